@@ -1,0 +1,56 @@
+# Shared build helpers.
+
+# Warnings every target of ours compiles with.
+function(corvane_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-multichar)
+    if(CORVANE_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+endfunction()
+
+# corvane_library(name SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+# One library per source folder; its folder is the public include directory.
+function(corvane_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    corvane_warnings(${name})
+endfunction()
+
+# corvane_test(name SOURCES ... [DEPS ...])
+# A GoogleTest program registered with CTest. Tests run headless.
+function(corvane_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${name} PRIVATE
+        CORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        CORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}"
+        CORVANE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+    corvane_warnings(${name})
+    gtest_discover_tests(${name}
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# corvane_benchmark(name SOURCES ... [DEPS ...])
+function(corvane_benchmark name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+    corvane_warnings(${name})
+endfunction()
+
+# Adds every folder below root that holds a CMakeLists.txt. Only leaf folders
+# hold one (no aggregating parents), so each is added exactly once.
+function(corvane_add_leaf_folders root)
+    file(GLOB_RECURSE lists CONFIGURE_DEPENDS
+        RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${root}
+        ${CMAKE_CURRENT_SOURCE_DIR}/${root}/*/CMakeLists.txt)
+    list(SORT lists)
+    foreach(list IN LISTS lists)
+        get_filename_component(folder ${list} DIRECTORY)
+        add_subdirectory(${root}/${folder})
+    endforeach()
+endfunction()
