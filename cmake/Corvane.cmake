@@ -54,3 +54,22 @@ function(corvane_add_leaf_folders root)
         add_subdirectory(${root}/${folder})
     endforeach()
 endfunction()
+
+# corvane_folder_library(name [DEPS ...] [PRIVATE_DEPS ...])
+# The library of one source folder: every .cpp and .h in the folder (not below).
+# Several people add classes to one folder at once, so the list is globbed
+# rather than kept by hand. A folder that holds only headers so far becomes an
+# interface library, so its dependents link either way.
+function(corvane_folder_library name)
+    cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    if(sources)
+        corvane_library(${name} SOURCES ${sources} ${headers}
+            DEPS ${ARG_DEPS} PRIVATE_DEPS ${ARG_PRIVATE_DEPS})
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+        target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    endif()
+endfunction()
