@@ -1,0 +1,158 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "TouchBoardSimProcess.h"
+
+namespace {
+
+// The host's end of the simulated line, in raw mode.
+class HostLine {
+public:
+    explicit HostLine(const std::string& path) : mFd(open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK)) {
+        if (mFd < 0) throw std::runtime_error("cannot open " + path);
+        termios t{};
+        tcgetattr(mFd, &t);
+        cfmakeraw(&t);
+        tcsetattr(mFd, TCSANOW, &t);
+    }
+    ~HostLine() { close(mFd); }
+
+    void Write(const std::string& bytes) { ASSERT_EQ(write(mFd, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    void Command(const std::string& text) { Write("\x01" + text + "\r"); }
+
+    // Reads until count bytes arrived or a second passed.
+    std::string Read(std::size_t count) {
+        std::string got;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (got.size() < count && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{mFd, POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0) continue;
+            char buffer[512];
+            ssize_t n = read(mFd, buffer, std::min(sizeof buffer, count - got.size()));
+            if (n > 0) got.append(buffer, std::size_t(n));
+        }
+        return got;
+    }
+
+private:
+    int mFd;
+};
+
+std::string Line(const std::string& text) { return "\x01" + text + "\r"; }
+
+std::string Pen(bool down, int x, int y) {
+    return {char(down ? 0xC0 : 0x80), char(x & 0x7F), char(x >> 7), char(y & 0x7F), char(y >> 7)};
+}
+
+}  // namespace
+
+TEST(TouchBoardSim, AnswersIdentificationGeometryAndResetAsABoard) {
+    TouchBoardSimProcess sim({"--model", "QO12", "--size", "46x36", "--extents", "100,200,16100,16200"});
+    HostLine host(sim.PortPath());
+    host.Command("UT");
+    EXPECT_EQ(host.Read(6), Line("QO12"));
+    host.Command("GP5");
+    // x min, y max, x max, y min, width and height in inches, then zeros.
+    std::string record = "00643F483EE400C82E24" + std::string(28, '0');
+    std::string expected = Line("0") + Line(record) + Line("0");
+    EXPECT_EQ(host.Read(expected.size()), expected);
+    host.Command("R");
+    EXPECT_EQ(host.Read(3), Line("0"));
+    EXPECT_EQ(sim.ReadUntil("rx R"), (std::vector<std::string>{"rx UT", "rx GP5", "rx R"}));
+}
+
+TEST(TouchBoardSim, KnowsTheLengthOfEveryDataText) {
+    struct Case {
+        const char* model;
+        const char* command;
+        const char* data;
+    };
+    const Case cases[] = {
+        {"VB", "LS", "4000"},      {"VB", "LS", "1f00"},           {"Q2", "LS", "2E"},
+        {"QO", "LS", "2E00"},      {"VB", "AT", "C10100"},         {"VB", "AT", "43209020504010"},
+        {"VB", "SP5", "0001000200030004303100000000000000000000AA000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " " + c.command + " " + c.data);
+        TouchBoardSimProcess sim({"--model", c.model});
+        HostLine host(sim.PortPath());
+        host.Command(c.command);
+        EXPECT_EQ(host.Read(3), Line("0"));
+        // The data and a following command in one write: the board must end the
+        // data by its length alone.
+        host.Write(std::string(c.data) + Line("Z"));
+        EXPECT_EQ(host.Read(6), Line("0") + Line("0"));
+        EXPECT_EQ(sim.ReadUntil("rx Z"),
+                  (std::vector<std::string>{std::string("rx ") + c.command + " " + c.data, "rx Z"}));
+    }
+}
+
+TEST(TouchBoardSim, ReportsARecordWrittenWithSP5AndTheWirelessStateAsARawByte) {
+    TouchBoardSimProcess sim({"--wireless-down"});
+    HostLine host(sim.PortPath());
+    std::string record = "0102030405060708090A0B0C0D0E0F101112131415161718";
+    host.Command("SP5");
+    host.Read(3);
+    host.Write(record);
+    host.Read(3);
+    host.Command("GP5");
+    std::string expected = Line("0") + Line(record) + Line("0");
+    EXPECT_EQ(host.Read(expected.size()), expected);
+    host.Command("GW");
+    EXPECT_EQ(host.Read(4), Line("0") + "1");
+}
+
+TEST(TouchBoardSim, DrawsStrokesPressesButtonsAndSendsRemotePackets) {
+    TouchBoardSimProcess sim({"--interval", "0"});
+    HostLine host(sim.PortPath());
+    sim.Send("stroke 2000,3000 2150,3000");
+    std::string stroke = Pen(true, 2000, 3000) + Pen(true, 2075, 3000) + Pen(true, 2150, 3000) +
+                         Pen(false, 2150, 3000);
+    EXPECT_EQ(host.Read(stroke.size()), stroke);
+
+    // The red pen of the 4 x 6 foot board: middle of its strip row, left of x min.
+    sim.Send("button red");
+    int y = 16384 - (8372 + 9466) / 2;
+    std::string press = Pen(true, 500, y) + Pen(true, 500, y) + Pen(false, 500, y);
+    EXPECT_EQ(host.Read(press.size()), press);
+
+    sim.Send("remote eraser 2");
+    EXPECT_EQ(host.Read(2), std::string("\x8A\x08"));
+    sim.Send("pad -64 -1");
+    EXPECT_EQ(host.Read(3), std::string("\x83\x02\xFE"));
+    EXPECT_EQ(sim.ReadUntil("done pad"),
+              (std::vector<std::string>{"done stroke", "done button", "done remote", "done pad"}));
+}
+
+TEST(TouchBoardSim, ScriptWaitsForTheHostsCommandBeforeDrawing) {
+    std::string path = ::testing::TempDir() + "touchboard-sim-script.txt";
+    std::ofstream(path) << "# draw once the host has read the geometry\nwait GP5\ntap 100,200\n";
+    TouchBoardSimProcess sim({"--script", path, "--interval", "0"});
+    HostLine host(sim.PortPath());
+    host.Command("UT");
+    EXPECT_EQ(host.Read(100), Line("VB"));  // nothing drawn yet
+    host.Command("GP5");
+    std::string answer = host.Read(3 + 51 + 3 + 10);
+    EXPECT_EQ(answer.substr(answer.size() - 10), Pen(true, 100, 200) + Pen(false, 100, 200));
+}
+
+TEST(TouchBoardSim, RefusesBadCommandsWithAReason) {
+    TouchBoardSimProcess sim;
+    sim.Send("stroke 1,2 99999,3");
+    auto line = sim.ReadLine();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->rfind("error bad point", 0), 0u) << *line;
+    sim.Send("button nosuch");
+    line = sim.ReadLine();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->rfind("error this board has no strip button", 0), 0u) << *line;
+}

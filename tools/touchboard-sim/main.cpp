@@ -1,0 +1,228 @@
+// touchboard-sim: plays a touch board on a pseudo-terminal. It prints the
+// port to open ("serving /dev/pts/N"), answers the host's commands, logs them
+// ("rx ..."), and draws, presses and waits as its script and standard input say.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "SimBoard.h"
+#include "SimPty.h"
+#include "SimScript.h"
+
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+void OnSignal(int) { gStop = 1; }
+
+using Clock = std::chrono::steady_clock;
+
+const char* kUsage =
+    "usage: touchboard-sim [options]\n"
+    "Plays a touch board on a new pseudo-terminal and prints its path; open that\n"
+    "path as the board's port. Commands come from --script, then standard input.\n"
+    "  --model TEXT        reply to UT (default VB; Q2 panel, VO light-sensing, QO both)\n"
+    "  --size WxH          board size in inches (default 63x45: the 4 x 6 foot board)\n"
+    "  --extents X0,Y0,X1,Y1   raw writing area (default 1000,600,16000,16000)\n"
+    "  --record HEX        the 24-byte information record as 48 hex digits\n"
+    "  --wireless-down     answer GW with the link down\n"
+    "  --interval MS       pause after each pen sample (default 5)\n"
+    "  --script FILE       run these commands first\n"
+    "  --link PATH         also make PATH a symbolic link to the port\n"
+    "  --capture FILE      write every byte received to FILE\n"
+    "  -h, --help          this text and the command list\n";
+
+struct Options {
+    SimBoardOptions board;
+    int intervalMs = 5;
+    std::string script;
+    std::string link;
+    std::string capture;
+};
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "-h" || a == "--help") {
+            std::cout << kUsage << ScriptHelp() << "\n";
+            std::exit(0);
+        } else if (a == "--model" && value(v) && !v.empty() && v.size() < 1000) {
+            o.board.model = v;
+        } else if (a == "--size" && value(v) && o.board.geometry.SetSize(v)) {
+        } else if (a == "--extents" && value(v) && o.board.geometry.SetExtents(v)) {
+        } else if (a == "--record" && value(v) && o.board.geometry.SetRecordHex(v)) {
+        } else if (a == "--wireless-down") {
+            o.board.wirelessUp = false;
+        } else if (a == "--interval" && value(v)) {
+            o.intervalMs = std::atoi(v.c_str());
+            if (o.intervalMs < 0 || o.intervalMs > 10000) return false;
+        } else if (a == "--script" && value(o.script)) {
+        } else if (a == "--link" && value(o.link)) {
+        } else if (a == "--capture" && value(o.capture)) {
+        } else {
+            std::cerr << "touchboard-sim: bad option or value: " << a << "\n" << kUsage;
+            return false;
+        }
+    }
+    return true;
+}
+
+void Say(const std::string& line) {
+    std::cout << line << std::endl;  // flushed: tests and users read it line by line
+}
+
+// Runs the steps that are due; returns the milliseconds until the next one
+// may be due (-1: waiting for input only).
+int RunSteps(std::deque<SimStep>& steps, SimBoard& board, Clock::time_point& sleepUntil, bool& quit) {
+    while (!steps.empty()) {
+        SimStep& s = steps.front();
+        switch (s.kind) {
+            case SimStep::Kind::Act:
+                s.act(board);
+                break;
+            case SimStep::Kind::Sleep: {
+                auto now = Clock::now();
+                if (sleepUntil == Clock::time_point{}) sleepUntil = now + std::chrono::milliseconds(s.ms);
+                if (now < sleepUntil) {
+                    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(sleepUntil - now).count();
+                    return int(left) + 1;
+                }
+                sleepUntil = {};
+                break;
+            }
+            case SimStep::Kind::WaitFor:
+                if (board.TimesReceived(s.text) < s.count) return -1;
+                break;
+            case SimStep::Kind::Report:
+                Say(s.text);
+                break;
+            case SimStep::Kind::Quit:
+                quit = true;
+                return 0;
+        }
+        steps.pop_front();
+    }
+    return -1;
+}
+
+bool AddLine(const std::string& line, const Options& o, std::deque<SimStep>& steps) {
+    std::vector<SimStep> parsed;
+    std::string error;
+    if (!ParseScriptLine(line, o.board.geometry, o.intervalMs, parsed, error)) {
+        Say("error " + error);
+        return false;
+    }
+    steps.insert(steps.end(), parsed.begin(), parsed.end());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!ParseOptions(argc, argv, o)) return 2;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    std::deque<SimStep> steps;
+    if (!o.script.empty()) {
+        std::ifstream script(o.script);
+        if (!script) {
+            std::cerr << "touchboard-sim: cannot read " << o.script << "\n";
+            return 2;
+        }
+        for (std::string line; std::getline(script, line);)
+            if (!AddLine(line, o, steps)) return 2;
+    }
+
+    try {
+        SimPty pty;
+        SimBoard board(o.board);
+        if (!o.link.empty()) {
+            unlink(o.link.c_str());
+            if (symlink(pty.SlavePath().c_str(), o.link.c_str()) != 0) {
+                std::cerr << "touchboard-sim: cannot link " << o.link << ": " << std::strerror(errno) << "\n";
+                return 1;
+            }
+        }
+        std::ofstream capture;
+        if (!o.capture.empty()) capture.open(o.capture, std::ios::binary | std::ios::trunc);
+
+        Say("serving " + pty.SlavePath());
+        std::cerr << "touchboard-sim: " << o.board.geometry.widthInches << " x " << o.board.geometry.heightInches
+                  << " inch board, model " << o.board.model << ", on " << pty.SlavePath()
+                  << (o.link.empty() ? "" : " (" + o.link + ")") << "; type 'help' for commands\n";
+
+        fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+        bool stdinOpen = true;
+        bool quit = false;
+        std::string typed, pending;
+        Clock::time_point sleepUntil{}, quitDeadline{};
+        unsigned char buffer[4096];
+
+        while (!gStop) {
+            int timeout = RunSteps(steps, board, sleepUntil, quit);
+            for (const std::string& line : board.TakeLog()) Say("rx " + line);
+            pending += board.TakeOutput();
+            while (!pending.empty()) {
+                ssize_t n = write(pty.MasterFd(), pending.data(), pending.size());
+                if (n <= 0) break;
+                pending.erase(0, std::size_t(n));
+            }
+            // Closing the master hangs the line up and throws away what the host
+            // has not read yet, so a quit lingers (up to two seconds) until it has.
+            if (quit && pending.empty()) {
+                if (quitDeadline == Clock::time_point{}) quitDeadline = Clock::now() + std::chrono::seconds(2);
+                if (pty.UnreadByHost() == 0 || Clock::now() > quitDeadline) break;
+            }
+
+            pollfd fds[2] = {{pty.MasterFd(), short(POLLIN | (pending.empty() ? 0 : POLLOUT)), 0},
+                             {STDIN_FILENO, POLLIN, 0}};
+            int count = stdinOpen && !quit ? 2 : 1;
+            if (quit) timeout = 20;
+            if (poll(fds, nfds_t(count), timeout) < 0 && errno != EINTR) throw std::runtime_error("poll failed");
+
+            if (fds[0].revents & POLLIN) {
+                ssize_t n = read(pty.MasterFd(), buffer, sizeof buffer);
+                if (n > 0) {
+                    if (capture) capture.write(reinterpret_cast<char*>(buffer), n).flush();
+                    board.Receive(buffer, std::size_t(n));
+                }
+            }
+            if (count == 2 && (fds[1].revents & (POLLIN | POLLHUP))) {
+                ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+                if (n == 0) {
+                    stdinOpen = false;  // keep serving the script's board until stopped
+                } else if (n > 0) {
+                    typed.append(reinterpret_cast<char*>(buffer), std::size_t(n));
+                    for (std::size_t end; (end = typed.find('\n')) != std::string::npos;) {
+                        AddLine(typed.substr(0, end), o, steps);
+                        typed.erase(0, end + 1);
+                    }
+                }
+            }
+        }
+        if (!o.link.empty()) unlink(o.link.c_str());
+    } catch (const std::exception& e) {
+        std::cerr << "touchboard-sim: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
