@@ -1,0 +1,110 @@
+#include "LBroadcaster.h"
+
+#include <algorithm>
+
+#include "LListener.h"
+
+LBroadcaster::LBroadcaster() = default;
+
+LBroadcaster::LBroadcaster(const LBroadcaster& inOther) : mIsBroadcasting(inOther.mIsBroadcasting) {}
+
+LBroadcaster& LBroadcaster::operator=(const LBroadcaster& inOther) {
+    mIsBroadcasting = inOther.mIsBroadcasting;
+    return *this;
+}
+
+LBroadcaster::~LBroadcaster() {
+    if (mDestroyedFlag != nullptr) {
+        *mDestroyedFlag = true;  // a listener deletes us from inside our own delivery
+    }
+    mDeliveryDepth = 0;
+    mIsBroadcasting = true;
+    BroadcastMessage(msg_BroadcasterDied, this);
+    for (LListener* listener : mListeners) {
+        if (listener != nullptr) {
+            listener->RemoveBroadcaster(this);
+        }
+    }
+}
+
+void LBroadcaster::AddListener(LListener* inListener) {
+    if (inListener == nullptr || HasListener(inListener)) {
+        return;
+    }
+    mListeners.push_back(inListener);
+    inListener->AddBroadcaster(this);
+}
+
+void LBroadcaster::RemoveListener(LListener* inListener) {
+    if (inListener == nullptr || !HasListener(inListener)) {
+        return;
+    }
+    DetachListener(inListener);
+    inListener->RemoveBroadcaster(this);
+}
+
+bool LBroadcaster::HasListener(const LListener* inListener) const {
+    return inListener != nullptr && std::find(mListeners.begin(), mListeners.end(), inListener) != mListeners.end();
+}
+
+SInt32 LBroadcaster::CountListeners() const {
+    return SInt32(std::count_if(mListeners.begin(), mListeners.end(), [](LListener* l) { return l != nullptr; }));
+}
+
+void LBroadcaster::DetachListener(LListener* inListener) {
+    auto it = std::find(mListeners.begin(), mListeners.end(), inListener);
+    if (it == mListeners.end()) {
+        return;
+    }
+    if (mDeliveryDepth > 0) {
+        *it = nullptr;  // keep the indexes of the running delivery valid
+    } else {
+        mListeners.erase(it);
+    }
+}
+
+void LBroadcaster::Compact() {
+    std::erase(mListeners, nullptr);
+}
+
+void LBroadcaster::BroadcastMessage(MessageT inMessage, void* ioParam) {
+    if (!mIsBroadcasting) {
+        return;
+    }
+    bool destroyed = false;
+    bool* outerFlag = mDestroyedFlag;
+    mDestroyedFlag = &destroyed;
+    ++mDeliveryDepth;
+    try {
+        // By index: listeners appended meanwhile are reached too.
+        for (std::size_t i = 0; i < mListeners.size(); ++i) {
+            LListener* listener = mListeners[i];
+            if (listener != nullptr && listener->IsListening()) {
+                listener->ListenToMessage(inMessage, ioParam);
+                if (destroyed) {
+                    break;
+                }
+            }
+        }
+    } catch (...) {
+        if (!destroyed) {
+            mDestroyedFlag = outerFlag;
+            if (--mDeliveryDepth == 0) {
+                Compact();
+            }
+        } else if (outerFlag != nullptr) {
+            *outerFlag = true;
+        }
+        throw;
+    }
+    if (destroyed) {
+        if (outerFlag != nullptr) {
+            *outerFlag = true;
+        }
+        return;
+    }
+    mDestroyedFlag = outerFlag;
+    if (--mDeliveryDepth == 0) {
+        Compact();
+    }
+}

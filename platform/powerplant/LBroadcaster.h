@@ -1,0 +1,39 @@
+// Sends numbered messages with a pointer payload to its listeners, in the
+// order they were added. Listeners may be added, removed or destroyed while a
+// message is being delivered: a removed one is never called afterwards.
+#pragma once
+
+#include <vector>
+
+#include "FrameworkMessages.h"
+
+class LListener;
+
+class LBroadcaster {
+public:
+    LBroadcaster();
+    LBroadcaster(const LBroadcaster&);  // a copy starts with no listeners
+    LBroadcaster& operator=(const LBroadcaster&);
+    virtual ~LBroadcaster();  // broadcasts msg_BroadcasterDied with `this`, then detaches
+
+    void AddListener(LListener* inListener);  // a second add of the same listener is ignored
+    void RemoveListener(LListener* inListener);
+    bool HasListener(const LListener* inListener) const;
+    SInt32 CountListeners() const;
+
+    void StartBroadcasting() { mIsBroadcasting = true; }
+    void StopBroadcasting() { mIsBroadcasting = false; }
+    bool IsBroadcasting() const { return mIsBroadcasting; }
+
+    virtual void BroadcastMessage(MessageT inMessage, void* ioParam = nullptr);
+
+private:
+    friend class LListener;
+    void DetachListener(LListener* inListener);  // without telling the listener
+    void Compact();
+
+    std::vector<LListener*> mListeners;  // nullptr marks a slot emptied during a broadcast
+    bool mIsBroadcasting = true;
+    int mDeliveryDepth = 0;
+    bool* mDestroyedFlag = nullptr;  // set by the destructor when it runs inside a delivery
+};
