@@ -96,12 +96,16 @@ using ConstStringPtr = const unsigned char*;
 // Result codes that callers test by value.
 enum : OSErr {
     noErr = 0,
+    dskFulErr = -34,
+    ioErr = -36,
+    fnOpnErr = -38,
     eofErr = -39,
     fnfErr = -43,
     dupFNErr = -48,
     opWrErr = -49,
     paramErr = -50,
     memFullErr = -108,
+    nilHandleErr = -109,
     dirNFErr = -120,
     userCanceledErr = -128,
     resNotFound = -192,
@@ -118,6 +122,7 @@ constexpr OSStatus coreFoundationUnknownErr = -4960;
 constexpr OSStatus kScrapPromiseNotKeptErr = -4992;
 constexpr OSStatus eventNotHandledErr = -9874;
 constexpr OSStatus kPMNotImplemented = -30873;
+constexpr OSStatus kIOReturnError = -536870212;
 
 constexpr ExceptionCode err_NilPointer = ExceptionCode(FourCC("nilP"));
 constexpr ExceptionCode err_AssertFailed = ExceptionCode(FourCC("asrt"));

@@ -1,0 +1,179 @@
+#include "LFileStream.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <utility>
+
+namespace {
+
+// Files this process holds locked for writing, by (device, inode), with the
+// number of open streams on each. The lock lives on the first descriptor.
+struct LockTable {
+    std::mutex mutex;
+    std::map<std::pair<unsigned long, unsigned long>, int> counts;
+};
+
+LockTable& Locks() {
+    static LockTable table;
+    return table;
+}
+
+OSErr ErrorFromErrno(int error) {
+    switch (error) {
+        case ENOENT:
+            return fnfErr;
+        case ENOTDIR:
+            return dirNFErr;
+        case ENOMEM:
+            return memFullErr;
+        default:
+            return ioErr;
+    }
+}
+
+}  // namespace
+
+LFileStream::LFileStream(const FSSpec& spec) : mSpec(spec) {}
+
+LFileStream::~LFileStream() { CloseDataFork(); }
+
+void LFileStream::SetSpecifier(const FSSpec& spec) {
+    CloseDataFork();
+    mSpec = spec;
+}
+
+void LFileStream::CreateNewDataFile(OSType /*creator*/, OSType /*fileType*/, SInt16 /*script*/) {
+    std::string path = FileSystem::PathOf(mSpec);
+    if (path.empty()) Throw_(dirNFErr);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) Throw_(ErrorFromErrno(errno));
+    ::close(fd);
+}
+
+void LFileStream::CreateNewFile(OSType creator, OSType fileType, SInt16 script) {
+    CreateNewDataFile(creator, fileType, script);
+}
+
+SInt16 LFileStream::OpenDataFork(SInt16 permissions) {
+    if (IsOpen()) Throw_(opWrErr);
+    std::string path = FileSystem::PathOf(mSpec);
+    if (path.empty()) Throw_(dirNFErr);
+    bool writing = permissions != fsRdPerm;
+    int fd = ::open(path.c_str(), (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0 && writing && permissions == fsCurPerm && errno == EACCES) {
+        writing = false;
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    if (fd < 0) Throw_(ErrorFromErrno(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_size > std::numeric_limits<SInt32>::max()) {
+        ::close(fd);
+        Throw_(ioErr);
+    }
+    if (writing) {
+        LockTable& locks = Locks();
+        std::lock_guard lock(locks.mutex);
+        auto key = std::make_pair((unsigned long)info.st_dev, (unsigned long)info.st_ino);
+        auto it = locks.counts.find(key);
+        if (it == locks.counts.end()) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                ::close(fd);
+                Throw_(opWrErr);
+            }
+            locks.counts[key] = 1;
+        } else {
+            ++it->second;
+        }
+        mHoldsLock = true;
+        mDevice = key.first;
+        mInode = key.second;
+    }
+    mFD = fd;
+    mMarker = 0;
+    mLength = SInt32(info.st_size);
+    return SInt16(fd + 1);
+}
+
+void LFileStream::CloseDataFork() {
+    if (mFD < 0) return;
+    if (mHoldsLock) {
+        LockTable& locks = Locks();
+        std::lock_guard lock(locks.mutex);
+        auto it = locks.counts.find({mDevice, mInode});
+        if (it != locks.counts.end() && --it->second == 0) locks.counts.erase(it);
+        mHoldsLock = false;
+    }
+    ::close(mFD);
+    mFD = -1;
+    mMarker = 0;
+    mLength = 0;
+}
+
+void LFileStream::SetLength(SInt32 length) {
+    if (mFD < 0) Throw_(fnOpnErr);
+    length = std::max<SInt32>(length, 0);
+    if (::ftruncate(mFD, length) != 0) Throw_(ioErr);
+    LStream::SetLength(length);
+}
+
+ExceptionCode LFileStream::PutBytes(const void* buffer, SInt32& ioCount) {
+    if (mFD < 0) {
+        ioCount = 0;
+        return fnOpnErr;
+    }
+    if (ioCount <= 0 || SInt64(mMarker) + ioCount > std::numeric_limits<SInt32>::max()) {
+        bool tooFar = ioCount > 0;
+        ioCount = 0;
+        return tooFar ? ExceptionCode(ioErr) : ExceptionCode(noErr);
+    }
+    SInt32 done = 0;
+    ExceptionCode err = noErr;
+    const auto* bytes = static_cast<const char*>(buffer);
+    while (done < ioCount) {
+        ssize_t n = ::pwrite(mFD, bytes + done, size_t(ioCount - done), off_t(mMarker) + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            err = errno == ENOSPC ? ExceptionCode(dskFulErr) : ExceptionCode(ioErr);
+            break;
+        }
+        done += SInt32(n);
+    }
+    ioCount = done;
+    mMarker += done;
+    if (mMarker > mLength) mLength = mMarker;
+    return err;
+}
+
+ExceptionCode LFileStream::GetBytes(void* buffer, SInt32& ioCount) {
+    if (mFD < 0) {
+        ioCount = 0;
+        return fnOpnErr;
+    }
+    ExceptionCode err = noErr;
+    if (ioCount < 0) ioCount = 0;
+    if (ioCount > mLength - mMarker) {
+        ioCount = mLength - mMarker;
+        err = eofErr;
+    }
+    SInt32 done = 0;
+    auto* bytes = static_cast<char*>(buffer);
+    while (done < ioCount) {
+        ssize_t n = ::pread(mFD, bytes + done, size_t(ioCount - done), off_t(mMarker) + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            err = n == 0 ? ExceptionCode(eofErr) : ExceptionCode(ioErr);
+            break;
+        }
+        done += SInt32(n);
+    }
+    ioCount = done;
+    mMarker += done;
+    return err;
+}

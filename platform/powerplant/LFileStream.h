@@ -1,0 +1,44 @@
+// A stream over a file's data. Built unopened on a file reference; reads and
+// writes go to the marker's position. Writing never truncates: a shorter
+// rewrite leaves the old tail, which the object frames ignore.
+//
+// A file opened for writing is locked against other running copies of the
+// program (an advisory lock, recorded per file so this process may open it
+// again); opening it for writing elsewhere fails with opWrErr.
+#pragma once
+
+#include "Files.h"
+#include "LStream.h"
+
+enum : SInt16 { fsCurPerm = 0, fsRdPerm = 1, fsWrPerm = 2, fsRdWrPerm = 3 };
+
+class LFileStream : public LStream {
+public:
+    LFileStream() = default;
+    explicit LFileStream(const FSSpec& spec);
+    ~LFileStream() override;
+
+    void GetSpecifier(FSSpec& outSpec) const { outSpec = mSpec; }
+    void SetSpecifier(const FSSpec& spec);
+
+    // Both create the file when it is missing and succeed on an existing one.
+    void CreateNewDataFile(OSType creator, OSType fileType, SInt16 script = 0);
+    void CreateNewFile(OSType creator, OSType fileType, SInt16 script = 0);
+
+    // Throws LException: fnfErr for a missing file, opWrErr when another
+    // copy holds it open for writing. Answers a non-zero reference number.
+    SInt16 OpenDataFork(SInt16 permissions);
+    void CloseDataFork();
+    bool IsOpen() const { return mFD >= 0; }
+
+    void SetLength(SInt32 length) override;
+    ExceptionCode PutBytes(const void* buffer, SInt32& ioCount) override;
+    ExceptionCode GetBytes(void* buffer, SInt32& ioCount) override;
+
+private:
+    FSSpec mSpec;
+    int mFD = -1;
+    bool mHoldsLock = false;
+    unsigned long mDevice = 0;
+    unsigned long mInode = 0;
+};

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "LFileStream.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileStreamTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mFolder = fs::temp_directory_path() / ("corvane-filestream-" + std::to_string(::getpid()));
+        fs::create_directories(mFolder);
+    }
+    void TearDown() override { fs::remove_all(mFolder); }
+
+    FSSpec SpecFor(const std::string& name) {
+        FSSpec spec;
+        FileSystem::MakeSpec((mFolder / name).string(), spec);
+        return spec;
+    }
+    std::string Contents(const std::string& name) {
+        std::ifstream in(mFolder / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    fs::path mFolder;
+};
+
+}  // namespace
+
+TEST_F(FileStreamTest, RewritingAShorterFrameLeavesTheOldTail) {
+    FSSpec spec = SpecFor("doc");
+    LFileStream file(spec);
+    file.CreateNewDataFile(FourCC("Tvox"), FourCC("tvFL"));
+    file.OpenDataFork(fsRdWrPerm);
+    file.WriteBlock("abcdef", 6);
+    file.SetMarker(0, streamFrom_Start);
+    file.WriteBlock("XY", 2);
+    file.CloseDataFork();
+    EXPECT_EQ(Contents("doc"), "XYcdef");
+
+    file.OpenDataFork(fsRdPerm);
+    EXPECT_EQ(file.GetLength(), 6);
+    file.SetMarker(4, streamFrom_Start);
+    char tail[4] = {};
+    EXPECT_EQ(file.ReadData(tail, 4), 2);
+    EXPECT_THROW(file.ReadBlock(tail, 1), LException);
+}
+
+TEST_F(FileStreamTest, OpeningAMissingFileThrowsFileNotFound) {
+    LFileStream file(SpecFor("missing"));
+    try {
+        file.OpenDataFork(fsRdWrPerm);
+        FAIL();
+    } catch (const LException& e) {
+        EXPECT_EQ(e.GetErrorCode(), fnfErr);
+    }
+}
+
+TEST_F(FileStreamTest, WritingIsRefusedWhileAnotherCopyHoldsTheFile) {
+    FSSpec spec = SpecFor("held");
+    LFileStream(spec).CreateNewDataFile(0, 0);
+    // Another copy of the program holds its own lock on the file.
+    int other = ::open((mFolder / "held").c_str(), O_RDWR);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    LFileStream file(spec);
+    try {
+        file.OpenDataFork(fsRdWrPerm);
+        FAIL();
+    } catch (const LException& e) {
+        EXPECT_EQ(e.GetErrorCode(), opWrErr);
+    }
+    EXPECT_NO_THROW(file.OpenDataFork(fsRdPerm));
+    file.CloseDataFork();
+    ::close(other);
+
+    // This process may open a file it holds a second time.
+    LFileStream first(spec), second(spec);
+    first.OpenDataFork(fsRdWrPerm);
+    EXPECT_NO_THROW(second.OpenDataFork(fsRdWrPerm));
+}
