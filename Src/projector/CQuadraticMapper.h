@@ -1,0 +1,51 @@
+// The projective mapping plus a 4 x 4 correction grid at thirds of the
+// calibrated area, filled from 8 or 16 calibration points and applied by
+// cubic interpolation; with 4 points it is the projective mapping alone.
+#pragma once
+
+#include "CProjectorMapperLinear.h"
+
+// An offset in pixels.
+struct DCoordData {
+    double x = 0.0;
+    double y = 0.0;
+    friend bool operator==(const DCoordData&, const DCoordData&) = default;
+};
+
+class CQuadraticMapper : public CProjectorMapperLinear {
+public:
+    static constexpr int kGridSize = 4;
+
+    CQuadraticMapper() = default;
+    CQuadraticMapper(const CQuadraticMapper&) = default;
+    CQuadraticMapper& operator=(const CQuadraticMapper&) = default;
+
+    void StreamSelf(const CStreamData& data) override;
+
+    // Rebuilds the grid on every call. False, with the mapper no longer valid,
+    // when the corners give no projective mapping or a grid node finds no
+    // calibration point near enough.
+    bool FinalizeMapping() override;
+
+    using CProjectorMapperLinear::ConvertToScreenCoords;
+    void ConvertToScreenCoords(double& x, double& y) const override;
+
+    // Cubic Lagrange interpolation through nodes at 0, 1/3, 2/3 and 1.
+    static DCoordData PolyInterpolate(double t, const DCoordData& q0, const DCoordData& q1, const DCoordData& q2,
+                                      const DCoordData& q3);
+    // The offset of a board point's projective image from grid node (row, column).
+    DCoordData GeneratePointOffset(const SPoint32& boardPoint, int column, int row) const;
+    // The corrected mapping on doubles.
+    void PolyFieldInterpolate(double& x, double& y) const;
+
+    DCoordData& Cell(int row, int column) { return mGrid[kGridSize * row + column]; }
+    const DCoordData& Cell(int row, int column) const { return mGrid[kGridSize * row + column]; }
+
+    // Cell (row r, column c) is element 4r + c; rows count downward.
+    DCoordData mGrid[kGridSize * kGridSize] = {};
+    double mGridWidth = 0.0;
+    double mGridHeight = 0.0;
+
+private:
+    bool MatchNode(int row, int column, int firstCandidate, int lastCandidate);
+};
