@@ -1,0 +1,22 @@
+// JPEG images made on the spot with libjpeg, for the PDF writer's tests and
+// benchmark: flat colours whose place on a rendered page is easy to check,
+// and board-like pages of dark strokes on white.
+#pragma once
+
+#include <string>
+
+namespace JPEGFixture {
+
+struct Colour {
+    unsigned char red = 0;
+    unsigned char green = 0;
+    unsigned char blue = 0;
+};
+
+// components is 1 (gray, from the red value) or 3.
+std::string MakeFlat(unsigned width, unsigned height, Colour colour, unsigned components = 3, bool progressive = false);
+
+// Dark strokes on white, different for each seed, as a whiteboard page looks.
+std::string MakeBoard(unsigned width, unsigned height, unsigned seed);
+
+}  // namespace JPEGFixture
