@@ -1,0 +1,100 @@
+// The Qt side of the drawing ports: a port draws into a QImage's pixels itself
+// (exact pixels, the fast path for windows' backing images and offscreen images),
+// or through a QPainter on any other paint device (a printer, a PDF).
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <memory>
+#include <vector>
+
+#include "QuickDraw.h"
+
+class PictRecorder;
+
+struct MacRegion {
+    QRegion rgn;
+};
+
+struct MacPolygon {
+    std::vector<Point> points;
+};
+
+struct PixMap {
+    GrafPort* owner = nullptr;  // the port whose pixels these are
+};
+
+// One drawing port. Local coordinates: device pixel (0, 0) is local
+// (portRect.left, portRect.top).
+struct GrafPort {
+    GrafPort();
+    ~GrafPort();
+    GrafPort(const GrafPort&) = delete;
+    GrafPort& operator=(const GrafPort&) = delete;
+
+    // The pixels, made on first use for an offscreen image; nullptr for painter ports
+    // or when they cannot be made.
+    QImage* Pixels();
+    bool HasPixels() const { return image != nullptr || ownedImage != nullptr; }
+    int DeviceWidth() const;
+    int DeviceHeight() const;
+    int dx() const { return -portRect.left; }  // local h + dx = device x
+    int dy() const { return -portRect.top; }
+    // The clip region in device pixels, cut to the device.
+    QRegion DeviceClip() const;
+    bool IsClipRect() const { return clip.rectCount() <= 1; }
+
+    QImage* image = nullptr;             // pixels owned elsewhere
+    std::unique_ptr<QImage> ownedImage;  // an offscreen image's pixels
+    SDimension32 lazySize;               // size of pixels not made yet
+    bool isOffscreen = false;
+    QPainter* painter = nullptr;  // painter ports
+    std::unique_ptr<QPainter> ownedPainter;
+    int painterWidth = 0;
+    int painterHeight = 0;
+
+    Rect portRect;
+    QRegion clip;  // local coordinates
+    PenState pen;
+    SInt16 penHidden = 0;
+    RGBColor fg{0, 0, 0};
+    RGBColor bk{0xFFFF, 0xFFFF, 0xFFFF};
+    RGBColor hiliteColor{0xB5B5, 0xD5D5, 0xFFFF};
+    bool hiliteNext = false;
+    SInt16 txFont = 0;
+    SInt16 txSize = 0;
+    SInt16 txFace = 0;
+    SInt16 txMode = srcOr;
+    Fixed chExtra = 0;
+    PixMap pixMap;
+    std::unique_ptr<PictRecorder> picture;  // an open picture records here
+    std::unique_ptr<QRegion> openRgn;       // a region being built
+    MacPolygon* openPoly = nullptr;         // a polygon being built
+};
+
+// A port over an image owned by the caller, who keeps it alive and unmoved
+// while the port lives. Device pixel (0, 0) is local (0, 0).
+CGrafPtr CreatePortForImage(QImage* image);
+// A port over any paint device: a QImage gets the pixel path; other devices are
+// drawn with a painter the port holds until DisposePort.
+CGrafPtr CreatePortForDevice(QPaintDevice* device);
+// A port over a painter the caller has begun (and ends after DisposePort).
+CGrafPtr CreatePortForPainter(QPainter* painter, int width, int height);
+// Points the port at other pixels of the same kind (a window's backing image
+// that was remade at a new size); the drawing state stays.
+void SetPortImage(CGrafPtr port, QImage* image);
+
+// The pixels of a pixmap (an offscreen world's, made on demand), or nullptr.
+QImage* PixMapImage(const PixMap* pixels);
+const QRegion& RgnToQRegion(RgnHandle rgn);
+void SetRgnFromQRegion(RgnHandle rgn, const QRegion& region);
+
+namespace QDState {
+void SetError(OSErr err);  // what QDError answers next
+}  // namespace QDState
+
+namespace QDColor {
+QRgb ToQRgb(const RGBColor& c);
+RGBColor FromQRgb(QRgb rgb);
+}  // namespace QDColor

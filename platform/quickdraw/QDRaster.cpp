@@ -1,0 +1,407 @@
+#include "QDRaster.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+bool PatternIsSolid(const Pattern& pat, UInt8 value) {
+    return std::all_of(std::begin(pat.pat), std::end(pat.pat), [value](UInt8 b) { return b == value; });
+}
+
+inline QRgb MinRgb(QRgb a, QRgb b) {
+    return qRgb(std::min(qRed(a), qRed(b)), std::min(qGreen(a), qGreen(b)), std::min(qBlue(a), qBlue(b)));
+}
+
+inline QRgb MaxRgb(QRgb a, QRgb b) {
+    return qRgb(std::max(qRed(a), qRed(b)), std::max(qGreen(a), qGreen(b)), std::max(qBlue(a), qBlue(b)));
+}
+
+// A paint resolved for one fill: colours as pixels, the mode reduced to its kind.
+struct ResolvedPaint {
+    enum Kind { kCopy, kOr, kXor, kBic, kMin, kMax, kHilite } kind = kCopy;
+    bool invertPattern = false;
+    bool solid = true;   // the (possibly inverted) pattern is all ones
+    bool empty = false;  // the (possibly inverted) pattern is all zeros
+    Pattern pat;
+    QRgb fg = 0;
+    QRgb bk = 0;
+    QRgb hilite = 0;
+    int patOriginX = 0;  // device position of local (0, 0), so patterns stay put when drawn anywhere
+    int patOriginY = 0;
+};
+
+ResolvedPaint Resolve(const GrafPort& port, const QDPaint& paint) {
+    ResolvedPaint r;
+    r.fg = QDColor::ToQRgb(paint.fg) | 0xFF000000u;
+    r.bk = QDColor::ToQRgb(paint.bk) | 0xFF000000u;
+    r.hilite = QDColor::ToQRgb(paint.hilite) | 0xFF000000u;
+    r.pat = paint.pat;
+    r.patOriginX = port.dx();
+    r.patOriginY = port.dy();
+    SInt16 mode = paint.mode;
+    if (mode == ditherCopy) mode = srcCopy;
+    if (mode >= patCopy && mode <= notPatBic) mode = SInt16(mode - patCopy);
+    if (mode >= srcCopy && mode <= notSrcBic) {
+        r.invertPattern = mode >= notSrcCopy;
+        static constexpr ResolvedPaint::Kind kKinds[] = {ResolvedPaint::kCopy, ResolvedPaint::kOr, ResolvedPaint::kXor,
+                                                         ResolvedPaint::kBic};
+        r.kind = kKinds[mode & 3];
+    } else if (mode == adMin) {
+        r.kind = ResolvedPaint::kMin;
+    } else if (mode == adMax) {
+        r.kind = ResolvedPaint::kMax;
+    } else if (mode == hilite) {
+        r.kind = ResolvedPaint::kHilite;
+    }
+    if (r.invertPattern) {
+        for (UInt8& b : r.pat.pat) b = UInt8(~b);
+    }
+    r.solid = PatternIsSolid(r.pat, 0xFF);
+    r.empty = PatternIsSolid(r.pat, 0x00);
+    return r;
+}
+
+// One pixel: `bit` says whether the pattern is set there.
+inline QRgb Apply(const ResolvedPaint& p, bool bit, QRgb dst) {
+    switch (p.kind) {
+        case ResolvedPaint::kCopy:
+            return bit ? p.fg : p.bk;
+        case ResolvedPaint::kOr:
+            return bit ? p.fg : dst;
+        case ResolvedPaint::kXor:
+            return bit ? (dst ^ 0x00FFFFFFu) : dst;
+        case ResolvedPaint::kBic:
+            return bit ? p.bk : dst;
+        case ResolvedPaint::kMin:
+            return MinRgb(bit ? p.fg : p.bk, dst) | 0xFF000000u;
+        case ResolvedPaint::kMax:
+            return MaxRgb(bit ? p.fg : p.bk, dst) | 0xFF000000u;
+        case ResolvedPaint::kHilite:
+            if (!bit) return dst;
+            if ((dst & 0x00FFFFFFu) == (p.bk & 0x00FFFFFFu)) return p.hilite;
+            if ((dst & 0x00FFFFFFu) == (p.hilite & 0x00FFFFFFu)) return p.bk;
+            return dst;
+    }
+    return dst;
+}
+
+void PaintRun(QImage& image, const ResolvedPaint& p, int y, int x0, int x1) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    if (p.solid && p.kind == ResolvedPaint::kCopy) {
+        std::fill(line + x0, line + x1, p.fg);
+        return;
+    }
+    if (p.solid) {
+        for (int x = x0; x < x1; ++x) line[x] = Apply(p, true, line[x]);
+        return;
+    }
+    const UInt8 row = p.pat.pat[unsigned(y - p.patOriginY) & 7u];
+    for (int x = x0; x < x1; ++x) {
+        const bool bit = (row >> (7 - (unsigned(x - p.patOriginX) & 7u))) & 1u;
+        line[x] = Apply(p, bit, line[x]);
+    }
+}
+
+// Painter ports (printers) get the nearest Qt composition; patterns other than
+// all-set and all-clear print solid.
+void PaintRect(QPainter& painter, const ResolvedPaint& p, const QRect& r) {
+    painter.save();
+    QColor color = QColor::fromRgb(p.empty ? p.bk : p.fg);
+    switch (p.kind) {
+        case ResolvedPaint::kXor:
+            if (p.empty) break;
+            painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            painter.fillRect(r, Qt::white);
+            break;
+        case ResolvedPaint::kMin:
+            painter.setCompositionMode(QPainter::CompositionMode_Darken);
+            painter.fillRect(r, color);
+            break;
+        case ResolvedPaint::kOr:
+            if (!p.empty) painter.fillRect(r, color);
+            break;
+        case ResolvedPaint::kBic:
+            if (!p.empty) painter.fillRect(r, QColor::fromRgb(p.bk));
+            break;
+        default:
+            painter.fillRect(r, color);
+            break;
+    }
+    painter.restore();
+}
+
+class Filler {
+public:
+    Filler(GrafPort& port, const QDPaint& paint)
+        : mPort(port), mPaint(Resolve(port, paint)), mClip(port.DeviceClip()), mImage(port.Pixels()) {
+        mClipIsRect = mClip.rectCount() <= 1;
+        mClipRect = mClip.boundingRect();
+    }
+
+    bool CanDraw() const { return (mImage != nullptr || mPort.painter != nullptr) && !mClip.isEmpty(); }
+
+    // A run in device coordinates.
+    void Run(int y, int x0, int x1) {
+        if (mClipIsRect) {
+            Clipped(y, x0, x1, mClipRect);
+            return;
+        }
+        for (const QRect& r : mClip) Clipped(y, x0, x1, r);
+    }
+
+    void Rect(const QRect& r) {
+        if (mImage != nullptr) {
+            for (int y = r.top(); y <= r.bottom(); ++y) Run(y, r.left(), r.right() + 1);
+            return;
+        }
+        for (const QRect& c : mClip) {
+            const QRect part = c & r;
+            if (!part.isEmpty()) PaintRect(*mPort.painter, mPaint, part);
+        }
+    }
+
+private:
+    void Clipped(int y, int x0, int x1, const QRect& c) {
+        if (y < c.top() || y > c.bottom()) return;
+        x0 = std::max(x0, c.left());
+        x1 = std::min(x1, c.right() + 1);
+        if (x0 >= x1) return;
+        if (mImage != nullptr) {
+            PaintRun(*mImage, mPaint, y, x0, x1);
+        } else {
+            PaintRect(*mPort.painter, mPaint, QRect(x0, y, x1 - x0, 1));
+        }
+    }
+
+    GrafPort& mPort;
+    ResolvedPaint mPaint;
+    QRegion mClip;
+    QImage* mImage;
+    bool mClipIsRect = true;
+    QRect mClipRect;
+};
+
+// How far row j of an oval w x h stands in from the oval's left and right edges.
+int OvalInset(int w, int h, int j) {
+    const double rx = w / 2.0;
+    const double ry = h / 2.0;
+    const double yc = j + 0.5 - ry;
+    const double t = 1.0 - (yc * yc) / (ry * ry);
+    const double half = t > 0 ? rx * std::sqrt(t) : 0.0;
+    int inset = int(std::lround(rx - half));
+    return std::min(inset, (w - 1) / 2);
+}
+
+}  // namespace
+
+namespace QDRaster {
+
+QDPaint PenPaint(const GrafPort& port) {
+    return QDPaint{port.pen.pnMode, port.pen.pnPat, port.fg, port.bk, port.hiliteColor};
+}
+
+QDPaint ErasePaint(const GrafPort& port) {
+    return QDPaint{patCopy, QDPatterns::kWhite, port.fg, port.bk, port.hiliteColor};
+}
+
+QDPaint InvertPaint(GrafPort& port) {
+    const SInt16 mode = port.hiliteNext ? SInt16(hilite) : SInt16(patXor);
+    port.hiliteNext = false;
+    return QDPaint{mode, QDPatterns::kBlack, port.fg, port.bk, port.hiliteColor};
+}
+
+QDPaint PatternPaint(const GrafPort& port, const Pattern& pat) {
+    return QDPaint{patCopy, pat, port.fg, port.bk, port.hiliteColor};
+}
+
+void FillSpans(GrafPort& port, const SpanList& spans, const QDPaint& paint) {
+    if (spans.empty()) return;
+    Filler filler(port, paint);
+    if (!filler.CanDraw()) return;
+    const int dx = port.dx();
+    const int dy = port.dy();
+    if (port.image == nullptr && port.ownedImage == nullptr) {
+        for (const Span& s : spans) filler.Rect(QRect(s.x0 + dx, s.y + dy, s.x1 - s.x0, 1));
+        return;
+    }
+    for (const Span& s : spans) filler.Run(s.y + dy, s.x0 + dx, s.x1 + dx);
+}
+
+void FillRegion(GrafPort& port, const QRegion& localRgn, const QDPaint& paint) {
+    if (localRgn.isEmpty()) return;
+    Filler filler(port, paint);
+    if (!filler.CanDraw()) return;
+    for (const QRect& r : localRgn.translated(port.dx(), port.dy())) filler.Rect(r);
+}
+
+QRegion SpansToRegion(const SpanList& spans) {
+    std::vector<QRect> rects;
+    rects.reserve(spans.size());
+    for (const Span& s : spans) {
+        if (s.x1 <= s.x0) continue;
+        QRect r(s.x0, s.y, s.x1 - s.x0, 1);
+        if (!rects.empty() && rects.back().left() == r.left() && rects.back().right() == r.right() &&
+            rects.back().bottom() + 1 == s.y) {
+            rects.back().setBottom(s.y);
+        } else {
+            rects.push_back(r);
+        }
+    }
+    QRegion region;
+    for (const QRect& r : rects) region += r;
+    return region;
+}
+
+SpanList LineSpans(int h0, int v0, int h1, int v1, int penWidth, int penHeight) {
+    SpanList spans;
+    if (penWidth <= 0 || penHeight <= 0) return spans;
+    const int top = std::min(v0, v1);
+    const int rows = std::abs(v1 - v0) + penHeight;
+    std::vector<std::pair<int, int>> cover(size_t(rows), {INT_MAX, INT_MIN});
+    const int dh = std::abs(h1 - h0);
+    const int dv = std::abs(v1 - v0);
+    const int sh = h0 < h1 ? 1 : -1;
+    const int sv = v0 < v1 ? 1 : -1;
+    int h = h0;
+    int v = v0;
+    int err = dh - dv;
+    for (;;) {
+        for (int r = v - top; r < v - top + penHeight; ++r) {
+            cover[size_t(r)].first = std::min(cover[size_t(r)].first, h);
+            cover[size_t(r)].second = std::max(cover[size_t(r)].second, h + penWidth);
+        }
+        if (h == h1 && v == v1) break;
+        const int e2 = 2 * err;
+        if (e2 > -dv) {
+            err -= dv;
+            h += sh;
+        }
+        if (e2 < dh) {
+            err += dh;
+            v += sv;
+        }
+    }
+    spans.reserve(cover.size());
+    for (int r = 0; r < rows; ++r) spans.push_back({top + r, cover[size_t(r)].first, cover[size_t(r)].second});
+    return spans;
+}
+
+SpanList RectSpans(const Rect& r) {
+    SpanList spans;
+    if (r.right <= r.left || r.bottom <= r.top) return spans;
+    spans.reserve(size_t(r.bottom - r.top));
+    for (int y = r.top; y < r.bottom; ++y) spans.push_back({y, r.left, r.right});
+    return spans;
+}
+
+QRegion FrameRectRegion(const Rect& r, int penWidth, int penHeight) {
+    if (r.right <= r.left || r.bottom <= r.top || penWidth <= 0 || penHeight <= 0) return {};
+    const QRect outer(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    const QRect inner = outer.adjusted(penWidth, penHeight, -penWidth, -penHeight);
+    if (inner.width() <= 0 || inner.height() <= 0) return QRegion(outer);
+    return QRegion(outer).subtracted(QRegion(inner));
+}
+
+SpanList OvalSpans(const Rect& r) {
+    SpanList spans;
+    const int w = r.right - r.left;
+    const int h = r.bottom - r.top;
+    if (w <= 0 || h <= 0) return spans;
+    spans.reserve(size_t(h));
+    for (int j = 0; j < h; ++j) {
+        const int inset = OvalInset(w, h, j);
+        spans.push_back({r.top + j, r.left + inset, r.right - inset});
+    }
+    return spans;
+}
+
+SpanList RoundRectSpans(const Rect& r, int ovalWidth, int ovalHeight) {
+    SpanList spans;
+    const int w = r.right - r.left;
+    const int h = r.bottom - r.top;
+    if (w <= 0 || h <= 0) return spans;
+    const int ow = std::clamp(ovalWidth, 0, w);
+    const int oh = std::clamp(ovalHeight, 0, h);
+    if (ow == 0 || oh == 0) return RectSpans(r);
+    spans.reserve(size_t(h));
+    for (int j = 0; j < h; ++j) {
+        int inset = 0;
+        if (j < oh / 2) {
+            inset = OvalInset(ow, oh, j);
+        } else if (j >= h - oh / 2) {
+            inset = OvalInset(ow, oh, oh - (h - j));
+        }
+        spans.push_back({r.top + j, r.left + inset, r.right - inset});
+    }
+    return spans;
+}
+
+SpanList ArcSpans(const Rect& r, int startAngle, int arcAngle) {
+    if (arcAngle >= 360 || arcAngle <= -360) return OvalSpans(r);
+    if (arcAngle < 0) {
+        startAngle += arcAngle;
+        arcAngle = -arcAngle;
+    }
+    SpanList spans;
+    if (arcAngle == 0) return spans;
+    startAngle = ((startAngle % 360) + 360) % 360;
+    const double cx = (r.left + r.right) / 2.0;
+    const double cy = (r.top + r.bottom) / 2.0;
+    const double rx = (r.right - r.left) / 2.0;
+    const double ry = (r.bottom - r.top) / 2.0;
+    for (const Span& row : OvalSpans(r)) {
+        int runStart = INT_MIN;
+        for (int x = row.x0; x <= row.x1; ++x) {
+            bool inside = false;
+            if (x < row.x1) {
+                const double ax = (x + 0.5 - cx) / rx;
+                const double ay = (row.y + 0.5 - cy) / ry;
+                double angle = std::atan2(ax, -ay) * 180.0 / std::numbers::pi;
+                if (angle < 0) angle += 360.0;
+                double from = angle - startAngle;
+                if (from < 0) from += 360.0;
+                inside = from < arcAngle;
+            }
+            if (inside && runStart == INT_MIN) runStart = x;
+            if (!inside && runStart != INT_MIN) {
+                spans.push_back({row.y, runStart, x});
+                runStart = INT_MIN;
+            }
+        }
+    }
+    return spans;
+}
+
+SpanList PolygonSpans(const std::vector<Point>& points) {
+    SpanList spans;
+    if (points.size() < 3) return spans;
+    int top = INT_MAX;
+    int bottom = INT_MIN;
+    for (const Point& p : points) {
+        top = std::min(top, int(p.v));
+        bottom = std::max(bottom, int(p.v));
+    }
+    std::vector<double> xs;
+    for (int y = top; y < bottom; ++y) {
+        const double yc = y + 0.5;
+        xs.clear();
+        for (size_t i = 0; i < points.size(); ++i) {
+            const Point& a = points[i];
+            const Point& b = points[(i + 1) % points.size()];
+            if ((a.v <= yc) == (b.v <= yc)) continue;
+            xs.push_back(a.h + (yc - a.v) * (b.h - a.h) / double(b.v - a.v));
+        }
+        std::sort(xs.begin(), xs.end());
+        for (size_t i = 0; i + 1 < xs.size(); i += 2) {
+            const int x0 = int(std::ceil(xs[i] - 0.5));
+            const int x1 = int(std::ceil(xs[i + 1] - 0.5));
+            if (x1 > x0) spans.push_back({y, x0, x1});
+        }
+    }
+    return spans;
+}
+
+}  // namespace QDRaster

@@ -1,0 +1,54 @@
+// The rasteriser under every shape: shapes become runs of pixels (spans) in
+// local coordinates, and one fill paints them with a transfer mode, clipped by
+// the port. Painting a shape once (never overlapping pieces) keeps xor modes exact.
+#pragma once
+
+#include <QRegion>
+#include <vector>
+
+#include "QDPort.h"
+
+struct Span {
+    int y = 0;
+    int x0 = 0;  // first pixel
+    int x1 = 0;  // one past the last pixel
+};
+using SpanList = std::vector<Span>;
+
+// What a fill paints with: a pattern selects the foreground (bit set) or the
+// background colour (bit clear), and the mode combines that with what is there.
+struct QDPaint {
+    SInt16 mode = patCopy;
+    Pattern pat = QDPatterns::kBlack;
+    RGBColor fg;
+    RGBColor bk{0xFFFF, 0xFFFF, 0xFFFF};
+    RGBColor hilite;
+};
+
+namespace QDRaster {
+// Paint of the pen, of erasing (background colour), of inverting, of a pattern.
+QDPaint PenPaint(const GrafPort& port);
+QDPaint ErasePaint(const GrafPort& port);
+QDPaint InvertPaint(GrafPort& port);
+QDPaint PatternPaint(const GrafPort& port, const Pattern& pat);
+
+// Spans in local coordinates, at most one run a row unless said otherwise.
+void FillSpans(GrafPort& port, const SpanList& spans, const QDPaint& paint);
+// A region in local coordinates.
+void FillRegion(GrafPort& port, const QRegion& localRgn, const QDPaint& paint);
+
+QRegion SpansToRegion(const SpanList& spans);
+
+// The swept pen: the pen rectangle at every step of the line between the two
+// pen locations, ends included.
+SpanList LineSpans(int h0, int v0, int h1, int v1, int penWidth, int penHeight);
+SpanList RectSpans(const Rect& r);
+// The frame inside r, penWidth wide at the sides and penHeight at top and bottom.
+QRegion FrameRectRegion(const Rect& r, int penWidth, int penHeight);
+SpanList OvalSpans(const Rect& r);
+SpanList RoundRectSpans(const Rect& r, int ovalWidth, int ovalHeight);
+// Several runs a row where the wedge is cut by the angles.
+SpanList ArcSpans(const Rect& r, int startAngle, int arcAngle);
+// Even-odd fill of a closed outline, sampled at pixel centres.
+SpanList PolygonSpans(const std::vector<Point>& points);
+}  // namespace QDRaster

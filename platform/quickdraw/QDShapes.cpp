@@ -1,0 +1,211 @@
+// Lines, rectangles, ovals, rounded rectangles, arcs and polygons.
+#include <algorithm>
+
+#include "QDShapeDispatch.h"
+
+using QDShape::Verb;
+
+namespace {
+
+int PenWidth(const GrafPort& port) { return port.pen.pnSize.h; }
+int PenHeight(const GrafPort& port) { return port.pen.pnSize.v; }
+
+Rect Inset(Rect r, int dh, int dv) {
+    r.left = SInt16(r.left + dh);
+    r.right = SInt16(r.right - dh);
+    r.top = SInt16(r.top + dv);
+    r.bottom = SInt16(r.bottom - dv);
+    return r;
+}
+
+bool IsEmpty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// The outline of a shape: the shape less the same shape made smaller by the pen.
+template <class Spans>
+QRegion Outline(const Rect& r, Spans spansOf) {
+    GrafPort* port = GetQDPort();
+    const int pw = PenWidth(*port);
+    const int ph = PenHeight(*port);
+    if (pw <= 0 || ph <= 0) return {};
+    const QRegion outer = QDRaster::SpansToRegion(spansOf(r, 0, 0));
+    const Rect inner = Inset(r, pw, ph);
+    if (IsEmpty(inner)) return outer;
+    return outer.subtracted(QDRaster::SpansToRegion(spansOf(inner, pw, ph)));
+}
+
+void RectShape(Verb verb, const Rect* r, const Pattern* pat) {
+    if (r == nullptr) return;
+    QDShape::Draw(
+        verb, [&] { return QDRaster::RectSpans(*r); },
+        [&] {
+            GrafPort* port = GetQDPort();
+            return QDRaster::FrameRectRegion(*r, PenWidth(*port), PenHeight(*port));
+        },
+        [&](PictRecorder& rec) { rec.Shape(PictOp::kRect, verb, *r, pat); }, pat);
+}
+
+void OvalShape(Verb verb, const Rect* r, const Pattern* pat) {
+    if (r == nullptr) return;
+    QDShape::Draw(
+        verb, [&] { return QDRaster::OvalSpans(*r); },
+        [&] { return Outline(*r, [](const Rect& s, int, int) { return QDRaster::OvalSpans(s); }); },
+        [&](PictRecorder& rec) { rec.Shape(PictOp::kOval, verb, *r, pat); }, pat);
+}
+
+void RoundRectShape(Verb verb, const Rect* r, SInt16 ow, SInt16 oh, const Pattern* pat) {
+    if (r == nullptr) return;
+    QDShape::Draw(
+        verb, [&] { return QDRaster::RoundRectSpans(*r, ow, oh); },
+        [&] {
+            return Outline(*r, [ow, oh](const Rect& s, int pw, int ph) {
+                return QDRaster::RoundRectSpans(s, ow - 2 * pw, oh - 2 * ph);
+            });
+        },
+        [&](PictRecorder& rec) { rec.RoundRect(verb, *r, ow, oh, pat); }, pat);
+}
+
+void ArcShape(Verb verb, const Rect* r, SInt16 start, SInt16 arc, const Pattern* pat) {
+    if (r == nullptr) return;
+    QDShape::Draw(
+        verb, [&] { return QDRaster::ArcSpans(*r, start, arc); },
+        [&] {
+            const QRegion ring = Outline(*r, [](const Rect& s, int, int) { return QDRaster::OvalSpans(s); });
+            return ring.intersected(QDRaster::SpansToRegion(QDRaster::ArcSpans(*r, start, arc)));
+        },
+        [&](PictRecorder& rec) { rec.Arc(verb, *r, start, arc, pat); }, pat);
+}
+
+// The swept pen along a run of vertices, as one area so that xor modes paint
+// each pixel once.
+QRegion PolyLineRegion(const std::vector<Point>& points, int pw, int ph) {
+    QRegion area;
+    for (size_t i = 1; i < points.size(); ++i) {
+        area += QDRaster::SpansToRegion(
+            QDRaster::LineSpans(points[i - 1].h, points[i - 1].v, points[i].h, points[i].v, pw, ph));
+    }
+    return area;
+}
+
+void PolyShape(Verb verb, PolyHandle poly, const Pattern* pat) {
+    if (poly == nullptr || poly->points.empty()) return;
+    QDShape::Draw(
+        verb, [&] { return QDRaster::PolygonSpans(poly->points); },
+        [&] {
+            GrafPort* port = GetQDPort();
+            return PolyLineRegion(poly->points, PenWidth(*port), PenHeight(*port));
+        },
+        [&](PictRecorder& rec) { rec.Poly(verb, poly->points, pat); }, pat);
+}
+
+}  // namespace
+
+// --- Pen movement and lines --------------------------------------------------
+
+void MoveTo(SInt16 h, SInt16 v) {
+    GrafPort* port = GetQDPort();
+    if (port == nullptr) return;
+    port->pen.pnLoc = Point{v, h};
+    if (port->openPoly != nullptr) port->openPoly->points.push_back(port->pen.pnLoc);
+}
+
+void Move(SInt16 dh, SInt16 dv) {
+    GrafPort* port = GetQDPort();
+    if (port == nullptr) return;
+    MoveTo(SInt16(port->pen.pnLoc.h + dh), SInt16(port->pen.pnLoc.v + dv));
+}
+
+void LineTo(SInt16 h, SInt16 v) {
+    GrafPort* port = GetQDPort();
+    if (port == nullptr) return;
+    const Point from = port->pen.pnLoc;
+    const Point to{v, h};
+    port->pen.pnLoc = to;
+    if (port->openPoly != nullptr) {
+        if (port->openPoly->points.empty()) port->openPoly->points.push_back(from);
+        port->openPoly->points.push_back(to);
+        return;
+    }
+    if (port->openRgn != nullptr) return;
+    if (port->picture != nullptr) {
+        port->picture->Sync(*port);
+        port->picture->Line(from, to);
+        return;
+    }
+    if (port->penHidden > 0) return;
+    QDRaster::FillSpans(*port, QDRaster::LineSpans(from.h, from.v, h, v, PenWidth(*port), PenHeight(*port)),
+                        QDRaster::PenPaint(*port));
+}
+
+void Line(SInt16 dh, SInt16 dv) {
+    GrafPort* port = GetQDPort();
+    if (port == nullptr) return;
+    LineTo(SInt16(port->pen.pnLoc.h + dh), SInt16(port->pen.pnLoc.v + dv));
+}
+
+// --- Rectangles --------------------------------------------------------------
+
+void FrameRect(const Rect* r) { RectShape(QDShape::kFrame, r, nullptr); }
+void PaintRect(const Rect* r) { RectShape(QDShape::kPaint, r, nullptr); }
+void EraseRect(const Rect* r) { RectShape(QDShape::kErase, r, nullptr); }
+void InvertRect(const Rect* r) { RectShape(QDShape::kInvert, r, nullptr); }
+void FillRect(const Rect* r, const Pattern* pat) { RectShape(QDShape::kFill, r, pat); }
+
+// --- Ovals, rounded rectangles, arcs -----------------------------------------
+
+void FrameOval(const Rect* r) { OvalShape(QDShape::kFrame, r, nullptr); }
+void PaintOval(const Rect* r) { OvalShape(QDShape::kPaint, r, nullptr); }
+void EraseOval(const Rect* r) { OvalShape(QDShape::kErase, r, nullptr); }
+void InvertOval(const Rect* r) { OvalShape(QDShape::kInvert, r, nullptr); }
+
+void FrameRoundRect(const Rect* r, SInt16 ow, SInt16 oh) { RoundRectShape(QDShape::kFrame, r, ow, oh, nullptr); }
+void PaintRoundRect(const Rect* r, SInt16 ow, SInt16 oh) { RoundRectShape(QDShape::kPaint, r, ow, oh, nullptr); }
+void EraseRoundRect(const Rect* r, SInt16 ow, SInt16 oh) { RoundRectShape(QDShape::kErase, r, ow, oh, nullptr); }
+
+void FrameArc(const Rect* r, SInt16 start, SInt16 arc) { ArcShape(QDShape::kFrame, r, start, arc, nullptr); }
+void PaintArc(const Rect* r, SInt16 start, SInt16 arc) { ArcShape(QDShape::kPaint, r, start, arc, nullptr); }
+void EraseArc(const Rect* r, SInt16 start, SInt16 arc) { ArcShape(QDShape::kErase, r, start, arc, nullptr); }
+
+// --- Polygons ----------------------------------------------------------------
+
+PolyHandle OpenPoly() {
+    GrafPort* port = GetQDPort();
+    if (port == nullptr) return nullptr;
+    auto* poly = new MacPolygon;
+    port->openPoly = poly;
+    return poly;
+}
+
+void ClosePoly() {
+    GrafPort* port = GetQDPort();
+    if (port != nullptr) port->openPoly = nullptr;
+}
+
+void KillPoly(PolyHandle poly) {
+    GrafPort* port = GetQDPort();
+    if (port != nullptr && port->openPoly == poly) port->openPoly = nullptr;
+    delete poly;
+}
+
+void OffsetPoly(PolyHandle poly, SInt16 dh, SInt16 dv) {
+    if (poly == nullptr) return;
+    for (Point& p : poly->points) {
+        p.h = SInt16(p.h + dh);
+        p.v = SInt16(p.v + dv);
+    }
+}
+
+Rect GetPolyBounds(PolyHandle poly) {
+    if (poly == nullptr || poly->points.empty()) return Rect{};
+    Rect box{poly->points[0].v, poly->points[0].h, poly->points[0].v, poly->points[0].h};
+    for (const Point& p : poly->points) {
+        box.top = std::min(box.top, p.v);
+        box.left = std::min(box.left, p.h);
+        box.bottom = std::max(box.bottom, p.v);
+        box.right = std::max(box.right, p.h);
+    }
+    return box;
+}
+
+void FramePoly(PolyHandle poly) { PolyShape(QDShape::kFrame, poly, nullptr); }
+void PaintPoly(PolyHandle poly) { PolyShape(QDShape::kPaint, poly, nullptr); }
+void ErasePoly(PolyHandle poly) { PolyShape(QDShape::kErase, poly, nullptr); }

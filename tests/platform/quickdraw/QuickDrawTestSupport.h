@@ -1,0 +1,67 @@
+// Small offscreen ports for pixel tests, and pictures of their pixels as text:
+// '.' white, '#' black, other colours by a letter the test chooses.
+#pragma once
+
+#include <QImage>
+#include <map>
+#include <string>
+
+#include "LGWorld.h"
+#include "QDGuards.h"
+#include "QDPort.h"
+#include "QuickDraw.h"
+
+namespace QDTest {
+
+inline QRgb Rgb(const RGBColor& c) { return QDColor::ToQRgb(c) | 0xFF000000u; }
+
+inline std::string Art(const QImage& image, const std::map<QRgb, char>& letters = {}) {
+    std::string out;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y) | 0xFF000000u;
+            auto it = letters.find(p);
+            if (it != letters.end()) {
+                out += it->second;
+            } else if (p == 0xFFFFFFFFu) {
+                out += '.';
+            } else if (p == 0xFF000000u) {
+                out += '#';
+            } else {
+                out += '?';
+            }
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+// An image-backed port made current for the life of the fixture.
+class ImagePort {
+public:
+    ImagePort(int width, int height) : mImage(width, height, QImage::Format_RGB32) {
+        mImage.fill(Qt::white);
+        mPort = CreatePortForImage(&mImage);
+        GetPort(&mSaved);
+        SetPort(mPort);
+    }
+    ~ImagePort() {
+        SetPort(mSaved);
+        DisposePort(mPort);
+    }
+    ImagePort(const ImagePort&) = delete;
+    ImagePort& operator=(const ImagePort&) = delete;
+
+    QImage& Image() { return mImage; }
+    CGrafPtr Port() const { return mPort; }
+    std::string Art(const std::map<QRgb, char>& letters = {}) const { return QDTest::Art(mImage, letters); }
+
+private:
+    QImage mImage;
+    CGrafPtr mPort = nullptr;
+    GrafPtr mSaved = nullptr;
+};
+
+inline Rect R(SInt16 left, SInt16 top, SInt16 right, SInt16 bottom) { return Rect{top, left, bottom, right}; }
+
+}  // namespace QDTest
