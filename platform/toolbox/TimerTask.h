@@ -1,0 +1,60 @@
+// Time Manager tasks on real threads: a task procedure that runs again a fixed
+// period after each pass ends, and the one-bit lock that keeps such a pass from
+// overlapping a synchronous pass of the same work on the main thread.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "ToolboxTypes.h"
+
+// Bit 0 of a byte, set and cleared atomically from any thread. The caller that
+// finds it already set skips its work; nobody waits.
+class TaskLock {
+public:
+    // Sets the bit; true when it was already set.
+    bool TestAndSet() { return (mBits.fetch_or(1, std::memory_order_acquire) & 1) != 0; }
+    // Clears the bit; true when it was set.
+    bool TestAndClear() { return (mBits.fetch_and(UInt8(~1u), std::memory_order_release) & 1) != 0; }
+    bool IsSet() const { return (mBits.load(std::memory_order_acquire) & 1) != 0; }
+
+private:
+    std::atomic<UInt8> mBits{0};
+};
+
+// A repeating task on its own thread. Start arms it: the procedure runs
+// periodMs after Start, and again periodMs after each pass ends, until Stop.
+// After Stop returns the procedure neither runs nor will run; Stop must not be
+// called from inside the procedure. An exception escaping the procedure ends the
+// task and is handed to the main thread (PostToMainThread), where the event
+// loop's step reports it.
+class TimerTask {
+public:
+    using Procedure = std::function<void()>;
+
+    explicit TimerTask(Procedure procedure);
+    ~TimerTask();
+    TimerTask(const TimerTask&) = delete;
+    TimerTask& operator=(const TimerTask&) = delete;
+
+    // Starts the task; a running task is stopped first. periodMs must be above 0.
+    void Start(int periodMs);
+    void Stop();
+    // False once stopped, or once an escaping exception ended the task.
+    bool IsRunning() const { return mRunning.load(); }
+    // True on the task's own thread, inside the procedure.
+    bool IsTaskThread() const { return std::this_thread::get_id() == mThread.get_id(); }
+
+private:
+    void Run(int periodMs);
+
+    Procedure mProcedure;
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    bool mStopRequested = false;
+    std::atomic<bool> mRunning{false};
+    std::thread mThread;
+};

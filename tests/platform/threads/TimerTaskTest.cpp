@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "MainThreadCall.h"
+#include "TimerTask.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Waits (generously) until the predicate holds; the tests assert on what
+// happened, never on how fast.
+template <class Predicate>
+bool Eventually(Predicate predicate) {
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (!predicate()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(TaskLock, SecondTakerSeesTheBitHeld) {
+    TaskLock lock;
+    EXPECT_FALSE(lock.TestAndSet());
+    EXPECT_TRUE(lock.TestAndSet());
+    EXPECT_TRUE(lock.IsSet());
+    EXPECT_TRUE(lock.TestAndClear());
+    EXPECT_FALSE(lock.TestAndClear());
+    EXPECT_FALSE(lock.IsSet());
+}
+
+TEST(TimerTask, RunsAgainAndAgainOnItsOwnThreadUntilStopped) {
+    std::atomic<int> passes{0};
+    std::atomic<bool> onOtherThread{true};
+    const auto mainId = std::this_thread::get_id();
+    TimerTask task([&] {
+        if (std::this_thread::get_id() == mainId) onOtherThread = false;
+        ++passes;
+    });
+    EXPECT_FALSE(task.IsRunning());
+    task.Start(2);
+    EXPECT_TRUE(task.IsRunning());
+    ASSERT_TRUE(Eventually([&] { return passes >= 3; }));
+    task.Stop();
+    EXPECT_FALSE(task.IsRunning());
+    const int atStop = passes;
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(passes, atStop) << "a pass ran after Stop returned";
+    EXPECT_TRUE(onOtherThread);
+}
+
+TEST(TimerTask, StopWaitsForAPassInProgress) {
+    std::atomic<bool> inside{false};
+    std::atomic<bool> finished{false};
+    TimerTask task([&] {
+        inside = true;
+        std::this_thread::sleep_for(30ms);
+        finished = true;
+    });
+    task.Start(1);
+    ASSERT_TRUE(Eventually([&] { return inside.load(); }));
+    task.Stop();
+    EXPECT_TRUE(finished) << "Stop returned while the procedure was still running";
+}
+
+TEST(TimerTask, StartOnARunningTaskRestartsItAndRefusesABadPeriod) {
+    std::atomic<int> passes{0};
+    TimerTask task([&] { ++passes; });
+    task.Start(1000);
+    task.Start(1);
+    ASSERT_TRUE(Eventually([&] { return passes >= 2; }));
+    EXPECT_THROW(task.Start(0), std::invalid_argument);
+    EXPECT_TRUE(task.IsRunning()) << "a refused start leaves the task as it was";
+}
+
+TEST(TimerTask, AnEscapingExceptionEndsTheTaskAndReachesTheMainThread) {
+    DrainMainThreadCalls();
+    std::atomic<int> passes{0};
+    TimerTask task([&] {
+        ++passes;
+        throw std::runtime_error("port vanished");
+    });
+    task.Start(1);
+    ASSERT_TRUE(Eventually([] { return MainThreadCallsPending(); }));
+    EXPECT_THROW(DrainMainThreadCalls(), std::runtime_error);
+    std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(passes, 1);
+    EXPECT_FALSE(task.IsRunning());
+    task.Stop();
+}

@@ -1,0 +1,83 @@
+// Runs serial-peer for a test: starts it with a script, reads the slave path
+// it prints, and lets the test wait for its "ready" lines and its exit.
+#pragma once
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+class SerialPeerProcess {
+public:
+    SerialPeerProcess(const std::string& program, const std::vector<std::string>& script) {
+        int out[2], in[2];
+        if (pipe(out) != 0 || pipe(in) != 0) throw std::runtime_error("pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        posix_spawn_file_actions_addclose(&actions, in[1]);
+        std::vector<std::string> args{program};
+        args.insert(args.end(), script.begin(), script.end());
+        std::vector<char*> argv;
+        for (auto& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        int rc = posix_spawn(&mPid, program.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        close(in[0]);
+        mStdin = in[1];
+        mStdout = fdopen(out[0], "r");
+        if (rc != 0 || !mStdout) throw std::runtime_error("cannot start " + program);
+        mSlavePath = ReadLine();
+        if (mSlavePath.empty()) throw std::runtime_error("serial-peer printed no path");
+    }
+    ~SerialPeerProcess() {
+        CloseStdin();
+        if (mPid > 0 && !mExited) {
+            kill(mPid, SIGTERM);
+            waitpid(mPid, nullptr, 0);
+        }
+        if (mStdout) fclose(mStdout);
+    }
+    SerialPeerProcess(const SerialPeerProcess&) = delete;
+    SerialPeerProcess& operator=(const SerialPeerProcess&) = delete;
+
+    const std::string& SlavePath() const { return mSlavePath; }
+
+    // The next line the peer prints ("ready"), empty when it has ended.
+    std::string ReadLine() {
+        char line[512];
+        if (!fgets(line, sizeof line, mStdout)) return {};
+        std::string text = line;
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
+    }
+    // Ends a "hold" step.
+    void CloseStdin() {
+        if (mStdin >= 0) close(mStdin);
+        mStdin = -1;
+    }
+    // The peer's exit status (0: every step succeeded, 2: an expect timed out).
+    int Wait() {
+        int status = 0;
+        waitpid(mPid, &status, 0);
+        mExited = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t mPid = -1;
+    int mStdin = -1;
+    FILE* mStdout = nullptr;
+    bool mExited = false;
+    std::string mSlavePath;
+};
