@@ -1,0 +1,37 @@
+// One error report: a code or a ready message, and an action text, shown in
+// a stop alert (401 with an action text, else 400). Built where an error is
+// caught, or thrown by value. A report of err_AlreadyReported shows nothing.
+#pragma once
+
+#include <functional>
+
+#include "ToolboxTypes.h"
+
+// String list 400: the default action text, the message of an error without
+// a text of its own, and the label before such an error's number.
+constexpr ResIDT kErrorDefaultsList = 400;
+constexpr ResIDT kErrorAlertNoAction = 400;
+constexpr ResIDT kErrorAlertWithAction = 401;
+constexpr ExceptionCode err_SystemTooOld = 0x01910001;
+
+class CErr {
+public:
+    CErr() { Zero(); }
+    CErr(SInt32 code, SInt32 actionID);
+    // Ready texts are borrowed: they must outlive DisplayError.
+    CErr(ConstStringPtr message, SInt32 actionID);
+    CErr(const char* message, SInt32 actionID);
+
+    void Zero();
+    void DisplayError();
+
+    // Called before every alert, so the application can come to the front.
+    static void SetUserInteractionHook(std::function<void()> hook);
+
+    SInt32 mErrCode;
+    // 0 the default action text, -1 none, else an id by the numbering rule.
+    SInt32 mActionID;
+    bool mSilent;
+    ConstStringPtr mMessage;
+    const char* mCMessage;
+};

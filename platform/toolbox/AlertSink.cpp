@@ -1,0 +1,48 @@
+#include "AlertSink.h"
+
+
+#include "Diagnostics.h"
+#include "TextUtils.h"
+
+namespace {
+
+AlertSink* gSink = nullptr;
+std::string gParams[4];
+
+SInt16 Show(AlertKind kind, ResIDT alertID) {
+    AlertRequest request;
+    request.kind = kind;
+    request.alertID = alertID;
+    for (int i = 0; i < 4; ++i) request.params[i] = gParams[i];
+    if (gSink != nullptr) return gSink->ShowAlert(request);
+    LogDiagnostic("alert " + std::to_string(alertID) + ": " + request.params[1] + " | " + request.params[0] + " | " +
+                  request.params[2] + " " + request.params[3]);
+    return 1;
+}
+
+}  // namespace
+
+AlertSink* SetAlertSink(AlertSink* sink) {
+    AlertSink* previous = gSink;
+    gSink = sink;
+    return previous;
+}
+
+void ParamText(ConstStringPtr p0, ConstStringPtr p1, ConstStringPtr p2, ConstStringPtr p3) {
+    ConstStringPtr texts[4] = {p0, p1, p2, p3};
+    for (int i = 0; i < 4; ++i) gParams[i] = texts[i] == nullptr ? std::string() : PString::ToString(texts[i]);
+}
+
+SInt16 StopAlert(ResIDT alertID) { return Show(AlertKind::Stop, alertID); }
+SInt16 NoteAlert(ResIDT alertID) { return Show(AlertKind::Note, alertID); }
+SInt16 CautionAlert(ResIDT alertID) { return Show(AlertKind::Caution, alertID); }
+SInt16 Alert(ResIDT alertID) { return Show(AlertKind::Plain, alertID); }
+
+RecordingAlertSink::RecordingAlertSink() : mPrevious(SetAlertSink(this)) {}
+
+RecordingAlertSink::~RecordingAlertSink() { SetAlertSink(mPrevious); }
+
+SInt16 RecordingAlertSink::ShowAlert(const AlertRequest& request) {
+    mShown.push_back(request);
+    return mAnswer;
+}

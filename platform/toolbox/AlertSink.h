@@ -1,0 +1,52 @@
+// Alerts: the four parameter texts (^0 to ^3) and a modal alert by id. The
+// window layer installs the sink that shows them; tests install a recording
+// one. Without a sink the alert is written to the diagnostic log and answers
+// its first item.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ToolboxTypes.h"
+
+enum class AlertKind { Stop, Note, Caution, Plain };
+
+struct AlertRequest {
+    AlertKind kind = AlertKind::Plain;
+    ResIDT alertID = 0;
+    std::string params[4];  // ^0 to ^3, Mac OS Roman bytes
+};
+
+class AlertSink {
+public:
+    virtual ~AlertSink() = default;
+    // Shows the alert until it is dismissed; answers the item hit (from 1).
+    virtual SInt16 ShowAlert(const AlertRequest& request) = 0;
+};
+
+// nullptr removes the sink; answers the one it replaces.
+AlertSink* SetAlertSink(AlertSink* sink);
+
+// nullptr leaves a text empty.
+void ParamText(ConstStringPtr p0, ConstStringPtr p1, ConstStringPtr p2, ConstStringPtr p3);
+SInt16 StopAlert(ResIDT alertID);
+SInt16 NoteAlert(ResIDT alertID);
+SInt16 CautionAlert(ResIDT alertID);
+SInt16 Alert(ResIDT alertID);
+
+// Records every alert and answers a scripted item; installed while it lives.
+class RecordingAlertSink : public AlertSink {
+public:
+    RecordingAlertSink();
+    ~RecordingAlertSink() override;
+    RecordingAlertSink(const RecordingAlertSink&) = delete;
+    RecordingAlertSink& operator=(const RecordingAlertSink&) = delete;
+
+    SInt16 ShowAlert(const AlertRequest& request) override;
+
+    std::vector<AlertRequest> mShown;
+    SInt16 mAnswer = 1;
+
+private:
+    AlertSink* mPrevious;
+};

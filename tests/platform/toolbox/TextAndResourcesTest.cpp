@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Diagnostics.h"
+#include "LStr255.h"
+#include "MacRoman.h"
+#include "ResourceStore.h"
+#include "TextUtils.h"
+
+TEST(MacRoman, ConvertsBothWaysThroughTheTable) {
+    struct Case {
+        std::string roman;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {"plain ASCII", "plain ASCII"},
+        {"\xC9", "\u2026"},            // ellipsis
+        {"\xCA", "\u00A0"},            // non-breaking space
+        {"\xA5", "\u2022"},            // bullet
+        {"\x8E\x83", "\u00E9\u00C9"},  // é É
+        {"\xDB", "\u20AC"},            // euro
+        {"\xF0", "\uF8FF"},
+        {"\x11", "\x11"},  // control characters pass unchanged
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MacRoman::ToUtf8(c.roman), c.utf8);
+        EXPECT_EQ(MacRoman::FromUtf8(c.utf8), c.roman);
+    }
+    for (int b = 0; b < 256; ++b) {
+        std::string one(1, char(b));
+        EXPECT_EQ(MacRoman::FromUtf8(MacRoman::ToUtf8(one)), one) << b;
+    }
+}
+
+TEST(MacRoman, UnconvertibleAndMalformedTextBecomesQuestionMarks) {
+    EXPECT_EQ(MacRoman::FromUtf8("a\u4E2Db"), "a?b");
+    EXPECT_EQ(MacRoman::FromUtf8("\xF0\x9F\x98\x80"), "?");
+    EXPECT_EQ(MacRoman::FromUtf8("x\xC3"), "x?") << "cut sequence";
+    EXPECT_EQ(MacRoman::FromUtf8("\x80z"), "?z") << "stray continuation byte";
+}
+
+TEST(ToolboxText, ComparesIgnoringCaseButNotAccents) {
+    EXPECT_TRUE(LStr255("Caf\x8E") == LStr255("CAF\x83"));
+    EXPECT_FALSE(LStr255("Cafe") == LStr255("Caf\x8E"));
+    const unsigned char e[] = {1, 'e'}, eAcute[] = {1, 0x8E};
+    EXPECT_TRUE(EqualString(e, eAcute, true, false));
+    EXPECT_FALSE(EqualString(e, eAcute, true, true));
+
+    Str255 number;
+    NumToString(-1234, number);
+    EXPECT_EQ(PString::ToString(number), "-1234");
+    SInt32 value = 99;
+    const unsigned char text[] = {5, '-', '4', '2', 'x', '1'};
+    StringToNum(text, &value);
+    EXPECT_EQ(value, -42);
+    const unsigned char none[] = {2, 'x', '1'};
+    StringToNum(none, &value);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(LStr255(std::string(300, 'a')).Length(), 255);
+}
+
+TEST(ResourceStore, ReadsStringListsAndResourcesFromEveryFileOfTheFolder) {
+    std::vector<std::string> log;
+    DiagnosticSink previous = SetDiagnosticSink([&](const std::string& line) { log.push_back(line); });
+    ResourceStore::SetRoot(CORVANE_TEST_DATA "/foundation/resources");
+    EXPECT_EQ(ResourceStore::GetIndString(1000, 2), "Main");
+    EXPECT_EQ(ResourceStore::GetIndString(12, 1), "Caf\x8E\xC9") << "UTF-8 in the file, Mac OS Roman out";
+    EXPECT_EQ(ResourceStore::GetIndString(1000, 5), "");
+    EXPECT_EQ(ResourceStore::GetIndString(1000, 0), "");
+    EXPECT_EQ(ResourceStore::GetIndString(999, 1), "");
+    EXPECT_EQ(ResourceStore::CountIndStrings(1000), 4);
+    Str255 out;
+    GetIndString(out, 403, 3);
+    EXPECT_EQ(PString::ToString(out), "too new");
+    std::string text;
+    EXPECT_TRUE(ResourceStore::GetStringResource(FourCC("STR "), 128, text));
+    EXPECT_EQ(text, "plain");
+    EXPECT_FALSE(ResourceStore::GetStringResource(FourCC("Estr"), 1, text));
+    ResourceStore::SetRoot("");
+    SetDiagnosticSink(previous);
+    ASSERT_EQ(log.size(), 1u) << "the broken file is named once and skipped";
+    EXPECT_NE(log[0].find("c-broken.json"), std::string::npos);
+}
+
+TEST(ResourceStore, FindsTheBuildTreesResourcesFromTheProgram) {
+    ResourceStore::SetRoot("");
+    EXPECT_EQ(ResourceStore::GetRoot(), CORVANE_BINARY_DIR "/Resources");
+    EXPECT_FALSE(ResourceStore::GetIndString(400, 1).empty());
+    EXPECT_EQ(ResourceStore::CountIndStrings(403), 3);
+}
