@@ -1,11 +1,11 @@
 #include "CTouchBoardParser.h"
 
+#include "CBoardHost.h"  // gHackCorvaneInStillDownLoop
 #include "Ticks.h"
 #include "TouchBoardWire.h"
 
 std::atomic<SInt32> gMerrowindRemoteIDFilter{0};
 std::atomic<UInt8> gHackIsMerrowindErasing{0};
-std::atomic<UInt8> gHackCorvaneInStillDownLoop{0};
 
 namespace {
 

@@ -12,8 +12,6 @@
 extern std::atomic<SInt32> gMerrowindRemoteIDFilter;
 // The remote's eraser button was pressed and the pen has not been lifted since.
 extern std::atomic<UInt8> gHackIsMerrowindErasing;
-// A board view is tracking a mouse drag (written by the views).
-extern std::atomic<UInt8> gHackCorvaneInStillDownLoop;
 
 class CTouchBoardParser {
 public:

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "CBoardHost.h"
 #include "CTouchBoardParser.h"
 #include "Ticks.h"
 
