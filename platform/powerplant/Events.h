@@ -38,6 +38,7 @@ enum : EventMask {
     autoKeyMask = 1 << autoKey,
     updateMask = 1 << updateEvt,
     activMask = 1 << activateEvt,
+    highLevelEventMask = 1 << 10,
     osMask = 1 << osEvt,
     everyEvent = 0xFFFF,
 };

@@ -1,0 +1,67 @@
+// The one event pump between Qt and the framework. Qt input is translated into
+// event records in our own queue; update records are made on demand from the
+// windows' update regions. Every wait goes through PumpQt, which pumps Qt for a
+// bounded time, runs the main-thread calls, pushes what was drawn to the screen
+// and rethrows, inside the framework step that called it, the first exception
+// that escaped a Qt entry meanwhile. Main thread only.
+#pragma once
+
+#include <exception>
+#include <functional>
+
+#include "Events.h"
+#include "QuickDraw.h"
+
+class UEventPump {
+public:
+    // Pumps Qt: everything pending, then waits up to inMaxWaitMs (at least about 1 ms, so
+    // that a loop of zero waits never spins) unless an event is already queued.
+    // With inRunRepeaters, repeaters get time when a tick has passed since they last did
+    // (mouse tracking keeps board input and replay going).
+    static void PumpQt(SInt32 inMaxWaitMs, bool inRunRepeaters = false);
+
+    // The queue.
+    static void PostRecord(const EventRecord& inEvent);
+    static bool TakeEvent(EventMask inMask, EventRecord& outEvent, bool inRemove = true);
+    static void FlushEvents(EventMask inWhichMask, EventMask inStopMask);
+    static void MakeNullEvent(EventRecord& outEvent);
+
+    // A call that must run inside a framework step (menu choices, close boxes, requests
+    // from other processes): queued as a high-level record and run when it is dispatched.
+    static void PostFrameworkCall(std::function<void()> inCall);
+    static bool RunFrameworkCall(const EventRecord& inEvent);  // false when not one of ours
+
+    // Every entry from Qt runs its framework code through this: an exception is kept
+    // (the first one; later ones are logged) and rethrown by the next PumpQt.
+    static void RunGuarded(const std::function<void()>& inCall);
+    static void RethrowPendingException();
+
+    // Live input state, fed by the window widgets; injectable for tests.
+    static void NoteMouse(Point inGlobal, bool inButtonDown);
+    static void NoteModifiers(EventModifiers inModifiers);
+    static Point GetGlobalMouse();
+    static bool IsButtonDown();
+    static EventModifiers GetModifiers();
+    static void SetModifierSource(std::function<EventModifiers()> inSource);  // nullptr: the live state
+
+    // Installs the main-thread waker and the application-state hooks once a Qt application exists.
+    static void Install();
+
+    // The ticks the pump waits are converted to milliseconds here.
+    static SInt32 TicksToMs(UInt32 inTicks) { return SInt32((UInt64(inTicks) * 1000 + 59) / 60); }
+};
+
+// The Toolbox's polling and waiting calls, over the pump.
+bool WaitNextEvent(EventMask inMask, EventRecord* outEvent, UInt32 inSleepTicks, RgnHandle inMouseRgn);
+bool GetNextEvent(EventMask inMask, EventRecord* outEvent);
+bool EventAvail(EventMask inMask, EventRecord* outEvent);
+void FlushEvents(EventMask inWhichMask, EventMask inStopMask);
+OSErr PostEvent(EventKind inKind, UInt32 inMessage);
+bool Button();
+bool StillDown();    // the button is down and no mouse-up is queued; repeaters keep running
+bool WaitMouseUp();  // as StillDown, but takes the mouse-up from the queue
+void GetMouse(Point* outLocal);  // local to the current port
+void GetGlobalMouse(Point* outGlobal);
+bool WaitMouseMoved(Point inInitialGlobal);
+UInt32 GetCurrentKeyModifiers();
+UInt32 GetDblTime();

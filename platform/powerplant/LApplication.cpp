@@ -1,0 +1,73 @@
+#include "LApplication.h"
+
+#include <exception>
+
+#include "Diagnostics.h"
+#include "EventPump.h"
+#include "LPeriodical.h"
+#include "LException.h"
+
+LApplication* LApplication::sApplication = nullptr;
+
+LApplication::LApplication() : LCommander(nullptr) {
+    sApplication = this;
+    LCommander::SetDefaultCommander(this);
+    LAttachable::SetDefaultAttachable(this);
+    SwitchTarget(this);
+}
+
+LApplication::~LApplication() {
+    if (sApplication == this) {
+        sApplication = nullptr;
+    }
+}
+
+void LApplication::Run() {
+    MakeMenuBar();
+    Initialize();
+    while (!mQuitting) {
+        try {
+            ProcessNextEvent();
+        } catch (...) {
+            ReportEscapedException(std::current_exception());
+        }
+    }
+}
+
+void LApplication::ProcessNextEvent() {
+    // Periodicals (board engines, ports, replay) want about 60 passes a second.
+    const UInt32 sleep = LPeriodical::AnyWantTime() ? 1 : mSleepTime;
+    EventRecord event;
+    if (::WaitNextEvent(everyEvent, &event, sleep, nullptr)) {
+        ExecuteAttachmentsAndDispatch(event);
+    } else {
+        if (ExecuteAttachments(msg_Event, &event)) {
+            UseIdleTime(event);
+        }
+    }
+    LPeriodical::DevoteTimeToRepeaters(event);
+    if (LCommander::GetUpdateCommandStatus()) {
+        LCommander::SetUpdateCommandStatus(false);
+        UpdateMenus();
+    }
+}
+
+void LApplication::UseIdleTime(const EventRecord& inMacEvent) {
+    LPeriodical::DevoteTimeToIdlers(inMacEvent);
+}
+
+void LApplication::DoQuit(SInt32) {
+    mQuitting = true;
+}
+
+void LApplication::ReportEscapedException(std::exception_ptr inException) {
+    try {
+        std::rethrow_exception(inException);
+    } catch (const LException& e) {
+        LogDiagnostic("Uncaught framework exception " + std::to_string(e.GetErrorCode()));
+    } catch (const std::exception& e) {
+        LogDiagnostic(std::string("Uncaught exception: ") + e.what());
+    } catch (...) {
+        LogDiagnostic("Uncaught exception");
+    }
+}

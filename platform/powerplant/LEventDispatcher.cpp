@@ -1,0 +1,90 @@
+#include "LEventDispatcher.h"
+
+#include "EventPump.h"
+#include "LCommander.h"
+#include "LWindow.h"
+
+LEventDispatcher* LEventDispatcher::sCurrentDispatcher = nullptr;
+
+LEventDispatcher::LEventDispatcher() : mSavedDispatcher(sCurrentDispatcher) {
+    sCurrentDispatcher = this;
+}
+
+LEventDispatcher::~LEventDispatcher() {
+    if (sCurrentDispatcher == this) {
+        sCurrentDispatcher = mSavedDispatcher;
+    }
+}
+
+void LEventDispatcher::ExecuteAttachmentsAndDispatch(EventRecord& ioEvent) {
+    if (ExecuteAttachments(msg_Event, &ioEvent) && ioEvent.what != nullEvent) {
+        DispatchEvent(ioEvent);
+    }
+}
+
+void LEventDispatcher::DispatchEvent(const EventRecord& inMacEvent) {
+    switch (inMacEvent.what) {
+        case mouseDown:
+            EventMouseDown(inMacEvent);
+            break;
+        case mouseUp:
+            EventMouseUp(inMacEvent);
+            break;
+        case keyDown:
+        case autoKey:
+            EventKeyDown(inMacEvent);
+            break;
+        case updateEvt:
+            EventUpdate(inMacEvent);
+            break;
+        case activateEvt:
+            EventActivate(inMacEvent);
+            break;
+        case osEvt:
+            EventOS(inMacEvent);
+            break;
+        case kHighLevelEvent:
+            EventHighLevel(inMacEvent);
+            break;
+        default:
+            break;
+    }
+}
+
+void LEventDispatcher::EventMouseDown(const EventRecord& inMacEvent) {
+    LWindow* window = nullptr;
+    const SInt16 part = LWindow::FindWindow(inMacEvent.where, &window);
+    if (window != nullptr) {
+        window->HandleClick(inMacEvent, part);
+    }
+}
+
+void LEventDispatcher::EventMouseUp(const EventRecord&) {}
+
+void LEventDispatcher::EventKeyDown(const EventRecord& inMacEvent) {
+    if (LCommander* target = LCommander::GetTarget()) {
+        target->ProcessKeyPress(inMacEvent);
+    }
+}
+
+void LEventDispatcher::EventUpdate(const EventRecord& inMacEvent) {
+    if (LWindow* window = LWindow::FetchWindowObject(inMacEvent.message)) {
+        window->UpdatePort();
+    }
+}
+
+void LEventDispatcher::EventActivate(const EventRecord& inMacEvent) {
+    if (LWindow* window = LWindow::FetchWindowObject(inMacEvent.message)) {
+        (inMacEvent.modifiers & activeFlag) ? window->Activate() : window->Deactivate();
+    }
+}
+
+void LEventDispatcher::EventOS(const EventRecord& inMacEvent) {
+    if ((inMacEvent.message >> 24) == suspendResumeMessage) {
+        (inMacEvent.message & resumeFlag) ? EventResume(inMacEvent) : EventSuspend(inMacEvent);
+    }
+}
+
+void LEventDispatcher::EventHighLevel(const EventRecord& inMacEvent) {
+    UEventPump::RunFrameworkCall(inMacEvent);
+}

@@ -1,0 +1,401 @@
+#include "LWindow.h"
+
+#include <QImage>
+#include <QRegion>
+#include <algorithm>
+#include <cstring>
+
+#include "LWindowWidget.h"
+#include "MacRoman.h"
+#include "QDPort.h"
+
+std::vector<LWindow*> LWindow::sWindowList;
+UInt32 LWindow::sNextWindowID = 1;
+
+namespace {
+
+Qt::WindowFlags FlagsFor(UInt32 inAttributes) {
+    Qt::WindowFlags flags = Qt::Window;
+    if (inAttributes & (windAttr_Utility | windAttr_Floating)) {
+        flags = Qt::Tool | Qt::WindowStaysOnTopHint;
+    } else if (inAttributes & windAttr_Modal) {
+        flags = Qt::Dialog;
+    }
+    if (!(inAttributes & windAttr_CloseBox)) {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    }
+    return flags;
+}
+
+QString TitleText(ConstStringPtr inTitle) {
+    const std::string utf8 = MacRoman::ToUtf8(std::string_view(reinterpret_cast<const char*>(inTitle + 1), inTitle[0]));
+    return QString::fromStdString(utf8);
+}
+
+}  // namespace
+
+LWindow::LWindow(LCommander* inSuper, const Rect& inBounds, ConstStringPtr inTitle, UInt32 inAttributes)
+    : LCommander(inSuper), mAttributes(inAttributes), mWindowID(sNextWindowID++) {
+    mVisible = ETriState::Off;
+    mActive = ETriState::Off;
+    mEnabled = ETriState::On;
+    const SInt16 width = SInt16(std::max(1, inBounds.right - inBounds.left));
+    const SInt16 height = SInt16(std::max(1, inBounds.bottom - inBounds.top));
+    mFrameSize = {width, height};
+    mImageSize = {width, height};
+    mFrameLocation = {0, 0};
+    mImageLocation = {0, 0};
+    CalcPortOrigin();
+    mUpdateRgn = ::NewRgn();
+    mDrawnRgn = ::NewRgn();
+    if (inTitle != nullptr) {
+        std::memcpy(mTitle, inTitle, std::size_t(inTitle[0]) + 1);
+    }
+    MakeBackingImage(width, height);
+    mWidget = std::make_unique<LWindowWidget>(this, FlagsFor(inAttributes));
+    mWidget->setWindowTitle(TitleText(mTitle));
+    mWidget->setGeometry(QRect(LWindowWidget::FromGlobal(Point{inBounds.top, inBounds.left}), QSize(width, height)));
+    if (!(inAttributes & windAttr_Resizable)) {
+        mWidget->setFixedSize(width, height);
+    }
+    sWindowList.push_back(this);  // behind the others until selected
+    if (LView::GetDefaultView() == nullptr) {
+        LView::SetDefaultView(this);
+    }
+}
+
+LWindow::~LWindow() {
+    std::erase(sWindowList, this);
+    // Panes go before the widget and the port they draw into.
+    DeleteAllSubPanes();
+    mWidget.reset();
+    if (mPort != nullptr) {
+        ::DisposePort(mPort);
+    }
+    ::DisposeRgn(mUpdateRgn);
+    ::DisposeRgn(mDrawnRgn);
+}
+
+void LWindow::MakeBackingImage(SInt16 inWidth, SInt16 inHeight) {
+    auto image = std::make_unique<QImage>(std::max<int>(1, inWidth), std::max<int>(1, inHeight), QImage::Format_RGB32);
+    image->fill(Qt::white);
+    if (mBackingImage) {
+        // Keep what is drawn; the new area is invalidated by the resize.
+        for (int y = 0; y < std::min(image->height(), mBackingImage->height()); ++y) {
+            std::memcpy(image->scanLine(y), mBackingImage->constScanLine(y),
+                        std::size_t(std::min(image->width(), mBackingImage->width())) * 4);
+        }
+    }
+    if (mPort == nullptr) {
+        mPort = ::CreatePortForImage(image.get());
+    } else {
+        ::SetPortImage(mPort, image.get());
+    }
+    mBackingImage = std::move(image);
+}
+
+QWidget* LWindow::GetWidget() const {
+    return mWidget.get();
+}
+
+LWindow* LWindow::FetchWindowObject(UInt32 inWindowID) {
+    for (LWindow* window : sWindowList) {
+        if (window->mWindowID == inWindowID) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+LWindow* LWindow::FetchWindowObjectForPort(GrafPtr inPort) {
+    for (LWindow* window : sWindowList) {
+        if (window->mPort == inPort) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+LWindow* LWindow::FetchTopRegular() {
+    for (LWindow* window : sWindowList) {
+        if (window->IsVisible() && !window->HasAttribute(windAttr_Utility | windAttr_Floating)) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+SInt16 LWindow::FindWindow(Point inGlobalPt, LWindow** outWindow) {
+    // Floating and utility windows lie above the others.
+    for (int floating = 1; floating >= 0; --floating) {
+        for (LWindow* window : sWindowList) {
+            if (!window->IsVisible() || window->HasAttribute(windAttr_Utility | windAttr_Floating) != bool(floating)) {
+                continue;
+            }
+            Rect bounds;
+            window->GetGlobalBounds(bounds);
+            if (::PtInRect(inGlobalPt, &bounds)) {
+                if (outWindow != nullptr) {
+                    *outWindow = window;
+                }
+                return inContent;
+            }
+        }
+    }
+    if (outWindow != nullptr) {
+        *outWindow = nullptr;
+    }
+    return inNoWindow;
+}
+
+void LWindow::GetGlobalBounds(Rect& outBounds) const {
+    const QRect g = mWidget->geometry();
+    const Point topLeft = LWindowWidget::ToGlobal(g.topLeft());
+    outBounds = {topLeft.v, topLeft.h, SInt16(topLeft.v + mFrameSize.height), SInt16(topLeft.h + mFrameSize.width)};
+}
+
+void LWindow::DoSetBounds(const Rect& inBounds) {
+    const SInt16 width = SInt16(inBounds.right - inBounds.left);
+    const SInt16 height = SInt16(inBounds.bottom - inBounds.top);
+    if (!HasAttribute(windAttr_Resizable)) {
+        mWidget->setFixedSize(width, height);
+    }
+    mWidget->setGeometry(QRect(LWindowWidget::FromGlobal(Point{inBounds.top, inBounds.left}), QSize(width, height)));
+    AdaptToWidgetSize(width, height);  // a hidden widget may get no resize event
+}
+
+void LWindow::MoveWindowTo(SInt16 inLeft, SInt16 inTop) {
+    Rect bounds;
+    GetGlobalBounds(bounds);
+    ::OffsetRect(&bounds, SInt16(inLeft - bounds.left), SInt16(inTop - bounds.top));
+    DoSetBounds(bounds);
+}
+
+void LWindow::ResizeWindowBy(SInt16 inWidthDelta, SInt16 inHeightDelta) {
+    Rect bounds;
+    GetGlobalBounds(bounds);
+    bounds.right = SInt16(bounds.right + inWidthDelta);
+    bounds.bottom = SInt16(bounds.bottom + inHeightDelta);
+    DoSetBounds(bounds);
+}
+
+void LWindow::ResizeWindowTo(SInt16 inWidth, SInt16 inHeight) {
+    ResizeWindowBy(SInt16(inWidth - mFrameSize.width), SInt16(inHeight - mFrameSize.height));
+}
+
+void LWindow::AdaptToWidgetSize(SInt16 inWidth, SInt16 inHeight) {
+    if (inWidth == mFrameSize.width && inHeight == mFrameSize.height) {
+        return;
+    }
+    MakeBackingImage(inWidth, inHeight);
+    const SInt16 dw = SInt16(inWidth - mFrameSize.width);
+    const SInt16 dh = SInt16(inHeight - mFrameSize.height);
+    ResizeImageBy(dw, dh, false);
+    ResizeFrameBy(dw, dh, false);
+    Refresh();
+}
+
+void LWindow::GlobalToPortPoint(Point& ioPoint) const {
+    Rect bounds;
+    GetGlobalBounds(bounds);
+    ioPoint.h = SInt16(ioPoint.h - bounds.left);
+    ioPoint.v = SInt16(ioPoint.v - bounds.top);
+}
+
+void LWindow::PortToGlobalPoint(Point& ioPoint) const {
+    Rect bounds;
+    GetGlobalBounds(bounds);
+    ioPoint.h = SInt16(ioPoint.h + bounds.left);
+    ioPoint.v = SInt16(ioPoint.v + bounds.top);
+}
+
+// ---- Showing and activation -----------------------------------------------------
+
+void LWindow::Show() {
+    if (mVisible == ETriState::On) {
+        return;
+    }
+    mVisible = ETriState::On;
+    PassStateToSubPanes(EPaneState::Visible, true);
+    mWidget->show();
+    Refresh();
+}
+
+void LWindow::Hide() {
+    if (mVisible == ETriState::Off) {
+        return;
+    }
+    const bool wasFront = IsActive();
+    mVisible = ETriState::Off;
+    PassStateToSubPanes(EPaneState::Visible, false);
+    mWidget->hide();
+    if (wasFront) {
+        Deactivate();
+        if (LWindow* next = FetchTopRegular()) {
+            next->Activate();
+        }
+    }
+}
+
+void LWindow::Select() {
+    auto it = std::find(sWindowList.begin(), sWindowList.end(), this);
+    LWindow* oldFront = FetchTopRegular();
+    if (it != sWindowList.end()) {
+        sWindowList.erase(it);
+    }
+    sWindowList.insert(sWindowList.begin(), this);
+    mWidget->raise();
+    mWidget->activateWindow();
+    if (oldFront != nullptr && oldFront != this && !HasAttribute(windAttr_Utility | windAttr_Floating)) {
+        oldFront->Deactivate();
+    }
+    if (IsVisible()) {
+        Activate();
+    }
+}
+
+void LWindow::Activate() {
+    if (mActive == ETriState::On) {
+        return;
+    }
+    mActive = ETriState::On;
+    ActivateSelf();
+    PassStateToSubPanes(EPaneState::Active, true);
+    Refresh();
+}
+
+void LWindow::Deactivate() {
+    if (mActive != ETriState::On) {
+        return;
+    }
+    mActive = ETriState::Latent;
+    DeactivateSelf();
+    PassStateToSubPanes(EPaneState::Active, false);
+    Refresh();
+}
+
+void LWindow::ActivateSelf() {
+    if (HasAttribute(windAttr_Targetable) && !IsOnDuty()) {
+        RestoreTarget();
+    }
+}
+
+void LWindow::DeactivateSelf() {
+    if (IsOnDuty() && GetSuperCommander() != nullptr) {
+        SwitchTarget(GetSuperCommander());
+    }
+}
+
+// ---- Clicks and closing -----------------------------------------------------------
+
+void LWindow::HandleClick(const EventRecord& inMacEvent, SInt16 inPart) {
+    if (inPart != inContent) {
+        return;
+    }
+    if (!IsActive() && !HasAttribute(windAttr_Utility | windAttr_Floating)) {
+        Select();
+        return;  // the first click only brings the window forward
+    }
+    ClickInContent(inMacEvent);
+}
+
+void LWindow::ClickInContent(const EventRecord& inMacEvent) {
+    SMouseDownEvent mouseDown;
+    mouseDown.macEvent = inMacEvent;
+    mouseDown.wherePort = inMacEvent.where;
+    GlobalToPortPoint(mouseDown.wherePort);
+    Click(mouseDown);
+}
+
+void LWindow::AttemptClose() {
+    if (HasAttribute(windAttr_CloseBox)) {
+        DoClose();
+    }
+}
+
+void LWindow::DoClose() {
+    delete this;
+}
+
+StringPtr LWindow::GetDescriptor(Str255 outDescriptor) const {
+    std::memcpy(outDescriptor, mTitle, std::size_t(mTitle[0]) + 1);
+    return outDescriptor;
+}
+
+void LWindow::SetDescriptor(ConstStringPtr inDescriptor) {
+    std::memcpy(mTitle, inDescriptor, std::size_t(inDescriptor[0]) + 1);
+    mWidget->setWindowTitle(TitleText(mTitle));
+}
+
+// ---- Updates ---------------------------------------------------------------------
+
+void LWindow::InvalPortRect(const Rect* inRect) {
+    RgnHandle r = ::NewRgn();
+    ::RectRgn(r, inRect);
+    ::UnionRgn(mUpdateRgn, r, mUpdateRgn);
+    ::DisposeRgn(r);
+}
+
+void LWindow::InvalPortRgn(RgnHandle inRgn) {
+    ::UnionRgn(mUpdateRgn, inRgn, mUpdateRgn);
+}
+
+void LWindow::ValidPortRect(const Rect* inRect) {
+    RgnHandle r = ::NewRgn();
+    ::RectRgn(r, inRect);
+    ::DiffRgn(mUpdateRgn, r, mUpdateRgn);
+    ::DisposeRgn(r);
+}
+
+bool LWindow::HasUpdate() const {
+    return IsVisible() && !::EmptyRgn(mUpdateRgn);
+}
+
+void LWindow::UpdatePort() {
+    if (::EmptyRgn(mUpdateRgn)) {
+        return;
+    }
+    GrafPtr savePort;
+    ::GetPort(&savePort);
+    // Taken first: drawing may invalidate again, for the next update.
+    RgnHandle drawing = ::NewRgn();
+    ::CopyRgn(mUpdateRgn, drawing);
+    ::SetEmptyRgn(mUpdateRgn);
+    struct Restore {
+        GrafPtr port;
+        RgnHandle rgn;
+        ~Restore() {
+            ::DisposeRgn(rgn);
+            LPane::OutOfFocus(nullptr);
+            ::SetPort(port);
+        }
+    } restore{savePort, drawing};
+    if (FocusDraw()) {
+        ::EraseRgn(drawing);  // the window's background under the panes
+    }
+    Draw(drawing);
+}
+
+void LWindow::NoteDrawingAt(const Rect& inPortRect) {
+    RgnHandle r = ::NewRgn();
+    ::RectRgn(r, &inPortRect);
+    ::UnionRgn(mDrawnRgn, r, mDrawnRgn);
+    ::DisposeRgn(r);
+}
+
+void LWindow::FlushDrawing() {
+    // Panes may draw at any time (live ink); what they were focused on goes to the screen.
+    if (::EmptyRgn(mDrawnRgn)) {
+        return;
+    }
+    if (mWidget->isVisible()) {
+        mWidget->update(RgnToQRegion(mDrawnRgn));
+    }
+    ::SetEmptyRgn(mDrawnRgn);
+}
+
+void LWindow::FlushAllWindows() {
+    for (LWindow* window : sWindowList) {
+        window->FlushDrawing();
+    }
+}

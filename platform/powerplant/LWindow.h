@@ -1,0 +1,110 @@
+// A window: the root of a pane tree and a commander, shown as one top-level Qt
+// widget. All drawing goes into the window's backing image through its port,
+// at any time; the widget shows what changed. Port coordinates are the
+// content's, with (0, 0) at its top-left.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "LCommander.h"
+#include "LView.h"
+
+class QWidget;
+class QImage;
+class LWindowWidget;
+
+// Window attributes (bits).
+enum : UInt32 {
+    windAttr_Modal = 1u << 31,
+    windAttr_Floating = 1u << 30,
+    windAttr_Regular = 1u << 29,
+    windAttr_Utility = 1u << 28,  // a tool window that stays clickable during modal dialogs
+    windAttr_CloseBox = 1u << 1,
+    windAttr_Resizable = 1u << 4,
+    windAttr_Targetable = 1u << 7,
+    windAttr_HideOnSuspend = 1u << 8,
+};
+
+// Parts of FindWindow.
+enum : SInt16 { inNoWindow = 0, inMenuBar = 1, inContent = 3, inDrag = 4, inGrow = 5, inGoAway = 6 };
+
+class LWindow : public LView, public LCommander {
+public:
+    // inBounds: the content's global bounds. inTitle: a length-prefixed Mac OS Roman title.
+    LWindow(LCommander* inSuper, const Rect& inBounds, ConstStringPtr inTitle,
+            UInt32 inAttributes = windAttr_Regular | windAttr_CloseBox | windAttr_Targetable);
+    ~LWindow() override;
+
+    GrafPtr GetMacPort() const override { return mPort; }
+    QWidget* GetWidget() const;
+    const QImage& GetBackingImage() const { return *mBackingImage; }
+    UInt32 GetWindowID() const { return mWindowID; }
+    bool HasAttribute(UInt32 inAttribute) const { return (mAttributes & inAttribute) != 0; }
+
+    // Windows front to back; lookups by id, port and position.
+    static const std::vector<LWindow*>& GetWindowList() { return sWindowList; }
+    static LWindow* FetchWindowObject(UInt32 inWindowID);
+    static LWindow* FetchWindowObjectForPort(GrafPtr inPort);
+    static LWindow* FetchTopRegular();
+    static SInt16 FindWindow(Point inGlobalPt, LWindow** outWindow);
+
+    // Bounds of the content in global coordinates (the main display's top-left is (0, 0)).
+    void GetGlobalBounds(Rect& outBounds) const;
+    virtual void DoSetBounds(const Rect& inBounds);
+    void MoveWindowTo(SInt16 inLeft, SInt16 inTop);
+    void ResizeWindowBy(SInt16 inWidthDelta, SInt16 inHeightDelta);
+    void ResizeWindowTo(SInt16 inWidth, SInt16 inHeight);
+    void GlobalToPortPoint(Point& ioPoint) const;
+    void PortToGlobalPoint(Point& ioPoint) const;
+
+    // Showing, front-to-back order and activation.
+    void Show() override;
+    void Hide() override;
+    virtual void Select();
+    void Activate() override;
+    void Deactivate() override;
+
+    // Clicks and closing.
+    virtual void HandleClick(const EventRecord& inMacEvent, SInt16 inPart);
+    virtual void ClickInContent(const EventRecord& inMacEvent);
+    virtual void AttemptClose();
+    virtual void DoClose();  // deletes the window
+
+    // Title.
+    StringPtr GetDescriptor(Str255 outDescriptor) const override;
+    void SetDescriptor(ConstStringPtr inDescriptor) override;
+
+    // Updates: invalidations collect in the update region; an update draws it.
+    void InvalPortRect(const Rect* inRect) override;
+    void InvalPortRgn(RgnHandle inRgn) override;
+    void ValidPortRect(const Rect* inRect) override;
+    void UpdatePort() override;
+    bool HasUpdate() const;
+    void NoteDrawingAt(const Rect& inPortRect) override;
+    // Pushes what was drawn into the backing image since the last call to the screen.
+    void FlushDrawing();
+    static void FlushAllWindows();
+
+    // The widget's size changed (the user resized it).
+    void AdaptToWidgetSize(SInt16 inWidth, SInt16 inHeight);
+
+protected:
+    void ActivateSelf() override;
+    void DeactivateSelf() override;
+
+private:
+    void MakeBackingImage(SInt16 inWidth, SInt16 inHeight);
+
+    UInt32 mAttributes;
+    UInt32 mWindowID;
+    std::unique_ptr<QImage> mBackingImage;
+    GrafPtr mPort = nullptr;
+    RgnHandle mUpdateRgn = nullptr;  // port coordinates
+    RgnHandle mDrawnRgn = nullptr;   // focused for drawing since the last flush
+    Str255 mTitle = {0};
+    std::unique_ptr<LWindowWidget> mWidget;
+
+    static std::vector<LWindow*> sWindowList;
+    static UInt32 sNextWindowID;
+};

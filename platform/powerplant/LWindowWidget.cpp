@@ -1,0 +1,185 @@
+#include "LWindowWidget.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScreen>
+
+#include "EventPump.h"
+#include "LWindow.h"
+#include "MacRoman.h"
+#include "Ticks.h"
+
+LWindowWidget::LWindowWidget(LWindow* inWindow, Qt::WindowFlags inFlags) : QWidget(nullptr, inFlags), mWindow(inWindow) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+Point LWindowWidget::ToGlobal(const QPoint& inQtGlobal) {
+    // The main display's top-left is global (0, 0), as the system's code expects.
+    QPoint origin;
+    if (QScreen* primary = QGuiApplication::primaryScreen()) {
+        origin = primary->geometry().topLeft();
+    }
+    const QPoint p = inQtGlobal - origin;
+    return Point{SInt16(p.y()), SInt16(p.x())};
+}
+
+QPoint LWindowWidget::FromGlobal(Point inGlobal) {
+    QPoint origin;
+    if (QScreen* primary = QGuiApplication::primaryScreen()) {
+        origin = primary->geometry().topLeft();
+    }
+    return QPoint(inGlobal.h, inGlobal.v) + origin;
+}
+
+EventModifiers LWindowWidget::ToModifiers(Qt::KeyboardModifiers inModifiers, Qt::MouseButtons inButtons) {
+    EventModifiers m = 0;
+    if (inModifiers & Qt::ControlModifier) m |= cmdKey;
+    if (inModifiers & Qt::ShiftModifier) m |= shiftKey;
+    if (inModifiers & Qt::AltModifier) m |= optionKey;
+    if (inModifiers & Qt::MetaModifier) m |= controlKey;
+    if (!(inButtons & Qt::LeftButton)) m |= btnState;
+    return m;
+}
+
+namespace {
+
+struct KeyRow {
+    int qtKey;
+    UInt8 charCode;
+    UInt8 virtualKey;
+};
+
+// Keys whose character is not their text, with the Mac virtual key codes callers compare.
+constexpr KeyRow kSpecialKeys[] = {
+    {Qt::Key_Home, char_Home, 0x73},        {Qt::Key_End, char_End, 0x77},
+    {Qt::Key_Enter, char_Enter, 0x4C},      {Qt::Key_Backspace, char_Backspace, 0x33},
+    {Qt::Key_Tab, char_Tab, 0x30},          {Qt::Key_Backtab, char_Tab, 0x30},
+    {Qt::Key_PageUp, char_PageUp, 0x74},    {Qt::Key_PageDown, char_PageDown, 0x79},
+    {Qt::Key_Return, char_Return, 0x24},    {Qt::Key_Escape, char_Escape, 0x35},
+    {Qt::Key_Left, char_LeftArrow, 0x7B},   {Qt::Key_Right, char_RightArrow, 0x7C},
+    {Qt::Key_Up, char_UpArrow, 0x7E},       {Qt::Key_Down, char_DownArrow, 0x7D},
+    {Qt::Key_Delete, char_FwdDelete, 0x75}, {Qt::Key_Space, ' ', 0x31},
+};
+
+// Virtual keys of the letters and digits (US layout positions).
+constexpr UInt8 kLetterKeys[26] = {0x00, 0x0B, 0x08, 0x02, 0x0E, 0x03, 0x05, 0x04, 0x22, 0x26, 0x28, 0x25, 0x2E,
+                                   0x2D, 0x1F, 0x23, 0x0C, 0x0F, 0x01, 0x11, 0x20, 0x09, 0x0D, 0x07, 0x10, 0x06};
+constexpr UInt8 kDigitKeys[10] = {0x1D, 0x12, 0x13, 0x14, 0x15, 0x17, 0x16, 0x1A, 0x1C, 0x19};
+
+}  // namespace
+
+UInt32 LWindowWidget::KeyMessage(const QKeyEvent& inEvent) {
+    const int key = inEvent.key();
+    for (const KeyRow& row : kSpecialKeys) {
+        if (row.qtKey == key) {
+            return (UInt32(row.virtualKey) << 8) | row.charCode;
+        }
+    }
+    UInt8 virtualKey = 0;
+    UInt8 charCode = 0;
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+        virtualKey = kLetterKeys[key - Qt::Key_A];
+        // With Ctrl held Qt's text is a control character: the system's code wants the letter.
+        const bool shifted = (inEvent.modifiers() & Qt::ShiftModifier) != 0;
+        charCode = UInt8((shifted ? 'A' : 'a') + (key - Qt::Key_A));
+    } else if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        virtualKey = kDigitKeys[key - Qt::Key_0];
+        charCode = UInt8('0' + (key - Qt::Key_0));
+    }
+    const QString text = inEvent.text();
+    if (charCode == 0 && !text.isEmpty() && text.at(0).isPrint()) {
+        const std::string bytes = MacRoman::FromUtf8(text.left(1).toStdString());
+        charCode = bytes.empty() ? UInt8('?') : UInt8(bytes[0]);
+    } else if (charCode != 0 && !text.isEmpty() && text.at(0).isPrint() && !(inEvent.modifiers() & Qt::ControlModifier)) {
+        const std::string bytes = MacRoman::FromUtf8(text.left(1).toStdString());
+        if (!bytes.empty()) {
+            charCode = UInt8(bytes[0]);
+        }
+    }
+    return (UInt32(virtualKey) << 8) | charCode;
+}
+
+void LWindowWidget::paintEvent(QPaintEvent* inEvent) {
+    QPainter painter(this);
+    const QImage& image = mWindow->GetBackingImage();
+    for (const QRect& r : inEvent->region()) {
+        painter.drawImage(r, image, r);
+    }
+}
+
+void LWindowWidget::resizeEvent(QResizeEvent*) {
+    UEventPump::RunGuarded([this] { mWindow->AdaptToWidgetSize(SInt16(width()), SInt16(height())); });
+}
+
+void LWindowWidget::PostMouse(EventKind inKind, QMouseEvent* inEvent) {
+    if (inEvent->button() != Qt::LeftButton && inKind != nullEvent) {
+        return;
+    }
+    const Point global = ToGlobal(inEvent->globalPosition().toPoint());
+    UEventPump::NoteModifiers(ToModifiers(inEvent->modifiers(), inEvent->buttons()));
+    UEventPump::NoteMouse(global, (inEvent->buttons() & Qt::LeftButton) != 0);
+    if (inKind == nullEvent) {
+        return;
+    }
+    EventRecord e;
+    e.what = inKind;
+    e.when = TickCount();
+    e.where = global;
+    e.modifiers = ToModifiers(inEvent->modifiers(), inEvent->buttons());
+    UEventPump::PostRecord(e);
+}
+
+void LWindowWidget::mousePressEvent(QMouseEvent* inEvent) { PostMouse(mouseDown, inEvent); }
+void LWindowWidget::mouseDoubleClickEvent(QMouseEvent* inEvent) { PostMouse(mouseDown, inEvent); }
+void LWindowWidget::mouseReleaseEvent(QMouseEvent* inEvent) { PostMouse(mouseUp, inEvent); }
+void LWindowWidget::mouseMoveEvent(QMouseEvent* inEvent) { PostMouse(nullEvent, inEvent); }
+
+void LWindowWidget::keyPressEvent(QKeyEvent* inEvent) {
+    UEventPump::NoteModifiers(ToModifiers(inEvent->modifiers(), QGuiApplication::mouseButtons()));
+    const UInt32 message = KeyMessage(*inEvent);
+    if ((message & 0xFFFF) == 0) {
+        return;  // a modifier alone
+    }
+    EventRecord e;
+    e.what = inEvent->isAutoRepeat() ? autoKey : keyDown;
+    e.message = message;
+    e.when = TickCount();
+    e.where = UEventPump::GetGlobalMouse();
+    e.modifiers = ToModifiers(inEvent->modifiers(), QGuiApplication::mouseButtons());
+    UEventPump::PostRecord(e);
+}
+
+void LWindowWidget::keyReleaseEvent(QKeyEvent* inEvent) {
+    UEventPump::NoteModifiers(ToModifiers(inEvent->modifiers(), QGuiApplication::mouseButtons()));
+    if (inEvent->isAutoRepeat()) {
+        return;
+    }
+    const UInt32 message = KeyMessage(*inEvent);
+    if ((message & 0xFFFF) == 0) {
+        return;
+    }
+    EventRecord e;
+    e.what = keyUp;
+    e.message = message;
+    e.when = TickCount();
+    e.where = UEventPump::GetGlobalMouse();
+    e.modifiers = ToModifiers(inEvent->modifiers(), QGuiApplication::mouseButtons());
+    UEventPump::PostRecord(e);
+}
+
+void LWindowWidget::closeEvent(QCloseEvent* inEvent) {
+    // The framework decides: the close box asks the window inside a framework step.
+    inEvent->ignore();
+    const UInt32 windowID = mWindow->GetWindowID();
+    UEventPump::PostFrameworkCall([windowID] {
+        if (LWindow* window = LWindow::FetchWindowObject(windowID)) {
+            window->AttemptClose();
+        }
+    });
+}

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <stdexcept>
+
+#include "EventPump.h"
+#include "LApplication.h"
+#include "LException.h"
+#include "LPeriodical.h"
+#include "MainThreadCall.h"
+#include "Ticks.h"
+#include "WindowTestSupport.h"
+
+namespace {
+
+// The system's step: one catch-all that reports every escaped exception once.
+struct ReportingApp : LApplication {
+    void ProcessNextEvent() override {
+        try {
+            LApplication::ProcessNextEvent();
+        } catch (const std::exception& e) {
+            reports.push_back(e.what());
+        } catch (...) {
+            reports.push_back("?");
+        }
+    }
+    std::vector<std::string> reports;
+};
+
+struct Counter : LPeriodical {
+    void SpendTime(const EventRecord&) override { ++count; }
+    int count = 0;
+};
+
+struct Thrower : LPane {
+    using LPane::LPane;
+    void ClickSelf(const SMouseDownEvent&) override { throw std::runtime_error("from a click"); }
+    void AdaptToSuperFrameSize(SInt32, SInt32, Boolean) override { throw std::runtime_error("from a resize"); }
+};
+
+SPaneInfo Whole(LView* super) {
+    SPaneInfo info;
+    info.width = 100;
+    info.height = 100;
+    info.superView = super;
+    return info;
+}
+
+}  // namespace
+
+TEST(EventPump, AnExceptionFromAClickIsReportedOnceAndTheLoopGoesOn) {
+    TestApp();
+    ReportingApp app;
+    app.SetSleepTime(0);
+    auto* window = new LWindow(&app, Rect{50, 50, 150, 150}, Title("Thrower"),
+                               windAttr_Regular | windAttr_Resizable | windAttr_Targetable);
+    new Thrower(Whole(window));
+    window->Show();
+    window->Select();
+    SendMouse(window, QEvent::MouseButtonPress, 10, 10);
+    SendMouse(window, QEvent::MouseButtonRelease, 10, 10);
+    for (int i = 0; i < 5; ++i) app.ProcessNextEvent();
+    EXPECT_EQ(app.reports, std::vector<std::string>{"from a click"});
+
+    // Thrown inside a Qt entry (the widget's resize): kept, and rethrown in the next step.
+    window->GetWidget()->resize(120, 120);
+    for (int i = 0; i < 5; ++i) app.ProcessNextEvent();
+    EXPECT_EQ(app.reports, (std::vector<std::string>{"from a click", "from a resize"}));
+
+    bool ran = false;
+    PostToMainThread([&] { ran = true; });
+    app.ProcessNextEvent();
+    EXPECT_TRUE(ran);
+    delete window;
+}
+
+TEST(EventPump, PeriodicalsKeepTickingWhileAMouseTrackingLoopRuns) {
+    TestApp();
+    FakeClock clock(1000);
+    LApplication app;
+    auto* window = new LWindow(&app, Rect{50, 50, 150, 150}, Title("Tracking"));
+    window->Show();
+    Counter repeater;
+    repeater.StartRepeating();
+    Counter idler;
+    idler.StartIdling();
+    SendMouse(window, QEvent::MouseButtonPress, 10, 10);
+    int passes = 0;
+    while (StillDown()) {
+        clock.AdvanceTicks(1);
+        if (++passes == 10) {
+            SendMouse(window, QEvent::MouseButtonRelease, 20, 20);
+        }
+        ASSERT_LT(passes, 100);
+    }
+    EXPECT_EQ(passes, 10);
+    EXPECT_GE(repeater.count, 9);
+    EXPECT_EQ(idler.count, 0);  // idle time is for passes of the event loop only
+    EventRecord up;
+    EXPECT_TRUE(EventAvail(mUpMask, &up));  // the mouse-up stays queued for the dispatcher
+    FlushEvents(everyEvent, 0);
+    delete window;
+}
+
+TEST(EventPump, AStepWaitsNoLongerThanAPeriodicalAllows) {
+    TestApp();
+    LApplication app;
+    app.SetSleepTime(600);  // ten seconds, were nothing registered
+    Counter repeater;
+    repeater.StartRepeating();
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 3; ++i) app.ProcessNextEvent();
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_EQ(repeater.count, 3);
+}
+
+TEST(EventPump, QueueCallsHonourMasksAndStopMasks) {
+    TestApp();
+    FlushEvents(everyEvent, 0);
+    PostEvent(keyDown, 0x351B);
+    PostEvent(mouseDown, 0);
+    PostEvent(keyDown, 'a');
+    EventRecord e;
+    EXPECT_TRUE(EventAvail(mDownMask, &e));
+    EXPECT_EQ(e.what, mouseDown);
+    FlushEvents(keyDownMask, mDownMask);  // stops at the mouse-down
+    EXPECT_TRUE(GetNextEvent(everyEvent, &e));
+    EXPECT_EQ(e.what, mouseDown);
+    EXPECT_TRUE(GetNextEvent(keyDownMask, &e));
+    EXPECT_EQ(e.message, UInt32('a'));
+    EXPECT_FALSE(WaitNextEvent(everyEvent, &e, 0, nullptr));
+    EXPECT_EQ(e.what, nullEvent);
+}

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "EventPump.h"
+#include "LApplication.h"
+#include "WindowTestSupport.h"
+
+namespace {
+
+struct Swatch : LPane {
+    Swatch(const SPaneInfo& info, RGBColor color) : LPane(info), mColor(color) {}
+    void DrawSelf() override {
+        Rect r;
+        CalcLocalFrameRect(r);
+        RGBForeColor(&mColor);
+        PaintRect(&r);
+        ++draws;
+    }
+    void ClickSelf(const SMouseDownEvent& e) override {
+        clicks.push_back(e.whereLocal);
+        if (throwOnClick) {
+            throw std::runtime_error("click failed");
+        }
+    }
+    RGBColor mColor;
+    int draws = 0;
+    std::vector<Point> clicks;
+    bool throwOnClick = false;
+};
+
+SPaneInfo In(LView* super, PaneIDT id, SInt32 left, SInt32 top, SInt16 w, SInt16 h) {
+    SPaneInfo info;
+    info.paneID = id;
+    info.left = left;
+    info.top = top;
+    info.width = w;
+    info.height = h;
+    info.superView = super;
+    return info;
+}
+
+// Steps until nothing is queued or a limit is reached.
+void Settle(LApplication& app, int steps = 5) {
+    for (int i = 0; i < steps; ++i) {
+        app.ProcessNextEvent();
+    }
+}
+
+struct WindowFixture : ::testing::Test {
+    WindowFixture() {
+        TestApp();
+        app.SetSleepTime(0);
+        window = new LWindow(&app, Rect{100, 100, 250, 300}, Title("Test"));
+        swatch = new Swatch(In(window, 'swch', 20, 10, 50, 40), RGBColor{0, 0, 0xFFFF});
+        window->Show();
+        window->Select();
+    }
+    ~WindowFixture() override { delete window; }
+    LApplication app;
+    LWindow* window;
+    Swatch* swatch;
+};
+
+}  // namespace
+
+TEST_F(WindowFixture, AnUpdateDrawsThePanesIntoTheBackingImageAndTheWidgetShowsIt) {
+    Settle(app);
+    EXPECT_GE(swatch->draws, 1);
+    EXPECT_FALSE(window->HasUpdate());
+    const QImage& image = window->GetBackingImage();
+    EXPECT_EQ(image.size(), QSize(200, 150));
+    EXPECT_EQ(image.pixel(20, 10), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(69, 49), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(70, 50), qRgb(255, 255, 255));
+    const QImage shown = window->GetWidget()->grab().toImage();
+    EXPECT_EQ(shown.pixel(30, 20), qRgb(0, 0, 255));
+
+    const int before = swatch->draws;
+    swatch->Refresh();
+    Settle(app);
+    EXPECT_EQ(swatch->draws, before + 1);
+}
+
+TEST_F(WindowFixture, AClickReachesThePaneInLocalCoordinates) {
+    Settle(app);
+    SendMouse(window, QEvent::MouseButtonPress, 30, 25);
+    SendMouse(window, QEvent::MouseButtonRelease, 30, 25);
+    Settle(app);
+    ASSERT_EQ(swatch->clicks.size(), 1u);
+    EXPECT_EQ(swatch->clicks[0], (Point{25, 30}));
+}
+
+TEST_F(WindowFixture, ResizingTheWidgetResizesTheFrameAndBoundPanes) {
+    swatch->SetFrameBinding(SBooleanRect{true, true, true, true});
+    window->ResizeWindowTo(260, 180);
+    SDimension16 size;
+    window->GetFrameSize(size);
+    EXPECT_EQ(size, (SDimension16{260, 180}));
+    swatch->GetFrameSize(size);
+    EXPECT_EQ(size, (SDimension16{110, 70}));
+    Settle(app);
+    EXPECT_EQ(window->GetBackingImage().size(), QSize(260, 180));
+    EXPECT_EQ(window->GetBackingImage().pixel(120, 70), qRgb(0, 0, 255));
+}
+
+TEST_F(WindowFixture, KeysGoToTheTargetAsMacCharacters) {
+    struct KeyTarget : LCommander {
+        using LCommander::LCommander;
+        bool HandleKeyPress(const EventRecord& e) override {
+            keys.push_back(e);
+            return true;
+        }
+        std::vector<EventRecord> keys;
+    };
+    auto* target = new KeyTarget(window);
+    LCommander::SwitchTarget(target);
+    SendKey(window, Qt::Key_A, "a");
+    SendKey(window, Qt::Key_W, QString(QChar(23)), Qt::ControlModifier);
+    SendKey(window, Qt::Key_Escape, QString(QChar(27)));
+    SendKey(window, Qt::Key_Eacute, QString::fromUtf8("\xC3\xA9"));
+    Settle(app);
+    ASSERT_EQ(target->keys.size(), 4u);
+    EXPECT_EQ(target->keys[0].message & charCodeMask, UInt32('a'));
+    EXPECT_EQ(target->keys[1].message & charCodeMask, UInt32('w'));
+    EXPECT_TRUE(target->keys[1].modifiers & cmdKey);
+    EXPECT_EQ(target->keys[2].message & 0xFFFF, 0x351Bu);  // Escape, as the projector posts it
+    EXPECT_EQ(target->keys[3].message & charCodeMask, 0x8Eu);  // e acute in Mac OS Roman
+}
+
+TEST_F(WindowFixture, TheCloseBoxAsksTheWindowInsideAFrameworkStep) {
+    Settle(app);
+    const UInt32 id = window->GetWindowID();
+    window->GetWidget()->close();
+    EXPECT_NE(LWindow::FetchWindowObject(id), nullptr);  // nothing happens inside Qt's call
+    Settle(app);
+    EXPECT_EQ(LWindow::FetchWindowObject(id), nullptr);
+    window = nullptr;
+}
+
+TEST_F(WindowFixture, FindWindowAnswersTheWindowUnderAGlobalPoint) {
+    Rect bounds;
+    window->GetGlobalBounds(bounds);
+    EXPECT_EQ(bounds, (Rect{100, 100, 250, 300}));
+    LWindow* found = nullptr;
+    EXPECT_EQ(LWindow::FindWindow(Point{120, 150}, &found), inContent);
+    EXPECT_EQ(found, window);
+    EXPECT_EQ(LWindow::FindWindow(Point{10, 10}, &found), inNoWindow);
+    EXPECT_EQ(found, nullptr);
+}
