@@ -124,6 +124,11 @@ void CPDFPageObj::AddJPEGtoPage(const char* data, unsigned long length, unsigned
     auto image = std::make_unique<CPDFImageXObj>(mSession);
     image->AddImageInfo(width, height, components);
     if (mSession.GetAsciiEncode()) {
+        // Room for the whole text up front (five characters per four bytes, a
+        // line end per hundred), so the data is never copied while it grows.
+        std::string room;
+        room.reserve(length / 4 * 5 + length / 80 + 16);
+        image->GetObjStream()->str(std::move(room));
         CMemoryInBuf buffer(data, length);
         std::istream in(&buffer);
         ascii85s(in, *image->GetObjStream());

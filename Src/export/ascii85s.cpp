@@ -1,5 +1,6 @@
 #include "ascii85s.h"
 
+#include <cstring>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -10,11 +11,26 @@ namespace {
 
 constexpr std::streamsize kChunk = 64 * 1024;  // a multiple of four
 
-void WriteDigits(UInt32 value, char* digits) {
-    for (int i = 4; i >= 0; --i) {
-        digits[i] = char(value % 85 + '!');
-        value /= 85;
+// The two-character text of every number below 85 * 85.
+struct DigitPairs {
+    char pairs[85 * 85][2];
+    DigitPairs() {
+        for (unsigned n = 0; n < 85 * 85; ++n) {
+            pairs[n][0] = char(n / 85 + '!');
+            pairs[n][1] = char(n % 85 + '!');
+        }
     }
+};
+
+void WriteDigits(UInt32 value, char* digits) {
+    static const DigitPairs sDigitPairs;
+    // Two halves and a table of pairs: three divisions in place of five, and
+    // they do not all wait on each other.
+    const UInt32 high = value / (85u * 85 * 85);
+    const UInt32 low = value % (85u * 85 * 85);
+    std::memcpy(digits, sDigitPairs.pairs[high], 2);
+    digits[2] = char(low / (85u * 85) + '!');
+    std::memcpy(digits + 3, sDigitPairs.pairs[low % (85u * 85)], 2);
 }
 
 }  // namespace
