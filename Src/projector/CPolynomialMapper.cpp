@@ -98,20 +98,27 @@ bool CPolynomialMapper::FitOnce() {
     return true;
 }
 
-int CPolynomialMapper::FindWorstPair(int& error) const {
+int CPolynomialMapper::PickWorstPair(const double* misses, int count, int& error) {
     int worst = -1;
     error = 0;
-    for (int i = 0; i < PairCount(); ++i) {
-        SInt32 x = mBoardPoints[i].h, y = mBoardPoints[i].v;
-        ConvertToScreenCoords(x, y);
-        const double miss = std::hypot(double(mScreenPoints[i].h) - x, double(mScreenPoints[i].v) - y);
-        // Compared with the whole pixels kept so far, so 25.3 beats an earlier 25.7.
-        if (miss > error) {
+    for (int i = 0; i < count; ++i) {
+        if (misses[i] > error) {
             worst = i;
-            error = int(miss);
+            error = int(misses[i]);
         }
     }
     return worst;
+}
+
+int CPolynomialMapper::FindWorstPair(int& error) const {
+    double misses[kMaxPoints];
+    const int pairs = PairCount();
+    for (int i = 0; i < pairs; ++i) {
+        SInt32 x = mBoardPoints[i].h, y = mBoardPoints[i].v;
+        ConvertToScreenCoords(x, y);
+        misses[i] = std::hypot(double(mScreenPoints[i].h) - x, double(mScreenPoints[i].v) - y);
+    }
+    return PickWorstPair(misses, pairs, error);
 }
 
 void CPolynomialMapper::RemovePair(int index) {

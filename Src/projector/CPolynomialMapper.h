@@ -32,6 +32,12 @@ public:
 
     const CFit& Fit() const { return *mFit; }
 
+    // The pair to drop given each pair's miss in pixels, in pair order: a miss
+    // counts when it is above the whole pixels of the largest so far, so a
+    // later 25.3 wins over an earlier 25.7. -1 when nothing misses; error is
+    // the kept miss in whole pixels.
+    static int PickWorstPair(const double* misses, int count, int& error);
+
     std::unique_ptr<CFit> mFit;
     double mCenterX = 0.0;
     double mCenterY = 0.0;
@@ -39,7 +45,6 @@ public:
 private:
     void FindCenter();
     bool FitOnce();
-    // The pair the fit misses most and that miss in whole pixels; -1 when none misses.
     int FindWorstPair(int& error) const;
     void RemovePair(int index);
 };

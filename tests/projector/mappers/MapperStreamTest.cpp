@@ -157,6 +157,21 @@ TEST(MapperStream, RoundTripsBothKindsUnfinalized) {
     }
 }
 
+TEST(MapperStream, ReadsAnyNonZeroKindByteAsPolynomial) {
+    CPolynomialMapper sample;
+    LoadSample(sample, 12);
+    CPolynomialOrQuadraticMapper source;
+    source.mUsePolynomial = true;
+    source.mPolynomial = sample;
+    Bytes bytes = Written(source);
+    bytes[4] = 7;
+    CPolynomialOrQuadraticMapper read;
+    EXPECT_EQ(ReadInto(read, bytes), SInt32(bytes.size()));
+    EXPECT_TRUE(read.mUsePolynomial);
+    EXPECT_EQ(read.mPolynomial.mNumPoints, 12);
+    EXPECT_EQ(read.mQuadratic.mNumPoints, 0);
+}
+
 TEST(MapperStream, ReadsOlderQuadraticBodies) {
     CQuadraticMapper sample;
     LoadSample(sample, 16);

@@ -143,6 +143,25 @@ TEST(PolynomialMapper, DropsAtMostOnePairOfFive) {
     EXPECT_EQ(mapper.mNumPoints, 4);
 }
 
+TEST(PolynomialMapper, PicksTheWorstPairByTheWholePixelsKeptSoFar) {
+    const struct {
+        std::vector<double> misses;
+        int worst, error;
+    } cases[] = {
+        {{1, 2, 25.7, 3, 4, 25.3, 9}, 5, 25},  // 25.3 is above the 25 kept from 25.7
+        {{25.3, 25.7}, 1, 25},
+        {{30.2, 30.9, 12}, 1, 30},
+        {{20.9, 20.5}, 1, 20},  // kept at 20: no pair is dropped
+        {{0, 0, 0}, -1, 0},
+        {{}, -1, 0},
+    };
+    for (const auto& c : cases) {
+        int error = -1;
+        EXPECT_EQ(CPolynomialMapper::PickWorstPair(c.misses.data(), int(c.misses.size()), error), c.worst);
+        EXPECT_EQ(error, c.error);
+    }
+}
+
 TEST(PolynomialMapper, CentresOnTheBoundsStartedAtThirtyThousandAndZero) {
     const struct {
         std::vector<SPoint32> board;
