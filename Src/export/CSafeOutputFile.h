@@ -24,8 +24,6 @@ public:
     // rename failed; the path is then left as it was.
     void Commit();
 
-    const std::string& TemporaryPath() const { return mTempPath; }
-
 private:
     class FileBuf;
 

@@ -30,13 +30,18 @@ TEST(ImagePlacement, KeepsAnImageOnThePageWhenTheLargerExcessStillLeavesTheOther
     // The width's excess is larger, but 36 percent would draw 576 points high where 572 fit.
     const auto placed = PDFLayout::PlaceImage(2000, 1600, 792, 612, 20);
     EXPECT_EQ(placed, (PDFLayout::ImagePlacement{34, 680, 544, 56, 34}));
-    const PlacementCase extremes[] = {
-        {"very tall", 300, 65535, 792, 612, 20, {0, 0, 0, 0, 0}},
-        {"border wider than the page", 10, 10, 30, 30, 20, {0, 0, 0, 0, 0}},
+    struct {
+        const char* name;
+        UInt32 w, h, pageW, pageH, border;
+    } const extremes[] = {
+        {"very tall", 300, 65535, 792, 612, 20},
+        {"very wide", 65535, 300, 612, 792, 20},
+        {"border wider than the page", 10, 10, 30, 30, 20},
     };
     for (const auto& c : extremes) {
         const auto p = PDFLayout::PlaceImage(c.w, c.h, c.pageW, c.pageH, c.border);
         EXPECT_GE(p.x, c.border) << c.name;
+        EXPECT_GE(p.y, c.border) << c.name;
         EXPECT_LE(p.x + p.width, std::max(c.pageW - c.border, c.border)) << c.name;
         EXPECT_LE(p.y + p.height, std::max(c.pageH - c.border, c.border)) << c.name;
     }

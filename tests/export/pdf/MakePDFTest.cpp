@@ -120,6 +120,18 @@ TEST(MakePDF, RendersEachPageAtItsSizeWithTheImageAndFrameInPlace) {
     }
 }
 
+TEST(MakePDF, RendersAOneComponentJPEGAsGray) {
+    TempDir dir;
+    PDFTest::WriteFile(dir.File("gray.jpg"), JPEGFixture::MakeFlat(300, 200, {90, 90, 90}, 1));
+    const std::string pdf = dir.File("gray.pdf");
+    ASSERT_EQ(MakePDFFromJPEGFiles(pdf, dir.Path(), {"gray.jpg"}, true, true, false, 2), 0);
+    EXPECT_EQ(PDFTest::Run({"qpdf", "--check", pdf}).status, 0);
+    const auto page = PDFTest::RenderPage(pdf, 1);
+    // 300 x 200 is centred at 246, 206.
+    EXPECT_TRUE(Near(page.At(396, 306), {90, 90, 90}));
+    EXPECT_TRUE(Near(page.At(240, 306), {255, 255, 255}));
+}
+
 TEST(MakePDF, LeavesOutEmptyAndUnreadableFilesCountsThemAndPairsPageTextsByPosition) {
     TempDir dir;
     PDFTest::WriteFile(dir.File("empty.jpg"), "");
