@@ -31,8 +31,8 @@ AFloatPoint f19(const AFloatPoint& p) { return {0.0, p.mV * p.mV * p.mV}; }
 }  // namespace
 
 CFit::CFit()
-    : mCoefficients(9),
-      mBasis{f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19} {}
+    : mCoefficients(9), mBasis{f0,  f1,  f2,  f3,  f4,  f5,  f6,  f7,  f8,  f9,
+                               f10, f11, f12, f13, f14, f15, f16, f17, f18, f19} {}
 
 int CFit::PointCount() const { return std::clamp(mNumPoints, 0, kMaxPoints); }
 
@@ -76,8 +76,8 @@ void CFit::Trans(double x, double y, double& sx, double& sy) const {
 }
 
 void CFit::SetRect(double a, double b) {
-    const AFloatPoint pattern[] = {{-a, b},     {a, b},      {a, -b},         {-a, -b},       {0, 0},
-                                   {-a, 0},     {a, 0},      {0, b},          {0, -b},        {-a / 2, b / 2},
+    const AFloatPoint pattern[] = {{-a, b},        {a, b},           {a, -b},        {-a, -b}, {0, 0},
+                                   {-a, 0},        {a, 0},           {0, b},         {0, -b},  {-a / 2, b / 2},
                                    {a / 2, b / 2}, {-a / 2, -b / 2}, {a / 2, -b / 2}};
     mNumPoints = 13;
     for (int i = 0; i < 13; ++i) {

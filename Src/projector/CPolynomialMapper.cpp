@@ -82,8 +82,8 @@ bool CPolynomialMapper::FitOnce() {
     FindCenter();
     const int pairs = PairCount();
     for (int i = 0; i < pairs; ++i) {
-        mFit->mBoardPoints[i] = AFloatPoint((mBoardPoints[i].h - mCenterX) * kBoardScale,
-                                            (mBoardPoints[i].v - mCenterY) * kBoardScale);
+        mFit->mBoardPoints[i] =
+            AFloatPoint((mBoardPoints[i].h - mCenterX) * kBoardScale, (mBoardPoints[i].v - mCenterY) * kBoardScale);
         mFit->mScreenPoints[i] = AFloatPoint(mScreenPoints[i]);
     }
     mFit->mNumTerms = TermsFor(pairs);

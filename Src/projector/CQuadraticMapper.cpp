@@ -105,8 +105,8 @@ DCoordData CQuadraticMapper::GeneratePointOffset(const SPoint32& boardPoint, int
     return {(sx - mScreenPoints[0].h) - column * mGridWidth / 3, (sy - mScreenPoints[0].v) - row * mGridHeight / 3};
 }
 
-DCoordData CQuadraticMapper::PolyInterpolate(double t, const DCoordData& q0, const DCoordData& q1,
-                                             const DCoordData& q2, const DCoordData& q3) {
+DCoordData CQuadraticMapper::PolyInterpolate(double t, const DCoordData& q0, const DCoordData& q1, const DCoordData& q2,
+                                             const DCoordData& q3) {
     // The divisors are these decimal values, not the exact 2/9 and 2/27.
     const double third = 1.0 / 3;
     const double twoThirds = 2.0 / 3;

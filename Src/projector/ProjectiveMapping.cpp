@@ -28,9 +28,15 @@ Matrix SquareToCorners(const SPoint32 corners[kCornerCount]) {
     const double del = dx1 * dy2 - dx2 * dy1;
     const double g = (sx * dy2 - dx2 * sy) / del;
     const double h = (dx1 * sy - sx * dy1) / del;
-    return {x1 - x0 + g * x1, x3 - x0 + h * x3, x0,  //
-            y1 - y0 + g * y1, y3 - y0 + h * y3, y0,  //
-            g,                h,                1.0};
+    return {x1 - x0 + g * x1,
+            x3 - x0 + h * x3,
+            x0,  //
+            y1 - y0 + g * y1,
+            y3 - y0 + h * y3,
+            y0,  //
+            g,
+            h,
+            1.0};
 }
 
 // The adjugate stands in for the inverse: a projective matrix keeps its

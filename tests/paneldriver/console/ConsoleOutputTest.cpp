@@ -1,5 +1,3 @@
-#include "ConsoleOutput.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "ConsoleOutput.h"
 
 namespace {
 
@@ -91,8 +91,7 @@ TEST(ConsoleOutputText, HonoursTheLengthAndTheFormsNulRule) {
 TEST(ConsoleDumpHex, WritesNothingForAnEmptyBlock) { EXPECT_EQ(Dump(""), ""); }
 
 TEST(ConsoleDumpHex, PadsAPartialRowAndShowsControlAndHighBytesAsDots) {
-    EXPECT_EQ(Dump(std::string("\x41\x00\xff", 3)),
-              Lead() + "0000: 41 00 ff " + std::string(39, ' ') + "| A..\n");
+    EXPECT_EQ(Dump(std::string("\x41\x00\xff", 3)), Lead() + "0000: 41 00 ff " + std::string(39, ' ') + "| A..\n");
 }
 
 TEST(ConsoleDumpHex, WritesAFullRowWithoutFiller) {

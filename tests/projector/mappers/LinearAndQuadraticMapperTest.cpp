@@ -189,7 +189,8 @@ TEST(QuadraticMapper, FailsANodeWithNoCandidateWithinASixthOfTheHeight) {
         CQuadraticMapper mapper;
         LoadIdentityCorners(mapper);
         // Each inner point sits 200 pixels from every other node, so only its own counts.
-        LoadInner(mapper, {NearNode(1, 1, c.dx, c.dy), NearNode(1, 2, 0, 0), NearNode(2, 1, 0, 0), NearNode(2, 2, 0, 0)});
+        LoadInner(mapper,
+                  {NearNode(1, 1, c.dx, c.dy), NearNode(1, 2, 0, 0), NearNode(2, 1, 0, 0), NearNode(2, 2, 0, 0)});
         mapper.mNumPoints = 8;
         EXPECT_EQ(mapper.FinalizeMapping(), c.matches) << c.dx << "," << c.dy;
         EXPECT_EQ(mapper.mValid, c.matches);
@@ -246,7 +247,8 @@ TEST(PolynomialOrQuadraticMapper, AssignmentCopiesTheKindPointsAndComputedState)
     CPolynomialOrQuadraticMapper source;
     LoadIdentityCorners(source.mQuadratic);
     LoadEdgesOnNodes(source.mQuadratic);
-    LoadInner(source.mQuadratic, {NearNode(1, 1, 10, -6), NearNode(1, 2, 0, 0), NearNode(2, 1, 0, 0), NearNode(2, 2, 0, 0)});
+    LoadInner(source.mQuadratic,
+              {NearNode(1, 1, 10, -6), NearNode(1, 2, 0, 0), NearNode(2, 1, 0, 0), NearNode(2, 2, 0, 0)});
     source.mQuadratic.mNumPoints = 16;
     ASSERT_TRUE(source.mQuadratic.FinalizeMapping());
 

@@ -142,10 +142,10 @@ TEST(MapperStream, RoundTripsBothKindsUnfinalized) {
         read.mUsePolynomial = !polynomial;
         EXPECT_EQ(ReadInto(read, first), SInt32(first.size()));
         EXPECT_EQ(read.mUsePolynomial, polynomial);
-        const CProjectorMapperBase& in = polynomial ? static_cast<CProjectorMapperBase&>(read.mPolynomial)
-                                                    : read.mQuadratic;
-        const CProjectorMapperBase& out = polynomial ? static_cast<CProjectorMapperBase&>(mapper.mPolynomial)
-                                                     : mapper.mQuadratic;
+        const CProjectorMapperBase& in =
+            polynomial ? static_cast<CProjectorMapperBase&>(read.mPolynomial) : read.mQuadratic;
+        const CProjectorMapperBase& out =
+            polynomial ? static_cast<CProjectorMapperBase&>(mapper.mPolynomial) : mapper.mQuadratic;
         EXPECT_EQ(in.mNumPoints, out.mNumPoints);
         EXPECT_TRUE(in.mValid);
         EXPECT_FALSE(in.mFinalized);

@@ -79,9 +79,7 @@ TEST(PolynomialMapper, FitsABilinearMapExactlyFromFourRectangleCorners) {
 }
 
 TEST(PolynomialMapper, ChoosesTheTermCountByThePairCount) {
-    const struct {
-        int pairs, terms;
-    } cases[] = {{4, 8}, {7, 8}, {8, 10}, {15, 10}, {16, 14}, {22, 14}};
+    const struct { int pairs, terms; } cases[] = {{4, 8}, {7, 8}, {8, 10}, {15, 10}, {16, 14}, {22, 14}};
     for (const auto& c : cases) {
         CPolynomialMapper mapper;
         Load(mapper, Scatter(c.pairs), QuadraticScreen);
@@ -183,8 +181,7 @@ TEST(PolynomialMapper, CentresOnTheBoundsStartedAtThirtyThousandAndZero) {
 TEST(PolynomialMapper, AveragesTwoScreenPointsOfOneBoardPoint) {
     auto affine = [](double h, double v) { return AFloatPoint(0.05 * h, 0.04 * v); };
     CPolynomialMapper mapper;
-    Load(mapper, {{2000, 3000}, {2000, 21000}, {28000, 3000}, {28000, 21000}, {15000, 12000}, {15000, 12000}},
-         affine);
+    Load(mapper, {{2000, 3000}, {2000, 21000}, {28000, 3000}, {28000, 21000}, {15000, 12000}, {15000, 12000}}, affine);
     mapper.mScreenPoints[4].h += 10;
     mapper.mScreenPoints[5].h -= 10;
     ASSERT_TRUE(mapper.FinalizeMapping());

@@ -1,11 +1,10 @@
-#include "ProjectiveMapping.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "MapperRounding.h"
+#include "ProjectiveMapping.h"
 
 namespace {
 
@@ -58,10 +57,10 @@ TEST(ProjectiveMapping, RecoversASyntheticKeystoneWithinHalfAPixel) {
 
 TEST(ProjectiveMapping, RefusesCornerSetsWithoutAProjectiveMap) {
     const Corners cases[] = {
-        {{{0, 0}, {0, 100}, {0, 200}, {300, 300}}},      // three corners on one line
-        {{{0, 0}, {0, 0}, {100, 0}, {100, 100}}},        // two corners equal
-        {{{5, 5}, {5, 5}, {5, 5}, {5, 5}}},              // all equal (an unloaded mapper)
-        {{{0, 0}, {100, 100}, {200, 200}, {50, 400}}},   // the other three on one line
+        {{{0, 0}, {0, 100}, {0, 200}, {300, 300}}},     // three corners on one line
+        {{{0, 0}, {0, 0}, {100, 0}, {100, 100}}},       // two corners equal
+        {{{5, 5}, {5, 5}, {5, 5}, {5, 5}}},             // all equal (an unloaded mapper)
+        {{{0, 0}, {100, 100}, {200, 200}, {50, 400}}},  // the other three on one line
     };
     for (const Corners& bad : cases) {
         ProjectiveMapping::Matrix m;
