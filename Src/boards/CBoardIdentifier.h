@@ -1,0 +1,58 @@
+// What kind of board a board is: its kind, its model and two flags, with the
+// icon, button strip and texts that go with them. Board records keep a copy in
+// the preferences; the flags are not stored and come back when a record adopts
+// its board again.
+#pragma once
+
+#include <string>
+
+#include "CStreamable.h"
+
+class CBoardMetrics;
+
+enum EBoardKind : UInt16 {
+    kBoardKindNone = 0,
+    kBoardKindTouch = 1,
+    kBoardKindLaser = 2,
+    kBoardKindNimbo = 3,
+    kBoardKindRemoteReceiver = 4,
+};
+
+class CBoardIdentifier : public CStreamable {
+public:
+    static constexpr ResIDT kKindStrings = 1014;
+    static constexpr ResIDT kTouchSizeStrings = 1002;
+
+    CBoardIdentifier() = default;
+    CBoardIdentifier(UInt16 kind, UInt16 model, UInt32 reserved = 0, bool panelRemote = false,
+                     bool lightSensing = false);
+    // A copy carries kind, model and flags; its reserved word starts at 0.
+    CBoardIdentifier(const CBoardIdentifier& other);
+    // Leaves this identifier's reserved word as it is.
+    CBoardIdentifier& operator=(const CBoardIdentifier& other);
+
+    UInt16 GetKind() const { return mKind; }
+    UInt16 GetModel() const { return mModel; }
+    UInt32 GetReserved() const { return mReserved; }
+    bool IsPanelRemote() const { return mPanelRemote; }
+    bool IsLightSensing() const { return mLightSensing; }
+
+    bool IsPortrait() const;
+    // Side and direction of the button strip, for the board drawings.
+    int GetButtonOrientation() const;
+    ResIDT GetBoardIcon() const;
+    bool UsesMerrowindRemoteControl() const;
+    SInt16 GetButtonCount() const;
+    std::string GetBoardKindString() const;
+    std::string GetBoardSizeString(const CBoardMetrics& metrics) const;
+
+    void StreamSelf(const CStreamData& data) override;
+    void InitializeSelf() override;
+
+private:
+    UInt16 mKind = kBoardKindNone;
+    UInt16 mModel = 0;
+    UInt32 mReserved = 0;
+    bool mPanelRemote = false;
+    bool mLightSensing = false;
+};
