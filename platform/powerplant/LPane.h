@@ -7,11 +7,14 @@
 #include "PaneTypes.h"
 #include "QuickDraw.h"
 
+class LStream;
+
 
 class LPane : public virtual LAttachable {
 public:
     LPane();
     explicit LPane(const SPaneInfo& inPaneInfo);
+    explicit LPane(LStream* inStream);  // the pane data of a view resource
     LPane(const LPane&) = delete;
     LPane& operator=(const LPane&) = delete;
     ~LPane() override;  // leaves its super view
@@ -124,6 +127,9 @@ protected:
     // Local = port + origin: a view's own, a plain pane's super view's (the port's without one).
     virtual Point GetLocalOrigin() const;
     void InitPane(const SPaneInfo& inPaneInfo);
+    // The pane data of a view resource: id, size, visible and enabled flags, four bindings,
+    // position in the super view's image, user constant, super view (-1: the default view).
+    static SPaneInfo ReadPaneInfo(LStream& inStream);
 
     PaneIDT mPaneID = 0;
     SDimension16 mFrameSize;

@@ -12,6 +12,7 @@ class LView : public LPane {
 public:
     LView();
     LView(const SPaneInfo& inPaneInfo, const SViewInfo& inViewInfo);
+    explicit LView(LStream* inStream);  // pane data, then image size, scroll position, scroll unit, overhang
     ~LView() override;                  // deletes its sub-panes
 
     // Sub-panes, in layout order (drawn first to last, clicked last to first).
@@ -58,6 +59,7 @@ public:
 
 protected:
     void InitView(const SViewInfo& inViewInfo);
+    static SViewInfo ReadViewInfo(LStream& inStream);
     void CalcPortOrigin();
     void PassStateToSubPanes(EPaneState inState, bool inOn) override;
     void FrameResized(SInt16 inWidthDelta, SInt16 inHeightDelta, Boolean inRefresh) override;
