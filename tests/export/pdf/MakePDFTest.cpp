@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -157,6 +158,20 @@ TEST(MakePDF, LeavesOutEmptyAndUnreadableFilesCountsThemAndPairsPageTextsByPosit
     EXPECT_EQ(leftOut, 3u);
     EXPECT_NE(ReadFile(pdf).find("/Kids []\r/Count 0\r"), std::string::npos);
     EXPECT_EQ(PDFTest::Run({"qpdf", "--check", pdf}).status, 0);
+}
+
+TEST(MakePDF, ReplacesAnEarlierFileAndKeepsItsPermissions) {
+    TempDir dir;
+    const std::string pdf = dir.File("out.pdf");
+    PDFTest::WriteFile(pdf, "the previous export");
+    ::chmod(pdf.c_str(), 0640);
+    ASSERT_EQ(MakePDFFromJPEGFiles(pdf, std::string(CORVANE_TEST_DATA) + "/pdf", {"640x480.jpg"}, true, true, true, 2),
+              0);
+    EXPECT_EQ(ReadFile(pdf).substr(0, 8), "%PDF-1.4");
+    struct stat info {};
+    ASSERT_EQ(::stat(pdf.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.pdf"});
 }
 
 TEST(MakePDF, FailsWithoutTouchingThePathWhenAFileIsMissingOrTheSettingsAreWrong) {
