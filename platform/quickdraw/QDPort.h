@@ -69,6 +69,7 @@ struct GrafPort {
     Fixed chExtra = 0;
     PixMap pixMap;
     std::unique_ptr<PictRecorder> picture;  // an open picture records here
+    char** pictureHandle = nullptr;         // and ClosePicture fills this handle
     std::unique_ptr<QRegion> openRgn;       // a region being built
     MacPolygon* openPoly = nullptr;         // a polygon being built
 };

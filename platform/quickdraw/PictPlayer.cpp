@@ -1,0 +1,718 @@
+// Plays picture data back through the drawing calls of the current port, scaled
+// from the picture's frame to the destination. Pixel maps are decoded at their
+// own resolution and copied into their mapped destination, so a picture drawn
+// while another one records is copied into it without resampling.
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "PackBits.h"
+#include "PictRecorder.h"
+#include "Pictures.h"
+#include "QDGuards.h"
+#include "QDPort.h"
+
+namespace {
+
+constexpr SInt64 kMaxPixels = SInt64(1) << 27;  // 128 M pixels: no real picture holds more
+
+// How one row of pixels is stored.
+enum class RowLayout { kIndexed, kWords16, kXRGB, kRGB, kPlanes };
+
+struct PixmapHeader {
+    RowLayout layout = RowLayout::kIndexed;
+    bool packed = false;
+    size_t stored = 0;  // bytes of one unpacked row
+    UInt16 rowBytes = 0;
+    Rect bounds;
+    UInt16 packType = 0;
+    UInt16 pixelSize = 1;
+    UInt16 cmpCount = 1;
+    bool isPixMap = false;
+    std::vector<QRgb> colors;
+};
+
+class Player {
+public:
+    Player(const UInt8* data, size_t size, const Rect* dst) : mIn(data, size), mDst(dst ? *dst : Rect{}), mDraw(dst) {}
+
+    PictCodec::Info Run() {
+        PictCodec::Info info;
+        try {
+            mIn.Get16();
+            mFrame = mIn.GetRect();
+            mCoords = mFrame;
+            info.frame = mFrame;
+            ReadVersion();
+            info.version = mVersion;
+            while (Step()) {
+            }
+            info.status = mPartly ? PictCodec::Status::kPartly : PictCodec::Status::kDrawn;
+        } catch (const PictFormatError&) {
+            info.status = PictCodec::Status::kMalformed;
+        }
+        return info;
+    }
+
+    bool Draws() const { return mDraw; }
+    QRegion& ClipSaved() { return mClipSaved; }
+
+private:
+    void ReadVersion() {
+        const UInt8 first = mIn.Get8();
+        const UInt8 second = mIn.Get8();
+        if (first == 0x11 && second == 0x01) {
+            mVersion = 1;
+        } else if (first == 0x00 && second == 0x11 && mIn.Get16() == 0x02FF) {
+            mVersion = 2;
+        } else {
+            throw PictFormatError("not a picture");
+        }
+    }
+
+    UInt16 NextOpcode() {
+        if (mVersion == 1) return mIn.Get8();
+        mIn.AlignEven();
+        return mIn.Get16();
+    }
+
+    // Picture coordinates to the destination's.
+    Rect Map(Rect r) const {
+        MapRect(&r, &mCoords, &mDst);
+        return r;
+    }
+    Point Map(Point p) const {
+        MapPt(&p, &mCoords, &mDst);
+        return p;
+    }
+    SInt16 ScaleH(int v) const { return Scale(v, mCoords.right - mCoords.left, mDst.right - mDst.left); }
+    SInt16 ScaleV(int v) const { return Scale(v, mCoords.bottom - mCoords.top, mDst.bottom - mDst.top); }
+    static SInt16 Scale(int v, int from, int to) {
+        if (v <= 0 || from <= 0) return SInt16(v);
+        return SInt16(std::max<SInt64>(1, SInt64(v) * to / from));
+    }
+
+    RGBColor GetColor() {
+        RGBColor c;
+        c.red = mIn.Get16();
+        c.green = mIn.Get16();
+        c.blue = mIn.Get16();
+        return c;
+    }
+
+    Pattern GetPattern() {
+        Pattern p;
+        std::memcpy(p.pat, mIn.GetBytes(8), 8);
+        return p;
+    }
+
+    // A region: size, bounding box, then rows of inversion points.
+    QRegion GetRegion() {
+        const UInt16 size = mIn.Get16();
+        if (size < 10) throw PictFormatError("region too small");
+        const Rect box = mIn.GetRect();
+        if (size == 10) return RectRegion(box);
+        PictReader rows(mIn.GetBytes(size - 10u), size - 10u);
+        std::set<int> active;
+        QRegion region;
+        int rowTop = 0;
+        for (;;) {
+            const SInt16 v = rows.GetS16();
+            if (v == 0x7FFF) break;
+            AddRows(region, active, rowTop, v);
+            for (SInt16 h = rows.GetS16(); h != 0x7FFF; h = rows.GetS16()) {
+                if (!active.erase(h)) active.insert(h);
+            }
+            rowTop = v;
+        }
+        return region;
+    }
+
+    static void AddRows(QRegion& region, const std::set<int>& active, int top, int bottom) {
+        if (bottom <= top) return;
+        for (auto it = active.begin(); it != active.end();) {
+            const int left = *it++;
+            if (it == active.end()) break;
+            const int right = *it++;
+            region += QRect(left, top, right - left, bottom - top);
+        }
+    }
+
+    static QRegion RectRegion(const Rect& r) {
+        if (EmptyRect(&r)) return {};
+        return QRegion(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+
+    QRegion MapRegion(const QRegion& rgn) const {
+        QRegion out;
+        for (const QRect& q : rgn) {
+            const Rect r = Map(
+                Rect{SInt16(q.top()), SInt16(q.left()), SInt16(q.top() + q.height()), SInt16(q.left() + q.width())});
+            out += RectRegion(r);
+        }
+        return out;
+    }
+
+    std::vector<Point> GetPolygon() {
+        const UInt16 size = mIn.Get16();
+        if (size < 10 || (size - 10) % 4 != 0) throw PictFormatError("bad polygon");
+        mIn.GetRect();
+        std::vector<Point> points((size - 10u) / 4u);
+        for (Point& p : points) p = mIn.GetPoint();
+        return points;
+    }
+
+    // Runs a shape call with the fill pattern as the pen for verb 4.
+    template <class Call>
+    void WithVerb(UInt16 verb, Call call) {
+        if (!mDraw) return;
+        if (verb == PictOp::kFill) {
+            StColorPenState pen;
+            PenPat(&mFillPat);
+            PenMode(patCopy);
+            call(PictOp::kPaint);
+            return;
+        }
+        call(verb);
+    }
+
+    // Shapes without an invert call of their own invert the area they paint.
+    template <class Paint>
+    static void InvertArea(Paint paint) {
+        RgnHandle rgn = NewRgn();
+        OpenRgn();
+        paint();
+        CloseRgn(rgn);
+        InvertRgn(rgn);
+        DisposeRgn(rgn);
+    }
+
+    void RectOp(UInt16 verb, const Rect& r) {
+        WithVerb(verb, [&](UInt16 v) {
+            const Rect d = Map(r);
+            static void (*const kCalls[])(const Rect*) = {FrameRect, PaintRect, EraseRect, InvertRect};
+            kCalls[v](&d);
+        });
+    }
+
+    void OvalOp(UInt16 verb, const Rect& r) {
+        WithVerb(verb, [&](UInt16 v) {
+            const Rect d = Map(r);
+            static void (*const kCalls[])(const Rect*) = {FrameOval, PaintOval, EraseOval, InvertOval};
+            kCalls[v](&d);
+        });
+    }
+
+    void RRectOp(UInt16 verb, const Rect& r) {
+        WithVerb(verb, [&](UInt16 v) {
+            const Rect d = Map(r);
+            const SInt16 ow = ScaleH(mOvSize.h);
+            const SInt16 oh = ScaleV(mOvSize.v);
+            if (v == PictOp::kFrame) FrameRoundRect(&d, ow, oh);
+            if (v == PictOp::kPaint) PaintRoundRect(&d, ow, oh);
+            if (v == PictOp::kErase) EraseRoundRect(&d, ow, oh);
+            if (v == PictOp::kInvert) InvertArea([&] { PaintRoundRect(&d, ow, oh); });
+        });
+    }
+
+    void ArcOp(UInt16 verb, const Rect& r, SInt16 start, SInt16 arc) {
+        WithVerb(verb, [&](UInt16 v) {
+            const Rect d = Map(r);
+            if (v == PictOp::kFrame) FrameArc(&d, start, arc);
+            if (v == PictOp::kPaint) PaintArc(&d, start, arc);
+            if (v == PictOp::kErase) EraseArc(&d, start, arc);
+            if (v == PictOp::kInvert) InvertArea([&] { PaintArc(&d, start, arc); });
+        });
+    }
+
+    void PolyOp(UInt16 verb, const std::vector<Point>& points) {
+        WithVerb(verb, [&](UInt16 v) {
+            MacPolygon poly;
+            for (const Point& p : points) poly.points.push_back(Map(p));
+            if (v == PictOp::kFrame) FramePoly(&poly);
+            if (v == PictOp::kPaint) PaintPoly(&poly);
+            if (v == PictOp::kErase) ErasePoly(&poly);
+            if (v == PictOp::kInvert) InvertArea([&] { PaintPoly(&poly); });
+        });
+    }
+
+    void RgnOp(UInt16 verb, const QRegion& rgn) {
+        WithVerb(verb, [&](UInt16 v) {
+            MacRegion mapped{MapRegion(rgn)};
+            static void (*const kCalls[])(RgnHandle) = {FrameRgn, PaintRgn, EraseRgn, InvertRgn};
+            kCalls[v](&mapped);
+        });
+    }
+
+    void Line(Point from, Point to) {
+        mPenLoc = to;
+        if (!mDraw) return;
+        const Point a = Map(from);
+        const Point b = Map(to);
+        MoveTo(a.h, a.v);
+        LineTo(b.h, b.v);
+    }
+
+    void Text(size_t count) {
+        const UInt8* bytes = mIn.GetBytes(count);
+        if (!mDraw) return;
+        const Point at = Map(mTextLoc);
+        MoveTo(at.h, at.v);
+        DrawText(bytes, 0, SInt16(count));
+    }
+
+    void Clip(const QRegion& rgn) {
+        if (!mDraw) return;
+        MacRegion clip{mClipSaved.intersected(MapRegion(rgn))};
+        SetClip(&clip);
+    }
+
+    PixmapHeader GetPixmapHeader(bool direct) {
+        PixmapHeader h;
+        if (direct) mIn.Get32();  // base address
+        const UInt16 rowBytes = mIn.Get16();
+        h.isPixMap = (rowBytes & 0x8000) != 0;
+        h.rowBytes = rowBytes & 0x3FFF;
+        h.bounds = mIn.GetRect();
+        if (h.isPixMap) {
+            mIn.Get16();  // version
+            h.packType = mIn.Get16();
+            mIn.Get32();  // pack size
+            mIn.Get32();
+            mIn.Get32();  // resolution
+            mIn.Get16();  // pixel type
+            h.pixelSize = mIn.Get16();
+            h.cmpCount = mIn.Get16();
+            mIn.Get16();  // component size
+            mIn.Skip(12);
+            if (!direct) {
+                mIn.Get32();  // seed
+                const UInt16 flags = mIn.Get16();
+                const UInt16 last = mIn.Get16();
+                if (last > 255) throw PictFormatError("colour table too big");
+                h.colors.assign(256, 0xFF000000u);
+                for (UInt16 i = 0; i <= last; ++i) {
+                    const UInt16 value = mIn.Get16();
+                    const RGBColor c = GetColor();
+                    const UInt16 index = (flags & 0x8000) != 0 ? i : value;
+                    if (index < 256) h.colors[index] = QDColor::ToQRgb(c);
+                }
+            }
+        } else {
+            h.colors = {0xFFFFFFFFu, 0xFF000000u};  // bitmaps: 0 white, 1 black
+        }
+        return h;
+    }
+
+    // How the rows of a pixel map are stored, checked against its width.
+    static void ChooseLayout(PixmapHeader& h, int width, bool direct, bool packedOp) {
+        const int bits = h.isPixMap ? h.pixelSize : 1;
+        if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16 && bits != 32) {
+            throw PictFormatError("bad pixel size");
+        }
+        h.stored = h.rowBytes;
+        h.packed = packedOp && h.rowBytes >= 8;
+        if (!direct || bits < 16) {
+            h.layout = RowLayout::kIndexed;
+        } else if (bits == 16) {
+            h.layout = RowLayout::kWords16;
+            if (h.packType == 1) h.packed = false;
+        } else if (h.rowBytes < 8 || h.packType == 1) {
+            h.layout = RowLayout::kXRGB;
+            h.packed = false;
+        } else if (h.packType == 2) {
+            h.layout = RowLayout::kRGB;
+            h.stored = size_t(width) * 3;
+            h.packed = false;
+        } else {
+            h.layout = RowLayout::kPlanes;
+            h.cmpCount = std::clamp<UInt16>(h.cmpCount, 3, 4);
+            h.stored = size_t(width) * h.cmpCount;
+        }
+        const size_t needed = h.layout == RowLayout::kPlanes ? h.stored
+                              : h.layout == RowLayout::kRGB  ? h.stored
+                                                             : (size_t(width) * size_t(bits) + 7) / 8;
+        if (h.stored < needed || h.stored == 0) throw PictFormatError("rows too short for the bounds");
+    }
+
+    // One row's bytes, unpacked.
+    void GetRow(const PixmapHeader& h, std::vector<UInt8>& row) {
+        if (!h.packed) {
+            std::memcpy(row.data(), mIn.GetBytes(row.size()), row.size());
+            return;
+        }
+        const size_t count = h.rowBytes > 250 ? mIn.Get16() : mIn.Get8();
+        const UInt8* data = mIn.GetBytes(count);
+        if (h.layout == RowLayout::kWords16) {
+            UnpackWords(data, count, row);
+            return;
+        }
+        PackBits::Unpack(data, count, row.data(), row.size());
+    }
+
+    // PackBits over 16-bit words: counts count words.
+    static void UnpackWords(const UInt8* in, size_t size, std::vector<UInt8>& out) {
+        size_t i = 0;
+        size_t done = 0;
+        while (done < out.size()) {
+            if (i >= size) throw PictFormatError("packed row ends early");
+            const SInt8 code = SInt8(in[i++]);
+            if (code >= 0) {
+                const size_t n = (size_t(code) + 1) * 2;
+                if (i + n > size || done + n > out.size()) throw PictFormatError("packed row overruns");
+                std::memcpy(out.data() + done, in + i, n);
+                i += n;
+                done += n;
+            } else if (code != -128) {
+                const size_t n = size_t(1 - code);
+                if (i + 2 > size || done + 2 * n > out.size()) throw PictFormatError("packed row overruns");
+                for (size_t k = 0; k < n; ++k, done += 2) {
+                    out[done] = in[i];
+                    out[done + 1] = in[i + 1];
+                }
+                i += 2;
+            }
+        }
+    }
+
+    void PixmapOp(UInt16 op) {
+        const bool direct = op == PictOp::kDirectBitsRect || op == PictOp::kDirectBitsRgn;
+        const bool withMask = op == PictOp::kBitsRgn || op == PictOp::kPackBitsRgn || op == PictOp::kDirectBitsRgn;
+        const bool packed = op != PictOp::kBitsRect && op != PictOp::kBitsRgn;
+        PixmapHeader h = GetPixmapHeader(direct);
+        const Rect srcRect = mIn.GetRect();
+        const Rect dstRect = mIn.GetRect();
+        const SInt16 mode = mIn.GetS16();
+        QRegion mask;
+        if (withMask) mask = GetRegion();
+
+        const int width = h.bounds.right - h.bounds.left;
+        const int height = h.bounds.bottom - h.bounds.top;
+        if (width <= 0 || height <= 0 || SInt64(width) * height > kMaxPixels) throw PictFormatError("bad bounds");
+        ChooseLayout(h, width, direct, packed);
+
+        QImage image(mDraw ? width : 1, mDraw ? height : 1, QImage::Format_RGB32);
+        if (image.isNull()) throw PictFormatError("no memory for the pixels");
+        std::vector<UInt8> row(h.stored);
+        for (int y = 0; y < height; ++y) {
+            GetRow(h, row);
+            if (mDraw) DecodeRow(h, row, width, reinterpret_cast<QRgb*>(image.scanLine(y)));
+        }
+        if (!mDraw) return;
+        GrafPort* port = GetQDPort();
+        if (port == nullptr) return;
+        GrafPort source;
+        source.image = &image;
+        source.portRect = h.bounds;
+        const Rect mapped = Map(dstRect);
+        MacRegion maskRgn{MapRegion(mask)};
+        CopyBits(&source.pixMap, &port->pixMap, &srcRect, &mapped, mode, withMask ? &maskRgn : nullptr);
+    }
+
+    static void DecodeRow(const PixmapHeader& h, const std::vector<UInt8>& row, int width, QRgb* out) {
+        const auto w = size_t(width);
+        switch (h.layout) {
+            case RowLayout::kXRGB:
+                for (size_t x = 0; x < w; ++x) out[x] = qRgb(row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]);
+                return;
+            case RowLayout::kRGB:
+                for (size_t x = 0; x < w; ++x) out[x] = qRgb(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
+                return;
+            case RowLayout::kPlanes: {
+                const size_t base = h.cmpCount == 4 ? w : 0;  // past the alpha plane
+                for (size_t x = 0; x < w; ++x) out[x] = qRgb(row[base + x], row[base + w + x], row[base + 2 * w + x]);
+                return;
+            }
+            default:
+                break;
+        }
+        const int bits = h.isPixMap ? h.pixelSize : 1;
+        if (bits == 16) {
+            for (int x = 0; x < width; ++x) {
+                const UInt16 p = UInt16((row[size_t(2 * x)] << 8) | row[size_t(2 * x + 1)]);
+                const int r = (p >> 10) & 31, g = (p >> 5) & 31, b = p & 31;
+                out[x] = qRgb((r << 3) | (r >> 2), (g << 3) | (g >> 2), (b << 3) | (b >> 2));
+            }
+            return;
+        }
+        const int perByte = 8 / bits;
+        const int maskBits = (1 << bits) - 1;
+        for (int x = 0; x < width; ++x) {
+            const UInt8 byte = row[size_t(x / perByte)];
+            const int shift = 8 - bits * (x % perByte + 1);
+            const int index = (byte >> shift) & maskBits;
+            out[x] = h.colors.empty() ? 0xFF000000u : h.colors[size_t(index)];
+        }
+    }
+
+    void SkipSized16() { mIn.Skip(mIn.Get16()); }
+    void SkipSized32() { mIn.Skip(mIn.Get32()); }
+
+    bool Step() {
+        const UInt16 op = NextOpcode();
+        switch (op) {
+            case PictOp::kEnd:
+                return false;
+            case PictOp::kNop:
+            case PictOp::kDefHilite:
+            case 0x001C:  // hilite mode
+                return true;
+            case PictOp::kHeader: {
+                const SInt16 version = mIn.GetS16();
+                mIn.Skip(2);
+                if (version == -2) {
+                    mIn.Skip(8);  // resolution
+                    const Rect src = mIn.GetRect();
+                    if (!EmptyRect(&src)) mCoords = src;
+                    mIn.Skip(4);
+                } else {
+                    mIn.Skip(20);
+                }
+                return true;
+            }
+            case PictOp::kVersion:
+                mIn.Skip(mVersion == 1 ? 1 : 2);
+                return true;
+            case PictOp::kClip:
+                Clip(GetRegion());
+                return true;
+            case 0x0002:  // background pattern
+            case 0x0010:  // text ratio
+                mIn.Skip(8);
+                return true;
+            case PictOp::kTxFont: {
+                const SInt16 font = mIn.GetS16();
+                if (mDraw) TextFont(font);
+                return true;
+            }
+            case PictOp::kTxFace: {
+                const UInt8 face = mIn.Get8();
+                if (mDraw) TextFace(face);
+                return true;
+            }
+            case PictOp::kTxMode: {
+                const SInt16 mode = mIn.GetS16();
+                if (mDraw) TextMode(mode);
+                return true;
+            }
+            case 0x0006:  // space extra
+            case 0x000C:  // origin
+                mIn.Skip(4);
+                return true;
+            case PictOp::kPnSize: {
+                const Point size = mIn.GetPoint();
+                if (mDraw) PenSize(ScaleH(size.h), ScaleV(size.v));
+                return true;
+            }
+            case PictOp::kPnMode: {
+                const SInt16 mode = mIn.GetS16();
+                if (mDraw) PenMode(mode);
+                return true;
+            }
+            case PictOp::kPnPat: {
+                const Pattern pat = GetPattern();
+                if (mDraw) PenPat(&pat);
+                return true;
+            }
+            case PictOp::kFillPat:
+                mFillPat = GetPattern();
+                return true;
+            case PictOp::kOvSize:
+                mOvSize = mIn.GetPoint();
+                return true;
+            case PictOp::kTxSize: {
+                const SInt16 size = mIn.GetS16();
+                if (mDraw) TextSize(ScaleV(size));
+                return true;
+            }
+            case 0x000E:  // classic foreground colour
+            case 0x000F: {
+                const SInt32 color = SInt32(mIn.Get32());
+                if (mDraw) (op == 0x000E ? ForeColor : BackColor)(color);
+                return true;
+            }
+            case 0x0015:  // fractional pen position
+            case 0x0016:  // character extra
+                mIn.Skip(2);
+                return true;
+            case PictOp::kRGBFgCol:
+            case PictOp::kRGBBkCol:
+            case 0x001D:    // hilite colour
+            case 0x001F: {  // op colour
+                const RGBColor c = GetColor();
+                if (mDraw && op == PictOp::kRGBFgCol) RGBForeColor(&c);
+                if (mDraw && op == PictOp::kRGBBkCol) RGBBackColor(&c);
+                if (mDraw && op == 0x001D) HiliteColor(&c);
+                return true;
+            }
+            case PictOp::kLine: {
+                const Point from = mIn.GetPoint();
+                Line(from, mIn.GetPoint());
+                return true;
+            }
+            case 0x0021:
+                Line(mPenLoc, mIn.GetPoint());
+                return true;
+            case 0x0022: {
+                const Point from = mIn.GetPoint();
+                const SInt8 dh = SInt8(mIn.Get8());
+                const SInt8 dv = SInt8(mIn.Get8());
+                Line(from, Point{SInt16(from.v + dv), SInt16(from.h + dh)});
+                return true;
+            }
+            case 0x0023: {
+                const SInt8 dh = SInt8(mIn.Get8());
+                const SInt8 dv = SInt8(mIn.Get8());
+                Line(mPenLoc, Point{SInt16(mPenLoc.v + dv), SInt16(mPenLoc.h + dh)});
+                return true;
+            }
+            case PictOp::kLongText:
+                mTextLoc = mIn.GetPoint();
+                Text(mIn.Get8());
+                return true;
+            case 0x0029:
+                mTextLoc.h = SInt16(mTextLoc.h + mIn.Get8());
+                Text(mIn.Get8());
+                return true;
+            case 0x002A:
+                mTextLoc.v = SInt16(mTextLoc.v + mIn.Get8());
+                Text(mIn.Get8());
+                return true;
+            case 0x002B:
+                mTextLoc.h = SInt16(mTextLoc.h + mIn.Get8());
+                mTextLoc.v = SInt16(mTextLoc.v + mIn.Get8());
+                Text(mIn.Get8());
+                return true;
+            case PictOp::kBitsRect:
+            case PictOp::kBitsRgn:
+            case PictOp::kPackBitsRect:
+            case PictOp::kPackBitsRgn:
+            case PictOp::kDirectBitsRect:
+            case PictOp::kDirectBitsRgn:
+                PixmapOp(op);
+                return true;
+            case PictOp::kShortComment:
+                mIn.Skip(2);
+                return true;
+            case PictOp::kLongComment:
+                mIn.Skip(2);
+                SkipSized16();
+                return true;
+            default:
+                break;
+        }
+        if (op >= 0x0030 && op <= 0x008F) {
+            ShapeOp(op);
+            return true;
+        }
+        return SkipReserved(op);
+    }
+
+    // Shapes: opcode = kind (high nibble) + verb; 8 to F in the low nibble repeat the last shape.
+    void ShapeOp(UInt16 op) {
+        const UInt16 kind = op & 0xF0;
+        const UInt16 verb = op & 0x07;
+        const bool same = (op & 0x08) != 0;
+        const bool known = verb <= PictOp::kFill;
+        switch (kind) {
+            case PictOp::kRect:
+            case PictOp::kRRect:
+            case PictOp::kOval: {
+                Rect& last = kind == PictOp::kRect ? mLastRect : kind == PictOp::kRRect ? mLastRRect : mLastOval;
+                if (!same) last = mIn.GetRect();
+                if (!known) return Unknown();
+                if (kind == PictOp::kRect) RectOp(verb, last);
+                if (kind == PictOp::kRRect) RRectOp(verb, last);
+                if (kind == PictOp::kOval) OvalOp(verb, last);
+                return;
+            }
+            case PictOp::kArc: {
+                if (!same) mLastArc = mIn.GetRect();
+                const SInt16 start = mIn.GetS16();
+                const SInt16 arc = mIn.GetS16();
+                if (!known) return Unknown();
+                ArcOp(verb, mLastArc, start, arc);
+                return;
+            }
+            case PictOp::kPoly:
+                if (!same) mLastPoly = GetPolygon();
+                if (!known) return Unknown();
+                PolyOp(verb, mLastPoly);
+                return;
+            default:  // regions
+                if (!same) mLastRgn = GetRegion();
+                if (!known) return Unknown();
+                RgnOp(verb, mLastRgn);
+                return;
+        }
+    }
+
+    void Unknown() { mPartly = true; }
+
+    // Opcodes this player does not draw, skipped by the sizes the format reserves.
+    bool SkipReserved(UInt16 op) {
+        mPartly = true;
+        if ((op >= 0x0017 && op <= 0x0019) || (op >= 0x00B0 && op <= 0x00CF) || (op >= 0x8000 && op <= 0x80FF)) {
+            return true;
+        }
+        if ((op >= 0x0024 && op <= 0x0027) || op == 0x002C || op == 0x002D || op == 0x002E || op == 0x002F ||
+            (op >= 0x0092 && op <= 0x0097) || (op >= 0x009C && op <= 0x009F) || (op >= 0x00A2 && op <= 0x00AF)) {
+            SkipSized16();
+            return true;
+        }
+        if ((op >= 0x00D0 && op <= 0x00FE) || op >= 0x8100) {
+            SkipSized32();
+            return true;
+        }
+        if (op >= 0x0100 && op <= 0x7FFF) {
+            mIn.Skip(size_t(op >> 8) * 2);
+            return true;
+        }
+        throw PictFormatError("unknown opcode");
+    }
+
+    PictReader mIn;
+    Rect mDst;
+    bool mDraw;
+    int mVersion = 0;
+    Rect mFrame;
+    Rect mCoords;
+    bool mPartly = false;
+    Point mPenLoc;
+    Point mTextLoc;
+    Point mOvSize;
+    Pattern mFillPat = QDPatterns::kBlack;
+    Rect mLastRect, mLastRRect, mLastOval, mLastArc;
+    std::vector<Point> mLastPoly;
+    QRegion mLastRgn;
+    QRegion mClipSaved;
+};
+
+}  // namespace
+
+namespace PictCodec {
+
+bool ReadFrame(const UInt8* data, size_t size, Rect& frame) {
+    if (data == nullptr || size < 10) return false;
+    PictReader in(data, size);
+    in.Get16();
+    frame = in.GetRect();
+    return true;
+}
+
+Info Examine(const UInt8* data, size_t size) {
+    if (data == nullptr) return Info{};
+    return Player(data, size, nullptr).Run();
+}
+
+Status Draw(const UInt8* data, size_t size, const Rect& dst) {
+    if (data == nullptr || GetQDPort() == nullptr) return Status::kMalformed;
+    StColorPenState penState;
+    StTextState textState;
+    StClipRgnState clipState;
+    Player player(data, size, &dst);
+    player.ClipSaved() = GetQDPort()->clip;
+    return player.Run().status;
+}
+
+}  // namespace PictCodec

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "Pictures.h"
+#include "QuickDrawTestSupport.h"
+
+using QDTest::ImagePort;
+using QDTest::R;
+
+namespace {
+
+const RGBColor kRed{0xFFFF, 0, 0};
+const RGBColor kBlue{0, 0, 0xFFFF};
+
+std::vector<UInt8> Bytes(PicHandle pic) {
+    const auto* p = reinterpret_cast<const UInt8*>(*pic);
+    return std::vector<UInt8>(p, p + GetHandleSize(pic));
+}
+
+// A picture of `pixels` copied in at `frame`, as thumbnails are made.
+PicHandle RecordImage(const QImage& pixels, const Rect& frame) {
+    QImage source = pixels.convertToFormat(QImage::Format_RGB32);
+    CGrafPtr sourcePort = CreatePortForImage(&source);
+    LGWorld host(frame);
+    StGrafPortSaver saver(host.GetMacGWorld());
+    PicHandle pic = OpenPicture(&frame);
+    const Rect all = R(0, 0, SInt16(source.width()), SInt16(source.height()));
+    CopyBits(GetPortBitMapForCopyBits(sourcePort), GetPortBitMapForCopyBits(host.GetMacGWorld()), &all, &frame, srcCopy,
+             nullptr);
+    ClosePicture();
+    DisposePort(sourcePort);
+    return pic;
+}
+
+QImage Checker(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) image.setPixel(x, y, ((x + y) % 2) != 0 ? 0xFFFF0000u : 0xFF0000FFu);
+    }
+    return image;
+}
+
+QImage Drawn(PicHandle pic, int w, int h) {
+    ImagePort port(w, h);
+    const Rect dst = R(0, 0, SInt16(w), SInt16(h));
+    DrawPicture(pic, &dst);
+    return port.Image().copy();
+}
+
+}  // namespace
+
+TEST(Pictures, RecordedPixelsDrawBackExactlyAndScaled) {
+    const QImage checker = Checker(5, 3);
+    PicHandle pic = RecordImage(checker, R(0, 0, 5, 3));
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(GetPictureFrame(pic), R(0, 0, 5, 3));
+    const std::vector<UInt8> bytes = Bytes(pic);
+    ASSERT_GE(bytes.size(), 16u);
+    EXPECT_EQ(bytes[0] * 256 + bytes[1], int(bytes.size() & 0xFFFF)) << "size word";
+    EXPECT_EQ((std::vector<UInt8>{bytes[10], bytes[11], bytes[12], bytes[13]}),
+              (std::vector<UInt8>{0x00, 0x11, 0x02, 0xFF}))
+        << "version 2";
+    EXPECT_EQ(bytes[bytes.size() - 2] * 256 + bytes[bytes.size() - 1], 0x00FF) << "ends with the end opcode";
+    EXPECT_EQ(PictCodec::Examine(bytes.data(), bytes.size()).status, PictCodec::Status::kDrawn);
+
+    EXPECT_EQ(Drawn(pic, 5, 3), checker);
+    EXPECT_EQ(Drawn(pic, 10, 6), checker.scaled(10, 6));  // point sampling doubles every pixel
+    KillPicture(pic);
+}
+
+TEST(Pictures, RecordingDrawsNothingAndVectorDrawingPlaysBackTheSame) {
+    auto draw = [] {
+        PenSize(2, 2);
+        RGBForeColor(&kRed);
+        const Rect box = R(1, 1, 9, 7);
+        PaintRect(&box);
+        RGBForeColor(&kBlue);
+        const Rect oval = R(2, 2, 8, 6);
+        FrameOval(&oval);
+        ForeColor(blackColor);
+        PenMode(patXor);
+        MoveTo(0, 0);
+        LineTo(9, 7);
+    };
+    ImagePort direct(10, 8);
+    draw();
+    PicHandle pic = nullptr;
+    {
+        ImagePort recorder(10, 8);
+        const Rect frame = R(0, 0, 10, 8);
+        pic = OpenPicture(&frame);
+        draw();
+        ClosePicture();
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 10; ++x) ASSERT_EQ(recorder.Image().pixel(x, y), 0xFFFFFFFFu);
+        }
+        PenState pen;
+        GetPenState(&pen);
+        EXPECT_EQ(pen.pnMode, patXor) << "recording still keeps the pen state";
+    }
+    EXPECT_EQ(Drawn(pic, 10, 8), direct.Image());
+    KillPicture(pic);
+}
+
+TEST(Pictures, NestedPicturesKeepTheirPixelsUnresampled) {
+    const QImage checker = Checker(4, 4);
+    PicHandle inner = RecordImage(checker, R(0, 0, 4, 4));
+    LGWorld host(R(0, 0, 1, 1));
+    PicHandle outer = nullptr;
+    {
+        StGrafPortSaver saver(host.GetMacGWorld());
+        const Rect frame = R(0, 0, 1, 1);
+        outer = OpenPicture(&frame);
+        DrawPicture(inner, &frame);  // squeezed into one pixel of the outer picture
+        ClosePicture();
+    }
+    EXPECT_EQ(Drawn(outer, 4, 4), checker);
+    KillPicture(inner);
+    KillPicture(outer);
+}
+
+TEST(Pictures, WideImagesAreSplitIntoStripsThatFitTheRowField) {
+    QImage wide(4100, 2, QImage::Format_RGB32);
+    wide.fill(Qt::white);
+    for (int x = 0; x < wide.width(); x += 7) wide.setPixel(x, x % 2, 0xFF000000u);
+    PicHandle pic = RecordImage(wide, R(0, 0, 4100, 2));
+    EXPECT_EQ(Drawn(pic, 4100, 2), wide);
+    KillPicture(pic);
+}
+
+TEST(Pictures, DecodesIndexedPackedPixelMapsWrittenElsewhere) {
+    std::ifstream file(std::string(CORVANE_TEST_DATA) + "/quickdraw/colours.pict", std::ios::binary);
+    const std::vector<UInt8> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_GT(data.size(), PictCodec::kFileHeaderSize);
+    const UInt8* pict = data.data() + PictCodec::kFileHeaderSize;
+    const size_t size = data.size() - PictCodec::kFileHeaderSize;
+    const PictCodec::Info info = PictCodec::Examine(pict, size);
+    EXPECT_EQ(info.frame, R(0, 0, 8, 2));
+    EXPECT_EQ(info.status, PictCodec::Status::kDrawn);
+    ImagePort port(8, 2);
+    const Rect dst = R(0, 0, 8, 2);
+    EXPECT_EQ(PictCodec::Draw(pict, size, dst), PictCodec::Status::kDrawn);
+    const QRgb expected[8] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu,
+                              0xFF000000u, 0xFFFFFF00u, 0xFF00FFFFu, 0xFFFF00FFu};
+    for (int x = 0; x < 8; ++x) {
+        EXPECT_EQ(port.Image().pixel(x, 0), expected[x]) << x;
+        EXPECT_EQ(port.Image().pixel(x, 1), expected[7 - x]) << x;
+    }
+}
+
+TEST(Pictures, DamagedDataStopsCleanlyAndUnknownOpcodesAreSkipped) {
+    PicHandle pic = RecordImage(Checker(70, 3), R(0, 0, 70, 3));
+    const std::vector<UInt8> bytes = Bytes(pic);
+    KillPicture(pic);
+    ImagePort port(70, 3);
+    const Rect dst = R(0, 0, 70, 3);
+    for (size_t cut = 0; cut + 2 < bytes.size(); ++cut) {
+        EXPECT_EQ(PictCodec::Draw(bytes.data(), cut, dst), PictCodec::Status::kMalformed) << cut;
+    }
+    const UInt8 pixelOp[] = {0x00, 0x9A, 0x00, 0x00, 0x00, 0xFF};
+    const size_t op =
+        size_t(std::search(bytes.begin(), bytes.end(), std::begin(pixelOp), std::end(pixelOp)) - bytes.begin());
+    ASSERT_LT(op, bytes.size());
+    std::vector<UInt8> huge = bytes;
+    huge[op + 12] = 0x7F;  // pixel map bounds bottom: far more rows than the data holds
+    EXPECT_EQ(PictCodec::Examine(huge.data(), huge.size()).status, PictCodec::Status::kMalformed);
+
+    // A compressed-image opcode with its 32-bit length, before the pixels.
+    std::vector<UInt8> withUnknown(bytes.begin(), bytes.begin() + std::ptrdiff_t(op));
+    const UInt8 unknown[] = {0x82, 0x00, 0x00, 0x00, 0x00, 0x04, 1, 2, 3, 4};
+    withUnknown.insert(withUnknown.end(), std::begin(unknown), std::end(unknown));
+    withUnknown.insert(withUnknown.end(), bytes.begin() + std::ptrdiff_t(op), bytes.end());
+    EXPECT_EQ(PictCodec::Draw(withUnknown.data(), withUnknown.size(), dst), PictCodec::Status::kPartly);
+    EXPECT_EQ(port.Image().pixel(1, 0), 0xFFFF0000u) << "what follows is still drawn";
+}
