@@ -156,3 +156,19 @@ OSErr FSGetCatalogInfo(const FSRef* ref, FSSpec* outSpec) {
     if (ref->path.empty()) return paramErr;
     return FileSystem::MakeSpec(ref->path, *outSpec);
 }
+
+OSErr FSpGetFullPath(const FSSpec* spec, std::string& outPath) {
+    outPath.clear();
+    std::string path = FileSystem::PathOf(*spec);
+    if (path.empty()) return dirNFErr;
+    for (const fs::path& part : fs::path(path).relative_path()) {
+        std::string component = part.string();
+        for (char& c : component) {
+            if (c == ':') c = '/';
+        }
+        if (!outPath.empty()) outPath += ':';
+        outPath += component;
+    }
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? noErr : fnfErr;
+}

@@ -49,3 +49,7 @@ OSErr FSpMakeFSRef(const FSSpec* spec, FSRef* outRef);
 OSErr FSRefMakePath(const FSRef* ref, UInt8* outPath, UInt32 maxSize);
 // The item's own spec (its folder and name).
 OSErr FSGetCatalogInfo(const FSRef* ref, FSSpec* outSpec);
+// The colon-separated full path of the item ("home:ann:Board 1"); a ":" in a
+// name shows as "/". The path is made even for a missing item, which answers
+// fnfErr; an unknown folder answers dirNFErr and an empty path.
+OSErr FSpGetFullPath(const FSSpec* spec, std::string& outPath);
