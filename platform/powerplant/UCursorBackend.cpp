@@ -1,0 +1,55 @@
+#include "UCursorBackend.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace {
+
+UCursorBackend::Sink& CurrentSink() {
+    static UCursorBackend::Sink sink;
+    return sink;
+}
+
+Qt::CursorShape ShapeFor(SInt16 inCursorID) {
+    switch (inCursorID) {
+        case 1:
+            return Qt::IBeamCursor;
+        case 2:
+        case 3:
+            return Qt::CrossCursor;
+        case 4:
+            return Qt::WaitCursor;
+        case -1009:
+        case 1009:
+            return Qt::SplitVCursor;
+        case -1010:
+        case 1010:
+            return Qt::SplitHCursor;
+        default:
+            return Qt::ArrowCursor;
+    }
+}
+
+}  // namespace
+
+void UCursorBackend::SetCursorByID(SInt16 inCursorID) {
+    if (CurrentSink()) {
+        CurrentSink()(inCursorID);
+        return;
+    }
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        return;
+    }
+    const QCursor cursor(ShapeFor(inCursorID));
+    if (QGuiApplication::overrideCursor() == nullptr) {
+        QGuiApplication::setOverrideCursor(cursor);
+    } else {
+        QGuiApplication::changeOverrideCursor(cursor);
+    }
+}
+
+UCursorBackend::Sink UCursorBackend::SetSink(Sink inSink) {
+    Sink previous = std::move(CurrentSink());
+    CurrentSink() = std::move(inSink);
+    return previous;
+}
