@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -12,6 +13,7 @@ namespace {
 struct HandleBlock {
     char* data = nullptr;
     SInt32 size = 0;
+    SInt32 capacity = 0;  // bytes allocated; a growing block doubles, so streams append cheaply
     bool locked = false;
     bool purgeable = false;
 };
@@ -44,6 +46,7 @@ Handle NewHandle(SInt32 size) {
         return nullptr;
     }
     block->size = size;
+    block->capacity = size;
     tMemError = noErr;
     return &block->data;
 }
@@ -82,13 +85,25 @@ void SetHandleSize(Handle h, SInt32 newSize) {
     }
     HandleBlock* block = BlockOf(h);
     SInt32 oldSize = block->data == nullptr ? 0 : block->size;
-    char* grown = static_cast<char*>(std::realloc(block->data, newSize > 0 ? size_t(newSize) : 1));
-    if (grown == nullptr) {
-        tMemError = memFullErr;
-        return;
+    if (block->data == nullptr || newSize > block->capacity || newSize < block->capacity / 4) {
+        SInt64 capacity = newSize;
+        if (block->data != nullptr && newSize > block->capacity) {
+            capacity = std::min<SInt64>(std::max<SInt64>(newSize, SInt64(block->capacity) * 2), 0x7FFFFFFF);
+        }
+        char* moved = static_cast<char*>(std::realloc(block->data, capacity > 0 ? size_t(capacity) : 1));
+        if (moved == nullptr && capacity > newSize) {
+            capacity = newSize;
+            moved = static_cast<char*>(std::realloc(block->data, newSize > 0 ? size_t(newSize) : 1));
+        }
+        if (moved != nullptr) {
+            block->data = moved;
+            block->capacity = SInt32(capacity);
+        } else if (block->data == nullptr || newSize > block->capacity) {
+            tMemError = memFullErr;
+            return;
+        }  // else a shrink that could not give memory back keeps the larger block
     }
-    if (newSize > oldSize) std::memset(grown + oldSize, 0, size_t(newSize - oldSize));
-    block->data = grown;
+    if (newSize > oldSize) std::memset(block->data + oldSize, 0, size_t(newSize - oldSize));
     block->size = newSize;
     tMemError = noErr;
 }
@@ -131,6 +146,7 @@ void EmptyHandle(Handle h) {
     std::free(block->data);
     block->data = nullptr;
     block->size = 0;
+    block->capacity = 0;
     tMemError = noErr;
 }
 
