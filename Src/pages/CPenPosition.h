@@ -1,0 +1,42 @@
+// One pen sample as a board reports it, and the pen kinds it carries. A stroke
+// is a run of pen-down samples closed by one pen-up sample, stored too.
+#pragma once
+
+#include "ToolboxTypes.h"
+
+// Pen kinds. The board numbers double as the messages by which boards announce
+// a pen change, so they keep their message names.
+constexpr SInt32 msg_BluePen = 2000;
+constexpr SInt32 msg_GreenPen = 2001;
+constexpr SInt32 msg_BlackPen = 2002;
+constexpr SInt32 msg_RedPen = 2003;
+constexpr SInt32 msg_LargeEraser = 2004;
+constexpr SInt32 msg_SmallEraser = 2005;
+constexpr SInt32 kPenKind_LargeViewEraser = 2006;
+constexpr SInt32 kPenKind_None = 2007;
+constexpr SInt32 kPenKind_SmallViewEraser = 2008;
+constexpr SInt32 msg_CustomColorPen = 2009;
+constexpr SInt32 msg_HighlighterPen = 2010;
+
+// Board erasers (2004, 2005) and view erasers (2006, 2008); 2007 is no kind.
+constexpr bool IsEraserKind(SInt32 kind) {
+    return kind == msg_LargeEraser || kind == msg_SmallEraser || kind == kPenKind_LargeViewEraser ||
+           kind == kPenKind_SmallViewEraser;
+}
+
+struct CPenPosition {
+    SInt32 mX = 0;      // board units, 0 at the left
+    SInt32 mY = 0;      // board units, 0 at the top
+    UInt32 mTicks = 0;  // 1/60 second
+    bool mPenDown = false;
+    SInt32 mPenKind = 0;
+    SInt32 mWidthLevel = 0;  // 0 is the thinnest
+    float mPenWidth = 0.0f;  // nib width in inches; only the view erasers draw with it
+    RGBColor mColor;
+};
+
+// The comparison pages use for display positions: times and nib widths do not count.
+constexpr bool SameDisplayPosition(const CPenPosition& a, const CPenPosition& b) {
+    return a.mX == b.mX && a.mY == b.mY && a.mPenDown == b.mPenDown && a.mPenKind == b.mPenKind &&
+           a.mWidthLevel == b.mWidthLevel && a.mColor == b.mColor;
+}

@@ -1,0 +1,21 @@
+// Message numbers of pages, and the numbers of the neighbours' messages that
+// pages hear. Listeners elsewhere depend on the numbers, payloads and order.
+#pragma once
+
+#include "ToolboxTypes.h"
+
+// Broadcast by a page. When one change sends several they go as
+// MetricsChanged, StrokesChanged, Changed.
+constexpr MessageT msg_PenListChanged = 2600;         // SRect32* changed area in board units, nil = whole page
+constexpr MessageT msg_PenListPositionAdded = 2601;   // nil; one sample taken
+constexpr MessageT msg_PenListStrokesChanged = 2602;  // nil; display list replaced, cut, extended or erased
+constexpr MessageT msg_PenListMetricsChanged = 2603;  // nil
+constexpr MessageT msg_PenListTitleChanged = 2604;    // CPenList*
+constexpr MessageT msg_PenListAreaErased = 2605;      // SRect32*
+
+// Heard by a page.
+constexpr MessageT msg_PenPosition = 2801;  // CPenPosition*, a board sample
+constexpr MessageT msg_PrefsChanged = 3100;
+
+// An area payload without surface: right <= left or bottom <= top.
+constexpr bool EmptyRect32(const SRect32& r) { return r.right <= r.left || r.bottom <= r.top; }
