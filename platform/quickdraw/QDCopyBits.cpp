@@ -110,6 +110,18 @@ void CopyBits(const BitMap* srcBits, const BitMap* dstBits, const Rect* srcRect,
     const std::vector<int> columns = SampleTable(dstDev.width(), srcDev.left(), srcDev.width());
     const std::vector<int> rows = SampleTable(dstDev.height(), srcDev.top(), srcDev.height());
     const QRect fromBounds = from->rect();
+    if (mode == srcCopy && srcDev.size() == dstDev.size()) {
+        const QPoint shift = srcDev.topLeft() - dstDev.topLeft();
+        for (const QRect& r : area) {
+            const QRect readable = r.translated(shift) & fromBounds;
+            for (int y = readable.top(); y <= readable.bottom(); ++y) {
+                std::memcpy(reinterpret_cast<QRgb*>(dstImage->scanLine(y - shift.y())) + readable.left() - shift.x(),
+                            reinterpret_cast<const QRgb*>(from->constScanLine(y)) + readable.left(),
+                            size_t(readable.width()) * sizeof(QRgb));
+            }
+        }
+        return;
+    }
     for (const QRect& r : area) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             const int sy = rows[size_t(y - dstDev.top())];
