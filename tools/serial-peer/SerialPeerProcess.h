@@ -61,6 +61,10 @@ public:
         if (!text.empty() && text.back() == '\n') text.pop_back();
         return text;
     }
+    // Lets an "await" step go on.
+    void GoAhead() {
+        if (mStdin >= 0 && write(mStdin, "g", 1) != 1) throw std::runtime_error("serial-peer is gone");
+    }
     // Ends a "hold" step.
     void CloseStdin() {
         if (mStdin >= 0) close(mStdin);

@@ -7,11 +7,17 @@
 //   sleep:MS        wait
 //   ready           print "ready" on standard output (a sync point for the test)
 //   burst:N:SIZE:MS write N blocks of SIZE bytes (0x00..0xFF repeating), MS apart
+//   pens:N:PER:MS   write N pen packets, PER to a write, MS apart: 'P', pen
+//                   down (0 for the last), then x and y big-endian 16-bit,
+//                   which together carry the send time in microseconds
+//                   (CLOCK_MONOTONIC, low 32 bits)
+//   await           wait for one byte on standard input (the test's go-ahead)
 //   hold            wait until standard input closes, echoing nothing
 // After the script the master closes, which the slave side sees as a hang-up.
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -97,6 +103,30 @@ int main(int argc, char** argv) {
                 if (!WriteAll(master, block.data(), block.size())) return 3;
                 std::this_thread::sleep_for(std::chrono::milliseconds(gap));
             }
+        } else if (verb == "pens") {
+            int count = std::stoi(rest);
+            rest = rest.substr(rest.find(':') + 1);
+            int per = std::stoi(rest);
+            int gap = std::stoi(rest.substr(rest.find(':') + 1));
+            std::vector<unsigned char> block;
+            for (int n = 0; n < count;) {
+                block.clear();
+                timespec now{};
+                clock_gettime(CLOCK_MONOTONIC, &now);
+                const unsigned long long micros = (unsigned long long)now.tv_sec * 1000000ull + (unsigned long long)now.tv_nsec / 1000;
+                const unsigned stamp = (unsigned)micros;
+                for (int k = 0; k < per && n < count; ++k, ++n) {
+                    const unsigned char packet[6] = {'P', (unsigned char)(n + 1 < count), (unsigned char)(stamp >> 24),
+                                                     (unsigned char)(stamp >> 16), (unsigned char)(stamp >> 8),
+                                                     (unsigned char)stamp};
+                    block.insert(block.end(), packet, packet + 6);
+                }
+                if (!WriteAll(master, block.data(), block.size())) return 3;
+                std::this_thread::sleep_for(std::chrono::milliseconds(gap));
+            }
+        } else if (verb == "await") {
+            char c;
+            if (read(0, &c, 1) != 1) return 5;
         } else if (verb == "hold") {
             char c;
             while (read(0, &c, 1) > 0) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "Eventually.h"
 #include "MainThreadCall.h"
 #include "TimerTask.h"
 
@@ -12,17 +13,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Waits (generously) until the predicate holds; the tests assert on what
-// happened, never on how fast.
-template <class Predicate>
-bool Eventually(Predicate predicate) {
-    const auto until = std::chrono::steady_clock::now() + 5s;
-    while (!predicate()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 }  // namespace
 

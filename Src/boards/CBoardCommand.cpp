@@ -1,0 +1,23 @@
+#include "CBoardCommand.h"
+
+#include "CPort.h"
+#include "Ticks.h"
+
+void CBoardCommand::StartCommand(CPort* port) {
+    if (port) port->StartCommand();
+    StartCommandSelf(port);
+    ResetTimeout();
+}
+
+void CBoardCommand::Restart() {
+    mDone = false;
+    mOK = false;
+    mError = false;
+    mStep = 0;
+}
+
+void CBoardCommand::ResetTimeout() { mDeadline = TickCount() + UInt32(mTimeoutTicks); }
+
+// Compared as a signed difference, so the deadline holds across the tick
+// counter's wrap.
+bool CBoardCommand::TimedOut() { return SInt32(TickCount() - mDeadline) >= 0; }

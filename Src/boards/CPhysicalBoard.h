@@ -1,0 +1,161 @@
+// A board on one serial port: the part of every board driver that does not
+// depend on the protocol. It keeps the connection status, runs the protocol's
+// commands one at a time with time-outs, and carries pen samples, button
+// actions and replies from the port's input thread to the main thread through
+// preallocated queues, where it broadcasts them. A protocol driver derives
+// from it and supplies the pure operations.
+//
+// The *_Interrupt entries run on the input thread: they never allocate,
+// broadcast or wait, and touch only the queues and the fields their rules name.
+#pragma once
+
+#include <atomic>
+
+#include "BoardMessages.h"
+#include "CBoard.h"
+#include "CBoardQueueElements.h"
+#include "CPenPosition.h"
+#include "LPeriodical.h"
+
+class CBoardCommand;
+class CPort;
+class CPortDescriptor;
+class CPortInputHandler;
+
+class CPhysicalBoard : public CBoard, public LPeriodical {
+public:
+    static constexpr int kTouchElements = 2000;
+    static constexpr int kResponseElements = 200;
+    static constexpr int kActionElements = 200;
+    static constexpr UInt32 kPenReleaseTicks = 30;
+    static constexpr UInt32 kButtonRepeatTicks = 30;
+    static constexpr UInt32 kFinalCommandTicks = 60;
+
+    // Hands the input handler to the port, which owns it from then on.
+    CPhysicalBoard(CPort* port, CPortInputHandler* handler);
+    ~CPhysicalBoard() override;
+
+    CString GetDescriptor() override;
+    void SetBoardMetrics(const CBoardMetrics& metrics) override;
+
+    void SpendTime(const EventRecord& event) override;
+    // Opens the port and queues identification (and reset) and geometry.
+    virtual bool Start(bool reset);
+    virtual void Stop();
+    virtual bool SupportsCalibration() { return true; }
+    virtual bool SupportsCoordinates() { return true; }
+    // Starts a stopped board in checking mode (a probe).
+    virtual bool StartCheck();
+    virtual void StopCheck();
+    virtual void SwitchOutOfCheckingMode() { mChecking = false; }
+    virtual void SetRawTouchCoords(bool raw) { mRawCoordinates = raw; }
+    virtual EBoardStatus GetBoardStatus() { return mStatus; }
+    virtual CPort* GetPort() { return mPort; }
+    virtual void GetPortDescriptor(CPortDescriptor& descriptor);
+    virtual CString GetPortName();
+    // A command is current or queued. Any thread.
+    virtual bool CommandsPending();
+
+    // Input thread.
+    virtual void Pen_Interrupt(bool down, int x, int y);
+    virtual void Response_Interrupt(UInt16 code, const unsigned char* data, int length);
+    virtual void PostPen_Interrupt(CPenPosition& position);
+    virtual void Button_Interrupt(int action);
+    virtual void TouchPad_Interrupt(int dx, int dy, bool button1, bool button2);
+    virtual void ConvertRawTouchCoord(int& x, int& y);
+
+    virtual bool BoardIsAsleep() { return false; }
+    virtual void WakeUp() {}
+    virtual void GoToSleep() {}
+    virtual bool BoardRequestsWakeup() { return false; }
+    virtual bool BoardRequestsSleep() { return false; }
+    virtual void ResetBoard() {}
+    virtual void BoardSound(int sound);
+    virtual void BoardErrorSound(int sound) { BoardSound(sound); }
+    virtual void BoardMessage(long message, void* param) = 0;
+    virtual void SetBoardDataWithName(char* name, int a, int b, int c, int d, int e, int f) = 0;
+    virtual void SetBoardStatus(EBoardStatus status);
+    virtual bool HandleAsyncResponse(UInt16 /*code*/, unsigned char* /*data*/, int /*length*/) { return false; }
+    virtual void CheckAutoPen() {}
+    virtual void ClearedStall() {}
+    virtual int GetTickleDelayInTicks() { return 0; }
+    virtual void TickleBoard() {}
+    virtual void SendFinalCommands() {}
+    virtual void AskDiscover() = 0;
+    virtual void AskBoardInfo() = 0;
+    virtual void AskReconnect() = 0;
+    virtual bool IsBoardAction(int /*x*/, int /*y*/, int* /*action*/) { return false; }
+    virtual void HandleBoardAction(int action) = 0;
+    // Broadcasts the sample while the board is ready.
+    virtual void HandleTouch(CPenPosition position);
+    // The board takes ownership; nil is ignored.
+    virtual void PostCommand(CBoardCommand* command);
+    virtual void StartCommand(CBoardCommand* command);
+    virtual bool ExecuteThisCommand(CBoardCommand* /*command*/) { return true; }
+    virtual void HandleResponse(UInt16 code, unsigned char* data, int length);
+    virtual void TryFinalCommandSequence();
+    virtual void PollCommands();
+
+    // Asks the listeners whether a board-button message may act now.
+    bool AllowButtonMessage(long message);
+
+    bool IsChecking() const { return mChecking; }
+    bool IsHandedOver() const { return mHandedOver; }
+    void SetHandedOver() { mHandedOver = true; }
+    bool IsAcknowledged() const { return mAcknowledged; }
+    bool MetricsKnown() const { return mMetricsKnown; }
+    CBoardCommand* GetCurrentCommand() const { return mCurrentCommand.load(); }
+    CBoardCommand* GetStalledCommand() const { return mStalledCommand; }
+    UInt32 GetLastPenTick() const { return mLastPenTick; }
+    void ClearLastPenTick() { mLastPenTick = 0; }
+    SInt32 GetPenState() const { return mPenState; }
+    UInt8 GetLastHardwareButton() const { return mLastHardwareButton; }
+    int CountFreeTouchElements() { return mTouchQueue.FreeList().Count(); }
+
+protected:
+    // The driver says the board answered its identification.
+    void SetAcknowledged(bool acknowledged) { mAcknowledged = acknowledged; }
+    void SetRawOrigin(int x, int y) {
+        mRawOriginX = x;
+        mRawOriginY = y;
+    }
+
+private:
+    void EndStroke(UInt32 now);
+    void QueueAction(int storedAction);
+    void DrainResponses();
+    void DrainActions();
+    void DrainTouches();
+    // False when the pass ends at the current command.
+    bool ServiceCurrentCommand();
+    void StartNextCommand();
+    void DeleteAllCommands();
+
+    CPort* mPort;
+    EBoardStatus mStatus = kBoardStopped;
+    std::atomic<UInt32> mLastPenTick{0};
+    bool mButtonWatchRunning = false;
+    UInt32 mButtonWatchStart = 0;
+    SInt32 mLastAction = 0;
+    std::atomic<UInt32> mNextTickleTick{0};
+    bool mStopping = false;
+    std::atomic<SInt32> mRawOriginX{0};
+    std::atomic<SInt32> mRawOriginY{0};
+    std::atomic<SInt32> mPenState{0};
+    std::atomic<UInt32> mReleaseDeadline{0};
+    CPenPosition mHeldPosition;  // input thread only
+    std::atomic<bool> mRawCoordinates{false};
+    bool mAcknowledged = false;
+    bool mHandedOver = false;
+    bool mMetricsKnown = false;
+    bool mChecking = false;
+    COSQueue mCommandQueue;
+    COSDualQueue mResponseQueue;
+    COSDualQueue mTouchQueue;
+    COSDualQueue mActionQueue;
+    std::atomic<CBoardCommand*> mCurrentCommand{nullptr};
+    CBoardCommand* mStalledCommand = nullptr;
+    Point mLastMouse{};
+    std::atomic<bool> mActivity{false};
+    std::atomic<UInt8> mLastHardwareButton{0};
+};
