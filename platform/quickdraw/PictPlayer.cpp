@@ -54,7 +54,6 @@ public:
         return info;
     }
 
-    bool Draws() const { return mDraw; }
     QRegion& ClipSaved() { return mClipSaved; }
 
 private:
@@ -594,6 +593,9 @@ private:
             case PictOp::kShortComment:
                 mIn.Skip(2);
                 return true;
+            case PictOp::kCompressedImage:
+                CompressedImage();
+                return true;
             case PictOp::kLongComment:
                 mIn.Skip(2);
                 SkipSized16();
@@ -648,6 +650,63 @@ private:
     }
 
     void Unknown() { mPartly = true; }
+
+    // A compressed image: a transform, the source rectangle, and an image
+    // description followed by the compressed bytes. Formats Qt reads (JPEG above
+    // all) are drawn; others make the picture partly drawn.
+    void CompressedImage() {
+        const UInt32 size = mIn.Get32();
+        const UInt8* bytes = mIn.GetBytes(size);
+        try {
+            DrawCompressed(bytes, size);
+        } catch (const PictFormatError&) {
+            mPartly = true;  // its length is known, so what follows still draws
+        }
+    }
+
+    void DrawCompressed(const UInt8* bytes, UInt32 size) {
+        PictReader body(bytes, size);
+        body.Skip(2);  // version
+        SInt32 matrix[9];
+        for (SInt32& m : matrix) m = SInt32(body.Get32());
+        const UInt32 matteSize = body.Get32();
+        body.Skip(8 + 2);  // matte rectangle, mode
+        const Rect srcRect = body.GetRect();
+        body.Skip(4);  // accuracy
+        const UInt32 maskSize = body.Get32();
+        body.Skip(matteSize);
+        body.Skip(maskSize);
+        const size_t descriptionStart = body.Position();
+        const UInt32 descriptionSize = body.Get32();
+        const UInt32 codec = body.Get32();
+        body.Skip(4 + 2 + 2 + 2 + 2 + 4 + 4 + 4);
+        const SInt16 width = body.GetS16();
+        const SInt16 height = body.GetS16();
+        body.Skip(8);  // resolution
+        const UInt32 dataSize = body.Get32();
+        if (descriptionSize < 86 || descriptionStart + descriptionSize > size) throw PictFormatError("bad image");
+        body.Skip(descriptionStart + descriptionSize - body.Position());
+        const UInt8* data = body.GetBytes(dataSize);
+        QImage image;
+        if (codec == FourCC("jpeg") || codec == FourCC("png ")) {
+            image = QImage::fromData(data, int(dataSize)).convertToFormat(QImage::Format_RGB32);
+        }
+        if (image.isNull() || width <= 0 || height <= 0) {
+            mPartly = true;
+            return;
+        }
+        if (!mDraw || GetQDPort() == nullptr) return;
+        // The transform's scale and translation (16.16) place the source rectangle.
+        auto place = [](SInt16 v, SInt32 scale, SInt32 offset) { return SInt16((SInt64(v) * scale + offset) >> 16); };
+        const Rect placed{place(srcRect.top, matrix[4], matrix[7]), place(srcRect.left, matrix[0], matrix[6]),
+                          place(srcRect.bottom, matrix[4], matrix[7]), place(srcRect.right, matrix[0], matrix[6])};
+        GrafPort source;
+        source.image = &image;
+        source.portRect = Rect{0, 0, SInt16(image.height()), SInt16(image.width())};
+        const Rect from = source.portRect;
+        const Rect mapped = Map(placed);
+        CopyBits(&source.pixMap, &GetQDPort()->pixMap, &from, &mapped, srcCopy, nullptr);
+    }
 
     // Opcodes this player does not draw, skipped by the sizes the format reserves.
     bool SkipReserved(UInt16 op) {

@@ -43,6 +43,7 @@ enum : UInt16 {
     kDirectBitsRect = 0x009A,
     kDirectBitsRgn = 0x009B,
     kShortComment = 0x00A0,
+    kCompressedImage = 0x8200,
     kLongComment = 0x00A1,
     kEnd = 0x00FF,
     kHeader = 0x0C00,

@@ -176,16 +176,20 @@ void SetOrigin(SInt16 h, SInt16 v) {
     OffsetRect(&r, SInt16(h - r.left), SInt16(v - r.top));
 }
 
+void SetPortGlobalOrigin(CGrafPtr port, SInt16 h, SInt16 v) {
+    if (port != nullptr) port->globalOrigin = QPoint(h, v);
+}
+
 void GlobalToLocal(Point* pt) {
     if (gCurrentPort == nullptr || pt == nullptr) return;
-    pt->h = SInt16(pt->h + gCurrentPort->portRect.left);
-    pt->v = SInt16(pt->v + gCurrentPort->portRect.top);
+    pt->h = SInt16(pt->h - gCurrentPort->globalOrigin.x() + gCurrentPort->portRect.left);
+    pt->v = SInt16(pt->v - gCurrentPort->globalOrigin.y() + gCurrentPort->portRect.top);
 }
 
 void LocalToGlobal(Point* pt) {
     if (gCurrentPort == nullptr || pt == nullptr) return;
-    pt->h = SInt16(pt->h - gCurrentPort->portRect.left);
-    pt->v = SInt16(pt->v - gCurrentPort->portRect.top);
+    pt->h = SInt16(pt->h - gCurrentPort->portRect.left + gCurrentPort->globalOrigin.x());
+    pt->v = SInt16(pt->v - gCurrentPort->portRect.top + gCurrentPort->globalOrigin.y());
 }
 
 // --- Clip ----------------------------------------------------------------------

@@ -43,7 +43,6 @@ struct GrafPort {
     int dy() const { return -portRect.top; }
     // The clip region in device pixels, cut to the device.
     QRegion DeviceClip() const;
-    bool IsClipRect() const { return clip.rectCount() <= 1; }
 
     QImage* image = nullptr;             // pixels owned elsewhere
     std::unique_ptr<QImage> ownedImage;  // an offscreen image's pixels
@@ -55,7 +54,8 @@ struct GrafPort {
     int painterHeight = 0;
 
     Rect portRect;
-    QRegion clip;  // local coordinates
+    QPoint globalOrigin;  // where device pixel (0, 0) is on the desktop (a window's content corner)
+    QRegion clip;         // local coordinates
     PenState pen;
     SInt16 penHidden = 0;
     RGBColor fg{0, 0, 0};
@@ -85,6 +85,10 @@ CGrafPtr CreatePortForPainter(QPainter* painter, int width, int height);
 // Points the port at other pixels of the same kind (a window's backing image
 // that was remade at a new size); the drawing state stays.
 void SetPortImage(CGrafPtr port, QImage* image);
+
+// Tells a window's port where its content lies on the desktop, for
+// GlobalToLocal and LocalToGlobal (global (0, 0) is the main display's corner).
+void SetPortGlobalOrigin(CGrafPtr port, SInt16 h, SInt16 v);
 
 // The pixels of a pixmap (an offscreen world's, made on demand), or nullptr.
 QImage* PixMapImage(const PixMap* pixels);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "PictBytes.h"
 #include "Pictures.h"
 #include "QuickDrawTestSupport.h"
 
@@ -169,11 +171,54 @@ TEST(Pictures, DamagedDataStopsCleanlyAndUnknownOpcodesAreSkipped) {
     huge[op + 12] = 0x7F;  // pixel map bounds bottom: far more rows than the data holds
     EXPECT_EQ(PictCodec::Examine(huge.data(), huge.size()).status, PictCodec::Status::kMalformed);
 
-    // A compressed-image opcode with its 32-bit length, before the pixels.
+    // A reserved opcode with its 32-bit length, before the pixels.
     std::vector<UInt8> withUnknown(bytes.begin(), bytes.begin() + std::ptrdiff_t(op));
-    const UInt8 unknown[] = {0x82, 0x00, 0x00, 0x00, 0x00, 0x04, 1, 2, 3, 4};
+    const UInt8 unknown[] = {0x82, 0x01, 0x00, 0x00, 0x00, 0x04, 1, 2, 3, 4};
     withUnknown.insert(withUnknown.end(), std::begin(unknown), std::end(unknown));
     withUnknown.insert(withUnknown.end(), bytes.begin() + std::ptrdiff_t(op), bytes.end());
     EXPECT_EQ(PictCodec::Draw(withUnknown.data(), withUnknown.size(), dst), PictCodec::Status::kPartly);
     EXPECT_EQ(port.Image().pixel(1, 0), 0xFFFF0000u) << "what follows is still drawn";
+}
+
+TEST(Pictures, DrawsCompressedImagesQtCanRead) {
+    // A 4 x 4 picture holding a 2 x 2 PNG moved by (2, 1).
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(Checker(2, 2).save(&buffer, "PNG"));
+    }
+    PictWriter body;
+    body.Put16(0);
+    const UInt32 matrix[9] = {0x10000, 0, 0, 0, 0x10000, 0, 2 << 16, 1 << 16, 0x40000000};
+    for (UInt32 m : matrix) body.Put32(m);
+    body.Put32(0);  // matte
+    body.PutRect(Rect{});
+    body.Put16(0);
+    body.PutRect(R(0, 0, 2, 2));
+    body.Put32(0);
+    body.Put32(0);  // mask
+    body.Put32(86);
+    body.Put32(FourCC("png "));
+    for (int i = 0; i < 24; ++i) body.Put8(0);
+    body.Put16(2);
+    body.Put16(2);
+    body.Put32(0x00480000);
+    body.Put32(0x00480000);
+    body.Put32(UInt32(png.size()));
+    for (int i = 0; i < 2 + 32 + 2 + 2; ++i) body.Put8(0);
+    body.PutBytes(reinterpret_cast<const UInt8*>(png.constData()), size_t(png.size()));
+    PictWriter pict;
+    pict.Put16(0);
+    pict.PutRect(R(0, 0, 4, 4));
+    pict.Put16(0x0011);
+    pict.Put16(0x02FF);
+    pict.Put16(0x8200);
+    pict.Put32(UInt32(body.Size()));
+    pict.PutBytes(body.Bytes().data(), body.Size());
+    pict.PadToEven();
+    pict.Put16(0x00FF);
+    ImagePort port(4, 4);
+    EXPECT_EQ(PictCodec::Draw(pict.Bytes().data(), pict.Size(), R(0, 0, 4, 4)), PictCodec::Status::kDrawn);
+    EXPECT_EQ(port.Art({{0xFF0000FFu, 'b'}, {0xFFFF0000u, 'r'}}), "....\n..br\n..rb\n....\n");
 }
