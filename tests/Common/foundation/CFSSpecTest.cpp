@@ -8,6 +8,7 @@
 #include "BigEndian.h"
 #include "CFSSpec.h"
 #include "CString.h"
+#include "../../platform/toolbox/TempFolder.h"
 #include "StreamTestSupport.h"
 #include "TextUtils.h"
 
@@ -19,18 +20,9 @@ using Bytes = std::vector<UInt8>;
 
 class FileReferenceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        mFolder = fs::temp_directory_path() / ("corvane-fsspec-" + std::to_string(::getpid()));
-        fs::create_directories(mFolder);
-        mFolder = fs::canonical(mFolder);
-    }
-    void TearDown() override { fs::remove_all(mFolder); }
-
     FSSpec Spec(const std::string& name, bool create) {
         if (create) std::ofstream(mFolder / name) << "x";
-        FSSpec spec;
-        FileSystem::MakeSpec((mFolder / name).string(), spec);
-        return spec;
+        return mTemp.Spec(name);
     }
 
     static Bytes Out(CFSSpec& ref) {
@@ -44,7 +36,8 @@ protected:
         ref.StreamIn(stream, false);
     }
 
-    fs::path mFolder;
+    TempFolder mTemp{"corvane-fsspec"};
+    const fs::path& mFolder = mTemp.Path();
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "../../toolbox/TempFolder.h"
 #include "LFileStream.h"
 
 namespace fs = std::filesystem;
@@ -15,23 +16,11 @@ namespace {
 
 class FileStreamTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        mFolder = fs::temp_directory_path() / ("corvane-filestream-" + std::to_string(::getpid()));
-        fs::create_directories(mFolder);
-    }
-    void TearDown() override { fs::remove_all(mFolder); }
+    FSSpec SpecFor(const std::string& name) { return mTemp.Spec(name); }
+    std::string Contents(const std::string& name) { return mTemp.Contents(name); }
 
-    FSSpec SpecFor(const std::string& name) {
-        FSSpec spec;
-        FileSystem::MakeSpec((mFolder / name).string(), spec);
-        return spec;
-    }
-    std::string Contents(const std::string& name) {
-        std::ifstream in(mFolder / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    fs::path mFolder;
+    TempFolder mTemp{"corvane-filestream"};
+    const fs::path& mFolder = mTemp.Path();
 };
 
 }  // namespace

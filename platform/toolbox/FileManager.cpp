@@ -1,0 +1,213 @@
+#include "FileManager.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+#include "BigEndian.h"
+#include "TextUtils.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTypeAttribute = "user.corvane.type";
+constexpr const char* kCreatorAttribute = "user.corvane.creator";
+
+OSErr FromErrno(int error) {
+    switch (error) {
+        case EEXIST:
+            return dupFNErr;
+        case ENOENT:
+            return fnfErr;
+        case ENOTDIR:
+            return dirNFErr;
+        case ENOSPC:
+            return dskFulErr;
+        case ENOTEMPTY:
+            return fBsyErr;
+        default:
+            return ioErr;
+    }
+}
+
+OSType ReadCode(const std::string& path, const char* attribute) {
+    UInt8 bytes[4];
+    ssize_t n = ::getxattr(path.c_str(), attribute, bytes, sizeof bytes);
+    return n == 4 ? BigEndian::Read32(bytes) : kUnknownFileType;
+}
+
+void WriteCode(const std::string& path, const char* attribute, OSType code) {
+    UInt8 bytes[4];
+    BigEndian::Write32(bytes, code);
+    ::setxattr(path.c_str(), attribute, bytes, sizeof bytes, 0);  // no attribute support is no error
+}
+
+std::mutex gFolderMutex;
+std::map<OSType, std::string> gSpecialFolders;
+
+std::string DefaultFolder(OSType folderType) {
+    if (folderType == kPreferencesFolderType) {
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        if (config != nullptr && config[0] == '/') return std::string(config) + "/Corvane";
+        const char* home = std::getenv("HOME");
+        return home == nullptr ? std::string() : std::string(home) + "/.config/Corvane";
+    }
+    if (folderType == kTemporaryFolderType) {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (runtime != nullptr && runtime[0] == '/') return std::string(runtime) + "/Corvane";
+        std::error_code ec;
+        return (fs::temp_directory_path(ec) / ("Corvane-" + std::to_string(::getuid()))).string();
+    }
+    return {};
+}
+
+// The temporary folder must be a real folder of ours that nobody else can enter,
+// or a planted one could receive our temporary files.
+bool IsPrivateFolder(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+           (info.st_mode & 077) == 0;
+}
+
+}  // namespace
+
+OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, SInt16 /*script*/) {
+    std::string path = FileSystem::PathOf(*spec);
+    if (path.empty()) return dirNFErr;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return FromErrno(errno);
+    ::close(fd);
+    WriteCode(path, kTypeAttribute, fileType);
+    WriteCode(path, kCreatorAttribute, creator);
+    return noErr;
+}
+
+OSErr FSpDirCreate(const FSSpec* spec, SInt16 /*script*/, SInt32* outDirID) {
+    std::string path = FileSystem::PathOf(*spec);
+    if (path.empty()) return dirNFErr;
+    if (::mkdir(path.c_str(), 0700) != 0) return FromErrno(errno);
+    SInt16 vRefNum = 0;
+    SInt32 dirID = 0;
+    if (!FileSystem::FolderID(path, vRefNum, dirID)) return ioErr;
+    if (outDirID != nullptr) *outDirID = dirID;
+    return noErr;
+}
+
+OSErr FSpDelete(const FSSpec* spec) {
+    std::string path = FileSystem::PathOf(*spec);
+    if (path.empty()) return dirNFErr;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return FromErrno(errno);
+    int result = S_ISDIR(info.st_mode) ? ::rmdir(path.c_str()) : ::unlink(path.c_str());
+    return result == 0 ? OSErr(noErr) : FromErrno(errno);
+}
+
+OSErr FSpGetFInfo(const FSSpec* spec, FInfo* outInfo) {
+    std::string path = FileSystem::PathOf(*spec);
+    struct stat info {};
+    if (path.empty()) return dirNFErr;
+    if (::lstat(path.c_str(), &info) != 0) return FromErrno(errno);
+    outInfo->fdType = ReadCode(path, kTypeAttribute);
+    outInfo->fdCreator = ReadCode(path, kCreatorAttribute);
+    return noErr;
+}
+
+OSErr FSpSetFInfo(const FSSpec* spec, const FInfo* info) {
+    std::string path = FileSystem::PathOf(*spec);
+    struct stat st {};
+    if (path.empty()) return dirNFErr;
+    if (::lstat(path.c_str(), &st) != 0) return FromErrno(errno);
+    WriteCode(path, kTypeAttribute, info->fdType);
+    WriteCode(path, kCreatorAttribute, info->fdCreator);
+    return noErr;
+}
+
+OSErr FSpExchangeFiles(const FSSpec* source, const FSSpec* destination) {
+    std::string from = FileSystem::PathOf(*source);
+    std::string to = FileSystem::PathOf(*destination);
+    if (from.empty() || to.empty()) return dirNFErr;
+    FInfo fromInfo, toInfo;
+    if (OSErr err = FSpGetFInfo(source, &fromInfo); err != noErr) return err;
+    if (OSErr err = FSpGetFInfo(destination, &toInfo); err != noErr) return err;
+
+    // The new contents reach the disk before they take the document's name.
+    int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return FromErrno(errno);
+    ::fsync(fd);
+    ::close(fd);
+    bool exchanged = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0;
+    if (!exchanged) {
+        if (errno != EINVAL && errno != ENOSYS) return FromErrno(errno);
+        if (::rename(from.c_str(), to.c_str()) != 0) return FromErrno(errno);
+    }
+    int folder = ::open(fs::path(to).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    FSpSetFInfo(destination, &toInfo);
+    if (exchanged) FSpSetFInfo(source, &fromInfo);
+    return noErr;
+}
+
+OSErr FSpGetFileSize(const FSSpec* spec, SInt64* outSize) {
+    std::string path = FileSystem::PathOf(*spec);
+    struct stat info {};
+    if (path.empty()) return dirNFErr;
+    if (::stat(path.c_str(), &info) != 0) return FromErrno(errno);
+    *outSize = SInt64(info.st_size);
+    return noErr;
+}
+
+OSErr DeleteDirectory(SInt16 vRefNum, SInt32 dirID, ConstStringPtr name) {
+    FSSpec spec;
+    OSErr err = FSMakeFSSpec(vRefNum, dirID, name, &spec);
+    if (err != noErr) return err;
+    std::string path = FileSystem::PathOf(spec);
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(path, ec))) return dirNFErr;
+    fs::remove_all(path, ec);
+    return ec ? ioErr : noErr;
+}
+
+OSErr FindFolder(SInt16 /*vRefNum*/, OSType folderType, bool createFolder, SInt16* outVRefNum, SInt32* outDirID) {
+    std::string path;
+    {
+        std::lock_guard lock(gFolderMutex);
+        auto it = gSpecialFolders.find(folderType);
+        path = it != gSpecialFolders.end() ? it->second : DefaultFolder(folderType);
+    }
+    if (path.empty()) return fnfErr;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (!createFolder) return fnfErr;
+        std::error_code ec;
+        fs::create_directories(fs::path(path).parent_path(), ec);
+        if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return FromErrno(errno);
+    }
+    if (folderType == kTemporaryFolderType && !IsPrivateFolder(path)) return permErr;
+    if (!S_ISDIR(info.st_mode) && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) return dirNFErr;
+    return FileSystem::FolderID(path, *outVRefNum, *outDirID) ? noErr : dirNFErr;
+}
+
+namespace FileSystem {
+
+void SetSpecialFolder(OSType folderType, const std::string& path) {
+    std::lock_guard lock(gFolderMutex);
+    if (path.empty()) {
+        gSpecialFolders.erase(folderType);
+    } else {
+        gSpecialFolders[folderType] = path;
+    }
+}
+
+}  // namespace FileSystem

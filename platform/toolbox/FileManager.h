@@ -1,0 +1,46 @@
+// Creating, deleting and exchanging files, file types and creators, and the
+// special folders. Types and creators live in the extended attributes
+// user.corvane.type and user.corvane.creator (4 bytes each); a missing
+// attribute reads as '????', and a file system without attributes is no error.
+#pragma once
+
+#include <string>
+
+#include "Files.h"
+
+struct FInfo {
+    OSType fdType = 0;
+    OSType fdCreator = 0;
+};
+
+constexpr OSType kUnknownFileType = FourCC("????");
+constexpr OSType kPreferencesFolderType = FourCC("pref");
+constexpr OSType kTemporaryFolderType = FourCC("temp");
+
+// dupFNErr when the name is taken; the file is created empty, mode 0600.
+OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, SInt16 script);
+// dupFNErr when the name is taken; mode 0700.
+OSErr FSpDirCreate(const FSSpec* spec, SInt16 script, SInt32* outDirID);
+// A file, or an empty folder.
+OSErr FSpDelete(const FSSpec* spec);
+OSErr FSpGetFInfo(const FSSpec* spec, FInfo* outInfo);
+OSErr FSpSetFInfo(const FSSpec* spec, const FInfo* info);
+// Swaps the contents of two files in one folder (or on one file system):
+// each name keeps its own type and creator. Without an atomic exchange the
+// first file replaces the second.
+OSErr FSpExchangeFiles(const FSSpec* source, const FSSpec* destination);
+// The data size of a file.
+OSErr FSpGetFileSize(const FSSpec* spec, SInt64* outSize);
+// A folder and everything in it.
+OSErr DeleteDirectory(SInt16 vRefNum, SInt32 dirID, ConstStringPtr name);
+
+// 'pref': $XDG_CONFIG_HOME/Corvane (else ~/.config/Corvane); 'temp': a
+// private per-user folder ($XDG_RUNTIME_DIR/Corvane, else one made under
+// the system's temporary folder). Both are created mode 0700 when asked; the
+// temporary folder must be this user's alone (else permErr). fnfErr for a missing folder not to be created.
+OSErr FindFolder(SInt16 vRefNum, OSType folderType, bool createFolder, SInt16* outVRefNum, SInt32* outDirID);
+
+namespace FileSystem {
+// Puts a special folder elsewhere (tests); an empty path returns to the default.
+void SetSpecialFolder(OSType folderType, const std::string& path);
+}  // namespace FileSystem
