@@ -128,6 +128,14 @@ void UEventPump::PumpQt(SInt32 inMaxWaitMs, bool inRunRepeaters) {
     RethrowPendingException();
 }
 
+void UEventPump::PauseFor(SInt32 inMs) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (SInt32 left = inMs; left > 0; left = inMs - SInt32(elapsed.elapsed())) {
+        PumpQt(left);
+    }
+}
+
 void UEventPump::PostRecord(const EventRecord& inEvent) {
     State().queue.push_back(inEvent);
 }

@@ -20,6 +20,10 @@ public:
     // (mouse tracking keeps board input and replay going).
     static void PumpQt(SInt32 inMaxWaitMs, bool inRunRepeaters = false);
 
+    // A short wait that keeps the screen live (a button shown pressed): pumps Qt for inMs of
+    // real time, dispatching nothing.
+    static void PauseFor(SInt32 inMs);
+
     // The queue.
     static void PostRecord(const EventRecord& inEvent);
     static bool TakeEvent(EventMask inMask, EventRecord& outEvent, bool inRemove = true);

@@ -1,0 +1,263 @@
+#include "LControl.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <algorithm>
+#include <cstring>
+
+#include "EventPump.h"
+#include "LStream.h"
+#include "MacRoman.h"
+#include "StQtPortPainter.h"
+#include "TextUtils.h"
+
+namespace {
+
+std::string FromPString(ConstStringPtr inText) {
+    return inText != nullptr ? PString::ToString(inText) : std::string();
+}
+
+QString ToQString(const std::string& inBytes) {
+    return QString::fromStdString(MacRoman::ToUtf8(inBytes));
+}
+
+std::string ReadTitle(LStream* inStream) {
+    Str255 title;
+    inStream->ReadPString(title);
+    return FromPString(title);
+}
+
+// The state flags every control shares in Qt's style.
+QStyle::State StateOf(const LControl& inControl) {
+    QStyle::State state = QStyle::State_None;
+    if (inControl.IsEnabled()) state |= QStyle::State_Enabled;
+    if (inControl.IsActive()) state |= QStyle::State_Active;
+    if (inControl.IsPressed()) state |= QStyle::State_Sunken;
+    else state |= QStyle::State_Raised;
+    return state;
+}
+
+QStyle* Style() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr ? QApplication::style() : nullptr;
+}
+
+// Push buttons and check boxes: Qt's style draws them in the local frame.
+void DrawButtonInStyle(const LControl& inControl, QStyle::ControlElement inElement, QStyle::State inExtraState,
+                       bool inDefault, const std::string& inTitle) {
+    StQtPortPainter painter;
+    QStyle* style = Style();
+    if (!painter.IsActive() || style == nullptr) {
+        return;
+    }
+    Rect frame;
+    inControl.CalcLocalFrameRect(frame);
+    QStyleOptionButton option;
+    option.rect = StQtPortPainter::ToQRect(frame);
+    option.state = StateOf(inControl) | inExtraState;
+    if (inDefault) option.features |= QStyleOptionButton::DefaultButton;
+    option.text = ToQString(inTitle);
+    option.palette = QApplication::palette();
+    style->drawControl(inElement, &option, &*painter);
+}
+
+}  // namespace
+
+// ---- LControl ---------------------------------------------------------------------
+
+LControl::LControl(const SPaneInfo& inPaneInfo, MessageT inValueMessage, SInt32 inValue, SInt32 inMin, SInt32 inMax)
+    : LPane(inPaneInfo), mValueMessage(inValueMessage), mValue(inValue), mMinValue(inMin), mMaxValue(inMax) {}
+
+LControl::LControl(LStream* inStream) : LPane(inStream) {
+    *inStream >> mValueMessage >> mValue >> mMinValue >> mMaxValue;
+}
+
+void LControl::SetValue(SInt32 inValue) {
+    inValue = std::clamp(inValue, mMinValue, std::max(mMinValue, mMaxValue));
+    if (inValue == mValue) {
+        return;
+    }
+    mValue = inValue;
+    Refresh();
+    BroadcastValueMessage();
+}
+
+void LControl::SetMinValue(SInt32 inMin) {
+    mMinValue = inMin;
+    if (mValue < inMin) SetValue(inMin);
+}
+
+void LControl::SetMaxValue(SInt32 inMax) {
+    mMaxValue = inMax;
+    if (mValue > inMax) SetValue(inMax);
+}
+
+StringPtr LControl::GetDescriptor(Str255 outDescriptor) const {
+    PString::Assign(outDescriptor, mTitle);
+    return outDescriptor;
+}
+
+void LControl::SetDescriptor(ConstStringPtr inDescriptor) {
+    mTitle = FromPString(inDescriptor);
+    Refresh();
+}
+
+void LControl::BroadcastValueMessage() {
+    if (mValueMessage != msg_Nothing) {
+        SInt32 value = mValue;
+        BroadcastMessage(mValueMessage, &value);
+    }
+}
+
+void LControl::HotSpotResult(SInt16) {
+    BroadcastValueMessage();
+}
+
+void LControl::DrawNow() {
+    if (FocusDraw()) {
+        DrawSelf();
+    }
+}
+
+void LControl::SimulateHotSpotClick(SInt16 inHotSpot, UInt32 inTicks) {
+    mPressed = true;
+    DrawNow();
+    UEventPump::PauseFor(UEventPump::TicksToMs(inTicks));
+    mPressed = false;
+    DrawNow();
+    HotSpotResult(inHotSpot);
+}
+
+void LControl::ClickSelf(const SMouseDownEvent& inMouseDown) {
+    // Pressed while the mouse stays inside; acts when it is let go inside.
+    Point local = inMouseDown.whereLocal;
+    Rect frame;
+    CalcLocalFrameRect(frame);
+    mPressed = true;
+    DrawNow();
+    while (StillDown()) {
+        FocusDraw();
+        GetMouse(&local);
+        const bool inside = PtInRect(local, &frame);
+        if (inside != mPressed) {
+            mPressed = inside;
+            DrawNow();
+        }
+    }
+    mPressed = false;
+    DrawNow();
+    if (PtInRect(local, &frame)) {
+        HotSpotResult(1);
+    }
+}
+
+// ---- Push button and check box ----------------------------------------------------
+
+LPushButton::LPushButton(const SPaneInfo& inPaneInfo, MessageT inValueMessage, ConstStringPtr inTitle)
+    : LControl(inPaneInfo, inValueMessage) {
+    mTitle = FromPString(inTitle);
+}
+
+LPushButton::LPushButton(LStream* inStream) : LControl(inStream) {
+    mTitle = ReadTitle(inStream);
+}
+
+void LPushButton::SetDefaultButton(bool inDefault) {
+    if (inDefault != mIsDefault) {
+        mIsDefault = inDefault;
+        Refresh();
+    }
+}
+
+void LPushButton::DrawSelf() {
+    DrawButtonInStyle(*this, QStyle::CE_PushButton, QStyle::State_None, mIsDefault, mTitle);
+}
+
+LCheckBox::LCheckBox(const SPaneInfo& inPaneInfo, MessageT inValueMessage, SInt32 inValue, ConstStringPtr inTitle)
+    : LControl(inPaneInfo, inValueMessage, inValue, 0, 1) {
+    mTitle = FromPString(inTitle);
+}
+
+LCheckBox::LCheckBox(LStream* inStream) : LControl(inStream) {
+    mTitle = ReadTitle(inStream);
+    mMinValue = 0;
+    mMaxValue = 1;
+}
+
+void LCheckBox::HotSpotResult(SInt16) {
+    SetValue(mValue == 0 ? 1 : 0);
+}
+
+void LCheckBox::DrawSelf() {
+    DrawButtonInStyle(*this, QStyle::CE_CheckBox, mValue != 0 ? QStyle::State_On : QStyle::State_Off, false, mTitle);
+}
+
+// ---- Popup button -----------------------------------------------------------------
+
+LPopupButton::LPopupButton(const SPaneInfo& inPaneInfo, MessageT inValueMessage, ConstStringPtr inTitle)
+    : LControl(inPaneInfo, inValueMessage, 0, 0, 0) {
+    mTitle = FromPString(inTitle);
+}
+
+LPopupButton::LPopupButton(LStream* inStream) : LControl(inStream) {
+    mTitle = ReadTitle(inStream);
+    SInt16 count = 0;
+    *inStream >> count;
+    for (SInt16 i = 0; i < count; ++i) {
+        mItems.push_back(ReadTitle(inStream));
+    }
+    mMaxValue = SInt32(mItems.size());
+    mMinValue = mItems.empty() ? 0 : 1;
+    mValue = std::clamp(mValue, mMinValue, mMaxValue);
+}
+
+void LPopupButton::AppendItem(ConstStringPtr inText) {
+    mItems.push_back(FromPString(inText));
+    mMinValue = 1;
+    mMaxValue = SInt32(mItems.size());
+    if (mValue < 1) mValue = 1;
+}
+
+void LPopupButton::DeleteAllItems() {
+    mItems.clear();
+    mMinValue = mMaxValue = mValue = 0;
+    Refresh();
+}
+
+void LPopupButton::DrawSelf() {
+    StQtPortPainter painter;
+    QStyle* style = Style();
+    if (!painter.IsActive() || style == nullptr) {
+        return;
+    }
+    Rect frame;
+    CalcLocalFrameRect(frame);
+    QStyleOptionComboBox option;
+    option.rect = StQtPortPainter::ToQRect(frame);
+    option.state = StateOf(*this);
+    option.palette = QApplication::palette();
+    option.currentText = mValue >= 1 && mValue <= CountItems() ? ToQString(mItems[std::size_t(mValue - 1)]) : QString();
+    style->drawComplexControl(QStyle::CC_ComboBox, &option, &*painter);
+    style->drawControl(QStyle::CE_ComboBoxLabel, &option, &*painter);
+}
+
+void LPopupButton::ClickSelf(const SMouseDownEvent& inMouseDown) {
+    if (mItems.empty() || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+        return;
+    }
+    QMenu menu;
+    for (std::size_t i = 0; i < mItems.size(); ++i) {
+        QAction* action = menu.addAction(ToQString(mItems[i]));
+        action->setData(int(i + 1));
+        action->setCheckable(true);
+        action->setChecked(SInt32(i + 1) == mValue);
+    }
+    Point global = inMouseDown.macEvent.where;
+    // A nested Qt loop: framework events queue up meanwhile and are dispatched afterwards.
+    QAction* chosen = menu.exec(QPoint(global.h, global.v));
+    if (chosen != nullptr) {
+        SetValue(chosen->data().toInt());
+    }
+}

@@ -1,0 +1,59 @@
+#include "LStaticText.h"
+
+#include <cstring>
+
+#include "LControl.h"
+#include "LStream.h"
+#include "TextUtils.h"
+#include "UTextTraits.h"
+
+LStaticText::LStaticText(const SPaneInfo& inPaneInfo, ConstStringPtr inText, ResIDT inTextTraitsID)
+    : LPane(inPaneInfo), mText(PString::ToString(inText)), mTextTraitsID(inTextTraitsID) {}
+
+LStaticText::LStaticText(LStream* inStream) : LPane(inStream) {
+    Str255 text;
+    inStream->ReadPString(text);
+    mText = PString::ToString(text);
+    *inStream >> mTextTraitsID;
+}
+
+StringPtr LStaticText::GetDescriptor(Str255 outDescriptor) const {
+    PString::Assign(outDescriptor, mText);
+    return outDescriptor;
+}
+
+void LStaticText::SetDescriptor(ConstStringPtr inDescriptor) {
+    mText = PString::ToString(inDescriptor);
+    Refresh();
+}
+
+void LStaticText::DrawSelf() {
+    Rect frame;
+    CalcLocalFrameRect(frame);
+    const SInt16 just = UTextTraits::SetPortTextTraits(mTextTraitsID);
+    UTextDrawing::DrawWithJustification(reinterpret_cast<const unsigned char*>(mText.data()), SInt32(mText.size()),
+                                        frame, just);
+}
+
+bool TruncString(SInt16 inWidth, Str255 ioText, SInt16 inTruncWhere) {
+    if (::StringWidth(ioText) <= inWidth) {
+        return false;
+    }
+    const unsigned char ellipsis = 0xC9;  // in Mac OS Roman
+    std::string text(reinterpret_cast<const char*>(ioText + 1), ioText[0]);
+    auto widthOf = [](const std::string& s) { return ::TextWidth(s.data(), 0, SInt16(s.size())); };
+    std::string shortened;
+    for (std::size_t keep = text.size(); keep-- > 0;) {
+        if (inTruncWhere == truncMiddle) {
+            const std::size_t head = (keep + 1) / 2;
+            shortened = text.substr(0, head) + char(ellipsis) + text.substr(text.size() - (keep - head));
+        } else {
+            shortened = text.substr(0, keep) + char(ellipsis);
+        }
+        if (widthOf(shortened) <= inWidth) {
+            break;
+        }
+    }
+    PString::Assign(ioText, shortened);
+    return true;
+}
