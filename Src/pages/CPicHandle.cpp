@@ -6,6 +6,16 @@
 #include "LStream.h"
 
 SInt32 CPicHandle::sNextID = 1;
+
+// Whatever loaded the bytes for one use leaves them purgeable again (when the
+// picture is), on every way out.
+struct CPicHandle::StPurgeAfterUse {
+    explicit StPurgeAfterUse(CPicHandle& handle) : mHandle(handle) {}
+    ~StPurgeAfterUse() { mHandle.RestorePurge(); }
+    StPurgeAfterUse(const StPurgeAfterUse&) = delete;
+    StPurgeAfterUse& operator=(const StPurgeAfterUse&) = delete;
+    CPicHandle& mHandle;
+};
 std::vector<CPicHandle*> CPicHandle::sList;
 
 CPicHandle::CPicHandle() : mID(sNextID++) { sList.push_back(this); }
@@ -120,33 +130,31 @@ bool CPicHandle::Purge() { return mPicture != nullptr && PurgeHandleIfAllowed(mP
 
 Rect CPicHandle::GetPicFrame() {
     if (!Load()) return Rect{};
-    const Rect frame = GetPictureFrame(mPicture);
-    RestorePurge();
-    return frame;
+    StPurgeAfterUse use(*this);
+    return GetPictureFrame(mPicture);
+}
+
+bool CPicHandle::DrawPicture(const Rect& bounds) {
+    if (!Load()) return false;
+    const RGBColor black{0, 0, 0};
+    const RGBColor white{0xFFFF, 0xFFFF, 0xFFFF};
+    RGBForeColor(&black);
+    RGBBackColor(&white);
+    StPurgeAfterUse use(*this);
+    ::DrawPicture(mPicture, &bounds);
+    return true;
 }
 
 CPicHandle* CPicHandle::Clone() {
     if (!Load()) return new CPicHandle();
-    CPicHandle* clone = nullptr;
-    try {
-        clone = new CPicHandle(mPicture, mPurgeable, mCached, true);
-    } catch (...) {
-        RestorePurge();
-        throw;
-    }
-    RestorePurge();
-    return clone;
+    StPurgeAfterUse use(*this);
+    return new CPicHandle(mPicture, mPurgeable, mCached, true);
 }
 
 void CPicHandle::StreamOutRaw(LStream& stream) {
     if (!Load()) return;
-    try {
-        stream.WriteBlock(*mPicture, GetHandleSize(mPicture));
-    } catch (...) {
-        RestorePurge();
-        throw;
-    }
-    RestorePurge();
+    StPurgeAfterUse use(*this);
+    stream.WriteBlock(*mPicture, GetHandleSize(mPicture));
 }
 
 void CPicHandle::StreamOutPict(const CStreamData& data, PicHandle picture) {
@@ -190,11 +198,6 @@ void CPicHandle::StreamSelf(const CStreamData& data) {
         StreamOutPict(data, nullptr);
         return;
     }
-    try {
-        StreamOutPict(data, mPicture);
-    } catch (...) {
-        RestorePurge();
-        throw;
-    }
-    RestorePurge();
+    StPurgeAfterUse use(*this);
+    StreamOutPict(data, mPicture);
 }

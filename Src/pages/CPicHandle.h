@@ -37,6 +37,9 @@ public:
 
     // The frame from the picture header; all 0 without a picture.
     Rect GetPicFrame();
+    // Draws the picture scaled into bounds of the current port, black on white;
+    // false when there is no picture.
+    bool DrawPicture(const Rect& bounds);
     // A new handle (count 1, the caller's) with a private copy of the picture.
     CPicHandle* Clone();
     // The bare picture bytes, as a picture file holds them after its header.
@@ -66,6 +69,7 @@ public:
     static std::vector<CPicHandle*> sList;
 
 private:
+    struct StPurgeAfterUse;
     void RestorePurge();
     void Dispose();
 
