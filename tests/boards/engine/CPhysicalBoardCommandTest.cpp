@@ -1,4 +1,7 @@
+#include <chrono>
+
 #include "BoardTestSupport.h"
+#include "TestPenProtocol.h"
 
 TEST_F(BoardTest, StartOpensThePortAndQueuesIdentificationThenGeometry) {
     EXPECT_EQ(board->GetBoardStatus(), kBoardStopped);
@@ -185,4 +188,84 @@ TEST(CBoardCommand, RestartGivesAFreshStepAndDeadline) {
     command.ResetTimeout();
     clock.AdvanceTicks(10);
     EXPECT_TRUE(command.TimedOut());
+}
+
+namespace {
+
+// A driver that keeps the line alive every 360 ticks, says goodbye when it
+// stops, and refuses commands marked "NO".
+class ChattyBoard : public TestBoard {
+public:
+    using TestBoard::TestBoard;
+    int GetTickleDelayInTicks() override { return 360; }
+    void TickleBoard() override { PostCommand(new TestCommand("T", 8)); }
+    void SendFinalCommands() override { PostCommand(new TestCommand("BYE", 7)); }
+    bool ExecuteThisCommand(CBoardCommand*) override { return !refuseNext; }
+    bool refuseNext = false;
+};
+
+}  // namespace
+
+TEST_F(BoardTest, KeepsTheLineAliveOnlyWhenIdleAndDue) {
+    ChattyBoard chatty(&port);
+    board.reset();
+    ASSERT_TRUE(chatty.Start(false));
+    chatty.SpendTime({});
+    chatty.Response_Interrupt(1, nullptr, 0);
+    chatty.SpendTime({});
+    chatty.Response_Interrupt(2, nullptr, 0);  // a taken reply moves the tickle on
+    chatty.SpendTime({});
+    ASSERT_EQ(chatty.GetBoardStatus(), kBoardReady);
+    port.ClearSent();
+    clock.AdvanceTicks(359);
+    chatty.SpendTime({});
+    EXPECT_EQ(port.Sent(), "");
+    clock.AdvanceTicks(1);
+    chatty.SpendTime({});  // queues the tickle
+    chatty.SpendTime({});  // sends it
+    EXPECT_EQ(port.Sent(), "T");
+    chatty.Response_Interrupt(8, nullptr, 0);
+    chatty.SpendTime({});
+
+    chatty.refuseNext = true;
+    chatty.PostCommand(new TestCommand("NO", 5));
+    chatty.SpendTime({});
+    EXPECT_EQ(port.Sent(), "T") << "a refused command is deleted unsent";
+    EXPECT_FALSE(chatty.CommandsPending());
+    chatty.refuseNext = false;
+}
+
+TEST_F(BoardTest, AReadyBoardSendsItsFinalCommandsBeforeThePortCloses) {
+    CPhysicalBoard* target = nullptr;
+    board.reset();
+    ChattyBoard chatty(&port, new TestPenInputHandler(&port, &target));
+    target = &chatty;
+    ASSERT_TRUE(chatty.Start(false));
+    chatty.SpendTime({});
+    port.Feed("R\x01");
+    chatty.SpendTime({});
+    port.Feed("R\x02");
+    chatty.SpendTime({});
+    ASSERT_EQ(chatty.GetBoardStatus(), kBoardReady);
+    port.ClearSent();
+    port.onSend = [&](const std::string& sent) {
+        if (sent == "BYE") port.Feed("R\x07");  // answered at once, read inside Stop
+    };
+    const auto before = std::chrono::steady_clock::now();
+    chatty.Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500))
+        << "the goodbye was answered; Stop must not wait out its deadline";
+    EXPECT_EQ(port.Sent(), "BYE");
+    EXPECT_EQ(chatty.GetBoardStatus(), kBoardStopped);
+    EXPECT_FALSE(port.IsConnected());
+}
+
+TEST_F(BoardTest, AHandedOverBoardReopensItsPortOnStart) {
+    MakeReady();
+    board->SetHandedOver();
+    port.Stop();  // the panel application had it
+    EXPECT_TRUE(board->Start(false));
+    EXPECT_TRUE(port.IsConnected());
+    EXPECT_EQ(board->GetBoardStatus(), kBoardReady) << "not a fresh start: nothing is queued again";
+    EXPECT_FALSE(board->CommandsPending());
 }

@@ -66,6 +66,7 @@ public:
     SInt32 dtrError = 0, dcdError = 0;
     int dtrCalls = 0, rtsCalls = 0, closeCalls = 0;
     std::atomic<int> reads{0};
+    std::function<void(const std::string&)> onSend;  // a board that answers what it is sent
 
 protected:
     SInt16 ServiceWrites(LHandleStream& buffer) override {
@@ -76,6 +77,7 @@ protected:
         }
         const unsigned long count = std::min<unsigned long>(writeLimit, unsigned(buffer.GetLength()));
         mSent.append(*buffer.GetDataHandle(), count);
+        if (onSend) onSend(std::string(*buffer.GetDataHandle(), count));
         const SInt32 rest = buffer.GetLength() - SInt32(count);
         std::memmove(*buffer.GetDataHandle(), *buffer.GetDataHandle() + count, size_t(rest));
         buffer.SetLength(rest);
