@@ -180,6 +180,56 @@ TEST(PageStrokes, CompressEraseCutsTheStrokeOnTheErasersOutline) {
     EXPECT_GE(area.bottom, 180);
 }
 
+TEST(PageStrokes, CompressEraseHandlesRunsAtStrokeEndsAndEllipses) {
+    CPenPosition viewEraser = Sample(500, 100, true, kPenKind_SmallViewEraser);
+    viewEraser.mPenWidth = 1.0f;  // radius 80 on the default board
+    const struct {
+        const char* why;
+        CBoardMetrics metrics;
+        Pens pens;
+        const char* states;
+        std::vector<SInt32> coordinates;  // x, or y for the vertical stroke
+        bool vertical;
+    } cases[] = {
+        {"stroke starting inside",
+         CBoardMetrics(),
+         {Sample(500, 100), Sample(520, 100), Sample(700, 100), Sample(700, 100, false), viewEraser},
+         "ddu",
+         {580, 700, 700},
+         false},
+        {"lone dot inside", CBoardMetrics(), {Sample(500, 100), Sample(500, 100, false), viewEraser}, "", {}, false},
+        // 100 units per inch across, 200 down: the small board eraser is an ellipse of 20 by 40.
+        {"vertical stroke through an ellipse",
+         CBoardMetrics(1000, 2000, 10.0, 10.0, 0.16, false),
+         {Sample(500, 400), Sample(500, 490), Sample(500, 510), Sample(500, 600), Sample(500, 600, false),
+          Sample(500, 500, true, msg_SmallEraser)},
+         "duddu",
+         {400, 460, 540, 600, 600},
+         true},
+    };
+    for (const auto& c : cases) {
+        CPenList page(0, 0);
+        page.SetMetrics(c.metrics);
+        page.SetPens(c.pens);
+        EXPECT_TRUE(page.CompressErase()) << c.why;
+        EXPECT_EQ(StatesOf(page.GetPens()), c.states) << c.why;
+        std::vector<SInt32> coordinates;
+        for (const auto& p : page.GetPens()) coordinates.push_back(c.vertical ? p.mY : p.mX);
+        EXPECT_EQ(coordinates, c.coordinates) << c.why;
+    }
+}
+
+TEST(PageStrokes, CompressEraseOverABackdropReportsTheErasersBoxEvenWithoutInk) {
+    CPenList page(CPicRef(new CPicHandle(PageTest::MakePicture({0, 0, 480, 640}), false, false, false)));
+    page.SetMetrics(CBoardMetrics());
+    page.SetPens({Sample(100, 100), Sample(200, 100, false), Sample(4000, 4000, true, msg_SmallEraser)});
+    MessageRecorder rec(page);
+    EXPECT_FALSE(page.CompressErase());
+    EXPECT_EQ(StatesOf(page.GetPens()), "du");
+    ASSERT_EQ(rec.Numbers(), (std::vector<MessageT>{msg_PenListAreaErased, msg_PenListChanged}));
+    EXPECT_EQ(rec.mAreas[0], (SRect32{3968, 3968, 4032, 4032}));
+}
+
 TEST(PageStrokes, CompressEraseTidiesPenUpRunsAndAnOpenEnd) {
     CPenList page(640, 480);
     page.SetPens(States("uudduuudd"));
