@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -24,7 +26,10 @@ struct Store {
     bool loaded = false;
     std::map<ResIDT, std::vector<std::string>> lists;
     std::map<std::pair<ResType, ResIDT>, std::string> strings;
+    std::map<std::pair<ResType, ResIDT>, Handle> handedOut;  // until released
 };
+
+thread_local OSErr tResError = noErr;
 
 Store& TheStore() {
     static Store store;
@@ -121,6 +126,8 @@ void SetRoot(const std::string& folder) {
     store.loaded = false;
     store.lists.clear();
     store.strings.clear();
+    // Handles already handed out stay valid; the store just forgets them.
+    store.handedOut.clear();
 }
 
 std::string GetRoot() {
@@ -160,4 +167,127 @@ bool GetStringResource(ResType type, ResIDT id, std::string& outText) {
 
 void GetIndString(Str255 outString, ResIDT listID, SInt16 index) {
     PString::Assign(outString, ResourceStore::GetIndString(listID, index));
+}
+
+namespace {
+
+std::string TypeFolderName(ResType type) {
+    std::string name;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        char c = char((type >> shift) & 0xFF);
+        name += c == ' ' ? '_' : c;
+    }
+    return name;
+}
+
+// id -> file, for the file resources of one type.
+std::map<ResIDT, fs::path> ResourceFiles(const std::string& root, ResType type) {
+    std::map<ResIDT, fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(fs::path(root) / TypeFolderName(type), ec)) {
+        ResIDT id = 0;
+        if (entry.is_regular_file(ec) && ParseID(entry.path().stem().string(), id) && !files.count(id)) {
+            files[id] = entry.path();
+        }
+    }
+    return files;
+}
+
+Handle HandleFromBytes(const std::string& bytes) {
+    Handle h = NewHandle(SInt32(bytes.size()));
+    if (h != nullptr && !bytes.empty()) std::memcpy(*h, bytes.data(), bytes.size());
+    return h;
+}
+
+std::string PascalBytes(const std::string& text) {
+    std::string bytes(1, char(std::min<size_t>(text.size(), 255)));
+    return bytes + text.substr(0, 255);
+}
+
+// The bytes of a resource, or false when it does not exist.
+bool ResourceBytes(Store& store, ResType type, ResIDT id, std::string& out) {
+    if (type == FourCC("STR#")) {
+        auto it = store.lists.find(id);
+        if (it == store.lists.end()) return false;
+        size_t count = std::min<size_t>(it->second.size(), 0xFFFF);
+        out.assign({char(count >> 8), char(count & 0xFF)});
+        for (size_t i = 0; i < count; ++i) out += PascalBytes(it->second[i]);
+        return true;
+    }
+    if (auto it = store.strings.find({type, id}); it != store.strings.end()) {
+        out = PascalBytes(it->second);
+        return true;
+    }
+    std::string root = store.root.empty() ? DefaultRoot() : store.root;
+    auto files = ResourceFiles(root, type);
+    auto file = files.find(id);
+    if (file == files.end()) return false;
+    std::ifstream in(file->second, std::ios::binary);
+    out.assign(std::istreambuf_iterator<char>(in), {});
+    return bool(in) || in.eof();
+}
+
+}  // namespace
+
+Handle GetResource(ResType type, ResIDT id) {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    EnsureLoaded(store);
+    if (auto it = store.handedOut.find({type, id}); it != store.handedOut.end()) {
+        tResError = noErr;
+        return it->second;
+    }
+    std::string bytes;
+    if (!ResourceBytes(store, type, id, bytes)) {
+        tResError = resNotFound;
+        return nullptr;
+    }
+    Handle h = HandleFromBytes(bytes);
+    if (h == nullptr) {
+        tResError = memFullErr;
+        return nullptr;
+    }
+    store.handedOut[{type, id}] = h;
+    tResError = noErr;
+    return h;
+}
+
+Handle Get1Resource(ResType type, ResIDT id) { return GetResource(type, id); }
+
+void ReleaseResource(Handle resource) {
+    if (resource == nullptr) return;
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    for (auto it = store.handedOut.begin(); it != store.handedOut.end(); ++it) {
+        if (it->second == resource) {
+            store.handedOut.erase(it);
+            DisposeHandle(resource);
+            return;
+        }
+    }
+}
+
+OSErr ResError() { return tResError; }
+
+SInt16 CountResources(ResType type) {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    std::string root = store.root.empty() ? DefaultRoot() : store.root;
+    return SInt16(std::min<size_t>(ResourceFiles(root, type).size(), 32767));
+}
+
+Handle GetIndResource(ResType type, SInt16 index) {
+    ResIDT id = 0;
+    {
+        Store& store = TheStore();
+        std::lock_guard lock(store.mutex);
+        std::string root = store.root.empty() ? DefaultRoot() : store.root;
+        auto files = ResourceFiles(root, type);
+        if (index < 1 || size_t(index) > files.size()) {
+            tResError = resNotFound;
+            return nullptr;
+        }
+        id = std::next(files.begin(), index - 1)->first;
+    }
+    return GetResource(type, id);
 }

@@ -9,10 +9,14 @@
 //
 // Files are UTF-8; texts come back as Mac OS Roman bytes. Every file of the
 // folder is read, so each area keeps its own file.
+//
+// Other resources are files of their own bytes: Resources/<type>/<id>.<any>,
+// the type's spaces written as '_' ("snd_/1001.wav", "PICT/1106.pict").
 #pragma once
 
 #include <string>
 
+#include "Handle.h"
 #include "ToolboxTypes.h"
 
 namespace ResourceStore {
@@ -32,3 +36,14 @@ bool GetStringResource(ResType type, ResIDT id, std::string& outText);
 
 // Empty for a missing list or item.
 void GetIndString(Str255 outString, ResIDT listID, SInt16 index);
+
+// A resource's bytes (one-string types as a length-prefixed string, 'STR#'
+// as a count and its strings); the store keeps the handle until
+// ReleaseResource. nullptr and ResError() == resNotFound when missing.
+Handle GetResource(ResType type, ResIDT id);
+Handle Get1Resource(ResType type, ResIDT id);
+void ReleaseResource(Handle resource);
+OSErr ResError();
+// The file resources of a type, in id order; GetIndResource counts from 1.
+SInt16 CountResources(ResType type);
+Handle GetIndResource(ResType type, SInt16 index);

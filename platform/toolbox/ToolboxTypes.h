@@ -36,6 +36,9 @@ constexpr OSType FourCC(const char (&code)[5]) {
            OSType(UInt8(code[3]));
 }
 
+// 16.16 fixed-point numbers.
+constexpr Fixed Long2Fix(SInt32 value) { return Fixed(UInt32(value) << 16); }
+
 // Rect is {top, left, bottom, right}; right and bottom are exclusive.
 struct Rect {
     SInt16 top = 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Diagnostics.h"
+#include "Gestalt.h"
 #include "LStr255.h"
 #include "MacRoman.h"
 #include "ResourceStore.h"
@@ -89,4 +90,46 @@ TEST(ResourceStore, FindsTheBuildTreesResourcesFromTheProgram) {
     EXPECT_EQ(ResourceStore::GetRoot(), CORVANE_BINARY_DIR "/Resources");
     EXPECT_FALSE(ResourceStore::GetIndString(400, 1).empty());
     EXPECT_EQ(ResourceStore::CountIndStrings(403), 3);
+}
+
+TEST(ResourceStore, HandsOutResourceBytesUntilReleased) {
+    ResourceStore::SetRoot(CORVANE_TEST_DATA "/foundation/resources");
+    Handle sound = GetResource(FourCC("snd "), 1001);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(std::string(*sound, size_t(GetHandleSize(sound))), "RIFF");
+    EXPECT_EQ(GetResource(FourCC("snd "), 1001), sound) << "the same handle until released";
+    ReleaseResource(sound);
+
+    EXPECT_EQ(GetResource(FourCC("snd "), 1002), nullptr);
+    EXPECT_EQ(ResError(), resNotFound);
+
+    Handle text = GetResource(FourCC("STR "), 128);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(*text, size_t(GetHandleSize(text))), "\x05plain");
+    Handle list = GetResource(FourCC("STR#"), 1000);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(std::string(*list, size_t(GetHandleSize(list))), std::string("\0\x04\0\x04Main\x05Other\x04None", 19));
+
+    EXPECT_EQ(CountResources(FourCC("PICT")), 2);
+    Handle first = GetIndResource(FourCC("PICT"), 1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(std::string(*first, size_t(GetHandleSize(first))), "de") << "in id order: -3 before 7";
+    EXPECT_EQ(GetIndResource(FourCC("PICT"), 3), nullptr);
+    ResourceStore::SetRoot("");
+}
+
+TEST(Gestalt, AnswersFromItsTableAndTestsMayChangeIt) {
+    SInt32 version = 0;
+    ASSERT_EQ(Gestalt(gestaltSystemVersion, &version), noErr);
+    EXPECT_EQ(version, 0x1049);
+    SInt32 unknown = 5;
+    EXPECT_EQ(Gestalt(FourCC("zzzz"), &unknown), gestaltUndefSelectorErr);
+    EXPECT_EQ(unknown, 5);
+    EXPECT_EQ(SetGestaltValue(gestaltSystemVersion, 0x101F), 0x1049);
+    Gestalt(gestaltSystemVersion, &version);
+    EXPECT_EQ(version, 0x101F);
+    ResetGestaltTable();
+    Gestalt(gestaltSystemVersion, &version);
+    EXPECT_EQ(version, 0x1049);
+    static_assert(Long2Fix(-2) == SInt32(0xFFFE0000));
 }
