@@ -13,6 +13,7 @@
 
 #include "BoardMessages.h"
 #include "CBoard.h"
+#include "CBoardIdentifier.h"
 #include "CBoardQueueElements.h"
 #include "CPenPosition.h"
 #include "LPeriodical.h"
@@ -72,6 +73,7 @@ public:
     virtual void ResetBoard() {}
     virtual void BoardSound(int sound);
     virtual void BoardErrorSound(int sound) { BoardSound(sound); }
+    virtual CBoardIdentifier GetBoardIdentifier() = 0;
     virtual void BoardMessage(long message, void* param) = 0;
     virtual void SetBoardDataWithName(char* name, int a, int b, int c, int d, int e, int f) = 0;
     virtual void SetBoardStatus(EBoardStatus status);

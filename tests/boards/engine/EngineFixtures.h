@@ -174,6 +174,7 @@ public:
         : CPhysicalBoard(port, handler ? handler : new TestInputHandler(port)) {}
     ~TestBoard() override { Stop(); }
 
+    CBoardIdentifier GetBoardIdentifier() override { return CBoardIdentifier(kBoardKindTouch, 0); }
     void BoardMessage(long, void*) override {}
     void SetBoardDataWithName(char*, int, int, int, int, int, int) override {}
     void AskDiscover() override {
