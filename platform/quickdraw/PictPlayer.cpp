@@ -751,7 +751,24 @@ private:
 
 namespace PictCodec {
 
+namespace {
+bool StartsWithVersion(const UInt8* data, size_t size) {
+    return size >= 14 && ((data[10] == 0x11 && data[11] == 0x01) ||
+                          (data[10] == 0x00 && data[11] == 0x11 && data[12] == 0x02 && data[13] == 0xFF));
+}
+
+// Picture files put 512 bytes before the picture; resources copied from files may keep them.
+void SkipFileHeader(const UInt8*& data, size_t& size) {
+    if (data == nullptr || StartsWithVersion(data, size) || size < kFileHeaderSize) return;
+    if (StartsWithVersion(data + kFileHeaderSize, size - kFileHeaderSize)) {
+        data += kFileHeaderSize;
+        size -= kFileHeaderSize;
+    }
+}
+}  // namespace
+
 bool ReadFrame(const UInt8* data, size_t size, Rect& frame) {
+    SkipFileHeader(data, size);
     if (data == nullptr || size < 10) return false;
     PictReader in(data, size);
     in.Get16();
@@ -760,11 +777,13 @@ bool ReadFrame(const UInt8* data, size_t size, Rect& frame) {
 }
 
 Info Examine(const UInt8* data, size_t size) {
+    SkipFileHeader(data, size);
     if (data == nullptr) return Info{};
     return Player(data, size, nullptr).Run();
 }
 
 Status Draw(const UInt8* data, size_t size, const Rect& dst) {
+    SkipFileHeader(data, size);
     if (data == nullptr || GetQDPort() == nullptr) return Status::kMalformed;
     StColorPenState penState;
     StTextState textState;

@@ -1,6 +1,8 @@
 #include "PictRecorder.h"
 
 #include <algorithm>
+#include <iterator>
+#include <set>
 
 #include "PackBits.h"
 #include "QDPort.h"
@@ -11,19 +13,63 @@ constexpr UInt32 k72Dpi = 0x00480000;
 // Row bytes hold 14 bits, so a direct pixel map is at most this wide.
 constexpr int kMaxStripWidth = 4095;
 
-Rect ClipBounds(const GrafPort& port, const Rect& frame) {
-    const QRect b = port.clip.boundingRect();
-    Rect r{SInt16(std::clamp(b.top(), -32767, 32767)), SInt16(std::clamp(b.left(), -32767, 32767)),
-           SInt16(std::clamp(b.top() + b.height(), -32767, 32767)),
-           SInt16(std::clamp(b.left() + b.width(), -32767, 32767))};
-    Rect cut;
-    SectRect(&r, &frame, &cut);
-    return cut;
+QRegion RectRegion(const Rect& r) {
+    if (EmptyRect(&r)) return {};
+    return QRegion(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+Rect ToRect(const QRect& r) {
+    return Rect{SInt16(r.top()), SInt16(r.left()), SInt16(r.top() + r.height()), SInt16(r.left() + r.width())};
+}
+
+// The edges of the region's row at y: left, right, left, right...
+std::vector<int> RowEdges(const QRegion& rgn, int y) {
+    std::vector<std::pair<int, int>> runs;
+    for (const QRect& r : rgn) {
+        if (r.top() <= y && y <= r.bottom()) runs.emplace_back(r.left(), r.left() + r.width());
+    }
+    std::sort(runs.begin(), runs.end());
+    std::vector<int> edges;
+    for (const auto& [left, right] : runs) {
+        if (!edges.empty() && edges.back() >= left) {
+            edges.back() = std::max(edges.back(), right);
+        } else {
+            edges.push_back(left);
+            edges.push_back(right);
+        }
+    }
+    return edges;
+}
+
+// Region data: at every scanline where the outline changes, the scanline and
+// the horizontal positions where coverage flips compared with the line above.
+std::vector<SInt16> RegionRows(const QRegion& rgn) {
+    std::set<int> ys;
+    for (const QRect& r : rgn) {
+        ys.insert(r.top());
+        ys.insert(r.top() + r.height());
+    }
+    std::vector<SInt16> out;
+    std::vector<int> previous;
+    for (int y : ys) {
+        const std::vector<int> edges = RowEdges(rgn, y);
+        std::vector<int> flips;
+        std::set_symmetric_difference(previous.begin(), previous.end(), edges.begin(), edges.end(),
+                                      std::back_inserter(flips));
+        if (!flips.empty()) {
+            out.push_back(SInt16(y));
+            for (int x : flips) out.push_back(SInt16(x));
+            out.push_back(0x7FFF);
+        }
+        previous = edges;
+    }
+    out.push_back(0x7FFF);
+    return out;
 }
 
 }  // namespace
 
-PictRecorder::PictRecorder(const Rect& frame) : mFrame(frame), mClip(frame) {
+PictRecorder::PictRecorder(const Rect& frame) : mFrame(frame), mClip(RectRegion(frame)) {
     mOut.Put16(0);  // size, patched by Finish
     mOut.PutRect(frame);
     Op(PictOp::kVersion);
@@ -69,11 +115,10 @@ void PictRecorder::Sync(const GrafPort& port) {
         mOut.PutBytes(port.pen.pnPat.pat, 8);
     }
     mPen = port.pen;
-    const Rect clip = ClipBounds(port, mFrame);
+    const QRegion clip = port.clip.intersected(RectRegion(mFrame));
     if (clip != mClip) {
         Op(PictOp::kClip);
-        mOut.Put16(10);
-        mOut.PutRect(clip);
+        PutRegion(clip);
         mClip = clip;
     }
     if (!mSynced || port.txFont != mTxFont) {
@@ -145,6 +190,27 @@ void PictRecorder::Poly(UInt16 verb, const std::vector<Point>& points, const Pat
     mOut.Put16(UInt16(10 + 4 * points.size()));
     mOut.PutRect(box);
     for (const Point& p : points) mOut.PutPoint(p);
+}
+
+void PictRecorder::PutRegion(const QRegion& rgn) {
+    const Rect box = ToRect(rgn.boundingRect());
+    const std::vector<SInt16> rows = rgn.rectCount() > 1 ? RegionRows(rgn) : std::vector<SInt16>();
+    // Sizes are 16 bits: a region too intricate for that goes as its bounding box.
+    if (rows.empty() || 10 + 2 * rows.size() > 0x7FFF) {
+        mOut.Put16(10);
+        mOut.PutRect(box);
+        return;
+    }
+    mOut.Put16(UInt16(10 + 2 * rows.size()));
+    mOut.PutRect(box);
+    for (SInt16 v : rows) mOut.Put16(UInt16(v));
+}
+
+void PictRecorder::Region(UInt16 verb, const QRegion& rgn, const Pattern* fillPat) {
+    if (rgn.isEmpty()) return;
+    if (verb == PictOp::kFill) FillPat(fillPat);
+    Op(UInt16(PictOp::kRgn + verb));
+    PutRegion(rgn);
 }
 
 void PictRecorder::Line(Point from, Point to) {

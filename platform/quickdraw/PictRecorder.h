@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <vector>
 
 #include "PictBytes.h"
@@ -36,6 +37,7 @@ enum : UInt16 {
     kOval = 0x0050,   // + verb
     kArc = 0x0060,    // + verb
     kPoly = 0x0070,   // + verb
+    kRgn = 0x0080,    // + verb
     kBitsRect = 0x0090,
     kBitsRgn = 0x0091,
     kPackBitsRect = 0x0098,
@@ -62,6 +64,7 @@ public:
     void RoundRect(UInt16 verb, const Rect& r, SInt16 ovalWidth, SInt16 ovalHeight, const Pattern* fillPat);
     void Arc(UInt16 verb, const Rect& r, SInt16 startAngle, SInt16 arcAngle, const Pattern* fillPat);
     void Poly(UInt16 verb, const std::vector<Point>& points, const Pattern* fillPat);
+    void Region(UInt16 verb, const QRegion& rgn, const Pattern* fillPat);
     void Line(Point from, Point to);
     void Text(Point at, const UInt8* bytes, size_t count);
     // The pixels `srcPixels` of `src`, drawn into `dstRect` (picture coordinates).
@@ -74,6 +77,7 @@ public:
 private:
     void Op(UInt16 opcode) { mOut.Put16(opcode); }
     void FillPat(const Pattern* pat);
+    void PutRegion(const QRegion& rgn);
     void PixelStrip(const QImage& src, const QRect& srcPixels, const Rect& dstRect, SInt16 mode);
 
     Rect mFrame;
@@ -81,7 +85,7 @@ private:
     bool mSynced = false;
     RGBColor mFg, mBk;
     PenState mPen;
-    Rect mClip;
+    QRegion mClip;
     Point mOvSize;
     bool mHaveOvSize = false;
     Pattern mFillPat;

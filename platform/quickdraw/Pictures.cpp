@@ -4,6 +4,7 @@
 
 #include "PictRecorder.h"
 #include "QDPort.h"
+#include "ResourceStore.h"
 
 PicHandle OpenPicture(const Rect* frame) {
     GrafPort* port = GetQDPort();
@@ -56,3 +57,5 @@ Rect GetPictureFrame(PicHandle pic) {
     }
     return frame;
 }
+
+PicHandle GetPicture(SInt16 id) { return GetResource(FourCC("PICT"), id); }

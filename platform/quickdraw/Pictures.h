@@ -20,6 +20,9 @@ void ClosePicture();
 // port's pen, colours, text and clip are as before afterwards.
 void DrawPicture(PicHandle pic, const Rect* dst);
 void KillPicture(PicHandle pic);
+// The program's 'PICT' resource of that id (owned by the resource store: release
+// it with ReleaseResource, never KillPicture); nullptr when there is none.
+PicHandle GetPicture(SInt16 id);
 // The frame from bytes 2 to 9; the empty rectangle for a handle too short.
 Rect GetPictureFrame(PicHandle pic);
 
@@ -39,6 +42,7 @@ struct Info {
     Status status = Status::kMalformed;
 };
 
+// These accept the bytes of a picture file too (512 bytes, then the picture).
 // Reads the whole picture without drawing it.
 Info Examine(const UInt8* data, size_t size);
 // Draws the picture scaled into dst of the current port.

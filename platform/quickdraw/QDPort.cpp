@@ -311,3 +311,16 @@ void GetHiliteColor(RGBColor* color) {
 void SetHiliteMode() {
     if (gCurrentPort != nullptr) gCurrentPort->hiliteNext = true;
 }
+
+namespace {
+Pattern* Give(Pattern* pat, const Pattern& value) {
+    if (pat != nullptr) *pat = value;
+    return pat;
+}
+}  // namespace
+
+Pattern* GetQDGlobalsBlack(Pattern* pat) { return Give(pat, QDPatterns::kBlack); }
+Pattern* GetQDGlobalsWhite(Pattern* pat) { return Give(pat, QDPatterns::kWhite); }
+Pattern* GetQDGlobalsGray(Pattern* pat) { return Give(pat, QDPatterns::kGray); }
+Pattern* GetQDGlobalsLightGray(Pattern* pat) { return Give(pat, QDPatterns::kLightGray); }
+Pattern* GetQDGlobalsDarkGray(Pattern* pat) { return Give(pat, QDPatterns::kDarkGray); }

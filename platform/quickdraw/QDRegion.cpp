@@ -22,14 +22,6 @@ SpanList RegionSpans(const QRegion& rgn) {
     return spans;
 }
 
-// Region drawing goes to pictures as rectangles, one a piece of the region.
-void RecordRegion(PictRecorder& rec, UInt16 verb, const QRegion& rgn, const Pattern* pat) {
-    for (const QRect& r : rgn) {
-        const Rect piece{SInt16(r.top()), SInt16(r.left()), SInt16(r.top() + r.height()), SInt16(r.left() + r.width())};
-        rec.Shape(PictOp::kRect, verb, piece, pat);
-    }
-}
-
 void RegionShape(QDShape::Verb verb, RgnHandle rgn, const Pattern* pat) {
     if (rgn == nullptr) return;
     auto outline = [&] {
@@ -38,14 +30,7 @@ void RegionShape(QDShape::Verb verb, RgnHandle rgn, const Pattern* pat) {
     };
     QDShape::Draw(
         verb, [&] { return RegionSpans(rgn->rgn); }, outline,
-        [&](PictRecorder& rec) {
-            if (verb == QDShape::kFrame) {
-                RecordRegion(rec, QDShape::kPaint, outline(), pat);
-            } else {
-                RecordRegion(rec, verb, rgn->rgn, pat);
-            }
-        },
-        pat);
+        [&](PictRecorder& rec) { rec.Region(verb, rgn->rgn, pat); }, pat);
 }
 
 }  // namespace

@@ -97,6 +97,13 @@ enum : SInt32 {
 enum : SInt16 { normal = 0, bold = 1, italic = 2, underline = 4, outline = 8, shadow = 16, condense = 32, extend = 64 };
 enum : SInt16 { systemFont = 0, applFont = 1, kFontIDGeneva = 3, kFontIDMonaco = 4 };
 
+// The standard patterns as the Toolbox globals hand them out.
+Pattern* GetQDGlobalsBlack(Pattern* pat);
+Pattern* GetQDGlobalsWhite(Pattern* pat);
+Pattern* GetQDGlobalsGray(Pattern* pat);
+Pattern* GetQDGlobalsLightGray(Pattern* pat);
+Pattern* GetQDGlobalsDarkGray(Pattern* pat);
+
 // --- Ports -------------------------------------------------------------------
 // The current port is per thread of drawing (the main thread); there is none at
 // start. Drawing without a current port does nothing.

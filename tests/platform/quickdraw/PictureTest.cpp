@@ -108,6 +108,42 @@ TEST(Pictures, RecordingDrawsNothingAndVectorDrawingPlaysBackTheSame) {
     KillPicture(pic);
 }
 
+TEST(Pictures, RegionsAndClipRegionsSurviveRecording) {
+    auto draw = [] {
+        RgnHandle ring = NewRgn();
+        RgnHandle hole = NewRgn();
+        const Rect outer = R(1, 1, 11, 9);
+        const Rect inner = R(4, 3, 8, 6);
+        OpenRgn();
+        FrameOval(&outer);
+        CloseRgn(ring);
+        OpenRgn();
+        FrameOval(&inner);
+        CloseRgn(hole);
+        DiffRgn(ring, hole, ring);
+        SetClip(ring);
+        const Rect all = R(0, 0, 12, 10);
+        PaintRect(&all);
+        ClipRect(&all);
+        PenMode(patXor);
+        FrameRgn(hole);
+        DisposeRgn(ring);
+        DisposeRgn(hole);
+    };
+    ImagePort direct(12, 10);
+    draw();
+    PicHandle pic = nullptr;
+    {
+        ImagePort recorder(12, 10);
+        const Rect frame = R(0, 0, 12, 10);
+        pic = OpenPicture(&frame);
+        draw();
+        ClosePicture();
+    }
+    EXPECT_EQ(Drawn(pic, 12, 10), direct.Image());
+    KillPicture(pic);
+}
+
 TEST(Pictures, NestedPicturesKeepTheirPixelsUnresampled) {
     const QImage checker = Checker(4, 4);
     PicHandle inner = RecordImage(checker, R(0, 0, 4, 4));
@@ -138,6 +174,7 @@ TEST(Pictures, DecodesIndexedPackedPixelMapsWrittenElsewhere) {
     std::ifstream file(std::string(CORVANE_TEST_DATA) + "/quickdraw/colours.pict", std::ios::binary);
     const std::vector<UInt8> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     ASSERT_GT(data.size(), PictCodec::kFileHeaderSize);
+    EXPECT_EQ(PictCodec::Examine(data.data(), data.size()).frame, R(0, 0, 8, 2)) << "the file header is passed over";
     const UInt8* pict = data.data() + PictCodec::kFileHeaderSize;
     const size_t size = data.size() - PictCodec::kFileHeaderSize;
     const PictCodec::Info info = PictCodec::Examine(pict, size);
