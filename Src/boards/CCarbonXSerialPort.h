@@ -48,6 +48,9 @@ public:
     // Device paths a setting names (pseudo-terminals of simulators, for
     // instance); each is listed under its path while it exists.
     static void SetExtraPortPaths(std::vector<std::string> paths);
+    // The USB device behind a port, by the port's first name; false when the
+    // port is not listed or has no USB device above it.
+    static bool LookupUsbIdForPortName(const char* name, SInt16* vendor, SInt16* product);
 
 protected:
     SInt16 ServiceWrites(LHandleStream& buffer) override;
@@ -72,8 +75,10 @@ public:
     CPort* CreateOnePort() override { return new CCarbonXSerialPort(); }
 };
 
-// The USB device behind a port, by the port's first name.
-bool LookupUsbIdForPortName(const char* name, SInt16* vendor, SInt16* product);
+// CCarbonXSerialPort::LookupUsbIdForPortName under its short name.
+inline bool LookupUsbIdForPortName(const char* name, SInt16* vendor, SInt16* product) {
+    return CCarbonXSerialPort::LookupUsbIdForPortName(name, vendor, product);
+}
 // The USB product name behind a port; empty when there is none.
 std::string CreateUSBProductNameForPortName(const char* name);
 bool IsUSBDeviceConnected(SInt16 vendor, SInt16 product);

@@ -84,7 +84,7 @@ void CCarbonXSerialPortAllocator::GetPorts(std::vector<CPort*>& ports) {
     for (const auto& entry : names) ports.push_back(new CCarbonXSerialPort(entry));
 }
 
-bool LookupUsbIdForPortName(const char* name, SInt16* vendor, SInt16* product) {
+bool CCarbonXSerialPort::LookupUsbIdForPortName(const char* name, SInt16* vendor, SInt16* product) {
     const auto devices = CurrentDevices();
     const TtyDevice* tty = FindByPortName(devices, name);
     if (!tty || !tty->onUsb) return false;

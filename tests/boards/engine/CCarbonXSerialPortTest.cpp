@@ -251,7 +251,7 @@ TEST_F(PortListTree, AddsTheExtraPortsThatExist) {
 
 TEST_F(PortListTree, FindsTheUsbIdentityBehindAPortName) {
     SInt16 vendor = 0, product = 0;
-    ASSERT_TRUE(LookupUsbIdForPortName("ttyUSB1", &vendor, &product));
+    ASSERT_TRUE(CCarbonXSerialPort::LookupUsbIdForPortName("ttyUSB1", &vendor, &product));
     EXPECT_EQ(vendor, 7033);
     EXPECT_EQ(product, 23);
     EXPECT_EQ(CreateUSBProductNameForPortName("usb-Veltramark_Receiver_7-if00-port0"), "Veltramark Remote Receiver");
