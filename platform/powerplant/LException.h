@@ -30,37 +30,36 @@ private:
 [[noreturn]] void ThrowException(ExceptionCode code);
 
 #define Throw_(code) ThrowException(ExceptionCode(code))
-#define ThrowIfOSErr_(err)                                 \
-    do {                                                   \
-        OSErr corvaneErr_ = OSErr(err);                    \
-        if (corvaneErr_ != noErr) Throw_(corvaneErr_);     \
+#define ThrowIfOSErr_(err)                             \
+    do {                                               \
+        OSErr corvaneErr_ = OSErr(err);                \
+        if (corvaneErr_ != noErr) Throw_(corvaneErr_); \
     } while (false)
-#define ThrowIfOSStatus_(status)                           \
-    do {                                                   \
-        OSStatus corvaneStatus_ = OSStatus(status);        \
+#define ThrowIfOSStatus_(status)                             \
+    do {                                                     \
+        OSStatus corvaneStatus_ = OSStatus(status);          \
         if (corvaneStatus_ != noErr) Throw_(corvaneStatus_); \
     } while (false)
-#define ThrowIfNil_(ptr)                                   \
-    do {                                                   \
-        if ((ptr) == nullptr) Throw_(err_NilPointer);      \
+#define ThrowIfNil_(ptr)                              \
+    do {                                              \
+        if ((ptr) == nullptr) Throw_(err_NilPointer); \
     } while (false)
 #define ThrowIfNULL_(ptr) ThrowIfNil_(ptr)
-#define ThrowIf_(cond)                                     \
-    do {                                                   \
-        if (cond) Throw_(err_AssertFailed);                \
+#define ThrowIf_(cond)                      \
+    do {                                    \
+        if (cond) Throw_(err_AssertFailed); \
     } while (false)
 #define ThrowIfNot_(cond) ThrowIf_(!(cond))
 
 // Logging checks: a failed one writes a diagnostic line with its text, file
 // and line, and execution goes on.
-#define SignalIf_(cond)                                                \
-    do {                                                               \
-        if (cond) LogFailedAssertion(#cond, __FILE__, __LINE__);       \
+#define SignalIf_(cond)                                          \
+    do {                                                         \
+        if (cond) LogFailedAssertion(#cond, __FILE__, __LINE__); \
     } while (false)
-#define SignalIfNot_(cond)                                             \
-    do {                                                               \
-        if (!(cond)) LogFailedAssertion(#cond, __FILE__, __LINE__);    \
+#define SignalIfNot_(cond)                                          \
+    do {                                                            \
+        if (!(cond)) LogFailedAssertion(#cond, __FILE__, __LINE__); \
     } while (false)
 #define Assert_(cond) SignalIfNot_(cond)
 #define SignalStringLiteral_(text) LogDiagnostic(text)
-

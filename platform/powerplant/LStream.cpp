@@ -186,7 +186,5 @@ LStream& LStream::operator>>(double& value) {
     value = std::bit_cast<double>(GetBig<UInt64>(*this));
     return *this;
 }
-LStream& LStream::operator>>(Rect& value) {
-    return *this >> value.top >> value.left >> value.bottom >> value.right;
-}
+LStream& LStream::operator>>(Rect& value) { return *this >> value.top >> value.left >> value.bottom >> value.right; }
 LStream& LStream::operator>>(Point& value) { return *this >> value.v >> value.h; }

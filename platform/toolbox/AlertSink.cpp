@@ -1,6 +1,5 @@
 #include "AlertSink.h"
 
-
 #include "Diagnostics.h"
 #include "TextUtils.h"
 

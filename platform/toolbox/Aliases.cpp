@@ -65,7 +65,8 @@ OSErr ResolveAlias(const FSSpec* fromFile, AliasHandle alias, FSSpec* outTarget,
     }
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path(), ec)) {
-        if (::lstat(entry.path().c_str(), &info) == 0 && UInt64(info.st_dev) == device && UInt64(info.st_ino) == inode) {
+        if (::lstat(entry.path().c_str(), &info) == 0 && UInt64(info.st_dev) == device &&
+            UInt64(info.st_ino) == inode) {
             if (wasChanged != nullptr) *wasChanged = true;
             return FileSystem::MakeSpec(entry.path().string(), *outTarget);
         }

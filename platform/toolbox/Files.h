@@ -21,8 +21,8 @@ struct FSRef {
     std::string path;
 };
 
-constexpr SInt32 fsRtParID = 1;   // the parent of the root folder
-constexpr SInt32 fsRtDirID = 2;   // the root folder
+constexpr SInt32 fsRtParID = 1;  // the parent of the root folder
+constexpr SInt32 fsRtDirID = 2;  // the root folder
 
 namespace FileSystem {
 

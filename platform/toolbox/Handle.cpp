@@ -1,8 +1,8 @@
 #include "Handle.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <new>
 

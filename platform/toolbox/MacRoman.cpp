@@ -110,9 +110,12 @@ UInt8 ToUpper(UInt8 byte) {
     if (byte < 0x80) return byte;
     char32_t c = ToUnicode(byte);
     char32_t upper = c;
-    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) upper = c - 0x20;
-    else if (c == 0x153) upper = 0x152;
-    else if (c == 0xFF) upper = 0x178;
+    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7))
+        upper = c - 0x20;
+    else if (c == 0x153)
+        upper = 0x152;
+    else if (c == 0xFF)
+        upper = 0x178;
     UInt8 out = byte;
     return FromUnicode(upper, out) ? out : byte;
 }

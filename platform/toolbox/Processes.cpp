@@ -19,7 +19,8 @@ constexpr UInt32 kRealProcess = 1;
 std::atomic<OSType> gOwnSignature{0};
 
 bool IsOwnExecutable(pid_t pid) {
-    struct stat own {}, other {};
+    struct stat own {
+    }, other{};
     if (::stat("/proc/self/exe", &own) != 0) return false;
     std::string link = "/proc/" + std::to_string(pid) + "/exe";
     if (::stat(link.c_str(), &other) != 0) return false;

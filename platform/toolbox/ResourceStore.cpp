@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -27,13 +27,15 @@ struct Store {
     std::map<ResIDT, std::vector<std::string>> lists;
     std::map<std::pair<ResType, ResIDT>, std::string> strings;
     std::map<std::pair<ResType, ResIDT>, Handle> handedOut;  // until released
+    std::vector<Handle> retired;                             // handed out before the root changed; still the holders'
 };
 
 thread_local OSErr tResError = noErr;
 
+// Never destroyed: resource handles may be held until the very end.
 Store& TheStore() {
-    static Store store;
-    return store;
+    static Store* store = new Store;
+    return *store;
 }
 
 std::string ExecutableFolder() {
@@ -93,7 +95,8 @@ void LoadFile(Store& store, const fs::path& file) {
             }
             if (type == FourCC("STR#") && value.is_array()) {
                 std::vector<std::string> items;
-                for (const auto& item : value) items.push_back(item.is_string() ? MacRoman::FromUtf8(item.get<std::string>()) : std::string());
+                for (const auto& item : value)
+                    items.push_back(item.is_string() ? MacRoman::FromUtf8(item.get<std::string>()) : std::string());
                 store.lists[id] = std::move(items);
             } else if (value.is_string()) {
                 store.strings[{type, id}] = MacRoman::FromUtf8(value.get<std::string>());
@@ -126,7 +129,8 @@ void SetRoot(const std::string& folder) {
     store.loaded = false;
     store.lists.clear();
     store.strings.clear();
-    // Handles already handed out stay valid; the store just forgets them.
+    // Handles already handed out stay valid for whoever holds them.
+    for (const auto& entry : store.handedOut) store.retired.push_back(entry.second);
     store.handedOut.clear();
 }
 
@@ -264,6 +268,10 @@ void ReleaseResource(Handle resource) {
             DisposeHandle(resource);
             return;
         }
+    }
+    if (auto it = std::find(store.retired.begin(), store.retired.end(), resource); it != store.retired.end()) {
+        store.retired.erase(it);
+        DisposeHandle(resource);
     }
 }
 

@@ -49,13 +49,22 @@ TEST_F(ErrorReportTest, ShowsCodesWithTheirTextsOrTheDefaults) {
     };
     const Case cases[] = {
         {"error text found", -108, 0, {401, "default action", "out of memory", "", ""}},
-        {"no error text: label and number", -109, 0, {401, "default action", "no text of its own", "Error number:", "-109"}},
+        {"no error text: label and number",
+         -109,
+         0,
+         {401, "default action", "no text of its own", "Error number:", "-109"}},
         {"error 1 shows no number", 1, 0, {401, "default action", "no text of its own", "", ""}},
-        {"string-list message and action", 0x01910001, 0x01910002, {401, "update the system", "system too old", "", ""}},
+        {"string-list message and action",
+         0x01910001,
+         0x01910002,
+         {401, "update the system", "system too old", "", ""}},
         {"no action text gives alert 400", -108, -1, {400, "", "out of memory", "", ""}},
         {"action resource", -108, 7, {401, "action seven", "out of memory", "", ""}},
         {"missing action falls back", -108, 8, {401, "default action", "out of memory", "", ""}},
-        {"missing list item falls back", 0x01910009, 0, {401, "default action", "no text of its own", "Error number:", "26279945"}},
+        {"missing list item falls back",
+         0x01910009,
+         0,
+         {401, "default action", "no text of its own", "Error number:", "26279945"}},
     };
     for (const Case& c : cases) {
         mAlerts.mShown.clear();

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../../platform/toolbox/TempFolder.h"
 #include "BigEndian.h"
 #include "CFSSpec.h"
 #include "CString.h"
-#include "../../platform/toolbox/TempFolder.h"
 #include "StreamTestSupport.h"
 #include "TextUtils.h"
 

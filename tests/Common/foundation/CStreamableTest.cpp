@@ -11,6 +11,8 @@ namespace {
 
 using Bytes = std::vector<UInt8>;
 
+constexpr SInt32 kLegacyVersion = -5;
+
 // An object with one 16-bit field, a settable current version and version rule.
 class Item : public CStreamable {
 public:
@@ -18,6 +20,8 @@ public:
 
     SInt32 CurrentVersion() override { return mVersion; }
     bool IsSupportedVersion(SInt32 v) override { return !mRejected || v != *mRejected; }
+    bool IsLegacyVersion(SInt32 v) override { return v == kLegacyVersion; }
+    void StreamInLegacySelf(LStream& stream) override { stream >> mValue; }
     bool UsesShortVersion() override { return mShort; }
     void InitializeSelf() override { mValue = -1; }
     void StreamSelf(const CStreamData& data) override {
@@ -72,14 +76,9 @@ TEST(StreamableFrame, WritesVersionSubordinatesAndBodyWithAndWithoutLength) {
     const Case cases[] = {
         {"plain without length", false, false, {0, 0, 0, 1, 0x12, 0x34}},
         {"plain with length", false, true, {0, 0, 0, 10, 0, 0, 0, 1, 0x12, 0x34}},
-        {"owner without length",
-         true,
-         false,
-         {0, 0, 0, 3, 0, 0, 0, 1, 0x0A, 0x0B, 0, 0, 0, 1, 0x0C, 0x0D, 0x01, 0x02}},
-        {"owner with length",
-         true,
-         true,
-         {0, 0, 0, 22, 0, 0, 0, 3, 0, 0, 0, 1, 0x0A, 0x0B, 0, 0, 0, 1, 0x0C, 0x0D, 0x01, 0x02}},
+        {"owner without length", true, false, {0, 0, 0, 3, 0, 0, 0, 1, 0x0A, 0x0B, 0, 0, 0, 1, 0x0C, 0x0D, 0x01, 0x02}},
+        {"owner with length", true, true, {0, 0,    0,    22, 0, 0, 0, 3,    0,    0,    0,
+                                           1, 0x0A, 0x0B, 0,  0, 0, 1, 0x0C, 0x0D, 0x01, 0x02}},
     };
     for (const Case& c : cases) {
         Item plain(0x1234);
@@ -136,6 +135,19 @@ TEST(StreamableFrame, ReportsVersionErrorsInTheirOrder) {
         item.mShort = c.shortVersion;
         EXPECT_EQ(StreamInCode(item, c.bytes, false), c.expected) << c.name;
     }
+}
+
+TEST(StreamableFrame, ALegacyVersionReadsEverySubordinatesLegacyBodyWithoutVersionWords) {
+    Owner owner;
+    owner.mValue = 99;
+    LHandleStream stream;
+    LoadStream(stream, {0xFF, 0xFF, 0xFF, 0xFB, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03});
+    EXPECT_EQ(owner.StreamIn(stream, false), kLegacyVersion);
+    EXPECT_EQ(owner.mFirst.mValue, 1);
+    EXPECT_EQ(owner.mSecond.mValue, 2) << "first versions do not apply";
+    EXPECT_EQ(owner.mValue, 3);
+    EXPECT_EQ(owner.mVersionSeen, 0) << "the ordinary body routine is not called";
+    EXPECT_TRUE(stream.AtEnd());
 }
 
 TEST(StreamableFrame, ShortVersionWordIsSignExtended) {

@@ -42,9 +42,9 @@ TEST(FloatToInt, TruncatesTowardZeroAndClampsWhatDoesNotFit) {
         SInt32 expected;
     };
     const double inf = std::numeric_limits<double>::infinity();
-    for (Case c : {Case{1.9, 1}, Case{-1.9, -1}, Case{std::nan(""), 0}, Case{inf, 0x7FFFFFFF},
-                   Case{-inf, SInt32(0x80000000)}, Case{3e9, 0x7FFFFFFF}, Case{-3e9, SInt32(0x80000000)},
-                   Case{2147483646.7, 2147483646}}) {
+    for (Case c :
+         {Case{1.9, 1}, Case{-1.9, -1}, Case{std::nan(""), 0}, Case{inf, 0x7FFFFFFF}, Case{-inf, SInt32(0x80000000)},
+          Case{3e9, 0x7FFFFFFF}, Case{-3e9, SInt32(0x80000000)}, Case{2147483646.7, 2147483646}}) {
         EXPECT_EQ(TruncateToInt32(c.value), c.expected) << c.value;
     }
     EXPECT_EQ(TruncateToInt16(40000.0), 32767);

@@ -46,7 +46,7 @@ TEST(Array, IteratorsSurviveRemovalAndInsertionUnderThem) {
     int item = 0;
     while (it.Next(item)) {
         seen.push_back(item);
-        if (item == 2) array.Remove(2);          // the current item
+        if (item == 2) array.Remove(2);            // the current item
         if (item == 3) array.RemoveItemsAt(1, 1);  // an item already passed
         if (item == 4) array.InsertItemsAt(1, 1, 0);
     }
