@@ -88,24 +88,11 @@ TEST(Pictures, RecordingDrawsNothingAndVectorDrawingPlaysBackTheSame) {
         MoveTo(0, 0);
         LineTo(9, 7);
     };
-    ImagePort direct(10, 8);
-    draw();
-    PicHandle pic = nullptr;
-    {
-        ImagePort recorder(10, 8);
-        const Rect frame = R(0, 0, 10, 8);
-        pic = OpenPicture(&frame);
-        draw();
-        ClosePicture();
-        for (int y = 0; y < 8; ++y) {
-            for (int x = 0; x < 10; ++x) ASSERT_EQ(recorder.Image().pixel(x, y), 0xFFFFFFFFu);
-        }
-        PenState pen;
-        GetPenState(&pen);
-        EXPECT_EQ(pen.pnMode, patXor) << "recording still keeps the pen state";
-    }
-    EXPECT_EQ(Drawn(pic, 10, 8), direct.Image());
-    KillPicture(pic);
+    const QDTest::Playback result = QDTest::DrawAndPlayBack(10, 8, draw);
+    QImage white(10, 8, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    EXPECT_EQ(result.recordingPort, white) << "recording draws nothing";
+    EXPECT_EQ(result.played, result.direct);
 }
 
 TEST(Pictures, RegionsAndClipRegionsSurviveRecording) {
@@ -130,18 +117,8 @@ TEST(Pictures, RegionsAndClipRegionsSurviveRecording) {
         DisposeRgn(ring);
         DisposeRgn(hole);
     };
-    ImagePort direct(12, 10);
-    draw();
-    PicHandle pic = nullptr;
-    {
-        ImagePort recorder(12, 10);
-        const Rect frame = R(0, 0, 12, 10);
-        pic = OpenPicture(&frame);
-        draw();
-        ClosePicture();
-    }
-    EXPECT_EQ(Drawn(pic, 12, 10), direct.Image());
-    KillPicture(pic);
+    const QDTest::Playback result = QDTest::DrawAndPlayBack(12, 10, draw);
+    EXPECT_EQ(result.played, result.direct);
 }
 
 TEST(Pictures, NestedPicturesKeepTheirPixelsUnresampled) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "LGWorld.h"
+#include "Pictures.h"
 #include "QDGuards.h"
 #include "QDPort.h"
 #include "QuickDraw.h"
@@ -63,5 +64,40 @@ private:
 };
 
 inline Rect R(SInt16 left, SInt16 top, SInt16 right, SInt16 bottom) { return Rect{top, left, bottom, right}; }
+
+// What `draw` paints directly, and what a picture recorded from it paints when
+// played back at the same size. While recording, `whileRecording` may look at
+// the recording port.
+struct Playback {
+    QImage direct;
+    QImage played;
+    QImage recordingPort;  // the port's pixels after recording: untouched
+};
+
+template <class Draw>
+Playback DrawAndPlayBack(int w, int h, Draw draw) {
+    Playback result;
+    const Rect frame = R(0, 0, SInt16(w), SInt16(h));
+    {
+        ImagePort direct(w, h);
+        draw();
+        result.direct = direct.Image().copy();
+    }
+    PicHandle pic = nullptr;
+    {
+        ImagePort recorder(w, h);
+        pic = OpenPicture(&frame);
+        draw();
+        ClosePicture();
+        result.recordingPort = recorder.Image().copy();
+    }
+    {
+        ImagePort played(w, h);
+        DrawPicture(pic, &frame);
+        result.played = played.Image().copy();
+    }
+    KillPicture(pic);
+    return result;
+}
 
 }  // namespace QDTest

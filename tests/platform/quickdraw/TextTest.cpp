@@ -80,21 +80,10 @@ TEST_F(QuickDrawText, XorModeInvertsAndWidthsFollowFontAndExtraSpacing) {
 }
 
 TEST_F(QuickDrawText, TextInPicturesPlaysBack) {
-    ImagePort direct(60, 20);
-    MoveTo(2, 15);
-    DrawString(kHello);
-    PicHandle pic = nullptr;
-    {
-        ImagePort recorder(60, 20);
-        const Rect frame = R(0, 0, 60, 20);
-        pic = OpenPicture(&frame);
+    const QDTest::Playback result = QDTest::DrawAndPlayBack(60, 20, [] {
         MoveTo(2, 15);
         DrawString(kHello);
-        ClosePicture();
-    }
-    ImagePort played(60, 20);
-    const Rect dst = R(0, 0, 60, 20);
-    DrawPicture(pic, &dst);
-    EXPECT_EQ(played.Image(), direct.Image());
-    KillPicture(pic);
+    });
+    EXPECT_NE(result.direct, result.recordingPort) << "text was drawn";
+    EXPECT_EQ(result.played, result.direct);
 }
