@@ -171,7 +171,8 @@ TEST(PageStream, ReadsVersion3WithoutReplayAndKeepsItsBackdropOnDisk) {
     b.U32(2);
     b.U8(1).U32(2003).U32(100).U32(9000);  // pen down, red, y beyond the page
     b.U8(0).U32(2003).U32(100).U32(200);
-    const Bytes picture = PageTest::BytesOf(PageTest::MakePicture({0, 0, 30, 40}, 10));
+    StHandleBlock made(PageTest::MakePicture({0, 0, 30, 40}, 10));
+    const Bytes picture = PageTest::BytesOf(made.Get());
     b.U32(UInt32(picture.size())).Append(picture);
     b.U8(0xEE);  // not part of the page
 
