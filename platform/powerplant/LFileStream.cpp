@@ -11,6 +11,8 @@
 #include <mutex>
 #include <utility>
 
+#include "FileManager.h"
+
 namespace {
 
 // Files this process holds locked for writing, by (device, inode), with the
@@ -49,12 +51,14 @@ void LFileStream::SetSpecifier(const FSSpec& spec) {
     mSpec = spec;
 }
 
-void LFileStream::CreateNewDataFile(OSType /*creator*/, OSType /*fileType*/, SInt16 /*script*/) {
+void LFileStream::CreateNewDataFile(OSType creator, OSType fileType, SInt16 /*script*/) {
     std::string path = FileSystem::PathOf(mSpec);
     if (path.empty()) Throw_(dirNFErr);
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) Throw_(ErrorFromErrno(errno));
     ::close(fd);
+    FInfo info{fileType, creator};
+    FSpSetFInfo(&mSpec, &info);
 }
 
 void LFileStream::CreateNewFile(OSType creator, OSType fileType, SInt16 script) {

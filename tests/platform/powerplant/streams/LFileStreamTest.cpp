@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "../../toolbox/TempFolder.h"
+#include "FileManager.h"
 #include "LFileStream.h"
 
 namespace fs = std::filesystem;
@@ -42,6 +43,20 @@ TEST_F(FileStreamTest, RewritingAShorterFrameLeavesTheOldTail) {
     char tail[4] = {};
     EXPECT_EQ(file.ReadData(tail, 4), 2);
     EXPECT_THROW(file.ReadBlock(tail, 1), LException);
+}
+
+TEST_F(FileStreamTest, CreatingSucceedsOnAnExistingFileAndSetsItsTypeAndCreator) {
+    std::ofstream(mFolder / "existing") << "kept";
+    LFileStream file(SpecFor("existing"));
+    file.CreateNewFile(FourCC("Tvox"), FourCC("tvFL"));
+    EXPECT_EQ(Contents("existing"), "kept");
+    FSSpec spec = SpecFor("existing");
+    FInfo info;
+    ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr);
+    if (info.fdType != kUnknownFileType) {  // the file system keeps attributes
+        EXPECT_EQ(info.fdType, FourCC("tvFL"));
+        EXPECT_EQ(info.fdCreator, FourCC("Tvox"));
+    }
 }
 
 TEST_F(FileStreamTest, OpeningAMissingFileThrowsFileNotFound) {
