@@ -130,3 +130,20 @@ TEST(CPortDescriptor, RefusesAnIdentityCountLongerThanWhatFollows) {
     EXPECT_ANY_THROW(read.StreamIn(stream, false));
     EXPECT_FALSE(read.DescribesPort());
 }
+
+TEST(CPortDescriptor, ACopyOwnsItsOwnIdentityBytes) {
+    CCarbonXSerialPort first({"ttyUSB0", "/dev/ttyUSB0", ""});
+    CCarbonXSerialPort second({"ttyUSB1", "/dev/ttyUSB1", ""});
+    CPortDescriptor original(&first);
+    CPortDescriptor copy(original);
+    original.CopyPort(&second);
+    EXPECT_EQ(copy.GetName().GetString(), "ttyUSB0");
+    std::unique_ptr<CPort> made(copy.CreatePort());
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->IsEqual(&first));
+    copy = original;
+    EXPECT_EQ(copy.GetName().GetString(), "ttyUSB1");
+    copy.CopyPort(nullptr);
+    EXPECT_FALSE(copy.DescribesPort());
+    EXPECT_TRUE(original.DescribesPort());
+}
