@@ -389,6 +389,10 @@ private:
         const int height = h.bounds.bottom - h.bounds.top;
         if (width <= 0 || height <= 0 || SInt64(width) * height > kMaxPixels) throw PictFormatError("bad bounds");
         ChooseLayout(h, width, direct, packed);
+        // Rows cannot be shorter than their packed form, so no picture makes us
+        // allocate more pixels than its bytes can fill.
+        const size_t minRow = h.packed ? (h.rowBytes > 250 ? 2 : 1) + 2 * ((h.stored + 127) / 128) : h.stored;
+        if (mIn.Remaining() / minRow < size_t(height)) throw PictFormatError("fewer rows than the bounds say");
 
         QImage image(mDraw ? width : 1, mDraw ? height : 1, QImage::Format_RGB32);
         if (image.isNull()) throw PictFormatError("no memory for the pixels");

@@ -177,6 +177,14 @@ TEST(Pictures, DamagedDataStopsCleanlyAndUnknownOpcodesAreSkipped) {
     for (size_t cut = 0; cut + 2 < bytes.size(); ++cut) {
         EXPECT_EQ(PictCodec::Draw(bytes.data(), cut, dst), PictCodec::Status::kMalformed) << cut;
     }
+    // Any byte gone wrong: drawing may stop or go astray but stays inside the data.
+    for (size_t at = 0; at < bytes.size(); ++at) {
+        for (UInt8 value : {UInt8(0x00), UInt8(0x7F), UInt8(0xFF)}) {
+            std::vector<UInt8> damaged = bytes;
+            damaged[at] = value;
+            PictCodec::Draw(damaged.data(), damaged.size(), dst);
+        }
+    }
     const UInt8 pixelOp[] = {0x00, 0x9A, 0x00, 0x00, 0x00, 0xFF};
     const size_t op =
         size_t(std::search(bytes.begin(), bytes.end(), std::begin(pixelOp), std::end(pixelOp)) - bytes.begin());
