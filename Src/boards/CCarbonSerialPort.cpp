@@ -4,20 +4,34 @@
 
 long BaudRateValue(CarbonSerialPortBaudRate rate) {
     switch (rate) {
-        case kBaud1200: return 1200;
-        case kBaud1800: return 1800;
-        case kBaud2400: return 2400;
-        case kBaud4800: return 4800;
-        case kBaud7200: return 7200;
-        case kBaud9600: return 9600;
-        case kBaud14400: return 14400;
-        case kBaud19200: return 19200;
-        case kBaud28800: return 28800;
-        case kBaud38400: return 38400;
-        case kBaud57600: return 57600;
-        case kBaud76800: return 76800;
-        case kBaud115200: return 115200;
-        case kBaud230400: return 230400;
+        case kBaud1200:
+            return 1200;
+        case kBaud1800:
+            return 1800;
+        case kBaud2400:
+            return 2400;
+        case kBaud4800:
+            return 4800;
+        case kBaud7200:
+            return 7200;
+        case kBaud9600:
+            return 9600;
+        case kBaud14400:
+            return 14400;
+        case kBaud19200:
+            return 19200;
+        case kBaud28800:
+            return 28800;
+        case kBaud38400:
+            return 38400;
+        case kBaud57600:
+            return 57600;
+        case kBaud76800:
+            return 76800;
+        case kBaud115200:
+            return 115200;
+        case kBaud230400:
+            return 230400;
     }
     return 9600;
 }

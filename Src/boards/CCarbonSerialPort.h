@@ -14,8 +14,20 @@
 // Line settings as the boards ask for them; values outside the lists fall
 // back to 9600 baud, 8 data bits, no parity and one stop bit.
 enum CarbonSerialPortBaudRate : UInt8 {
-    kBaud1200 = 1, kBaud1800, kBaud2400, kBaud4800, kBaud7200, kBaud9600, kBaud14400,
-    kBaud19200, kBaud28800, kBaud38400, kBaud57600, kBaud76800, kBaud115200, kBaud230400,
+    kBaud1200 = 1,
+    kBaud1800,
+    kBaud2400,
+    kBaud4800,
+    kBaud7200,
+    kBaud9600,
+    kBaud14400,
+    kBaud19200,
+    kBaud28800,
+    kBaud38400,
+    kBaud57600,
+    kBaud76800,
+    kBaud115200,
+    kBaud230400,
 };
 enum CarbonSerialPortDataBits : UInt8 { kDataBits5 = 1, kDataBits6, kDataBits7, kDataBits8 };
 enum CarbonSerialPortParity : UInt8 { kParityNone = 1, kParityEven, kParityOdd };

@@ -1,8 +1,9 @@
 #include "CCarbonXSerialPort.h"
 
+#include <sys/ioctl.h>
+
 #include <cerrno>
 #include <cstring>
-#include <sys/ioctl.h>
 
 #include "Diagnostics.h"
 
@@ -34,13 +35,23 @@ SInt32 CCarbonXSerialPort::SetPortOptions(CarbonSerialPortBaudRate baud, bool ra
                                           CarbonSerialPortParity parity, CarbonSerialPortStopBits stopBits) {
     tcflag_t set = CLOCAL | CREAD;
     switch (dataBits) {
-        case kDataBits5: set |= CS5; break;
-        case kDataBits6: set |= CS6; break;
-        case kDataBits7: set |= CS7; break;
-        default: set |= CS8; break;
+        case kDataBits5:
+            set |= CS5;
+            break;
+        case kDataBits6:
+            set |= CS6;
+            break;
+        case kDataBits7:
+            set |= CS7;
+            break;
+        default:
+            set |= CS8;
+            break;
     }
-    if (parity == kParityEven) set |= PARENB;
-    else if (parity == kParityOdd) set |= PARENB | PARODD;
+    if (parity == kParityEven)
+        set |= PARENB;
+    else if (parity == kParityOdd)
+        set |= PARENB | PARODD;
     if (stopBits == kStopBits2) set |= CSTOPB;
     const tcflag_t clear = CSIZE | CSTOPB | PARENB | PARODD;
     const tcflag_t lflagClear = ICANON | ISIG | ECHO | ECHOE | ECHONL | IEXTEN;

@@ -22,8 +22,7 @@ Discovery& TheDiscovery() {
 }
 
 CCarbonSerialPort_portNameT NamesOf(const TtyDevice& tty) {
-    if (!tty.byIdLink.empty())
-        return {std::filesystem::path(tty.byIdLink).filename().string(), tty.byIdLink, ""};
+    if (!tty.byIdLink.empty()) return {std::filesystem::path(tty.byIdLink).filename().string(), tty.byIdLink, ""};
     return {tty.sysName, tty.devNode, ""};
 }
 

@@ -4,8 +4,10 @@ void COSQueue::Enqueue(COSLink* link) {
     if (!link) return;
     link->mNext = nullptr;
     Spin lock(mLock);
-    if (mTail) mTail->mNext = link;
-    else mHead.store(link, std::memory_order_release);
+    if (mTail)
+        mTail->mNext = link;
+    else
+        mHead.store(link, std::memory_order_release);
     mTail = link;
 }
 
@@ -24,8 +26,10 @@ bool COSQueue::Dequeue(COSLink* link) {
     COSLink* previous = nullptr;
     for (COSLink* at = mHead.load(std::memory_order_relaxed); at; previous = at, at = at->mNext) {
         if (at != link) continue;
-        if (previous) previous->mNext = at->mNext;
-        else mHead.store(at->mNext, std::memory_order_release);
+        if (previous)
+            previous->mNext = at->mNext;
+        else
+            mHead.store(at->mNext, std::memory_order_release);
         if (mTail == at) mTail = previous;
         at->mNext = nullptr;
         return true;

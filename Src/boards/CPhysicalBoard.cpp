@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <utility>
 
@@ -137,7 +137,8 @@ void CPhysicalBoard::TryFinalCommandSequence() {
     if (mPort->RunStatus() != kPortRunning || mStalledCommand) return;
     // The tick deadline is the rule; the wall-clock bound only keeps a
     // stopped clock from holding the main thread here for ever.
-    const auto wallDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFinalCommandTicks * 1000 / 60);
+    const auto wallDeadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kFinalCommandTicks * 1000 / 60);
     SendFinalCommands();
     while (CommandsPending()) {
         mPort->Idle();
@@ -174,8 +175,10 @@ void CPhysicalBoard::Pen_Interrupt(bool down, int x, int y) {
     if (mPenState == 1 && onButton && !down) {
         EndStroke(now);
     } else if (deadline != 0 && SInt32(deadline - now) < 0) {
-        if (mPenState == 1) EndStroke(now);
-        else mPenState = 0;
+        if (mPenState == 1)
+            EndStroke(now);
+        else
+            mPenState = 0;
     }
 
     if (onButton) {
@@ -282,8 +285,7 @@ void CPhysicalBoard::SpendTime(const EventRecord& event) {
     if (mActivity.exchange(false)) GetBoardHost().ReportUserActivity();
     mPort->Idle();
     PollCommands();
-    if (GetTickleDelayInTicks() > 0 && !CommandsPending() && SInt32(TickCount() - mNextTickleTick) >= 0)
-        TickleBoard();
+    if (GetTickleDelayInTicks() > 0 && !CommandsPending() && SInt32(TickCount() - mNextTickleTick) >= 0) TickleBoard();
 }
 
 void CPhysicalBoard::PollCommands() {
@@ -353,8 +355,10 @@ bool CPhysicalBoard::ServiceCurrentCommand() {
         SetBoardStatus(kBoardNotResponding);
         BroadcastMessage(msg_PhysicalBoardStatus, StatusPayload(4));
         mCurrentCommand = nullptr;
-        if (mStalledCommand) delete current;
-        else mStalledCommand = current;
+        if (mStalledCommand)
+            delete current;
+        else
+            mStalledCommand = current;
         AskReconnect();
     }
     return mCurrentCommand.load() == nullptr;

@@ -10,9 +10,7 @@ CPortDescriptor::CPortDescriptor(CPort* port) {
     if (port) CopyPort(port);
 }
 
-CPortDescriptor::CPortDescriptor(const CPortDescriptor& other) : LHandleStream(), CStreamable(other) {
-    *this = other;
-}
+CPortDescriptor::CPortDescriptor(const CPortDescriptor& other) : LHandleStream(), CStreamable(other) { *this = other; }
 
 CPortDescriptor& CPortDescriptor::operator=(const CPortDescriptor& other) {
     if (this == &other) return *this;

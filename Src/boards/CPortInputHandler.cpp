@@ -14,16 +14,20 @@ void CPortInputHandler::Start() {
     Stop();
     StartSelf();
     mStarted.store(true, std::memory_order_release);
-    if (mTimerMode) StartTimerTask();
-    else StartRepeating();
+    if (mTimerMode)
+        StartTimerTask();
+    else
+        StartRepeating();
 }
 
 void CPortInputHandler::Stop() {
     if (!IsStarted()) return;
     const bool wasHeld = mLock.TestAndSet();
     mStarted.store(false, std::memory_order_release);
-    if (mTimerMode) StopTimerTask();
-    else StopRepeating();
+    if (mTimerMode)
+        StopTimerTask();
+    else
+        StopRepeating();
     StopSelf();
     if (!wasHeld) mLock.TestAndClear();
 }

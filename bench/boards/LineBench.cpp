@@ -60,9 +60,10 @@ void BM_PseudoTerminalToPenPosition(benchmark::State& state) {
     const int gapMs = int(state.range(1));
     const int total = perWrite * (2000 / gapMs);
     for (auto _ : state) {
-        SerialPeerProcess peer(SERIAL_PEER_PROGRAM, {"expect:4944", "send:5201", "expect:475035", "send:5202", "await",
-                                                     "pens:" + std::to_string(total) + ":" + std::to_string(perWrite) + ":" + std::to_string(gapMs),
-                                                     "hold"});
+        SerialPeerProcess peer(
+            SERIAL_PEER_PROGRAM,
+            {"expect:4944", "send:5201", "expect:475035", "send:5202", "await",
+             "pens:" + std::to_string(total) + ":" + std::to_string(perWrite) + ":" + std::to_string(gapMs), "hold"});
         CCarbonXSerialPort port({"peer", peer.SlavePath(), ""});
         CPhysicalBoard* target = nullptr;
         TestBoard board(&port, new TestPenInputHandler(&port, &target));
@@ -104,7 +105,8 @@ void BM_PseudoTerminalToPenPosition(benchmark::State& state) {
         auto latencies = recorder.latencies;
         std::sort(latencies.begin(), latencies.end());
         auto percentile = [&](double p) {
-            return latencies.empty() ? 0.0 : latencies[std::min(latencies.size() - 1, size_t(p * double(latencies.size())))];
+            return latencies.empty() ? 0.0
+                                     : latencies[std::min(latencies.size() - 1, size_t(p * double(latencies.size())))];
         };
         state.counters["samples_per_s"] = double(total) / wall;
         state.counters["lost"] = double(total) - double(latencies.size());
@@ -119,8 +121,4 @@ void BM_PseudoTerminalToPenPosition(benchmark::State& state) {
 // 120 samples of 6 bytes every 7 ms come to about 17,000 samples a second,
 // nearly the 2048 bytes the handler reads every 20 ms; 9 every 7 ms is about
 // 1,300 a second.
-BENCHMARK(BM_PseudoTerminalToPenPosition)
-    ->Args({120, 7})
-    ->Args({9, 7})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PseudoTerminalToPenPosition)->Args({120, 7})->Args({9, 7})->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -26,9 +26,7 @@ int SerialDevice::Close() {
     return mFd.Reset() == 0 ? 0 : errno;
 }
 
-int SerialDevice::GetAttributes(termios& settings) const {
-    return ::tcgetattr(mFd.Get(), &settings) == 0 ? 0 : errno;
-}
+int SerialDevice::GetAttributes(termios& settings) const { return ::tcgetattr(mFd.Get(), &settings) == 0 ? 0 : errno; }
 
 int SerialDevice::SetAttributes(const termios& settings) {
     return ::tcsetattr(mFd.Get(), TCSANOW, &settings) == 0 ? 0 : errno;
@@ -72,17 +70,28 @@ int SerialDevice::Write(const void* bytes, unsigned long& count) {
 
 std::optional<speed_t> SerialDevice::SpeedConstant(long baud) {
     switch (baud) {
-        case 1200: return B1200;
-        case 1800: return B1800;
-        case 2400: return B2400;
-        case 4800: return B4800;
-        case 9600: return B9600;
-        case 19200: return B19200;
-        case 38400: return B38400;
-        case 57600: return B57600;
-        case 115200: return B115200;
-        case 230400: return B230400;
-        default: return std::nullopt;
+        case 1200:
+            return B1200;
+        case 1800:
+            return B1800;
+        case 2400:
+            return B2400;
+        case 4800:
+            return B4800;
+        case 9600:
+            return B9600;
+        case 19200:
+            return B19200;
+        case 38400:
+            return B38400;
+        case 57600:
+            return B57600;
+        case 115200:
+            return B115200;
+        case 230400:
+            return B230400;
+        default:
+            return std::nullopt;
     }
 }
 

@@ -88,10 +88,14 @@ unsigned short TtyDevices::ParseHex16(const std::string& text) {
     unsigned value = 0;
     for (char c : text) {
         value <<= 4;
-        if (c >= '0' && c <= '9') value |= unsigned(c - '0');
-        else if (c >= 'a' && c <= 'f') value |= unsigned(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F') value |= unsigned(c - 'A' + 10);
-        else return 0;
+        if (c >= '0' && c <= '9')
+            value |= unsigned(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            value |= unsigned(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            value |= unsigned(c - 'A' + 10);
+        else
+            return 0;
     }
     return static_cast<unsigned short>(value);
 }

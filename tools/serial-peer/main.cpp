@@ -32,7 +32,8 @@ namespace {
 
 std::vector<unsigned char> FromHex(const std::string& hex) {
     std::vector<unsigned char> bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back((unsigned char)std::stoul(hex.substr(i, 2), nullptr, 16));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back((unsigned char)std::stoul(hex.substr(i, 2), nullptr, 16));
     return bytes;
 }
 
@@ -113,11 +114,15 @@ int main(int argc, char** argv) {
                 block.clear();
                 timespec now{};
                 clock_gettime(CLOCK_MONOTONIC, &now);
-                const unsigned long long micros = (unsigned long long)now.tv_sec * 1000000ull + (unsigned long long)now.tv_nsec / 1000;
+                const unsigned long long micros =
+                    (unsigned long long)now.tv_sec * 1000000ull + (unsigned long long)now.tv_nsec / 1000;
                 const unsigned stamp = (unsigned)micros;
                 for (int k = 0; k < per && n < count; ++k, ++n) {
-                    const unsigned char packet[6] = {'P', (unsigned char)(n + 1 < count), (unsigned char)(stamp >> 24),
-                                                     (unsigned char)(stamp >> 16), (unsigned char)(stamp >> 8),
+                    const unsigned char packet[6] = {'P',
+                                                     (unsigned char)(n + 1 < count),
+                                                     (unsigned char)(stamp >> 24),
+                                                     (unsigned char)(stamp >> 16),
+                                                     (unsigned char)(stamp >> 8),
                                                      (unsigned char)stamp};
                     block.insert(block.end(), packet, packet + 6);
                 }

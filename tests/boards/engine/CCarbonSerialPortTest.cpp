@@ -100,12 +100,12 @@ TEST(CCarbonSerialPort, ReportsFallingDcdEdgesAtMostOnceASecond) {
         bool edge;
     };
     const Step steps[] = {
-        {0, 1, false},   // the first look only records the level
-        {10, 0, false},  // falling, but inside the hold-off after Open: lost
-        {0, 1, false},   {60, 0, true},   // a falling edge
-        {1, 1, false},   {1, 0, false},   // the next one within 60 ticks is lost
-        {60, 0, false},  // low stays low: no edge
-        {0, 1, false},   {0, 0, true},
+        {0, 1, false},                  // the first look only records the level
+        {10, 0, false},                 // falling, but inside the hold-off after Open: lost
+        {0, 1, false},  {60, 0, true},  // a falling edge
+        {1, 1, false},  {1, 0, false},  // the next one within 60 ticks is lost
+        {60, 0, false},                 // low stays low: no edge
+        {0, 1, false},  {0, 0, true},
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
         clock.AdvanceTicks(steps[i].advance);

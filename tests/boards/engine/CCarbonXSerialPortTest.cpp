@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pty.h>
 #include <unistd.h>
 
@@ -31,8 +30,10 @@ struct Pty {
         for (int tries = 0; tries < 2000 && got.size() < atLeast; ++tries) {
             char buffer[4096];
             ssize_t n = read(master, buffer, sizeof buffer);
-            if (n > 0) got.append(buffer, size_t(n));
-            else usleep(500);
+            if (n > 0)
+                got.append(buffer, size_t(n));
+            else
+                usleep(500);
         }
         return got;
     }
@@ -46,8 +47,10 @@ std::string ReadPort(CCarbonXSerialPort& port, size_t atLeast) {
         unsigned char buffer[256];
         unsigned long count = sizeof buffer;
         port.Read_Interrupt(buffer, &count);
-        if (count) got.append(reinterpret_cast<char*>(buffer), count);
-        else usleep(500);
+        if (count)
+            got.append(reinterpret_cast<char*>(buffer), count);
+        else
+            usleep(500);
     }
     return got;
 }
@@ -231,7 +234,7 @@ TEST_F(PortListTree, ListsTheReceiverOnlyWhileADigitizerIsAttached) {
     CCarbonXSerialPort::GetPortList(list);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0], (CCarbonSerialPort_portNameT{"usb-Veltramark_Receiver_7-if00-port0",
-                                                     "/dev/serial/by-id/usb-Veltramark_Receiver_7-if00-port0", ""}))
+                                                    "/dev/serial/by-id/usb-Veltramark_Receiver_7-if00-port0", ""}))
         << "the stable by-id name comes first where there is one";
 }
 

@@ -13,8 +13,8 @@
 #include "TestPenProtocol.h"
 
 TEST(BoardOnAPseudoTerminal, IdentifiesMeasuresAndDeliversEveryPenSampleInOrder) {
-    SerialPeerProcess peer(SERIAL_PEER_PROGRAM,
-                           {"expect:4944", "send:5201", "expect:475035", "send:5202", "await", "pens:500:25:5", "hold"});
+    SerialPeerProcess peer(SERIAL_PEER_PROGRAM, {"expect:4944", "send:5201", "expect:475035", "send:5202", "await",
+                                                 "pens:500:25:5", "hold"});
     CCarbonXSerialPort port({"peer", peer.SlavePath(), ""});
     CPhysicalBoard* target = nullptr;
     TestBoard board(&port, new TestPenInputHandler(&port, &target));

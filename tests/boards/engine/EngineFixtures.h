@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -59,7 +59,7 @@ public:
 
     // Set by the test.
     SInt32 openResult = 0;
-    SInt32 writeError = 0;       // returned by every send while non-zero
+    SInt32 writeError = 0;            // returned by every send while non-zero
     unsigned long writeLimit = ~0ul;  // the most one send takes
     bool inUse = false;
     UInt8 dtr = 0, rts = 0, dcd = 0;
@@ -93,7 +93,9 @@ protected:
         ++closeCalls;
         return 0;
     }
-    SInt32 DoReadSelf(unsigned char* buffer, unsigned long* count) override { return DoReadSelf_Interrupt(buffer, count); }
+    SInt32 DoReadSelf(unsigned char* buffer, unsigned long* count) override {
+        return DoReadSelf_Interrupt(buffer, count);
+    }
     SInt32 DoWriteSelf(const unsigned char* bytes, unsigned long* count) override {
         mSent.append(reinterpret_cast<const char*>(bytes), *count);
         return 0;
@@ -181,7 +183,8 @@ public:
         PostCommand(new TestCommand("ID", 1, [this] { SetAcknowledged(true); }));
     }
     void AskBoardInfo() override {
-        PostCommand(new TestCommand("GP5", 2, [this] { SetBoardMetrics(CBoardMetrics(16000, 12000, 60, 45, 0.16, false)); }));
+        PostCommand(
+            new TestCommand("GP5", 2, [this] { SetBoardMetrics(CBoardMetrics(16000, 12000, 60, 45, 0.16, false)); }));
     }
     void AskReconnect() override { PostCommand(new TestCommand("RC", 3)); }
     bool IsBoardAction(int x, int y, int* action) override {

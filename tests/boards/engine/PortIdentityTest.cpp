@@ -15,9 +15,7 @@ std::string Bytes(LHandleStream& stream) {
     return data ? std::string(*data, size_t(stream.GetLength())) : std::string();
 }
 
-std::string Word(UInt32 value) {
-    return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
-}
+std::string Word(UInt32 value) { return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)}; }
 
 std::string StringObject(const std::string& text) { return Word(1) + Word(UInt32(text.size())) + text; }
 
@@ -48,7 +46,8 @@ TEST(PortIdentity, WritesTheSixtyFiveByteIdentityOfAPort) {
 TEST(PortIdentity, ReadsItsOwnKindBackAndSkipsAnotherKindExactly) {
     CCarbonXSerialPortAllocator allocator;
     LHandleStream stream;
-    CCarbonXSerialPort original({"usb-Maker_Board_01-if00-port0", "/dev/serial/by-id/usb-Maker_Board_01-if00-port0", ""});
+    CCarbonXSerialPort original(
+        {"usb-Maker_Board_01-if00-port0", "/dev/serial/by-id/usb-Maker_Board_01-if00-port0", ""});
     PortIdentity::StreamOutPort(stream, &original);
     stream.SetMarker(0, streamFrom_Start);
     std::unique_ptr<CPort> copy(PortIdentity::StreamInPort(stream, allocator));

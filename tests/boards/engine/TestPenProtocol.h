@@ -20,7 +20,8 @@ protected:
                 (*mBoard)->Response_Interrupt(mPacket[1], nullptr, 0);
                 mHave = 0;
             } else if (mPacket[0] == 'P' && mHave == 6) {
-                (*mBoard)->Pen_Interrupt(mPacket[1] != 0, (mPacket[2] << 8) | mPacket[3], (mPacket[4] << 8) | mPacket[5]);
+                (*mBoard)->Pen_Interrupt(mPacket[1] != 0, (mPacket[2] << 8) | mPacket[3],
+                                         (mPacket[4] << 8) | mPacket[5]);
                 mHave = 0;
             }
         }

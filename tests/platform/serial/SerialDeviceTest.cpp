@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -30,9 +29,12 @@ struct Pty {
         char buffer[256];
         for (int tries = 0; tries < 200; ++tries) {
             ssize_t n = read(masterFd, buffer, sizeof buffer);
-            if (n > 0) got.append(buffer, size_t(n));
-            else if (!got.empty()) break;
-            else usleep(1000);
+            if (n > 0)
+                got.append(buffer, size_t(n));
+            else if (!got.empty())
+                break;
+            else
+                usleep(1000);
         }
         return got;
     }
@@ -114,9 +116,8 @@ TEST(SerialDevice, KnowsWhichBoardSpeedsLinuxHasConstantsFor) {
         long baud;
         std::optional<speed_t> constant;
     };
-    const Case cases[] = {{1200, B1200},     {1800, B1800},     {2400, B2400},   {4800, B4800},
-                          {7200, {}},        {9600, B9600},     {14400, {}},     {19200, B19200},
-                          {28800, {}},       {38400, B38400},   {57600, B57600}, {76800, {}},
-                          {115200, B115200}, {230400, B230400}, {0, {}}};
+    const Case cases[] = {{1200, B1200},   {1800, B1800}, {2400, B2400},     {4800, B4800},     {7200, {}},
+                          {9600, B9600},   {14400, {}},   {19200, B19200},   {28800, {}},       {38400, B38400},
+                          {57600, B57600}, {76800, {}},   {115200, B115200}, {230400, B230400}, {0, {}}};
     for (const auto& c : cases) EXPECT_EQ(SerialDevice::SpeedConstant(c.baud), c.constant) << c.baud;
 }

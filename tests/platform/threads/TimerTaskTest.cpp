@@ -13,7 +13,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-
 }  // namespace
 
 TEST(TaskLock, SecondTakerSeesTheBitHeld) {
