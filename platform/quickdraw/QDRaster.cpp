@@ -11,8 +11,10 @@ bool PatternIsSolid(const Pattern& pat, UInt8 value) {
     return std::all_of(std::begin(pat.pat), std::end(pat.pat), [value](UInt8 b) { return b == value; });
 }
 
+// Channel by channel on the packed word, so the highlighter's loops vectorise.
 inline QRgb MinRgb(QRgb a, QRgb b) {
-    return qRgb(std::min(qRed(a), qRed(b)), std::min(qGreen(a), qGreen(b)), std::min(qBlue(a), qBlue(b)));
+    return std::min(a & 0xFF0000u, b & 0xFF0000u) | std::min(a & 0xFF00u, b & 0xFF00u) |
+           std::min(a & 0xFFu, b & 0xFFu) | 0xFF000000u;
 }
 
 inline QRgb MaxRgb(QRgb a, QRgb b) {
@@ -76,7 +78,7 @@ inline QRgb Apply(const ResolvedPaint& p, bool bit, QRgb dst) {
         case ResolvedPaint::kBic:
             return bit ? p.bk : dst;
         case ResolvedPaint::kMin:
-            return MinRgb(bit ? p.fg : p.bk, dst) | 0xFF000000u;
+            return MinRgb(bit ? p.fg : p.bk, dst);
         case ResolvedPaint::kMax:
             return MaxRgb(bit ? p.fg : p.bk, dst) | 0xFF000000u;
         case ResolvedPaint::kHilite:
@@ -92,6 +94,10 @@ void PaintRun(QImage& image, const ResolvedPaint& p, int y, int x0, int x1) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     if (p.solid && p.kind == ResolvedPaint::kCopy) {
         std::fill(line + x0, line + x1, p.fg);
+        return;
+    }
+    if (p.solid && p.kind == ResolvedPaint::kMin) {
+        for (int x = x0; x < x1; ++x) line[x] = MinRgb(p.fg, line[x]);
         return;
     }
     if (p.solid) {
