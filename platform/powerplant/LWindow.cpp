@@ -8,6 +8,8 @@
 #include "LWindowWidget.h"
 #include "MacRoman.h"
 #include "QDPort.h"
+#include "UReanimator.h"
+#include "LStream.h"
 
 std::vector<LWindow*> LWindow::sWindowList;
 UInt32 LWindow::sNextWindowID = 1;
@@ -59,9 +61,22 @@ LWindow::LWindow(LCommander* inSuper, const Rect& inBounds, ConstStringPtr inTit
         mWidget->setFixedSize(width, height);
     }
     sWindowList.push_back(this);  // behind the others until selected
-    if (LView::GetDefaultView() == nullptr) {
-        LView::SetDefaultView(this);
-    }
+}
+
+LWindow::SWindowInfo LWindow::ReadWindowInfo(LStream& inStream) {
+    SWindowInfo info;
+    inStream.ReadPString(info.title);
+    inStream >> info.attributes >> info.bounds;
+    return info;
+}
+
+LWindow::LWindow(LStream* inStream) : LWindow(LCommander::GetDefaultCommander(), ReadWindowInfo(*inStream)) {}
+
+LWindow::LWindow(LCommander* inSuper, const SWindowInfo& inInfo)
+    : LWindow(inSuper, inInfo.bounds, inInfo.title, inInfo.attributes) {}
+
+LWindow* LWindow::CreateWindow(ResIDT inID, LCommander* inSuper) {
+    return UReanimator::CreateView<LWindow>(inID, nullptr, inSuper);
 }
 
 LWindow::~LWindow() {

@@ -34,7 +34,11 @@ public:
     // inBounds: the content's global bounds. inTitle: a length-prefixed Mac OS Roman title.
     LWindow(LCommander* inSuper, const Rect& inBounds, ConstStringPtr inTitle,
             UInt32 inAttributes = windAttr_Regular | windAttr_CloseBox | windAttr_Targetable);
+    // Window data of a view resource: title, attributes, content bounds; under the default commander.
+    explicit LWindow(LStream* inStream);
     ~LWindow() override;
+    // The window of view resource inID with its panes, under inSuper; throws when the resource is no window.
+    static LWindow* CreateWindow(ResIDT inID, LCommander* inSuper);
 
     GrafPtr GetMacPort() const override { return mPort; }
     QWidget* GetWidget() const;
@@ -94,6 +98,13 @@ protected:
     void DeactivateSelf() override;
 
 private:
+    struct SWindowInfo {
+        Str255 title;
+        UInt32 attributes;
+        Rect bounds;
+    };
+    static SWindowInfo ReadWindowInfo(LStream& inStream);
+    LWindow(LCommander* inSuper, const SWindowInfo& inInfo);
     void MakeBackingImage(SInt16 inWidth, SInt16 inHeight);
 
     UInt32 mAttributes;

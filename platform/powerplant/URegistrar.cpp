@@ -1,0 +1,49 @@
+#include "URegistrar.h"
+
+#include <map>
+
+#include "LControl.h"
+#include "LDrawingAttachments.h"
+#include "LException.h"
+#include "LFocusBox.h"
+#include "LScrollerView.h"
+#include "LStaticText.h"
+#include "LWindow.h"
+
+namespace {
+std::map<ClassIDT, URegistrar::ClassCreatorFunc>& Creators() {
+    static std::map<ClassIDT, URegistrar::ClassCreatorFunc> creators;
+    return creators;
+}
+}  // namespace
+
+void URegistrar::RegisterClass(ClassIDT inClassID, ClassCreatorFunc inCreator) {
+    Creators()[inClassID] = std::move(inCreator);
+}
+
+bool URegistrar::IsRegistered(ClassIDT inClassID) {
+    return Creators().count(inClassID) != 0;
+}
+
+SReanimated URegistrar::CreateObject(ClassIDT inClassID, LStream* inStream) {
+    auto it = Creators().find(inClassID);
+    if (it == Creators().end()) {
+        Throw_(err_UnknownClassID);
+    }
+    return it->second(inStream);
+}
+
+void URegistrar::RegisterFrameworkClasses() {
+    TRegistrar<LWindow>::Register(FourCC("wind"));
+    TRegistrar<LPane>::Register(FourCC("pane"));
+    TRegistrar<LView>::Register(FourCC("view"));
+    TRegistrar<LPushButton>::Register(FourCC("pbut"));
+    TRegistrar<LCheckBox>::Register(FourCC("cbox"));
+    TRegistrar<LPopupButton>::Register(FourCC("popb"));
+    TRegistrar<LStaticText>::Register(FourCC("stxt"));
+    TRegistrar<LCaption>::Register(FourCC("capt"));
+    TRegistrar<LScrollerView>::Register(FourCC("scrl"));
+    TRegistrar<LFocusBox>::Register(FourCC("fbox"));
+    TRegistrar<LBorderAttachment>::Register(FourCC("brda"));
+    TRegistrar<LColorEraseAttachment>::Register(FourCC("cea "));
+}
