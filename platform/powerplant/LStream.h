@@ -54,6 +54,8 @@ public:
     LStream& operator<<(double value);
     LStream& operator<<(const Rect& value);
     LStream& operator<<(const Point& value);
+    // A char would widen to 4 bytes: say SInt8 or UInt8.
+    LStream& operator<<(char value) = delete;
 
     // A boolean is one byte; any non-zero byte reads as true.
     LStream& operator>>(bool& value);

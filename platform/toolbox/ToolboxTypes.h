@@ -96,29 +96,28 @@ using Str31 = unsigned char[32];
 using StringPtr = unsigned char*;
 using ConstStringPtr = const unsigned char*;
 
-// Result codes that callers test by value.
-enum : OSErr {
-    noErr = 0,
-    dskFulErr = -34,
-    ioErr = -36,
-    fnOpnErr = -38,
-    eofErr = -39,
-    fnfErr = -43,
-    fBsyErr = -47,
-    dupFNErr = -48,
-    opWrErr = -49,
-    paramErr = -50,
-    permErr = -54,
-    memFullErr = -108,
-    nilHandleErr = -109,
-    dirNFErr = -120,
-    userCanceledErr = -128,
-    resNotFound = -192,
-    procNotFound = -600,
-    errOSAScriptError = -1753,
-    badDragFlavorErr = -1852,
-    cantGetFlavorErr = -1854,
-};
+// Result codes that callers test by value. Plain constants, not an enum, so
+// "ok ? noErr : err" stays one type.
+constexpr OSErr noErr = 0;
+constexpr OSErr dskFulErr = -34;
+constexpr OSErr ioErr = -36;
+constexpr OSErr fnOpnErr = -38;
+constexpr OSErr eofErr = -39;
+constexpr OSErr fnfErr = -43;
+constexpr OSErr fBsyErr = -47;
+constexpr OSErr dupFNErr = -48;
+constexpr OSErr opWrErr = -49;
+constexpr OSErr paramErr = -50;
+constexpr OSErr permErr = -54;
+constexpr OSErr memFullErr = -108;
+constexpr OSErr nilHandleErr = -109;
+constexpr OSErr dirNFErr = -120;
+constexpr OSErr userCanceledErr = -128;
+constexpr OSErr resNotFound = -192;
+constexpr OSErr procNotFound = -600;
+constexpr OSErr errOSAScriptError = -1753;
+constexpr OSErr badDragFlavorErr = -1852;
+constexpr OSErr cantGetFlavorErr = -1854;
 
 constexpr OSStatus kGenericFailure = -1;
 constexpr OSStatus kPropertyListMissingErr = -10;
