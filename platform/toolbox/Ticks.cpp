@@ -16,6 +16,9 @@ public:
         return UInt32(UInt64(ticks.count()));
     }
     UInt32 DateTime() override { return DateTimeFromUnixTime(SInt64(std::time(nullptr))); }
+    double Seconds() override {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
 };
 
 SystemClock gSystemClock;
@@ -26,6 +29,8 @@ std::atomic<TickSource*> gSource{&gSystemClock};
 UInt32 TickCount() { return gSource.load()->Ticks(); }
 
 UInt32 GetDateTime() { return gSource.load()->DateTime(); }
+
+double CFAbsoluteTimeGetCurrent() { return gSource.load()->Seconds(); }
 
 TickSource* SetTickSource(TickSource* source) {
     TickSource* previous = gSource.exchange(source == nullptr ? &gSystemClock : source);

@@ -10,12 +10,16 @@
 // Any thread.
 UInt32 TickCount();
 UInt32 GetDateTime();
+// Seconds as a double, for measuring intervals (only differences mean anything).
+double CFAbsoluteTimeGetCurrent();
 
 class TickSource {
 public:
     virtual ~TickSource() = default;
     virtual UInt32 Ticks() = 0;
     virtual UInt32 DateTime() = 0;
+    // A fake clock's seconds follow its ticks.
+    virtual double Seconds() { return Ticks() / 60.0; }
 };
 
 // nullptr returns to the system clock; answers the source it replaces.

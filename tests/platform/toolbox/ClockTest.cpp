@@ -17,6 +17,10 @@ TEST(Clock, FakeClockReplacesTheSystemClockWhileItLives) {
         EXPECT_EQ(GetDateTime(), 100u);
         clock.SetDateTime(5);
         EXPECT_EQ(GetDateTime(), 5u);
+        double start = CFAbsoluteTimeGetCurrent();
+        clock.AdvanceTicks(30);
+        EXPECT_DOUBLE_EQ(CFAbsoluteTimeGetCurrent() - start, 0.5) << "seconds follow the fake ticks";
+        clock.SetTicks(0x10);
         {
             FakeClock inner(7);
             EXPECT_EQ(TickCount(), 7u);
