@@ -10,13 +10,13 @@ void CSheetLinAdj::Adjust(double x, double y, double& outX, double& outY) const 
 
     double fy = mY[0] + mY[1] * u + mY[2] * u * u + mY[3] * u * u * u;
     double v1 = v - fy * (1.0 - v * v);
-    outY = mHeight * (v1 + 1.0) * 0.5;
 
     double fx = mX[0] + mX[1] * v1 + mX[2] * v1 * v1 + mX[3] * v1 * v1 * v1;
     double u1 = u - fx * (1.0 - u * u);
 
     double p = (u1 + 1.0) * 0.5;
     double q = (v1 + 1.0) * 0.5;
+    const double p1 = p;
     if (mCornerCorrectionOn) {
         // Each corner in turn, mirroring the sheet so that the corner being
         // corrected lies at p = q = 0; p ends in its own orientation again.
@@ -28,7 +28,11 @@ void CSheetLinAdj::Adjust(double x, double y, double& outX, double& outY) const 
         p = 1.0 - p;
         CornerCorrect(kUpperLeftLowerRight, true, p, q);
     }
-    outX = mWidth * p;
+    // The corrections are added to the raw position rather than the position
+    // rebuilt from its normalised form, so that a point no correction moves
+    // comes back exactly (the caller truncates: 122.99999 would become 122).
+    outX = x + mWidth * 0.5 * (u1 - u) + mWidth * (p - p1);
+    outY = y + mHeight * 0.5 * (v1 - v);
 }
 
 void CSheetLinAdj::CornerCorrect(const SCorner& c, bool on, double& p, double q) {

@@ -17,18 +17,27 @@ struct Row {
 // The printed strips of the standard board sizes, top to bottom (left to right
 // on the portrait board). Centres are what counts; they lie well inside.
 const std::vector<Row> kTenButtons = {
-    {"print", 143, 0, 1638},          {"snapshot", 17, 1638, 3276},     {"showboard", 144, 3277, 4915},
-    {"red", 32, 4915, 6553},          {"black", 35, 6554, 8193},        {"green", 33, 8192, 9830},
-    {"blue", 34, 9830, 11468},        {"small-eraser", 4, 11469, 13107}, {"large-eraser", 5, 13107, 14745},
+    {"print", 143, 0, 1638},        {"snapshot", 17, 1638, 3276},      {"showboard", 144, 3277, 4915},
+    {"red", 32, 4915, 6553},        {"black", 35, 6554, 8193},         {"green", 33, 8192, 9830},
+    {"blue", 34, 9830, 11468},      {"small-eraser", 4, 11469, 13107}, {"large-eraser", 5, 13107, 14745},
     {"erase-all", 6, 14746, 16384},
 };
 
 const std::vector<Row> kFourteenButtons = {
-    {"tool", 147, 0, 1382},           {"pagedown", 141, 1440, 2514},     {"pageup", 140, 2582, 3705},
-    {"print", 143, 3763, 4857},       {"snapshot", 17, 4915, 6009},      {"showboard", 144, 6067, 7161},
-    {"projector", 19, 7219, 8313},    {"red", 32, 8372, 9466},           {"black", 35, 9525, 10619},
-    {"green", 33, 10678, 11772},      {"blue", 34, 11831, 12925},        {"small-eraser", 4, 12984, 14078},
-    {"large-eraser", 5, 14137, 15231}, {"erase-all", 6, 15290, 16384},
+    {"tool", 147, 0, 1382},
+    {"pagedown", 141, 1440, 2514},
+    {"pageup", 140, 2582, 3705},
+    {"print", 143, 3763, 4857},
+    {"snapshot", 17, 4915, 6009},
+    {"showboard", 144, 6067, 7161},
+    {"projector", 19, 7219, 8313},
+    {"red", 32, 8372, 9466},
+    {"black", 35, 9525, 10619},
+    {"green", 33, 10678, 11772},
+    {"blue", 34, 11831, 12925},
+    {"small-eraser", 4, 12984, 14078},
+    {"large-eraser", 5, 14137, 15231},
+    {"erase-all", 6, 15290, 16384},
 };
 
 struct Size {
@@ -76,8 +85,7 @@ std::string SimGeometry::RecordHex() const {
 bool SimGeometry::SetSize(const std::string& text) {
     int w = 0, h = 0;
     char tail = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 1 || h < 1 || w > 255 || h > 255)
-        return false;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 1 || h < 1 || w > 255 || h > 255) return false;
     widthInches = w;
     heightInches = h;
     return true;
@@ -131,9 +139,9 @@ struct RemoteName {
     int code;
 };
 constexpr RemoteName kRemote[] = {
-    {"eraser", 8},     {"erase-all", 16}, {"projector", 17}, {"keyboard", 18}, {"dashboard", 19},
-    {"pageup", 20},    {"pagedown", 21},  {"annotate", 22},  {"snapshot", 23}, {"print", 24},
-    {"red", 25},       {"green", 26},     {"blue", 27},      {"black", 28},
+    {"eraser", 8},  {"erase-all", 16}, {"projector", 17}, {"keyboard", 18}, {"dashboard", 19},
+    {"pageup", 20}, {"pagedown", 21},  {"annotate", 22},  {"snapshot", 23}, {"print", 24},
+    {"red", 25},    {"green", 26},     {"blue", 27},      {"black", 28},
 };
 
 }  // namespace

@@ -49,7 +49,7 @@ void Stroke(std::vector<SimStep>& out, const std::vector<SimPoint>& path, int in
     Sample(out, true, path.front(), intervalMs);
     for (std::size_t i = 1; i < path.size(); ++i) {
         SimPoint a = path[i - 1], b = path[i];
-        int steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y)) / 100 + 1;
+        int steps = (std::max({std::abs(b.x - a.x), std::abs(b.y - a.y), 1}) + 99) / 100;
         for (int k = 1; k <= steps; ++k)
             Sample(out, true, {a.x + (b.x - a.x) * k / steps, a.y + (b.y - a.y) * k / steps}, intervalMs);
     }
@@ -58,8 +58,8 @@ void Stroke(std::vector<SimStep>& out, const std::vector<SimPoint>& path, int in
 
 }  // namespace
 
-bool ParseScriptLine(const std::string& line, const SimGeometry& geometry, int intervalMs,
-                     std::vector<SimStep>& steps, std::string& error) {
+bool ParseScriptLine(const std::string& line, const SimGeometry& geometry, int intervalMs, std::vector<SimStep>& steps,
+                     std::string& error) {
     std::istringstream in(line.substr(0, line.find('#')));
     std::vector<std::string> w;
     for (std::string word; in >> word;) w.push_back(word);
@@ -96,14 +96,16 @@ bool ParseScriptLine(const std::string& line, const SimGeometry& geometry, int i
         out.push_back(Act([=](SimBoard& b) { b.RemoteButton(*code, device); }));
     } else if (verb == "pad") {
         int dx = 0, dy = 0;
-        if (w.size() < 3 || !ParseInt(w[1], dx) || !ParseInt(w[2], dy) || dx < -64 || dx > 63 || dy < -64 ||
-            dy > 63)
+        if (w.size() < 3 || !ParseInt(w[1], dx) || !ParseInt(w[2], dy) || dx < -64 || dx > 63 || dy < -64 || dy > 63)
             return error = "pad needs dx and dy from -64 to 63, then optional 'left' and 'right'", false;
         bool left = false, right = false;
         for (std::size_t i = 3; i < w.size(); ++i) {
-            if (w[i] == "left") left = true;
-            else if (w[i] == "right") right = true;
-            else return error = "pad buttons are 'left' and 'right'", false;
+            if (w[i] == "left")
+                left = true;
+            else if (w[i] == "right")
+                right = true;
+            else
+                return error = "pad buttons are 'left' and 'right'", false;
         }
         out.push_back(Act([=](SimBoard& b) { b.TouchPad(dx, dy, left, right, 0); }));
     } else if (verb == "wireless") {

@@ -13,15 +13,15 @@ struct SimStep {
     enum class Kind { Act, Sleep, WaitFor, Report, Quit };
     Kind kind = Kind::Act;
     std::function<void(SimBoard&)> act;
-    int ms = 0;         // Sleep
-    std::string text;   // WaitFor: the command; Report: the line to print
-    int count = 1;      // WaitFor: how many times the host must have sent it
+    int ms = 0;        // Sleep
+    std::string text;  // WaitFor: the command; Report: the line to print
+    int count = 1;     // WaitFor: how many times the host must have sent it
 };
 
 // Appends the steps of one command line (empty lines and # comments give
 // none). intervalMs is the pause after each pen sample. False with a message
 // for a line it cannot read; nothing is appended then.
-bool ParseScriptLine(const std::string& line, const SimGeometry& geometry, int intervalMs,
-                     std::vector<SimStep>& steps, std::string& error);
+bool ParseScriptLine(const std::string& line, const SimGeometry& geometry, int intervalMs, std::vector<SimStep>& steps,
+                     std::string& error);
 
 std::string ScriptHelp();

@@ -24,8 +24,8 @@ TEST(ButtonMap, IdentifiesTheBoardTypeWithinTwoInches) {
         ETouchBoardType type;
     };
     const Case cases[] = {
-        {12, 15, kBoard_1x2}, {24, 36, kBoard_2x3}, {36, 24, kBoard_3x2}, {36, 46, kBoard_3x4},
-        {45, 63, kBoard_4x6}, {44, 62, kBoard_4x6}, {47, 61, kBoard_4x6}, {43, 95, kBoard_4x8},
+        {12, 15, kBoard_1x2},     {24, 36, kBoard_2x3},     {36, 24, kBoard_3x2},   {36, 46, kBoard_3x4},
+        {45, 63, kBoard_4x6},     {44, 62, kBoard_4x6},     {47, 61, kBoard_4x6},   {43, 95, kBoard_4x8},
         {48, 72, kBoard_Unknown}, {45, 66, kBoard_Unknown}, {0, 0, kBoard_Unknown},
     };
     for (const Case& c : cases) {
@@ -48,14 +48,25 @@ TEST(ButtonMap, FindsTheButtonUnderARawPointInMapOrder) {
     };
     const Case cases[] = {
         // The strip reaches across to x min (1000), borders included.
-        {63, 45, 0, 0, true, 147, 13},       {63, 45, 1000, 7219, true, 19, 7},  {63, 45, 1001, 7219, false, 0, 0},
-        {63, 45, 500, 1400, false, 0, 0},    {63, 45, 500, 16384, true, 6, 0},   {95, 43, 999, 9000, true, 32, 6},
+        {63, 45, 0, 0, true, 147, 13},
+        {63, 45, 1000, 7219, true, 19, 7},
+        {63, 45, 1001, 7219, false, 0, 0},
+        {63, 45, 500, 1400, false, 0, 0},
+        {63, 45, 500, 16384, true, 6, 0},
+        {95, 43, 999, 9000, true, 32, 6},
         // Rows 4 and 5 of the ten-button strip share 8192: the first row wins.
-        {36, 24, 0, 8192, true, 35, 5},      {15, 12, 0, 8193, true, 35, 5},     {15, 12, 1001, 8192, false, 0, 0},
-        {46, 36, 900, 1459, true, 141, 12},  {46, 36, 900, 1440, false, 0, 0},  {63, 45, 900, 1440, true, 141, 12},
+        {36, 24, 0, 8192, true, 35, 5},
+        {15, 12, 0, 8193, true, 35, 5},
+        {15, 12, 1001, 8192, false, 0, 0},
+        {46, 36, 900, 1459, true, 141, 12},
+        {46, 36, 900, 1440, false, 0, 0},
+        {63, 45, 900, 1440, true, 141, 12},
         // Portrait: the strip reaches up to 16384 - y min.
-        {24, 36, 5000, 16000, true, 32, 6},  {24, 36, 5000, 15784, true, 32, 6}, {24, 36, 5000, 15783, false, 0, 0},
-        {24, 36, 8192, 16000, true, 35, 5},  {48, 72, 0, 0, false, 0, 0},
+        {24, 36, 5000, 16000, true, 32, 6},
+        {24, 36, 5000, 15784, true, 32, 6},
+        {24, 36, 5000, 15783, false, 0, 0},
+        {24, 36, 8192, 16000, true, 35, 5},
+        {48, 72, 0, 0, false, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.x << "," << c.y);
@@ -89,9 +100,9 @@ TEST(ButtonMap, GivesLEDMasksOnlyForButtonsWithAnLED) {
 
 TEST(ButtonMap, IconCalibrationStepsTheButtonsAndMovesTheirBoundaries) {
     FULL_ICONCAL full;
-    full.offsets[0] = 40;    // offset 1
-    full.offsets[1] = -80;   // offset 2
-    full.offsets[2] = 120;   // offset 3
+    full.offsets[0] = 40;   // offset 1
+    full.offsets[1] = -80;  // offset 2
+    full.offsets[2] = 120;  // offset 3
     CIconCal cal;
     cal.SetFullCal(full);
     CButtonMap map;

@@ -12,8 +12,8 @@ TEST(SheetLinearity, ZeroCoefficientsLeaveEveryPointWhereItIs) {
     for (auto [x, y] : {std::pair{0.0, 0.0}, {7500.0, 6000.0}, {123.0, 11999.0}, {15000.0, 12000.0}}) {
         double ox = -1, oy = -1;
         adj.Adjust(x, y, ox, oy);
-        EXPECT_NEAR(ox, x, 1e-9);
-        EXPECT_NEAR(oy, y, 1e-9);
+        EXPECT_EQ(ox, x);  // exactly: the caller truncates
+        EXPECT_EQ(oy, y);
     }
 }
 
@@ -97,14 +97,16 @@ TEST(IconCalibration, DecodesSixBitValuesFromTheRecordsSwappedBytes) {
     // Record bytes 12-15: marker 0xAA, then the stream's first byte (13) and
     // second (15, since 14 and 15 swap places).
     STouchBoardInfo info;
-    info.StuffHex("00000000000000000000000" "0AA030009");
+    info.StuffHex(
+        "00000000000000000000000"
+        "0AA030009");
     UInt16 words[6];
     info.IconCalibrationWords(words);
     CIconCal cal(words);
     ASSERT_EQ(cal.GetMarker(), 0xAA);
     EXPECT_EQ(cal.GetOffset(0), 14);
-    EXPECT_EQ(cal.GetOffset(1), 3 * 40);    // bits 0-4 of byte 13
-    EXPECT_EQ(cal.GetOffset(2), -4 * 40);   // bits 6-7 of 13, then bits 0-3 of 15
+    EXPECT_EQ(cal.GetOffset(1), 3 * 40);   // bits 0-4 of byte 13
+    EXPECT_EQ(cal.GetOffset(2), -4 * 40);  // bits 6-7 of 13, then bits 0-3 of 15
     for (int k = 3; k <= 14; ++k) EXPECT_EQ(cal.GetOffset(k), 0) << k;
 }
 

@@ -23,7 +23,8 @@ public:
     }
     void Button_Interrupt(int action) override { events.push_back("button " + std::to_string(action)); }
     void TouchPad_Interrupt(int dx, int dy, bool b1, bool b2) override {
-        events.push_back("pad " + std::to_string(dx) + " " + std::to_string(dy) + (b1 ? " 1" : " 0") + (b2 ? "1" : "0"));
+        events.push_back("pad " + std::to_string(dx) + " " + std::to_string(dy) + (b1 ? " 1" : " 0") +
+                         (b2 ? "1" : "0"));
     }
     void StartPenRestore(int action) override { events.push_back("restore " + std::to_string(action)); }
     void CancelPenRestore() override {}
@@ -66,20 +67,57 @@ TEST_F(TouchBoardParserTest, DecodesReplyAndPacketTablesInOneReadAndByteByByte) 
         {"pen down", pen, 0, {"down 100,200"}},
         {"pen up", {0x80, 0x7F, 0x7F, 0x7F, 0x7F}, 0, {"up 16383,16383"}},
         {"other status is up", {0x84, 0x01, 0x02, 0x03, 0x04}, 0, {"up 257,515"}},
-        {"pen packet ends a reply line", Text("\x01" "AB") + pen + Text("\x01" "0\r"), 0,
+        {"pen packet ends a reply line",
+         Text("\x01"
+              "AB") +
+             pen +
+             Text("\x01"
+                  "0\r"),
+         0,
          {"down 100,200", "reply 0 []"}},
-        {"remote button ends a reply line", Text("\x01" "AB") + Bytes{0x82, 28}, 0, {"button 35"}},
-        {"SOH restarts a reply", Text("\x01" "ABC\x01" "0\r"), 0, {"reply 0 []"}},
+        {"remote button ends a reply line",
+         Text("\x01"
+              "AB") +
+             Bytes{0x82, 28},
+         0,
+         {"button 35"}},
+        {"SOH restarts a reply",
+         Text("\x01"
+              "ABC\x01"
+              "0\r"),
+         0,
+         {"reply 0 []"}},
         {"one-byte packet ignored", {0x81, 0x01, '0', 0x0D}, 0, {"reply 0 []"}},
         {"touch pad", {0x83, 0x02, 0xFE}, 0, {"pad -64 -1 00"}},
         {"remote eraser", {0x82, 0x08}, 0, {"button 5"}},
         {"remote code without action", {0x82, 0x09}, 0, {}},
-        {"run-on status comes late", pen + Bytes{0x10, 0xC0, 0x20, 0x30, 0x40}, 0,
+        {"run-on status comes late",
+         pen + Bytes{0x10, 0xC0, 0x20, 0x30, 0x40},
+         0,
          {"down 100,200", "down " + std::to_string(0x10 + 128 * 0x20) + "," + std::to_string(0x30 + 128 * 0x40)}},
-        {"reply after a pen-down sample", pen + Text("\x01" "0\r"), 0, {"down 100,200", "reply 0 []"}},
-        {"raw byte after the status", Text("\x01" "0\r0"), 1, {"reply 0 [0]"}},
-        {"repeated status before raw bytes", Text("\x01" "0\r\x01" "0\rABCD"), 4, {"reply 0 [ABCD]"}},
-        {"raw bytes are taken as they come", Text("\x01" "0\r\x01" "0\r"), 2, {"reply 0 [\x01" "0]"}},
+        {"reply after a pen-down sample",
+         pen + Text("\x01"
+                    "0\r"),
+         0,
+         {"down 100,200", "reply 0 []"}},
+        {"raw byte after the status",
+         Text("\x01"
+              "0\r0"),
+         1,
+         {"reply 0 [0]"}},
+        {"repeated status before raw bytes",
+         Text("\x01"
+              "0\r\x01"
+              "0\rABCD"),
+         4,
+         {"reply 0 [ABCD]"}},
+        {"raw bytes are taken as they come",
+         Text("\x01"
+              "0\r\x01"
+              "0\r"),
+         2,
+         {"reply 0 [\x01"
+          "0]"}},
     };
     for (const Case& c : cases) {
         for (bool byteByByte : {false, true}) {
@@ -111,7 +149,7 @@ TEST_F(TouchBoardParserTest, APenUpStatusReturnsToIdleWhileAPenDownMayRunOn) {
     EXPECT_EQ(afterUp.events, (std::vector<std::string>{"up 1,1"}));
     EXPECT_NE(up.GetState(), CTouchBoardParser::kPenRunOn);
     EXPECT_EQ(afterDown.events, (std::vector<std::string>{"down 1,1", "down " + std::to_string(5 + 128 * 6) + "," +
-                                                                           std::to_string(7 + 128 * 8)}));
+                                                                          std::to_string(7 + 128 * 8)}));
 }
 
 TEST_F(TouchBoardParserTest, CutsAnOverlongReplyAtTheLimit) {
@@ -127,11 +165,16 @@ TEST_F(TouchBoardParserTest, CutsAnOverlongReplyAtTheLimit) {
     RecordingSink raw;
     CTouchBoardParser rawParser(raw);
     rawParser.SetExpectedRawLength(2000);
-    Bytes flood = Text("\x01" "0\r") + Bytes(1024, 'x');
+    Bytes flood = Text(
+                      "\x01"
+                      "0\r") +
+                  Bytes(1024, 'x');
     rawParser.Parse(flood.data(), int(flood.size()));
     EXPECT_TRUE(raw.events.empty());
     rawParser.SetExpectedRawLength(0);
-    Bytes status = Text("\x01" "0\r");
+    Bytes status = Text(
+        "\x01"
+        "0\r");
     rawParser.Parse(status.data(), int(status.size()));
     EXPECT_EQ(raw.events, (std::vector<std::string>{"reply 0 []"}));
 }

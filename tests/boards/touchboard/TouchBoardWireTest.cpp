@@ -5,8 +5,8 @@
 
 TEST(TouchBoardWire, SoundNumbersGiveTheirDataAndOutOfRangeNumbersDoNothing) {
     const std::pair<int, const char*> cases[] = {
-        {1, "012010"}, {2, "03209020504010"}, {6, "032030207040B0"}, {14, "0120F0"},
-        {15, "C10100"}, {0, "810000"},        {-1, "810000"},        {16, "810000"}, {99, "810000"},
+        {1, "012010"}, {2, "03209020504010"}, {6, "032030207040B0"}, {14, "0120F0"}, {15, "C10100"},
+        {0, "810000"}, {-1, "810000"},        {16, "810000"},        {99, "810000"},
     };
     for (auto [n, data] : cases) EXPECT_EQ(GetSoundString(n), data) << n;
 }
@@ -44,7 +44,13 @@ TEST(TouchBoardWire, TouchPadBytesAreReversedAndSignExtended) {
 
 TEST(TouchBoardInfo, ReadsExtentsInAnyCaseKeepingFourteenBits) {
     STouchBoardInfo info;
-    info.StuffHex("03e8ff4f3e8000c8" "3f2d" "1234" "aa03" "0009" "0000000000000000");
+    info.StuffHex(
+        "03e8ff4f3e8000c8"
+        "3f2d"
+        "1234"
+        "aa03"
+        "0009"
+        "0000000000000000");
     EXPECT_EQ(info.mXMin, 1000);
     EXPECT_EQ(info.mYMax, 0x3F4F);  // 0xFF4F with the top two bits dropped
     EXPECT_EQ(info.mXMax, 0x3E80);

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -7,8 +8,6 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "TouchBoardSimProcess.h"
 
@@ -77,8 +76,12 @@ TEST(TouchBoardSim, KnowsTheLengthOfEveryDataText) {
         const char* data;
     };
     const Case cases[] = {
-        {"VB", "LS", "4000"},      {"VB", "LS", "1f00"},           {"Q2", "LS", "2E"},
-        {"QO", "LS", "2E00"},      {"VB", "AT", "C10100"},         {"VB", "AT", "43209020504010"},
+        {"VB", "LS", "4000"},
+        {"VB", "LS", "1f00"},
+        {"Q2", "LS", "2E"},
+        {"QO", "LS", "2E00"},
+        {"VB", "AT", "C10100"},
+        {"VB", "AT", "43209020504010"},
         {"VB", "SP5", "0001000200030004303100000000000000000000AA000000"},
     };
     for (const Case& c : cases) {
@@ -115,8 +118,7 @@ TEST(TouchBoardSim, DrawsStrokesPressesButtonsAndSendsRemotePackets) {
     TouchBoardSimProcess sim({"--interval", "0"});
     HostLine host(sim.PortPath());
     sim.Send("stroke 2000,3000 2150,3000");
-    std::string stroke = Pen(true, 2000, 3000) + Pen(true, 2075, 3000) + Pen(true, 2150, 3000) +
-                         Pen(false, 2150, 3000);
+    std::string stroke = Pen(true, 2000, 3000) + Pen(true, 2075, 3000) + Pen(true, 2150, 3000) + Pen(false, 2150, 3000);
     EXPECT_EQ(host.Read(stroke.size()), stroke);
 
     // The red pen of the 4 x 6 foot board: middle of its strip row, left of x min.
