@@ -228,7 +228,8 @@ void PictRecorder::Text(Point at, const UInt8* bytes, size_t count) {
     mOut.PadToEven();
 }
 
-void PictRecorder::Pixels(const QImage& src, const QRect& srcPixels, const Rect& dstRect, SInt16 mode) {
+void PictRecorder::Pixels(const QImage& src, const QRect& srcPixels, const Rect& dstRect, SInt16 mode,
+                          const QRegion* mask) {
     const QRect pixels = srcPixels & src.rect();
     if (pixels.isEmpty()) return;
     // Wide images go as several strips side by side, each mapped to its share of
@@ -239,15 +240,16 @@ void PictRecorder::Pixels(const QImage& src, const QRect& srcPixels, const Rect&
         Rect part = dstRect;
         part.left = SInt16(dstRect.left + SInt64(x) * dstWidth / pixels.width());
         part.right = SInt16(dstRect.left + SInt64(x + w) * dstWidth / pixels.width());
-        PixelStrip(src, QRect(pixels.left() + x, pixels.top(), w, pixels.height()), part, mode);
+        PixelStrip(src, QRect(pixels.left() + x, pixels.top(), w, pixels.height()), part, mode, mask);
     }
 }
 
-void PictRecorder::PixelStrip(const QImage& src, const QRect& px, const Rect& dstRect, SInt16 mode) {
+void PictRecorder::PixelStrip(const QImage& src, const QRect& px, const Rect& dstRect, SInt16 mode,
+                              const QRegion* mask) {
     const int w = px.width();
     const int h = std::min(px.height(), 32767);
     const bool packed = w * 4 >= 8;
-    Op(PictOp::kDirectBitsRect);
+    Op(mask != nullptr ? PictOp::kDirectBitsRgn : PictOp::kDirectBitsRect);
     mOut.Put32(0x000000FF);                // base address of direct pixel maps
     mOut.Put16(UInt16(0x8000 | (w * 4)));  // row bytes, pixel-map flag
     const Rect bounds{0, 0, SInt16(h), SInt16(w)};
@@ -267,6 +269,7 @@ void PictRecorder::PixelStrip(const QImage& src, const QRect& px, const Rect& ds
     mOut.PutRect(bounds);  // source
     mOut.PutRect(dstRect);
     mOut.Put16(UInt16(mode));
+    if (mask != nullptr) PutRegion(*mask);
     std::vector<UInt8> planes(size_t(w) * 3);
     std::vector<UInt8> row;
     for (int y = 0; y < h; ++y) {

@@ -67,8 +67,10 @@ public:
     void Region(UInt16 verb, const QRegion& rgn, const Pattern* fillPat);
     void Line(Point from, Point to);
     void Text(Point at, const UInt8* bytes, size_t count);
-    // The pixels `srcPixels` of `src`, drawn into `dstRect` (picture coordinates).
-    void Pixels(const QImage& src, const QRect& srcPixels, const Rect& dstRect, SInt16 mode);
+    // The pixels `srcPixels` of `src`, drawn into `dstRect` (picture coordinates),
+    // through `mask` (picture coordinates) when there is one.
+    void Pixels(const QImage& src, const QRect& srcPixels, const Rect& dstRect, SInt16 mode,
+                const QRegion* mask = nullptr);
     // Ends the picture and answers its bytes.
     std::vector<UInt8> Finish();
 
@@ -78,7 +80,7 @@ private:
     void Op(UInt16 opcode) { mOut.Put16(opcode); }
     void FillPat(const Pattern* pat);
     void PutRegion(const QRegion& rgn);
-    void PixelStrip(const QImage& src, const QRect& srcPixels, const Rect& dstRect, SInt16 mode);
+    void PixelStrip(const QImage& src, const QRect& srcPixels, const Rect& dstRect, SInt16 mode, const QRegion* mask);
 
     Rect mFrame;
     PictWriter mOut;

@@ -79,7 +79,7 @@ void CopyBits(const BitMap* srcBits, const BitMap* dstBits, const Rect* srcRect,
 
     if (dst == GetQDPort() && dst->picture != nullptr) {
         dst->picture->Sync(*dst);
-        dst->picture->Pixels(*srcImage, srcDev, *dstRect, mode);
+        dst->picture->Pixels(*srcImage, srcDev, *dstRect, mode, maskRgn != nullptr ? &RgnToQRegion(maskRgn) : nullptr);
         return;
     }
 

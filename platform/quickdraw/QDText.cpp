@@ -100,6 +100,16 @@ void DrawBytes(const void* text, SInt16 first, SInt16 count) {
     const int v = port->pen.pnLoc.v;
     port->pen.pnLoc.h = SInt16(h + width);
     if (port->penHidden > 0) return;
+    if (!port->HasPixels() && port->painter != nullptr) {
+        // Printers get outline text at their own resolution.
+        port->painter->save();
+        port->painter->setClipRegion(port->DeviceClip());
+        port->painter->setFont(PortFont(*port));
+        port->painter->setPen(QColor::fromRgb(QDColor::ToQRgb(port->fg)));
+        port->painter->drawText(h + port->dx(), v + port->dy(), s);
+        port->painter->restore();
+        return;
+    }
     if (port->txMode == srcCopy) {
         const QFontMetrics metrics(PortFont(*port));
         const Rect box{SInt16(v - metrics.ascent()), SInt16(h), SInt16(v + metrics.descent()), SInt16(h + width)};

@@ -166,3 +166,19 @@ TEST(QuickDrawOffscreen, HugeBoundsMakeNoPixelsUntilUsed) {
     EXPECT_EQ(NewGWorld(&none, 32, &empty, nullptr, nullptr, 0), paramErr);
     EXPECT_EQ(none, nullptr);
 }
+
+TEST(QuickDrawCopyBits, MaskedCopiesKeepTheirMaskInPictures) {
+    Source source;
+    const QDTest::Playback result = QDTest::DrawAndPlayBack(4, 4, [&] {
+        RgnHandle mask = NewRgn();
+        const Rect oval = R(0, 0, 4, 4);
+        OpenRgn();
+        FrameOval(&oval);
+        CloseRgn(mask);
+        const Rect src = R(0, 0, 2, 2);
+        CopyBits(source.Bits(), GetPortBitMapForCopyBits(GetQDPort()), &src, &oval, srcCopy, mask);
+        DisposeRgn(mask);
+    });
+    EXPECT_EQ(QDTest::Art(result.direct, kLetters), ".#r.\n##rr\n..yy\n..y.\n");
+    EXPECT_EQ(result.played, result.direct);
+}

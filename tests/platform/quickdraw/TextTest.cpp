@@ -87,3 +87,24 @@ TEST_F(QuickDrawText, TextInPicturesPlaysBack) {
     EXPECT_NE(result.direct, result.recordingPort) << "text was drawn";
     EXPECT_EQ(result.played, result.direct);
 }
+
+TEST_F(QuickDrawText, PainterPortsGetTextToo) {
+    QImage image(60, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    SInt16 width = 0;
+    {
+        QPainter painter(&image);
+        CGrafPtr port = CreatePortForPainter(&painter, 60, 20);
+        StGrafPortSaver saver(port);
+        width = StringWidth(kHello);
+        MoveTo(2, 15);
+        DrawString(kHello);
+        Point pen;
+        GetPen(&pen);
+        EXPECT_EQ(pen.h, 2 + width);
+        DisposePort(port);
+    }
+    QImage white(60, 20, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    EXPECT_NE(image, white);
+}
