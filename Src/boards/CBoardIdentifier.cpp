@@ -33,22 +33,31 @@ bool CBoardIdentifier::IsPortrait() const { return mKind == kBoardKindTouch && m
 
 int CBoardIdentifier::GetButtonOrientation() const {
     switch (mKind) {
-        case kBoardKindTouch: return mModel == kBoard_3x2 ? 6 : 5;
+        case kBoardKindTouch:
+            return mModel == kBoard_3x2 ? 6 : 5;
         case kBoardKindLaser:
-        case kBoardKindNimbo: return SInt16(BoardSettings::Current().mStripPosition);
-        case kBoardKindRemoteReceiver: return 7;
-        default: return 1;
+        case kBoardKindNimbo:
+            return SInt16(BoardSettings::Current().mStripPosition);
+        case kBoardKindRemoteReceiver:
+            return 7;
+        default:
+            return 1;
     }
 }
 
 ResIDT CBoardIdentifier::GetBoardIcon() const {
     switch (mKind) {
-        case kBoardKindNone: return 1071;
-        case kBoardKindTouch: return mPanelRemote ? 1070 : IsPortrait() ? 1023 : 1022;
+        case kBoardKindNone:
+            return 1071;
+        case kBoardKindTouch:
+            return mPanelRemote ? 1070 : IsPortrait() ? 1023 : 1022;
         case kBoardKindLaser:
-        case kBoardKindNimbo: return 1042;
-        case kBoardKindRemoteReceiver: return 1072;
-        default: return ResIDT(mKind);
+        case kBoardKindNimbo:
+            return 1042;
+        case kBoardKindRemoteReceiver:
+            return 1072;
+        default:
+            return ResIDT(mKind);
     }
 }
 
@@ -59,21 +68,33 @@ bool CBoardIdentifier::UsesMerrowindRemoteControl() const {
 SInt16 CBoardIdentifier::GetButtonCount() const {
     switch (mKind) {
         case kBoardKindTouch:
-            return SInt16(CButtonMap::GetButtonCount(mModel < kBoard_Unknown ? ETouchBoardType(mModel) : kBoard_Unknown));
+            return SInt16(
+                CButtonMap::GetButtonCount(mModel < kBoard_Unknown ? ETouchBoardType(mModel) : kBoard_Unknown));
         case kBoardKindLaser:
-        case kBoardKindNimbo: return BoardSettings::Current().mSoftKeysOn ? 8 : 0;
-        default: return 0;
+        case kBoardKindNimbo:
+            return BoardSettings::Current().mSoftKeysOn ? 8 : 0;
+        default:
+            return 0;
     }
 }
 
 std::string CBoardIdentifier::GetBoardKindString() const {
     SInt16 item = 4;
     switch (mKind) {
-        case kBoardKindTouch: item = mPanelRemote ? (mLightSensing ? 8 : 5) : (mLightSensing ? 7 : 1); break;
-        case kBoardKindLaser: item = 2; break;
-        case kBoardKindNimbo: item = 3; break;
-        case kBoardKindRemoteReceiver: item = 6; break;
-        default: break;
+        case kBoardKindTouch:
+            item = mPanelRemote ? (mLightSensing ? 8 : 5) : (mLightSensing ? 7 : 1);
+            break;
+        case kBoardKindLaser:
+            item = 2;
+            break;
+        case kBoardKindNimbo:
+            item = 3;
+            break;
+        case kBoardKindRemoteReceiver:
+            item = 6;
+            break;
+        default:
+            break;
     }
     return ResourceStore::GetIndString(kKindStrings, item);
 }
@@ -89,9 +110,12 @@ std::string CBoardIdentifier::GetBoardSizeString(const CBoardMetrics& metrics) c
             auto feet = [](double inches) { return TruncateToInt32(TruncateToInt32(inches) / 12.0 + 0.5); };
             return std::to_string(feet(height)) + " x " + std::to_string(feet(width));
         }
-        case kBoardKindTouch: return ResourceStore::GetIndString(kTouchSizeStrings, SInt16(mModel + 1));
-        case kBoardKindRemoteReceiver: return "Interactive Panel";
-        default: return std::string();
+        case kBoardKindTouch:
+            return ResourceStore::GetIndString(kTouchSizeStrings, SInt16(mModel + 1));
+        case kBoardKindRemoteReceiver:
+            return "Interactive Panel";
+        default:
+            return std::string();
     }
 }
 

@@ -6,8 +6,8 @@
 #include "ToolboxTypes.h"
 
 struct FULL_ICONCAL {
-    UInt8 count = 0;         // 14 once values are decoded or encoded
-    SInt32 offsets[14] = {}; // board units; only the first 12 are coded
+    UInt8 count = 0;          // 14 once values are decoded or encoded
+    SInt32 offsets[14] = {};  // board units; only the first 12 are coded
 };
 
 class CIconCal {

@@ -14,21 +14,36 @@ constexpr UInt8 kRemoteEraser = 8;
 // Remote button codes 16-28 and the action each stands for.
 int RemoteAction(UInt8 code) {
     switch (code) {
-        case 8: return 5;
-        case 16: return 6;
-        case 17: return 148;
-        case 18: return 149;
-        case 19: return 151;
-        case 20: return 140;
-        case 21: return 141;
-        case 22: return 150;
-        case 23: return 17;
-        case 24: return 143;
-        case 25: return 32;
-        case 26: return 33;
-        case 27: return 34;
-        case 28: return 35;
-        default: return 0;
+        case 8:
+            return 5;
+        case 16:
+            return 6;
+        case 17:
+            return 148;
+        case 18:
+            return 149;
+        case 19:
+            return 151;
+        case 20:
+            return 140;
+        case 21:
+            return 141;
+        case 22:
+            return 150;
+        case 23:
+            return 17;
+        case 24:
+            return 143;
+        case 25:
+            return 32;
+        case 26:
+            return 33;
+        case 27:
+            return 34;
+        case 28:
+            return 35;
+        default:
+            return 0;
     }
 }
 
@@ -53,10 +68,18 @@ void CTouchBoardParser::StartPacket(UInt8 status) {
     mPacket[0] = status;
     mDevice = UInt8((status >> 2) & 3);
     switch (status & 3) {
-        case 0: mState = kPenXLow; break;
-        case 2: mState = kRemoteButton; break;
-        case 3: mState = kTouchPadFirst; break;
-        default: mState = kIdle; break;  // a one-byte packet that carries nothing
+        case 0:
+            mState = kPenXLow;
+            break;
+        case 2:
+            mState = kRemoteButton;
+            break;
+        case 3:
+            mState = kTouchPadFirst;
+            break;
+        default:
+            mState = kIdle;
+            break;  // a one-byte packet that carries nothing
     }
 }
 
@@ -191,8 +214,7 @@ void CTouchBoardParser::ParseByte(UInt8 b) {
         case kTouchPadSecond: {
             mState = kIdle;
             STouchPadMotion m = DecodeTouchPad(mTouchPadFirst, b);
-            if (RemoteEventPassesFilter(mDevice))
-                mSink.TouchPad_Interrupt(m.dx, m.dy, m.firstButton, m.secondButton);
+            if (RemoteEventPassesFilter(mDevice)) mSink.TouchPad_Interrupt(m.dx, m.dy, m.firstButton, m.secondButton);
             break;
         }
     }

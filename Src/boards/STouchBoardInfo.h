@@ -20,9 +20,9 @@ struct STouchBoardInfo {
     UInt16 mYMin = 0;
     UInt8 mWidthInches = 0;
     UInt8 mHeightInches = 0;
-    UInt16 mReserved = 0;       // carried, not used
+    UInt16 mReserved = 0;  // carried, not used
     UInt16 mCalibrationMarker = 0;
-    UInt8 mTail[10] = {};       // record bytes 14-23, as received
+    UInt8 mTail[10] = {};  // record bytes 14-23, as received
 
     // Takes the record from a "GP5" data text: two digits a byte from the
     // start, either case; bytes the text does not reach keep their values, and

@@ -32,9 +32,8 @@ STouchPadMotion DecodeTouchPad(UInt8 first, UInt8 second) {
 
 std::string GetSoundString(int n) {
     static const char* const kSounds[16] = {
-        "810000", "012010", "03209020504010", "03201020504090", "012030", "0320B020704030",
-        "032030207040B0", "C10100", "81FFD0", "8101F0", "81FFF0", "010100",
-        "0140D0", "0101F0", "0120F0", "C10100",
+        "810000", "012010", "03209020504010", "03201020504090", "012030", "0320B020704030", "032030207040B0", "C10100",
+        "81FFD0", "8101F0", "81FFF0",         "010100",         "0140D0", "0101F0",         "0120F0",         "C10100",
     };
     if (n < 0 || n > 15) n = kSoundDoNothing;
     return kSounds[n];
@@ -43,9 +42,10 @@ std::string GetSoundString(int n) {
 std::string EraserSoundVariant(const std::string& soundData) {
     if (soundData.empty()) return soundData;
     char c = soundData[0];
-    int digit = (c >= '0' && c <= '9') ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                                   : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                                                                            : -1;
+    int digit = (c >= '0' && c <= '9')   ? c - '0'
+                : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                                         : -1;
     if (digit < 0) return soundData;
     std::string variant = soundData;
     variant[0] = kHexDigits[digit | 4];
