@@ -75,7 +75,8 @@ struct GrafPort {
 };
 
 // A port over an image owned by the caller, who keeps it alive and unmoved
-// while the port lives. Device pixel (0, 0) is local (0, 0).
+// while the port lives. Device pixel (0, 0) is local (0, 0). An image that is
+// not 32 bits a pixel is converted in place first.
 CGrafPtr CreatePortForImage(QImage* image);
 // A port over any paint device: a QImage gets the pixel path; other devices are
 // drawn with a painter the port holds until DisposePort.

@@ -70,7 +70,7 @@ namespace {
 SInt16 MapCoord(SInt16 value, SInt16 srcStart, SInt16 srcEnd, SInt16 dstStart, SInt16 dstEnd) {
     const SInt32 srcSize = srcEnd - srcStart;
     if (srcSize == 0) return SInt16(value - srcStart + dstStart);
-    return SInt16(dstStart + SInt32(value - srcStart) * (dstEnd - dstStart) / srcSize);
+    return SInt16(dstStart + SInt64(value - srcStart) * (dstEnd - dstStart) / srcSize);
 }
 }  // namespace
 

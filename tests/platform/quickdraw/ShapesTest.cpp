@@ -195,4 +195,8 @@ TEST(QuickDrawRects, ArithmeticKeepsExactEdges) {
     const Rect to = R(50, 50, 250, 150);
     MapRect(&mapped, &from, &to);
     EXPECT_EQ(mapped, R(50, 50, 70, 60));
+    Point far{32000, 32000};  // products beyond 32 bits
+    const Rect wide = R(-32767, -32767, 32767, 32767);
+    MapPt(&far, &wide, &wide);
+    EXPECT_EQ(far, (Point{32000, 32000}));
 }
