@@ -1,6 +1,8 @@
 #include "QtDisplayList.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QScreen>
 
 #include "DisplayCoordinates.h"
@@ -80,3 +82,16 @@ SInt16 GetMBarHeight() {
 void HideMenuBar() {}
 
 void ShowMenuBar() {}
+
+bool GrabDisplay(GDHandle device, QImage& out) {
+    if (device == nullptr || !HaveGui()) return false;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QPoint corner = DisplayCoordinates::FromQt(screen->geometry().topLeft());
+        if (corner != QPoint(device->gdRect.left, device->gdRect.top)) continue;
+        const QImage shot = screen->grabWindow(0).toImage();
+        if (shot.isNull()) return false;
+        out = shot.convertToFormat(QImage::Format_RGB32);
+        return true;
+    }
+    return false;
+}

@@ -20,6 +20,12 @@ private:
     std::vector<std::unique_ptr<GDevice>> mDevices;
 };
 
+class QImage;
+
+// The pixels now shown on a display (X11; elsewhere the platform may refuse),
+// 32 bits a pixel, the display's size. False when they cannot be had.
+bool GrabDisplay(GDHandle device, QImage& out);
+
 // Device attributes for TestDeviceAttribute.
 enum : SInt16 { mainScreen = 11, screenDevice = 13, screenActive = 15 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QImage>
 
 #include "DisplayCoordinates.h"
 #include "QtDisplayList.h"
@@ -38,5 +39,11 @@ TEST(Displays, QtScreensStartAtTheMainDisplaysCorner) {
     const QPoint origin = DisplayCoordinates::PrimaryOrigin();
     EXPECT_EQ(DisplayCoordinates::FromQt(origin + QPoint(5, 7)), QPoint(5, 7));
     EXPECT_EQ(DisplayCoordinates::ToQt(QPoint(5, 7)), origin + QPoint(5, 7));
+    QImage shot;
+    if (GrabDisplay(main, shot)) {  // the offscreen platform may have nothing to show
+        EXPECT_EQ(shot.width(), main->gdRect.right - main->gdRect.left);
+        EXPECT_EQ(shot.format(), QImage::Format_RGB32);
+    }
+    EXPECT_FALSE(GrabDisplay(nullptr, shot));
     SetDisplayList(previous);
 }
