@@ -1,7 +1,10 @@
 // A touch board on a real pseudo-terminal: the simulator plays the board on
 // the master side, the termios back end and the input thread read the slave
 // side, and this (the main) thread runs the board's idle passes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -12,6 +15,7 @@
 #include "CBoardHost.h"
 #include "CCarbonXSerialPort.h"
 #include "CTouchBoard.h"
+#include "LException.h"
 #include "LListener.h"
 #include "Ticks.h"
 #include "TouchBoardHost.h"
@@ -44,7 +48,19 @@ public:
 class PrintingHost : public CBoardHost {
 public:
     std::atomic<bool> printing{false};
+    std::atomic<bool> projector{false};
     bool IsPrinting() override { return printing; }
+    bool ProjectorIsOn() override { return projector; }
+};
+
+class AppState : public ATouchBoardHost {
+public:
+    bool annotating = false;
+    bool calibrating = false;
+    SInt32 positions = 0;
+    bool AnnotationRunning() override { return annotating; }
+    bool ProjectorCalibrationRunning() override { return calibrating; }
+    SInt32 LivePagePositionCount() override { return positions; }
 };
 
 std::string Captured(const std::string& path) {
@@ -407,4 +423,81 @@ TEST_F(TouchBoardOnAPseudoTerminal, TheShortLEDAdapterPlaysItsSoundAndTakesShort
     CCarbonXSerialPort::SetDeviceSource(nullptr);
     EXPECT_TRUE(board->IsShortLED());
     EXPECT_EQ(lines, (std::vector<std::string>{"rx AT C10100", "rx LS 1f00", "rx LS 0020", "rx AT C10100"}));
+}
+
+TEST_F(TouchBoardOnAPseudoTerminal, PanelStatusLEDsFollowTheApplication) {
+    PrintingHost host;
+    AppState app;
+    SetBoardHost(&host);
+    SetTouchBoardHost(&app);
+    Open({"--model", "Q2"});
+    ASSERT_TRUE(board->Start(true));
+    PumpUntil("rx GP5");
+    Settle();
+    PumpFor(100ms);
+    EXPECT_EQ(Settle(), (std::vector<std::string>{}));  // "1E", "20", "30", "40" went out with the start
+
+    app.positions = 12;
+    app.calibrating = true;
+    PumpFor(50ms);
+    EXPECT_EQ(Settle(), (std::vector<std::string>{"rx LS 2E", "rx LS 45"}));
+    host.projector = true;
+    app.annotating = true;
+    PumpFor(50ms);
+    EXPECT_EQ(Settle(), (std::vector<std::string>{"rx LS 3E", "rx LS 4E"}));
+
+    // Without a board manager the pass cannot tell what the live page holds.
+    app.positions = -1;
+    EXPECT_THROW(board->SpendTime(EventRecord{}), LException);
+    app.positions = 0;
+    board->Stop();
+    std::vector<std::string> lines;
+    while (auto got = sim->ReadLine(300ms)) lines.push_back(*got);
+    EXPECT_EQ(lines, (std::vector<std::string>{"rx AT C10100", "rx AT 03201020504090", "rx LS 5F", "rx LS 40",
+                                               "rx LS 30", "rx LS 20"}));
+    SetTouchBoardHost(nullptr);
+}
+
+TEST_F(TouchBoardOnAPseudoTerminal, InProjectorModeTheStripAlwaysShowsTheProjectorButton) {
+    PrintingHost host;
+    SetBoardHost(&host);
+    Open({});
+    ASSERT_TRUE(board->Start(true));
+    PumpUntil("rx GP5");
+    Settle();
+    host.projector = true;
+    board->BoardMessage(msg_RedPen, nullptr);
+    EXPECT_EQ(Settle(), (std::vector<std::string>{"rx LS C000", "rx AT C10100"}));
+    board->BoardMessage(msg_RedPen, nullptr);  // the same word is not sent again
+    EXPECT_EQ(Settle(), (std::vector<std::string>{"rx AT C10100"}));
+}
+
+TEST_F(TouchBoardOnAPseudoTerminal, AProbeFindsTheBoardAndASilentLineTimesOut) {
+    Open({});
+    ASSERT_TRUE(board->StartCheck());
+    EXPECT_TRUE(board->IsChecking());
+    PumpUntil("rx GP5");
+    Settle();
+    EXPECT_TRUE(board->IsAcknowledged());
+    EXPECT_TRUE(board->Ready());
+
+    // A line nobody answers: the identification times out and the probe stops.
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    CCarbonXSerialPort silent({"silent", ptsname(master), ""});
+    CTouchBoard nobody(&silent);
+    BoardLog silentLog;
+    nobody.AddListener(&silentLog);
+    ASSERT_TRUE(nobody.StartCheck());
+    auto until = std::chrono::steady_clock::now() + 5s;
+    while (nobody.GetBoardStatus() != kBoardStopped && std::chrono::steady_clock::now() < until) {
+        nobody.SpendTime(EventRecord{});
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(nobody.GetBoardStatus(), kBoardStopped);
+    EXPECT_EQ(silentLog.messages, (std::vector<MessageT>{msg_BoardCheckTimedOut, msg_BoardCheckStopped}));
+    EXPECT_FALSE(nobody.IsAcknowledged());
+    close(master);
 }
