@@ -1,5 +1,7 @@
 #include "QDPort.h"
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <algorithm>
 
 #include "PictRecorder.h"
@@ -22,6 +24,10 @@ void SetError(OSErr err) { gLastError = err; }
 GrafPort::GrafPort() : clip(WideOpen()) {
     pixMap.owner = this;
     pen.pnPat = QDPatterns::kBlack;
+    // Selections are shown in the desktop's highlight colour when there is a desktop.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+        hiliteColor = QDColor::FromQRgb(QGuiApplication::palette().color(QPalette::Highlight).rgb());
+    }
 }
 
 GrafPort::~GrafPort() {
@@ -310,6 +316,15 @@ void GetHiliteColor(RGBColor* color) {
 
 void SetHiliteMode() {
     if (gCurrentPort != nullptr) gCurrentPort->hiliteNext = true;
+}
+
+UInt8 LMGetHiliteMode() {
+    const bool pending = gCurrentPort != nullptr && gCurrentPort->hiliteNext;
+    return pending ? UInt8(0) : UInt8(1u << hiliteBit);
+}
+
+void LMSetHiliteMode(UInt8 value) {
+    if (gCurrentPort != nullptr) gCurrentPort->hiliteNext = (value & (1u << hiliteBit)) == 0;
 }
 
 namespace {

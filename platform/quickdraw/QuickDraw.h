@@ -159,6 +159,10 @@ void GetHiliteColor(RGBColor* color);
 // The next InvertRect/InvertRgn/InvertOval swaps background and hilite colours
 // instead of inverting.
 void SetHiliteMode();
+// The same through the low-memory byte: bit 7 clear asks for hilite mode.
+enum : UInt8 { hiliteBit = 7 };
+UInt8 LMGetHiliteMode();
+void LMSetHiliteMode(UInt8 value);
 
 // --- Rectangles, ovals, rounded rectangles, arcs -----------------------------
 void FrameRect(const Rect* r);
