@@ -61,9 +61,18 @@ void BM_FullFrameCopy(benchmark::State& state) {
     }
 }
 
+// The calibration screens' wedges: a large arc.
+void BM_LargeArc(benchmark::State& state) {
+    LGWorld world(kBoard);
+    StGrafPortSaver saver(world.GetMacGWorld());
+    const Rect r{40, 400, 1040, 1400};
+    for (auto _ : state) PaintArc(&r, 30, 120);
+}
+
 }  // namespace
 
 BENCHMARK(BM_PenSegment)->Arg(1)->Arg(3)->Arg(9);
 BENCHMARK(BM_HighlighterSegment)->Arg(9)->Arg(27);
 BENCHMARK(BM_RoundNib)->Arg(3)->Arg(9);
+BENCHMARK(BM_LargeArc)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullFrameCopy)->Unit(benchmark::kMillisecond);

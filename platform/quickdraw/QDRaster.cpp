@@ -354,22 +354,31 @@ SpanList ArcSpans(const Rect& r, int startAngle, int arcAngle) {
     SpanList spans;
     if (arcAngle == 0) return spans;
     startAngle = ((startAngle % 360) + 360) % 360;
+    // Angles are taken on the oval squashed to a circle, so 45 degrees meets the
+    // corner. A wedge of at most half a turn is what lies clockwise of its first
+    // edge and anticlockwise of its last; a larger one is the rest of the smaller.
+    const bool complement = arcAngle > 180;
+    const double from = (complement ? startAngle + arcAngle : startAngle) * std::numbers::pi / 180.0;
+    const double to = (complement ? startAngle + 360 : startAngle + arcAngle) * std::numbers::pi / 180.0;
+    const double fx = std::sin(from), fy = -std::cos(from);
+    const double tx = std::sin(to), ty = -std::cos(to);
     const double cx = (r.left + r.right) / 2.0;
     const double cy = (r.top + r.bottom) / 2.0;
     const double rx = (r.right - r.left) / 2.0;
     const double ry = (r.bottom - r.top) / 2.0;
+    auto inWedge = [&](double ax, double ay) {
+        const bool afterFirst = fx * ay - fy * ax >= 0;
+        const bool beforeLast = ax * ty - ay * tx > 0;
+        return afterFirst && beforeLast;
+    };
     for (const Span& row : OvalSpans(r)) {
+        const double ay = (row.y + 0.5 - cy) / ry;
         int runStart = INT_MIN;
         for (int x = row.x0; x <= row.x1; ++x) {
             bool inside = false;
             if (x < row.x1) {
                 const double ax = (x + 0.5 - cx) / rx;
-                const double ay = (row.y + 0.5 - cy) / ry;
-                double angle = std::atan2(ax, -ay) * 180.0 / std::numbers::pi;
-                if (angle < 0) angle += 360.0;
-                double from = angle - startAngle;
-                if (from < 0) from += 360.0;
-                inside = from < arcAngle;
+                inside = inWedge(ax, ay) != complement;
             }
             if (inside && runStart == INT_MIN) runStart = x;
             if (!inside && runStart != INT_MIN) {

@@ -63,6 +63,7 @@ TEST(QuickDrawShapes, ArcsRunClockwiseFromTwelveOClock) {
         {90, 90, "....\n....\n..##\n..#.\n"},    // bottom right
         {0, -90, ".#..\n##..\n....\n....\n"},    // counterclockwise: top left
         {270, 180, ".##.\n####\n....\n....\n"},  // across 12 o'clock
+        {90, 270, ".#..\n##..\n####\n.##.\n"},   // all but the top right quarter
         {0, 360, ".##.\n####\n####\n.##.\n"},    // the whole oval
     };
     for (const Case& c : cases) {
