@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -156,7 +157,16 @@ int main(int argc, char** argv) {
         SimPty pty;
         SimBoard board(o.board);
         if (!o.link.empty()) {
-            unlink(o.link.c_str());
+            // Only a symbolic link (say, one a previous run left) is replaced;
+            // anything else at that path is the user's and stays.
+            struct stat existing {};
+            if (lstat(o.link.c_str(), &existing) == 0) {
+                if (!S_ISLNK(existing.st_mode)) {
+                    std::cerr << "touchboard-sim: " << o.link << " exists and is not a link; not replacing it\n";
+                    return 1;
+                }
+                unlink(o.link.c_str());
+            }
             if (symlink(pty.SlavePath().c_str(), o.link.c_str()) != 0) {
                 std::cerr << "touchboard-sim: cannot link " << o.link << ": " << std::strerror(errno) << "\n";
                 return 1;
@@ -219,7 +229,11 @@ int main(int argc, char** argv) {
                 }
             }
         }
-        if (!o.link.empty()) unlink(o.link.c_str());
+        if (!o.link.empty()) {
+            char target[4096];
+            ssize_t n = readlink(o.link.c_str(), target, sizeof target - 1);
+            if (n > 0 && std::string(target, std::size_t(n)) == pty.SlavePath()) unlink(o.link.c_str());
+        }
     } catch (const std::exception& e) {
         std::cerr << "touchboard-sim: " << e.what() << "\n";
         return 1;
