@@ -69,10 +69,20 @@ void BM_LargeArc(benchmark::State& state) {
     for (auto _ : state) PaintArc(&r, 30, 120);
 }
 
+// Spotlight-sized frames and regions go through region arithmetic.
+void BM_LargeFrameOval(benchmark::State& state) {
+    LGWorld world(kBoard);
+    StGrafPortSaver saver(world.GetMacGWorld());
+    PenSize(3, 3);
+    const Rect r{40, 400, 1040, 1400};
+    for (auto _ : state) FrameOval(&r);
+}
+
 }  // namespace
 
 BENCHMARK(BM_PenSegment)->Arg(1)->Arg(3)->Arg(9);
 BENCHMARK(BM_HighlighterSegment)->Arg(9)->Arg(27);
 BENCHMARK(BM_RoundNib)->Arg(3)->Arg(9);
 BENCHMARK(BM_LargeArc)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeFrameOval)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullFrameCopy)->Unit(benchmark::kMillisecond);

@@ -13,14 +13,17 @@
 
 class PictRecorder;
 
+// What a RgnHandle points at: local coordinates, one pixel a unit.
 struct MacRegion {
     QRegion rgn;
 };
 
+// What a PolyHandle points at: the vertices in the order they were drawn.
 struct MacPolygon {
     std::vector<Point> points;
 };
 
+// A port's pixels as CopyBits names them: always the owning port's current image.
 struct PixMap {
     GrafPort* owner = nullptr;  // the port whose pixels these are
 };
