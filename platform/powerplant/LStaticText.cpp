@@ -23,8 +23,11 @@ StringPtr LStaticText::GetDescriptor(Str255 outDescriptor) const {
 }
 
 void LStaticText::SetDescriptor(ConstStringPtr inDescriptor) {
-    mText = PString::ToString(inDescriptor);
-    Refresh();
+    std::string text = PString::ToString(inDescriptor);
+    if (text != mText) {
+        mText = std::move(text);
+        Refresh();
+    }
 }
 
 void LStaticText::DrawSelf() {

@@ -1,0 +1,56 @@
+// The tabs control, the command bevel button and the radio group view.
+#pragma once
+
+#include <vector>
+
+#include "LControl.h"
+#include "LListener.h"
+#include "LPeriodical.h"
+#include "LView.h"
+
+// Tabs: the value is the chosen tab, from 1; choosing one broadcasts the value message.
+class LTabsControl : public LControl {
+public:
+    explicit LTabsControl(LStream* inStream);  // control data, tab count, titles
+    LTabsControl(const SPaneInfo& inPaneInfo, MessageT inValueMessage);
+    void AddTab(ConstStringPtr inTitle);
+    SInt32 CountTabs() const { return SInt32(mTabs.size()); }
+    void Refresh() override;
+    virtual void RefreshControlPane();
+    void DrawSelf() override;
+
+protected:
+    void ClickSelf(const SMouseDownEvent& inMouseDown) override;
+    std::vector<std::string> mTabs;
+};
+
+// A bevel button that carries a command: idle time gives it the command's enabled state and mark.
+class LCmdBevelButton : public LControl, public LPeriodical {
+public:
+    explicit LCmdBevelButton(LStream* inStream);  // control data, title, command
+    LCmdBevelButton(const SPaneInfo& inPaneInfo, CommandT inCommand, ConstStringPtr inTitle);
+    CommandT GetCommand() const { return mCommand; }
+    void SpendTime(const EventRecord& inMacEvent) override;
+    void DrawSelf() override;
+
+protected:
+    void HotSpotResult(SInt16 inHotSpot) override;  // the command goes to the target
+    CommandT mCommand = 0;
+};
+
+// A view that keeps exactly one of its radio buttons on.
+class LRadioGroupView : public LView, public LListener {
+public:
+    explicit LRadioGroupView(LStream* inStream);  // view data, then the pane id of the button on at first
+    LRadioGroupView(const SPaneInfo& inPaneInfo, const SViewInfo& inViewInfo);
+    void FinishCreateSelf() override;
+    void AddRadio(LControl* inRadio);
+    PaneIDT GetCurrentRadioID() const;
+    void SetCurrentRadioID(PaneIDT inRadioID);
+    void ListenToMessage(MessageT inMessage, void* ioParam) override;
+
+private:
+    std::vector<LControl*> mRadios;
+    LControl* mCurrent = nullptr;
+    PaneIDT mInitialID = 0;
+};
