@@ -501,3 +501,23 @@ TEST_F(TouchBoardOnAPseudoTerminal, AProbeFindsTheBoardAndASilentLineTimesOut) {
     EXPECT_FALSE(nobody.IsAcknowledged());
     close(master);
 }
+
+TEST_F(TouchBoardOnAPseudoTerminal, AHandedOverPanelAsksForItsLinkWhenItStarts) {
+    Open({"--model", "QO", "--size", "63x45"});
+    char name[] = "Merrowind Skyrender";
+    board->SetBoardDataWithName(name, 16000, 1000, 600, 16000, 63, 45);
+    ASSERT_TRUE(board->Start(true));
+    PumpUntil("rx GP5");
+    Settle();
+    // No strip LEDs on a panel: the reset brings the touch sound and the
+    // wireless query, then the geometry, the touch sound again and the four
+    // status LEDs.
+    EXPECT_EQ(Captured(capture),
+              "\x01UT\r\x01R\r\x01"
+              "AT\rC10100\x01GW\r\x01GP5\r\x01"
+              "AT\rC10100"
+              "\x01LS\r1E00\x01LS\r2000\x01LS\r3000\x01LS\r4000");
+    EXPECT_TRUE(board->IsWirelessUp());
+    EXPECT_TRUE(board->WirelessStateKnown());
+    EXPECT_EQ(board->GetBoardStatus(), kBoardReady);
+}
