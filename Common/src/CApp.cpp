@@ -1,0 +1,195 @@
+#include "CApp.h"
+
+#include <filesystem>
+#include <new>
+
+#include "CCursorUtil.h"
+#include "CDoc.h"
+#include "CErr.h"
+#include "CException.h"
+#include "CPreferences.h"
+#include "EventPump.h"
+#include "Gestalt.h"
+#include "LCommander.h"
+#include "LException.h"
+#include "LUndoer.h"
+#include "TextUtils.h"
+#include "UDesktop.h"
+#include "UFileDialogs.h"
+
+CApp* CApp::gLastApp = nullptr;
+CApp* gTheApp = nullptr;
+ProcessSerialNumber CApp::sProcess;
+FSSpec CApp::sAppSpec;
+
+namespace {
+
+std::function<void()>& ClassRegistration() {
+    static std::function<void()> registration;
+    return registration;
+}
+
+}  // namespace
+
+void CApp::SetClassRegistration(std::function<void()> inRegister) { ClassRegistration() = std::move(inRegister); }
+
+CApp::CApp(OSType inCreator, bool inSingleDocument) : mCreator(inCreator), mSingleDocument(inSingleDocument) {
+    SetOwnProcessSignature(inCreator);
+    if (ClassRegistration()) ClassRegistration()();
+    AddAttachment(new LUndoer);
+    gLastApp = this;
+    gTheApp = this;
+    GetCurrentProcess(&sProcess);
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) FileSystem::MakeSpec(self.string(), sAppSpec);
+
+    CErr::SetUserInteractionHook([] {
+        if (gLastApp != nullptr) gLastApp->AppForceUserInteraction();
+    });
+    UDesktop::SetDesktopHooks(
+        [] {
+            if (gLastApp != nullptr) gLastApp->DesktopDeactivateSelf();
+        },
+        [] {
+            if (gLastApp != nullptr) gLastApp->DesktopActivateSelf();
+        });
+}
+
+CApp::~CApp() {
+    FinalizePreferences();
+    if (gLastApp == this) {
+        gLastApp = nullptr;
+        CErr::SetUserInteractionHook(nullptr);
+        UDesktop::SetDesktopHooks(nullptr, nullptr);
+    }
+}
+
+void CApp::Initialize() {
+    LDocApplication::Initialize();
+    mPreferences = MakeNewPreferences();
+    mPreferences->InitializePreferences();
+    LCommander::SwitchTarget(this);
+}
+
+CPreferences* CApp::MakeNewPreferences() { return new CPreferences; }
+
+void CApp::FinalizePreferences() {
+    if (mPreferences == nullptr) return;
+    CPreferences* prefs = mPreferences;
+    mPreferences = nullptr;
+    prefs->SavePreferences();
+    delete prefs;
+}
+
+bool CApp::ReadyToRun() { return EnvironmentIsAcceptable(); }
+
+bool CApp::EnvironmentIsAcceptable() {
+    SInt32 version = 0;
+    if (Gestalt(gestaltSystemVersion, &version) == noErr && version >= kOldestSystemVersion) return true;
+    CErr(err_SystemTooOld, 0x01910002).DisplayError();
+    return false;
+}
+
+SInt32 CApp::MapErrorCode(SInt32 inCode) {
+    if (inCode == err_AssertFailed) return 1;
+    if (inCode == err_NilPointer) return memFullErr;
+    return inCode;
+}
+
+void CApp::ReportException(std::exception_ptr inException) {
+    SInt32 code = 0;
+    try {
+        std::rethrow_exception(inException);
+    } catch (const CException& e) {
+        e.DisplayError();
+        return;
+    } catch (const LException& e) {
+        code = MapErrorCode(e.GetErrorCode());
+    } catch (CErr& e) {
+        // A report thrown whole carries its own text ("bad pane id ..."), so it shows itself.
+        e.DisplayError();
+        return;
+    } catch (SInt32 e) {
+        code = MapErrorCode(e);
+    } catch (long e) {
+        code = MapErrorCode(SInt32(e));
+    } catch (const std::exception&) {
+        code = memFullErr;
+    } catch (...) {
+        code = 1;
+    }
+    if (code != 0) CErr(code, 0).DisplayError();
+}
+
+void CApp::ProcessNextEvent() {
+    try {
+        LDocApplication::ProcessNextEvent();
+    } catch (...) {
+        ReportException(std::current_exception());
+    }
+}
+
+void CApp::UseIdleTime(const EventRecord& inMacEvent) {
+    // Menu items that depend on the Control key follow it, on both transitions.
+    static bool sControlWasDown = false;
+    const bool controlDown = (GetCurrentKeyModifiers() & controlKey) != 0;
+    if (controlDown || sControlWasDown) {
+        sControlWasDown = controlDown;
+        LCommander::SetUpdateCommandStatus(true);
+    }
+    LDocApplication::UseIdleTime(inMacEvent);
+}
+
+void CApp::UpdateMenus() { LDocApplication::UpdateMenus(); }
+
+void CApp::EventResume(const EventRecord& inMacEvent) {
+    LDocApplication::EventResume(inMacEvent);
+    // Another program may have changed the cursor meanwhile.
+    CCursorUtil::ForgetLastCursor();
+}
+
+void CApp::OpenDocument(FSSpec* inSpec) { TryOpenDocument(inSpec); }
+
+CDoc* CApp::TryOpenDocument(FSSpec* inSpec) {
+    if (CDoc* open = CDoc::FindAndSelectDocument(inSpec)) return open;
+    if (mSingleDocument && !CDoc::AttemptCloseDocs()) return nullptr;
+    return InternalOpenDocument(inSpec);
+}
+
+LDocument* CApp::MakeNewDocument() {
+    if (mSingleDocument && !CDoc::AttemptCloseDocs()) return nullptr;
+    return InternalMakeNewDocument();
+}
+
+CDoc* CApp::InternalOpenDocument(FSSpec*) { return nullptr; }
+
+CDoc* CApp::InternalMakeNewDocument() { return nullptr; }
+
+void CApp::GetDocTypeList(OSType (&outTypes)[4], long* ioCount) {
+    outTypes[0] = FourCC("TEXT");
+    *ioCount = 1;
+}
+
+void CApp::ChooseDocument() {
+    OSType types[4] = {0, 0, 0, 0};
+    long count = 0;
+    GetDocTypeList(types, &count);
+    FSSpec spec;
+    if (count > 0 && UFileDialogs::ChooseOneFile(types[0], spec)) OpenDocument(&spec);
+}
+
+bool CApp::FindApplicationFolder(const unsigned char* inName, FSSpec* outSpec, long* outDirID) {
+    if (inName == nullptr || inName[0] == 0 || inName[0] > 63) return false;
+    FSSpec spec = sAppSpec;
+    PString::Copy(spec.name, inName);
+    std::string path = FileSystem::PathOf(spec);
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_directory(path, ec)) return false;
+    SInt16 vRefNum = 0;
+    SInt32 dirID = 0;
+    if (!FileSystem::FolderID(path, vRefNum, dirID) || dirID == 0) return false;
+    *outSpec = spec;
+    *outDirID = dirID;
+    return true;
+}

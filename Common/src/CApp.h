@@ -1,0 +1,74 @@
+// The application skeleton: a document application that owns the
+// preferences object, refuses too old a system, opens and makes documents
+// (optionally one at a time) and runs the event-loop step that turns every
+// exception escaping an event into one error report.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <string>
+
+#include "Files.h"
+#include "LDocApplication.h"
+#include "Processes.h"
+
+class CDoc;
+class CPreferences;
+
+// The oldest system the application runs on (Gestalt 'sysv').
+constexpr SInt32 kOldestSystemVersion = 0x1020;
+
+class CApp : public LDocApplication {
+public:
+    CApp(OSType inCreator, bool inSingleDocument);
+    ~CApp() override;
+
+    void Initialize() override;
+    void ProcessNextEvent() override;
+    void UseIdleTime(const EventRecord& inMacEvent) override;
+    void UpdateMenus() override;
+
+    virtual void FinalizePreferences();
+    virtual bool ReadyToRun();
+    virtual bool EnvironmentIsAcceptable();
+    virtual CPreferences* MakeNewPreferences();
+    virtual CDoc* InternalOpenDocument(FSSpec* inSpec);
+    virtual CDoc* InternalMakeNewDocument();
+    virtual void GetDocTypeList(OSType (&outTypes)[4], long* ioCount);
+    virtual void AppForceUserInteraction() {}
+    virtual void DesktopDeactivateSelf() {}
+    virtual void DesktopActivateSelf() {}
+
+    void OpenDocument(FSSpec* inSpec) override;
+    CDoc* TryOpenDocument(FSSpec* inSpec);
+    LDocument* MakeNewDocument() override;
+    void ChooseDocument() override;
+
+    CPreferences* GetPreferences() const { return mPreferences; }
+    OSType GetCreator() const { return mCreator; }
+    bool IsSingleDocument() const { return mSingleDocument; }
+
+    // A folder of that name beside the program; false (outputs unchanged) when there is none.
+    static bool FindApplicationFolder(const unsigned char* inName, FSSpec* outSpec, long* outDirID);
+
+    // The one report of an exception that escaped an event (see the step's mapping).
+    static void ReportException(std::exception_ptr inException);
+    // The code an escaped framework or integer code is shown with: 'asrt' as 1, 'nilP' as -108.
+    static SInt32 MapErrorCode(SInt32 inCode);
+
+    // Registers the application's view classes; set before the application is built.
+    static void SetClassRegistration(std::function<void()> inRegister);
+
+    static CApp* gLastApp;
+    static ProcessSerialNumber sProcess;
+    static FSSpec sAppSpec;
+
+protected:
+    void EventResume(const EventRecord& inMacEvent) override;
+
+    OSType mCreator;
+    CPreferences* mPreferences = nullptr;
+    bool mSingleDocument;
+};
+
+extern CApp* gTheApp;

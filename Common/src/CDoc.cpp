@@ -1,0 +1,396 @@
+#include "CDoc.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+#include "CErr.h"
+#include "CException.h"
+#include "CWindow.h"
+#include "FileManager.h"
+#include "LException.h"
+#include "LFileStream.h"
+#include "LUndoer.h"
+#include "MacRoman.h"
+#include "ResourceStore.h"
+#include "TextUtils.h"
+#include "Ticks.h"
+#include "UDesktop.h"
+#include "UReanimator.h"
+
+std::vector<CDoc*> CDoc::mDocList;
+CDoc* CDoc::sCreatingDoc = nullptr;
+bool CDoc::mClosedOne = false;
+
+namespace {
+
+constexpr OSType kTempFileCode = FourCC("xxxx");
+
+// The name a file shows in titles: its file-system name in the title's Mac OS Roman.
+void DisplayTitle(const FSSpec& inSpec, Str255 outTitle) {
+    PString::Assign(outTitle, MacRoman::FromUtf8(FileSystem::PosixName(inSpec.name)));
+}
+
+// The new file takes the old one's permissions, so a save does not make a shared document private.
+void CopyPermissions(const FSSpec& inFrom, const FSSpec& inTo) {
+    struct stat info {};
+    if (::stat(FileSystem::PathOf(inFrom).c_str(), &info) == 0) {
+        ::chmod(FileSystem::PathOf(inTo).c_str(), info.st_mode & 07777);
+    }
+}
+
+}  // namespace
+
+SInt32 ReportDocumentFailure(std::exception_ptr inError, SInt32 inActionID) {
+    SInt32 code = 1;
+    try {
+        std::rethrow_exception(inError);
+    } catch (const CException& e) {
+        CException(e.GetErrorCode(), inActionID).DisplayError();
+        return err_AlreadyReported;
+    } catch (const LException& e) {
+        code = e.GetErrorCode();
+    } catch (CErr& e) {
+        e.mActionID = inActionID;
+        e.DisplayError();
+        return err_AlreadyReported;
+    } catch (SInt32 e) {
+        code = e;
+    } catch (long e) {
+        code = SInt32(e);
+    } catch (const std::exception&) {
+        code = memFullErr;
+    } catch (...) {
+        code = 1;
+    }
+    // A failure without a code is still a failure: it is reported as the generic error.
+    if (code == 0) code = 1;
+    CErr(code, inActionID).DisplayError();
+    return code;
+}
+
+CDoc::CDoc(LCommander* inSuper, FSSpec* inSpec, OSType inCreator, OSType inFileType, const unsigned char* inName)
+    : LDocument(inSuper), mCreator(inCreator), mFileType(inFileType) {
+    if (inSpec == nullptr) NameNewDoc(inName);
+    AddAttachment(new LUndoer);
+    mDocList.push_back(this);
+}
+
+CDoc::~CDoc() {
+    mClosedOne = true;
+    std::erase(mDocList, this);
+    while (!mWindows.empty()) {
+        CWindow* window = mWindows.back();
+        mWindows.pop_back();
+        window->SetOwnerDoc(nullptr);
+        delete window;
+    }
+    delete mFile;
+}
+
+void CDoc::AbortOpen() { std::erase(sDocumentList, static_cast<LDocument*>(this)); }
+
+// ---- windows
+
+void CDoc::AddWindow(CWindow* inWindow) {
+    if (inWindow == nullptr) return;
+    if (!OwnsWindow(inWindow)) mWindows.push_back(inWindow);
+    inWindow->SetOwnerDoc(this);
+}
+
+void CDoc::RemoveWindow(CWindow* inWindow) { std::erase(mWindows, inWindow); }
+
+bool CDoc::OwnsWindow(LWindow* inWindow) const {
+    return std::find(mWindows.begin(), mWindows.end(), inWindow) != mWindows.end();
+}
+
+void CDoc::BringToFront() {
+    for (CWindow* window : mWindows) UDesktop::SelectDeskWindow(window);
+}
+
+CWindow* CDoc::CreateDocWindow(const std::function<CWindow*(LCommander*)>& inMake, bool inSetTitle) {
+    CDoc* saved = sCreatingDoc;
+    sCreatingDoc = this;
+    CWindow* window = nullptr;
+    try {
+        window = inMake(this);
+    } catch (...) {
+        sCreatingDoc = saved;
+        throw;
+    }
+    sCreatingDoc = saved;
+    if (window == nullptr) Throw_(err_NilPointer);
+    if (inSetTitle) {
+        Str255 title;
+        FSSpec spec;
+        if (GetFileSpec(&spec)) {
+            DisplayTitle(spec, title);
+        } else {
+            GetDescriptor(title);
+        }
+        window->SetDescriptor(title);
+    }
+    AddWindow(window);
+    return window;
+}
+
+CWindow* CDoc::CreateDocWindow(ResIDT inPPob, bool inSetTitle) {
+    return CreateDocWindow(
+        [inPPob](LCommander* inSuper) -> CWindow* {
+            LCommander* savedCommander = LCommander::GetDefaultCommander();
+            LCommander::SetDefaultCommander(inSuper);
+            SReanimated made;
+            try {
+                made = UReanimator::ReadObjects(FourCC("PPob"), inPPob);
+            } catch (...) {
+                LCommander::SetDefaultCommander(savedCommander);
+                throw;
+            }
+            LCommander::SetDefaultCommander(savedCommander);
+            auto* window = dynamic_cast<CWindow*>(made.pane);
+            if (window == nullptr) {
+                delete made.pane;
+                Throw_(err_NilPointer);
+            }
+            return window;
+        },
+        inSetTitle);
+}
+
+bool CDoc::AllowSubRemoval(LCommander* inSub) {
+    SInt32 visible = 0;
+    for (CWindow* window : mWindows) {
+        if (window->IsVisible()) ++visible;
+    }
+    auto* subWindow = dynamic_cast<LWindow*>(inSub);
+    const bool lastVisible = subWindow != nullptr && subWindow->IsVisible() && visible == 1;
+    if (mWindows.size() == 1 || lastVisible) {
+        // The document closes instead, and deletes the window with it.
+        AttemptClose(true);
+        return false;
+    }
+    return true;
+}
+
+// ---- names
+
+void CDoc::SetDescriptor(ConstStringPtr inName) {
+    PString::Copy(mName, inName);
+    for (CWindow* window : mWindows) window->SetDescriptor(mName);
+}
+
+void CDoc::SetCFDescriptor(const std::string& inDisplayName) {
+    Str255 title;
+    PString::Assign(title, MacRoman::FromUtf8(inDisplayName));
+    for (CWindow* window : mWindows) window->SetDescriptor(title);
+}
+
+StringPtr CDoc::GetDescriptor(Str255 outDescriptor) const {
+    FSSpec spec;
+    if (GetFileSpec(&spec)) {
+        DisplayTitle(spec, outDescriptor);
+    } else {
+        PString::Copy(outDescriptor, mName);
+    }
+    return outDescriptor;
+}
+
+std::string CDoc::CopyCFDescriptor() const {
+    FSSpec spec;
+    if (GetFileSpec(&spec)) return FileSystem::PosixName(spec.name);
+    return MacRoman::ToUtf8(PString::View(mName));
+}
+
+void CDoc::GetUntitledSaveAsName(Str255 outName) { ::GetIndString(outName, STRx_UntitledName, 1); }
+
+void CDoc::NameNewDoc(const unsigned char* inName) {
+    Str255 base;
+    if (inName != nullptr) {
+        PString::Copy(base, inName);
+    } else {
+        ::GetIndString(base, STRx_UntitledName, 1);
+    }
+    Str255 name;
+    PString::Copy(name, base);
+    for (SInt32 n = 1; LDocument::FindNamedDocument(name) != nullptr; ++n) {
+        PString::Assign(name, PString::ToString(base) + " " + std::to_string(n));
+    }
+    SetDescriptor(name);
+}
+
+CDoc* CDoc::FindNamedDoc(ConstStringPtr inName) { return dynamic_cast<CDoc*>(LDocument::FindNamedDocument(inName)); }
+
+// ---- files
+
+LFileStream* CDoc::CreateFileObject(FSSpec& inSpec) { return new LFileStream(inSpec); }
+
+bool CDoc::GetFileSpec(FSSpec* outSpec) const {
+    if (!IsSpecified() || mFile == nullptr) return false;
+    mFile->GetSpecifier(*outSpec);
+    return true;
+}
+
+bool CDoc::UsesFileSpec(const FSSpec& inFileSpec) const {
+    FSSpec spec;
+    if (!GetFileSpec(&spec)) return false;
+    // File names here are case-sensitive: "Board" and "board" are two documents.
+    return spec.vRefNum == inFileSpec.vRefNum && spec.parID == inFileSpec.parID &&
+           PString::View(spec.name) == PString::View(inFileSpec.name);
+}
+
+bool CDoc::ReadTheData(LFileStream*) { return true; }
+
+void CDoc::WriteTheData(LFileStream*) {}
+
+LFileStream* CDoc::MakeTempFile(FSSpec& ioSpec) {
+    SInt16 vRefNum = 0;
+    SInt32 dirID = 0;
+    if (FindFolder(ioSpec.vRefNum, kTemporaryFolderType, true, &vRefNum, &dirID) == noErr &&
+        vRefNum == ioSpec.vRefNum) {
+        ioSpec.parID = dirID;
+    }
+    for (UInt32 n = GetDateTime();; ++n) {
+        PString::Assign(ioSpec.name, "Temp File " + std::to_string(n));
+        OSErr err = FSpCreate(&ioSpec, kTempFileCode, kTempFileCode, 0);
+        if (err == dupFNErr) continue;
+        ThrowIfOSErr_(err);
+        break;
+    }
+    std::unique_ptr<LFileStream> file(CreateFileObject(ioSpec));
+    try {
+        file->OpenDataFork(fsRdWrPerm);
+    } catch (...) {
+        FSpDelete(&ioSpec);
+        throw;
+    }
+    return file.release();
+}
+
+void CDoc::OpenFile(FSSpec& inSpec) {
+    SInt32 action = kDocActionOpening;
+    try {
+        delete mFile;
+        mFile = nullptr;
+        mFile = CreateFileObject(inSpec);
+        mFile->OpenDataFork(fsRdWrPerm);
+        action = kDocActionReading;
+        SetSpecified(ReadTheData(mFile));
+        SetCFDescriptor(FileSystem::PosixName(inSpec.name));
+    } catch (...) {
+        if (mFile != nullptr) mFile->CloseDataFork();
+        ReportDocumentFailure(std::current_exception(), action);
+        Throw_(err_AlreadyReported);
+    }
+}
+
+void CDoc::DoSave() {
+    FSSpec docSpec;
+    FSSpec tempSpec;
+    LFileStream* temp = nullptr;
+    bool docClosed = false;
+    try {
+        if (mFile == nullptr) Throw_(fnOpnErr);
+        mFile->GetSpecifier(docSpec);
+        tempSpec = docSpec;
+        temp = MakeTempFile(tempSpec);
+        CopyPermissions(docSpec, tempSpec);
+        WriteTheData(temp);
+        temp->CloseDataFork();
+
+        mFile->CloseDataFork();
+        docClosed = true;
+        ThrowIfOSErr_(FSpExchangeFiles(&tempSpec, &docSpec));
+        mFile->OpenDataFork(fsRdWrPerm);
+        docClosed = false;
+
+        // The temporary name now holds the old contents (or nothing, after a plain rename).
+        delete temp;
+        temp = nullptr;
+        FSpDelete(&tempSpec);
+    } catch (...) {
+        std::exception_ptr failure = std::current_exception();
+        if (temp != nullptr) {
+            delete temp;
+            FSpDelete(&tempSpec);
+        }
+        if (docClosed) {
+            try {
+                mFile->OpenDataFork(fsRdWrPerm);
+            } catch (...) {
+            }
+        }
+        ReportDocumentFailure(failure, kDocActionSaving);
+        Throw_(err_AlreadyReported);
+    }
+}
+
+void CDoc::DoAESave(FSSpec& inSpec, OSType) {
+    FInfo existing;
+    const bool existed = FSpGetFInfo(&inSpec, &existing) == noErr;
+    LFileStream* previous = mFile;
+    mFile = CreateFileObject(inSpec);
+    try {
+        if (!existed) ThrowIfOSErr_(FSpCreate(&inSpec, mCreator, mFileType, 0));
+        mFile->OpenDataFork(fsRdWrPerm);
+        // The chosen file is replaced only by a complete save; until then the document keeps its old file.
+        DoSave();
+    } catch (...) {
+        delete mFile;
+        mFile = previous;
+        if (!existed) FSpDelete(&inSpec);
+        throw;
+    }
+    FInfo info;
+    info.fdType = mFileType;
+    info.fdCreator = mCreator;
+    FSpSetFInfo(&inSpec, &info);
+    delete previous;
+    SetSpecified(true);
+    SetCFDescriptor(FileSystem::PosixName(inSpec.name));
+}
+
+void CDoc::DoRevert() {
+    if (mFile == nullptr) return;
+    mIsReverting = true;
+    try {
+        mFile->SetMarker(0, streamFrom_Start);
+        ReadTheData(mFile);
+    } catch (...) {
+        mIsReverting = false;
+        throw;
+    }
+    mIsReverting = false;
+}
+
+void CDoc::DoPrint() {
+    LWindow* front = UDesktop::FetchTopRegular();
+    if (front != nullptr && OwnsWindow(front)) DoPrint(static_cast<CWindow*>(front));
+}
+
+void CDoc::DoPrint(CWindow*) {}
+
+// ---- all documents
+
+bool CDoc::IsValidDocument(CDoc* inDoc) {
+    return std::find(sDocumentList.begin(), sDocumentList.end(), static_cast<LDocument*>(inDoc)) != sDocumentList.end();
+}
+
+CDoc* CDoc::FindAndSelectDocument(FSSpec* inSpec) {
+    if (inSpec == nullptr) return nullptr;
+    auto* doc = dynamic_cast<CDoc*>(LDocument::FindByFileSpec(*inSpec));
+    if (doc != nullptr) doc->BringToFront();
+    return doc;
+}
+
+bool CDoc::AttemptCloseDocs() {
+    while (!mDocList.empty()) {
+        CDoc* doc = mDocList.front();
+        doc->BringToFront();
+        mClosedOne = false;
+        doc->AttemptClose(false);
+        if (!mClosedOne) return false;
+    }
+    return true;
+}

@@ -1,0 +1,85 @@
+#include "QtNavDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "EventPump.h"
+#include "LWindow.h"
+
+namespace {
+
+QWidget* ParentOf(const NavDialogRequest& inRequest) {
+    return inRequest.parent != nullptr ? inRequest.parent->GetWidget() : nullptr;
+}
+
+}  // namespace
+
+bool QtNavDialogs::StartPutFile(const NavDialogRequest& inRequest, NavPutFileDone inDone) {
+    if (QApplication::instance() == nullptr) return false;
+    auto* dialog = new QFileDialog(ParentOf(inRequest), QString::fromStdString(inRequest.clientName));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setWindowModality(inRequest.parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog->selectFile(QString::fromStdString(inRequest.fileName));
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done = std::move(inDone)](int result) {
+        UEventPump::RunGuarded([&] {
+            NavReplyRecord reply;
+            if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
+                done(kNavUserActionCancel, reply);
+                return;
+            }
+            const QFileInfo chosen(dialog->selectedFiles().first());
+            reply.folderPath = chosen.absolutePath().toStdString();
+            reply.fileName = chosen.fileName().toStdU16String();
+            // The dialog has already asked whether to replace an existing file.
+            reply.replacing = chosen.exists();
+            done(kNavUserActionSaveAs, reply);
+        });
+    });
+    dialog->open();
+    return true;
+}
+
+bool QtNavDialogs::StartAskSaveChanges(const NavDialogRequest& inRequest, NavSaveChangesDone inDone) {
+    if (QApplication::instance() == nullptr) return false;
+    const QString name = QString::fromStdString(inRequest.fileName);
+    const QString question = inRequest.saveChangesKind == kNavSaveChangesQuittingApplication
+                                 ? QObject::tr("Do you want to save the changes to \"%1\" before quitting?").arg(name)
+                                 : QObject::tr("Do you want to save the changes to \"%1\" before closing?").arg(name);
+    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromStdString(inRequest.clientName), question,
+                                QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, ParentOf(inRequest));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setInformativeText(QObject::tr("Your changes will be lost if you don't save them."));
+    box->setDefaultButton(QMessageBox::Save);
+    box->setWindowModality(inRequest.parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    QObject::connect(box, &QMessageBox::finished, box, [box, done = std::move(inDone)](int) {
+        UEventPump::RunGuarded([&] {
+            switch (box->standardButton(box->clickedButton())) {
+                case QMessageBox::Save:
+                    done(kNavUserActionSaveChanges);
+                    break;
+                case QMessageBox::Discard:
+                    done(kNavUserActionDontSaveChanges);
+                    break;
+                default:
+                    done(kNavUserActionCancel);
+            }
+        });
+    });
+    box->open();
+    return true;
+}
+
+bool QtNavDialogs::ChooseOneFile(OSType, std::string& outPath) {
+    if (QApplication::instance() == nullptr) return false;
+    const QString path = QFileDialog::getOpenFileName(nullptr, QString(), QString(), QString(), nullptr,
+                                                      QFileDialog::DontUseNativeDialog);
+    if (path.isEmpty()) return false;
+    outPath = path.toStdString();
+    return true;
+}

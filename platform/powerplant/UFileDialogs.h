@@ -1,0 +1,61 @@
+// The file dialogs: the Save As and save-changes sheets, which answer later
+// through a callback while the asker keeps the event loop turning, and the
+// choice of one file to open. They go through a replaceable provider; the
+// default one shows Qt's dialogs, and tests install one that answers from a
+// script.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "Files.h"
+
+class LWindow;
+
+// The user's answers, as Navigation Services numbered them.
+enum NavUserAction : UInt32 {
+    kNavUserActionNone = 0,
+    kNavUserActionCancel = 1,
+    kNavUserActionSaveAs = 3,
+    kNavUserActionSaveChanges = 6,
+    kNavUserActionDontSaveChanges = 7,
+};
+
+// Kinds of the save-changes question.
+enum : UInt32 { kNavSaveChangesClosingDocument = 1, kNavSaveChangesQuittingApplication = 2 };
+
+struct NavDialogRequest {
+    std::string clientName;     // UTF-8: the application's name
+    std::string fileName;       // UTF-8: the document's name
+    LWindow* parent = nullptr;  // the sheet is window-modal to it; nullptr: application-modal
+    OSType fileType = 0;
+    OSType creator = 0;
+    UInt32 saveChangesKind = kNavSaveChangesClosingDocument;
+};
+
+struct NavReplyRecord {
+    std::string folderPath;   // the chosen folder (absolute)
+    std::u16string fileName;  // as typed; the caller cuts it to 255 units
+    bool replacing = false;   // the user agreed to replace an existing file
+};
+
+using NavPutFileDone = std::function<void(NavUserAction, const NavReplyRecord&)>;
+using NavSaveChangesDone = std::function<void(NavUserAction)>;
+
+class NavDialogProvider {
+public:
+    virtual ~NavDialogProvider() = default;
+    // Both answer once, later, on the main thread; false when no dialog could be shown.
+    virtual bool StartPutFile(const NavDialogRequest& inRequest, NavPutFileDone inDone) = 0;
+    virtual bool StartAskSaveChanges(const NavDialogRequest& inRequest, NavSaveChangesDone inDone) = 0;
+    // May block in a nested loop; false when cancelled.
+    virtual bool ChooseOneFile(OSType inFileType, std::string& outPath) = 0;
+};
+
+namespace UFileDialogs {
+// nullptr returns to Qt's dialogs; answers the provider replaced (nullptr for the default).
+NavDialogProvider* SetProvider(NavDialogProvider* inProvider);
+// The installed provider, else Qt's when a Qt application runs, else nullptr.
+NavDialogProvider* GetProvider();
+bool ChooseOneFile(OSType inFileType, FSSpec& outSpec);
+}  // namespace UFileDialogs

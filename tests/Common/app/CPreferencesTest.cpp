@@ -1,0 +1,192 @@
+// The preferences file on disk: found, created with defaults, loaded,
+// saved through a temporary file, set aside when unreadable, and locked so
+// that each running copy has a file of its own.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "../documents/DocumentTestSupport.h"
+#include "CPreferences.h"
+#include "Diagnostics.h"
+#include "LStream.h"
+
+namespace {
+
+const unsigned char kName[] =
+    "\x0B"
+    "Board Prefs";
+
+// Version 2 preferences of one number and one text.
+class TestPrefs : public CPreferences {
+public:
+    TestPrefs() : CPreferences(FourCC("Tvox"), kName) {}
+    SInt32 CurrentVersion() override { return 2; }
+    void InitializeSelf() override {
+        mNumber = 7;
+        mText = "default";
+    }
+    void StreamInSelf(LStream& stream, SInt32) override {
+        SInt32 length = 0;
+        stream >> mNumber >> length;
+        if (length < 0 || length > stream.GetLength() - stream.GetMarker()) Throw_(eofErr);
+        mText.assign(size_t(length), '\0');
+        stream.ReadBlock(mText.data(), length);
+    }
+    void StreamOutSelf(LStream& stream) override {
+        stream << mNumber;
+        if (mFailWriting) Throw_(dskFulErr);
+        stream << SInt32(mText.size());
+        stream.WriteBlock(mText.data(), SInt32(mText.size()));
+    }
+    SInt32 mNumber = 0;
+    std::string mText;
+    bool mFailWriting = false;
+};
+
+class PreferencesFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FileSystem::SetSpecialFolder(kPreferencesFolderType, (mFolder / "prefs").string());
+        mPrevious = SetDiagnosticSink([this](const std::string& line) { mLog.push_back(line); });
+    }
+    void TearDown() override {
+        SetDiagnosticSink(mPrevious);
+        FileSystem::SetSpecialFolder(kPreferencesFolderType, "");
+    }
+    fs::path PrefsPath(const std::string& name = "Board Prefs") const { return mFolder / "prefs" / name; }
+
+    TempFolder mFolder;
+    std::vector<std::string> mLog;
+    DiagnosticSink mPrevious;
+};
+
+}  // namespace
+
+TEST_F(PreferencesFile, TheFirstStartCreatesTheFileWithDefaultsAndTheNextLoadsIt) {
+    {
+        TestPrefs prefs;
+        prefs.InitializePreferences();
+        EXPECT_EQ(PString::ToString(prefs.GetName()), "Board Prefs");
+        EXPECT_EQ(prefs.mNumber, 7);
+        ASSERT_TRUE(fs::exists(PrefsPath()));
+        FSSpec spec = SpecOf(PrefsPath());
+        FInfo info;
+        FSpGetFInfo(&spec, &info);
+        EXPECT_EQ(info.fdType, FourCC("pref"));
+        EXPECT_EQ(info.fdCreator, FourCC("Tvox"));
+        prefs.mNumber = 42;
+        prefs.mText = "saved";
+        prefs.SavePreferences();
+    }
+    TestPrefs again;
+    again.InitializePreferences();
+    EXPECT_EQ(again.mNumber, 42);
+    EXPECT_EQ(again.mText, "saved");
+    EXPECT_EQ(CountFilesStartingWith(mFolder / "prefs", "Board Prefs.saving"), 0);
+}
+
+TEST_F(PreferencesFile, AShorterSaveLeavesAFileThatReadsBackExactly) {
+    {
+        TestPrefs prefs;
+        prefs.InitializePreferences();
+        prefs.mText = std::string(500, 'x');
+        prefs.SavePreferences();
+        prefs.mText = "short";
+        prefs.SavePreferences();
+    }
+    EXPECT_EQ(fs::file_size(PrefsPath()), 4u + 4u + 4u + 5u);  // version, number, length, text
+    TestPrefs reader;
+    reader.InitializePreferences();
+    EXPECT_EQ(reader.mText, "short");
+}
+
+// A failed save used to rewrite the file in place, so a failure part-way lost every setting.
+TEST_F(PreferencesFile, AFailedSaveKeepsThePreviousFileAndIsLogged) {
+    TestPrefs prefs;
+    prefs.InitializePreferences();
+    prefs.mNumber = 1;
+    prefs.SavePreferences();
+    const std::string before = ReadWhole(PrefsPath());
+
+    prefs.mNumber = 2;
+    prefs.mFailWriting = true;
+    mLog.clear();
+    prefs.SavePreferences();
+    EXPECT_EQ(ReadWhole(PrefsPath()), before);
+    EXPECT_EQ(CountFilesStartingWith(mFolder / "prefs", "Board Prefs.saving"), 0);
+    ASSERT_EQ(mLog.size(), 1u);
+    EXPECT_NE(mLog[0].find("could not be saved"), std::string::npos);
+}
+
+TEST_F(PreferencesFile, AnUnreadableFileIsSetAsideAndTheDefaultsAreUsed) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"a save that stopped part-way (version 0)", std::string("\x00\x00\x00\x00\x00\x00\x00\x2A", 8)},
+        {"a newer version", std::string("\x00\x00\x00\x03\x00\x00\x00\x2A\x00\x00\x00\x00", 12)},
+        {"a short file", std::string("\x00\x00\x00\x02\x00\x00", 6)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(mFolder / "prefs");
+        fs::create_directories(mFolder / "prefs");
+        WriteWhole(PrefsPath(), c.bytes);
+        TestPrefs prefs;
+        prefs.InitializePreferences();
+        EXPECT_EQ(prefs.mNumber, 7);
+        EXPECT_EQ(prefs.mText, "default");
+        ASSERT_FALSE(prefs.GetSetAsidePath().empty());
+        EXPECT_EQ(ReadWhole(prefs.GetSetAsidePath()), c.bytes);
+        EXPECT_FALSE(mLog.empty());
+
+        prefs.SavePreferences();
+        EXPECT_EQ(ReadWhole(prefs.GetSetAsidePath()), c.bytes);
+        EXPECT_TRUE(fs::exists(PrefsPath()));
+    }
+}
+
+// Two running copies used to be able to share one file; each now holds a lock on its own.
+TEST_F(PreferencesFile, EachRunningCopyLocksAFileOfItsOwn) {
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TestPrefs first;
+        first.InitializePreferences();
+        first.mNumber = 100;
+        first.SavePreferences();
+        ::write(ready[1], "r", 1);
+        char c;
+        ::read(release[0], &c, 1);
+        ::_exit(PString::ToString(first.GetName()) == "Board Prefs" ? 0 : 1);
+    }
+    char c;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+
+    TestPrefs second;
+    second.InitializePreferences();
+    EXPECT_EQ(PString::ToString(second.GetName()), "Board Prefs 2");
+    EXPECT_EQ(second.mNumber, 7);
+    {
+        TestPrefs third;  // another copy, in this process
+        third.InitializePreferences();
+        EXPECT_EQ(PString::ToString(third.GetName()), "Board Prefs 3");
+    }
+    TestPrefs fourth;  // the third copy has gone: its file is free again
+    fourth.InitializePreferences();
+    EXPECT_EQ(PString::ToString(fourth.GetName()), "Board Prefs 3");
+
+    ::write(release[1], "q", 1);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    TestPrefs after;  // the first copy has quit: the plain name is free again
+    after.InitializePreferences();
+    EXPECT_EQ(PString::ToString(after.GetName()), "Board Prefs");
+    EXPECT_EQ(after.mNumber, 100);
+}

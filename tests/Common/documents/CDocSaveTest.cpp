@@ -1,0 +1,253 @@
+// Documents on real files: opening, the safe save and its failures, revert,
+// Save As, and a save interrupted by killing the process that makes it.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "AlertSink.h"
+#include "CException.h"
+#include "DocumentTestSupport.h"
+#include "LDocApplication.h"
+#include "Ticks.h"
+
+namespace {
+
+class DocumentFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directory(mFolder / "tmp");
+        fs::permissions(mFolder / "tmp", fs::perms::owner_all);
+        FileSystem::SetSpecialFolder(kTemporaryFolderType, (mFolder / "tmp").string());
+    }
+    void TearDown() override { FileSystem::SetSpecialFolder(kTemporaryFolderType, ""); }
+
+    // A document open on a file that already holds text.
+    TextDoc* OpenOn(const fs::path& path, const std::string& text) {
+        WriteWhole(path, TextDocBytes(text));
+        FSSpec spec = SpecOf(path);
+        auto* doc = new TextDoc(&spec);
+        doc->OpenFile(spec);
+        return doc;
+    }
+
+    TempFolder mFolder;
+    RecordingAlertSink mAlerts;
+};
+
+}  // namespace
+
+TEST_F(DocumentFiles, OpensSavesRevertsAndClosesKeepingTheFileOpenThroughout) {
+    const fs::path path = mFolder / "Board";
+    TextDoc* doc = OpenOn(path, "old page");
+    EXPECT_EQ(doc->mText, "old page");
+    EXPECT_TRUE(doc->IsSpecified());
+    ASSERT_NE(doc->GetFile(), nullptr);
+    EXPECT_TRUE(doc->GetFile()->IsOpen());
+    Str255 title;
+    EXPECT_EQ(PString::ToString(doc->GetDescriptor(title)), "Board");
+
+    doc->mText = "new page, longer than the old one";
+    doc->DoSave();
+    EXPECT_EQ(ReadWhole(path), TextDocBytes("new page, longer than the old one"));
+    EXPECT_TRUE(doc->GetFile()->IsOpen());
+    EXPECT_EQ(CountFilesStartingWith(mFolder / "tmp", "Temp File "), 0);
+    EXPECT_EQ(CountFilesStartingWith(mFolder.Path(), "Temp File "), 0);
+
+    // Revert reads the file through the reopened stream.
+    doc->mText = "unsaved";
+    doc->DoRevert();
+    EXPECT_EQ(doc->mText, "new page, longer than the old one");
+    EXPECT_FALSE(doc->IsReverting());
+
+    EXPECT_TRUE(doc->AttemptClose(false));
+    EXPECT_TRUE(CDoc::mDocList.empty());
+    EXPECT_TRUE(mAlerts.mShown.empty());
+}
+
+TEST_F(DocumentFiles, SavingKeepsTheFilesPermissions) {
+    const fs::path path = mFolder / "Shared";
+    TextDoc* doc = OpenOn(path, "x");
+    fs::permissions(path, fs::perms(0644));
+    doc->mText = "y";
+    doc->DoSave();
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms(0644));
+    delete doc;
+}
+
+TEST_F(DocumentFiles, AWriteFailingPartWayLeavesTheOldFileWholeAndOpen) {
+    struct Case {
+        const char* what;
+        std::function<void(TextDoc&)> arrange;
+        std::string expectedMessage;
+    };
+    const std::vector<Case> cases = {
+        {"a stream that fails after 6 bytes", [](TextDoc& d) { d.mFailTempAfter = 6; },
+         "A file could not be read or written."},
+        {"a write that throws a framework code",
+         [](TextDoc& d) { d.mWriteThrows = std::make_exception_ptr(LException(dskFulErr)); }, "The disk is full."},
+        // A failure without a code used to pass for a successful save and left the file closed.
+        {"a write that throws code 0", [](TextDoc& d) { d.mWriteThrows = std::make_exception_ptr(LException(0)); },
+         "An error occurred."},
+        {"a write that throws a standard exception",
+         [](TextDoc& d) { d.mWriteThrows = std::make_exception_ptr(std::bad_alloc()); }, "There is not enough memory."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mAlerts.mShown.clear();
+        const fs::path path = mFolder / "Kept";
+        TextDoc* doc = OpenOn(path, "the saved page");
+        doc->mText = "a new page that must not land half-written";
+        c.arrange(*doc);
+        try {
+            doc->DoSave();
+            ADD_FAILURE() << "the save did not fail";
+        } catch (const LException& e) {
+            EXPECT_EQ(e.GetErrorCode(), err_AlreadyReported);
+        }
+        EXPECT_EQ(ReadWhole(path), TextDocBytes("the saved page"));
+        EXPECT_TRUE(doc->GetFile()->IsOpen());
+        EXPECT_EQ(CountFilesStartingWith(mFolder / "tmp", "Temp File "), 0);
+        ASSERT_EQ(mAlerts.mShown.size(), 1u);
+        EXPECT_EQ(mAlerts.mShown[0].alertID, 401);
+        EXPECT_EQ(mAlerts.mShown[0].params[0], "The document could not be saved.");
+        EXPECT_EQ(mAlerts.mShown[0].params[1], c.expectedMessage);
+
+        // The reopened file is usable: the next save goes through.
+        doc->mFailTempAfter = -1;
+        doc->mWriteThrows = nullptr;
+        doc->DoSave();
+        EXPECT_EQ(ReadWhole(path), TextDocBytes("a new page that must not land half-written"));
+        delete doc;
+    }
+}
+
+TEST_F(DocumentFiles, TheTemporaryFileTakesTheNextFreeNumber) {
+    FakeClock clock(0, 3000000000u);
+    WriteWhole(mFolder / "tmp" / "Temp File 3000000000", "someone else's");
+    const fs::path path = mFolder / "Board";
+    TextDoc* doc = OpenOn(path, "a");
+    FSSpec spec;
+    doc->GetFileSpec(&spec);
+    std::unique_ptr<LFileStream> temp(doc->MakeTempFile(spec));
+    EXPECT_EQ(PString::ToString(spec.name), "Temp File 3000000001");
+    EXPECT_EQ(fs::path(FileSystem::PathOf(spec)).parent_path(), mFolder / "tmp");
+    EXPECT_EQ(ReadWhole(mFolder / "tmp" / "Temp File 3000000000"), "someone else's");
+    temp.reset();
+    FSpDelete(&spec);
+    delete doc;
+}
+
+TEST_F(DocumentFiles, ATemporaryFolderOnAnotherFileSystemIsNotUsed) {
+    const fs::path shm = "/dev/shm";
+    struct stat a {
+    }, b{};
+    if (::stat(shm.c_str(), &a) != 0 || ::stat(mFolder.Path().c_str(), &b) != 0 || a.st_dev == b.st_dev) {
+        GTEST_SKIP() << "no second file system here";
+    }
+    TempFolder elsewhere;  // only to get a unique name
+    const fs::path other = shm / elsewhere.Path().filename();
+    FileSystem::SetSpecialFolder(kTemporaryFolderType, other.string());
+    TextDoc* doc = OpenOn(mFolder / "Board", "a");
+    FSSpec spec;
+    doc->GetFileSpec(&spec);
+    std::unique_ptr<LFileStream> temp(doc->MakeTempFile(spec));
+    EXPECT_EQ(fs::path(FileSystem::PathOf(spec)).parent_path(), mFolder.Path());
+    temp.reset();
+    FSpDelete(&spec);
+    doc->mText = "b";
+    doc->DoSave();
+    EXPECT_EQ(ReadWhole(mFolder / "Board"), TextDocBytes("b"));
+    delete doc;
+    std::error_code ec;
+    fs::remove_all(other, ec);
+}
+
+TEST_F(DocumentFiles, AClassExceptionWhileReadingShowsItsOwnAlertOnce) {
+    const fs::path path = mFolder / "Damaged";
+    WriteWhole(path, TextDocBytes("x"));
+    FSSpec spec = SpecOf(path);
+    auto* doc = new TextDoc(&spec);
+    doc->mReadThrows = std::make_exception_ptr(CException(0x01930002));
+    EXPECT_THROW(
+        {
+            try {
+                doc->OpenFile(spec);
+            } catch (const LException& e) {
+                EXPECT_EQ(e.GetErrorCode(), err_AlreadyReported);
+                throw;
+            }
+        },
+        LException);
+    ASSERT_EQ(mAlerts.mShown.size(), 1u);
+    EXPECT_EQ(mAlerts.mShown[0].params[0], "The document could not be read.");
+    EXPECT_EQ(mAlerts.mShown[0].params[1], "The data is damaged or incomplete.");
+    doc->AbortOpen();
+    EXPECT_FALSE(CDoc::IsValidDocument(doc));
+    delete doc;
+}
+
+TEST_F(DocumentFiles, OpeningAMissingFileReportsTheOpeningAction) {
+    FSSpec spec = SpecOf(mFolder / "Nowhere");
+    auto* doc = new TextDoc(&spec);
+    EXPECT_THROW(doc->OpenFile(spec), LException);
+    ASSERT_EQ(mAlerts.mShown.size(), 1u);
+    EXPECT_EQ(mAlerts.mShown[0].params[0], "The document could not be opened.");
+    EXPECT_EQ(mAlerts.mShown[0].params[1], "The file could not be found.");
+    delete doc;
+}
+
+// A child process saves generation after generation of a large document; it is killed at random
+// moments. Whatever the moment, the document file holds one whole generation.
+TEST_F(DocumentFiles, AKillDuringSaveLeavesTheOldOrTheNewFileWhole) {
+    const fs::path path = mFolder / "Board";
+    auto generation = [](int g) { return std::string(200000, char('a' + g % 26)) + std::to_string(g); };
+    WriteWhole(path, TextDocBytes(generation(0)));
+    std::mt19937 random(20261218);
+    for (int round = 0; round < 12; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            FSSpec spec = SpecOf(path);
+            TextDoc doc(&spec);
+            doc.OpenFile(spec);
+            ::write(ready[1], "r", 1);
+            for (int g = 1;; ++g) {
+                doc.mText = generation(g);
+                doc.DoSave();
+            }
+        }
+        ::close(ready[1]);
+        char c;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        ::close(ready[0]);
+        ::usleep(useconds_t(std::uniform_int_distribution<int>(0, 40000)(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+
+        const std::string bytes = ReadWhole(path);
+        ASSERT_GE(bytes.size(), 4u);
+        const std::string text = bytes.substr(4);
+        ASSERT_EQ(bytes, TextDocBytes(text)) << "round " << round;
+        const int g = std::stoi(text.substr(200000));
+        EXPECT_EQ(text, generation(g)) << "round " << round;
+    }
+}
+
+TEST(DocumentNames, UntitledDocumentsCountUpWhileTheOthersAreOpen) {
+    TextDoc first, second, third;
+    Str255 name;
+    EXPECT_EQ(PString::ToString(first.GetDescriptor(name)), "untitled");
+    EXPECT_EQ(PString::ToString(second.GetDescriptor(name)), "untitled 1");
+    EXPECT_EQ(PString::ToString(third.GetDescriptor(name)), "untitled 2");
+    Str255 given;
+    PString::Assign(given, "Lecture");
+    TextDoc named(nullptr, given);
+    EXPECT_EQ(PString::ToString(named.GetDescriptor(name)), "Lecture");
+    EXPECT_EQ(CDoc::FindNamedDoc(given), &named);
+}
