@@ -158,3 +158,24 @@ TEST(TouchBoardSim, RefusesBadCommandsWithAReason) {
     ASSERT_TRUE(line);
     EXPECT_EQ(line->rfind("error this board has no strip button", 0), 0u) << *line;
 }
+
+TEST(TouchBoardSim, AnswersTheLightSensorSearchWithItsRawAndHexReplies) {
+    TouchBoardSimProcess sim;
+    HostLine host(sim.PortPath());
+    host.Command("GX6");
+    std::string positions = host.Read(3 + 258);
+    ASSERT_EQ(positions.size(), 3u + 258u);
+    EXPECT_EQ(positions.substr(0, 3), Line("A"));
+    EXPECT_EQ(positions.substr(3, 9),
+              "\x01"
+              "05DC05DC");  // sensor 0 at (1500, 1500)
+    host.Command("AI");
+    host.Write("0000d6d8");  // the parameter follows at once, before any reply
+    EXPECT_EQ(host.Read(3), Line("0"));
+    host.Command("RO");
+    std::string light = host.Read(3 + 44);
+    ASSERT_EQ(light.size(), 47u);
+    EXPECT_EQ(light.substr(0, 3), Line("0"));
+    EXPECT_EQ(light.substr(3, 2), std::string("\x01\xF4"));  // 500, big-endian
+    EXPECT_EQ(sim.ReadUntil("rx RO"), (std::vector<std::string>{"rx GX6", "rx AI 0000d6d8", "rx RO"}));
+}
