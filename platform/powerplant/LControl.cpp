@@ -235,7 +235,9 @@ void LPopupButton::DrawSelf() {
     Rect frame;
     CalcLocalFrameRect(frame);
     QStyleOptionComboBox option;
-    option.rect = StQtPortPainter::ToQRect(frame);
+    // Complex controls lay their parts out from (0, 0).
+    painter->translate(frame.left, frame.top);
+    option.rect = QRect(0, 0, frame.right - frame.left, frame.bottom - frame.top);
     option.state = StateOf(*this);
     option.palette = QApplication::palette();
     option.currentText = mValue >= 1 && mValue <= CountItems() ? ToQString(mItems[std::size_t(mValue - 1)]) : QString();

@@ -27,7 +27,9 @@ void LScrollBar::DrawSelf() {
     Rect frame;
     CalcLocalFrameRect(frame);
     QStyleOptionSlider option;
-    option.rect = StQtPortPainter::ToQRect(frame);
+    // Complex controls lay their parts out from (0, 0).
+    painter->translate(frame.left, frame.top);
+    option.rect = QRect(0, 0, frame.right - frame.left, frame.bottom - frame.top);
     option.orientation = mHorizontal ? Qt::Horizontal : Qt::Vertical;
     option.minimum = mMinValue;
     option.maximum = mMaxValue;

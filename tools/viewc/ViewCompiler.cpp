@@ -197,6 +197,25 @@ void InsertGroup(Writer& w, const json& object) {
     w.U8(Flag(insert, "fitView", false));
 }
 
+void PictureGroup(Writer& w, const json& object) { w.I16(object.value("picture", 0)); }
+
+void TextEditGroup(Writer& w, const json& object) {
+    const json edit = object.value("textEdit", json::object());
+    UInt16 attributes = 0;
+    if (Flag(edit, "editable", false)) attributes |= 0x4000;
+    if (Flag(edit, "selectable", true)) attributes |= 0x2000;
+    if (Flag(edit, "wordWrap", true)) attributes |= 0x1000;
+    w.I16(attributes);
+    w.I16(Int(edit, "traits", 0));
+    w.PString(edit.value("text", std::string()));
+}
+
+void CommandGroup(Writer& w, const json& object) { w.I32(Int(object, "command", 0)); }
+
+void RadioGroup(Writer& w, const json& object) {
+    w.I32(object.contains("current") ? Code(object.at("current")) : 0);
+}
+
 void ExtraGroup(Writer& w, const json& object) {
     for (const json& field : object.value("extra", json::array())) {
         if (!field.is_object() || field.size() != 1) Fail("an extra field is one {kind: value}");
@@ -220,7 +239,8 @@ const std::map<std::string, Group>& Groups() {
         {"pane", PaneGroup},       {"view", ViewGroup},           {"window", WindowGroup},  {"control", ControlGroup},
         {"title", TitleGroup},     {"items", ItemsGroup},         {"text", TextGroup},      {"scroller", ScrollerGroup},
         {"attachment", AttachmentGroup}, {"border", BorderGroup}, {"colors", ColorsGroup},  {"colors8", Colors8Group},
-        {"insert", InsertGroup},
+        {"insert", InsertGroup},   {"picture", PictureGroup},     {"textEdit", TextEditGroup},
+        {"command", CommandGroup}, {"radio", RadioGroup},
     };
     return groups;
 }
@@ -240,6 +260,11 @@ const std::map<std::string, std::vector<std::string>>& Layouts() {
         {"PrCp", {"pane", "text"}},
         {"scrl", {"pane", "view", "scroller"}}, {"SclV", {"pane", "view", "scroller"}},
         {"SNBv", {"pane", "view", "scroller"}},
+        {"PiCT", {"pane", "view", "picture"}}, {"ffPc", {"pane", "view", "picture"}},
+        {"CtxE", {"pane", "view", "textEdit"}},
+        {"TabV", {"pane", "control", "items"}},
+        {"Cbvb", {"pane", "control", "title", "command"}},
+        {"Crgv", {"pane", "view", "radio"}},
         {"brda", {"attachment", "border"}}, {"bRda", {"attachment", "border"}},
         {"cea ", {"attachment", "colors"}}, {"ccEa", {"attachment", "colors", "colors8"}},
     };

@@ -1,0 +1,71 @@
+// viewdemo [seconds] [screenshot.png]: opens window 1000 of the framework demo
+// layout and runs the event loop; with a file name, saves the window's image
+// before it quits.
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+
+#include "CBorderAttachment.h"
+#include "CColorEraseAttachment.h"
+#include "CPicture.h"
+#include "CScrollerView.h"
+#include "CSplitterBar.h"
+#include "CStaticText.h"
+#include "EventPump.h"
+#include "LApplication.h"
+#include "LListener.h"
+#include "LWindow.h"
+#include "UReanimator.h"
+
+namespace {
+
+struct DemoApp : LApplication, LListener {
+    void ListenToMessage(MessageT inMessage, void*) override {
+        if (inMessage == msg_OK || inMessage == msg_Cancel) DoQuit();
+    }
+    void ProcessNextEvent() override {
+        try {
+            LApplication::ProcessNextEvent();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "viewdemo: %s\n", e.what());
+        }
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication qt(argc, argv);
+    const int seconds = argc > 1 ? std::atoi(argv[1]) : 0;
+    const char* screenshot = argc > 2 ? argv[2] : nullptr;
+
+    URegistrar::RegisterFrameworkClasses();
+    TRegistrar<CStaticText>::Register();
+    TRegistrar<CScrollerView>::Register();
+    TRegistrar<CSplitterBar>::Register();
+    TRegistrar<CPicture>::Register();
+    TRegistrar<CBorderAttachment>::Register();
+    TRegistrar<CColorEraseAttachment>::Register();
+
+    DemoApp app;
+    LWindow* window = LWindow::CreateWindow(1000, &app);
+    UReanimator::LinkListenerToBroadcasters(&app, window, 1000);
+    window->Show();
+    window->Select();
+
+    if (seconds > 0) {
+        QTimer::singleShot(seconds * 1000, [&] {
+            UEventPump::PostFrameworkCall([&] {
+                if (screenshot != nullptr) {
+                    window->GetWidget()->grab().save(screenshot);
+                }
+                app.DoQuit();
+            });
+        });
+    }
+    app.Run();
+    delete window;
+    return 0;
+}
