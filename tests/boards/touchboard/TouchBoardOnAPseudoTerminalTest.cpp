@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "BoardSettings.h"
 #include "CBoardHost.h"
 #include "CCarbonXSerialPort.h"
 #include "CTouchBoard.h"
@@ -364,6 +365,24 @@ TEST_F(TouchBoardOnAPseudoTerminal, ReturnsFromTheEraserToTheLastPenAfterTheDela
     // With a pen chosen nothing returns.
     clock.AdvanceTicks(100 * 60);
     PumpFor(50ms);
+    EXPECT_EQ(log.messages.size(), 1u);
+
+    // Nor when the option is off.
+    class NoReturn : public ABoardSettingsSource {
+    public:
+        SBoardSettings GetBoardSettings() const override {
+            SBoardSettings s;
+            s.mAutoPenReturn = false;
+            return s;
+        }
+    } noReturn;
+    BoardSettings::SetSource(&noReturn);
+    board->BoardMessage(msg_SmallEraser, nullptr);
+    Settle();
+    clock.AdvanceTicks(100 * 60);
+    PumpFor(50ms);
+    BoardSettings::SetSource(nullptr);
+    EXPECT_EQ(board->GetColor(), msg_SmallEraser);
     EXPECT_EQ(log.messages.size(), 1u);
 }
 
