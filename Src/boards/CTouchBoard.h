@@ -50,7 +50,7 @@ public:
     void ResetBoard() override;
     void BoardSound(int sound) override;
     void BoardErrorSound(int sound) override;
-    virtual CBoardIdentifier GetBoardIdentifier();
+    CBoardIdentifier GetBoardIdentifier() override;
     void BoardMessage(long message, void* parameter) override;
     void SetBoardDataWithName(char* name, int yMax, int xMin, int yMin, int xMax, int physicalWidth,
                               int physicalHeight) override;
