@@ -3,6 +3,7 @@
 #include <map>
 
 #include "LControl.h"
+#include "LDialogBox.h"
 #include "LDrawingAttachments.h"
 #include "LException.h"
 #include "LFocusBox.h"
@@ -35,6 +36,7 @@ SReanimated URegistrar::CreateObject(ClassIDT inClassID, LStream* inStream) {
 
 void URegistrar::RegisterFrameworkClasses() {
     TRegistrar<LWindow>::Register(FourCC("wind"));
+    TRegistrar<LDialogBox>::Register(FourCC("dlog"));
     TRegistrar<LPane>::Register(FourCC("pane"));
     TRegistrar<LView>::Register(FourCC("view"));
     TRegistrar<LPushButton>::Register(FourCC("pbut"));

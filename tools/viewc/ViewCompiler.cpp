@@ -210,6 +210,12 @@ void TextEditGroup(Writer& w, const json& object) {
     w.PString(edit.value("text", std::string()));
 }
 
+void DialogGroup(Writer& w, const json& object) {
+    const json dialog = object.value("dialog", json::object());
+    w.I32(dialog.contains("default") ? Code(dialog.at("default")) : 0);
+    w.I32(dialog.contains("cancel") ? Code(dialog.at("cancel")) : 0);
+}
+
 void CommandGroup(Writer& w, const json& object) { w.I32(Int(object, "command", 0)); }
 
 void RadioGroup(Writer& w, const json& object) {
@@ -240,7 +246,7 @@ const std::map<std::string, Group>& Groups() {
         {"title", TitleGroup},     {"items", ItemsGroup},         {"text", TextGroup},      {"scroller", ScrollerGroup},
         {"attachment", AttachmentGroup}, {"border", BorderGroup}, {"colors", ColorsGroup},  {"colors8", Colors8Group},
         {"insert", InsertGroup},   {"picture", PictureGroup},     {"textEdit", TextEditGroup},
-        {"command", CommandGroup}, {"radio", RadioGroup},
+        {"command", CommandGroup}, {"dialog", DialogGroup}, {"radio", RadioGroup},
     };
     return groups;
 }
@@ -248,7 +254,7 @@ const std::map<std::string, Group>& Groups() {
 // The fields each known class reads, in order.
 const std::map<std::string, std::vector<std::string>>& Layouts() {
     static const std::map<std::string, std::vector<std::string>> layouts = {
-        {"wind", {"window"}},
+        {"wind", {"window"}}, {"dlog", {"window", "dialog"}},
         {"pane", {"pane"}}, {"fbox", {"pane"}}, {"Splt", {"pane"}}, {"FcBr", {"pane"}}, {"icsP", {"pane"}},
         {"view", {"pane", "view"}}, {"CmdV", {"pane", "view"}}, {"RorV", {"pane", "view"}},
         {"svDs", {"pane", "view"}}, {"svDr", {"pane", "view"}}, {"sBBd", {"pane", "view"}},

@@ -1,0 +1,54 @@
+#include "StDialogHandler.h"
+
+#include <QApplication>
+
+#include "EventPump.h"
+#include "LPeriodical.h"
+#include "LUndoer.h"
+#include "LWindow.h"
+#include "UReanimator.h"
+
+StDialogHandler::StDialogHandler(ResIDT inDialogID, LCommander* inSuper) : LCommander(inSuper) {
+    AddAttachment(new LUndoer);
+    mDialog = LWindow::CreateWindow(inDialogID, this);
+    UReanimator::LinkListenerToBroadcasters(this, mDialog, inDialogID);
+    mDialog->Show();
+    mDialog->Select();
+}
+
+StDialogHandler::~StDialogHandler() {
+    delete mDialog;
+}
+
+bool StDialogHandler::AllowSubRemoval(LCommander* inSub) {
+    return inSub != mDialog;
+}
+
+void StDialogHandler::ListenToMessage(MessageT inMessage, void*) {
+    mMessage = inMessage;
+}
+
+void StDialogHandler::EventMouseDown(const EventRecord& inMacEvent) {
+    LWindow* window = nullptr;
+    const SInt16 part = LWindow::FindWindow(inMacEvent.where, &window);
+    if (window == nullptr) {
+        return;
+    }
+    if (window == mDialog || window->HasAttribute(windAttr_Utility | windAttr_Floating)) {
+        window->HandleClick(inMacEvent, part);
+    } else if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
+        QApplication::beep();
+    }
+}
+
+MessageT StDialogHandler::DoDialog() {
+    mMessage = msg_Nothing;
+    EventRecord event;
+    if (::WaitNextEvent(everyEvent, &event, mSleepTime, nullptr)) {
+        ExecuteAttachmentsAndDispatch(event);
+    } else if (ExecuteAttachments(msg_Event, &event)) {
+        LPeriodical::DevoteTimeToIdlers(event);
+    }
+    LPeriodical::DevoteTimeToRepeaters(event);
+    return mMessage;
+}

@@ -1,0 +1,33 @@
+// The modal dialog loop: the handler on the caller's stack makes the dialog
+// under itself, hears its buttons, and is stepped with DoDialog until a
+// message ends it. A pass waits at most the sleep time (a 0-tick wait still
+// gives the processor away), runs the dispatcher's attachments, dispatches
+// or gives idle time, then the repeaters' time. Clicks in other windows beep,
+// except in utility and floating windows, which stay usable.
+#pragma once
+
+#include "LCommander.h"
+#include "LEventDispatcher.h"
+#include "LListener.h"
+
+class LWindow;
+
+class StDialogHandler : public LCommander, public LEventDispatcher, public LListener {
+public:
+    StDialogHandler(ResIDT inDialogID, LCommander* inSuper);
+    ~StDialogHandler() override;  // deletes the dialog
+
+    MessageT DoDialog();  // one pass; msg_Nothing while nothing ended it
+    LWindow* GetDialog() const { return mDialog; }
+    void SetSleepTime(UInt32 inTicks) { mSleepTime = inTicks; }
+    void ListenToMessage(MessageT inMessage, void* ioParam) override;
+
+protected:
+    void EventMouseDown(const EventRecord& inMacEvent) override;
+    bool AllowSubRemoval(LCommander* inSub) override;
+
+private:
+    LWindow* mDialog = nullptr;
+    MessageT mMessage = msg_Nothing;
+    UInt32 mSleepTime = 6;
+};

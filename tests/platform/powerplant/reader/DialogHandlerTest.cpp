@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "EventPump.h"
+#include "LApplication.h"
+#include "LControl.h"
+#include "LDialogBox.h"
+#include "LPeriodical.h"
+#include "StDialogHandler.h"
+#include "UReanimator.h"
+
+namespace {
+
+QApplication& DialogApp() {
+    static int argc = 1;
+    static char name[] = "powerplant_reader_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = QApplication::instance() != nullptr ? qApp : new QApplication(argc, argv);
+    return *app;
+}
+
+struct DialogFixture : ::testing::Test {
+    DialogFixture() {
+        DialogApp();
+        URegistrar::RegisterFrameworkClasses();
+        UViewResources::SetFolder(READER_VIEWS);
+    }
+    MessageT RunUntilMessage(StDialogHandler& handler, int passes = 200) {
+        for (int i = 0; i < passes; ++i) {
+            if (MessageT m = handler.DoDialog()) return m;
+        }
+        return msg_Nothing;
+    }
+    void Key(LWindow* w, int key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, key, mods, text);
+        QCoreApplication::sendEvent(w->GetWidget(), &e);
+    }
+    LApplication app;
+};
+
+struct Counter : LPeriodical {
+    void SpendTime(const EventRecord&) override { ++count; }
+    int count = 0;
+};
+
+struct ClickPane : LPane {
+    using LPane::LPane;
+    void ClickSelf(const SMouseDownEvent&) override { ++clicks; }
+    int clicks = 0;
+};
+
+void Click(LWindow* w, int x, int y) {
+    QWidget* widget = w->GetWidget();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, QPointF(x, y), widget->mapToGlobal(QPointF(x, y)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &e);
+    }
+}
+
+}  // namespace
+
+TEST_F(DialogFixture, ReturnEscapeAndTheCloseBoxEndThePass) {
+    StDialogHandler handler(110, &app);
+    auto* dialog = dynamic_cast<LDialogBox*>(handler.GetDialog());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dynamic_cast<LPushButton*>(dialog->FindPaneByID('OK  '))->IsDefaultButton());
+    EXPECT_EQ(handler.DoDialog(), msg_Nothing);
+
+    Key(dialog, Qt::Key_Return, "\r");
+    EXPECT_EQ(RunUntilMessage(handler), msg_OK);
+    Key(dialog, Qt::Key_Escape, QString(QChar(27)));
+    EXPECT_EQ(RunUntilMessage(handler), msg_Cancel);
+    Key(dialog, Qt::Key_Period, ".", Qt::ControlModifier);
+    EXPECT_EQ(RunUntilMessage(handler), msg_Cancel);
+    dialog->GetWidget()->close();
+    EXPECT_EQ(RunUntilMessage(handler), msg_Cancel);
+    EXPECT_FALSE(dialog->IsVisible());
+}
+
+TEST_F(DialogFixture, OnlyTheDialogAndUtilityWindowsTakeClicksWhileRepeatersRun) {
+    auto* document = new LWindow(&app, Rect{300, 40, 400, 240}, reinterpret_cast<const unsigned char*>("\x03" "Doc"));
+    auto* palette = new LWindow(&app, Rect{300, 300, 400, 400}, reinterpret_cast<const unsigned char*>("\x03" "Pal"),
+                                windAttr_Utility);
+    SPaneInfo whole;
+    whole.width = 100;
+    whole.height = 100;
+    whole.superView = document;
+    auto* docPane = new ClickPane(whole);
+    whole.superView = palette;
+    auto* palettePane = new ClickPane(whole);
+    document->Show();
+    palette->Show();
+    {
+        StDialogHandler handler(110, &app);
+        handler.SetSleepTime(0);
+        Counter repeater;
+        repeater.StartRepeating();
+        Click(document, 10, 10);
+        Click(palette, 10, 10);
+        for (int i = 0; i < 5; ++i) handler.DoDialog();
+        EXPECT_EQ(docPane->clicks, 0);
+        EXPECT_EQ(palettePane->clicks, 1);
+        EXPECT_EQ(repeater.count, 5);
+    }
+    delete document;
+    delete palette;
+}
