@@ -6,6 +6,7 @@
 #include "EventPump.h"
 #include "LPeriodical.h"
 #include "LException.h"
+#include "LMenuBar.h"
 
 LApplication* LApplication::sApplication = nullptr;
 
@@ -49,6 +50,12 @@ void LApplication::ProcessNextEvent() {
     if (LCommander::GetUpdateCommandStatus()) {
         LCommander::SetUpdateCommandStatus(false);
         UpdateMenus();
+    }
+}
+
+void LApplication::UpdateMenus() {
+    if (LMenuBar* menuBar = LMenuBar::GetCurrentMenuBar()) {
+        menuBar->UpdateMenus();
     }
 }
 

@@ -26,7 +26,7 @@ public:
 
     virtual void Initialize() {}
     virtual void MakeMenuBar() {}
-    virtual void UpdateMenus() {}
+    virtual void UpdateMenus();  // the menu bar asks the target for every item's status
     virtual void UseIdleTime(const EventRecord& inMacEvent);
 
     static LApplication* GetApplication() { return sApplication; }

@@ -2,6 +2,7 @@
 
 #include "EventPump.h"
 #include "LCommander.h"
+#include "LMenuBar.h"
 #include "LWindow.h"
 
 LEventDispatcher* LEventDispatcher::sCurrentDispatcher = nullptr;
@@ -62,6 +63,17 @@ void LEventDispatcher::EventMouseDown(const EventRecord& inMacEvent) {
 void LEventDispatcher::EventMouseUp(const EventRecord&) {}
 
 void LEventDispatcher::EventKeyDown(const EventRecord& inMacEvent) {
+    LMenuBar* menuBar = LMenuBar::GetCurrentMenuBar();
+    if (menuBar != nullptr && (inMacEvent.modifiers & cmdKey)) {
+        // Key equivalents of enabled items first, as the menus would show them now.
+        menuBar->UpdateMenus();
+        if (const CommandT command = menuBar->FindKeyCommand(inMacEvent); command != cmd_Nothing) {
+            if (LCommander* target = LCommander::GetTarget()) {
+                target->ProcessCommand(command, nullptr);
+            }
+            return;
+        }
+    }
     if (LCommander* target = LCommander::GetTarget()) {
         target->ProcessKeyPress(inMacEvent);
     }

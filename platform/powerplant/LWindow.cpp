@@ -164,18 +164,14 @@ SInt16 LWindow::FindWindow(Point inGlobalPt, LWindow** outWindow) {
 }
 
 void LWindow::GetGlobalBounds(Rect& outBounds) const {
-    const QRect g = mWidget->geometry();
-    const Point topLeft = LWindowWidget::ToGlobal(g.topLeft());
+    const Point topLeft = LWindowWidget::ToGlobal(mWidget->ContentGlobalTopLeft());
     outBounds = {topLeft.v, topLeft.h, SInt16(topLeft.v + mFrameSize.height), SInt16(topLeft.h + mFrameSize.width)};
 }
 
 void LWindow::DoSetBounds(const Rect& inBounds) {
     const SInt16 width = SInt16(inBounds.right - inBounds.left);
     const SInt16 height = SInt16(inBounds.bottom - inBounds.top);
-    if (!HasAttribute(windAttr_Resizable)) {
-        mWidget->setFixedSize(width, height);
-    }
-    mWidget->setGeometry(QRect(LWindowWidget::FromGlobal(Point{inBounds.top, inBounds.left}), QSize(width, height)));
+    mWidget->SetContentGeometry(LWindowWidget::FromGlobal(Point{inBounds.top, inBounds.left}), QSize(width, height));
     AdaptToWidgetSize(width, height);  // a hidden widget may get no resize event
 }
 

@@ -19,6 +19,29 @@ LWindowWidget::LWindowWidget(LWindow* inWindow, Qt::WindowFlags inFlags) : QWidg
     setFocusPolicy(Qt::StrongFocus);
 }
 
+void LWindowWidget::SetMenuBar(QWidget* inMenuBar) {
+    const QPoint contentTopLeft = ContentGlobalTopLeft();
+    const QSize content(width(), height() - mContentTop);
+    mMenuBar = inMenuBar;
+    mMenuBar->setParent(this);
+    mContentTop = mMenuBar->sizeHint().height();
+    mMenuBar->setGeometry(0, 0, content.width(), mContentTop);
+    mMenuBar->show();
+    SetContentGeometry(contentTopLeft, content);
+}
+
+QPoint LWindowWidget::ContentGlobalTopLeft() const {
+    return geometry().topLeft() + QPoint(0, mContentTop);
+}
+
+void LWindowWidget::SetContentGeometry(const QPoint& inQtGlobalTopLeft, const QSize& inSize) {
+    const QSize whole(inSize.width(), inSize.height() + mContentTop);
+    if (maximumSize() == minimumSize()) {
+        setFixedSize(whole);
+    }
+    setGeometry(QRect(inQtGlobalTopLeft - QPoint(0, mContentTop), whole));
+}
+
 Point LWindowWidget::ToGlobal(const QPoint& inQtGlobal) {
     // The main display's top-left is global (0, 0), as the system's code expects.
     QPoint origin;
@@ -109,12 +132,16 @@ void LWindowWidget::paintEvent(QPaintEvent* inEvent) {
     QPainter painter(this);
     const QImage& image = mWindow->GetBackingImage();
     for (const QRect& r : inEvent->region()) {
-        painter.drawImage(r, image, r);
+        const QRect content = r.translated(0, -mContentTop);
+        painter.drawImage(r, image, content);
     }
 }
 
 void LWindowWidget::resizeEvent(QResizeEvent*) {
-    UEventPump::RunGuarded([this] { mWindow->AdaptToWidgetSize(SInt16(width()), SInt16(height())); });
+    if (mMenuBar != nullptr) {
+        mMenuBar->setGeometry(0, 0, width(), mContentTop);
+    }
+    UEventPump::RunGuarded([this] { mWindow->AdaptToWidgetSize(SInt16(width()), SInt16(height() - mContentTop)); });
 }
 
 void LWindowWidget::PostMouse(EventKind inKind, QMouseEvent* inEvent) {

@@ -13,6 +13,13 @@ class LWindowWidget : public QWidget {
 public:
     LWindowWidget(LWindow* inWindow, Qt::WindowFlags inFlags);
 
+    // A menu bar across the top: the content (the backing image) lies below it.
+    void SetMenuBar(QWidget* inMenuBar);
+    int ContentTop() const { return mContentTop; }
+    // The content's top-left and size in Qt's global coordinates / pixels.
+    QPoint ContentGlobalTopLeft() const;
+    void SetContentGeometry(const QPoint& inQtGlobalTopLeft, const QSize& inSize);
+
     // Qt-side helpers shared with the pump.
     static Point ToGlobal(const QPoint& inQtGlobal);
     static QPoint FromGlobal(Point inGlobal);
@@ -34,4 +41,6 @@ protected:
 private:
     void PostMouse(EventKind inKind, QMouseEvent* inEvent);
     LWindow* mWindow;
+    QWidget* mMenuBar = nullptr;
+    int mContentTop = 0;
 };

@@ -353,5 +353,30 @@ std::string ViewCompiler::CompileFile(const json& inLayouts) {
         for (const json& id : ids) list.I32(Code(id));
         Record(out, "RidL", ResourceID(key), list.bytes);
     }
+    const json& menus = inLayouts.contains("MENU") ? inLayouts.at("MENU") : kNone;
+    for (auto entry = menus.begin(); entry != menus.end(); ++entry) {
+        const json& menu = entry.value();
+        Writer bytes;
+        bytes.PString(menu.value("title", std::string()));
+        const json& items = menu.contains("items") ? menu.at("items") : kNone;
+        bytes.I16(long(items.size()));
+        for (auto it = items.begin(); it != items.end(); ++it) {
+            const json& item = *it;
+            bytes.PString(item.value("text", std::string("-")));
+            bytes.I32(item.value("command", 0LL));
+            const std::string key = item.value("key", std::string());
+            if (key.size() > 1) Fail("a key equivalent is one character");
+            bytes.U8(key.empty() ? 0u : unsigned(UInt8(key[0])));
+            bytes.U8(item.value("enabled", true));
+        }
+        Record(out, "MENU", ResourceID(entry.key()), bytes.bytes);
+    }
+    const json& bars = inLayouts.contains("MBAR") ? inLayouts.at("MBAR") : kNone;
+    for (auto entry = bars.begin(); entry != bars.end(); ++entry) {
+        Writer bytes;
+        bytes.I16(long(entry.value().size()));
+        for (auto it = entry.value().begin(); it != entry.value().end(); ++it) bytes.I16(it->get<long>());
+        Record(out, "MBAR", ResourceID(entry.key()), bytes.bytes);
+    }
     return out.bytes;
 }

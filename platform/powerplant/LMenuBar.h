@@ -1,0 +1,57 @@
+// Menus from menu resources ('MBAR' lists 'MENU' ids), shown as a Qt menu bar
+// in a window. Choices arrive as commands on the commander chain, inside a
+// framework step; command status is asked when a menu opens. Key equivalents
+// are found from key events (FindKeyCommand); items only show "Ctrl+X" as
+// text, so that Qt never takes the key from the framework.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Events.h"
+#include "FrameworkMessages.h"
+
+class LWindow;
+class QMenu;
+class QMenuBar;
+
+struct SMenuItem {
+    std::string text;  // Mac OS Roman; "-" a separator
+    CommandT command = cmd_Nothing;
+    UInt8 key = 0;     // the key equivalent, 0 none
+    bool enabled = true;
+};
+
+struct SMenu {
+    ResIDT id = 0;
+    std::string title;
+    std::vector<SMenuItem> items;
+};
+
+class LMenuBar {
+public:
+    explicit LMenuBar(ResIDT inMBARid);  // throws resNotFound for a missing bar
+    ~LMenuBar();
+    LMenuBar(const LMenuBar&) = delete;
+    LMenuBar& operator=(const LMenuBar&) = delete;
+
+    static LMenuBar* GetCurrentMenuBar() { return sMenuBar; }
+
+    // The command of a Command-key event, cmd_Nothing when no enabled item has that key.
+    CommandT FindKeyCommand(const EventRecord& inKeyEvent) const;
+    // Asks the target for the status of every item (enabled, mark, text), as before a menu opens.
+    void UpdateMenus();
+    const std::vector<SMenu>& GetMenus() const { return mMenus; }
+    // Shows the bar at the top of a window's widget (the window's content moves below it).
+    void InstallIn(LWindow* inWindow);
+    // 1-based menu and item, as the menu manager counts.
+    void MenuAble(ResIDT inMenuID, SInt16 inItem, bool inEnabled);
+
+private:
+    void UpdateMenu(std::size_t inIndex);
+    void Rebuild();
+    std::vector<SMenu> mMenus;
+    std::vector<bool> mChecked;  // per item, in menu order
+    QMenuBar* mQtBar = nullptr;
+    static LMenuBar* sMenuBar;
+};

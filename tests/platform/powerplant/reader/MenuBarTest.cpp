@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+
+#include "LApplication.h"
+#include "LMenuBar.h"
+#include "LWindow.h"
+#include "UReanimator.h"
+
+namespace {
+
+QApplication& MenuApp() {
+    static int argc = 1;
+    static char name[] = "powerplant_reader_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = QApplication::instance() != nullptr ? qApp : new QApplication(argc, argv);
+    return *app;
+}
+
+// Obeys New and Show Grid (checked); Close is disabled.
+struct Doc : LCommander {
+    using LCommander::LCommander;
+    bool ObeyCommand(CommandT cmd, void* p) override {
+        if (cmd == cmd_New || cmd == 1600 || cmd == cmd_Close) {
+            obeyed.push_back(cmd);
+            return true;
+        }
+        return LCommander::ObeyCommand(cmd, p);
+    }
+    void FindCommandStatus(CommandT cmd, Boolean& enabled, Boolean& usesMark, UInt16& mark, Str255 name) override {
+        if (cmd == cmd_New || cmd == 1600) {
+            enabled = true;
+            usesMark = cmd == 1600;
+            mark = checkMark;
+            return;
+        }
+        if (cmd == cmd_Close) {
+            enabled = false;
+            return;
+        }
+        LCommander::FindCommandStatus(cmd, enabled, usesMark, mark, name);
+    }
+    std::vector<CommandT> obeyed;
+};
+
+}  // namespace
+
+TEST(MenuBar, KeyEquivalentsAndChoicesBecomeCommandsOfTheTarget) {
+    MenuApp();
+    UViewResources::SetFolder(READER_VIEWS);
+    LApplication app;
+    app.SetSleepTime(0);
+    LMenuBar menus(128);
+    ASSERT_EQ(menus.GetMenus().size(), 1u);
+    EXPECT_EQ(menus.GetMenus()[0].items.size(), 4u);
+
+    auto* window = new LWindow(&app, Rect{100, 100, 200, 300}, reinterpret_cast<const unsigned char*>("\x03" "Doc"));
+    menus.InstallIn(window);
+    Rect bounds;
+    window->GetGlobalBounds(bounds);
+    EXPECT_EQ(bounds, (Rect{100, 100, 200, 300}));  // the content stays where it was asked for
+    auto* doc = new Doc(window);
+    window->Show();
+    window->Select();
+    LCommander::SwitchTarget(doc);
+
+    for (auto [key, text] : {std::pair{Qt::Key_N, "n"}, std::pair{Qt::Key_W, "w"}}) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::ControlModifier, QString::fromLatin1(text));
+        QCoreApplication::sendEvent(window->GetWidget(), &e);
+    }
+    for (int i = 0; i < 4; ++i) app.ProcessNextEvent();
+    EXPECT_EQ(doc->obeyed, std::vector<CommandT>{cmd_New});  // Close is disabled
+
+    auto* bar = window->GetWidget()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QMenu* file = bar->actions()[0]->menu();
+    menus.UpdateMenus();
+    EXPECT_FALSE(file->actions()[2]->isEnabled());
+    EXPECT_TRUE(file->actions()[3]->isChecked());
+    file->actions()[3]->trigger();
+    EXPECT_EQ(doc->obeyed.size(), 1u);  // nothing inside Qt's call
+    for (int i = 0; i < 3; ++i) app.ProcessNextEvent();
+    EXPECT_EQ(doc->obeyed, (std::vector<CommandT>{cmd_New, 1600}));
+    delete window;
+}
