@@ -1,0 +1,65 @@
+#include "MacOS102Shm.h"
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "Gestalt.h"
+
+namespace {
+
+void Trace(const char* line) {
+    std::fprintf(stderr, "\n%s", line);
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+bool MacOS102Shm::IsMacOS102() {
+    SInt32 version = 0;
+    const bool older = Gestalt(gestaltSystemVersion, &version) == noErr && version <= 0x102F;
+    Trace(older ? "<MacOS102Shm> Os is less 10.3" : "<MacOS102Shm> Os is grether 10.2");
+    return older;
+}
+
+MacOS102Shm::MacOS102Shm(key_t key) : mKey(key) {
+    mID = shmget(mKey, kSize, IPC_CREAT | 0600);
+    if (mID < 0) {
+        Trace("<MacOS102Shm>Failed to get shared memory");
+        return;
+    }
+    Trace("<MacOS102Shm>get shared memory success");
+    void* address = shmat(mID, nullptr, 0);
+    if (address == reinterpret_cast<void*>(-1)) {
+        Trace("<MacOS102Shm>failed to attach");
+        return;
+    }
+    Trace("<MacOS102Shm>attach success");
+    // An older segment under the key may be smaller than ours.
+    struct shmid_ds info {};
+    if (shmctl(mID, IPC_STAT, &info) != 0 || info.shm_segsz < kSize) {
+        shmdt(address);
+        Trace("<MacOS102Shm>failed to attach");
+        return;
+    }
+    mAddress = address;
+    mData = static_cast<char*>(address);
+}
+
+MacOS102Shm::~MacOS102Shm() {
+    if (mAddress != nullptr) shmdt(mAddress);
+}
+
+void MacOS102Shm::WriteShm(std::string_view text) {
+    if (mData == nullptr) return;
+    const size_t length = std::min(text.size(), kSize - 1);
+    std::memcpy(mData, text.data(), length);
+    mData[length] = '\0';
+}
+
+std::string MacOS102Shm::ReadShm() const {
+    if (mData == nullptr) return {};
+    return std::string(mData, strnlen(mData, kSize));
+}

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
+#include "CMerrowindCommunication.h"
+#include "FakePanelProcess.h"
+#include "RecordingHost.h"
+#include "Ticks.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+class PanelLink : public ::testing::Test {
+protected:
+    void TearDown() override { DrainMainThreadCalls(); }
+
+    TempFolder mFolder;
+    RecordingHost mHost;
+};
+
+}  // namespace
+
+TEST_F(PanelLink, InstancesTakeTheFirstFreeNumberForAnOwnerOnlyFifo) {
+    // A file left behind by an earlier run moves the number up.
+    ASSERT_EQ(mkfifo((mFolder.Path() + "/Corvane1").c_str(), 0600), 0);
+    CMerrowindCommunication first(mHost, mFolder.Path());
+    CMerrowindCommunication second(mHost, mFolder.Path());
+    EXPECT_EQ(first.GetClientName(), "Corvane2");
+    EXPECT_EQ(second.GetClientName(), "Corvane3");
+    EXPECT_EQ(second.GetFifoPath(), mFolder.Path() + "/Corvane3");
+    struct stat st {};
+    ASSERT_EQ(lstat(first.GetFifoPath().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_uid, geteuid());
+}
+
+TEST_F(PanelLink, RequestsReachThePanelWithTheirZeroByte) {
+    FakePanelProcess panel(mFolder.Path());
+    ASSERT_TRUE(panel.IsReady());
+    {
+        CMerrowindCommunication link(mHost, mFolder.Path());
+        EXPECT_TRUE(link.SendReleaseOnStartUp(8000, 8000, 50.0, 50.0));
+        EXPECT_TRUE(link.RequestRelease("usbmodem1"));
+        EXPECT_TRUE(link.SendBoardAvailable("usbmodem1"));
+    }  // leaving asks the panel to rescan
+    const std::string expected =
+        "Corvane1|ReleaseOnStartUp|8000|8000|50|50|\0"
+        "Corvane1|eBoardRelease|usbmodem1|\0"
+        "Corvane1|eBoardAvailable|usbmodem1|\0"
+        "Corvane1|eBoardScan|\0"s;
+    EXPECT_TRUE(Eventually([&] { return panel.Requests() == expected; })) << panel.Requests();
+    EXPECT_EQ(std::string("Corvane1|eBoardScan|").size() + 1, 21u);
+}
+
+TEST_F(PanelLink, NothingIsWrittenWithoutAPanelOrToAFifoOfAnotherUser) {
+    CMerrowindCommunication link(mHost, mFolder.Path());
+    EXPECT_FALSE(link.SendRequest("eBoardScan|"));  // no FIFO
+
+    const std::string service = link.GetServicePath();
+    ASSERT_EQ(mkfifo(service.c_str(), 0600), 0);
+    EXPECT_FALSE(link.SendRequest("eBoardScan|"));  // nobody reads it
+    EXPECT_FALSE(link.RequestBoardListAndWait());   // and so nobody is waited for
+    unlink(service.c_str());
+
+    // A link in the service's place is not followed.
+    ASSERT_EQ(symlink(link.GetFifoPath().c_str(), service.c_str()), 0);
+    EXPECT_FALSE(link.SendRequest("eBoardScan|"));
+    unlink(service.c_str());
+
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to hand a FIFO to another user";
+    FakePanelProcess panel(mFolder.Path());
+    ASSERT_TRUE(panel.IsReady());
+    ASSERT_EQ(chown(service.c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(link.SendRequest("eBoardScan|"));
+    ASSERT_EQ(chown(service.c_str(), 0, 0), 0);
+    EXPECT_TRUE(link.SendRequest("eBoardScan|"));
+}
+
+TEST_F(PanelLink, EveryEventKindReachesTheHostOnTheMainThread) {
+    FakePanelProcess panel(mFolder.Path());
+    ASSERT_TRUE(panel.IsReady());
+    CMerrowindCommunication link(mHost, mFolder.Path());
+    const std::string client = link.GetClientName();
+
+    ASSERT_TRUE(panel.Send(client, "MerrowindStartUp|\\n"));
+    ASSERT_TRUE(HandledEventually([&] { return mHost.mRunning.size() == 1; }));
+    EXPECT_TRUE(mHost.mRunning[0]);
+
+    ASSERT_TRUE(panel.Send(client, "eBoardList|1|Interactive Panel|usbmodem1|0|0|0|0|40|30|\\n"));
+    ASSERT_TRUE(HandledEventually([&] { return mHost.mAdded.size() == 1; }));
+    EXPECT_EQ(mHost.mAdded[0].device, "usbmodem1");
+
+    ASSERT_TRUE(panel.Send(client, "eBoardReleased|B|ttyUSB0|16000|100|200|15000|77|48|1|1|5|6|7|8|\\n"));
+    ASSERT_TRUE(HandledEventually([&] { return mHost.mTaken.size() == 1; }));
+    EXPECT_FALSE(mHost.mTaken[0].atStartUp);
+    EXPECT_EQ(mHost.mTaken[0].projection, "1|1|1|1|5|6|7|8|");
+
+    ASSERT_TRUE(panel.Send(client, "ReleasedOnStartUp|B|ttyUSB0|16000|100|200|15000|77|48|0|\\n"));
+    ASSERT_TRUE(HandledEventually([&] { return mHost.mTaken.size() == 2; }));
+    EXPECT_TRUE(mHost.mTaken[1].atStartUp);
+    EXPECT_EQ(mHost.mTaken[1].projection, "");
+
+    ASSERT_TRUE(panel.Send(client, "MerrowindExit|\\n"));
+    ASSERT_TRUE(HandledEventually([&] { return mHost.mRunning.size() == 2; }));
+    EXPECT_FALSE(mHost.mRunning[1]);
+    EXPECT_TRUE(mHost.mAllOnMainThread);
+}
+
+TEST_F(PanelLink, EveryLineOfOneReadCountsAndACutLineWaitsForItsEnd) {
+    FakePanelProcess panel(mFolder.Path());
+    ASSERT_TRUE(panel.IsReady());
+    CMerrowindCommunication link(mHost, mFolder.Path());
+    const std::string client = link.GetClientName();
+    ASSERT_TRUE(panel.Send(client, "MerrowindStartUp|\\nMerrowindExit|\\nMerrowindStartUp|\\nMerrow"));
+    ASSERT_TRUE(panel.Send(client, "indExit|\\n"));
+    ASSERT_TRUE(HandledEventually([&] { return mHost.mRunning.size() == 4; }));
+    EXPECT_EQ(mHost.mRunning, (std::vector<bool>{true, false, true, false}));
+}
+
+TEST_F(PanelLink, HostileEventsChangeNothing) {
+    FakePanelProcess panel(mFolder.Path());
+    ASSERT_TRUE(panel.IsReady());
+    CMerrowindCommunication link(mHost, mFolder.Path());
+    const std::string client = link.GetClientName();
+    // An over-long line is dropped up to its end, the next line still counts.
+    ASSERT_TRUE(panel.Send(client, "MerrowindStartUp|" + std::string(2000, 'x') + "\\n"));
+    ASSERT_TRUE(panel.Send(client, "eBoardList|17|\\n"));
+    ASSERT_TRUE(panel.Send(client, "eBoardList|1|B|../sda|1|1|100|100|10|10|\\n"));
+    ASSERT_TRUE(panel.Send(client, "eBoardReleased|B|ttyUSB0|1|1|100|\\n"));
+    // Well-formed, but naming ports this machine does not list.
+    ASSERT_TRUE(panel.Send(client, "eBoardList|1|B|ttyS9|1|1|100|100|10|10|\\n"));
+    ASSERT_TRUE(panel.Send(client, "eBoardReleased|B|ttyS9|1|1|100|100|10|10|0|\\n"));
+    ASSERT_TRUE(panel.Send(client, "MerrowindExit|\\n"));
+    ASSERT_TRUE(HandledEventually([&] { return mHost.mRunning.size() == 1; }));
+    EXPECT_FALSE(mHost.mRunning[0]);
+    EXPECT_TRUE(mHost.mAdded.empty());
+    EXPECT_TRUE(mHost.mTaken.empty());
+}
+
+TEST_F(PanelLink, BoardListWaitEndsWithTheAnswerEvenOneThatCameFirst) {
+    // The panel answers at once, before the wait has begun; the clock never moves.
+    FakeClock clock(1000);
+    FakePanelProcess panel(mFolder.Path(), {"eBoardList=eBoardList|1|B|ttyUSB0|1|1|100|100|10|10|\\n"});
+    ASSERT_TRUE(panel.IsReady());
+    CMerrowindCommunication link(mHost, mFolder.Path());
+    EXPECT_TRUE(link.RequestBoardListAndWait());
+    ASSERT_EQ(mHost.mAdded.size(), 1u);  // handled before the wait returns
+    EXPECT_EQ(mHost.mAdded[0].device, "ttyUSB0");
+    EXPECT_EQ(panel.Requests(), "Corvane1|eBoardList|\0"s);
+}
+
+TEST_F(PanelLink, BoardListWaitGivesUpAfterTwelveSecondsOfTicks) {
+    FakeClock clock(5000);
+    FakePanelProcess panel(mFolder.Path());
+    ASSERT_TRUE(panel.IsReady());
+    CMerrowindCommunication link(mHost, mFolder.Path());
+    std::atomic<bool> done{false};
+    std::atomic<UInt32> sentAt{0};
+    std::thread ticker([&] {
+        // The clock moves only once the request is out, a tick at a time.
+        Eventually([&] { return !panel.Requests().empty(); });
+        sentAt = clock.Ticks();
+        while (!done) {
+            clock.AdvanceTicks(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    EXPECT_FALSE(link.RequestBoardListAndWait());
+    const UInt32 endedAt = clock.Ticks();
+    done = true;
+    ticker.join();
+    EXPECT_GE(endedAt - sentAt, 720u);
+    EXPECT_LE(endedAt - sentAt, 1000u);
+}
+
+TEST_F(PanelLink, PanelExitEndsTheBoardListWait) {
+    FakeClock clock(0);
+    FakePanelProcess panel(mFolder.Path(), {"eBoardList=MerrowindExit|\\n"});
+    ASSERT_TRUE(panel.IsReady());
+    CMerrowindCommunication link(mHost, mFolder.Path());
+    EXPECT_TRUE(link.RequestBoardListAndWait());
+    EXPECT_EQ(mHost.mRunning, (std::vector<bool>{false}));
+}
+
+TEST_F(PanelLink, LeavingWhileTheReaderWaitsJoinsItAndRemovesTheFifo) {
+    std::string path;
+    auto started = std::chrono::steady_clock::now();
+    {
+        CMerrowindCommunication link(mHost, mFolder.Path());
+        path = link.GetFifoPath();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the reader is waiting for a writer
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    struct stat st {};
+    EXPECT_NE(lstat(path.c_str(), &st), 0);
+}
+
+TEST_F(PanelLink, EventsStillQueuedWhenTheLinkGoesAreDropped) {
+    FakePanelProcess panel(mFolder.Path());
+    ASSERT_TRUE(panel.IsReady());
+    {
+        CMerrowindCommunication link(mHost, mFolder.Path());
+        ASSERT_TRUE(panel.Send(link.GetClientName(), "MerrowindStartUp|\\n"));
+        ASSERT_TRUE(Eventually([] { return MainThreadCallsPending(); }));
+    }
+    DrainMainThreadCalls();
+    EXPECT_TRUE(mHost.mRunning.empty());
+}
