@@ -18,16 +18,3 @@ void CBasePane::Draw(RgnHandle inSuperDrawRgn) {
     LPane::Draw(inSuperDrawRgn);
 }
 
-void CBasePane::LocalToPortRect(Rect& ioRect) const {
-    Point topLeft{ioRect.top, ioRect.left};
-    Point botRight{ioRect.bottom, ioRect.right};
-    LocalToPortPoint(topLeft);
-    LocalToPortPoint(botRight);
-    ioRect = {topLeft.v, topLeft.h, botRight.v, botRight.h};
-}
-
-void CBasePane::InvalLocalRect(Rect* inRect) {
-    Rect port = *inRect;
-    LocalToPortRect(port);
-    InvalPortRect(&port);
-}

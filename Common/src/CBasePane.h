@@ -1,5 +1,5 @@
-// A plain pane with the refresh flag and the two rectangle helpers of
-// CBaseView.
+// A plain pane with the refresh flag of CBaseView (the rectangle helpers
+// LocalToPortRect and InvalLocalRect come with every pane).
 #pragma once
 
 #include "LPane.h"
@@ -13,8 +13,6 @@ public:
 
     void Refresh() override;
     void Draw(RgnHandle inSuperDrawRgn) override;
-    void LocalToPortRect(Rect& ioRect) const;
-    void InvalLocalRect(Rect* inRect);
 
     bool mRefreshPending = false;
 };

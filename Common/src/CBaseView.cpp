@@ -55,14 +55,6 @@ void CBaseView::LocalToImageRect(Rect& inLocal, SRect32& outImage) const {
     outImage = {topLeft.h, topLeft.v, botRight.h, botRight.v};
 }
 
-void CBaseView::LocalToPortRect(Rect& ioRect) const {
-    Point topLeft{ioRect.top, ioRect.left};
-    Point botRight{ioRect.bottom, ioRect.right};
-    LocalToPortPoint(topLeft);
-    LocalToPortPoint(botRight);
-    ioRect = {topLeft.v, topLeft.h, botRight.v, botRight.h};
-}
-
 void CBaseView::PortToImageRect(Rect& inPort, SRect32& outImage) const {
     Point topLeft{inPort.top, inPort.left};
     Point botRight{inPort.bottom, inPort.right};
@@ -70,12 +62,6 @@ void CBaseView::PortToImageRect(Rect& inPort, SRect32& outImage) const {
     PortToLocalPoint(botRight);
     Rect local{topLeft.v, topLeft.h, botRight.v, botRight.h};
     LocalToImageRect(local, outImage);
-}
-
-void CBaseView::InvalLocalRect(Rect* inRect) {
-    Rect port = *inRect;
-    LocalToPortRect(port);
-    InvalPortRect(&port);
 }
 
 void CBaseView::GetVisibleImageRect(SRect32& outRect) const {

@@ -31,9 +31,7 @@ public:
     void GetImageRect(SRect32& outRect) const;
     void ImageToLocalRect(SRect32& inImage, Rect& outLocal) const;
     void LocalToImageRect(Rect& inLocal, SRect32& outImage) const;
-    void LocalToPortRect(Rect& ioRect) const;
     void PortToImageRect(Rect& inPort, SRect32& outImage) const;
-    void InvalLocalRect(Rect* inRect);
     void GetVisibleImageRect(SRect32& outRect) const;
     void GetVisibleImageAsLocalRect(Rect& outRect) const;
 

@@ -7,6 +7,7 @@
 #include "LPeriodical.h"
 #include "LException.h"
 #include "LMenuBar.h"
+#include "LWindow.h"
 
 LApplication* LApplication::sApplication = nullptr;
 
@@ -61,6 +62,17 @@ void LApplication::UpdateMenus() {
 
 void LApplication::UseIdleTime(const EventRecord& inMacEvent) {
     LPeriodical::DevoteTimeToIdlers(inMacEvent);
+    AdjustCursor(inMacEvent);
+}
+
+void LApplication::AdjustCursor(const EventRecord& inMacEvent) {
+    // The pane under the mouse chooses the cursor (a splitter shows its arrows).
+    LWindow* window = nullptr;
+    if (LWindow::FindWindow(inMacEvent.where, &window) == inContent && window->IsActive()) {
+        Point port = inMacEvent.where;
+        window->GlobalToPortPoint(port);
+        window->AdjustMouse(port, inMacEvent, nullptr);
+    }
 }
 
 void LApplication::DoQuit(SInt32) {

@@ -27,7 +27,8 @@ public:
     virtual void Initialize() {}
     virtual void MakeMenuBar() {}
     virtual void UpdateMenus();  // the menu bar asks the target for every item's status
-    virtual void UseIdleTime(const EventRecord& inMacEvent);
+    virtual void UseIdleTime(const EventRecord& inMacEvent);  // idlers, then the cursor
+    virtual void AdjustCursor(const EventRecord& inMacEvent);
 
     static LApplication* GetApplication() { return sApplication; }
 

@@ -212,6 +212,20 @@ void LPane::LocalToPortPoint(Point& ioPoint) const {
     ioPoint.v = SInt16(ioPoint.v - origin.v);
 }
 
+void LPane::LocalToPortRect(Rect& ioRect) const {
+    Point topLeft{ioRect.top, ioRect.left};
+    Point botRight{ioRect.bottom, ioRect.right};
+    LocalToPortPoint(topLeft);
+    LocalToPortPoint(botRight);
+    ioRect = {topLeft.v, topLeft.h, botRight.v, botRight.h};
+}
+
+void LPane::InvalLocalRect(Rect* inRect) {
+    Rect port = *inRect;
+    LocalToPortRect(port);
+    InvalPortRect(&port);
+}
+
 bool LPane::PointIsInFrame(SInt32 inHorizPort, SInt32 inVertPort) const {
     return inHorizPort >= mFrameLocation.h && inHorizPort < mFrameLocation.h + mFrameSize.width &&
            inVertPort >= mFrameLocation.v && inVertPort < mFrameLocation.v + mFrameSize.height;
@@ -357,11 +371,8 @@ void LPane::DontRefresh(bool inOKIfHidden) {
 }
 
 void LPane::RefreshRect(const Rect& inLocalRect) {
-    Point topLeft{inLocalRect.top, inLocalRect.left};
-    Point botRight{inLocalRect.bottom, inLocalRect.right};
-    LocalToPortPoint(topLeft);
-    LocalToPortPoint(botRight);
-    Rect port{topLeft.v, topLeft.h, botRight.v, botRight.h};
+    Rect port = inLocalRect;
+    LocalToPortRect(port);
     Rect revealed;
     if (IsVisible() && CalcPortRevealedRect(revealed) && ::SectRect(&port, &revealed, &port)) {
         InvalPortRect(&port);

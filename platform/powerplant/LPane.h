@@ -57,6 +57,8 @@ public:
     // Coordinates. Port: the window's content; local: what drawing uses after FocusDraw.
     void PortToLocalPoint(Point& ioPoint) const;
     void LocalToPortPoint(Point& ioPoint) const;
+    void LocalToPortRect(Rect& ioRect) const;  // both corners, in place
+    void InvalLocalRect(Rect* inRect);         // a copy, in port coordinates, into the update region
     virtual bool PointIsInFrame(SInt32 inHorizPort, SInt32 inVertPort) const;
     bool Contains(SInt32 inHorizPort, SInt32 inVertPort) const { return PointIsInFrame(inHorizPort, inVertPort); }
 
