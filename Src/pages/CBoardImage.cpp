@@ -1,0 +1,518 @@
+#include "CBoardImage.h"
+
+#include <cstdlib>
+
+#include "CCursorUtil.h"
+#include "CPenList.h"
+#include "FloatToInt.h"
+#include "PageImages.h"
+#include "PageMapping.h"
+#include "QDGuards.h"
+
+UInt32 gHackSuppressBoardImageDraw = 0;
+
+namespace {
+
+constexpr RGBColor sBlue{0x0000, 0x0000, 0xFFFF};
+constexpr RGBColor sGreen{0x2D2D, 0x6464, 0x1919};
+constexpr RGBColor sBlack{0, 0, 0};
+constexpr RGBColor sRed{0xFFFF, 0x0000, 0x0000};
+constexpr RGBColor sGray{0xC000, 0xC000, 0xC000};
+constexpr RGBColor sWhite{0xFFFF, 0xFFFF, 0xFFFF};
+constexpr RGBColor sPurple{0x5000, 0x0000, 0x0000};
+constexpr RGBColor kSpotlightGray{0x6000, 0x6000, 0x6000};
+
+constexpr short kWatchCursor = 4;
+
+Rect MakeRect(int left, int top, int right, int bottom) {
+    return Rect{SInt16(top), SInt16(left), SInt16(bottom), SInt16(right)};
+}
+
+// The pen state a sample starts from when the list has none before it.
+CPenPosition NoSample() {
+    CPenPosition p;
+    p.mPenKind = msg_BlackPen;
+    return p;
+}
+
+bool PenDiffers(const CPenPosition& a, const CPenPosition& b) {
+    return a.mPenKind != b.mPenKind || a.mWidthLevel != b.mWidthLevel || a.mColor != b.mColor;
+}
+
+const BitMap* PortBits(GrafPtr port) { return GetPortBitMapForCopyBits(port); }
+const BitMap* WorldBits(const LGWorld& world) { return GetPortBitMapForCopyBits(world.GetMacGWorld()); }
+
+// An owned region, released on every way out.
+class StRegion {
+public:
+    StRegion() : mRgn(NewRgn()) {}
+    ~StRegion() { DisposeRgn(mRgn); }
+    StRegion(const StRegion&) = delete;
+    StRegion& operator=(const StRegion&) = delete;
+    operator RgnHandle() const { return mRgn; }
+
+private:
+    RgnHandle mRgn;
+};
+
+void MakeOvalRgn(RgnHandle rgn, const Rect& r) {
+    OpenRgn();
+    FrameOval(&r);
+    CloseRgn(rgn);
+}
+
+}  // namespace
+
+CBoardImage::CBoardImage(CPenList* page) : mPenList(page) {}
+
+CBoardImage::~CBoardImage() { DisposeSpotlightEdgeRegion(); }
+
+void CBoardImage::Reset(CPenList* page) {
+    mPenList = page;
+    mRevealMode = false;
+    mSpotlightMode = false;
+    mRevealTop = 100;
+    mBackdropOptions.reset();
+    DeleteEraserWorld();
+    ReleaseModeWorlds();
+    mDimWorld.reset();
+    DisposeSpotlightEdgeRegion();
+}
+
+void CBoardImage::DrawBoard(int left, int top, int right, int bottom, RgnHandle clip, bool useThumb) {
+    if (gHackSuppressBoardImageDraw > 0) {
+        --gHackSuppressBoardImageDraw;
+        return;
+    }
+    StClipRgnState clipState;
+    StColorPenState penState;
+    if (clip != nullptr) clipState.ClipToIntersection(clip);
+    if (mPenList == nullptr) return;
+
+    // A full redraw rebuilds it from the backdrop as it is now.
+    DeleteEraserWorld();
+    if (useThumb) {
+        if (PageImages::DrawThumbImage(*mPenList, MakeRect(left, top, right, bottom))) return;
+    }
+    // While reveal or spotlight runs, the copy taken when it started stands for the page.
+    if (!mPageCopyWorld) {
+        DrawBackdrop(left, top, right, bottom);
+        DrawList(left, top, right, bottom, 0);
+    }
+    RGBForeColor(&sBlack);
+    RGBBackColor(&sWhite);
+    if (mSpotlightMode || mRevealMode) ComposeModes(clip);
+}
+
+void CBoardImage::ComposeModes(RgnHandle clip) {
+    GrafPtr port = GetQDPort();
+    if (port == nullptr) return;
+    Rect all;
+    GetPortBounds(port, &all);
+    if (!mPageCopyWorld) {
+        mPageCopyWorld = std::make_unique<LGWorld>(all);
+        CopyBits(PortBits(port), WorldBits(*mPageCopyWorld), &all, &all, srcCopy, nullptr);
+    }
+    if (!mCompositeWorld) mCompositeWorld = std::make_unique<LGWorld>(all);
+
+    if (mRevealMode) {
+        CopyBits(WorldBits(*mPageCopyWorld), WorldBits(*mCompositeWorld), &all, &all, srcCopy, clip);
+        {
+            StGrafPortSaver saver(mCompositeWorld->GetMacGWorld());
+            const Rect shade{SInt16(TruncateToInt16(mRevealTop)), 0, 10000, 10000};
+            RGBForeColor(&sBlack);
+            PaintRect(&shade);
+        }
+        CopyBits(WorldBits(*mCompositeWorld), PortBits(port), &all, &all, srcCopy, clip);
+    }
+    if (mSpotlightMode) {
+        if (!mDimWorld) {
+            mDimWorld = std::make_unique<LGWorld>(all, 0, 0, nullptr, nullptr, &kSpotlightGray);
+            CopyBits(PortBits(port), WorldBits(*mDimWorld), &all, &all, srcCopy, nullptr);
+            LGWorld grey(all, 0, 0, nullptr, nullptr, &kSpotlightGray);
+            CopyMask(WorldBits(grey), WorldBits(grey), WorldBits(*mDimWorld), &all, &all, &all);
+        }
+        StRegion oval;
+        MakeOvalRgn(oval, mSpotlightRect);
+        CopyBits(WorldBits(*mDimWorld), WorldBits(*mCompositeWorld), &all, &all, srcCopy, clip);
+        CopyBits(WorldBits(*mPageCopyWorld), WorldBits(*mCompositeWorld), &all, &all, srcCopy, oval);
+        CopyBits(WorldBits(*mCompositeWorld), PortBits(port), &all, &all, srcCopy, clip);
+    }
+}
+
+void CBoardImage::DrawBackdrop(int left, int top, int right, int bottom) {
+    DrawBackdropInto(MakeRect(left, top, right, bottom));
+}
+
+void CBoardImage::DrawBackdropInto(const Rect& given) {
+    if (mPenList == nullptr) return;
+    CPicHandle* picture = mPenList->GetBackdrop().GetPicHandle();
+    if (!picture->HoldsPicture()) return;
+    const SBackdropOptions options = GetBackdropOptions();
+
+    const int width = given.right - given.left;
+    const int height = given.bottom - given.top;
+    const Rect frame = picture->GetPicFrame();
+    const double a = double(width) / double(height);
+    const double b = double(frame.right - frame.left) / double(frame.bottom - frame.top);
+
+    Rect r = given;
+    if (options.mKeepProportions || a == b) {
+        const Rect outer = r;
+        if (b > a)
+            r.bottom = SInt16(r.top + TruncateToInt32(width / b));
+        else if (options.mFitInside)
+            r.right = SInt16(r.left + TruncateToInt32(height * b));
+        else
+            r.bottom = SInt16(r.top + TruncateToInt32(width / b));
+        OffsetRect(&r, SInt16(outer.left - r.left), SInt16(outer.top - r.top));
+        OffsetRect(&r, SInt16(((outer.right - outer.left) - (r.right - r.left)) / 2),
+                   SInt16(((outer.bottom - outer.top) - (r.bottom - r.top)) / 2));
+    }
+
+    RGBForeColor(&sBlack);
+    RGBBackColor(&sWhite);
+    picture->DrawPicture(r);
+
+    if (options.mFrame && (std::abs(r.left - given.left) > 2 || std::abs(r.top - given.top) > 2 ||
+                           std::abs(r.right - given.right) > 2 || std::abs(r.bottom - given.bottom) > 2)) {
+        Rect framed = r;
+        InsetRect(&framed, -1, -1);
+        FrameRect(&framed);
+    }
+
+    if (options.mCornerMark && mShowBackdropMark) {
+        const Rect thumb = GetThumbRect();
+        const float scaled = float(width) / float(thumb.right - thumb.left) * 5.0f;
+        const SInt16 s = scaled > 8.0f ? 8 : TruncateToInt16(scaled);
+        PolyHandle mark = OpenPoly();
+        MoveTo(SInt16(given.right - s), given.top);
+        LineTo(given.right, SInt16(given.top + s));
+        LineTo(given.right, given.top);
+        LineTo(SInt16(given.right - s), given.top);
+        ClosePoly();
+        RGBForeColor(&sPurple);
+        PaintPoly(mark);
+        KillPoly(mark);
+        RGBForeColor(&sBlack);
+    }
+}
+
+void CBoardImage::UpdateEraserWorld(int left, int top, int right, int bottom) {
+    const Rect r = MakeRect(left, top, right, bottom);
+    if (mEraserWorld && !EqualRect(&mEraserBounds, &r)) mEraserWorld.reset();
+    if (mPenList == nullptr || !mPenList->GetBackdrop()->HoldsPicture()) {
+        mEraserWorld.reset();
+        return;
+    }
+    if (mEraserWorld) return;
+
+    AProjectorState* projector = ViewServices::GetProjectorState();
+    const bool quiet = projector != nullptr && projector->IsProjectorModeOn() &&
+                       (projector->IsRevealRunning() || projector->IsSpotlightRunning());
+    if (!quiet) CCursorUtil::SetTheCursor(kWatchCursor);
+
+    mEraserBounds = r;
+    auto world = std::make_unique<LGWorld>(r);
+    {
+        StGrafPortSaver saver(world->GetMacGWorld());
+        DrawBackdropInto(r);
+        PenNormal();
+    }
+    mEraserWorld = std::move(world);
+}
+
+void CBoardImage::DeleteEraserWorld() { mEraserWorld.reset(); }
+
+void CBoardImage::SetUpPen(const CPenPosition& sample, int width, int height) {
+    DoPenColor(sample.mPenKind, sample.mColor);
+    if (mPenList == nullptr) return;
+    const CBoardMetrics& m = mPenList->GetMetrics();
+    int w = 0, h = 0;
+    if (IsEraserKind(sample.mPenKind)) {
+        m.GetEraserWidth(sample, &w, &h);
+        PageMapping::MapToViewPosition(*mPenList, (unsigned long)std::max(width, 0), (unsigned long)std::max(height, 0),
+                                       w, h);
+        PenSize(TruncateToInt16(w), TruncateToInt16(h));
+        return;
+    }
+    const int level = sample.mWidthLevel + 1;
+    if (m.mPenUnitsH == 0 || m.mPenUnitsV == 0) {
+        w = h = mThinPens ? 1 : level;
+    } else {
+        const float fw = float(width) / float(m.mWidth) * float(level) * float(m.mPenUnitsH);
+        const float fh = float(height) / float(m.mHeight) * float(level) * float(m.mPenUnitsV);
+        w = TruncateToInt32(double(fw) + 0.5);
+        h = TruncateToInt32(double(fh) + 0.5);
+    }
+    if (w < 1) w = 1;
+    if (h < 1) h = 1;
+    if (sample.mPenKind == msg_HighlighterPen) {
+        w *= 3;
+        h *= 3;
+    }
+    PenSize(TruncateToInt16(w), TruncateToInt16(h));
+}
+
+void CBoardImage::DoPenColor(int kind, const RGBColor& colour) {
+    SInt16 mode = srcCopy;
+    switch (kind) {
+        case msg_BluePen: RGBForeColor(&sBlue); break;
+        case msg_GreenPen: RGBForeColor(&sGreen); break;
+        case msg_BlackPen: RGBForeColor(&sBlack); break;
+        case msg_RedPen: RGBForeColor(&sRed); break;
+        case msg_LargeEraser:
+        case msg_SmallEraser:
+        case kPenKind_LargeViewEraser:
+        case kPenKind_SmallViewEraser: RGBForeColor(&sWhite); break;
+        case msg_CustomColorPen:
+            if (mPenList != nullptr) {
+                const RGBColor custom = mPenList->GetCustomPenColor();
+                RGBForeColor(&custom);
+            }
+            break;
+        case msg_HighlighterPen:
+            RGBForeColor(&colour);
+            // Each component the smaller of pen and page: the highlighter only darkens.
+            mode = adMin;
+            break;
+        default: break;
+    }
+    PenMode(mode);
+}
+
+void CBoardImage::DrawPenTo(const CPenPosition& s, bool circular) {
+    if (IsEraserKind(s.mPenKind))
+        CircularLineTo(s.mX, s.mY, mEraserWorld.get());
+    else if (circular)
+        CircularLineTo(s.mX, s.mY, nullptr);
+    else
+        SquareLineTo(s.mX, s.mY);
+}
+
+void CBoardImage::DrawList(int left, int top, int right, int bottom, int which) {
+    if (mPenList == nullptr) return;
+    const int width = right - left;
+    const int height = bottom - top;
+    const unsigned long w = (unsigned long)std::max(width, 0);
+    const unsigned long h = (unsigned long)std::max(height, 0);
+    CPenPosition previous = NoSample();
+    SetUpPen(previous, width, height);
+    UpdateEraserWorld(left, top, right, bottom);
+    bool circular = ViewServices::CurrentSettings().mCircularNibs;
+    if (mNibOverride == 1) circular = true;
+    if (mNibOverride == 2) circular = false;
+
+    const CPenList::PenVector& pens = mPenList->GetPens();
+    const size_t count = pens.size();
+    bool penChanged = false;
+    for (size_t i = 0; i < count; ++i) {
+        CPenPosition s = pens[i];
+        const bool eraser = IsEraserKind(s.mPenKind);
+        if ((which == 1 && eraser) || (which == 2 && !eraser)) continue;
+        if (eraser || PenDiffers(s, previous)) {
+            SetUpPen(s, width, height);
+            penChanged = true;
+        }
+        PageMapping::MapToViewPosition(*mPenList, w, h, s);
+        s.mX += left;
+        s.mY += top;
+        const bool repeated = !penChanged && SameDisplayPosition(s, previous) && i + 1 != count;
+        if (!repeated) {
+            if (!previous.mPenDown)
+                MoveTo(SInt16(s.mX), SInt16(s.mY));
+            else
+                DrawPenTo(s, circular);
+        }
+        previous = s;
+        penChanged = false;
+    }
+    PenNormal();
+}
+
+void CBoardImage::NewPenPosition(int left, int top, int right, int bottom) {
+    if (mPenList == nullptr) return;
+    const int width = right - left;
+    const int height = bottom - top;
+    const unsigned long w = (unsigned long)std::max(width, 0);
+    const unsigned long h = (unsigned long)std::max(height, 0);
+    const CPenList::PenVector& pens = mPenList->GetPens();
+    CPenPosition last = pens.empty() ? NoSample() : pens.back();
+    CPenPosition previous = pens.size() < 2 ? NoSample() : pens[pens.size() - 2];
+    SetUpPen(previous, width, height);
+    SetUpPen(last, width, height);
+    UpdateEraserWorld(left, top, right, bottom);
+    PageMapping::MapToViewPosition(*mPenList, w, h, last);
+    PageMapping::MapToViewPosition(*mPenList, w, h, previous);
+    const bool circular = ViewServices::CurrentSettings().mCircularNibs;
+    const bool moved = last.mX != previous.mX || last.mY != previous.mY || PenDiffers(last, previous);
+    if (previous.mPenDown && (moved || !last.mPenDown)) {
+        MoveTo(SInt16(left + previous.mX), SInt16(top + previous.mY));
+        StClipRgnState clip;
+        clip.ClipToIntersection(MakeRect(left, top, right, bottom));
+        last.mX += left;
+        last.mY += top;
+        DrawPenTo(last, circular);
+    }
+    PenNormal();
+}
+
+void CBoardImage::SetBackdropOptions(SBackdropOptions* options) {
+    mBackdropOptions.reset(options);
+    DeleteEraserWorld();
+}
+
+SBackdropOptions CBoardImage::GetBackdropOptions() const {
+    return mBackdropOptions ? *mBackdropOptions : ViewServices::CurrentSettings().mBackdrop;
+}
+
+void CBoardImage::ReleaseModeWorlds() {
+    mPageCopyWorld.reset();
+    mCompositeWorld.reset();
+}
+
+void CBoardImage::SetSpotlightMode(bool on) {
+    mSpotlightMode = on;
+    if (!on) {
+        ReleaseModeWorlds();
+        mDimWorld.reset();
+    }
+}
+
+void CBoardImage::SetRevealMode(bool on) {
+    mRevealMode = on;
+    if (!on) ReleaseModeWorlds();
+}
+
+RgnHandle CBoardImage::GetSpotlightEdgeRegion() {
+    if (mSpotlightEdgeRgn == nullptr) {
+        Rect outer = mSpotlightRect;
+        InsetRect(&outer, -3, -3);
+        Rect inner = outer;
+        InsetRect(&inner, 6, 6);
+        StRegion a, b;
+        MakeOvalRgn(a, outer);
+        MakeOvalRgn(b, inner);
+        RgnHandle ring = NewRgn();
+        DiffRgn(a, b, ring);
+        mSpotlightEdgeRgn = ring;
+    }
+    return mSpotlightEdgeRgn;
+}
+
+void CBoardImage::DisposeSpotlightEdgeRegion() {
+    if (mSpotlightEdgeRgn != nullptr) DisposeRgn(mSpotlightEdgeRgn);
+    mSpotlightEdgeRgn = nullptr;
+}
+
+int CBoardImage::GetSpotlightEdgeCode(Point pt) {
+    if (!PtInRgn(pt, GetSpotlightEdgeRegion())) return 0;
+    const Rect& r = mSpotlightRect;
+    if (std::abs(pt.v - r.top) <= 3) return 1;
+    if (std::abs(pt.v - r.bottom) <= 3) return 2;
+    if (std::abs(pt.h - r.left) <= 3) return 3;
+    if (std::abs(pt.h - r.right) <= 3) return 4;
+    const int midV = r.top + (r.bottom - r.top) / 2;
+    const int midH = r.left + (r.right - r.left) / 2;
+    if (pt.v < midV) return pt.h >= midH ? 6 : 5;
+    return pt.h >= midH ? 8 : 7;
+}
+
+Rect CBoardImage::GetThumbRect() const {
+    return mPenList != nullptr ? PageImages::GetThumbRect(*mPenList) : Rect{0, 0, 0, 0};
+}
+
+CString CBoardImage::GetTitle() const {
+    return mPenList != nullptr ? PageImages::GetTitle(*mPenList) : CString(1000, 6);
+}
+
+double CBoardImage::GetAspectRatio() const { return mPenList != nullptr ? mPenList->GetMetrics().mAspect : 1.0; }
+
+void CBoardImage::DrawProjectorGhost(int left, int top, int right, int bottom) {
+    if (mPenList == nullptr || mProjectorOutline.size() < 4) return;
+    const unsigned long w = (unsigned long)std::max(right - left, 0);
+    const unsigned long h = (unsigned long)std::max(bottom - top, 0);
+    PolyHandle ghost = OpenPoly();
+    bool first = true;
+    for (int index : {0, 2, 3, 1, 0}) {
+        int x = mProjectorOutline[size_t(index)].h;
+        int y = mProjectorOutline[size_t(index)].v;
+        PageMapping::MapToViewPosition(*mPenList, w, h, x, y);
+        if (first)
+            MoveTo(SInt16(x), SInt16(y));
+        else
+            LineTo(SInt16(x), SInt16(y));
+        first = false;
+    }
+    ClosePoly();
+    OffsetPoly(ghost, SInt16(left), SInt16(top));
+    PenNormal();
+    RGBForeColor(&sGray);
+    PaintPoly(ghost);
+    RGBForeColor(&sBlack);
+    FramePoly(ghost);
+    KillPoly(ghost);
+}
+
+void SquareLineTo(int h, int v) {
+    PenState pen;
+    GetPenState(&pen);
+    const int halfW = pen.pnSize.h / 2;
+    const int halfH = pen.pnSize.v / 2;
+    Move(SInt16(-halfW), SInt16(-halfH));
+    LineTo(SInt16(h - halfW), SInt16(v - halfH));
+    MoveTo(SInt16(h), SInt16(v));
+}
+
+void CircularLineTo(int h, int v, const LGWorld* source) {
+    PenState pen;
+    GetPenState(&pen);
+    const int pw = pen.pnSize.h;
+    const int ph = pen.pnSize.v;
+    const int hs = pen.pnLoc.h;
+    const int vs = pen.pnLoc.v;
+    GrafPtr port = GetQDPort();
+
+    std::unique_ptr<StRegion> nibRgn;
+    if (source != nullptr) {
+        nibRgn = std::make_unique<StRegion>();
+        MakeOvalRgn(*nibRgn, Rect{0, 0, SInt16(ph), SInt16(pw)});
+    }
+    auto paintAt = [&](int x, int y) {
+        const int nibLeft = x - pw / 2;
+        const int nibTop = y - ph / 2;
+        const Rect nib{SInt16(nibTop), SInt16(nibLeft), SInt16(nibTop + ph), SInt16(nibLeft + pw)};
+        if (source != nullptr) {
+            OffsetRgn(*nibRgn, nib.left, nib.top);
+            RGBForeColor(&sBlack);
+            RGBBackColor(&sWhite);
+            CopyBits(WorldBits(*source), PortBits(port), &nib, &nib, srcCopy, *nibRgn);
+            OffsetRgn(*nibRgn, SInt16(-nib.left), SInt16(-nib.top));
+        } else {
+            PaintOval(&nib);
+        }
+    };
+
+    const int dh = h - hs;
+    const int dv = v - vs;
+    const int n = std::max(std::abs(dh), std::abs(dv));
+    const int m = std::min(std::abs(dh), std::abs(dv));
+    const bool horizontalMajor = std::abs(dh) > std::abs(dv);
+    const int sh = (dh > 0) - (dh < 0);
+    const int sv = (dv > 0) - (dv < 0);
+    int x = hs, y = vs, e = 0;
+    for (int c = 0;; ++c) {
+        paintAt(x, y);
+        if (c == n) break;
+        const int t = e + m;
+        if (horizontalMajor) {
+            x += sh;
+            if (t >= n) y += sv;
+        } else {
+            y += sv;
+            if (t >= n) x += sh;
+        }
+        e = t % n;
+    }
+    MoveTo(SInt16(h), SInt16(v));
+}

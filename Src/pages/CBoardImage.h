@@ -1,0 +1,97 @@
+// Draws one page into the current port inside a rectangle the caller gives on
+// every call: the backdrop, every stroke with its pen, highlighter or eraser,
+// then the reveal shade or the spotlight when they are on. Views embed one by
+// value; thumbnails, page pictures and exports build one on the stack.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "CPenPosition.h"
+#include "CString.h"
+#include "LGWorld.h"
+#include "QuickDraw.h"
+#include "ViewServices.h"
+
+class CPenList;
+
+// While above 0, each DrawBoard only counts it down and draws nothing: the
+// projector sets it before a reveal or spotlight starts so the one redraw
+// that the switch causes is skipped.
+extern UInt32 gHackSuppressBoardImageDraw;
+
+class CBoardImage {
+public:
+    explicit CBoardImage(CPenList* page = nullptr);
+    CBoardImage(const CBoardImage&) = delete;
+    CBoardImage& operator=(const CBoardImage&) = delete;
+    virtual ~CBoardImage();
+
+    // Back to a fresh renderer for the page: modes off, reveal line 100, own
+    // backdrop options dropped, caches released. The marks and nib settings stay.
+    void Reset(CPenList* page);
+
+    // Rectangles are left, top, right, bottom in the current port's local coordinates.
+    void DrawBoard(int left, int top, int right, int bottom, RgnHandle clip, bool useThumb);
+    // The segment that the newest sample adds, clipped to the rectangle.
+    void NewPenPosition(int left, int top, int right, int bottom);
+    // which: 0 all samples, 1 without eraser samples, 2 eraser samples only.
+    void DrawList(int left, int top, int right, int bottom, int which);
+    void DrawBackdrop(int left, int top, int right, int bottom);
+    void UpdateEraserWorld(int left, int top, int right, int bottom);
+    void DeleteEraserWorld();
+
+    void SetUpPen(const CPenPosition& sample, int width, int height);
+    void DoPenColor(int kind, const RGBColor& colour);
+
+    // Takes ownership; nullptr returns to the settings' options.
+    void SetBackdropOptions(SBackdropOptions* options);
+    SBackdropOptions GetBackdropOptions() const;
+
+    // The setters do not redraw; the owner refreshes its view.
+    void SetSpotlightMode(bool on);
+    void SetRevealMode(bool on);
+    bool GetSpotlightMode() const { return mSpotlightMode; }
+    bool GetRevealMode() const { return mRevealMode; }
+    RgnHandle GetSpotlightEdgeRegion();
+    // 0 off the edge ring; 1 top, 2 bottom, 3 left, 4 right, 5-8 the quarters
+    // upper left, upper right, lower left, lower right.
+    int GetSpotlightEdgeCode(Point pt);
+    void DisposeSpotlightEdgeRegion();
+
+    Rect GetThumbRect() const;
+    CString GetTitle() const;
+    double GetAspectRatio() const;
+    void DrawProjectorGhost(int left, int top, int right, int bottom);
+
+    CPenList* mPenList = nullptr;
+    bool mShowBackdropMark = true;
+    // Pens one pixel wide (the highlighter three) when the metrics give no pen size.
+    bool mThinPens = false;
+    int mNibOverride = 0;  // 0 as the pen preferences say, 1 circular, 2 square
+    std::vector<SPoint32> mProjectorOutline;
+    int mRevealTop = 100;
+    Rect mSpotlightRect{0, 0, 0, 0};
+
+private:
+    void DrawBackdropInto(const Rect& r);
+    void DrawPenTo(const CPenPosition& sample, bool circular);
+    void ComposeModes(RgnHandle clip);
+    void ReleaseModeWorlds();
+
+    std::unique_ptr<SBackdropOptions> mBackdropOptions;
+    std::unique_ptr<LGWorld> mEraserWorld;
+    Rect mEraserBounds{0, 0, 0, 0};
+    bool mRevealMode = false;
+    bool mSpotlightMode = false;
+    RgnHandle mSpotlightEdgeRgn = nullptr;
+    std::unique_ptr<LGWorld> mPageCopyWorld;
+    std::unique_ptr<LGWorld> mDimWorld;
+    std::unique_ptr<LGWorld> mCompositeWorld;
+};
+
+// Lines with a rectangular nib centred on the path, from the pen location.
+void SquareLineTo(int h, int v);
+// Lines of oval nibs from the pen location; with a source, each nib copies the
+// source's pixels at that place instead of painting (erasers over a backdrop).
+void CircularLineTo(int h, int v, const LGWorld* source);

@@ -1,0 +1,157 @@
+// What the renderer, the board views and replay need of the layers above
+// pages: the drawing and replay settings, the projector's state, the board
+// manager's live page, the owner document, image import and export, and the
+// application's capability flags. The application implements these and
+// registers them at start-up; until then views draw with the defaults, see
+// no document and no board manager, and offer no import or export.
+#pragma once
+
+#include <vector>
+
+#include "Pictures.h"
+#include "ToolboxTypes.h"
+
+class CPenList;
+class CPicRef;
+class LBroadcaster;
+class LCommander;
+class LPane;
+
+// How backdrop pictures are drawn, in the order the backdrop preferences stream them.
+struct SBackdropOptions {
+    bool mKeepProportions = true;
+    bool mFitInside = true;
+    bool mFrame = true;
+    bool mCornerMark = true;
+};
+
+// The replay preferences.
+struct SReplaySettings {
+    bool mAdvanceThroughSnaps = false;
+    bool mLoop = false;
+    bool mEndActionOn = true;
+    SInt16 mEndActionKind = 0;  // 0 none, 1 pause, 2 wait
+    SInt32 mMaxPauseSeconds = 1;
+    SInt32 mWaitSeconds = 5;
+};
+
+struct SViewSettings {
+    bool mCircularNibs = false;  // pen preferences
+    SBackdropOptions mBackdrop;
+    SReplaySettings mReplay;
+    SInt16 mExportWidth = 1024;  // export preferences: the image size of page pictures
+    SInt16 mExportHeight = 768;
+};
+
+class AViewSettingsSource {
+public:
+    virtual ~AViewSettingsSource() = default;
+    virtual SViewSettings GetViewSettings() const = 0;
+    // Sends msg_PrefsChanged; nullptr when there is none to follow.
+    virtual LBroadcaster* GetPrefsBroadcaster() { return nullptr; }
+};
+
+// Projector mode as the views see it.
+class AProjectorState {
+public:
+    virtual ~AProjectorState() = default;
+    virtual bool IsProjectorModeOn() const = 0;
+    virtual bool IsRevealRunning() const = 0;
+    virtual bool IsSpotlightRunning() const = 0;
+    // The projected screen's four corners in board units.
+    virtual std::vector<SPoint32> GetScreenCorners() const = 0;
+    // Sends msg_ProjectorModeChanged.
+    virtual LBroadcaster* GetBroadcaster() = 0;
+};
+
+// The shape of a board's button strip.
+struct SButtonStrip {
+    SInt16 mCount = 0;
+    int mOrientation = 0;
+    friend bool operator==(const SButtonStrip&, const SButtonStrip&) = default;
+};
+
+// The board manager: the live page and the board configured first.
+class ABoardManager {
+public:
+    virtual ~ABoardManager() = default;
+    virtual CPenList* GetLivePage() = 0;
+    // All zero when no board is configured.
+    virtual SButtonStrip GetButtonStrip() const = 0;
+    // Relays tool codes and announces msg_LiveInkArriving.
+    virtual LBroadcaster* GetBroadcaster() = 0;
+};
+
+// The document that owns a view or a replay. The page changes go in as
+// undoable actions of the document.
+class AViewDocument {
+public:
+    virtual ~AViewDocument() = default;
+    virtual LCommander* GetCommander() = 0;
+    // Sends the palette's tool codes.
+    virtual LBroadcaster* GetBroadcaster() = 0;
+
+    // Shared by the document's board views: 0 free, 1 zoom tool, 3 fit to window.
+    virtual SInt32 GetZoomState() const = 0;
+    virtual void SetZoomState(SInt32 state) = 0;
+
+    virtual int CountSnaps() const = 0;
+    // -1 when the page is no snapshot of this document.
+    virtual int GetSnapIndex(const CPenList* page) const = 0;
+    virtual void GoNextSnap() = 0;
+    virtual void GoFirstSnap() = 0;
+    virtual bool CanAddNotes() = 0;
+
+    // Undoable page changes: each is posted through the document's commander.
+    virtual void PostChangeBackdrop(CPenList* page, const CPicRef& backdrop) = 0;
+    virtual void PostSetPenWidth(CPenList* page, double oldInches, double newInches) = 0;
+    virtual void PostSetCustomPenColor(CPenList* page, RGBColor oldColor, RGBColor newColor) = 0;
+    virtual void PostAddNotes(CPenList* page) = 0;
+};
+
+// Images in and out of the application.
+class AImageService {
+public:
+    virtual ~AImageService() = default;
+    virtual void ExportImage(LCommander* commander, CPenList* page) = 0;
+    // A new picture the caller owns; false when cancelled or nothing could be read.
+    virtual bool ImportImage(LCommander* commander, PicHandle* outPicture) = 0;
+};
+
+// The application's capability flags.
+struct SAppCapabilities {
+    bool mProjectorSupport = false;
+    bool mBackdropSupport = false;
+};
+
+namespace ViewServices {
+
+// Each nullptr: not there (yet).
+void SetSettingsSource(AViewSettingsSource* source);
+AViewSettingsSource* GetSettingsSource();
+SViewSettings CurrentSettings();  // the defaults without a source
+
+void SetProjectorState(AProjectorState* projector);
+AProjectorState* GetProjectorState();
+
+void SetBoardManager(ABoardManager* manager);
+ABoardManager* GetBoardManager();
+// The board manager, or err_NilPointer.
+ABoardManager& RequireBoardManager();
+
+// How a pane finds the document of the window it is in.
+using DocumentFinder = AViewDocument* (*)(LPane* pane);
+void SetDocumentFinder(DocumentFinder finder);
+AViewDocument* FindOwnerDoc(LPane* pane);
+
+void SetImageService(AImageService* service);
+AImageService* GetImageService();
+
+void SetCapabilities(const SAppCapabilities& capabilities);
+SAppCapabilities GetCapabilities();
+
+// The export image rectangle at the origin, narrowed to the aspect (width / height);
+// base nullptr takes the export size of the settings.
+Rect GetExportBounds(double aspect, const Rect* base);
+
+}  // namespace ViewServices
