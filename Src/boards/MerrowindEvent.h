@@ -27,6 +27,8 @@ struct MerrowindBoard {
     bool IsRemoteReceiver() const;
     SInt32 WidthUnits() const;
     SInt32 HeightUnits() const;
+    // The port's device path: "/dev/" and the device name.
+    std::string PortPath() const { return "/dev/" + device; }
 
     friend bool operator==(const MerrowindBoard&, const MerrowindBoard&) = default;
 };

@@ -12,6 +12,7 @@ TEST(MerrowindEvent, ReadsABoardListWithBothKindsOfBoard) {
     const MerrowindBoard& panel = p.event->boards[0];
     EXPECT_TRUE(panel.IsRemoteReceiver());
     EXPECT_EQ(panel.device, "usbmodem1");
+    EXPECT_EQ(panel.PortPath(), "/dev/usbmodem1");
     const MerrowindBoard& touch = p.event->boards[1];
     EXPECT_FALSE(touch.IsRemoteReceiver());
     EXPECT_EQ(touch.name, "Veltra 77");

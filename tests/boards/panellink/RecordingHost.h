@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "../../support/Eventually.h"
+#include "Eventually.h"
 #include "IMerrowindHost.h"
 #include "MainThreadCall.h"
 
