@@ -1,6 +1,7 @@
-// viewdemo [seconds] [screenshot.png]: opens window 1000 of the framework demo
-// layout and runs the event loop; with a file name, saves the window's image
-// before it quits.
+// viewdemo [seconds] [screenshot.png] [dialog]: opens window 1000 of the
+// framework demo layout and runs the event loop; with a file name, saves the
+// window's image before it quits. With "dialog", runs modal dialog 1001 with
+// zero-tick passes for the time given instead.
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -14,6 +15,9 @@
 #include "CSplitterBar.h"
 #include "CStaticText.h"
 #include "EventPump.h"
+#include "StDialogHandler.h"
+#include <QElapsedTimer>
+#include <cstring>
 #include "LApplication.h"
 #include "LListener.h"
 #include "LWindow.h"
@@ -55,6 +59,21 @@ int main(int argc, char** argv) {
     window->Show();
     window->Select();
 
+    if (argc > 3 && std::strcmp(argv[3], "dialog") == 0) {
+        StDialogHandler handler(1001, &app);
+        handler.SetSleepTime(0);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        MessageT message = msg_Nothing;
+        while (message == msg_Nothing && elapsed.elapsed() < seconds * 1000) {
+            message = handler.DoDialog();
+        }
+        if (screenshot != nullptr) {
+            handler.GetDialog()->GetWidget()->grab().save(screenshot);
+        }
+        delete window;
+        return 0;
+    }
     if (seconds > 0) {
         QTimer::singleShot(seconds * 1000, [&] {
             UEventPump::PostFrameworkCall([&] {
