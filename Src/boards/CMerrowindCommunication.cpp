@@ -173,6 +173,10 @@ void CMerrowindCommunication::ReadEvents() {
             return;
         }
         if (mStop || (fds[1].revents & POLLIN) != 0) return;
+        if ((fds[0].revents & (POLLERR | POLLNVAL)) != 0) {
+            Trace("<CMerrowindCommunication> The FIFO failed; events are no longer read");
+            return;
+        }
         if ((fds[0].revents & POLLIN) == 0) continue;
         const ssize_t count = read(mFifo.Get(), buffer.data(), buffer.size());
         if (count <= 0) continue;
