@@ -4,6 +4,7 @@
 
 #include "LControl.h"
 #include "LDialogBox.h"
+#include "LEditText.h"
 #include "LDrawingAttachments.h"
 #include "LException.h"
 #include "LFocusBox.h"
@@ -41,6 +42,7 @@ void URegistrar::RegisterFrameworkClasses() {
     TRegistrar<LView>::Register(FourCC("view"));
     TRegistrar<LPushButton>::Register(FourCC("pbut"));
     TRegistrar<LCheckBox>::Register(FourCC("cbox"));
+    TRegistrar<LEditText>::Register(FourCC("etxt"));
     TRegistrar<LPopupButton>::Register(FourCC("popb"));
     TRegistrar<LStaticText>::Register(FourCC("stxt"));
     TRegistrar<LCaption>::Register(FourCC("capt"));

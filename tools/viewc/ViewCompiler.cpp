@@ -216,6 +216,14 @@ void DialogGroup(Writer& w, const json& object) {
     w.I32(dialog.contains("cancel") ? Code(dialog.at("cancel")) : 0);
 }
 
+void EditGroup(Writer& w, const json& object) {
+    const json edit = object.value("edit", json::object());
+    w.PString(edit.value("text", std::string()));
+    w.I16(Int(edit, "maxChars", 255));
+    w.I16(Int(edit, "traits", 0));
+    w.I32(edit.contains("message") ? Code(edit.at("message")) : 0);
+}
+
 void CommandGroup(Writer& w, const json& object) { w.I32(Int(object, "command", 0)); }
 
 void RadioGroup(Writer& w, const json& object) {
@@ -246,7 +254,7 @@ const std::map<std::string, Group>& Groups() {
         {"title", TitleGroup},     {"items", ItemsGroup},         {"text", TextGroup},      {"scroller", ScrollerGroup},
         {"attachment", AttachmentGroup}, {"border", BorderGroup}, {"colors", ColorsGroup},  {"colors8", Colors8Group},
         {"insert", InsertGroup},   {"picture", PictureGroup},     {"textEdit", TextEditGroup},
-        {"command", CommandGroup}, {"dialog", DialogGroup}, {"radio", RadioGroup},
+        {"command", CommandGroup}, {"dialog", DialogGroup},   {"edit", EditGroup}, {"radio", RadioGroup},
     };
     return groups;
 }
@@ -260,7 +268,7 @@ const std::map<std::string, std::vector<std::string>>& Layouts() {
         {"svDs", {"pane", "view"}}, {"svDr", {"pane", "view"}}, {"sBBd", {"pane", "view"}},
         {"WerV", {"pane", "view"}},
         {"Insr", {"pane", "view", "insert"}}, {"CmIn", {"pane", "view", "insert"}},
-        {"pbut", {"pane", "control", "title"}}, {"cbox", {"pane", "control", "title"}},
+        {"pbut", {"pane", "control", "title"}}, {"etxt", {"pane", "edit"}}, {"cbox", {"pane", "control", "title"}},
         {"popb", {"pane", "control", "title", "items"}},
         {"stxt", {"pane", "text"}}, {"capt", {"pane", "text"}}, {"StAt", {"pane", "text"}},
         {"PrCp", {"pane", "text"}},
