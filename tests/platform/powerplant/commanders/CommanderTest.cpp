@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "LCommander.h"
+#include "LTabGroup.h"
 
 namespace {
 
@@ -146,4 +147,31 @@ TEST_F(Chain, DeletingACommanderDeletesItsSubsAndNewOnesJoinTheDefault) {
     EXPECT_EQ(app->GetSubCommanders().size(), 0u);
     EXPECT_NE(std::find(gLog.begin(), gLog.end(), "~made"), gLog.end());
     EXPECT_NE(std::find(gLog.begin(), gLog.end(), "~list"), gLog.end());
+}
+
+TEST(TabGroup, TabMovesTheTargetAmongSubsThatMayTakeIt) {
+    struct Field : LCommander {
+        Field(LCommander* super, bool tabbable) : LCommander(super), mTabbable(tabbable) {}
+        bool ObeyCommand(CommandT cmd, void* p) override {
+            return cmd == msg_TabSelect ? mTabbable : LCommander::ObeyCommand(cmd, p);
+        }
+        bool mTabbable;
+    };
+    LTabGroup group(nullptr);
+    auto* a = new Field(&group, true);
+    auto* label = new Field(&group, false);  // answers no to msg_TabSelect
+    auto* b = new Field(&group, true);
+    (void)label;
+    LCommander::SwitchTarget(a);
+    EventRecord tab;
+    tab.what = keyDown;
+    tab.message = char_Tab;
+    EXPECT_TRUE(a->ProcessKeyPress(tab));
+    EXPECT_EQ(LCommander::GetTarget(), b);
+    EXPECT_TRUE(b->ProcessKeyPress(tab));
+    EXPECT_EQ(LCommander::GetTarget(), a);  // round again
+    tab.modifiers = shiftKey;
+    a->ProcessKeyPress(tab);
+    EXPECT_EQ(LCommander::GetTarget(), b);
+    LCommander::SwitchTarget(nullptr);
 }
