@@ -33,7 +33,12 @@ std::function<void()>& ClassRegistration() {
 
 void CApp::SetClassRegistration(std::function<void()> inRegister) { ClassRegistration() = std::move(inRegister); }
 
-CApp::CApp(OSType inCreator, bool inSingleDocument) : mCreator(inCreator), mSingleDocument(inSingleDocument) {
+CApp::CApp(OSType inCreator, short inSplashPPob, double inSplashSeconds, std::string inVersion, std::string inMessage,
+           bool inSplashStopsIdling, bool inSingleDocument)
+    : CSplashHandler(this, inSplashPPob, inSplashSeconds, std::move(inVersion), std::move(inMessage),
+                     inSplashStopsIdling),
+      mCreator(inCreator),
+      mSingleDocument(inSingleDocument) {
     SetOwnProcessSignature(inCreator);
     if (ClassRegistration()) ClassRegistration()();
     AddAttachment(new LUndoer);

@@ -1,5 +1,5 @@
-// The application skeleton: a document application that owns the
-// preferences object, refuses too old a system, opens and makes documents
+// The application skeleton: a document application that shows the splash
+// screen, owns the preferences object, refuses too old a system, opens and makes documents
 // (optionally one at a time) and runs the event-loop step that turns every
 // exception escaping an event into one error report.
 #pragma once
@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "CSplashHandler.h"
 #include "Files.h"
 #include "LDocApplication.h"
 #include "Processes.h"
@@ -18,9 +19,12 @@ class CPreferences;
 // The oldest system the application runs on (Gestalt 'sysv').
 constexpr SInt32 kOldestSystemVersion = 0x1020;
 
-class CApp : public LDocApplication {
+class CApp : public LDocApplication, public CSplashHandler {
 public:
-    CApp(OSType inCreator, bool inSingleDocument);
+    // The splash window inSplashPPob shows at once for inSplashSeconds when both are non-zero.
+    // With inSingleDocument, every open document must agree to close before another is opened or made.
+    CApp(OSType inCreator, short inSplashPPob, double inSplashSeconds, std::string inVersion, std::string inMessage,
+         bool inSplashStopsIdling, bool inSingleDocument);
     ~CApp() override;
 
     void Initialize() override;

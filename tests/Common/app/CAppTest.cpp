@@ -21,7 +21,7 @@ namespace {
 
 class HeadlessApp : public CApp {
 public:
-    HeadlessApp() : CApp(FourCC("Tvox"), false) {}
+    HeadlessApp() : CApp(FourCC("Tvox"), 0, 0.0, "", "", true, false) {}
     void MakeMenuBar() override { ++mMenuBars; }
     int mMenuBars = 0;
 };

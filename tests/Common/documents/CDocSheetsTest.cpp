@@ -9,7 +9,7 @@ namespace {
 
 class CountingApp : public CApp {
 public:
-    CountingApp() : CApp(FourCC("Tvox"), true) {}
+    CountingApp() : CApp(FourCC("Tvox"), 0, 0.0, "", "", true, true) {}
     CDoc* InternalOpenDocument(FSSpec* spec) override {
         auto* doc = new TextDoc(spec);
         doc->OpenFile(*spec);

@@ -1,0 +1,4 @@
+#include "CAction.h"
+
+CAction::CAction(long inDescriptionID, bool inAlreadyDone)
+    : LAction(ResIDT(inDescriptionID >> 16), SInt16(inDescriptionID & 0xFFFF), inAlreadyDone) {}

@@ -1,0 +1,89 @@
+#include "CDialogHandler.h"
+
+#include <algorithm>
+
+#include "LApplication.h"
+#include "LWindow.h"
+
+namespace {
+constexpr UInt32 kDialogSleepTicks = 1;
+}  // namespace
+
+CDialogHandler::CDialogHandler(ResIDT inPPob, LCommander* inSuper) : StDialogHandler(inPPob, inSuper) {
+    SetSleepTime(kDialogSleepTicks);
+}
+
+CDialogHandler::CDialogHandler(LWindow* inDialog, LCommander* inSuper) : StDialogHandler(inDialog, inSuper) {
+    SetSleepTime(kDialogSleepTicks);
+}
+
+bool CDialogHandler::DialogIsSelected() const {
+    return GetDialog() != nullptr && LWindow::FetchTopRegular() == GetDialog();
+}
+
+MessageT CDialogHandler::DoDialog() {
+    // A change of the pass-through list shows in the menus at once.
+    if (LCommander::GetUpdateCommandStatus()) {
+        LCommander::SetUpdateCommandStatus(false);
+        if (LApplication* app = LApplication::GetApplication()) app->UpdateMenus();
+    }
+    const MessageT message = StDialogHandler::DoDialog();
+    HandleCmdKeyDisplay(message != msg_Nothing, DialogIsSelected());
+    return message;
+}
+
+void CDialogHandler::ListenToMessage(MessageT inMessage, void* ioParam) {
+    StDialogHandler::ListenToMessage(inMessage, ioParam);
+    mParam = ioParam != nullptr ? *static_cast<SInt32*>(ioParam) : 0;
+}
+
+bool CDialogHandler::ObeyCommand(CommandT inCommand, void* ioParam) {
+    if (HasPassThroughCmd(inCommand)) {
+        SetMessage(MessageT(inCommand));
+        mParam = 0;
+        return true;
+    }
+    return StDialogHandler::ObeyCommand(inCommand, ioParam);
+}
+
+void CDialogHandler::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                                       Str255 outName) {
+    if (HasPassThroughCmd(inCommand)) {
+        outEnabled = true;
+        return;
+    }
+    StDialogHandler::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
+}
+
+bool CDialogHandler::HandleKeyPress(const EventRecord& inKeyEvent) {
+    const UInt8 c = UInt8(inKeyEvent.message & charCodeMask);
+    if (HandleCmdKeyPress(inKeyEvent, DialogIsSelected())) return true;
+    if (std::find(mKeyMessages.begin(), mKeyMessages.end(), c) != mKeyMessages.end()) {
+        SetMessage(msg_DialogKeyTyped);
+        mParam = c;
+        return true;
+    }
+    return StDialogHandler::HandleKeyPress(inKeyEvent);
+}
+
+void CDialogHandler::AddPassThroughCmd(CommandT inCommand) {
+    if (!HasPassThroughCmd(inCommand)) mPassThroughCmds.push_back(inCommand);
+    LCommander::SetUpdateCommandStatus(true);
+}
+
+void CDialogHandler::RemovePassThroughCmd(CommandT inCommand) {
+    std::erase(mPassThroughCmds, inCommand);
+    LCommander::SetUpdateCommandStatus(true);
+}
+
+bool CDialogHandler::HasPassThroughCmd(CommandT inCommand) const {
+    size_t index = 0;
+    return HasPassThroughCmd(inCommand, index);
+}
+
+bool CDialogHandler::HasPassThroughCmd(CommandT inCommand, size_t& outIndex) const {
+    auto it = std::find(mPassThroughCmds.begin(), mPassThroughCmds.end(), inCommand);
+    if (it == mPassThroughCmds.end()) return false;
+    outIndex = size_t(it - mPassThroughCmds.begin());
+    return true;
+}

@@ -1,0 +1,41 @@
+// The dialog loop of the application's modal dialogs: the framework's
+// modal handler with keyboard shortcuts for buttons and their key labels,
+// menu commands that stay enabled and end a pass with their number, and
+// typed characters that end a pass with msg_DialogKeyTyped. A pass waits
+// at most one tick, so idle-time work keeps running.
+#pragma once
+
+#include <vector>
+
+#include "CCmdKeyHandler.h"
+#include "StDialogHandler.h"
+
+constexpr MessageT msg_DialogKeyTyped = 7900;
+
+class CDialogHandler : public StDialogHandler, public CCmdKeyHandler {
+public:
+    CDialogHandler(ResIDT inPPob, LCommander* inSuper);
+    CDialogHandler(LWindow* inDialog, LCommander* inSuper);
+
+    MessageT DoDialog() override;
+    void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                           Str255 outName) override;
+    // The parameter of a heard message becomes mParam (a control's value).
+    void ListenToMessage(MessageT inMessage, void* ioParam) override;
+    bool ObeyCommand(CommandT inCommand, void* ioParam) override;
+    bool HandleKeyPress(const EventRecord& inKeyEvent) override;
+
+    void AddPassThroughCmd(CommandT inCommand);
+    void RemovePassThroughCmd(CommandT inCommand);
+    bool HasPassThroughCmd(CommandT inCommand) const;
+    bool HasPassThroughCmd(CommandT inCommand, size_t& outIndex) const;
+
+    SInt32 GetParam() const { return mParam; }
+
+    std::vector<CommandT> mPassThroughCmds;
+    std::vector<UInt8> mKeyMessages;  // callers append before the loop starts
+    SInt32 mParam = 0;
+
+private:
+    bool DialogIsSelected() const;
+};

@@ -1,0 +1,157 @@
+#include "CSplashHandler.h"
+
+#include <memory>
+
+#include "CCursorUtil.h"
+#include "CStaticText.h"
+#include "EventPump.h"
+#include "FloatToInt.h"
+#include "LException.h"
+#include "LPicture.h"
+#include "LStaticText.h"
+#include "TextUtils.h"
+#include "Ticks.h"
+#include "URegistrar.h"
+
+namespace {
+
+constexpr unsigned char kEllipsis = 0xC9;
+constexpr double kAboutSeconds = 60.0;
+constexpr short kWatchCursor = 4;
+constexpr short kArrowCursor = 0;
+
+UInt32 TicksFromNow(double inSeconds) { return TruncateToUInt32(double(TickCount()) + inSeconds * 60.0); }
+
+}  // namespace
+
+LStr255 Ellipse255(const std::string& inText) {
+    const std::string text = inText.substr(0, inText.find('\0'));
+    if (text.size() <= 255) return LStr255(std::string_view(text));
+    std::string kept = text.substr(0, 255);
+    kept.back() = char(kEllipsis);
+    return LStr255(std::string_view(kept));
+}
+
+CSplashScreen::CSplashScreen(LStream* inStream) : LWindow(inStream) {}
+
+CSplashScreen::CSplashScreen(LCommander* inSuper, const Rect& inBounds, ConstStringPtr inTitle)
+    : LWindow(inSuper, inBounds, inTitle, windAttr_Regular) {}
+
+void CSplashScreen::ClickInContent(const EventRecord& inMacEvent) {
+    mClicked = true;
+    LWindow::ClickInContent(inMacEvent);
+}
+
+CSplashHandler::CSplashHandler(LCommander* inSuper, short inPPob, double inSeconds, std::string inVersion,
+                               std::string inMessage, bool inStopIdling)
+    : mSuperCommander(inSuper),
+      mVersionText(std::move(inVersion)),
+      mSplashMessage(std::move(inMessage)),
+      mStopIdling(inStopIdling) {
+    if (inPPob != 0 && inSeconds != 0.0) StartSplash(inPPob, inSeconds);
+}
+
+CSplashHandler::~CSplashHandler() = default;
+
+void CSplashHandler::RegisterSplashClasses() {
+    TRegistrar<CSplashScreen>::Register();
+    TRegistrar<LPicture>::Register(FourCC("pict"));
+    TRegistrar<CStaticText>::Register();
+    TRegistrar<LStaticText>::Register(FourCC("stxt"));
+    // One static text serves both looks here.
+    TRegistrar<LStaticText>::Register(FourCC("istx"));
+}
+
+CSplashScreen* CSplashHandler::MakeSplashWindow(short inPPob) {
+    LWindow* window = LWindow::CreateWindow(inPPob, mSuperCommander);
+    auto* splash = dynamic_cast<CSplashScreen*>(window);
+    if (splash == nullptr) delete window;
+    return splash;
+}
+
+void CSplashHandler::StartSplash(short inPPob, double inSeconds) {
+    CSplashScreen* window = MakeSplashWindow(inPPob);
+    if (window == nullptr) Throw_(err_NilPointer);
+    mSplashWindow = window;
+    if (!mVersionText.empty()) SetSplashVersion(mVersionText);
+    if (!mSplashMessage.empty()) SetSplashMessage(mSplashMessage);
+    mSplashWindow->Show();
+    mSplashWindow->UpdatePort();
+    mFinished = false;
+    mEndTicks = TicksFromNow(inSeconds);
+    StartIdling();
+    mSplashWindow->Refresh();
+}
+
+void CSplashHandler::FinishSplash() {
+    if (mFinished) return;
+    mFinished = true;
+    if (mStopIdling) StopIdling();
+    delete mSplashWindow;
+    mSplashWindow = nullptr;
+}
+
+void CSplashHandler::SpendTime(const EventRecord&) { Idle(); }
+
+void CSplashHandler::Idle() {
+    if (mFinished) return;
+    // The tick count wraps; the difference says whether the end has come.
+    const bool timeUp = SInt32(TickCount() - mEndTicks) >= 0;
+    if (timeUp || (mSplashWindow != nullptr && mSplashWindow->WasClicked())) FinishSplash();
+}
+
+void CSplashHandler::WaitForSplash() { WaitForSplash(3, true); }
+
+void CSplashHandler::WaitForSplash(unsigned long inSeconds, bool inFinish) {
+    if (mFinished) return;
+    CCursorUtil::SetTheCursor(kWatchCursor);
+    const UInt32 end = TicksFromNow(double(inSeconds));
+    for (;;) {
+        const bool shiftHeld = (GetCurrentKeyModifiers() & shiftKey) != 0;
+        if (!shiftHeld && (mFinished || SInt32(TickCount() - end) >= 0)) break;
+        Idle();
+        // Keeps the screen live without dispatching anything.
+        UEventPump::PauseFor(5);
+    }
+    if (inFinish) {
+        FinishSplash();
+        CCursorUtil::SetTheCursor(kArrowCursor);
+    }
+}
+
+void CSplashHandler::HandleAboutBox(short inPPob) {
+    FinishSplash();
+    StartSplash(inPPob, kAboutSeconds);
+}
+
+LPane* CSplashHandler::GetMessagePane() const {
+    return mSplashWindow != nullptr ? mSplashWindow->FindPaneByID(kSplashMessagePane) : nullptr;
+}
+
+LPane* CSplashHandler::GetVersionPane() const {
+    return mSplashWindow != nullptr ? mSplashWindow->FindPaneByID(kSplashVersionPane) : nullptr;
+}
+
+void CSplashHandler::SetPaneText(PaneIDT inPane, const std::string& inText) {
+    LPane* pane = mSplashWindow != nullptr ? mSplashWindow->FindPaneByID(inPane) : nullptr;
+    if (pane == nullptr) return;
+    pane->SetDescriptor(Ellipse255(inText));
+    // Drawn now, so the text shows while the application is still busy.
+    mSplashWindow->UpdatePort();
+}
+
+void CSplashHandler::SetSplashVersion(const std::string& inText) { SetPaneText(kSplashVersionPane, inText); }
+
+void CSplashHandler::SetSplashMessage(const std::string& inText) { SetPaneText(kSplashMessagePane, inText); }
+
+void CSplashHandler::AppendSplashMessage(const std::string& inText) {
+    LPane* pane = GetMessagePane();
+    if (pane == nullptr) return;
+    Str255 current;
+    pane->GetDescriptor(current);
+    SetSplashMessage(PString::ToString(current) + inText);
+}
+
+void CSplashHandler::SetMessageTrunc(int inTruncation) {
+    if (auto* text = dynamic_cast<CStaticText*>(GetMessagePane())) text->mTruncation = inTruncation;
+}

@@ -1,0 +1,44 @@
+// Small pieces of the application base: exchange actions and the system answer kept once.
+#include <gtest/gtest.h>
+
+#include "CAction.h"
+#include "Gestalt.h"
+#include "LUndoer.h"
+#include "RunningOnCarbonX.h"
+#include "TextUtils.h"
+
+namespace {
+
+// Swaps a value with a stored one: undo and redo are the same exchange.
+class SwapAction : public CAction {
+public:
+    SwapAction(int& value, int other) : CAction(0x08360002, false), mValue(value), mOther(other) {}
+
+protected:
+    void RedoSelf() override { std::swap(mValue, mOther); }
+
+private:
+    int& mValue;
+    int mOther;
+};
+
+}  // namespace
+
+TEST(ExchangeAction, UndoesByRedoingTheExchange) {
+    int value = 1;
+    LUndoer undoer;
+    undoer.PostAction(new SwapAction(value, 2));
+    EXPECT_EQ(value, 2);
+    undoer.ToggleAction();
+    EXPECT_EQ(value, 1);
+    undoer.ToggleAction();
+    EXPECT_EQ(value, 2);
+}
+
+TEST(SystemCheck, TheModernSystemAnswerIsTakenOnce) {
+    ResetGestaltTable();
+    EXPECT_TRUE(RunningOnCarbonX());
+    SetGestaltValue(gestaltSystemVersion, 0x0922);
+    EXPECT_TRUE(RunningOnCarbonX());
+    ResetGestaltTable();
+}

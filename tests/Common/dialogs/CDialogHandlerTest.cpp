@@ -1,0 +1,206 @@
+// The dialog loop driven by real clicks on the dialog's widget and by key
+// events through the event queue: the messages that end each pass, menu
+// commands let through, typed characters, shortcuts, and the place a
+// dialog reopens at.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "../documents/DocumentTestSupport.h"
+#include "CDialog.h"
+#include "CDialogHandler.h"
+#include "CDialogLocation.h"
+#include "DisplayList.h"
+#include "LApplication.h"
+#include "LControl.h"
+#include "LPeriodical.h"
+
+namespace {
+
+constexpr MessageT msg_Preview = FourCC("Prev");
+constexpr CommandT cmd_NextPage = 3001;
+
+SPaneInfo ButtonAt(LView* super, PaneIDT id, SInt32 left) {
+    SPaneInfo info;
+    info.paneID = id;
+    info.width = 80;
+    info.height = 24;
+    info.left = left;
+    info.top = 100;
+    info.superView = super;
+    return info;
+}
+
+const unsigned char* P(const char* text) {
+    static unsigned char buffer[256];
+    buffer[0] = UInt8(std::strlen(text));
+    std::memcpy(buffer + 1, text, buffer[0]);
+    return buffer;
+}
+
+void Click(LWindow* window, int x, int y) {
+    QWidget* w = window->GetWidget();
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const QPointF local(x, y);
+        QMouseEvent e(type, local, w->mapToGlobal(local), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    }
+}
+
+void Type(UInt8 c, EventModifiers modifiers = 0) {
+    EventRecord e;
+    UEventPump::MakeNullEvent(e);
+    e.what = keyDown;
+    e.message = c;
+    e.modifiers = modifiers;
+    UEventPump::PostRecord(e);
+}
+
+class Dialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestQtApp();
+        mDisplays.AddDisplay(Rect{0, 0, 1080, 1920}, true);
+        auto* dialog = new CDialog(&mApp, Rect{200, 300, 360, 620}, P("Print"));
+        mOK = new LPushButton(ButtonAt(dialog, FourCC("OK  "), 220), msg_OK, P("OK"));
+        mCancel = new LPushButton(ButtonAt(dialog, FourCC("Cncl"), 120), msg_Cancel, P("Cancel"));
+        mPreview = new LPushButton(ButtonAt(dialog, FourCC("Prev"), 20), msg_Preview, P("Preview"));
+        dialog->SetDefaultButton(FourCC("OK  "));
+        dialog->SetCancelButton(FourCC("Cncl"));
+        mHandler = std::make_unique<CDialogHandler>(dialog, &mApp);
+        for (LControl* button : {mOK, mCancel, mPreview}) button->AddListener(mHandler.get());
+        dialog->Show();
+        dialog->Select();
+        mDialog = dialog;
+    }
+    void TearDown() override {
+        mHandler.reset();
+        FlushEvents(everyEvent, 0);
+    }
+
+    // Passes until one ends with a message (at most a few), answering it.
+    MessageT NextMessage() {
+        for (int i = 0; i < 20; ++i) {
+            if (MessageT m = mHandler->DoDialog(); m != msg_Nothing) return m;
+        }
+        return msg_Nothing;
+    }
+
+    FakeDisplayList mDisplays;
+    LApplication mApp;
+    std::unique_ptr<CDialogHandler> mHandler;
+    CDialog* mDialog = nullptr;
+    LPushButton* mOK = nullptr;
+    LPushButton* mCancel = nullptr;
+    LPushButton* mPreview = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Dialogs, APassWithoutAnEventAnswersNothingWithinAboutATick) {
+    struct Idler : LPeriodical {
+        void SpendTime(const EventRecord&) override { ++count; }
+        int count = 0;
+    } idler;
+    idler.StartIdling();
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(mHandler->DoDialog(), msg_Nothing);
+    EXPECT_LT(timer.elapsed(), 500);
+    EXPECT_GE(idler.count, 1);  // idle-time work goes on while the dialog runs
+}
+
+TEST_F(Dialogs, AClickOnAButtonEndsOnePassWithItsMessage) {
+    Click(mDialog, 60, 112);
+    EXPECT_EQ(NextMessage(), msg_Preview);
+    EXPECT_EQ(mHandler->DoDialog(), msg_Nothing);
+    Click(mDialog, 260, 112);
+    EXPECT_EQ(NextMessage(), msg_OK);
+}
+
+TEST_F(Dialogs, ReturnEscapeAndCommandPeriodPressTheDefaultAndCancelButtons) {
+    Type(char_Return);
+    EXPECT_EQ(NextMessage(), msg_OK);
+    Type(char_Escape);
+    EXPECT_EQ(NextMessage(), msg_Cancel);
+    Type('.', cmdKey);
+    EXPECT_EQ(NextMessage(), msg_Cancel);
+}
+
+TEST_F(Dialogs, TheCloseBoxEndsThePassWithCancelAndOnlyHidesTheDialog) {
+    UEventPump::PostFrameworkCall([this] { mDialog->AttemptClose(); });
+    EXPECT_EQ(NextMessage(), msg_Cancel);
+    EXPECT_FALSE(mDialog->IsVisible());
+    EXPECT_EQ(mHandler->GetDialog(), mDialog);
+}
+
+TEST_F(Dialogs, APassThroughCommandEndsThePassWithItsNumberUntilRemoved) {
+    mHandler->AddPassThroughCmd(cmd_NextPage);
+    mHandler->AddPassThroughCmd(cmd_NextPage);
+    EXPECT_EQ(mHandler->mPassThroughCmds.size(), 1u);
+    Boolean enabled = false, usesMark = false;
+    UInt16 mark = 0;
+    Str255 name;
+    LCommander::GetTarget()->ProcessCommandStatus(cmd_NextPage, enabled, usesMark, mark, name);
+    EXPECT_TRUE(enabled);
+    LCommander::GetTarget()->ProcessCommandStatus(cmd_Save, enabled, usesMark, mark, name);
+    EXPECT_FALSE(enabled);
+
+    mHandler->mParam = 99;
+    UEventPump::PostFrameworkCall([] { LCommander::GetTarget()->ProcessCommand(cmd_NextPage); });
+    EXPECT_EQ(NextMessage(), MessageT(cmd_NextPage));
+    EXPECT_EQ(mHandler->GetParam(), 0);
+
+    mHandler->RemovePassThroughCmd(cmd_NextPage);
+    LCommander::GetTarget()->ProcessCommandStatus(cmd_NextPage, enabled, usesMark, mark, name);
+    EXPECT_FALSE(enabled);
+}
+
+TEST_F(Dialogs, TypedCharactersInTheListEndThePassWithTheirCode) {
+    mHandler->mKeyMessages = {char_LeftArrow, char_RightArrow, char_Home, char_End};
+    Type(char_LeftArrow);
+    EXPECT_EQ(NextMessage(), msg_DialogKeyTyped);
+    EXPECT_EQ(mHandler->GetParam(), char_LeftArrow);
+    Type('x');
+    EXPECT_EQ(NextMessage(), msg_Nothing);
+    Type(char_Return);  // not in the list: the dialog's own handling still presses OK
+    EXPECT_EQ(NextMessage(), msg_OK);
+}
+
+TEST_F(Dialogs, ACommandShortcutFiresItsButtonBeforeTheKeyList) {
+    mHandler->AddCommandKeyButton(mPreview, 'p', true, 0, 0, true);
+    mHandler->mKeyMessages = {'p'};
+    Type('p', cmdKey);
+    EXPECT_EQ(NextMessage(), msg_Preview);
+}
+
+TEST_F(Dialogs, ADialogReopensWhereItWasLeftWhileADisplayHoldsThePlace) {
+    CDialogLocation location;
+    Rect before;
+    mDialog->GetGlobalBounds(before);
+    location.RestoreLocation(mDialog);  // nothing saved yet
+    Rect now;
+    mDialog->GetGlobalBounds(now);
+    EXPECT_EQ(now.left, before.left);
+
+    mDialog->DoSetBounds(Rect{50, 60, 210, 380});
+    location.SaveLocation(mDialog);
+    mDialog->DoSetBounds(before);
+    location.RestoreLocation(mDialog);
+    mDialog->GetGlobalBounds(now);
+    EXPECT_EQ(now.top, 50);
+    EXPECT_EQ(now.left, 60);
+
+    // Saved on a display that has gone: the dialog stays put.
+    GDHandle second = mDisplays.AddDisplay(Rect{0, 1920, 1080, 3840}, false);
+    mDialog->DoSetBounds(Rect{100, 2000, 260, 2320});
+    location.SaveLocation(mDialog);
+    second->isActive = false;
+    mDialog->DoSetBounds(before);
+    location.RestoreLocation(mDialog);
+    mDialog->GetGlobalBounds(now);
+    EXPECT_EQ(now.left, before.left);
+}
