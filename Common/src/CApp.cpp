@@ -8,6 +8,7 @@
 #include "CErr.h"
 #include "CException.h"
 #include "CPreferences.h"
+#include "CSmallPanes.h"
 #include "EventPump.h"
 #include "Gestalt.h"
 #include "LCommander.h"
@@ -146,7 +147,13 @@ void CApp::UseIdleTime(const EventRecord& inMacEvent) {
     LDocApplication::UseIdleTime(inMacEvent);
 }
 
-void CApp::UpdateMenus() { LDocApplication::UpdateMenus(); }
+void CApp::UpdateMenus() {
+    LDocApplication::UpdateMenus();
+    // Command buttons follow the same status as the menus, at once rather than at their next idle call.
+    EventRecord idle;
+    UEventPump::MakeNullEvent(idle);
+    for (CCmdBevelButton* button : CCmdBevelButton::sList) button->SpendTime(idle);
+}
 
 void CApp::EventResume(const EventRecord& inMacEvent) {
     LDocApplication::EventResume(inMacEvent);

@@ -10,6 +10,8 @@
 CWindow::CWindow(LCommander* inSuper, const Rect& inBounds, ConstStringPtr inTitle, UInt32 inAttributes)
     : LWindow(inSuper, inBounds, inTitle, inAttributes), mOwnerDoc(CDoc::sCreatingDoc) {}
 
+CWindow::CWindow(LStream* inStream) : LWindow(inStream), mOwnerDoc(CDoc::sCreatingDoc) {}
+
 CWindow::~CWindow() {
     if (mOwnerDoc != nullptr) mOwnerDoc->RemoveWindow(this);
 }

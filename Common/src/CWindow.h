@@ -16,6 +16,8 @@ public:
     // so its subclasses' FinishCreateSelf may use it.
     CWindow(LCommander* inSuper, const Rect& inBounds, ConstStringPtr inTitle,
             UInt32 inAttributes = windAttr_Regular | windAttr_CloseBox | windAttr_Targetable);
+    // Window data of a view resource, under the default commander.
+    explicit CWindow(LStream* inStream);
     ~CWindow() override;
 
     virtual void SavePlace(LStream* outPlace);

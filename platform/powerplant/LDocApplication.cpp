@@ -2,6 +2,7 @@
 
 #include "FrameworkMessages.h"
 #include "LDocument.h"
+#include "LMenuBar.h"
 #include "UDesktop.h"
 
 LDocApplication::LDocApplication() = default;
@@ -15,6 +16,10 @@ LDocument* LDocApplication::MakeNewDocument() { return nullptr; }
 void LDocApplication::ChooseDocument() {}
 
 void LDocApplication::PrintDocument(FSSpec*) {}
+
+void LDocApplication::UpdateMenus() {
+    if (LMenuBar* menuBar = LMenuBar::GetCurrentMenuBar()) menuBar->UpdateMenus();
+}
 
 void LDocApplication::DoQuit(SInt32 inSaveOption) {
     while (!LDocument::sDocumentList.empty()) {

@@ -18,6 +18,9 @@ public:
     virtual void ChooseDocument();
     virtual void PrintDocument(FSSpec* inMacFSSpec);
 
+    // The menu bar's items follow the target's command status.
+    void UpdateMenus() override;
+
     // inSaveOption is handed to each document's AttemptQuitSelf.
     void DoQuit(SInt32 inSaveOption = 0) override;
 

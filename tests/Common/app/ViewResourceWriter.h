@@ -53,6 +53,16 @@ public:
         mStream.clear();
     }
 
+    // One resource of raw bytes in a file of its own.
+    static void WriteRaw(const std::filesystem::path& folder, ResType type, ResIDT id, const std::string& bytes) {
+        std::string file;
+        Put32(file, type);
+        Put16(file, UInt16(id));
+        Put32(file, UInt32(bytes.size()));
+        file += bytes;
+        std::ofstream(folder / ("raw-" + std::to_string(id) + ".rsrc"), std::ios::binary) << file;
+    }
+
 private:
     void Object(OSType classID, const std::string& data) {
         Put32(mStream, FourCC("objd"));
