@@ -1,0 +1,169 @@
+#include "CPortNode.h"
+
+#include <cstring>
+#include <string>
+
+#include "BoardMessages.h"
+#include "CPhysicalBoard.h"
+#include "CPort.h"
+#include "CPortManager.h"
+#include "CRemoteReceiver.h"
+#include "CTouchBoard.h"
+
+namespace {
+
+// Probe steps past the touch board (laser, Nimbo, firmware download) are
+// never reached: advancing beyond the touch board ends the probe.
+constexpr SInt32 kLastProbeStep = CPortNode::kStepTouchBoard;
+
+UInt32 KindBit(UInt16 kind) { return kind == 0 ? 0 : 1u << (kind - 1); }
+
+}  // namespace
+
+CPortNode::CPortNode(CPort* port) : mPort(port) {}
+
+CPortNode::~CPortNode() {
+    // Nothing may escape a destructor: a board or port that fails to stop
+    // is deleted all the same.
+    std::string portName;
+    bool handedOver = false;
+    try {
+        if (mPort) portName = mPort->GetCarbonPortName().first;
+        if (mBoard) {
+            mBoard->RemoveListener(this);
+            handedOver = mBoard->IsHandedOver();
+            mBoard->Stop();
+        }
+        if (mPort) mPort->Stop();
+    } catch (...) {
+    }
+    delete mBoard;
+    mBoard = nullptr;
+    delete mPort;
+    mPort = nullptr;
+    if (mPanelLink && handedOver) {
+        try {
+            mPanelLink->SendBoardAvailable(portName);
+        } catch (...) {
+        }
+    }
+}
+
+void CPortNode::SetBoard(CPhysicalBoard* board) {
+    if (board == mBoard) return;
+    DeleteBoard();
+    mBoard = board;
+}
+
+void CPortNode::DeleteBoard() {
+    if (!mBoard) return;
+    mBoard->RemoveListener(this);
+    delete mBoard;
+    mBoard = nullptr;
+}
+
+bool CPortNode::HoldsPort(CPort* port) {
+    if (!port) return false;
+    if (mPort && mPort->IsEqual(port)) return true;
+    return mBoard && mBoard->GetPort() && mBoard->GetPort()->IsEqual(port);
+}
+
+bool CPortNode::Compare_Nodes(CPortNode* a, CPortNode* b) {
+    return std::strcmp(a->mPort->GetPortName().GetCString(), b->mPort->GetPortName().GetCString()) < 0;
+}
+
+SPortNodeState CPortNode::GetState() {
+    SPortNodeState state;
+    state.mStatus = mBoard ? SInt32(mBoard->GetBoardStatus()) : 0;
+    state.mStep = mStep;
+    state.mKindsLeft = mKinds != 0 ? 1 : 0;
+    return state;
+}
+
+void CPortNode::CheckStartStopNode() {
+    switch (mStep) {
+        case kStepIdle:
+            if (mKinds == 0) return;
+            mTimedOut = false;
+            mFailed = false;
+            Advance();
+            return;
+        case kStepRemoteReceiver:
+        case kStepTouchBoard: {
+            if (!mBoard) {
+                Advance();
+                return;
+            }
+            if (!mTimedOut && !mFailed) return;  // the probe is still running
+            const UInt16 kind = mBoard->GetBoardIdentifier().GetKind();
+            if (!mTimedOut) return;  // failed only: keep the board
+            DeleteBoard();
+            mKinds &= ~KindBit(kind);
+            mTimedOut = false;
+            mFailed = false;
+            Advance();
+            return;
+        }
+        case kStepExhausted:
+            mTimedOut = true;
+            mFailed = true;
+            mKinds = 0;
+            DeleteBoard();
+            mStep = kStepIdle;
+            return;
+        default:
+            return;
+    }
+}
+
+void CPortNode::Advance() {
+    ++mStep;
+    if (mStep > kLastProbeStep) {
+        mStep = kStepExhausted;
+        return;
+    }
+    StartProbe();
+}
+
+CPhysicalBoard* CPortNode::MakeProbeBoard(SInt32 step) {
+    switch (step) {
+        case kStepRemoteReceiver:
+            return (mKinds & kProbeRemoteReceiver) ? new CRemoteReceiver(mPort) : nullptr;
+        case kStepTouchBoard:
+            return (mKinds & kProbeTouchBoard) ? new CTouchBoard(mPort) : nullptr;
+        default:
+            return nullptr;
+    }
+}
+
+void CPortNode::StartProbe() {
+    mBoard = MakeProbeBoard(mStep);
+    if (!mBoard) return;  // this kind is not probed: the next call advances
+    if (mBoard->StartCheck())
+        mBoard->AddListener(this);
+    else
+        mFailed = true;
+    BroadcastMessage(msg_PortNodeChanged);
+}
+
+void CPortNode::ListenToMessage(MessageT message, void* payload) {
+    switch (message) {
+        case msg_BoardReadyChanged: {
+            auto* board = dynamic_cast<CPhysicalBoard*>(static_cast<CBoard*>(payload));
+            if (!board || board != mBoard) return;
+            ClearProductSet();
+            board->RemoveListener(this);
+            CPortManager* manager = CPortManager::GetPortManager();
+            if (!manager || !manager->DoesAnybodyWantThisBoard(board)) mFailed = true;
+            return;
+        }
+        case msg_BoardCheckStopped:
+            mFailed = true;
+            return;
+        case msg_BoardCheckTimedOut:
+            mTimedOut = true;
+            return;
+        default:
+            return;
+    }
+}

@@ -1,0 +1,171 @@
+#include "CVirtualBoard.h"
+
+#include <cstdint>
+
+#include "BoardMessages.h"
+#include "BoardRequestMessages.h"
+#include "CPhysicalBoard.h"
+#include "CPort.h"
+#include "LStream.h"
+
+namespace {
+
+// Numbers the record relays or acts on that no lower header names.
+constexpr MessageT kCmdToggleProjector = 1504;
+constexpr MessageT kMsgWakeBoard = 2822;
+
+// The board status a record reports when it adopts a board, and when its
+// board goes away.
+constexpr int kRecordWorking = 2;
+constexpr int kRecordBoardRemoved = 3;
+
+ABoardRecordHost sStandIn;
+ABoardRecordHost* sHost = nullptr;
+
+void* StatusPayload(int value) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(value)); }
+int NumberOf(void* parameter) { return int(reinterpret_cast<std::intptr_t>(parameter)); }
+
+bool IsRelayed(MessageT message) {
+    if (message >= msg_BluePen && message <= msg_SmallEraser) return true;
+    if (message >= msg_ProjectorButton && message <= msg_PrintButton) return true;
+    switch (message) {
+        case msg_CustomColorPen:
+        case msg_HighlighterPen:
+        case msg_PhysicalBoardStatus:
+        case msg_BoardButtonBlocked:
+        case msg_PenPosition:
+        case msg_AllowButtonMessage:
+        case kCmdToggleProjector:
+        case msg_ToggleKeyboardButton:
+        case msg_AnnotateButton:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void SetBoardRecordHost(ABoardRecordHost* host) { sHost = host; }
+ABoardRecordHost& GetBoardRecordHost() { return sHost ? *sHost : sStandIn; }
+
+CVirtualBoard::CVirtualBoard(CPhysicalBoard* board, int x, int y) {
+    mMetrics.InitializeSelf();
+    SetBoardOffset(x, y);
+    if (board) {
+        SetBoardMetrics(*board->GetBoardMetrics());
+        board->GetPortDescriptor(mDescriptor);
+        AdoptBoard(board);
+    }
+}
+
+CVirtualBoard::~CVirtualBoard() {
+    if (!mBoard) return;
+    mBoard->RemoveListener(this);
+    try {
+        mBoard->Stop();
+    } catch (...) {
+        // The board stays with its node; a failing stop must not escape here.
+    }
+}
+
+bool CVirtualBoard::NeedsAutomaticProjection() { return mBoard && mBoard->NeedsAutomaticProjection(); }
+
+void CVirtualBoard::AdoptBoard(CPhysicalBoard* board) {
+    if (mBoard) {
+        mBoard->Stop();
+        mBoard->RemoveListener(this);
+    }
+    mBoard = board;
+    if (!board) return;
+    mIdentifier = board->GetBoardIdentifier();
+    board->SetBoardOffset(GetOffsetX(), GetOffsetY());
+    board->AddListener(this);
+    if (board->GetBoardStatus() != kBoardStopped) board->ResetBoard();
+    BroadcastMessage(msg_PhysicalBoardStatus, StatusPayload(kRecordWorking));
+}
+
+bool CVirtualBoard::PortMatch(CPort* port) {
+    return port && port->GetPortName().GetString() == mDescriptor.GetName().GetString();
+}
+
+bool CVirtualBoard::BoardMatch(CPhysicalBoard* board, bool strict) {
+    if (mBoard || !board) return false;
+    if (board->GetPortName().GetString() != mDescriptor.GetName().GetString()) return false;
+    if (strict && board->Ready()) return SameBoard(board);
+    return true;
+}
+
+void CVirtualBoard::StartBoard() {
+    if (mBoard) mBoard->Start(true);
+}
+
+void CVirtualBoard::BoardSound(int sound) {
+    if (mBoard) mBoard->BoardSound(sound);
+}
+
+void CVirtualBoard::BoardMessage(long message, void* parameter) {
+    if (mBoard) mBoard->BoardMessage(message, parameter);
+}
+
+void CVirtualBoard::ListenToMessage(MessageT message, void* parameter) {
+    if (IsRelayed(message)) {
+        BroadcastMessage(message, parameter);
+        return;
+    }
+    switch (message) {
+        case msg_BoardSound:
+            if (mBoard) mBoard->BoardSound(NumberOf(parameter));
+            return;
+        case msg_BoardErrorSound:
+            if (mBoard) mBoard->BoardErrorSound(NumberOf(parameter));
+            return;
+        case kMsgWakeBoard:
+            if (mBoard) mBoard->WakeUp();
+            return;
+        case msg_ToggleDashboardButton:
+            if (!GetBoardRecordHost().ProjectorAnnotating()) GetBoardRecordHost().ToggleDashboardVisibility();
+            return;
+        case msg_BroadcasterDied:
+            if (mBoard && parameter == static_cast<LBroadcaster*>(mBoard)) {
+                mBoard = nullptr;
+                BroadcastMessage(msg_PhysicalBoardStatus, StatusPayload(kRecordBoardRemoved));
+            }
+            return;
+        default:
+            return;
+    }
+}
+
+void CVirtualBoard::InitializeSelf() {
+    mDescriptor.Initialize();
+    mIdentifier.Initialize();
+    mMetrics.Initialize();
+    SetBoardOffset(0, 0);
+}
+
+void CVirtualBoard::StreamSelf(const CStreamData& data) {
+    LStream& stream = *data.mStream;
+    if (data.mIsWriting) {
+        mDescriptor.StreamOut(stream, false);
+        stream << SInt32(GetOffsetX()) << SInt32(GetOffsetY());
+        mIdentifier.StreamOut(stream, false);
+        mMetrics.StreamOut(stream, false);
+        return;
+    }
+    mDescriptor.StreamIn(stream, false);
+    SInt32 x = 0;
+    SInt32 y = 0;
+    stream >> x >> y;
+    SetBoardOffset(x, y);
+    if (data.mVersion >= 2) {
+        mIdentifier.StreamIn(stream, false);
+    } else {
+        // Records of the first version knew only touch boards, by size type.
+        SInt32 sizeType = 0;
+        SInt32 dropped = 0;
+        stream >> sizeType >> dropped;
+        mIdentifier = CBoardIdentifier(kBoardKindTouch, UInt16(sizeType & 0xFFFF));
+    }
+    mMetrics.StreamIn(stream, false);
+}
