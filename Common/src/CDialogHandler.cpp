@@ -6,14 +6,19 @@
 #include "LWindow.h"
 
 namespace {
+
 constexpr UInt32 kDialogSleepTicks = 1;
+
+void UpdateMenusIfAsked() {
+    if (LCommander::GetUpdateCommandStatus()) {
+        LCommander::SetUpdateCommandStatus(false);
+        if (LApplication* app = LApplication::GetApplication()) app->UpdateMenus();
+    }
+}
+
 }  // namespace
 
 CDialogHandler::CDialogHandler(ResIDT inPPob, LCommander* inSuper) : StDialogHandler(inPPob, inSuper) {
-    SetSleepTime(kDialogSleepTicks);
-}
-
-CDialogHandler::CDialogHandler(LWindow* inDialog, LCommander* inSuper) : StDialogHandler(inDialog, inSuper) {
     SetSleepTime(kDialogSleepTicks);
 }
 
@@ -23,11 +28,9 @@ bool CDialogHandler::DialogIsSelected() const {
 
 MessageT CDialogHandler::DoDialog() {
     // A change of the pass-through list shows in the menus at once.
-    if (LCommander::GetUpdateCommandStatus()) {
-        LCommander::SetUpdateCommandStatus(false);
-        if (LApplication* app = LApplication::GetApplication()) app->UpdateMenus();
-    }
+    UpdateMenusIfAsked();
     const MessageT message = StDialogHandler::DoDialog();
+    UpdateMenusIfAsked();
     HandleCmdKeyDisplay(message != msg_Nothing, DialogIsSelected());
     return message;
 }
@@ -39,27 +42,27 @@ void CDialogHandler::ListenToMessage(MessageT inMessage, void* ioParam) {
 
 bool CDialogHandler::ObeyCommand(CommandT inCommand, void* ioParam) {
     if (HasPassThroughCmd(inCommand)) {
-        SetMessage(MessageT(inCommand));
+        StDialogHandler::ListenToMessage(MessageT(inCommand), nullptr);
         mParam = 0;
         return true;
     }
     return StDialogHandler::ObeyCommand(inCommand, ioParam);
 }
 
-void CDialogHandler::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
-                                       Str255 outName) {
+void CDialogHandler::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean&, UInt16&, Str255) {
     if (HasPassThroughCmd(inCommand)) {
         outEnabled = true;
         return;
     }
-    StDialogHandler::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
+    // Modal: only the application menu's About stays available.
+    outEnabled = inCommand == cmd_About;
 }
 
 bool CDialogHandler::HandleKeyPress(const EventRecord& inKeyEvent) {
     const UInt8 c = UInt8(inKeyEvent.message & charCodeMask);
     if (HandleCmdKeyPress(inKeyEvent, DialogIsSelected())) return true;
     if (std::find(mKeyMessages.begin(), mKeyMessages.end(), c) != mKeyMessages.end()) {
-        SetMessage(msg_DialogKeyTyped);
+        StDialogHandler::ListenToMessage(msg_DialogKeyTyped, nullptr);
         mParam = c;
         return true;
     }

@@ -14,12 +14,13 @@ constexpr MessageT msg_DialogKeyTyped = 7900;
 
 class CDialogHandler : public StDialogHandler, public CCmdKeyHandler {
 public:
+    // The dialog of view resource inPPob, shown, its 'RidL' buttons heard by the handler.
     CDialogHandler(ResIDT inPPob, LCommander* inSuper);
-    CDialogHandler(LWindow* inDialog, LCommander* inSuper);
 
-    MessageT DoDialog() override;
+    MessageT DoDialog();
     void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
                            Str255 outName) override;
+    // Every other menu command is disabled while the dialog runs.
     // The parameter of a heard message becomes mParam (a control's value).
     void ListenToMessage(MessageT inMessage, void* ioParam) override;
     bool ObeyCommand(CommandT inCommand, void* ioParam) override;

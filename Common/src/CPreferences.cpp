@@ -77,6 +77,10 @@ bool CPreferences::TryLock(const FSSpec& inSpec) {
 }
 
 void CPreferences::InitializePreferences() {
+    if (mLockFD >= 0) {
+        ::close(mLockFD);
+        mLockFD = -1;
+    }
     SInt16 vRefNum = 0;
     SInt32 dirID = 0;
     ThrowIfOSErr_(FindFolder(0, kPreferencesFolderType, true, &vRefNum, &dirID));

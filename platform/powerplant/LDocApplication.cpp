@@ -1,8 +1,11 @@
 #include "LDocApplication.h"
 
+#include <algorithm>
+
 #include "FrameworkMessages.h"
 #include "LDocument.h"
 #include "LMenuBar.h"
+#include "LUndoer.h"
 #include "UDesktop.h"
 
 LDocApplication::LDocApplication() = default;
@@ -22,13 +25,18 @@ void LDocApplication::UpdateMenus() {
 }
 
 void LDocApplication::DoQuit(SInt32 inSaveOption) {
-    while (!LDocument::sDocumentList.empty()) {
-        if (!LDocument::sDocumentList.front()->AttemptQuitSelf(inSaveOption)) return;
+    // A copy: closing documents changes the list.
+    const std::vector<LDocument*> documents = LDocument::sDocumentList;
+    for (LDocument* doc : documents) {
+        const bool stillOpen = std::find(LDocument::sDocumentList.begin(), LDocument::sDocumentList.end(), doc) !=
+                               LDocument::sDocumentList.end();
+        if (stillOpen && !doc->AttemptQuitSelf(inSaveOption)) return;
     }
     LApplication::DoQuit(inSaveOption);
 }
 
 bool LDocApplication::ObeyCommand(CommandT inCommand, void* ioParam) {
+    if (LUndoer::ObeyUndoCommand(this, inCommand)) return true;
     switch (inCommand) {
         case cmd_New:
             MakeNewDocument();
@@ -46,6 +54,7 @@ bool LDocApplication::ObeyCommand(CommandT inCommand, void* ioParam) {
 
 void LDocApplication::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
                                         Str255 outName) {
+    if (LUndoer::FindUndoCommandStatus(this, inCommand, outEnabled, outName)) return;
     switch (inCommand) {
         case cmd_New:
         case cmd_Open:

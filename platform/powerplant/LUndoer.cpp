@@ -107,3 +107,17 @@ void LUndoer::PostActionFrom(LCommander* inCommander, LAction* inAction) {
         DoAndDrop(inAction);
     }
 }
+
+bool LUndoer::ObeyUndoCommand(LCommander* inCommander, CommandT inCommand) {
+    LUndoer* undoer = inCommand == cmd_Undo ? inCommander->FindAttachment<LUndoer>() : nullptr;
+    if (undoer == nullptr) return false;
+    undoer->ToggleAction();
+    return true;
+}
+
+bool LUndoer::FindUndoCommandStatus(LCommander* inCommander, CommandT inCommand, Boolean& outEnabled, Str255 outName) {
+    LUndoer* undoer = inCommand == cmd_Undo ? inCommander->FindAttachment<LUndoer>() : nullptr;
+    if (undoer == nullptr) return false;
+    undoer->FindUndoStatus(outEnabled, outName);
+    return true;
+}

@@ -34,6 +34,11 @@ public:
     // Posts to the nearest undoer from inCommander up; with none, the action is done and deleted.
     static void PostActionFrom(LCommander* inCommander, LAction* inAction);
 
+    // The Undo command for a commander with an undoer of its own (documents, the application):
+    // true when inCommand is cmd_Undo and the commander has one.
+    static bool ObeyUndoCommand(LCommander* inCommander, CommandT inCommand);
+    static bool FindUndoCommandStatus(LCommander* inCommander, CommandT inCommand, Boolean& outEnabled, Str255 outName);
+
 protected:
     // msg_PostAction (ioParam: LAction*) posts the action.
     void ExecuteSelf(MessageT inMessage, void* ioParam) override;

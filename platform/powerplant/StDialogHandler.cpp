@@ -1,35 +1,44 @@
 #include "StDialogHandler.h"
 
+#include <QApplication>
+
 #include "EventPump.h"
-#include "LApplication.h"
-#include "LBroadcaster.h"
-#include "LControl.h"
 #include "LPeriodical.h"
 #include "LUndoer.h"
 #include "LWindow.h"
 #include "UReanimator.h"
 
-StDialogHandler::StDialogHandler(ResIDT inDialogResID, LCommander* inSuper) : LCommander(inSuper) {
-    TakeDialog(LWindow::CreateWindow(inDialogResID, this));
-    UReanimator::LinkListenerToBroadcasters(this, mDialog, inDialogResID);
-}
-
-StDialogHandler::StDialogHandler(LWindow* inDialog, LCommander* inSuper) : LCommander(inSuper) {
-    if (inDialog != nullptr) inDialog->SetSuperCommander(this);
-    TakeDialog(inDialog);
-}
-
-void StDialogHandler::TakeDialog(LWindow* inDialog) {
-    mDialog = inDialog;
-    if (mDialog == nullptr) return;
-    mDialog->AddAttachment(new LUndoer);
-    LCommander::SwitchTarget(mDialog);
+StDialogHandler::StDialogHandler(ResIDT inDialogID, LCommander* inSuper) : LCommander(inSuper) {
+    AddAttachment(new LUndoer);
+    mDialog = LWindow::CreateWindow(inDialogID, this);
+    UReanimator::LinkListenerToBroadcasters(this, mDialog, inDialogID);
+    mDialog->Show();
+    mDialog->Select();
 }
 
 StDialogHandler::~StDialogHandler() {
-    LWindow* dialog = mDialog;
-    mDialog = nullptr;
-    delete dialog;
+    delete mDialog;
+}
+
+bool StDialogHandler::AllowSubRemoval(LCommander* inSub) {
+    return inSub != mDialog;
+}
+
+void StDialogHandler::ListenToMessage(MessageT inMessage, void*) {
+    mMessage = inMessage;
+}
+
+void StDialogHandler::EventMouseDown(const EventRecord& inMacEvent) {
+    LWindow* window = nullptr;
+    const SInt16 part = LWindow::FindWindow(inMacEvent.where, &window);
+    if (window == nullptr) {
+        return;
+    }
+    if (window == mDialog || window->HasAttribute(windAttr_Utility | windAttr_Floating)) {
+        window->HandleClick(inMacEvent, part);
+    } else if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
+        QApplication::beep();
+    }
 }
 
 MessageT StDialogHandler::DoDialog() {
@@ -41,33 +50,5 @@ MessageT StDialogHandler::DoDialog() {
         LPeriodical::DevoteTimeToIdlers(event);
     }
     LPeriodical::DevoteTimeToRepeaters(event);
-    if (LCommander::GetUpdateCommandStatus()) {
-        LCommander::SetUpdateCommandStatus(false);
-        if (LApplication* app = LApplication::GetApplication()) app->UpdateMenus();
-    }
     return mMessage;
-}
-
-void StDialogHandler::ListenToMessage(MessageT inMessage, void*) { mMessage = inMessage; }
-
-bool StDialogHandler::AllowSubRemoval(LCommander* inSub) {
-    if (mDialog != nullptr && inSub == mDialog) {
-        mDialog->Hide();
-        mMessage = msg_Cancel;
-        return false;
-    }
-    return LCommander::AllowSubRemoval(inSub);
-}
-
-void StDialogHandler::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean&, UInt16&, Str255) {
-    outEnabled = inCommand == cmd_About;
-}
-
-void StDialogHandler::EventMouseDown(const EventRecord& inMacEvent) {
-    LWindow* window = nullptr;
-    const SInt16 part = LWindow::FindWindow(inMacEvent.where, &window);
-    // Modal: only the dialog and the tool windows, which stay usable beside it, take clicks.
-    if (window != nullptr && (window == mDialog || window->HasAttribute(windAttr_Utility))) {
-        window->HandleClick(inMacEvent, part);
-    }
 }

@@ -1,9 +1,9 @@
-// The modal dialog loop, run by the caller on its own stack: the handler
-// owns the dialog window, is its super commander and listens to its
-// buttons. Each DoDialog is one pass: it waits at most the sleep time for
-// an event, dispatches it (clicks reach only the dialog and tool windows)
-// or gives idle time, lets the repeaters run, and answers the message that
-// ended the pass, 0 for none. While it runs, menu commands are disabled.
+// The modal dialog loop: the handler on the caller's stack makes the dialog
+// under itself, hears its buttons, and is stepped with DoDialog until a
+// message ends it. A pass waits at most the sleep time (a 0-tick wait still
+// gives the processor away), runs the dispatcher's attachments, dispatches
+// or gives idle time, then the repeaters' time. Clicks in other windows beep,
+// except in utility and floating windows, which stay usable.
 #pragma once
 
 #include "LCommander.h"
@@ -12,32 +12,21 @@
 
 class LWindow;
 
-class StDialogHandler : public LCommander, public LListener, public LEventDispatcher {
+class StDialogHandler : public LCommander, public LEventDispatcher, public LListener {
 public:
-    // The window of view resource inDialogResID, its 'RidL' buttons heard by the handler.
-    StDialogHandler(ResIDT inDialogResID, LCommander* inSuper);
-    // A dialog already made (under any commander): the handler takes it over.
-    StDialogHandler(LWindow* inDialog, LCommander* inSuper);
+    StDialogHandler(ResIDT inDialogID, LCommander* inSuper);
     ~StDialogHandler() override;  // deletes the dialog
 
-    virtual MessageT DoDialog();
+    MessageT DoDialog();  // one pass; msg_Nothing while nothing ended it
     LWindow* GetDialog() const { return mDialog; }
     void SetSleepTime(UInt32 inTicks) { mSleepTime = inTicks; }
-    UInt32 GetSleepTime() const { return mSleepTime; }
-
     void ListenToMessage(MessageT inMessage, void* ioParam) override;
-    // The dialog's close box: the dialog hides and the pass ends with msg_Cancel.
-    bool AllowSubRemoval(LCommander* inSub) override;
-    void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
-                           Str255 outName) override;
 
 protected:
     void EventMouseDown(const EventRecord& inMacEvent) override;
-    void SetMessage(MessageT inMessage) { mMessage = inMessage; }
+    bool AllowSubRemoval(LCommander* inSub) override;
 
 private:
-    void TakeDialog(LWindow* inDialog);
-
     LWindow* mDialog = nullptr;
     MessageT mMessage = msg_Nothing;
     UInt32 mSleepTime = 6;

@@ -16,29 +16,13 @@
 #include "LApplication.h"
 #include "LControl.h"
 #include "LPeriodical.h"
+#include "UReanimator.h"
 
 namespace {
 
 constexpr MessageT msg_Preview = FourCC("Prev");
 constexpr CommandT cmd_NextPage = 3001;
-
-SPaneInfo ButtonAt(LView* super, PaneIDT id, SInt32 left) {
-    SPaneInfo info;
-    info.paneID = id;
-    info.width = 80;
-    info.height = 24;
-    info.left = left;
-    info.top = 100;
-    info.superView = super;
-    return info;
-}
-
-const unsigned char* P(const char* text) {
-    static unsigned char buffer[256];
-    buffer[0] = UInt8(std::strlen(text));
-    std::memcpy(buffer + 1, text, buffer[0]);
-    return buffer;
-}
+constexpr ResIDT kPrintDialog = 2000;
 
 void Click(LWindow* window, int x, int y) {
     QWidget* w = window->GetWidget();
@@ -61,24 +45,24 @@ void Type(UInt8 c, EventModifiers modifiers = 0) {
 
 class Dialogs : public ::testing::Test {
 protected:
-    void SetUp() override {
+    static void SetUpTestSuite() {
         TestQtApp();
+        URegistrar::RegisterFrameworkClasses();
+        TRegistrar<CDialog>::Register();
+    }
+    void SetUp() override {
+        UViewResources::SetFolder(DIALOG_VIEWS);
         mDisplays.AddDisplay(Rect{0, 0, 1080, 1920}, true);
-        auto* dialog = new CDialog(&mApp, Rect{200, 300, 360, 620}, P("Print"));
-        mOK = new LPushButton(ButtonAt(dialog, FourCC("OK  "), 220), msg_OK, P("OK"));
-        mCancel = new LPushButton(ButtonAt(dialog, FourCC("Cncl"), 120), msg_Cancel, P("Cancel"));
-        mPreview = new LPushButton(ButtonAt(dialog, FourCC("Prev"), 20), msg_Preview, P("Preview"));
-        dialog->SetDefaultButton(FourCC("OK  "));
-        dialog->SetCancelButton(FourCC("Cncl"));
-        mHandler = std::make_unique<CDialogHandler>(dialog, &mApp);
-        for (LControl* button : {mOK, mCancel, mPreview}) button->AddListener(mHandler.get());
-        dialog->Show();
-        dialog->Select();
-        mDialog = dialog;
+        mHandler = std::make_unique<CDialogHandler>(kPrintDialog, &mApp);
+        mDialog = dynamic_cast<CDialog*>(mHandler->GetDialog());
+        ASSERT_NE(mDialog, nullptr);
+        mPreview = dynamic_cast<LPushButton*>(mDialog->FindPaneByID(FourCC("Prev")));
+        ASSERT_NE(mPreview, nullptr);
     }
     void TearDown() override {
         mHandler.reset();
         FlushEvents(everyEvent, 0);
+        UViewResources::SetFolder("");
     }
 
     // Passes until one ends with a message (at most a few), answering it.
@@ -93,8 +77,6 @@ protected:
     LApplication mApp;
     std::unique_ptr<CDialogHandler> mHandler;
     CDialog* mDialog = nullptr;
-    LPushButton* mOK = nullptr;
-    LPushButton* mCancel = nullptr;
     LPushButton* mPreview = nullptr;
 };
 

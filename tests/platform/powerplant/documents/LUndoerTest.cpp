@@ -6,6 +6,7 @@
 
 #include "LAction.h"
 #include "LCommander.h"
+#include "LDocument.h"
 #include "LException.h"
 #include "LUndoer.h"
 #include "TextUtils.h"
@@ -108,4 +109,22 @@ TEST(Undoer, TheMenuTextFollowsWhatCanBeDone) {
     undoer.PostAction(new LoggedAction(log, "a"));
     undoer.FindUndoStatus(enabled, text);
     EXPECT_TRUE(enabled);
+}
+
+TEST(Undoer, TheUndoCommandOfADocumentReachesItsUndoer) {
+    Log log;
+    auto* doc = new LDocument(nullptr);
+    auto* undoer = new LUndoer;
+    doc->AddAttachment(undoer);
+    auto* window = new LCommander(doc);
+    LUndoer::PostActionFrom(window, new LoggedAction(log, "a"));
+    EXPECT_TRUE(window->ProcessCommand(cmd_Undo));
+    EXPECT_TRUE(window->ProcessCommand(cmd_Undo));
+    EXPECT_EQ(log.events, (Events{"redo a", "undo a", "redo a"}));
+    Boolean enabled = false, usesMark = false;
+    UInt16 mark = 0;
+    Str255 name;
+    window->ProcessCommandStatus(cmd_Undo, enabled, usesMark, mark, name);
+    EXPECT_TRUE(enabled);
+    delete doc;
 }
