@@ -132,8 +132,11 @@ TEST_F(PortNodeProbe, EndsIdleAndFailedWhenNothingAnswersUntilItsKindsAreRefille
     EXPECT_EQ(node->GetState(), (SPortNodeState{kBoardSearching, 2, 0, 0, 1}));
 }
 
-TEST_F(PortNodeProbe, ABoardThatCannotStartMarksItsNodeFailedAtOnce) {
-    CPortNode* node = AddNode({"gone", (folder / "no-such-device"), ""});
+TEST_F(PortNodeProbe, ABoardThatCannotStartMarksItsNodeFailedAndTheScanReplacesTheNode) {
+    const std::string device = folder / "not-a-tty";
+    fs::create_directory(device);  // listed, but no port opens on it
+    CCarbonXSerialPort::SetExtraPortPaths({device});
+    CPortNode* node = AddNode({device, device, ""});
     node->ClearProductSet();
     node->AddProducts(kProbeTouchBoard);
     manager.CheckStartStopBoards();
@@ -143,6 +146,28 @@ TEST_F(PortNodeProbe, ABoardThatCannotStartMarksItsNodeFailedAtOnce) {
     EXPECT_FALSE(node->IsTimedOut());
     ASSERT_NE(node->GetBoard(), nullptr) << "the node keeps the board until the port scan drops it";
     EXPECT_EQ(node->GetBoard()->GetBoardStatus(), kBoardPortLost);
+
+    manager.CheckNodes();
+    ASSERT_EQ(manager.GetNodes().size(), 1u) << "a lost port's node goes and the port, still listed, gets a new one";
+    EXPECT_EQ(manager.GetNodes()[0]->GetState(), (SPortNodeState{0, 0, 0, 0, 1}));
+    EXPECT_EQ(manager.GetNodes()[0]->GetProductSet(), UInt32(kProbeAllKinds));
+}
+
+TEST_F(PortNodeProbe, StoppingAllNodesButOneEndsTheOtherProbesAndEmptiesEveryKindSet) {
+    BarePty kept, stopped;
+    CPortNode* first = AddNode({"kept", kept.Path(), ""});
+    CPortNode* second = AddNode({"stopped", stopped.Path(), ""});
+    manager.CheckStartStopBoards();
+    ASSERT_NE(first->GetBoard(), nullptr);
+    ASSERT_NE(second->GetBoard(), nullptr);
+
+    manager.StopAllNodesExcept(first->GetBoard(), true);
+    EXPECT_EQ(first->GetBoard()->GetBoardStatus(), kBoardSearching);
+    ASSERT_NE(second->GetBoard(), nullptr);
+    EXPECT_EQ(second->GetBoard()->GetBoardStatus(), kBoardStopped);
+    EXPECT_TRUE(second->IsFailed());
+    EXPECT_EQ(first->GetProductSet(), 0u);
+    EXPECT_EQ(second->GetProductSet(), 0u);
 }
 
 namespace {
