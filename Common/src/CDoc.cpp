@@ -18,7 +18,6 @@
 #include "TextUtils.h"
 #include "Ticks.h"
 #include "UDesktop.h"
-#include "UReanimator.h"
 
 std::vector<CDoc*> CDoc::mDocList;
 CDoc* CDoc::sCreatingDoc = nullptr;
@@ -139,22 +138,13 @@ CWindow* CDoc::CreateDocWindow(const std::function<CWindow*(LCommander*)>& inMak
 CWindow* CDoc::CreateDocWindow(ResIDT inPPob, bool inSetTitle) {
     return CreateDocWindow(
         [inPPob](LCommander* inSuper) -> CWindow* {
-            LCommander* savedCommander = LCommander::GetDefaultCommander();
-            LCommander::SetDefaultCommander(inSuper);
-            SReanimated made;
-            try {
-                made = UReanimator::ReadObjects(FourCC("PPob"), inPPob);
-            } catch (...) {
-                LCommander::SetDefaultCommander(savedCommander);
-                throw;
-            }
-            LCommander::SetDefaultCommander(savedCommander);
-            auto* window = dynamic_cast<CWindow*>(made.pane);
-            if (window == nullptr) {
-                delete made.pane;
+            LWindow* window = LWindow::CreateWindow(inPPob, inSuper);
+            auto* docWindow = dynamic_cast<CWindow*>(window);
+            if (docWindow == nullptr) {
+                delete window;
                 Throw_(err_NilPointer);
             }
-            return window;
+            return docWindow;
         },
         inSetTitle);
 }

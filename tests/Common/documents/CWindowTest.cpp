@@ -1,5 +1,6 @@
 // Document windows: the place record, closing through the document, pane
 // and owner lookups, and the display a window calls home.
+#include "../app/ViewResourceWriter.h"
 #include "AlertSink.h"
 #include "CErr.h"
 #include "CWindow.h"
@@ -7,6 +8,7 @@
 #include "DocumentTestSupport.h"
 #include "LDocApplication.h"
 #include "LHandleStream.h"
+#include "UReanimator.h"
 
 namespace {
 
@@ -143,4 +145,41 @@ TEST_F(Windows, OwnerLookupsWalkUpToTheWindow) {
     info.superView = &plain;
     EXPECT_EQ(CWindow::FindOwnerWind(new LPane(info)), nullptr);
     delete doc;
+}
+
+TEST_F(Windows, ADocumentWindowComesFromItsViewResourceKnowingItsDocument) {
+    struct OwnerAwareWindow : CWindow {
+        explicit OwnerAwareWindow(LStream* stream) : CWindow(stream) {}
+        void FinishCreateSelf() override { ownerAtFinish = GetOwnerDoc(); }
+        CDoc* ownerAtFinish = nullptr;
+    };
+    TempFolder folder;
+    ViewResourceWriter writer;
+    writer.Window(FourCC("tWin"), "Board", Rect{60, 80, 460, 680});
+    writer.Save(folder.Path(), FourCC("PPob"), 1000);
+    writer.Window(FourCC("wind"), "Plain", Rect{60, 80, 460, 680});
+    writer.Save(folder.Path(), FourCC("PPob"), 1001);
+    UViewResources::SetFolder(folder.Path().string());
+    URegistrar::RegisterFrameworkClasses();
+    TRegistrar<OwnerAwareWindow>::Register(FourCC("tWin"));
+
+    auto* doc = new TextDoc;
+    auto* window = dynamic_cast<OwnerAwareWindow*>(doc->CreateDocWindow(1000, true));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->ownerAtFinish, doc);
+    EXPECT_EQ(window->GetSuperCommander(), doc);
+    EXPECT_EQ(doc->GetFirstWindow(), window);
+    Str255 title;
+    EXPECT_EQ(PString::ToString(window->GetDescriptor(title)), "untitled");
+    EXPECT_EQ(CDoc::sCreatingDoc, nullptr);
+
+    try {
+        doc->CreateDocWindow(1001, true);  // not a document window
+        FAIL();
+    } catch (const LException& e) {
+        EXPECT_EQ(e.GetErrorCode(), err_NilPointer);
+    }
+    EXPECT_EQ(doc->GetWindowCount(), 1);
+    delete doc;
+    UViewResources::SetFolder("");
 }
