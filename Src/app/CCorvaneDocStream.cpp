@@ -1,0 +1,122 @@
+#include "CCorvaneDocStream.h"
+
+#include <memory>
+
+#include "ALiveBoard.h"
+#include "CPenList.h"
+#include "CSnapList.h"
+#include "LException.h"
+#include "LStream.h"
+
+namespace {
+
+using PagePtr = std::unique_ptr<CPenList>;
+
+bool SameShape(const CPenList& a, const CPenList& b) {
+    const CBoardMetrics& m = a.GetMetrics();
+    const CBoardMetrics& n = b.GetMetrics();
+    return m.mWidth == n.mWidth && m.mHeight == n.mHeight &&
+           m.mPhysicalWidth / m.mPhysicalHeight == n.mPhysicalWidth / n.mPhysicalHeight;
+}
+
+// A page read from a file always has a picture handle of its own, so pages
+// count as equal when their backdrops are one picture or both have none.
+bool SamePage(const CPenList& fromFile, const CPenList& live) {
+    const CPicHandle* a = fromFile.GetBackdrop().GetPicHandle();
+    const CPicHandle* b = live.GetBackdrop().GetPicHandle();
+    if (a == b) return fromFile.IsEqual(live);
+    if (a->HasPicture() || b->HasPicture()) return false;
+    CPenList probe(fromFile);
+    probe.SetBackdrop(live.GetBackdrop());
+    return probe.IsEqual(live);
+}
+
+}  // namespace
+
+CCorvaneDocStream::CCorvaneDocStream(CSnapList& snaps, OSType penLineType)
+    : mSnaps(snaps), mPenLineType(penLineType), mDefaultPenLineType(penLineType) {}
+
+bool CCorvaneDocStream::HasContent(const CPenList& page) {
+    return !page.GetPens().empty() || page.GetBackdrop()->HasPicture();
+}
+
+ALiveBoard& CCorvaneDocStream::LiveBoard() const {
+    ThrowIfNil_(mLiveBoard);
+    return *mLiveBoard;
+}
+
+void CCorvaneDocStream::Report(int done, int total) const {
+    if (mProgress) mProgress(done, total);
+}
+
+void CCorvaneDocStream::InitializeSelf() {
+    mSnaps.DumpSnaps();
+    mPenLineType = mDefaultPenLineType;
+}
+
+void CCorvaneDocStream::StreamInSelf(LStream& stream, SInt32 /*version*/) {
+    LiveBoard();  // without a board manager nothing is read
+    mReadChanged = false;
+    Report(0, 0);
+    OSType lineType = 0;
+    UInt32 count = 0;
+    stream >> lineType >> count;
+    // Every page takes at least its version word.
+    if (count > UInt32(stream.GetRemaining()) / 4) Throw_(eofErr);
+
+    std::vector<PagePtr> pages;
+    pages.reserve(count);
+    for (UInt32 k = 1; k <= count; ++k) {
+        pages.push_back(std::make_unique<CPenList>(0, 0));
+        pages.back()->StreamIn(stream, false);
+        Report(int(k), int(count));
+    }
+    auto fromFile = std::make_unique<CPenList>(0, 0);
+    fromFile->StreamIn(stream, false);
+    Report(int(count), int(count));
+
+    UInt32 recordSize = 0;
+    stream >> recordSize;
+    if (recordSize > UInt32(stream.GetRemaining())) Throw_(eofErr);
+    std::vector<UInt8> record(recordSize);
+    if (recordSize != 0) stream.ReadBlock(record.data(), SInt32(recordSize));
+
+    // All read: only now do the snapshots, the live board and the print record change.
+    mPenLineType = lineType;
+    std::vector<CPenList*> snaps;
+    snaps.reserve(pages.size() + 1);
+    for (PagePtr& page : pages) snaps.push_back(page.release());
+    DecideLivePage(fromFile.release(), snaps);
+    mSnaps.TakeReadPages(snaps);
+    if (recordSize != 0) mPrintRecord = std::move(record);
+}
+
+void CCorvaneDocStream::DecideLivePage(CPenList* fromFile, std::vector<CPenList*>& ioSnaps) {
+    PagePtr page(fromFile);
+    CPenList& live = LiveBoard().GetLivePage();
+    const bool keepLive = HasContent(live) && mKeepBoardContent;
+    if (!keepLive && SameShape(*page, live)) {
+        live.CopyList(*page);
+        return;
+    }
+    if (!HasContent(*page) || SamePage(*page, live)) return;
+    mReadChanged = true;
+    page->SetTitle(mLivePageTitle);
+    ioSnaps.push_back(page.release());
+}
+
+void CCorvaneDocStream::StreamOutSelf(LStream& stream) {
+    CPenList& live = LiveBoard().GetLivePage();
+    const auto& snaps = mSnaps.GetSnaps();
+    const int count = int(snaps.size());
+    Report(0, count);
+    stream << mPenLineType << UInt32(count);
+    for (int k = 0; k < count; ++k) {
+        snaps[size_t(k)]->StreamOut(stream, false);
+        Report(k + 1, count);
+    }
+    Report(count, count);
+    live.StreamOut(stream, false);
+    stream << UInt32(mPrintRecord.size());
+    if (!mPrintRecord.empty()) stream.WriteBlock(mPrintRecord.data(), SInt32(mPrintRecord.size()));
+}

@@ -1,0 +1,120 @@
+// Sounds from WAV resources: what reaches the sink, and that damaged or
+// missing resources play nothing.
+#include <gtest/gtest.h>
+
+#include "CCorvaneSounds.h"
+#include "ServicesTestSupport.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+struct RecordingSink : ASoundSink {
+    RecordingSink() { mPrevious = CCorvaneSounds::SetSoundSink(this); }
+    ~RecordingSink() override { CCorvaneSounds::SetSoundSink(mPrevious); }
+    void PlayWave(const SWaveSound& sound) override { mWaves.push_back(sound); }
+    void PlayThemeSound(OSType sound) override { mThemes.push_back(sound); }
+    void Beep() override { ++mBeeps; }
+    std::vector<SWaveSound> mWaves;
+    std::vector<OSType> mThemes;
+    int mBeeps = 0;
+    ASoundSink* mPrevious = nullptr;
+};
+
+void Put32(Bytes& b, UInt32 v) {
+    for (int k = 0; k < 4; ++k) b.push_back(UInt8(v >> (8 * k)));
+}
+void Put16(Bytes& b, UInt16 v) {
+    b.push_back(UInt8(v));
+    b.push_back(UInt8(v >> 8));
+}
+void Tag(Bytes& b, const char* tag) {
+    for (int k = 0; k < 4; ++k) b.push_back(UInt8(tag[k]));
+}
+void Append(Bytes& b, const Bytes& more) {
+    for (unsigned char c : more) b.push_back(c);
+}
+
+// A RIFF file: its format chunk, any chunks between, then the data chunk.
+Bytes Wave(UInt16 format, UInt16 channels, UInt16 bits, const Bytes& samples, const Bytes& between = {}) {
+    Bytes b;
+    Tag(b, "RIFF");
+    Put32(b, 0);  // readers must not trust it
+    Tag(b, "WAVE");
+    Tag(b, "fmt ");
+    Put32(b, 16);
+    Put16(b, format);
+    Put16(b, channels);
+    Put32(b, 22050);
+    Put32(b, 22050u * channels * (bits / 8));
+    Put16(b, UInt16(channels * (bits / 8)));
+    Put16(b, bits);
+    Append(b, between);
+    Tag(b, "data");
+    Put32(b, UInt32(samples.size()));
+    Append(b, samples);
+    return b;
+}
+
+TEST(Sounds, ParseWaveTakesWholeFramesOfPCMAndRefusesTheRest) {
+    Bytes oddChunk;
+    Tag(oddChunk, "LIST");
+    Put32(oddChunk, 3);
+    Append(oddChunk, {'a', 'b', 'c', 0});  // padded to even
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool ok;
+        size_t samples;
+    };
+    Bytes cut = Wave(1, 1, 16, {1, 2, 3, 4});
+    cut.resize(cut.size() - 1);
+    Bytes longData = Wave(1, 1, 16, {1, 2});
+    longData[longData.size() - 6] = 0xFF;  // data claims more than there is
+    const Case cases[] = {
+        {"mono 16-bit", Wave(1, 1, 16, {1, 2, 3, 4}), true, 4},
+        {"stereo 8-bit", Wave(1, 2, 8, {1, 2, 3, 4}), true, 4},
+        {"a partial frame is dropped", Wave(1, 2, 16, {1, 2, 3, 4, 5, 6}), true, 4},
+        {"an odd chunk between", Wave(1, 1, 8, {9}, oddChunk), true, 1},
+        {"not PCM", Wave(3, 1, 16, {1, 2}), false, 0},
+        {"24-bit", Wave(1, 1, 24, {1, 2, 3}), false, 0},
+        {"no channels", Wave(1, 0, 16, {}), false, 0},
+        {"cut short", cut, false, 0},
+        {"data longer than the file", longData, false, 0},
+        {"not RIFF", Bytes{'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, false, 0},
+        {"empty", Bytes{}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SWaveSound sound;
+        EXPECT_EQ(CCorvaneSounds::ParseWave(c.bytes.data(), c.bytes.size(), sound), c.ok) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(sound.mSamples.size(), c.samples) << c.name;
+        }
+    }
+}
+
+TEST(Sounds, MakeASoundPlaysTheResourceOnceAndNothingForMissingOrDamagedOnes) {
+    ServicesTest::ResourceFolder resources;
+    ServicesTest::WriteFile(resources.Path() / "snd_" / "1002.wav", Wave(1, 1, 16, {1, 2, 3, 4}));
+    ServicesTest::WriteFile(resources.Path() / "snd_" / "1003.wav", Bytes{'R', 'I', 'F', 'F'});
+    ResourceStore::SetRoot(resources.Path().string());
+    RecordingSink sink;
+
+    CCorvaneSounds::MakeASound(kSound_Snapshot);
+    ASSERT_EQ(sink.mWaves.size(), 1u);
+    EXPECT_EQ(sink.mWaves[0].mSampleRate, 22050u);
+    EXPECT_EQ(sink.mWaves[0].mChannels, 1);
+    EXPECT_EQ(sink.mWaves[0].mSamples, (Bytes{1, 2, 3, 4}));
+
+    CCorvaneSounds::MakeASound(1001);
+    CCorvaneSounds::MakeASound(1003);
+    CCorvaneSounds::MakeASound(70000);
+    EXPECT_EQ(sink.mWaves.size(), 1u);
+
+    CCorvaneSounds::MakeASound(kSound_Drop);
+    EXPECT_EQ(sink.mThemes, std::vector<OSType>{FourCC("fdrp")});
+    CCorvaneSounds::SysBeep();
+    EXPECT_EQ(sink.mBeeps, 1);
+}
+
+}  // namespace
