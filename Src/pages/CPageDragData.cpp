@@ -1,0 +1,92 @@
+#include "CPageDragData.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QUrl>
+
+#include "FileManager.h"
+#include "Files.h"
+#include "Handle.h"
+#include "LGWorld.h"
+#include "Pictures.h"
+#include "QDPort.h"
+#include "QDGuards.h"
+
+namespace {
+
+// Pictures of other programs come as any image type Qt reads.
+std::optional<QByteArray> PictureOf(const QMimeData& data) {
+    if (data.hasFormat(kPictMimeType)) return data.data(kPictMimeType);
+    if (!data.hasImage()) return std::nullopt;
+    const QImage image = qvariant_cast<QImage>(data.imageData());
+    QByteArray pict = PageDrag::PictFromImage(image);
+    if (pict.isEmpty()) return std::nullopt;
+    return pict;
+}
+
+OSType FileTypeOf(const std::filesystem::path& path) {
+    FSSpec spec;
+    FInfo info;
+    if (FileSystem::MakeSpec(path.string(), spec) != noErr || FSpGetFInfo(&spec, &info) != noErr) return kUnknownFileType;
+    return info.fdType;
+}
+
+}  // namespace
+
+namespace PageDrag {
+
+std::vector<CDropItem> ItemsOf(const QMimeData& data) {
+    std::vector<CDropItem> items;
+    if (const auto* pages = dynamic_cast<const CPageDragData*>(&data); pages != nullptr && !pages->mRecords.empty()) {
+        for (const SPageDragRecord& record : pages->mRecords) {
+            CDropItem item;
+            item.pageRecord = record;
+            items.push_back(std::move(item));
+        }
+        // The page stream and picture stand for the first page, as other programs see them.
+        if (data.hasFormat(kPageStreamMimeType)) items.front().pageStream = data.data(kPageStreamMimeType);
+        items.front().picture = PictureOf(data);
+        return items;
+    }
+    if (data.hasFormat(kPageStreamMimeType) || data.hasFormat(kPictMimeType) || data.hasImage()) {
+        CDropItem item;
+        if (data.hasFormat(kPageStreamMimeType)) item.pageStream = data.data(kPageStreamMimeType);
+        item.picture = PictureOf(data);
+        items.push_back(std::move(item));
+        return items;
+    }
+    for (const QUrl& url : data.urls()) {
+        if (!url.isLocalFile()) continue;
+        CDropItem item;
+        item.file = std::filesystem::path(url.toLocalFile().toStdString());
+        item.fileType = FileTypeOf(*item.file);
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+QByteArray PictFromImage(const QImage& image) {
+    if (image.isNull() || image.width() > 4095 || image.height() > 4095) return {};
+    const Rect r{0, 0, SInt16(image.height()), SInt16(image.width())};
+    try {
+        LGWorld drawn(r);
+        {
+            QPainter painter(PixMapImage(drawn.GetPixMap()));
+            painter.drawImage(0, 0, image);
+        }
+        LGWorld host(r);
+        StGrafPortSaver saver(host.GetMacGWorld());
+        PicHandle picture = OpenPicture(&r);
+        if (picture == nullptr) return {};
+        CopyBits(GetPortBitMapForCopyBits(drawn.GetMacGWorld()), GetPortBitMapForCopyBits(host.GetMacGWorld()), &r,
+                 &r, srcCopy, nullptr);
+        ClosePicture();
+        QByteArray bytes(*picture, int(GetHandleSize(picture)));
+        KillPicture(picture);
+        return bytes;
+    } catch (const LGWorldError&) {
+        return {};
+    }
+}
+
+}  // namespace PageDrag

@@ -1,0 +1,524 @@
+#include "CSnapListView.h"
+
+#include <algorithm>
+#include <string>
+
+#include "CPenList.h"
+#include "CPicHandle.h"
+#include "CScrollerView.h"
+#include "CSnapGroup.h"
+#include "CSnapPane.h"
+#include "EventPump.h"
+#include "Handle.h"
+#include "LHandleStream.h"
+#include "LUndoer.h"
+#include "Pictures.h"
+#include "QDGuards.h"
+#include "ResourceStore.h"
+#include "SnapMessages.h"
+#include "SnapServices.h"
+
+namespace {
+
+constexpr ResIDT STRx_ListTitles = 1015;
+constexpr ResIDT STRx_CommandTexts = 1001;
+constexpr SInt32 kSlotWidth = 110;
+constexpr SInt32 kSlotHeight = 102;
+constexpr OSType kDocumentFileType = FourCC("tvFL");
+
+// Sets the default commander for the length of a scope, so new panes become its subs.
+class StDefaultCommander {
+public:
+    explicit StDefaultCommander(LCommander* inCommander) : mSaved(LCommander::GetDefaultCommander()) {
+        LCommander::SetDefaultCommander(inCommander);
+    }
+    ~StDefaultCommander() { LCommander::SetDefaultCommander(mSaved); }
+    StDefaultCommander(const StDefaultCommander&) = delete;
+    StDefaultCommander& operator=(const StDefaultCommander&) = delete;
+
+private:
+    LCommander* mSaved;
+};
+
+Handle HandleFrom(const QByteArray& bytes) {
+    Handle h = NewHandle(SInt32(bytes.size()));
+    if (h != nullptr) std::copy(bytes.begin(), bytes.end(), *h);
+    return h;
+}
+
+// A page read from a dropped page stream (no length word); nullptr when the stream
+// is refused: the page's reader checks every count against what remains.
+CPenList* ReadDroppedPage(const QByteArray& bytes) {
+    if (bytes.isEmpty()) return nullptr;
+    Handle h = HandleFrom(bytes);
+    if (h == nullptr) return nullptr;
+    LHandleStream stream(h);
+    auto page = std::make_unique<CPenList>(0, 0);
+    try {
+        page->StreamIn(stream, false);
+    } catch (...) {
+        return nullptr;
+    }
+    return page.release();
+}
+
+// A page whose backdrop is the dropped picture; nullptr when the bytes are no picture.
+CPenList* PageFromPicture(const QByteArray& bytes) {
+    if (bytes.isEmpty()) return nullptr;
+    const PictCodec::Info info = PictCodec::Examine(reinterpret_cast<const UInt8*>(bytes.data()), size_t(bytes.size()));
+    if (info.version == 0 || info.status == PictCodec::Status::kMalformed) return nullptr;
+    Handle h = HandleFrom(bytes);
+    if (h == nullptr) return nullptr;
+    return new CPenList(CPicRef(new CPicHandle(h, true, true, false)));
+}
+
+}  // namespace
+
+CSnapListView::CSnapListView(LStream* inStream)
+    : CCommanderView(inStream), CDropArea(this), mSnapGroup(new CSnapGroup(this, nullptr)) {}
+
+CSnapListView::CSnapListView(const SPaneInfo& inPaneInfo, const SViewInfo& inViewInfo)
+    : CCommanderView(inPaneInfo, inViewInfo), CDropArea(this), mSnapGroup(new CSnapGroup(this, nullptr)) {}
+
+CSnapListView::~CSnapListView() = default;
+
+void CSnapListView::FinishCreateSelf() {
+    SetDoc(SnapServices::FindOwnerDoc(this));
+    AdjustThumbs(true);
+    AttachToWindow();
+}
+
+void CSnapListView::SetDoc(ASnapDocument* inDoc) {
+    mDoc = inDoc;
+    if (inDoc != nullptr) {
+        mSnapGroup->SetDoc(inDoc);
+        inDoc->GetBroadcaster()->AddListener(this);
+    }
+}
+
+Rect CSnapListView::GetThumbRect(int inIndex) const {
+    const SInt32 row = inIndex / mColumns;
+    const SInt32 column = inIndex % mColumns;
+    const SInt16 left = SInt16(ThumbSpacing() + kSlotWidth * column);
+    const SInt16 top = SInt16(ThumbSpacing() + kSlotHeight * row);
+    return Rect{top, left, SInt16(top + ThumbHeight()), SInt16(left + ThumbWidth())};
+}
+
+void CSnapListView::ResizeImage() {
+    const SInt32 n = CountSnaps();
+    if (n == 0) {
+        ResizeImageTo(0, 0, false);
+        return;
+    }
+    const SInt32 rows = n / mColumns + (n % mColumns != 0 ? 1 : 0);
+    ResizeImageTo(ThumbSpacing() + kSlotWidth * std::min(n, mColumns), ThumbSpacing() + kSlotHeight * rows, false);
+}
+
+void CSnapListView::ResizeFrameBy(SInt16 inWidthDelta, SInt16 inHeightDelta, Boolean inRefresh) {
+    CCommanderView::ResizeFrameBy(inWidthDelta, inHeightDelta, inRefresh);
+    AdjustThumbs(false);
+}
+
+std::vector<CSnapPane*> CSnapListView::GetSnapPanes() const {
+    std::vector<CSnapPane*> panes;
+    for (LPane* sub : GetSubPanes()) {
+        if (auto* pane = dynamic_cast<CSnapPane*>(sub)) panes.push_back(pane);
+    }
+    return panes;
+}
+
+int CSnapListView::CountSnaps() const { return int(GetSnapPanes().size()); }
+
+CSnapPane* CSnapListView::FindSnap(const CPenList* inPage) const {
+    if (inPage == nullptr) return nullptr;
+    for (CSnapPane* pane : GetSnapPanes()) {
+        if (pane->GetPenList() == inPage) return pane;
+    }
+    return nullptr;
+}
+
+bool CSnapListView::IsListOnDuty() const { return IsOnDuty(); }
+
+CPenList* CSnapListView::FindSelectedPenList() const {
+    LCommander* current = IsListOnDuty() ? GetTarget() : GetLatentSub();
+    auto* pane = dynamic_cast<CSnapPane*>(current);
+    if (pane == nullptr || pane->GetSuperView() != this) return nullptr;
+    return pane->GetPenList();
+}
+
+void CSnapListView::SetListTitle(int inCount) {
+    if (mTitlePane == nullptr) return;
+    std::string text = ResourceStore::GetIndString(STRx_ListTitles, SInt16(inCount == 0 ? 1 : 2));
+    if (inCount != 0) text += std::to_string(inCount);
+    text.resize(std::min<size_t>(text.size(), 255));
+    Str255 wanted, current;
+    wanted[0] = UInt8(text.size());
+    std::copy(text.begin(), text.end(), wanted + 1);
+    mTitlePane->GetDescriptor(current);
+    if (!std::equal(wanted, wanted + wanted[0] + 1, current)) mTitlePane->SetDescriptor(wanted);
+}
+
+void CSnapListView::MakePaneCurrent(CSnapPane* inPane) {
+    if (IsListOnDuty()) {
+        SwitchTarget(inPane);
+    } else {
+        SetLatentSub(inPane);
+    }
+}
+
+void CSnapListView::AdjustThumbs(bool inForce) {
+    SDimension16 size;
+    GetFrameSize(size);
+    SInt32 columns = SInt32(double(size.width) / double(kSlotWidth));
+    if (columns == 0) columns = 1;
+    if (!inForce && columns == mColumns) return;
+    mColumns = columns;
+    CPenList* selected = FindSelectedPenList();
+
+    for (CSnapPane* pane : GetSnapPanes()) delete pane;
+    DeleteAllSubPanes();
+    Hide();
+    CSnapPane* remembered = nullptr;
+    const std::vector<CPenList*> pages = mDoc != nullptr ? mDoc->GetSnaps() : std::vector<CPenList*>{};
+    for (CPenList* page : pages) {
+        CSnapPane* pane = AddSnap(page, false, false, false);
+        if (page == selected) remembered = pane;
+    }
+    ResizeImage();
+    SetListTitle(int(pages.size()));
+    Show();
+    if (remembered != nullptr) {
+        if (IsListOnDuty()) {
+            SwitchTarget(remembered);
+            Refresh();
+            return;
+        }
+        SetLatentSub(remembered);
+    }
+    Refresh();
+}
+
+CSnapPane* CSnapListView::AddSnap(CPenList* inPage, bool inRefresh, bool inMakeTarget, bool inSetTitle) {
+    const Rect r = GetThumbRect(CountSnaps());
+    SPaneInfo info;
+    info.paneID = 0;
+    info.width = ThumbWidth();
+    info.height = ThumbHeight();
+    info.visible = false;
+    info.enabled = true;
+    info.left = r.left;
+    info.top = r.top;
+    info.userCon = 0;
+    info.superView = this;
+    CSnapPane* pane;
+    {
+        StDefaultCommander asDefault(this);
+        pane = new CSnapPane(this, info, inPage);
+    }
+    pane->FinishCreate();
+    if (inRefresh) {
+        ResizeImage();
+        SRect32 slot{r.left, r.top, SInt32(r.left + ThumbWidth()), SInt32(r.top + ThumbHeight())};
+        ScrollImageRectIntoFrame(slot, true);
+    }
+    pane->Show();
+    if (inMakeTarget) MakePaneCurrent(pane);
+    if (inSetTitle) SetListTitle(CountSnaps());
+    return pane;
+}
+
+void CSnapListView::ListenToMessage(MessageT inMessage, void* ioParam) {
+    switch (inMessage) {
+        case msg_SnapAdded:
+            AddSnap(static_cast<CPenList*>(ioParam), true, false, true);
+            break;
+        case msg_SnapInserted:
+        case msg_SnapListChanged:
+            AdjustThumbs(true);
+            break;
+        case msg_SnapAddedAndSelected: {
+            auto* page = static_cast<CPenList*>(ioParam);
+            AddSnap(page, true, true, true);
+            if (ADocumentWindow* window = SnapServices::FindDocumentWindow(this)) window->SelectBoard(page, false);
+            break;
+        }
+        case msg_SelectBoard: {
+            const auto* select = static_cast<const SSelectBoard*>(ioParam);
+            CSnapPane* pane = FindSnap(select != nullptr ? select->page : nullptr);
+            if (pane == nullptr) {
+                mSnapGroup->DeselectAll();
+            } else if (IsListOnDuty()) {
+                if (!pane->IsTarget()) {
+                    ScrollSubpaneIntoFrame(pane, true);
+                    SwitchTarget(pane);
+                }
+            } else {
+                SetLatentSub(pane);
+            }
+            break;
+        }
+        case msg_BecomeTarget:
+            SwitchTarget(this);
+            break;
+        default:
+            break;
+    }
+}
+
+bool CSnapListView::ObeyCommand(CommandT inCommand, void* ioParam) {
+    switch (inCommand) {
+        case cmd_SelectAll:
+            mSnapGroup->SelectAll();
+            return true;
+        case cmd_Paste:
+            if (mDoc != nullptr) {
+                std::vector<std::unique_ptr<CPenList>> pages;
+                if (ASnapClipboard* clipboard = SnapServices::GetClipboard()) pages = clipboard->GetGroupVectorData();
+                LUndoer::PostActionFrom(this, mDoc->MakePasteSnapGroupAction(std::move(pages), -1));
+            }
+            return true;
+        case cmd_ExportImage: {
+            std::vector<CPenList*> pages;
+            for (CSnapPane* pane : GetSnapPanes()) {
+                if (pane->GetPenList() != nullptr) pages.push_back(pane->GetPenList());
+            }
+            ASnapExport* exporter = SnapServices::GetExport();
+            if (!pages.empty() && exporter != nullptr) exporter->ExportImages(this, pages);
+            return true;
+        }
+        case msg_TabSelect:
+            return IsEnabled();
+        default:
+            return CCommanderView::ObeyCommand(inCommand, ioParam);
+    }
+}
+
+void CSnapListView::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark,
+                                      UInt16& outMark, Str255 outName) {
+    switch (inCommand) {
+        case cmd_SelectAll:
+            outEnabled = HaveSnaps();
+            break;
+        case cmd_Paste: {
+            ASnapClipboard* clipboard = SnapServices::GetClipboard();
+            outEnabled = clipboard != nullptr && clipboard->HasVectorData();
+            break;
+        }
+        case cmd_ExportImage:
+            outEnabled = HaveSnaps();
+            if (outEnabled) GetIndString(outName, STRx_CommandTexts, 9);
+            break;
+        default:
+            CCommanderView::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
+    }
+}
+
+void CSnapListView::ToggleFrame(const Rect& inRect) {
+    if (::EmptyRect(&inRect)) return;
+    StColorPenState state;
+    ::PenNormal();
+    ::PenMode(patXor);
+    ::PenPat(&QDPatterns::kGray);
+    ::FrameRect(&inRect);
+    ::PenNormal();
+}
+
+namespace {
+
+Rect Spanned(Point a, Point b) {
+    return Rect{std::min(a.v, b.v), std::min(a.h, b.h), std::max(a.v, b.v), std::max(a.h, b.h)};
+}
+
+}  // namespace
+
+std::vector<CPenList*> CSnapListView::MarqueeSelection(const Rect& inMarquee,
+                                                       const std::vector<CPenList*>& inBefore) const {
+    std::vector<CPenList*> hits;
+    for (CSnapPane* pane : GetSnapPanes()) {
+        Rect frame, common;
+        if (pane->GetPenList() != nullptr && pane->CalcLocalFrameRect(frame) && ::SectRect(&frame, &inMarquee, &common)) {
+            hits.push_back(pane->GetPenList());
+        }
+    }
+    for (CPenList* page : inBefore) {
+        if (std::find(hits.begin(), hits.end(), page) != hits.end()) {
+            std::erase(hits, page);
+        } else {
+            hits.push_back(page);
+        }
+    }
+    return hits;
+}
+
+void CSnapListView::FinishMarquee() {
+    const std::vector<CPenList*>& pages = mSnapGroup->GetPages();
+    if (pages.empty()) {
+        SwitchTarget(this);
+    } else if (pages.size() == 1) {
+        if (CSnapPane* pane = FindSnap(pages.front())) SwitchTarget(pane);
+    } else {
+        SwitchTarget(mSnapGroup);
+    }
+}
+
+void CSnapListView::ClickSelf(const SMouseDownEvent& inMouseDown) {
+    if ((inMouseDown.macEvent.modifiers & shiftKey) == 0) mSnapGroup->DeselectAll();
+    const Point start = inMouseDown.whereLocal;
+    Rect bounds;
+    CalcLocalFrameRect(bounds);
+    const std::vector<CPenList*> before = mSnapGroup->GetPages();
+    Rect marquee{0, 0, 0, 0};
+    Point last = start;
+    while (::StillDown()) {
+        FocusDraw();
+        Point mouse;
+        ::GetMouse(&mouse);
+        if (mouse.h == last.h && mouse.v == last.v) continue;
+        last = mouse;
+        mouse.h = std::clamp<SInt16>(mouse.h, bounds.left, SInt16(bounds.right - 1));
+        mouse.v = std::clamp<SInt16>(mouse.v, bounds.top, SInt16(bounds.bottom - 1));
+        const Rect next = Spanned(start, mouse);
+        if (::EqualRect(&next, &marquee)) continue;
+        const std::vector<CPenList*> hits = MarqueeSelection(next, before);
+        ToggleFrame(marquee);
+        mSnapGroup->SetGroup(hits);
+        FocusDraw();
+        ToggleFrame(next);
+        marquee = next;
+    }
+    FocusDraw();
+    ToggleFrame(marquee);
+    FinishMarquee();
+    ::PenNormal();
+}
+
+CSnapListView::SDropPosition CSnapListView::GetDropPosition(Point inLocal) const {
+    const SInt32 n = CountSnaps();
+    SDropPosition result{0, Rect{0, 0, 0, 0}};
+    if (n == 0) {
+        CalcLocalFrameRect(result.mark);
+        return result;
+    }
+    const SInt32 rows = n / mColumns + (n % mColumns != 0 ? 1 : 0);
+    SPoint32 image;
+    LocalToImagePoint(inLocal, image);
+    const SInt32 h = image.h, v = image.v;
+    if (mColumns == 1) {
+        const SInt32 index = std::clamp<SInt32>((v + 51) / kSlotHeight, 0, n);
+        const Rect slot = GetThumbRect(int(index));
+        result.index = index;
+        result.mark = Rect{SInt16(slot.top - ThumbSpacing()), slot.left, slot.top, slot.right};
+    } else {
+        const SInt32 column = std::clamp<SInt32>((h + 55) / kSlotWidth, 0, mColumns);
+        const SInt32 row = std::clamp<SInt32>((v - 5) / kSlotHeight, 0, rows);
+        SInt32 index = std::max<SInt32>(0, column + row * mColumns);
+        if (index > n) {
+            index = n;
+            const Rect lastThumb = GetThumbRect(int(n - 1));
+            result.mark = Rect{lastThumb.top, lastThumb.right, lastThumb.bottom, SInt16(lastThumb.right + ThumbSpacing())};
+        } else {
+            const SInt16 top = SInt16(5 + kSlotHeight * row);
+            result.mark = Rect{top, SInt16(kSlotWidth * column), SInt16(top + ThumbHeight()),
+                               SInt16(kSlotWidth * column + ThumbSpacing())};
+        }
+        result.index = index;
+    }
+    // The slots are image coordinates; the mark is drawn in local ones.
+    SRect32 imageMark{result.mark.left, result.mark.top, result.mark.right, result.mark.bottom};
+    Rect local;
+    ImageToLocalRect(imageMark, local);
+    result.mark = local;
+    return result;
+}
+
+void CSnapListView::EnterDropArea(const SDropDrag& inDrag, bool) {
+    FocusDraw();
+    HiliteDropArea(inDrag);
+}
+
+void CSnapListView::HiliteDropArea(const SDropDrag& inDrag) {
+    const SDropPosition position = GetDropPosition(inDrag.mouseLocal);
+    mDropIndex = position.index;
+    mDropRect = position.mark;
+    FocusDraw();
+    ToggleHilite(mDropRect);
+    mIsHilited = true;
+}
+
+void CSnapListView::UnhiliteDropArea(const SDropDrag&) {
+    if (!mIsHilited) return;
+    FocusDraw();
+    ToggleHilite(mDropRect);
+    mIsHilited = false;
+}
+
+void CSnapListView::InsideDropArea(const SDropDrag& inDrag) {
+    const SDropPosition position = GetDropPosition(inDrag.mouseLocal);
+    if (position.index == mDropIndex && ::EqualRect(&position.mark, &mDropRect)) return;
+    UnhiliteDropArea(inDrag);
+    HiliteDropArea(inDrag);
+}
+
+bool CSnapListView::ItemIsAcceptable(const SDropDrag&, const CDropItem& inItem) {
+    if (inItem.pageRecord) return inItem.pageRecord->sourcePane != this;
+    if (inItem.pageStream || inItem.picture) return true;
+    if (inItem.file) return inItem.fileType != kDocumentFileType;
+    return false;
+}
+
+void CSnapListView::AddPageAtDropIndex(CPenList* inPage) {
+    if (mDoc == nullptr) {
+        delete inPage;
+        return;
+    }
+    mDoc->AddSnap(inPage, mDropIndex, msg_SnapAdded);
+    SnapServices::PlayDropSound();
+}
+
+void CSnapListView::ReceiveDragItem(const SDropDrag& inDrag, const CDropItem& inItem) {
+    UnhiliteDropArea(inDrag);
+    if (inItem.pageRecord) {
+        const SPageDragRecord& record = *inItem.pageRecord;
+        if (!record.firstItem || record.pages == nullptr || mDoc == nullptr) return;
+        const std::vector<CPenList*> pages = *record.pages;
+        const auto& subs = GetSubPanes();
+        if (std::find(subs.begin(), subs.end(), record.sourcePane) != subs.end()) {
+            mDoc->MoveSnaps(pages, mDropIndex);
+        } else {
+            mDoc->AddSnaps(pages, mDropIndex, true);
+        }
+        SnapServices::PlayDropSound();
+        return;
+    }
+    if (inItem.pageStream) {
+        CPenList* page = ReadDroppedPage(*inItem.pageStream);
+        if (page == nullptr) {
+            SnapServices::Beep();  // a refused page adds nothing and says so
+            return;
+        }
+        AddPageAtDropIndex(page);
+        return;
+    }
+    if (inItem.picture) {
+        CPenList* page = PageFromPicture(*inItem.picture);
+        if (page == nullptr) {
+            SnapServices::Beep();
+            return;
+        }
+        AddPageAtDropIndex(page);
+        return;
+    }
+    if (inItem.file) {
+        ASnapExport* exporter = SnapServices::GetExport();
+        PicHandle picture = nullptr;
+        if (exporter == nullptr || !exporter->ImportImage(this, *inItem.file, &picture) || picture == nullptr) return;
+        AddPageAtDropIndex(new CPenList(CPicRef(new CPicHandle(picture, true, true, false))));
+    }
+}
+
+void CSnapScrollView::FinishCreateSelf() {
+    CCommanderView::FinishCreateSelf();
+    if (auto* scroller = dynamic_cast<CScrollerView*>(FindPaneByIDOrFail(FourCC("ScrL")))) {
+        scroller->mCenteredScrollBars = false;
+    }
+}

@@ -1,0 +1,69 @@
+// One thumbnail of the snapshot list: the page drawn small above its title,
+// a focus ring while the page is selected, the selection clicks, the start of
+// a drag of the selection, renaming by a held click on the title, and the
+// commands that act on its one page as undoable actions.
+#pragma once
+
+#include "CBoardImage.h"
+#include "CPenListListener.h"
+#include "LCommander.h"
+#include "LPane.h"
+#include "LPeriodical.h"
+
+class CFocusBorder;
+class CSnapGroup;
+class CSnapListView;
+class CTitleEditField;
+
+class CSnapPane : public LPane, public CPenListListener, public LCommander, public LPeriodical {
+public:
+    CSnapPane(CSnapListView* inList, const SPaneInfo& inPaneInfo, CPenList* inPage);
+    ~CSnapPane() override;
+
+    bool InSelectGroup() const;
+    void ShowFocus(bool inShow);
+    bool IsFocusShown() const;
+    void Deselect();
+    bool IsEditPending() const { return mEditPending; }
+    bool IsEditing() const { return mEditing; }
+    CTitleEditField* GetEditField() const { return mEditField; }
+    CBoardImage& GetBoardImage() { return mBoardImage; }
+
+    Rect CalcLocalTextRect() const;
+    Rect CalcLocalBoardRect() const;
+
+    StringPtr GetDescriptor(Str255 outDescriptor) const override;
+    void SetDescriptor(ConstStringPtr inDescriptor) override;
+    void ClickSelf(const SMouseDownEvent& inMouseDown) override;
+    void Show() override;
+    void Hide() override;
+    void DrawSelf() override;
+    void PrintPanelSelf(const PanelSpec& inPanel) override;
+    void FinishCreateSelf() override;
+    bool ObeyCommand(CommandT inCommand, void* ioParam) override;
+    void SpendTime(const EventRecord& inMacEvent) override;
+    void ListenToMessage(MessageT inMessage, void* ioParam) override;
+    void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                           Str255 outName) override;
+    bool HandleKeyPress(const EventRecord& inKeyEvent) override;
+
+protected:
+    void BeTarget() override;
+    void DontBeTarget() override;
+
+private:
+    void PostPageAction(int inActionIndex);
+    void PostBackdrop(const CPicRef& inBackdrop);
+    void OpenTitleEditor();
+    void DrawTitle();
+
+    CBoardImage mBoardImage;
+    CFocusBorder* mFocusBorder = nullptr;
+    bool mPrinting = false;
+    bool mEditPending = false;
+    bool mEditing = false;
+    CTitleEditField* mEditField = nullptr;
+    CSnapListView* mListView;
+    CSnapGroup* mSnapGroup;
+    UInt32 mEditTime = 0;
+};
