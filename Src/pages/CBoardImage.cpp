@@ -1,5 +1,6 @@
 #include "CBoardImage.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "CCursorUtil.h"
@@ -330,7 +331,8 @@ void CBoardImage::DrawList(int left, int top, int right, int bottom, int which) 
     PenNormal();
 }
 
-void CBoardImage::NewPenPosition(int left, int top, int right, int bottom) {
+void CBoardImage::NewPenPosition(int left, int top, int right, int bottom, Rect* outDrawn) {
+    if (outDrawn != nullptr) *outDrawn = Rect{0, 0, 0, 0};
     if (mPenList == nullptr) return;
     const int width = right - left;
     const int height = bottom - top;
@@ -352,6 +354,18 @@ void CBoardImage::NewPenPosition(int left, int top, int right, int bottom) {
         clip.ClipToIntersection(MakeRect(left, top, right, bottom));
         last.mX += left;
         last.mY += top;
+        if (outDrawn != nullptr) {
+            PenState pen;
+            GetPenState(&pen);
+            const int halfW = pen.pnSize.h / 2, halfH = pen.pnSize.v / 2;
+            const int px = left + previous.mX, py = top + previous.mY;
+            const int x0 = std::min(px, last.mX), x1 = std::max(px, last.mX);
+            const int y0 = std::min(py, last.mY), y1 = std::max(py, last.mY);
+            const Rect swept{SInt16(y0 - halfH), SInt16(x0 - halfW), SInt16(y1 - halfH + pen.pnSize.v),
+                             SInt16(x1 - halfW + pen.pnSize.h)};
+            const Rect bounds = MakeRect(left, top, right, bottom);
+            if (!SectRect(&swept, &bounds, outDrawn)) *outDrawn = Rect{0, 0, 0, 0};
+        }
         DrawPenTo(last, circular);
     }
     PenNormal();

@@ -33,8 +33,9 @@ public:
 
     // Rectangles are left, top, right, bottom in the current port's local coordinates.
     void DrawBoard(int left, int top, int right, int bottom, RgnHandle clip, bool useThumb);
-    // The segment that the newest sample adds, clipped to the rectangle.
-    void NewPenPosition(int left, int top, int right, int bottom);
+    // The segment that the newest sample adds, clipped to the rectangle; the
+    // area it painted goes to outDrawn (empty when nothing was drawn).
+    void NewPenPosition(int left, int top, int right, int bottom, Rect* outDrawn = nullptr);
     // which: 0 all samples, 1 without eraser samples, 2 eraser samples only.
     void DrawList(int left, int top, int right, int bottom, int which);
     void DrawBackdrop(int left, int top, int right, int bottom);

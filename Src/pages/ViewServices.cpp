@@ -9,8 +9,6 @@ struct Registry {
     AViewSettingsSource* settings = nullptr;
     AProjectorState* projector = nullptr;
     ABoardManager* boardManager = nullptr;
-    ViewServices::DocumentFinder documentFinder = nullptr;
-    AImageService* imageService = nullptr;
     SAppCapabilities capabilities;
 };
 
@@ -41,14 +39,7 @@ ABoardManager& RequireBoardManager() {
     return *manager;
 }
 
-void SetDocumentFinder(DocumentFinder finder) { TheRegistry().documentFinder = finder; }
-AViewDocument* FindOwnerDoc(LPane* pane) {
-    DocumentFinder finder = TheRegistry().documentFinder;
-    return (finder != nullptr && pane != nullptr) ? finder(pane) : nullptr;
-}
-
-void SetImageService(AImageService* service) { TheRegistry().imageService = service; }
-AImageService* GetImageService() { return TheRegistry().imageService; }
+AViewDocument* FindOwnerDoc(LPane* pane) { return dynamic_cast<AViewDocument*>(SnapServices::FindOwnerDoc(pane)); }
 
 void SetCapabilities(const SAppCapabilities& capabilities) { TheRegistry().capabilities = capabilities; }
 SAppCapabilities GetCapabilities() { return TheRegistry().capabilities; }

@@ -1,21 +1,20 @@
 // What the renderer, the board views and replay need of the layers above
 // pages: the drawing and replay settings, the projector's state, the board
-// manager's live page, the owner document, image import and export, and the
-// application's capability flags. The application implements these and
+// manager's live page, the owner document and the application's capability
+// flags; import and export go through SnapServices. The application implements these and
 // registers them at start-up; until then views draw with the defaults, see
-// no document and no board manager, and offer no import or export.
+// no document and no board manager.
 #pragma once
 
 #include <vector>
 
-#include "Pictures.h"
+#include "SnapServices.h"
 #include "ToolboxTypes.h"
 
 class CPenList;
-class CPicRef;
 class LBroadcaster;
 class LCommander;
-class LPane;
+class LAction;
 
 // How backdrop pictures are drawn, in the order the backdrop preferences stream them.
 struct SBackdropOptions {
@@ -82,40 +81,29 @@ public:
     virtual LBroadcaster* GetBroadcaster() = 0;
 };
 
-// The document that owns a view or a replay. The page changes go in as
-// undoable actions of the document.
+// What board views and the replay need of the whiteboard document beyond its
+// snapshot list: the zoom state its board views share, the way through its
+// snapshots and the page actions of the pen dialogs. The application's
+// document implements it beside ASnapDocument; views find it through
+// SnapServices::FindOwnerDoc.
 class AViewDocument {
 public:
     virtual ~AViewDocument() = default;
+    virtual ASnapDocument& GetSnapDocument() = 0;
     virtual LCommander* GetCommander() = 0;
-    // Sends the palette's tool codes.
-    virtual LBroadcaster* GetBroadcaster() = 0;
 
-    // Shared by the document's board views: 0 free, 1 zoom tool, 3 fit to window.
+    // 0 free, 1 zoom tool, 3 fit to window.
     virtual SInt32 GetZoomState() const = 0;
     virtual void SetZoomState(SInt32 state) = 0;
 
-    virtual int CountSnaps() const = 0;
-    // -1 when the page is no snapshot of this document.
-    virtual int GetSnapIndex(const CPenList* page) const = 0;
+    // Select the next snapshot after the one shown, or the first one; the
+    // window rebinds the views and the replay.
     virtual void GoNextSnap() = 0;
     virtual void GoFirstSnap() = 0;
-    virtual bool CanAddNotes() = 0;
 
-    // Undoable page changes: each is posted through the document's commander.
-    virtual void PostChangeBackdrop(CPenList* page, const CPicRef& backdrop) = 0;
-    virtual void PostSetPenWidth(CPenList* page, double oldInches, double newInches) = 0;
-    virtual void PostSetCustomPenColor(CPenList* page, RGBColor oldColor, RGBColor newColor) = 0;
-    virtual void PostAddNotes(CPenList* page) = 0;
-};
-
-// Images in and out of the application.
-class AImageService {
-public:
-    virtual ~AImageService() = default;
-    virtual void ExportImage(LCommander* commander, CPenList* page) = 0;
-    // A new picture the caller owns; false when cancelled or nothing could be read.
-    virtual bool ImportImage(LCommander* commander, PicHandle* outPicture) = 0;
+    // Made for the caller to post: index 15 the pen size in inches, 16 the custom colour.
+    virtual LAction* MakeSetPenWidthAction(CPenList* page, double oldInches, double newInches) = 0;
+    virtual LAction* MakeSetCustomPenColorAction(CPenList* page, RGBColor oldColor, RGBColor newColor) = 0;
 };
 
 // The application's capability flags.
@@ -139,13 +127,8 @@ ABoardManager* GetBoardManager();
 // The board manager, or err_NilPointer.
 ABoardManager& RequireBoardManager();
 
-// How a pane finds the document of the window it is in.
-using DocumentFinder = AViewDocument* (*)(LPane* pane);
-void SetDocumentFinder(DocumentFinder finder);
+// The document of the window the pane is in, when it is a whiteboard document.
 AViewDocument* FindOwnerDoc(LPane* pane);
-
-void SetImageService(AImageService* service);
-AImageService* GetImageService();
 
 void SetCapabilities(const SAppCapabilities& capabilities);
 SAppCapabilities GetCapabilities();

@@ -1,0 +1,51 @@
+#include "CColorSwatch.h"
+
+#include <QColorDialog>
+
+#include "QDGuards.h"
+
+namespace {
+
+bool PickWithDialog(RGBColor& ioColor) {
+    const QColor start = QColor::fromRgba64(ioColor.red, ioColor.green, ioColor.blue);
+    const QColor chosen = QColorDialog::getColor(start);
+    if (!chosen.isValid()) return false;
+    const QRgba64 c = chosen.rgba64();
+    ioColor = RGBColor{c.red(), c.green(), c.blue()};
+    return true;
+}
+
+CColorSwatch::Picker sPicker = nullptr;
+
+}  // namespace
+
+CColorSwatch::CColorSwatch(const SPaneInfo& inPaneInfo, MessageT inValueMessage) : LControl(inPaneInfo, inValueMessage) {}
+
+CColorSwatch::CColorSwatch(LStream* inStream) : LControl(inStream) {}
+
+void CColorSwatch::SetSwatchColor(const RGBColor& inColor) {
+    if (inColor == mColor) return;
+    mColor = inColor;
+    Refresh();
+}
+
+void CColorSwatch::SetPicker(Picker inPicker) { sPicker = inPicker; }
+
+void CColorSwatch::DrawSelf() {
+    StColorPenState state;
+    StColorPenState::Normalize();
+    Rect frame;
+    CalcLocalFrameRect(frame);
+    FrameRect(&frame);
+    InsetRect(&frame, 1, 1);
+    RGBForeColor(&mColor);
+    PaintRect(&frame);
+}
+
+void CColorSwatch::HotSpotResult(SInt16) {
+    RGBColor colour = mColor;
+    const bool picked = sPicker != nullptr ? sPicker(colour) : PickWithDialog(colour);
+    if (!picked) return;
+    SetSwatchColor(colour);
+    BroadcastValueMessage();
+}
