@@ -1,0 +1,38 @@
+// The palette of annotation tools (arrow, pens, highlighter, erasers, pen
+// widths, print, snapshot, projector). Its buttons broadcast their pane ids
+// to whoever is connected (the document or the projector's dashboard); the
+// palette only keeps the buttons in step with the board's pen, the
+// document's pen width and the projector mode.
+#pragma once
+
+#include "CReorientableView.h"
+#include "LListener.h"
+
+class ASnapDocument;
+class LPane;
+
+class CCorvaneToolView : public CReorientableView, public LListener {
+public:
+    static constexpr ClassIDT class_ID = FourCC("TbrV");
+    explicit CCorvaneToolView(LStream* inStream);
+    CCorvaneToolView(const SPaneInfo& inPaneInfo, const SViewInfo& inViewInfo);
+
+    void FinishCreateSelf() override;
+    void ListenToMessage(MessageT inMessage, void* ioParam) override;
+
+    void ShowAnnotationTools(bool inShow);
+    void ConnectAnnotationTools(LListener* inListener, bool inConnect);
+    void MakeSomeoneListen(LListener* inListener, PaneIDT inPaneID, bool inConnect);
+    void MakeDocListen(ASnapDocument* inDoc, PaneIDT inPaneID, bool inConnect);
+    void SetAnnotationArrow();
+    void EnableErasers(bool inEnable);
+    OSType GetPenLineType();
+    void SetPenLineType(OSType inLineType);
+    ASnapDocument* GetDoc() const { return mDoc; }
+
+private:
+    ASnapDocument* mDoc = nullptr;
+};
+
+// Enables or disables the pane when it is a control; nothing otherwise.
+void EnableControl(LPane* inPane, bool inEnable);
