@@ -1,5 +1,7 @@
 #include "LEventDispatcher.h"
 
+#include <cstdlib>
+
 #include "EventPump.h"
 #include "LCommander.h"
 #include "LMenuBar.h"
@@ -53,6 +55,13 @@ void LEventDispatcher::DispatchEvent(const EventRecord& inMacEvent) {
 }
 
 void LEventDispatcher::EventMouseDown(const EventRecord& inMacEvent) {
+    // A second press soon after the first and near it counts 2, and so on.
+    static UInt32 sLastWhen = 0;
+    static Point sLastWhere{-32768, -32768};
+    const bool near = std::abs(inMacEvent.where.h - sLastWhere.h) <= 4 && std::abs(inMacEvent.where.v - sLastWhere.v) <= 4;
+    LPane::SetClickCount(near && inMacEvent.when - sLastWhen <= GetDblTime() ? SInt16(LPane::GetClickCount() + 1) : 1);
+    sLastWhen = inMacEvent.when;
+    sLastWhere = inMacEvent.where;
     LWindow* window = nullptr;
     const SInt16 part = LWindow::FindWindow(inMacEvent.where, &window);
     if (window != nullptr) {

@@ -89,6 +89,20 @@ TEST_F(WindowFixture, AClickReachesThePaneInLocalCoordinates) {
     EXPECT_EQ(swatch->clicks[0], (Point{25, 30}));
 }
 
+TEST_F(WindowFixture, PressesCloseInTimeAndPlaceCountAsMultipleClicks) {
+    Settle(app);
+    struct Row {
+        int x;
+        SInt16 count;
+    };
+    for (Row row : {Row{30, 1}, Row{31, 2}, Row{32, 3}, Row{60, 1}}) {
+        SendMouse(window, QEvent::MouseButtonPress, row.x, 25);
+        SendMouse(window, QEvent::MouseButtonRelease, row.x, 25);
+        Settle(app, 3);
+        EXPECT_EQ(LPane::GetClickCount(), row.count) << row.x;
+    }
+}
+
 TEST_F(WindowFixture, ResizingTheWidgetResizesTheFrameAndBoundPanes) {
     swatch->SetFrameBinding(SBooleanRect{true, true, true, true});
     window->ResizeWindowTo(260, 180);
