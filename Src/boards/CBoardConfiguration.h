@@ -28,7 +28,8 @@ public:
 
 class CBoardConfiguration : public LListener, public LBroadcaster, public CStreamable {
 public:
-    // Default metrics, no records; listens to the application's port manager.
+    // Default metrics, no records; listens to the application's port manager
+    // (CPortManager::GetPortManager), when there is one.
     explicit CBoardConfiguration(ABoardConfigurationOwner* owner = nullptr);
     ~CBoardConfiguration() override;
     CBoardConfiguration(const CBoardConfiguration&) = delete;

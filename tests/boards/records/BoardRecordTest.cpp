@@ -223,3 +223,36 @@ TEST(BoardConfiguration, MakesTheFirstOfferedBoardTheConfiguredOne) {
     EXPECT_EQ(offered, receiver.board.get());
     EXPECT_TRUE(orphan.GetBoards().empty());
 }
+
+// An adapter that comes back under another device node keeps its by-id name,
+// so the record of its port knows the port again.
+TEST(BoardRecord, KnowsItsPortAgainWhenTheAdapterComesBackUnderAnotherDeviceNode) {
+    constexpr const char* kById = "usb-Board_Adapter_A1-if00-port0";
+    auto portNow = [] {
+        std::vector<CPort*> ports;
+        CCarbonXSerialPortAllocator().GetPorts(ports);
+        EXPECT_EQ(ports.size(), 1u);
+        return std::unique_ptr<CPort>(ports.empty() ? nullptr : ports[0]);
+    };
+    std::unique_ptr<CVirtualBoard> record;
+    {
+        FakeUdevTree before;
+        before.AddAdapter("1-1", "ttyUSB0", "1b79", "0017", "Board Adapter", kById);
+        auto port = portNow();
+        ASSERT_TRUE(port);
+        record = RecordFor(*port, kReceiverMetrics);
+    }
+    FakeUdevTree after;
+    after.AddAdapter("1-4", "ttyUSB3", "1b79", "0017", "Board Adapter", kById);
+    auto port = portNow();
+    ASSERT_TRUE(port);
+    EXPECT_EQ(port->GetCarbonPortName().second, std::string("/dev/serial/by-id/") + kById);
+    EXPECT_TRUE(record->PortMatch(port.get()));
+
+    CBoardConfiguration configuration;
+    configuration.AddBoard(record.release());
+    CPortNode node(port.release());
+    node.ClearProductSet();
+    configuration.CheckNewPortNode(&node);
+    EXPECT_EQ(node.GetProductSet(), UInt32(kProbeAllKinds)) << "the waiting record has its port probed";
+}
