@@ -74,7 +74,13 @@ CApp::~CApp() {
 void CApp::Initialize() {
     LDocApplication::Initialize();
     mPreferences = MakeNewPreferences();
-    mPreferences->InitializePreferences();
+    try {
+        mPreferences->InitializePreferences();
+    } catch (...) {
+        // Without a file of its own the application still runs, on the defaults, and saves nothing.
+        ReportException(std::current_exception());
+        mPreferences->Initialize();
+    }
     LCommander::SwitchTarget(this);
 }
 

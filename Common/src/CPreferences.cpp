@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -67,7 +68,8 @@ bool CPreferences::GetFileSpec(FSSpec& outSpec) const {
 bool CPreferences::TryLock(const FSSpec& inSpec) {
     std::string path = FileSystem::PathOf(inSpec) + ".lock";
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+    // A lock file that cannot be made is a broken folder, not a copy that holds the file.
+    if (fd < 0) Throw_(errno == EACCES || errno == EPERM ? permErr : ioErr);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return false;

@@ -52,6 +52,7 @@ protected:
     LFileStream* mFileStream = nullptr;
 
 private:
+    // false when another copy holds the file; throws when the lock file cannot be made.
     bool TryLock(const FSSpec& inSpec);
     void SetAside(const FSSpec& inSpec);
     void WriteThroughTemporary(const FSSpec& inSpec);

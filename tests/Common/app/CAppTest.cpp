@@ -123,6 +123,22 @@ TEST(AppEventLoop, RunMakesThePreferencesLoopsUntilQuitAndSavesThemAtTheEnd) {
     FileSystem::SetSpecialFolder(kPreferencesFolderType, "");
 }
 
+TEST(AppEventLoop, APreferencesFolderThatCannotBeUsedIsReportedAndTheDefaultsServe) {
+    TempFolder folder;
+    WriteWhole(folder / "not a folder", "x");
+    FileSystem::SetSpecialFolder(kPreferencesFolderType, (folder / "not a folder").string());
+    {
+        RecordingAlertSink alerts;
+        HeadlessApp app;
+        app.Initialize();
+        ASSERT_NE(app.GetPreferences(), nullptr);
+        EXPECT_EQ(alerts.mShown.size(), 1u);
+        app.FinalizePreferences();  // nothing to write to, and no failure
+        EXPECT_EQ(alerts.mShown.size(), 1u);
+    }
+    FileSystem::SetSpecialFolder(kPreferencesFolderType, "");
+}
+
 TEST(AppEventLoop, TheControlKeyRecomputesCommandStatusOnBothTransitions) {
     HeadlessApp app;
     EventModifiers modifiers = 0;
