@@ -1,0 +1,68 @@
+#include "CBoardComboView.h"
+
+#include "CScrollerView.h"
+#include "CSplitterBar.h"
+#include "LStream.h"
+
+namespace {
+
+constexpr PaneIDT kMainBoard = FourCC("Main");
+constexpr PaneIDT kSnapPanel = FourCC("Thmb");
+constexpr PaneIDT kSmallBoard = FourCC("Smll");
+constexpr PaneIDT kHorizontalBar = FourCC("Hspl");
+constexpr PaneIDT kVerticalBar = FourCC("Vspl");
+
+void ResizeBy(LPane* inPane, SInt32 inWidthDelta, SInt32 inHeightDelta) {
+    if (inPane != nullptr) inPane->ResizeFrameBy(SInt16(inWidthDelta), SInt16(inHeightDelta), true);
+}
+
+void MovePaneBy(LPane* inPane, SInt32 inHorizDelta, SInt32 inVertDelta) {
+    if (inPane != nullptr) inPane->MoveBy(inHorizDelta, inVertDelta, true);
+}
+
+}  // namespace
+
+void CBoardComboView::FinishCreateSelf() {
+    CCommanderView::FinishCreateSelf();
+    for (PaneIDT id : {kHorizontalBar, kVerticalBar}) {
+        if (auto* bar = dynamic_cast<CSplitterBar*>(FindPaneByID(id))) bar->AddListener(this);
+    }
+    if (auto* scroller = dynamic_cast<CScrollerView*>(FindSubPane(kSnapPanel, FourCC("ScrL")))) {
+        scroller->mDrawCorner = true;
+        scroller->mCenteredScrollBars = false;
+    }
+}
+
+void CBoardComboView::ListenToMessage(MessageT inMessage, void* ioParam) {
+    if (inMessage != msg_SplitterBarMoved || ioParam == nullptr) return;
+    const auto& moved = *static_cast<const SSplitterBarMoved*>(ioParam);
+    const SInt32 d = moved.distance;
+    if (moved.movesHorizontally != 0) {
+        LPane* main = FindPaneByID(kMainBoard);
+        MovePaneBy(main, d, 0);
+        ResizeBy(main, -d, 0);
+        ResizeBy(FindPaneByID(kSnapPanel), d, 0);
+        ResizeBy(FindPaneByID(kSmallBoard), d, 0);
+        ResizeBy(FindPaneByID(kHorizontalBar), d, 0);
+    } else {
+        ResizeBy(FindPaneByID(kSnapPanel), 0, d);
+        LPane* small = FindPaneByID(kSmallBoard);
+        MovePaneBy(small, 0, d);
+        ResizeBy(small, 0, -d);
+    }
+}
+
+void CBoardComboView::SavePlace(LStream* outPlace) {
+    for (PaneIDT id : {kHorizontalBar, kVerticalBar}) {
+        long h = 0, v = 0;
+        if (auto* bar = dynamic_cast<CSplitterBar*>(FindPaneByID(id))) bar->GetBarLocation(&h, &v);
+        *outPlace << SInt32(h) << SInt32(v);
+    }
+}
+
+void CBoardComboView::RestorePlace(LStream* inPlace) {
+    SInt32 place[4];
+    for (SInt32& value : place) *inPlace >> value;
+    if (auto* bar = dynamic_cast<CSplitterBar*>(FindPaneByID(kHorizontalBar))) bar->MoveBarTo(place[0], place[1]);
+    if (auto* bar = dynamic_cast<CSplitterBar*>(FindPaneByID(kVerticalBar))) bar->MoveBarTo(place[2], place[3]);
+}

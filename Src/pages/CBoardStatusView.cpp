@@ -1,0 +1,71 @@
+#include "CBoardStatusView.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "CSmallPanes.h"
+#include "LException.h"
+#include "ResourceStore.h"
+#include "SnapMessages.h"
+#include "SnapServices.h"
+
+namespace {
+
+constexpr PaneIDT kIconPane = FourCC("icSt");
+constexpr PaneIDT kTextPane = FourCC("MeSt");
+constexpr ResIDT STRx_BoardStatus = 1004;
+
+}  // namespace
+
+SInt16 CBoardStatusView::IconOfStatus(SInt32 inStatus) {
+    switch (inStatus) {
+        case 2: return 1021;  // working
+        case 3: return 1019;  // removed
+        case 4:               // not responding
+        case 5: return 1020;  // asleep
+        default: return 0;
+    }
+}
+
+void CBoardStatusView::FinishCreateSelf() {
+    CBaseView::FinishCreateSelf();
+    if (ASnapApplication* app = SnapServices::GetApplication()) {
+        app->GetBroadcaster()->AddListener(this);
+        SetStatus(app->GetBoardStatus());
+    }
+}
+
+void CBoardStatusView::ListenToMessage(MessageT inMessage, void* ioParam) {
+    if (inMessage == msg_BoardStatusChanged) SetStatus(SInt32(reinterpret_cast<std::intptr_t>(ioParam)));
+}
+
+void CBoardStatusView::SetStatus(SInt32 inStatus) {
+    try {
+        SetTheIcon(IconOfStatus(inStatus));
+        Str255 text;
+        GetIndString(text, STRx_BoardStatus, SInt16(inStatus));
+        SetTheMessage(text);
+    } catch (...) {
+        // A status that cannot be shown leaves the strip as it was.
+    }
+}
+
+void CBoardStatusView::SetTheIcon(SInt16 inIconID) {
+    auto* icon = dynamic_cast<CIconSuitePane*>(FindPaneByID(kIconPane));
+    if (icon == nullptr || icon->mIconID == inIconID) return;
+    icon->mIconID = inIconID;
+    icon->Refresh();
+}
+
+void CBoardStatusView::SetTheMessage(ConstStringPtr inMessage) {
+    LPane* text = FindPaneByIDOrFail(kTextPane);
+    Str255 current;
+    text->GetDescriptor(current);
+    if (!std::equal(inMessage, inMessage + inMessage[0] + 1, current)) text->SetDescriptor(inMessage);
+}
+
+void CBoardStatusView::Click(SMouseDownEvent&) {
+    ASnapApplication* app = SnapServices::GetApplication();
+    ThrowIfNil_(app);
+    app->WakeUpBoards();
+}
