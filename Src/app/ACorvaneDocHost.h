@@ -1,0 +1,44 @@
+// What a document needs of the application around it: the board manager's
+// live board, the settings, the projector's state, the screen grab, the
+// printing record kept between documents, and the user's attention. The
+// application object implements it and registers it before the first
+// document is made.
+#pragma once
+
+#include <vector>
+
+#include "Handle.h"
+#include "ToolboxTypes.h"
+
+class ALiveBoard;
+class CCorvaneSettings;
+class LBroadcaster;
+class LListener;
+
+struct SProjectorState {
+    bool mOn = false;
+    bool mAnnotating = false;
+    bool mSpotlight = false;
+    bool mReveal = false;
+};
+
+class ACorvaneDocHost {
+public:
+    virtual ~ACorvaneDocHost() = default;
+    // nullptr while there is no board manager.
+    virtual ALiveBoard* GetLiveBoard() = 0;
+    virtual CCorvaneSettings& GetSettings() = 0;
+    // Announces msg_PrefsChanged; nullptr when there is none.
+    virtual LBroadcaster* GetPrefsBroadcaster() = 0;
+    // The settings were changed by the document: save them and tell everyone.
+    virtual void ChangedPreferences() = 0;
+    // The application hears msg_DocumentClosing to remember the file for reopening.
+    virtual LListener* GetApplicationListener() = 0;
+    virtual SProjectorState GetProjectorState() = 0;
+    // The screen as a picture, or nullptr when none could be had.
+    virtual Handle GrabScreen() = 0;
+    virtual void ForceUserInteraction() = 0;
+    // The print record of the last document, as opaque bytes (empty for none).
+    virtual std::vector<UInt8> GetLastPrintRecord() = 0;
+    virtual void SetLastPrintRecord(const std::vector<UInt8>& record) = 0;
+};

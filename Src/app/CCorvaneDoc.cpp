@@ -1,0 +1,402 @@
+#include "CCorvaneDoc.h"
+
+#include "ALiveBoard.h"
+#include "AlertSink.h"
+#include "CCorvaneSettings.h"
+#include "CCorvaneSounds.h"
+#include "CCorvaneTempItems.h"
+#include "CPenList.h"
+#include "CUserAttention.h"
+#include "CWindow.h"
+#include "DocumentMessages.h"
+#include "DocumentWindowPlace.h"
+#include "LException.h"
+#include "LFileStream.h"
+#include "LHandleStream.h"
+#include "ResourceStore.h"
+#include "StWatchCursor.h"
+#include "TextUtils.h"
+#include "UDesktop.h"
+
+ACorvaneDocHost* CCorvaneDoc::sHost = nullptr;
+std::function<CWindow*(LCommander*)> CCorvaneDoc::sWindowMaker;
+
+namespace {
+
+constexpr SInt16 kLivePageTitleItem = 9;
+constexpr SInt16 kUntitledNameItem = 19;
+constexpr SInt16 kTurnAutoSaveOff = 2;  // the untitled-autosave alert's second button
+
+OSType DefaultLineType() {
+    ACorvaneDocHost* host = CCorvaneDoc::GetHost();
+    return host == nullptr ? kPenLineThin : host->GetSettings().mPen.mDefaultLineType;
+}
+
+}  // namespace
+
+StringPtr GetUntitledDocName() {
+    static Str255 sName;
+    GetIndString(sName, STRx_CorvaneTexts, kUntitledNameItem);
+    return sName;
+}
+
+bool MakeTempFolder(FSSpec& outSpec) { return CCorvaneTempItems::GetCorvaneTempFolder(outSpec, true); }
+
+void CCorvaneDoc::SetHost(ACorvaneDocHost* inHost) { sHost = inHost; }
+
+ACorvaneDocHost* CCorvaneDoc::GetHost() { return sHost; }
+
+void CCorvaneDoc::SetWindowMaker(std::function<CWindow*(LCommander*)> inMaker) { sWindowMaker = std::move(inMaker); }
+
+CCorvaneDoc::CCorvaneDoc(LCommander* inSuper, FSSpec* inSpec)
+    : CDoc(inSuper, inSpec, kCorvaneCreator, kCorvaneDocType, GetUntitledDocName()),
+      CTimedPeriodical(60),
+      mSnaps(*this),
+      mBody(mSnaps, DefaultLineType()),
+      mTimers(*this) {
+    try {
+        Construct(inSpec);
+    } catch (...) {
+        mSnaps.DumpSnaps();
+        if (mWindow != nullptr) {
+            RemoveWindow(mWindow);
+            delete mWindow;
+            mWindow = nullptr;
+        }
+        AbortOpen();
+        throw;
+    }
+}
+
+void CCorvaneDoc::Construct(FSSpec* inSpec) {
+    ACorvaneDocHost& host = Host();
+    mBody.SetPrintRecord(host.GetLastPrintRecord());
+    ALiveBoard& board = LiveBoard();
+    {
+        StWatchCursor watch;
+        if (inSpec != nullptr) {
+            OpenFile(*inSpec);
+            if (!mBody.GetPrintRecord().empty()) host.SetLastPrintRecord(mBody.GetPrintRecord());
+        }
+    }
+    mWindow = sWindowMaker ? CreateDocWindow(sWindowMaker, true) : CreateDocWindow(PPob_DocumentWindow, true);
+    board.GetLivePage().AddListener(this);
+    Synchronize();
+    if (host.GetSettings().mGeneral.mRestoreWindowPlaces) TryGetWindowLocation();
+    if (LBroadcaster* prefs = host.GetPrefsBroadcaster()) prefs->AddListener(this);
+    mWindow->Show();
+    RefreshAutoSave();
+    RefreshAutoSnap();
+    StartIdling();
+}
+
+CCorvaneDoc::~CCorvaneDoc() {
+    StopIdling();
+    FSSpec spec;
+    if (GetFileSpec(&spec)) {
+        if (sHost != nullptr && sHost->GetApplicationListener() != nullptr) {
+            AddListener(sHost->GetApplicationListener());
+        }
+        BroadcastMessage(msg_DocumentClosing, &spec);
+    }
+    TryPutWindowLocation();
+    DumpSnaps();
+}
+
+ACorvaneDocHost& CCorvaneDoc::Host() const {
+    ThrowIfNil_(sHost);
+    return *sHost;
+}
+
+ALiveBoard& CCorvaneDoc::LiveBoard() const {
+    ALiveBoard* board = Host().GetLiveBoard();
+    ThrowIfNil_(board);
+    return *board;
+}
+
+CCorvaneDoc* CCorvaneDoc::FindOwnerDoc(LPane* inPane) {
+    if (inPane == nullptr) return nullptr;
+    return dynamic_cast<CCorvaneDoc*>(CWindow::FindOwnerDoc(inPane));
+}
+
+bool CCorvaneDoc::IsValidCorvaneDocument(CCorvaneDoc* inDoc) { return inDoc != nullptr && IsValidDocument(inDoc); }
+
+// ---- file
+
+void CCorvaneDoc::PrepareBody() {
+    ACorvaneDocHost& host = Host();
+    mBody.SetLiveBoard(host.GetLiveBoard());
+    mBody.SetKeepBoardContent(host.GetSettings().mGeneral.mKeepBoardContent);
+    mBody.SetDefaultPenLineType(host.GetSettings().mPen.mDefaultLineType);
+    mBody.SetLivePageTitle(CString(STRx_CorvaneTexts, kLivePageTitleItem));
+}
+
+bool CCorvaneDoc::ReadTheData(LFileStream* inStream) {
+    StWatchCursor watch;
+    PrepareBody();
+    mBody.SetAllModified(false);
+    inStream->SetMarker(0, streamFrom_Start);
+    mBody.StreamIn(*inStream, false);
+    if (mWindow != nullptr) Synchronize();
+    DocSetModified(mBody.ReadChangedDocument());
+    return true;
+}
+
+void CCorvaneDoc::WriteTheData(LFileStream* outStream) {
+    StWatchCursor watch;
+    PrepareBody();
+    mBody.StreamOut(*outStream, false);
+    mBody.SetAllModified(false);
+    mModified = false;
+    LDocument::SetModified(false);
+}
+
+void CCorvaneDoc::DoSave() {
+    CDoc::DoSave();
+    DocSetModified(false);
+    TryPutWindowLocation();
+}
+
+void CCorvaneDoc::DoRevert() {
+    CDoc::DoRevert();
+    DocSetModified(false);
+}
+
+bool CCorvaneDoc::IsModified() { return mModified; }
+
+void CCorvaneDoc::DocSetModified(bool inModified) {
+    mModified = inModified;
+    mBody.SetModified(inModified);
+    LDocument::SetModified(inModified);
+}
+
+void CCorvaneDoc::MakeCurrent() {
+    if (!mFullScreen && mWindow != nullptr) mWindow->Select();
+}
+
+SInt16 CCorvaneDoc::AskSaveChanges(bool inQuitting) {
+    MakeCurrent();
+    return CDoc::AskSaveChanges(inQuitting);
+}
+
+void CCorvaneDoc::GetUntitledSaveAsName(Str255 outName) { PString::Copy(outName, GetUntitledDocName()); }
+
+void CCorvaneDoc::DumpSnaps() { mSnaps.DumpSnaps(); }
+
+void CCorvaneDoc::SetPenLineType(OSType inLineType) {
+    mBody.SetPenLineType(inLineType);
+    LiveBoard().SetPenLineType(inLineType);
+    BroadcastMessage(msg_PenLineTypeChanged, &inLineType);
+}
+
+void CCorvaneDoc::Synchronize() {
+    for (CPenList* page : mSnaps.GetSnaps()) page->AddListener(this);
+    OSType lineType = mBody.GetPenLineType();
+    LiveBoard().SetPenLineType(lineType);
+    BroadcastMessage(msg_SnapListChanged, nullptr);
+    BroadcastMessage(msg_PenLineTypeChanged, &lineType);
+}
+
+// ---- window place
+
+void CCorvaneDoc::TryPutWindowLocation() {
+    FSSpec spec;
+    if (mWindow == nullptr || !GetFileSpec(&spec)) return;
+    LHandleStream place;
+    mWindow->SavePlace(&place);
+    Handle h = place.GetDataHandle();
+    const UInt8* bytes = reinterpret_cast<const UInt8*>(*h);
+    DocumentWindowPlace::Put(spec, std::vector<UInt8>(bytes, bytes + GetHandleSize(h)));
+}
+
+void CCorvaneDoc::TryGetWindowLocation() {
+    if (mWindow == nullptr) return;
+    FSSpec spec;
+    std::vector<UInt8> bytes;
+    if (!GetFileSpec(&spec) || !DocumentWindowPlace::Get(spec, bytes) || bytes.empty()) return;
+    Handle h = NewHandle(SInt32(bytes.size()));
+    if (h == nullptr) return;
+    std::copy(bytes.begin(), bytes.end(), reinterpret_cast<UInt8*>(*h));
+    LHandleStream place(h);
+    try {
+        mWindow->RestorePlace(&place);
+    } catch (const LException&) {
+        // A damaged place leaves the window where it is.
+    }
+}
+
+// ---- messages
+
+void CCorvaneDoc::ListenToMessage(MessageT inMessage, void* /*ioParam*/) {
+    switch (inMessage) {
+        case msg_PrefsChanged:
+            RefreshAutoSave();
+            RefreshAutoSnap();
+            break;
+        case msg_PenListPositionAdded:
+        case msg_PenListTitleChanged:
+            DocSetModified(true);
+            break;
+        default:
+            break;
+    }
+}
+
+void CCorvaneDoc::BroadcastSnapMessage(MessageT inMessage, void* ioParam) { BroadcastMessage(inMessage, ioParam); }
+
+void CCorvaneDoc::FollowSnapPage(CPenList* inPage) { inPage->AddListener(this); }
+
+void CCorvaneDoc::DeselectSnapPage(CPenList* /*inPage*/) {}
+
+// ---- modes, snapping and erasing
+
+EProgramMode CCorvaneDoc::GetProgramMode() const {
+    const SProjectorState projector = Host().GetProjectorState();
+    ProgramMode::SState state;
+    state.mProjectorOn = projector.mOn;
+    state.mAnnotating = projector.mAnnotating;
+    state.mFrontApp = projector.mOn && !projector.mAnnotating ? CUserAttention::IsFrontApp() : true;
+    state.mFullScreen = mFullScreen;
+    return ProgramMode::Compute(state);
+}
+
+CPenList& CCorvaneDoc::GetActivePenList() const {
+    CPenList* shown = mActivePageSource ? mActivePageSource() : nullptr;
+    return shown != nullptr ? *shown : LiveBoard().GetLivePage();
+}
+
+ProgramMode::SPages CCorvaneDoc::PageFigures() const {
+    ALiveBoard& board = LiveBoard();
+    const CPenList& live = board.GetLivePage();
+    ProgramMode::SPages pages;
+    pages.mLiveHasInk = !live.GetPens().empty();
+    pages.mLiveChangedSinceSnap = live.GetChangeCount() != board.GetSnapChangeCount();
+    pages.mActiveHasInk = !GetActivePenList().GetPens().empty();
+    return pages;
+}
+
+// The projector modes that snap the screen or the shown page need nothing of the board manager.
+bool CCorvaneDoc::CanSnap() const {
+    const EProgramMode mode = GetProgramMode();
+    if (ProgramMode::SnapKind(mode) != ProgramMode::ESnap::CopyLivePage) return true;
+    return ProgramMode::CanSnap(mode, PageFigures());
+}
+
+void CCorvaneDoc::OfferPicture(CommandT inCommand, Handle inPicture) {
+    if (inPicture == nullptr) return;
+    if (!ProcessCommand(inCommand, inPicture)) DisposeHandle(inPicture);
+}
+
+void CCorvaneDoc::DoSnap() {
+    if (!CanSnap()) return;
+    switch (ProgramMode::SnapKind(GetProgramMode())) {
+        case ProgramMode::ESnap::CopyLivePage: {
+            ALiveBoard& board = LiveBoard();
+            CPenList& live = board.GetLivePage();
+            mSnaps.AddSnap(new CPenList(live), -1, msg_SnapAdded);
+            CCorvaneSounds::MakeASound(kSound_Snapshot);
+            board.SetSnapChangeCount(live.GetChangeCount());
+            break;
+        }
+        case ProgramMode::ESnap::ScreenShotWithNotes: {
+            StWatchCursor watch;
+            OfferPicture(cmd_AddScreenShotWithNotes, Host().GrabScreen());
+            break;
+        }
+        case ProgramMode::ESnap::ActivePageWithNotes:
+            ProcessCommand(cmd_SnapActivePageWithNotes, nullptr);
+            break;
+    }
+    LCommander::SetUpdateCommandStatus(true);
+}
+
+void CCorvaneDoc::DoScreenShot() {
+    if (ProgramMode::ScreenShotGrabsScreen(GetProgramMode())) {
+        StWatchCursor watch;
+        OfferPicture(cmd_AddScreenShotSnap, Host().GrabScreen());
+    } else {
+        ProcessCommand(cmd_SnapActivePage, nullptr);
+    }
+}
+
+bool CCorvaneDoc::CanSnapEraseAll() const {
+    const EProgramMode mode = GetProgramMode();
+    if (mode == kMode_ProjectorBehind || mode == kMode_Annotation) return true;
+    return ProgramMode::CanSnapEraseAll(mode, PageFigures());
+}
+
+void CCorvaneDoc::DoSnapEraseAll() {
+    if (!CanSnapEraseAll()) return;
+    const EProgramMode mode = GetProgramMode();
+    DoSnap();
+    if (mode == kMode_Annotation) {
+        CPenList& active = GetActivePenList();
+        if (!active.GetPens().empty()) active.Erase(false);
+    }
+    CPenList& live = LiveBoard().GetLivePage();
+    if (!live.GetPens().empty()) live.Erase(false);
+    LCommander::SetUpdateCommandStatus(true);
+}
+
+bool CCorvaneDoc::CanEraseAll() const {
+    const EProgramMode mode = GetProgramMode();
+    if (mode == kMode_ProjectorBehind) return false;
+    return ProgramMode::CanEraseAll(mode, PageFigures());
+}
+
+void CCorvaneDoc::DoEraseAll() {
+    if (!CanEraseAll()) return;
+    switch (ProgramMode::ErasedByEraseAll(GetProgramMode())) {
+        case ProgramMode::EErase::LivePage:
+            LiveBoard().GetLivePage().Erase(false);
+            break;
+        case ProgramMode::EErase::ActivePage:
+            GetActivePenList().Erase(false);
+            break;
+        case ProgramMode::EErase::Nothing:
+            break;
+    }
+    LCommander::SetUpdateCommandStatus(true);
+}
+
+bool CCorvaneDoc::CanAddNotes() const {
+    return Host().GetProjectorState().mOn && !LiveBoard().GetLivePage().GetPens().empty();
+}
+
+// ---- autosave and autosnap
+
+void CCorvaneDoc::SpendTime() { mTimers.SpendTime(); }
+
+SAutoSettings CCorvaneDoc::GetAutoSettings() const {
+    const CGeneralPrefs& general = Host().GetSettings().mGeneral;
+    SAutoSettings settings;
+    settings.mAutoSave = general.mAutoSave;
+    settings.mAutoSaveMinutes = general.mAutoSaveMinutes;
+    settings.mAutoSnap = general.mAutoSnap;
+    settings.mAutoSnapMinutes = general.mAutoSnapMinutes;
+    return settings;
+}
+
+bool CCorvaneDoc::FrontWindowIsModal() const { return UDesktop::FrontWindowIsModal(); }
+
+SInt32 CCorvaneDoc::GetLiveChangeCount() const { return LiveBoard().GetLivePage().GetChangeCount(); }
+
+void CCorvaneDoc::TryAutoSave() {
+    if (!IsModified()) return;
+    if (GetFile() == nullptr) {
+        ACorvaneDocHost& host = Host();
+        host.ForceUserInteraction();
+        if (mWindow != nullptr) {
+            UDesktop::SelectDeskWindow(mWindow);
+            mWindow->UpdatePort();
+        }
+        if (NoteAlert(ALRT_AutoSaveUntitled) == kTurnAutoSaveOff) {
+            host.GetSettings().mGeneral.mAutoSave = false;
+            host.ChangedPreferences();
+            return;
+        }
+    }
+    ProcessCommand(cmd_Save, nullptr);
+}
+
+void CCorvaneDoc::TryAutoSnap() { DoSnap(); }

@@ -1,0 +1,144 @@
+// The whiteboard document: an ordered list of snapshot pages that it owns,
+// tied to the live board page of the board manager. Its file holds the
+// snapshots, a copy of the live page, the pen line type and the print
+// record; the window's place is kept beside the file. Each document looks
+// at its autosave and autosnap deadlines every 60 ticks, and what snapping
+// and erasing do follows the program mode.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "ACorvaneDocHost.h"
+#include "CCorvaneDocStream.h"
+#include "CDoc.h"
+#include "CDocAutoTimers.h"
+#include "CSnapList.h"
+#include "CTimedPeriodical.h"
+#include "LBroadcaster.h"
+#include "LListener.h"
+#include "ProgramMode.h"
+
+class CPenList;
+class LPane;
+
+constexpr OSType kCorvaneDocType = FourCC("tvFL");
+constexpr OSType kCorvaneCreator = FourCC("Tvox");
+constexpr ResIDT PPob_DocumentWindow = 1000;
+constexpr ResIDT ALRT_AutoSaveUntitled = 1000;
+constexpr ResIDT STRx_CorvaneTexts = 1000;  // 9 the file's live page as a snapshot, 19 untitled name
+
+class CCorvaneDoc : public CDoc,
+                    public LListener,
+                    public LBroadcaster,
+                    public CTimedPeriodical,
+                    private ASnapListOwner,
+                    private AAutoTimerClient {
+public:
+    // A new untitled document without a file, else the file opened. Throws after
+    // unlisting itself, so a failed open leaves no document behind.
+    CCorvaneDoc(LCommander* inSuper, FSSpec* inSpec);
+    ~CCorvaneDoc() override;
+
+    // Registered by the application before the first document; nullptr in between.
+    static void SetHost(ACorvaneDocHost* inHost);
+    static ACorvaneDocHost* GetHost();
+    // How the document window is made; without a maker it is read from view resource 1000.
+    static void SetWindowMaker(std::function<CWindow*(LCommander*)> inMaker);
+
+    static CCorvaneDoc* FindOwnerDoc(LPane* inPane);
+    static bool IsValidCorvaneDocument(CCorvaneDoc* inDoc);
+
+    // CDoc.
+    bool ReadTheData(LFileStream* inStream) override;
+    void WriteTheData(LFileStream* outStream) override;
+    void DoSave() override;
+    void DoRevert() override;
+    bool IsModified() override;
+    void MakeCurrent();
+    SInt16 AskSaveChanges(bool inQuitting) override;
+    void GetUntitledSaveAsName(Str255 outName) override;
+    virtual void DocSetModified(bool inModified);
+    virtual void DumpSnaps();
+    void ListenToMessage(MessageT inMessage, void* ioParam) override;
+
+    // The snapshots. Every change through the list marks the document modified
+    // and tells the views on the document's broadcaster.
+    CSnapList& GetSnapList() { return mSnaps; }
+    const CSnapList& GetSnapList() const { return mSnaps; }
+    OSType GetPenLineType() const { return mBody.GetPenLineType(); }
+    void SetPenLineType(OSType inLineType);
+    UInt32 GetChangeCount() const { return mSnaps.GetChangeCount(); }
+    SInt32 GetZoomState() const { return mZoomState; }
+    void SetZoomState(SInt32 inState) { mZoomState = inState; }
+    CWindow* GetDocWindow() const { return mWindow; }
+    // The print specification's record, as opaque bytes.
+    const std::vector<UInt8>& GetPrintRecord() const { return mBody.GetPrintRecord(); }
+    void SetPrintRecord(std::vector<UInt8> inRecord) { mBody.SetPrintRecord(std::move(inRecord)); }
+
+    // Program modes, snapping and erasing.
+    EProgramMode GetProgramMode() const;
+    bool IsFullScreen() const { return mFullScreen; }
+    // Kept by the full-screen board as it comes and goes.
+    void NoteFullScreenMode(bool inOn) { mFullScreen = inOn; }
+    // The page of the board view in use (nullptr: none, the live page stands in); set by the window.
+    void SetActivePageSource(std::function<CPenList*()> inSource) { mActivePageSource = std::move(inSource); }
+    CPenList& GetActivePenList() const;
+    bool CanSnap() const;
+    void DoSnap();
+    void DoScreenShot();
+    bool CanSnapEraseAll() const;
+    void DoSnapEraseAll();
+    bool CanEraseAll() const;
+    void DoEraseAll();
+    bool CanAddNotes() const;
+
+    // Autosave and autosnap.
+    void SpendTime() override;
+    void RefreshAutoSave() { mTimers.RefreshAutoSave(); }
+    void RefreshAutoSnap() { mTimers.RefreshAutoSnap(); }
+    void TryAutoSave() override;
+    void TryAutoSnap() override;
+    const CDocAutoTimers& GetTimers() const { return mTimers; }
+
+    // The window place beside the file.
+    void TryPutWindowLocation();
+    void TryGetWindowLocation();
+
+private:
+    // ASnapListOwner.
+    void BroadcastSnapMessage(MessageT inMessage, void* ioParam) override;
+    void SnapListModified() override { DocSetModified(true); }
+    void FollowSnapPage(CPenList* inPage) override;
+    void DeselectSnapPage(CPenList* inPage) override;
+    // AAutoTimerClient.
+    SAutoSettings GetAutoSettings() const override;
+    bool FrontWindowIsModal() const override;
+    SInt32 GetLiveChangeCount() const override;
+
+    ACorvaneDocHost& Host() const;
+    ALiveBoard& LiveBoard() const;
+    ProgramMode::SPages PageFigures() const;
+    void PrepareBody();
+    void Synchronize();
+    void Construct(FSSpec* inSpec);
+    // A grabbed picture offered up the chain; disposed when nobody takes it.
+    void OfferPicture(CommandT inCommand, Handle inPicture);
+
+    CSnapList mSnaps;
+    CCorvaneDocStream mBody;
+    CDocAutoTimers mTimers;
+    CWindow* mWindow = nullptr;
+    bool mFullScreen = false;
+    bool mModified = false;
+    SInt32 mZoomState = 3;  // fit to window
+    std::function<CPenList*()> mActivePageSource;
+
+    static ACorvaneDocHost* sHost;
+    static std::function<CWindow*(LCommander*)> sWindowMaker;
+};
+
+// The name of every new document (string list 1000 item 19).
+StringPtr GetUntitledDocName();
+// A new uniquely named folder in the temporary folder; false when none could be made.
+bool MakeTempFolder(FSSpec& outSpec);
