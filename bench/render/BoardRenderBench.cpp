@@ -10,6 +10,8 @@
 #include "../../tests/platform/powerplant/panes/PaneTestSupport.h"
 #include "CBoardView.h"
 #include "CPenList.h"
+#include "LGWorld.h"
+#include "QDGuards.h"
 #include "PageMessages.h"
 #include "ViewServices.h"
 
@@ -114,5 +116,35 @@ void BM_FullRedraw1920x1080(benchmark::State& state) {
     state.SetLabel("150 strokes x 60 samples");
 }
 BENCHMARK(BM_FullRedraw1920x1080)->Unit(benchmark::kMillisecond);
+
+// The same page over a backdrop picture of 1024 x 576: the backdrop is drawn
+// scaled, and the erasers' copy of it is made again for every full redraw.
+void BM_FullRedrawOverABackdrop(benchmark::State& state) {
+    Screen screen;
+    const Rect frame{0, 0, 576, 1024};
+    PicHandle picture = nullptr;
+    {
+        LGWorld source(frame);
+        {
+            StGrafPortSaver saver(source.GetMacGWorld());
+            const RGBColor sky{0xB0B0, 0xD8D8, 0xFFFF};
+            RGBForeColor(&sky);
+            PaintRect(&frame);
+        }
+        LGWorld host(frame);
+        StGrafPortSaver saver(host.GetMacGWorld());
+        picture = OpenPicture(&frame);
+        CopyBits(GetPortBitMapForCopyBits(source.GetMacGWorld()), GetPortBitMapForCopyBits(host.GetMacGWorld()),
+                 &frame, &frame, srcCopy, nullptr);
+        ClosePicture();
+    }
+    screen.board.page.SetBackdrop(CPicRef(new CPicHandle(picture, false, false, false)));
+    CPenList::PenVector pens = Strokes();
+    for (size_t i = 0; i < 60; ++i) pens[i].mPenKind = msg_SmallEraser;  // the first stroke erases
+    screen.board.page.SetPens(pens);
+    for (auto _ : state) screen.view->Draw(nullptr);
+    state.SetLabel("150 strokes x 60 samples, backdrop and an eraser stroke");
+}
+BENCHMARK(BM_FullRedrawOverABackdrop)->Unit(benchmark::kMillisecond);
 
 }  // namespace
