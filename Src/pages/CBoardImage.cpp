@@ -258,14 +258,24 @@ void CBoardImage::SetUpPen(const CPenPosition& sample, int width, int height) {
 void CBoardImage::DoPenColor(int kind, const RGBColor& colour) {
     SInt16 mode = srcCopy;
     switch (kind) {
-        case msg_BluePen: RGBForeColor(&sBlue); break;
-        case msg_GreenPen: RGBForeColor(&sGreen); break;
-        case msg_BlackPen: RGBForeColor(&sBlack); break;
-        case msg_RedPen: RGBForeColor(&sRed); break;
+        case msg_BluePen:
+            RGBForeColor(&sBlue);
+            break;
+        case msg_GreenPen:
+            RGBForeColor(&sGreen);
+            break;
+        case msg_BlackPen:
+            RGBForeColor(&sBlack);
+            break;
+        case msg_RedPen:
+            RGBForeColor(&sRed);
+            break;
         case msg_LargeEraser:
         case msg_SmallEraser:
         case kPenKind_LargeViewEraser:
-        case kPenKind_SmallViewEraser: RGBForeColor(&sWhite); break;
+        case kPenKind_SmallViewEraser:
+            RGBForeColor(&sWhite);
+            break;
         case msg_CustomColorPen:
             if (mPenList != nullptr) {
                 const RGBColor custom = mPenList->GetCustomPenColor();
@@ -277,7 +287,8 @@ void CBoardImage::DoPenColor(int kind, const RGBColor& colour) {
             // Each component the smaller of pen and page: the highlighter only darkens.
             mode = adMin;
             break;
-        default: break;
+        default:
+            break;
     }
     PenMode(mode);
 }

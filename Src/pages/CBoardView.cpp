@@ -35,9 +35,9 @@ constexpr SInt32 kZoomFit = 3;
 constexpr SInt32 kMaxZoomInWidth = 15000;
 constexpr SInt32 kMinZoomOutWidth = 61;
 
-constexpr OSType kToolCodes[] = {kTool_Arrow,  kTool_BlackPen,    kTool_BluePen,     kTool_Circle, kTool_CustomPen,
+constexpr OSType kToolCodes[] = {kTool_Arrow,    kTool_BlackPen,    kTool_BluePen,     kTool_Circle, kTool_CustomPen,
                                  kTool_GreenPen, kTool_Highlighter, kTool_LargeEraser, kTool_Line,   kTool_Polygon,
-                                 kTool_RedPen, kTool_SmallEraser, kTool_Square,      kTool_Text};
+                                 kTool_RedPen,   kTool_SmallEraser, kTool_Square,      kTool_Text};
 
 }  // namespace
 
@@ -108,9 +108,7 @@ SButtonStrip CBoardView::GetButtonStrip() {
     return CDrawBoardView::GetButtonStrip();
 }
 
-bool CBoardView::ShowingButtons() {
-    return (mShowButtonsAlways || mLiveBoard) && CDrawBoardView::ShowingButtons();
-}
+bool CBoardView::ShowingButtons() { return (mShowButtonsAlways || mLiveBoard) && CDrawBoardView::ShowingButtons(); }
 
 bool CBoardView::BlackAround() { return mBlackAround && mFitToWindow; }
 
@@ -301,7 +299,9 @@ void CBoardView::ListenToMessage(MessageT inMessage, void* ioParam) {
                 if (mPenList != nullptr) mBoardMetrics = mPenList->GetMetrics();
                 AdaptSelf();
                 break;
-            case msg_PenListTitleChanged: SetTitle(); break;
+            case msg_PenListTitleChanged:
+                SetTitle();
+                break;
             case msg_PenListChanged:
                 if (IsVisible()) RefreshBoardContents(static_cast<const SRect32*>(ioParam));
                 break;
@@ -314,8 +314,12 @@ void CBoardView::ListenToMessage(MessageT inMessage, void* ioParam) {
             case msg_ProjectorModeChanged:
                 if (mLiveBoard && IsVisible()) RefreshBoardContents(nullptr);
                 break;
-            case msg_BecomeTarget: SwitchTarget(this); break;
-            default: CPenListListener::ListenToMessage(inMessage, ioParam); break;
+            case msg_BecomeTarget:
+                SwitchTarget(this);
+                break;
+            default:
+                CPenListListener::ListenToMessage(inMessage, ioParam);
+                break;
         }
     }
     if (mPenList == nullptr) mBoardImage.mPenList = nullptr;
@@ -330,7 +334,9 @@ void CBoardView::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Bool
             outUsesMark = true;
             outMark = GetZoomState() == kZoomTool ? checkMark : noMark;
             break;
-        case cmd_ZoomOut: outEnabled = AllowZoomOut(); break;
+        case cmd_ZoomOut:
+            outEnabled = AllowZoomOut();
+            break;
         case cmd_FitToWindow:
             outEnabled = CanZoom();
             outUsesMark = true;
@@ -339,20 +345,33 @@ void CBoardView::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Bool
         case cmd_ExportImage: {
             outEnabled = true;
             if (outName != nullptr) {
-                LStr255 text(CString(kMenuStrings, mLiveBoard ? kExportLiveBoardText : kExportSnapshotText).GetString());
+                LStr255 text(
+                    CString(kMenuStrings, mLiveBoard ? kExportLiveBoardText : kExportSnapshotText).GetString());
                 std::memcpy(outName, static_cast<ConstStringPtr>(text), size_t(text.Length()) + 1);
             }
             break;
         }
-        case cmd_SetBackdrop: outEnabled = caps.mBackdropSupport; break;
+        case cmd_SetBackdrop:
+            outEnabled = caps.mBackdropSupport;
+            break;
         case cmd_RemoveBackdrop:
             outEnabled = caps.mBackdropSupport && mPenList != nullptr && mPenList->GetBackdrop()->HoldsPicture();
             break;
-        case cmd_SetPenWidth: outEnabled = true; break;
-        case cmd_SetCustomPenColor: outEnabled = !caps.mProjectorSupport; break;
-        case cmd_AddNotes: outEnabled = !mLiveBoard && mOwnerDoc != nullptr && SnapDoc()->CanAddNotes(); break;
-        case cmd_ZoomIn: outEnabled = AllowZoomIn(); break;
-        default: CDrawBoardView::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName); break;
+        case cmd_SetPenWidth:
+            outEnabled = true;
+            break;
+        case cmd_SetCustomPenColor:
+            outEnabled = !caps.mProjectorSupport;
+            break;
+        case cmd_AddNotes:
+            outEnabled = !mLiveBoard && mOwnerDoc != nullptr && SnapDoc()->CanAddNotes();
+            break;
+        case cmd_ZoomIn:
+            outEnabled = AllowZoomIn();
+            break;
+        default:
+            CDrawBoardView::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
+            break;
     }
 }
 
@@ -363,7 +382,8 @@ void CBoardView::PostPageAction(LAction* action) {
 bool CBoardView::ObeyCommand(CommandT inCommand, void* ioParam) {
     const SAppCapabilities caps = ViewServices::GetCapabilities();
     switch (inCommand) {
-        case msg_TabSelect: return mWantsTarget && IsEnabled();
+        case msg_TabSelect:
+            return mWantsTarget && IsEnabled();
         case cmd_ZoomTool:
             if (AllowZoomIn()) SetZoomState(kZoomTool);
             return true;
@@ -422,6 +442,7 @@ bool CBoardView::ObeyCommand(CommandT inCommand, void* ioParam) {
             if (mPenList != nullptr && !mLiveBoard && mOwnerDoc != nullptr && SnapDoc()->CanAddNotes())
                 PostPageAction(SnapDoc()->MakeAddNotesAction(mPenList));
             return true;
-        default: return CDrawBoardView::ObeyCommand(inCommand, ioParam);
+        default:
+            return CDrawBoardView::ObeyCommand(inCommand, ioParam);
     }
 }

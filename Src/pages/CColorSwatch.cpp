@@ -19,7 +19,8 @@ CColorSwatch::Picker sPicker = nullptr;
 
 }  // namespace
 
-CColorSwatch::CColorSwatch(const SPaneInfo& inPaneInfo, MessageT inValueMessage) : LControl(inPaneInfo, inValueMessage) {}
+CColorSwatch::CColorSwatch(const SPaneInfo& inPaneInfo, MessageT inValueMessage)
+    : LControl(inPaneInfo, inValueMessage) {}
 
 CColorSwatch::CColorSwatch(LStream* inStream) : LControl(inStream) {}
 

@@ -112,7 +112,8 @@ void CDrawBoardView::GetFrames(Rect& frame, Rect& image, Rect& visible, Rect& ou
             buttons.top = image.bottom;
             visible.bottom = std::min(visible.bottom, image.bottom);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -202,10 +202,17 @@ void CPenListReplay::ListenToMessage(MessageT message, void* param) {
 
 bool CPenListReplay::ObeyCommand(CommandT command, void*) {
     switch (command) {
-        case cmd_StartReplay: StartReplay(false); return true;
-        case cmd_StopReplay: StopReplay(false); return true;
-        case cmd_PauseReplay: PauseReplay(); return true;
-        default: return false;
+        case cmd_StartReplay:
+            StartReplay(false);
+            return true;
+        case cmd_StopReplay:
+            StopReplay(false);
+            return true;
+        case cmd_PauseReplay:
+            PauseReplay();
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -217,12 +224,15 @@ void CPenListReplay::FindCommandStatus(CommandT command, Boolean& enabled, Boole
             usesMark = true;
             mark = mRunning ? checkMark : noMark;
             break;
-        case cmd_StopReplay: enabled = mRunning; break;
+        case cmd_StopReplay:
+            enabled = mRunning;
+            break;
         case cmd_PauseReplay:
             enabled = mRunning;
             usesMark = true;
             mark = mPaused ? checkMark : noMark;
             break;
-        default: break;
+        default:
+            break;
     }
 }

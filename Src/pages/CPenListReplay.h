@@ -26,8 +26,7 @@ public:
     void SetPenList(CPenList* page, bool pageIsDying = false) override;
 
     virtual bool ObeyCommand(CommandT command, void* param);
-    virtual void FindCommandStatus(CommandT command, Boolean& enabled, Boolean& usesMark, UInt16& mark,
-                                   Str255 name);
+    virtual void FindCommandStatus(CommandT command, Boolean& enabled, Boolean& usesMark, UInt16& mark, Str255 name);
     void SpendTime(const EventRecord& event) override;
 
     void StartReplay(bool restarting);

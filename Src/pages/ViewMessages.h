@@ -9,7 +9,7 @@ constexpr MessageT msg_LiveInkArriving = 2302;
 constexpr MessageT msg_ProjectorModeChanged = 4200;
 
 // A replay's progress. None of these carries more than stated.
-constexpr MessageT msg_ReplayStarted = 4100;   // UInt32* total replay time in ticks
+constexpr MessageT msg_ReplayStarted = 4100;  // UInt32* total replay time in ticks
 constexpr MessageT msg_ReplayStopped = 4101;
 constexpr MessageT msg_ReplayPaused = 4102;
 constexpr MessageT msg_ReplayResumed = 4103;

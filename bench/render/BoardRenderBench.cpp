@@ -11,8 +11,8 @@
 #include "CBoardView.h"
 #include "CPenList.h"
 #include "LGWorld.h"
-#include "QDGuards.h"
 #include "PageMessages.h"
+#include "QDGuards.h"
 #include "ViewServices.h"
 
 namespace {
@@ -61,8 +61,8 @@ CPenPosition Sample(SInt32 x, SInt32 y, bool down, SInt32 kind) {
 
 // 150 strokes of 60 samples: wavy lines in every pen colour, highlighter too.
 CPenList::PenVector Strokes() {
-    const SInt32 kinds[] = {msg_BlackPen, msg_BluePen, msg_RedPen, msg_GreenPen, msg_CustomColorPen,
-                            msg_HighlighterPen};
+    const SInt32 kinds[] = {msg_BlackPen, msg_BluePen,        msg_RedPen,
+                            msg_GreenPen, msg_CustomColorPen, msg_HighlighterPen};
     CPenList::PenVector pens;
     for (int s = 0; s < 150; ++s) {
         const SInt32 kind = kinds[s % 6];
@@ -134,8 +134,8 @@ void BM_FullRedrawOverABackdrop(benchmark::State& state) {
         LGWorld host(frame);
         StGrafPortSaver saver(host.GetMacGWorld());
         picture = OpenPicture(&frame);
-        CopyBits(GetPortBitMapForCopyBits(source.GetMacGWorld()), GetPortBitMapForCopyBits(host.GetMacGWorld()),
-                 &frame, &frame, srcCopy, nullptr);
+        CopyBits(GetPortBitMapForCopyBits(source.GetMacGWorld()), GetPortBitMapForCopyBits(host.GetMacGWorld()), &frame,
+                 &frame, srcCopy, nullptr);
         ClosePicture();
     }
     screen.board.page.SetBackdrop(CPicRef(new CPicHandle(picture, false, false, false)));

@@ -19,9 +19,9 @@ TEST(BoardImage, DrawsEachPenKindInItsColour) {
     };
     const RGBColor ownColour{0x1111, 0x8888, 0xEEEE};
     const Case cases[] = {
-        {msg_BluePen, 0x0000FF},      {msg_GreenPen, 0x2D6419}, {msg_BlackPen, 0x000000},
-        {msg_RedPen, 0xFF0000},       {msg_CustomColorPen, 0x804020},  // the page's custom colour
-        {msg_HighlighterPen, 0x1188EE},                                // the sample's own colour
+        {msg_BluePen, 0x0000FF},        {msg_GreenPen, 0x2D6419},       {msg_BlackPen, 0x000000},
+        {msg_RedPen, 0xFF0000},         {msg_CustomColorPen, 0x804020},  // the page's custom colour
+        {msg_HighlighterPen, 0x1188EE},                                  // the sample's own colour
     };
     for (const Case& c : cases) {
         auto page = SquarePage();
@@ -67,7 +67,7 @@ TEST(BoardImage, PenWidthFollowsLevelAndMetricsAndTheHighlighterIsThreeTimesWide
     // With a pen size the width scales with the destination.
     auto sized = std::make_unique<CPenList>(0, 0);
     sized->SetMetrics(CBoardMetrics(1000, 1000, 10.0, 10.0, 0.05, false));  // 5 units
-    AddLine(*sized, 200, 800, 500, msg_BlackPen, 1);                       // 10 units
+    AddLine(*sized, 200, 800, 500, msg_BlackPen, 1);                        // 10 units
     Canvas big(200, 200);
     CBoardImage bigImage(sized.get());
     Draw(bigImage, 200);  // 2 pixels
@@ -253,9 +253,8 @@ TEST(BoardImage, SpotlightEdgeCodes) {
         int code;
     };
     const Case cases[] = {
-        {{100, 250}, 1},  // top extreme (v, h)
-        {{300, 250}, 2},  {{200, 100}, 3}, {{200, 400}, 4},
-        {{200, 250}, 0},  // middle
+        {{100, 250}, 1},                                                     // top extreme (v, h)
+        {{300, 250}, 2}, {{200, 100}, 3}, {{200, 400}, 4}, {{200, 250}, 0},  // middle
         {{10, 10}, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(image.GetSpotlightEdgeCode(c.pt), c.code) << c.pt.v << "," << c.pt.h;

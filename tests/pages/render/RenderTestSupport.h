@@ -53,8 +53,8 @@ inline CPenPosition Pen(SInt32 x, SInt32 y, bool down, SInt32 kind, SInt32 level
 }
 
 // A straight stroke from (x0, y) to (x1, y), closed by its pen-up sample.
-inline void AddLine(CPenList& page, SInt32 x0, SInt32 x1, SInt32 y, SInt32 kind, SInt32 level = 0,
-                    RGBColor colour = {}, float nibInches = 0.0f) {
+inline void AddLine(CPenList& page, SInt32 x0, SInt32 x1, SInt32 y, SInt32 kind, SInt32 level = 0, RGBColor colour = {},
+                    float nibInches = 0.0f) {
     CPenPosition a = Pen(x0, y, true, kind, level, colour);
     CPenPosition b = Pen(x1, y, true, kind, level, colour);
     CPenPosition c = Pen(x1, y, false, kind, level, colour);

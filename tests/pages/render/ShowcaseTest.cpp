@@ -49,8 +49,8 @@ TEST(BoardImageShowcase, EveryPenOverABackdropWithAnErasedBand) {
     Wave(*page, msg_CustomColorPen, 4900, 2);
     // The highlighter across the pens, darkening only.
     for (int i = 0; i <= 10; ++i)
-        page->AddPenPosition(Pen(800 + i * 800, 2400 + i * 40, i < 10, msg_HighlighterPen, 2,
-                                 RGBColor{0xFFFF, 0xFFFF, 0x4040}));
+        page->AddPenPosition(
+            Pen(800 + i * 800, 2400 + i * 40, i < 10, msg_HighlighterPen, 2, RGBColor{0xFFFF, 0xFFFF, 0x4040}));
     // A small board eraser stroke down the middle, and a wide view eraser band across the right.
     for (int i = 0; i <= 8; ++i) page->AddPenPosition(Pen(5000, 500 + i * 700, i < 8, msg_SmallEraser));
     for (int i = 0; i <= 6; ++i) {

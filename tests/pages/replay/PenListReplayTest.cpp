@@ -68,7 +68,7 @@ TEST(ReplayNormalization, ShortensPausesAndCountsFromTheFirstTime) {
         {{1000, 1010, 1900}, 60, {0, 10, 70}},
         {{0, 0, 500, 520}, 60, {0, 0, 0, 20}},
         {{1000, 1010, 1900}, 0, {0, 0, 0}},
-        {{1000, 1010, 50, 60}, 60, {0, 10, 70, 80}},   // the recording clock started again
+        {{1000, 1010, 50, 60}, 60, {0, 10, 70, 80}},  // the recording clock started again
         {{1000, 0, 1030}, 60, {0, 0, 30}},            // a sample without time keeps the time reached
         {{}, 60, {}},
     };

@@ -103,8 +103,10 @@ TEST(BoardView, ZoomLimitsByImageWidth) {
         bool in, out;
         SInt32 afterIn, afterOut;
     };
-    const Case cases[] = {{14999, true, true, 22498, 11249}, {15000, false, true, 15000, 11250},
-                          {61, true, true, 91, 45},           {60, true, false, 90, 60}};
+    const Case cases[] = {{14999, true, true, 22498, 11249},
+                          {15000, false, true, 15000, 11250},
+                          {61, true, true, 91, 45},
+                          {60, true, false, 90, 60}};
     for (const Case& c : cases) {
         f.view->ResizeImageTo(c.width, 100, false);
         EXPECT_EQ(f.view->AllowZoomIn(), c.in) << c.width;
@@ -215,7 +217,8 @@ TEST(BoardView, PageChangesWithAnAreaRedrawAtOnceAndOthersInvalidate) {
     Select(*f.view, snap, false);
     f.view->Draw(nullptr);
     f.root.invalidated.clear();
-    snap->SetPens({RenderTest::Pen(100, 100, true, msg_BlackPen, 3), RenderTest::Pen(900, 100, false, msg_BlackPen, 3)});
+    snap->SetPens(
+        {RenderTest::Pen(100, 100, true, msg_BlackPen, 3), RenderTest::Pen(900, 100, false, msg_BlackPen, 3)});
     ASSERT_FALSE(f.root.invalidated.empty()) << "a whole-page change invalidates";
     f.root.invalidated.clear();
     SRect32 area{0, 0, 1000, 200};

@@ -59,7 +59,7 @@ TEST(DrawBoardView, StripShapesForEachOrientation) {
         Rect buttons;  // relative to an image of 400 x 300 at (0, 0), 6 buttons
     };
     const Case cases[] = {
-        {1, {0, 0, 150, 25}},   {2, {0, 375, 150, 400}}, {3, {150, 0, 300, 25}},
+        {1, {0, 0, 150, 25}},      {2, {0, 375, 150, 400}}, {3, {150, 0, 300, 25}},
         {4, {150, 375, 300, 400}}, {6, {234, 0, 300, 400}}, {9, {0, 0, 300, 400}},
     };
     for (const Case& c : cases) {
