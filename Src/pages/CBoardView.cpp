@@ -236,8 +236,23 @@ void CBoardView::DrawNewSegment() {
     SetOrigin(origin.h, origin.v);
     Rect localRevealed = revealed;
     OffsetRect(&localRevealed, origin.h, origin.v);
-    ClipRect(&localRevealed);
-    const Rect image = GetLocalImageFrame();
+    Rect frame, image, visible, outline, buttons;
+    bool blackMargin = false;
+    GetFrames(frame, image, visible, outline, buttons, blackMargin);
+    Rect inkArea;
+    if (!SectRect(&localRevealed, &visible, &inkArea)) return;
+    ClipRect(&inkArea);
+    if (!EmptyRect(&buttons)) {
+        // A strip inside the image stays clear of ink, as in a full redraw.
+        RgnHandle clip = NewRgn();
+        RgnHandle strip = NewRgn();
+        RectRgn(clip, &inkArea);
+        RectRgn(strip, &buttons);
+        DiffRgn(clip, strip, clip);
+        SetClip(clip);
+        DisposeRgn(strip);
+        DisposeRgn(clip);
+    }
     Rect drawn;
     mBoardImage.NewPenPosition(image.left, image.top, image.right, image.bottom, &drawn);
     PenNormal();

@@ -210,6 +210,21 @@ TEST(BoardView, LiveInkDrawsOnlyTheNewSegmentAndShowsOnlyItsRectangle) {
     EXPECT_EQ(f.root.shown[0], (Rect{159, 49, 162, 212}));
 }
 
+TEST(BoardView, LiveInkLeavesAButtonStripInsideTheImageClear) {
+    BoardViewFixture f(420, 320);
+    f.board.livePage.SetMetrics(CBoardMetrics(1000, 750, 10.0, 7.5, 0.0, false));
+    f.board.strip = SButtonStrip{6, 1};  // 25 pixels wide at the image's left, upper half
+    f.view->mShowButtons = true;
+    Select(*f.view, nullptr, true);
+    f.view->FitToWindow();
+    f.view->Draw(nullptr);
+    const UInt32 cell = f.At(10 + 10, 10 + 25);
+    f.board.livePage.AddPenPosition(RenderTest::Pen(0, 62, true, msg_RedPen, 2));
+    f.board.livePage.AddPenPosition(RenderTest::Pen(600, 62, true, msg_RedPen, 2));
+    EXPECT_EQ(f.At(10 + 10, 10 + 25), cell) << "the strip keeps its colour";
+    EXPECT_EQ(f.At(10 + 100, 10 + 25), 0xFF0000u) << "ink beside the strip";
+}
+
 TEST(BoardView, PageChangesWithAnAreaRedrawAtOnceAndOthersInvalidate) {
     BoardViewFixture f(420, 320);
     CPenList* snap = f.doc.Append();
