@@ -75,10 +75,13 @@ public:
     LPane* mTitlePane = nullptr;
     AViewDocument* mOwnerDoc = nullptr;
 
-private:
+protected:
     ASnapDocument* SnapDoc() const;
-    bool IsToolCode(MessageT message) const;
+    // Posts through the nearest undoer up the commander chain; nullptr does nothing.
     void PostPageAction(LAction* action);
+
+private:
+    bool IsToolCode(MessageT message) const;
     bool DrawOffscreen(const Rect& local);
     void DrawNewSegment();
 
