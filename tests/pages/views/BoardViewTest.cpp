@@ -289,4 +289,27 @@ TEST(BoardView, BackdropAndNotesCommandsPostThePagesActions) {
     EXPECT_EQ(f.doc.posted.size(), 2u) << "without backdrop support nothing is posted";
 }
 
+TEST(BoardView, FollowsItsPageUntilThePageDies) {
+    TestStrings strings;
+    BoardViewFixture f(420, 320);
+    auto page = std::make_unique<CPenList>(400, 300);
+    Select(*f.view, page.get(), false);
+
+    page->SetMetrics(CBoardMetrics(8000, 8000, 50.0, 50.0, 0.16, false));
+    SDimension32 size;
+    f.view->GetImageSize(size);
+    EXPECT_EQ(size.width, 300) << "new metrics refit the image";
+
+    f.root.invalidated.clear();
+    f.settings.broadcaster.BroadcastMessage(msg_PrefsChanged);
+    EXPECT_FALSE(f.root.invalidated.empty()) << "new preferences redraw the view";
+
+    page.reset();
+    EXPECT_EQ(f.view->GetPenList(), nullptr);
+    EXPECT_EQ(f.view->mBoardImage.mPenList, nullptr) << "the renderer lets go of the dead page too";
+    f.view->Draw(nullptr);  // draws the empty outline without touching the page
+    f.view->SetTitle();
+    EXPECT_EQ(f.title.title, "No Board");
+}
+
 }  // namespace
