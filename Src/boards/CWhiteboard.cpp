@@ -50,6 +50,10 @@ CWhiteboard::CWhiteboard(std::string panelFolder, key_t shmKey) : mLivePage(0, 0
 }
 
 CWhiteboard::~CWhiteboard() {
+    // Port nodes may outlive the manager; a node that gives its port back
+    // later must not reach a link that is gone (the rescan below covers it).
+    if (CPortManager* manager = CPortManager::GetPortManager())
+        for (CPortNode* node : manager->GetNodes()) node->SetPanelLink(nullptr);
     if (mShm) {
         mShm->WriteShm("*");
         mShm.reset();

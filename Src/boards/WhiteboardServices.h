@@ -82,7 +82,8 @@ public:
     virtual bool CalibrateLaserBoard(LCommander* /*super*/, CPhysicalBoard& /*board*/) { return false; }
 };
 
-// The set the application installs; a nil member keeps the stand-in.
+// The set the application installs; each call replaces the whole set, and a
+// nil member gets the stand-in.
 struct SWhiteboardServices {
     AWhiteboardApplication* application = nullptr;
     AWhiteboardProjector* projector = nullptr;

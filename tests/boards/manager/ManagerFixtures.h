@@ -1,7 +1,6 @@
-// Test parts for the board manager: recording stand-ins for the application,
-// the projector, the settings and scripted board dialogs; a board that
-// records the requests it gets (the manager's routing is what is tested,
-// not a protocol); and a listener that records the manager's broadcasts.
+// Test parts for the board manager: a board that records the requests it gets
+// (the manager's routing is what is tested, not a protocol), a listener that
+// records the manager's broadcasts, and a manager beside a port manager.
 #pragma once
 
 #include <cstdint>
@@ -18,104 +17,8 @@
 #include "CWhiteboard.h"
 #include "DiscoveryFixtures.h"
 #include "LListener.h"
+#include "ManagerServices.h"
 #include "ViewMessages.h"
-
-class RecordingApplication : public AWhiteboardApplication {
-public:
-    void BroadcastGlobalColor(SInt32 penKind) override { calls.push_back("color " + std::to_string(penKind)); }
-    void SetBoardStatus(SInt32 status) override { statuses.push_back(status); }
-    void ToggleProjector(bool fromBoard) override { calls.push_back(fromBoard ? "toggle board" : "toggle"); }
-
-    std::vector<std::string> calls;
-    std::vector<SInt32> statuses;
-};
-
-class RecordingProjector : public AWhiteboardProjector {
-public:
-    bool IsOn() override { return on; }
-    bool IsAutomatic() override { return automatic; }
-    bool IsAnnotating() override { return annotating; }
-    bool IsRevealing() override { return revealing; }
-    bool IsSpotlighting() override { return spotlighting; }
-    void SetAutomatic(bool value) override { calls.push_back(value ? "automatic on" : "automatic off"); }
-    void TurnOn() override { calls.push_back("on"); }
-    void TurnOff() override { calls.push_back("off"); }
-    bool ReturnFromAnnotation(bool) override {
-        calls.push_back("return");
-        const bool any = annotating || revealing || spotlighting;
-        annotating = revealing = spotlighting = false;
-        return any;
-    }
-    void Annotate(SInt32 penKind, bool) override { calls.push_back("annotate " + std::to_string(penKind)); }
-    void ToggleKeyboard() override { calls.push_back("keyboard"); }
-    void SetProjectionFromMerrowind(std::string& text, bool polynomial) override {
-        calls.push_back((polynomial ? "polynomial " : "quadratic ") + text);
-    }
-
-    bool on = false;
-    bool automatic = false;
-    bool annotating = false;
-    bool revealing = false;
-    bool spotlighting = false;
-    std::vector<std::string> calls;
-};
-
-class RecordingSettings : public AWhiteboardSettings {
-public:
-    double GetPenSize() override { return penSize; }
-    RGBColor GetCustomPenColor() override { return customColor; }
-    SInt32 GetErrorSound() override { return errorSound; }
-    bool UseSavedCalibration() override { return useSaved; }
-    void InvalidateSavedCalibration() override { ++invalidations; }
-    void SavePreferences() override { ++saves; }
-
-    double penSize = 0.25;
-    RGBColor customColor{1000, 2000, 3000};
-    SInt32 errorSound = 3;
-    bool useSaved = false;
-    int invalidations = 0;
-    int saves = 0;
-};
-
-// Each dialog answers what the test scripted; the selection hands back the
-// record the test chose (nil keeps the one it was given).
-class ScriptedDialogs : public AWhiteboardDialogs {
-public:
-    bool SelectBoard(LCommander*, CVirtualBoard** record, bool* coordinates, bool calibration) override {
-        calls.push_back(calibration ? "select calibration" : "select");
-        if (onSelect) onSelect();
-        if (selectOK && chosen) *record = chosen;
-        if (coordinates) *coordinates = chooseCoordinates;
-        return selectOK;
-    }
-    bool SelectTouchBoardType(LCommander*, ETouchBoardType& type) override {
-        calls.push_back("type");
-        type = touchType;
-        return typeOK;
-    }
-    bool CalibrateTouchBoard(LCommander*, CTouchBoard& board, ETouchBoardType) override {
-        calls.push_back("calibrate touch");
-        if (calibratedMetrics) board.SetBoardMetrics(*calibratedMetrics);
-        return true;
-    }
-    bool SetBoardCoordinates(LCommander*, CPhysicalBoard&) override {
-        calls.push_back("coordinates");
-        return true;
-    }
-    bool CalibrateLaserBoard(LCommander*, CPhysicalBoard&) override {
-        calls.push_back("calibrate laser");
-        return true;
-    }
-
-    bool selectOK = false;
-    CVirtualBoard* chosen = nullptr;
-    bool chooseCoordinates = false;
-    bool typeOK = true;
-    ETouchBoardType touchType = kBoard_4x6;
-    const CBoardMetrics* calibratedMetrics = nullptr;
-    std::function<void()> onSelect;
-    std::vector<std::string> calls;
-};
 
 // The port of a RequestBoard, a base so that it outlives the board.
 struct UnopenedPort {
