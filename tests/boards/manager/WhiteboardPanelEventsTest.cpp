@@ -1,9 +1,12 @@
 // What the manager does with the panel application's events, once the panel
 // link has checked them and handed them to the main thread.
 #include <gtest/gtest.h>
+#include <sys/shm.h>
+#include <unistd.h>
 
 #include "CRemoteReceiver.h"
 #include "CTouchBoard.h"
+#include "Gestalt.h"
 #include "ManagerFixtures.h"
 
 namespace {
@@ -88,4 +91,29 @@ TEST_F(WhiteboardPanelEvents, OnlyPortsThisComputerListsAreKnownAndTheRunningFla
 
 TEST_F(WhiteboardPanelEvents, WithoutAConfiguredBoardNoReleaseIsAskedAtStartUp) {
     EXPECT_FALSE(board.SendReleaseCommandOnStartUp());
+}
+
+// On the systems whose outside readers use the segment, it names the
+// configured board's port, and "*" once the manager is gone.
+TEST(WhiteboardSharedMemory, NamesTheConfiguredBoardsPortAndAStarAfterQuitting) {
+    const key_t key = key_t(0x71000000 | (getpid() & 0xFFFFFF));
+    const SInt32 previous = SetGestaltValue(gestaltSystemVersion, 0x1028);
+    TempFolder folder;
+    FakeUdevTree tree;
+    CPortManager manager(folder / "no-panel");
+    {
+        CWhiteboard board(folder.Path().string(), key);
+        ASSERT_NE(board.GetSharedMemory(), nullptr);
+        board.WriteShm();
+        EXPECT_EQ(board.GetSharedMemory()->ReadShm(), "*") << "no board yet";
+        MerrowindBoard panelBoard;
+        panelBoard.name = "Board 77";
+        panelBoard.device = "ttyS7";
+        board.TakeMerrowindBoard(panelBoard, false, "");
+        EXPECT_EQ(board.GetSharedMemory()->ReadShm(), "ttyS7");
+    }
+    SetGestaltValue(gestaltSystemVersion, previous);
+    MacOS102Shm reader(key);
+    EXPECT_EQ(reader.ReadShm(), "*");
+    if (int id = shmget(key, 0, 0); id >= 0) shmctl(id, IPC_RMID, nullptr);
 }
