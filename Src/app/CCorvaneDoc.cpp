@@ -1,11 +1,17 @@
 #include "CCorvaneDoc.h"
 
+#include <cstdint>
+
 #include "ALiveBoard.h"
 #include "AlertSink.h"
+#include "CBoardView.h"
 #include "CCorvaneSettings.h"
 #include "CCorvaneSounds.h"
 #include "CCorvaneTempItems.h"
 #include "CPenList.h"
+#include "CSnapGroup.h"
+#include "CSnapListView.h"
+#include "CSnapPane.h"
 #include "CUserAttention.h"
 #include "CWindow.h"
 #include "DocumentMessages.h"
@@ -26,6 +32,9 @@ namespace {
 constexpr SInt16 kLivePageTitleItem = 9;
 constexpr SInt16 kUntitledNameItem = 19;
 constexpr SInt16 kTurnAutoSaveOff = 2;  // the untitled-autosave alert's second button
+
+// The views take the line type as the payload's value.
+void* LineTypePayload(OSType lineType) { return reinterpret_cast<void*>(std::uintptr_t(lineType)); }
 
 OSType DefaultLineType() {
     ACorvaneDocHost* host = CCorvaneDoc::GetHost();
@@ -186,15 +195,15 @@ void CCorvaneDoc::DumpSnaps() { mSnaps.DumpSnaps(); }
 void CCorvaneDoc::SetPenLineType(OSType inLineType) {
     mBody.SetPenLineType(inLineType);
     LiveBoard().SetPenLineType(inLineType);
-    BroadcastMessage(msg_PenLineTypeChanged, &inLineType);
+    BroadcastMessage(msg_PenLineTypeChanged, LineTypePayload(inLineType));
 }
 
 void CCorvaneDoc::Synchronize() {
     for (CPenList* page : mSnaps.GetSnaps()) page->AddListener(this);
-    OSType lineType = mBody.GetPenLineType();
+    const OSType lineType = mBody.GetPenLineType();
     LiveBoard().SetPenLineType(lineType);
     BroadcastMessage(msg_SnapListChanged, nullptr);
-    BroadcastMessage(msg_PenLineTypeChanged, &lineType);
+    BroadcastMessage(msg_PenLineTypeChanged, LineTypePayload(lineType));
 }
 
 // ---- window place
@@ -247,6 +256,57 @@ void CCorvaneDoc::BroadcastSnapMessage(MessageT inMessage, void* ioParam) { Broa
 void CCorvaneDoc::FollowSnapPage(CPenList* inPage) { inPage->AddListener(this); }
 
 void CCorvaneDoc::DeselectSnapPage(CPenList* /*inPage*/) {}
+
+// ---- selections
+
+std::vector<CPenList*> CCorvaneDoc::IdentifySnapSelection(SInt32* outKind) const {
+    SInt32 kind = kSnapSelection_LivePage;
+    std::vector<CPenList*> pages;
+    ALiveBoard* board = Host().GetLiveBoard();
+    const CPenList* live = board == nullptr ? nullptr : &board->GetLivePage();
+    const auto onePage = [&](CPenList* page) {
+        if (page == nullptr) return;
+        pages.push_back(page);
+        kind = page == live ? kSnapSelection_LivePage : kSnapSelection_Selected;
+    };
+    if (mFullScreen) {
+        onePage(&GetActivePenList());
+    } else {
+        LCommander* decider = LCommander::GetTarget();
+        if (mWindow != nullptr && !mWindow->IsOnDuty()) {
+            LCommander* latent = mWindow->GetLatentSub();
+            while (latent != nullptr && latent->GetLatentSub() != nullptr) latent = latent->GetLatentSub();
+            if (latent != nullptr) decider = latent;
+        }
+        if (auto* view = dynamic_cast<CBoardView*>(decider)) {
+            onePage(view->GetPenList());
+        } else if (auto* pane = dynamic_cast<CSnapPane*>(decider)) {
+            onePage(pane->GetPenList());
+        } else if (dynamic_cast<CSnapListView*>(decider) != nullptr) {
+            pages = mSnaps.GetSnaps();
+            kind = kSnapSelection_All;
+        } else if (auto* group = dynamic_cast<CSnapGroup*>(decider)) {
+            pages = group->GetPages();
+            kind = kSnapSelection_Selected;
+        }
+    }
+    if (outKind != nullptr) *outKind = kind;
+    return pages;
+}
+
+SInt32 CCorvaneDoc::FindDefaultSnapSelection() const {
+    SInt32 kind = kSnapSelection_LivePage;
+    IdentifySnapSelection(&kind);
+    return kind;
+}
+
+std::vector<CPenList*> CCorvaneDoc::GetSnapSelection(SInt32 inKind) const {
+    ALiveBoard* board = Host().GetLiveBoard();
+    CPenList* live = board == nullptr ? nullptr : &board->GetLivePage();
+    const std::vector<CPenList*> selected =
+        inKind == kSnapSelection_Selected ? IdentifySnapSelection(nullptr) : std::vector<CPenList*>{};
+    return mSnaps.GetSnapSelection(inKind, live, selected);
+}
 
 // ---- modes, snapping and erasing
 

@@ -15,6 +15,7 @@
 #include "CDocAutoTimers.h"
 #include "CSnapList.h"
 #include "CTimedPeriodical.h"
+#include "DocumentMessages.h"
 #include "LBroadcaster.h"
 #include "LListener.h"
 #include "ProgramMode.h"
@@ -66,6 +67,12 @@ public:
     // and tells the views on the document's broadcaster.
     CSnapList& GetSnapList() { return mSnaps; }
     const CSnapList& GetSnapList() const { return mSnaps; }
+    // The pages of the current selection and its kind (1 snapshots, 2 the live page, 3 all), decided by
+    // the full-screen board or by the target within the document window.
+    std::vector<CPenList*> IdentifySnapSelection(SInt32* outKind) const;
+    SInt32 FindDefaultSnapSelection() const;
+    // What printing, publishing and mail take for a kind; kinds 2 and 3 need the board manager.
+    std::vector<CPenList*> GetSnapSelection(SInt32 inKind) const;
     OSType GetPenLineType() const { return mBody.GetPenLineType(); }
     void SetPenLineType(OSType inLineType);
     UInt32 GetChangeCount() const { return mSnaps.GetChangeCount(); }

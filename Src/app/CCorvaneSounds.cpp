@@ -64,7 +64,7 @@ void SysBeep() {
 
 void MakeASound(SInt32 sound) {
     if (gSink == nullptr) return;
-    if (sound == kSound_Drop) {
+    if (sound == kDropSound) {
         gSink->PlayThemeSound(OSType(sound));
         return;
     }

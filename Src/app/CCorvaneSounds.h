@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <vector>
 
+#include "SnapMessages.h"  // kDropSound, the theme sound of a drop
 #include "ToolboxTypes.h"
 
-constexpr SInt32 kSound_Drop = FourCC("fdrp");  // the theme sound of a drop
 constexpr SInt32 kSound_Snapshot = 1002;
 
 // Linear PCM as a WAV file carries it.

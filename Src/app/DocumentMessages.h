@@ -3,15 +3,10 @@
 // their payloads stay as they are.
 #pragma once
 
+#include "SnapMessages.h"  // the snapshot list's messages, shared with its views
 #include "ToolboxTypes.h"
 
-// Broadcast by the document to the views that follow its snapshot list.
-constexpr MessageT msg_SnapAdded = 2500;             // CPenList*, appended at the end
-constexpr MessageT msg_SnapInserted = 2501;          // CPenList*, inserted before the end; msg_SnapListChanged follows
-constexpr MessageT msg_SnapAddedAndSelected = 2502;  // CPenList*, appended; the views select it
-constexpr MessageT msg_SnapListChanged = 2503;       // nil; reordered, inserted into or shortened
-constexpr MessageT msg_DocumentClosing = 2506;       // FSSpec* of the document's file
-constexpr MessageT msg_PenLineTypeChanged = 2507;    // OSType* pen line type
+constexpr MessageT msg_DocumentClosing = 2506;  // FSSpec* of the document's file
 
 // Commands the document sends up its own chain when it snaps in the projector modes.
 constexpr CommandT cmd_AddScreenShotSnap = 2505;        // PicHandle, taken over when handled

@@ -9,6 +9,7 @@
 #include "CCorvaneSettings.h"
 #include "CCorvaneSounds.h"
 #include "CException.h"
+#include "CSnapGroup.h"
 #include "CWindow.h"
 #include "DisplayList.h"
 #include "DocumentMessages.h"
@@ -234,6 +235,68 @@ TEST_F(CorvaneDoc, EraseAllWithTheProjectorInFrontErasesThePageThatEnabledIt) {
     ASSERT_TRUE(doc->CanEraseAll());
     doc->DoEraseAll();
     EXPECT_TRUE(mHost.mBoard.mLive.GetPens().empty());
+}
+
+TEST_F(CorvaneDoc, TheSelectionFollowsTheTargetInTheWindowOrTheFullScreenBoard) {
+    std::unique_ptr<CCorvaneDoc> doc(new CCorvaneDoc(nullptr, nullptr));
+    for (SInt32 x : {500, 1500, 2500}) {
+        DocTest::Draw(mHost.mBoard.mLive, x, 500);
+        doc->DoSnap();
+    }
+    const std::vector<CPenList*> snaps = doc->GetSnapList().GetSnaps();
+    CPenList* live = &mHost.mBoard.mLive;
+
+    auto* group = new CSnapGroup(doc->GetDocWindow(), nullptr);
+    group->SetGroup({snaps[2], snaps[0]});
+    LCommander::SwitchTarget(group);
+    SInt32 kind = 0;
+    EXPECT_EQ(doc->IdentifySnapSelection(&kind), (std::vector<CPenList*>{snaps[2], snaps[0]}));
+    EXPECT_EQ(kind, kSnapSelection_Selected);
+    EXPECT_EQ(doc->GetSnapSelection(kSnapSelection_Selected), (std::vector<CPenList*>{snaps[2], snaps[0]}));
+    EXPECT_EQ(doc->GetSnapSelection(kSnapSelection_LivePage), std::vector<CPenList*>{live});
+    EXPECT_EQ(doc->GetSnapSelection(kSnapSelection_All), (std::vector<CPenList*>{snaps[0], snaps[1], snaps[2], live}));
+
+    // With the target elsewhere the window's latent choice still decides.
+    LCommander elsewhere(nullptr);
+    LCommander::SwitchTarget(&elsewhere);
+    EXPECT_EQ(doc->FindDefaultSnapSelection(), kSnapSelection_Selected);
+    LCommander::SwitchTarget(doc->GetDocWindow());
+    doc->GetDocWindow()->SetLatentSub(nullptr);
+    EXPECT_TRUE(doc->IdentifySnapSelection(&kind).empty()) << "a target of another kind";
+    EXPECT_EQ(kind, kSnapSelection_LivePage);
+
+    doc->NoteFullScreenMode(true);
+    EXPECT_EQ(doc->IdentifySnapSelection(&kind), std::vector<CPenList*>{live});
+    EXPECT_EQ(kind, kSnapSelection_LivePage);
+    doc->SetActivePageSource([&] { return snaps[1]; });
+    EXPECT_EQ(doc->IdentifySnapSelection(&kind), std::vector<CPenList*>{snaps[1]});
+    EXPECT_EQ(kind, kSnapSelection_Selected);
+    doc->NoteFullScreenMode(false);
+    LCommander::SwitchTarget(nullptr);
+}
+
+TEST_F(CorvaneDoc, RevertReadsTheFileAgainIntoAnEmptyListAndLeavesTheDocumentClean) {
+    std::unique_ptr<CCorvaneDoc> doc(SavedDoc("Reverted"));
+    DocTest::Draw(mHost.mBoard.mLive, 500, 500);
+    doc->DoSnap();
+    doc->DoSave();
+    doc->DoSnap();  // nothing new on the board: refused
+    doc->GetSnapList().AddSnap(DocTest::InkedPage("unsaved", 3000), -1, msg_SnapAdded);
+    ASSERT_EQ(doc->GetSnapList().Count(), 2);
+    PageTest::MessageRecorder views(*doc);
+    doc->DoRevert();
+    EXPECT_EQ(doc->GetSnapList().Count(), 1);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(views.Numbers(), (std::vector<MessageT>{msg_SnapListChanged, msg_PenLineTypeChanged}));
+
+    // Reopened beside a board with other ink that the user keeps: the file's page becomes a snapshot.
+    mHost.mSettings.mGeneral.mKeepBoardContent = true;
+    DocTest::Draw(mHost.mBoard.mLive, 4000, 4000);
+    FSSpec spec = SpecOf(mFolder / "Reverted");
+    doc.reset();
+    std::unique_ptr<CCorvaneDoc> again(new CCorvaneDoc(nullptr, &spec));
+    EXPECT_EQ(again->GetSnapList().Count(), 2);
+    EXPECT_TRUE(again->IsModified());
 }
 
 TEST_F(CorvaneDoc, AutosaveSavesAModifiedFileEveryChosenInterval) {

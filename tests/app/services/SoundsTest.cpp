@@ -2,7 +2,10 @@
 // missing resources play nothing.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "CCorvaneSounds.h"
+#include "CWavePlayer.h"
 #include "ServicesTestSupport.h"
 
 namespace {
@@ -111,10 +114,35 @@ TEST(Sounds, MakeASoundPlaysTheResourceOnceAndNothingForMissingOrDamagedOnes) {
     CCorvaneSounds::MakeASound(70000);
     EXPECT_EQ(sink.mWaves.size(), 1u);
 
-    CCorvaneSounds::MakeASound(kSound_Drop);
+    CCorvaneSounds::MakeASound(kDropSound);
     EXPECT_EQ(sink.mThemes, std::vector<OSType>{FourCC("fdrp")});
     CCorvaneSounds::SysBeep();
     EXPECT_EQ(sink.mBeeps, 1);
+}
+
+// Here there may be no sound output at all: the player must still take sounds and stop at once.
+TEST(Sounds, ThePlayerTakesSoundsWithoutWaitingAndStopsCleanly) {
+    SWaveSound sound;
+    ASSERT_TRUE(CCorvaneSounds::ParseWave(nullptr, 0, sound) == false);
+    const Bytes bytes = Wave(1, 1, 8, Bytes(2205, 0x80));
+    ASSERT_TRUE(CCorvaneSounds::ParseWave(bytes.data(), bytes.size(), sound));
+    for (int round = 0; round < 2; ++round) {
+        CWavePlayer player;
+        for (int k = 0; k < 3; ++k) player.PlayWave(sound);
+    }
+}
+
+TEST(Sounds, EveryShippedSoundIsPlayable) {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(CORVANE_SOURCE_DIR) + "/Resources/snd_")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        SWaveSound sound;
+        EXPECT_TRUE(CCorvaneSounds::ParseWave(bytes.data(), bytes.size(), sound)) << entry.path();
+        EXPECT_FALSE(sound.mSamples.empty()) << entry.path();
+        ++count;
+    }
+    EXPECT_GE(count, 2);
 }
 
 }  // namespace
