@@ -1,6 +1,7 @@
 // The preferences file as a whole: a fresh file byte for byte, round trips,
 // the older version, a file of a newer version kept aside, and what the
 // board manager reads through it.
+#include "CVirtualBoard.h"
 #include "PrefsTestSupport.h"
 
 namespace {
@@ -41,6 +42,13 @@ TEST_F(PreferencesTest, EverythingSavedIsReadBackAndWrittenAgainByteForByte) {
     std::memcpy(*record, "PRINT", 5);
     prefs.SetPrintRecord(record);
     mBoard->GetBoardConfiguration().GetDefaultMetrics() = CBoardMetrics(12000, 9000, 72, 48, 0.16, false);
+    auto* configured = new CVirtualBoard();
+    configured->SetBoardMetrics(CBoardMetrics(12000, 9000, 72, 48, 0.16, false));
+    mBoard->GetBoardConfiguration().AddBoard(configured);
+    CPenPosition sample;
+    sample.mX = 300;
+    sample.mPenDown = true;
+    mBoard->GetLivePage().AddPenPosition(sample);
     prefs.SavePreferences();
     const Bytes saved = ReadFile(PrefsPath());
     ASSERT_FALSE(saved.empty());
@@ -59,6 +67,10 @@ TEST_F(PreferencesTest, EverythingSavedIsReadBackAndWrittenAgainByteForByte) {
     ASSERT_NE(again.GetPrintRecord(), nullptr);
     EXPECT_EQ(std::string(*again.GetPrintRecord(), GetHandleSize(again.GetPrintRecord())), "PRINT");
     EXPECT_EQ(mBoard->GetBoardConfiguration().GetDefaultMetrics().mWidth, 12000);
+    ASSERT_EQ(mBoard->GetBoardConfiguration().GetBoards().size(), 1u) << "the configured board is remembered";
+    EXPECT_EQ(mBoard->GetBoardConfiguration().GetFirstBoard()->GetBoardMetrics()->mWidth, 12000);
+    ASSERT_EQ(mBoard->GetLivePage().GetPens().size(), 1u) << "and the live page";
+    EXPECT_EQ(mBoard->GetLivePage().GetPens()[0].mX, 300);
 
     again.SavePreferences();
     EXPECT_EQ(ReadFile(PrefsPath()), saved);

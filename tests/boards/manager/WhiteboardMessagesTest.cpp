@@ -126,7 +126,7 @@ TEST_F(WhiteboardTest, SendsEveryRequestToTheConfiguredBoardWithItsParameter) {
         {[&] { board.SetBoardColor(msg_CustomColorPen); }, msg_CustomColorPen, 0},
         {[&] { board.WakeUp(); }, msg_WakeBoard, 0},
         {[&] { board.BoardSound(7); }, msg_BoardSound, 7},
-        {[&] { board.ErrorSound(); }, msg_BoardErrorSound, 3},
+        {[&] { board.ErrorSound(); }, msg_BoardErrorSound, 5},
         {[&] { board.SetProjectionMode(true); }, msg_ProjectionModeOn, 0},
         {[&] { board.SetProjectionMode(false); }, msg_ProjectionModeOff, 0},
         {[&] { board.ListenToMessage(msg_ProjectorModeChanged, &on); }, msg_ProjectionModeOn, 0},
@@ -137,7 +137,7 @@ TEST_F(WhiteboardTest, SendsEveryRequestToTheConfiguredBoardWithItsParameter) {
         {[&] { board.NotifyTouchStripEnabled(true); }, msg_TouchStripEnabled, 0},
         {[&] { board.NotifyTouchStripEnabled(false); }, msg_TouchStripDisabled, 0},
     };
-    settings.errorSound = 3;
+    settings.errorSound = 5;
     for (const Case& c : cases) {
         physical.requests.clear();
         c.request();
