@@ -46,6 +46,8 @@ OSType DefaultLineType() {
 StringPtr GetUntitledDocName() {
     static Str255 sName;
     GetIndString(sName, STRx_CorvaneTexts, kUntitledNameItem);
+    // A document must never be nameless, even when the text is missing from the resources.
+    if (sName[0] == 0) GetIndString(sName, STRx_UntitledName, 1);
     return sName;
 }
 

@@ -77,6 +77,8 @@ protected:
         FileSystem::SetSpecialFolder(kTemporaryFolderType, (mFolder / "tmp").string());
         fs::create_directories(mFolder / "res" / "snd_");
         WriteWhole(mFolder / "res" / "snd_" / "1002.wav", std::string(kTinyWave, sizeof kTinyWave - 1));
+        fs::create_directories(mFolder / "res" / "strings");
+        WriteWhole(mFolder / "res" / "strings" / "test.json", R"({ "STR#": { "405": ["untitled"] } })");
         ResourceStore::SetRoot((mFolder / "res").string());
         CCorvaneDoc::SetHost(&mHost);
         CCorvaneDoc::SetWindowMaker([](LCommander* super) {
@@ -122,6 +124,8 @@ protected:
 TEST_F(CorvaneDoc, SnapsAChangedLiveBoardOnceWithTheSnapshotSound) {
     std::unique_ptr<CCorvaneDoc> doc(new CCorvaneDoc(nullptr, nullptr));
     EXPECT_FALSE(doc->IsModified());
+    Str255 name;
+    EXPECT_EQ(PString::ToString(doc->GetDescriptor(name)), "untitled") << "never nameless";
     EXPECT_EQ(doc->GetProgramMode(), kMode_Window);
     EXPECT_FALSE(doc->CanSnap()) << "an empty board";
     doc->DoSnap();
