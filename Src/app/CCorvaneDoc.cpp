@@ -259,6 +259,8 @@ void CCorvaneDoc::FollowSnapPage(CPenList* inPage) { inPage->AddListener(this); 
 
 void CCorvaneDoc::DeselectSnapPage(CPenList* /*inPage*/) {}
 
+void CCorvaneDoc::HiliteSmallBoard(bool /*inOn*/) {}
+
 // ---- selections
 
 std::vector<CPenList*> CCorvaneDoc::IdentifySnapSelection(SInt32* outKind) const {
@@ -356,7 +358,9 @@ void CCorvaneDoc::DoSnap() {
             ALiveBoard& board = LiveBoard();
             CPenList& live = board.GetLivePage();
             mSnaps.AddSnap(new CPenList(live), -1, msg_SnapAdded);
+            HiliteSmallBoard(true);
             CCorvaneSounds::MakeASound(kSound_Snapshot);
+            HiliteSmallBoard(false);
             board.SetSnapChangeCount(live.GetChangeCount());
             break;
         }

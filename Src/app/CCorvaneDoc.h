@@ -112,12 +112,17 @@ public:
     void TryPutWindowLocation();
     void TryGetWindowLocation();
 
+protected:
+    // What the window does for the document: a page leaving the list stops being shown, and the
+    // window's small board lights up while a snapshot is taken. Nothing without a window that can.
+    void DeselectSnapPage(CPenList* inPage) override;
+    virtual void HiliteSmallBoard(bool inOn);
+
 private:
     // ASnapListOwner.
     void BroadcastSnapMessage(MessageT inMessage, void* ioParam) override;
     void SnapListModified() override { DocSetModified(true); }
     void FollowSnapPage(CPenList* inPage) override;
-    void DeselectSnapPage(CPenList* inPage) override;
     // AAutoTimerClient.
     SAutoSettings GetAutoSettings() const override;
     bool FrontWindowIsModal() const override;
