@@ -76,7 +76,9 @@ void LEventDispatcher::EventKeyDown(const EventRecord& inMacEvent) {
     if (menuBar != nullptr && (inMacEvent.modifiers & cmdKey)) {
         // Key equivalents of enabled items first, as the menus would show them now.
         menuBar->UpdateMenus();
-        if (const CommandT command = menuBar->FindKeyCommand(inMacEvent); command != cmd_Nothing) {
+        // The two-argument form is the virtual one: a subclass's key rules (Shift-only keys) apply.
+        long menuChoice = 0;
+        if (const CommandT command = menuBar->FindKeyCommand(inMacEvent, menuChoice); command != cmd_Nothing) {
             if (LCommander* target = LCommander::GetTarget()) {
                 target->ProcessCommand(command, nullptr);
             }

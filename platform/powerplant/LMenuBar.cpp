@@ -86,13 +86,21 @@ LMenuBar::~LMenuBar() {
 }
 
 CommandT LMenuBar::FindKeyCommand(const EventRecord& inKeyEvent) const {
+    long menuChoice = 0;
+    return LMenuBar::FindKeyCommand(inKeyEvent, menuChoice);
+}
+
+CommandT LMenuBar::FindKeyCommand(const EventRecord& inKeyEvent, long& outMenuChoice) const {
+    outMenuChoice = 0;
     if (!(inKeyEvent.modifiers & cmdKey)) {
         return cmd_Nothing;
     }
     const UInt8 key = LowerCase(UInt8(inKeyEvent.message & charCodeMask));
     for (const SMenu& menu : mMenus) {
-        for (const SMenuItem& item : menu.items) {
+        for (std::size_t i = 0; i < menu.items.size(); ++i) {
+            const SMenuItem& item = menu.items[i];
             if (item.key != 0 && LowerCase(item.key) == key && item.enabled && item.command != cmd_Nothing) {
+                outMenuChoice = (long(menu.id) << 16) | long(i + 1);
                 return item.command;
             }
         }

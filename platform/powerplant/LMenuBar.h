@@ -31,14 +31,17 @@ struct SMenu {
 class LMenuBar {
 public:
     explicit LMenuBar(ResIDT inMBARid);  // throws resNotFound for a missing bar
-    ~LMenuBar();
+    virtual ~LMenuBar();
     LMenuBar(const LMenuBar&) = delete;
     LMenuBar& operator=(const LMenuBar&) = delete;
 
     static LMenuBar* GetCurrentMenuBar() { return sMenuBar; }
 
-    // The command of a Command-key event, cmd_Nothing when no enabled item has that key.
+    // The command of a Command-key event by the items' keys alone, cmd_Nothing when no enabled item has that key.
     CommandT FindKeyCommand(const EventRecord& inKeyEvent) const;
+    // What the dispatcher asks, so that a subclass's own key rules apply. outMenuChoice: the menu id in the
+    // upper half, the item (from 1) in the lower; 0 when nothing was chosen.
+    virtual CommandT FindKeyCommand(const EventRecord& inKeyEvent, long& outMenuChoice) const;
     // Asks the target for the status of every item (enabled, mark, text), as before a menu opens.
     void UpdateMenus();
     const std::vector<SMenu>& GetMenus() const { return mMenus; }

@@ -88,3 +88,48 @@ TEST(MenuBar, KeyEquivalentsAndChoicesBecomeCommandsOfTheTarget) {
     EXPECT_EQ(doc->obeyed, (std::vector<CommandT>{cmd_New, 1600}));
     delete window;
 }
+
+namespace {
+
+// A bar whose Command-N works only with Shift held, as a subclass's own key rule.
+struct ShiftOnlyNewBar : LMenuBar {
+    using LMenuBar::LMenuBar;
+    CommandT FindKeyCommand(const EventRecord& inKeyEvent, long& outMenuChoice) const override {
+        outMenuChoice = 0;
+        const bool isN = (inKeyEvent.message & charCodeMask) == 'n' || (inKeyEvent.message & charCodeMask) == 'N';
+        if (isN && !(inKeyEvent.modifiers & shiftKey)) return cmd_Nothing;
+        return LMenuBar::FindKeyCommand(inKeyEvent, outMenuChoice);
+    }
+};
+
+EventRecord CommandKey(char inChar, EventModifiers inModifiers) {
+    EventRecord e{};
+    e.what = keyDown;
+    e.message = UInt8(inChar);
+    e.modifiers = EventModifiers(cmdKey | inModifiers);
+    return e;
+}
+
+}  // namespace
+
+TEST(MenuBar, TheDispatcherAsksTheSubclassForKeyEquivalents) {
+    MenuApp();
+    UViewResources::SetFolder(READER_VIEWS);
+    LApplication app;
+    ShiftOnlyNewBar menus(128);
+    auto* doc = new Doc(&app);
+    LCommander::SwitchTarget(doc);
+
+    long choice = -1;
+    EXPECT_EQ(menus.LMenuBar::FindKeyCommand(CommandKey('n', 0), choice), cmd_New);
+    EXPECT_EQ(choice, (128L << 16) | 1);
+    EXPECT_EQ(menus.LMenuBar::FindKeyCommand(CommandKey('x', 0), choice), cmd_Nothing);
+    EXPECT_EQ(choice, 0);
+
+    app.DispatchEvent(CommandKey('n', 0));
+    EXPECT_TRUE(doc->obeyed.empty());
+    app.DispatchEvent(CommandKey('N', shiftKey));
+    EXPECT_EQ(doc->obeyed, std::vector<CommandT>{cmd_New});
+    LCommander::SwitchTarget(nullptr);
+    delete doc;
+}
