@@ -7,6 +7,7 @@
 #include "ToolboxTypes.h"
 
 class CPenList;
+class LBroadcaster;
 
 class ALiveBoard {
 public:
@@ -15,4 +16,6 @@ public:
     virtual SInt32 GetSnapChangeCount() const = 0;
     virtual void SetSnapChangeCount(SInt32 count) = 0;
     virtual void SetPenLineType(OSType lineType) = 0;
+    // Announces live ink (msg_LiveInkArriving), which ends a replay of the live page; nullptr for none.
+    virtual LBroadcaster* GetBroadcaster() { return nullptr; }
 };

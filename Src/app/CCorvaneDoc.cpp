@@ -83,6 +83,8 @@ void CCorvaneDoc::Construct(FSSpec* inSpec) {
     ACorvaneDocHost& host = Host();
     mBody.SetPrintRecord(host.GetLastPrintRecord());
     ALiveBoard& board = LiveBoard();
+    mReplay.SetPenList(&board.GetLivePage(), false);
+    if (LBroadcaster* liveInk = board.GetBroadcaster()) liveInk->AddListener(&mReplay);
     {
         StWatchCursor watch;
         if (inSpec != nullptr) {
@@ -102,6 +104,8 @@ void CCorvaneDoc::Construct(FSSpec* inSpec) {
 }
 
 CCorvaneDoc::~CCorvaneDoc() {
+    mReplay.SetOwnerDoc(nullptr);
+    mReplay.StopReplay(false);
     StopIdling();
     FSSpec spec;
     if (GetFileSpec(&spec)) {
@@ -162,7 +166,9 @@ void CCorvaneDoc::WriteTheData(LFileStream* outStream) {
     LDocument::SetModified(false);
 }
 
+// A running replay has the page half drawn: it is stopped, the page whole again, before the page is written.
 void CCorvaneDoc::DoSave() {
+    mReplay.StopReplay(false);
     CDoc::DoSave();
     DocSetModified(false);
     TryPutWindowLocation();

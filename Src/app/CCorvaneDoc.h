@@ -13,6 +13,7 @@
 #include "CCorvaneDocStream.h"
 #include "CDoc.h"
 #include "CDocAutoTimers.h"
+#include "CPenListReplay.h"
 #include "CSnapList.h"
 #include "CTimedPeriodical.h"
 #include "DocumentMessages.h"
@@ -79,6 +80,8 @@ public:
     SInt32 GetZoomState() const { return mZoomState; }
     void SetZoomState(SInt32 inState) { mZoomState = inState; }
     CWindow* GetDocWindow() const { return mWindow; }
+    // Replays the page shown; bound to the live page until the window binds it elsewhere.
+    CPenListReplay& GetReplay() { return mReplay; }
     // The print specification's record, as opaque bytes.
     const std::vector<UInt8>& GetPrintRecord() const { return mBody.GetPrintRecord(); }
     void SetPrintRecord(std::vector<UInt8> inRecord) { mBody.SetPrintRecord(std::move(inRecord)); }
@@ -140,6 +143,7 @@ private:
     CSnapList mSnaps;
     CCorvaneDocStream mBody;
     CDocAutoTimers mTimers;
+    CPenListReplay mReplay;
     CWindow* mWindow = nullptr;
     bool mFullScreen = false;
     bool mModified = false;

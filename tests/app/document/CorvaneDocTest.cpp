@@ -161,7 +161,13 @@ TEST_F(CorvaneDoc, SavesItsFileReopensItAndTellsTheApplicationWhenItCloses) {
     doc->GetDocWindow()->MoveWindowTo(300, 200);
     Rect moved;
     doc->GetDocWindow()->GetGlobalBounds(moved);
+    ASSERT_EQ(doc->GetReplay().GetPenList(), &mHost.mBoard.mLive);
+    const size_t inked = mHost.mBoard.mLive.GetPens().size();
+    doc->GetReplay().StartReplay(false);
+    ASSERT_TRUE(mHost.mBoard.mLive.GetPens().empty()) << "a replay starts from a blank page";
     doc->DoSave();
+    EXPECT_FALSE(doc->GetReplay().IsRunning());
+    EXPECT_EQ(mHost.mBoard.mLive.GetPens().size(), inked) << "saved whole, not half replayed";
     EXPECT_FALSE(doc->IsModified());
     const std::string bytes = ReadWhole(path);
     ASSERT_GE(bytes.size(), 12u);
