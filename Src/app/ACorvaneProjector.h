@@ -1,0 +1,36 @@
+// What the application object needs of projector mode: its state, the
+// switch, the dashboard and the on-screen keyboard, and the pen hook on the
+// input thread. Until a projector is installed nothing is on and every
+// request is refused, so the commands that need one stay disabled.
+#pragma once
+
+#include "ToolboxTypes.h"
+
+struct CPenPosition;
+class LBroadcaster;
+
+class ACorvaneProjector {
+public:
+    virtual ~ACorvaneProjector() = default;
+    virtual bool IsOn() const = 0;
+    // Switched on for a board that needs it (the remote receiver): the user may not switch it off.
+    virtual bool IsAutomatic() const = 0;
+    virtual bool IsCalibrating() const = 0;
+    virtual bool IsAnnotating() const = 0;
+    virtual bool IsSpotlighting() const = 0;
+    virtual bool IsRevealing() const = 0;
+    virtual bool IsDashboardVisible() const = 0;
+    virtual void EnableProjector(bool on) = 0;
+    virtual void TurnOn() = 0;
+    virtual void TurnOff() = 0;
+    virtual void ToggleDashboard() = 0;
+    virtual void ToggleKeyboard() = 0;
+    virtual void SuspendedApplication() = 0;
+    virtual void ResumedApplication() = 0;
+    virtual void SetModalState(bool modal) = 0;
+    // Hears msg_Cancel while a calibration runs; nullptr without one.
+    virtual LBroadcaster* GetBroadcaster() = 0;
+    // On the input thread: true when the sample was taken as mouse input.
+    virtual bool Pen_Interrupt(CPenPosition& sample) = 0;
+    virtual void TouchPad_Interrupt(int dx, int dy, bool down, bool tap) = 0;
+};

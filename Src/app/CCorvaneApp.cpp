@@ -1,0 +1,96 @@
+#include "CCorvaneApp.h"
+
+#include "CCorvaneHelp.h"
+#include "CCorvanePrefs.h"
+#include "ResourceStore.h"
+
+CCorvaneApp* CCorvaneApp::gApp = nullptr;
+
+namespace {
+
+constexpr ResIDT STR_Version = 2000;
+constexpr ResIDT STR_AboutPhrase = 2001;
+
+// At most 255 bytes, as the splash window's texts hold.
+std::string ShortText(ResIDT inID) {
+    std::string text;
+    if (!ResourceStore::GetStringResource(FourCC("STR "), inID, text)) return {};
+    if (text.size() > 255) text.resize(255);
+    return text;
+}
+
+}  // namespace
+
+CCorvaneApp::CCorvaneApp(short inSplashID, double inSplashSeconds, std::string inVersion, std::string inAbout,
+                         bool inSplashStopsIdling, bool inSingleDocument, std::string inPanelFifoPath)
+    : CApp(kCreator, inSplashID, inSplashSeconds, std::move(inVersion), std::move(inAbout), inSplashStopsIdling,
+           inSingleDocument),
+      mPortManager(std::move(inPanelFifoPath)),
+      mAboutBoxID(inSplashID) {
+    gApp = this;
+}
+
+CCorvaneApp::~CCorvaneApp() {
+    CCorvaneHelp::HelpShutdown();
+    RemoveSleep();
+    if (gApp == this) gApp = nullptr;
+}
+
+bool CCorvaneApp::Pen_Interrupt(CPenPosition&) { return false; }
+
+void CCorvaneApp::TouchPad_Interrupt(int, int, bool, bool) {}
+
+CCorvanePrefs* CCorvaneApp::GetCorvanePrefs() { return dynamic_cast<CCorvanePrefs*>(GetPreferences()); }
+
+void CCorvaneApp::AddMyHelpItems() {}
+
+void CCorvaneApp::HandleHelpItem(int inItem) { CCorvaneHelp::HandleHelpItem(SInt16(inItem)); }
+
+bool CCorvaneApp::AllowSleep() { return true; }
+
+void CCorvaneApp::Initialize() {
+    CApp::Initialize();
+    InstallSleep();
+    // The splash handler's periodical carries the application's idle work for the whole run.
+    CSplashHandler::StartIdling();
+    mPortManager.StartIdling();
+    AddMyHelpItems();
+}
+
+bool CCorvaneApp::ObeyCommand(CommandT inCommand, void* ioParam) {
+    if (inCommand == cmd_About) {
+        if (mAboutBoxID != 0) HandleAboutBox(mAboutBoxID);
+        return true;
+    }
+    return CApp::ObeyCommand(inCommand, ioParam);
+}
+
+void CCorvaneApp::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                                    Str255 outName) {
+    CApp::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
+}
+
+void CCorvaneApp::InstallSleep() { mSleepInstalled = true; }
+
+void CCorvaneApp::RemoveSleep() { mSleepInstalled = false; }
+
+SInt32 CCorvaneApp::SleepRequest(SInt32 inMessage) {
+    if (!AllowSleep()) return -1;
+    switch (inMessage) {
+        case kSleepRequest:
+        case kSleepDemand:
+            mPortManager.SystemWillSleep();
+            break;
+        case kSleepWakeUp:
+        case kSleepRevoke:
+            mPortManager.SystemDidWakeUp();
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+std::string CCorvaneApp::GetVersionString() { return ShortText(STR_Version); }
+
+std::string CCorvaneApp::GetAppPhraseString() { return ShortText(STR_AboutPhrase); }

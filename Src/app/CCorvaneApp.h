@@ -1,0 +1,61 @@
+// The application object's first layer: the port manager that scans the
+// serial ports, the About box, sleep handling and the printing flag, on the
+// application skeleton. The whiteboard application derives from it.
+#pragma once
+
+#include <string>
+
+#include "CApp.h"
+#include "CPortManager.h"
+
+class CCorvanePrefs;
+struct CPenPosition;
+
+class CCorvaneApp : public CApp {
+public:
+    static constexpr OSType kCreator = FourCC("Tvox");
+    static constexpr short kSplashWindow = 1002;
+
+    // One sleep request: refused with -1, else 0.
+    enum ESleepMessage : SInt32 { kSleepRequest = 1, kSleepDemand = 2, kSleepWakeUp = 3, kSleepRevoke = 4 };
+
+    CCorvaneApp(short inSplashID, double inSplashSeconds, std::string inVersion, std::string inAbout,
+                bool inSplashStopsIdling, bool inSingleDocument, std::string inPanelFifoPath);
+    ~CCorvaneApp() override;
+
+    // On the input thread: true when the sample was consumed.
+    virtual bool Pen_Interrupt(CPenPosition& inSample);
+    virtual void TouchPad_Interrupt(int inDX, int inDY, bool inDown, bool inTap);
+    virtual CCorvanePrefs* GetCorvanePrefs();
+    virtual bool IsPrinting() const { return mPrinting; }
+    virtual void SetPrinting(bool inPrinting) { mPrinting = inPrinting; }
+    virtual void AddMyHelpItems();
+    virtual void HandleHelpItem(int inItem);
+    virtual bool AllowSleep();
+
+    void Initialize() override;
+    bool ObeyCommand(CommandT inCommand, void* ioParam) override;
+    void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                           Str255 outName) override;
+
+    void InstallSleep();
+    void RemoveSleep();
+    bool IsSleepInstalled() const { return mSleepInstalled; }
+    SInt32 SleepRequest(SInt32 inMessage);
+
+    CPortManager& GetPortManager() { return mPortManager; }
+
+    // The program's version and the About box's text, from the resources.
+    static std::string GetVersionString();
+    static std::string GetAppPhraseString();
+
+    static CCorvaneApp* gApp;
+
+protected:
+    CPortManager mPortManager;
+
+private:
+    bool mSleepInstalled = false;
+    short mAboutBoxID;
+    bool mPrinting = false;
+};

@@ -1,0 +1,345 @@
+#include "CCorvaneCommandDoc.h"
+
+#include <array>
+#include <cstdint>
+
+#include "BoardMessages.h"
+#include "BoardRequestMessages.h"
+#include "CCorvaneDocApp.h"
+#include "CCorvaneSounds.h"
+#include "CCorvaneWindow.h"
+#include "CPenList.h"
+#include "CUserAttention.h"
+#include "CWhiteboard.h"
+#include "Events.h"
+#include "FrameworkMessages.h"
+#include "LBroadcaster.h"
+#include "SnapMessages.h"
+#include "WhiteboardMessages.h"
+
+namespace {
+
+constexpr CommandT cmd_ShowNormalPanel = 1515;
+constexpr CommandT cmd_ToggleSnapListPanel = 1516;
+constexpr CommandT cmd_ToggleSelectionPanel = 1517;
+constexpr CommandT cmd_ShowCurrentBoard = 1518;
+constexpr CommandT cmd_Snap = 1519;
+constexpr CommandT cmd_SnapAndErase = 1523;
+constexpr CommandT cmd_PreviousSnap = 1524;
+constexpr CommandT cmd_NextSnap = 1525;
+constexpr CommandT cmd_PenWidthThin = 1543;
+constexpr CommandT cmd_PenWidthMedium = 1544;
+constexpr CommandT cmd_PenWidthFat = 1545;
+constexpr CommandT cmd_ShowLiveBoard = 1546;
+constexpr CommandT cmd_EraseAll = 1547;
+constexpr CommandT cmd_SnapActivePageCommand = 2510;
+
+constexpr MessageT msg_Back = FourCC("BakA");
+constexpr MessageT msg_Forward = FourCC("FwdA");
+constexpr MessageT msg_EraseAllNow = FourCC("eAll");
+constexpr MessageT msg_ShowLiveBoard = 1546;
+
+using R = CCorvaneCommandDoc::SRule;
+using En = CCorvaneCommandDoc::EEnable;
+using Mk = CCorvaneCommandDoc::EMark;
+using Ac = CCorvaneCommandDoc::EAction;
+
+constexpr std::array kRules = {
+    // Full screen, import, print preview, publishing, backdrops, replay, mail and annotation wait for their services.
+    R{1505, En::Never, Mk::None, Ac::Unavailable},
+    R{1506, En::Never, Mk::None, Ac::Unavailable},
+    R{1507, En::Never, Mk::None, Ac::Unavailable},
+    R{1511, En::Never, Mk::None, Ac::Unavailable},
+    R{1514, En::Never, Mk::None, Ac::Unavailable},
+    R{cmd_ShowNormalPanel, En::Always, Mk::NormalPanel, Ac::ShowNormalPanel},
+    R{cmd_ToggleSnapListPanel, En::Always, Mk::SnapListPanel, Ac::ToggleSnapListPanel},
+    R{cmd_ToggleSelectionPanel, En::Always, Mk::SelectionPanel, Ac::ToggleSelectionPanel},
+    R{cmd_ShowCurrentBoard, En::Always, Mk::None, Ac::ShowCurrentBoard},
+    R{cmd_Snap, En::CanSnap, Mk::None, Ac::Snap},
+    R{1522, En::Never, Mk::None, Ac::Unavailable},
+    R{cmd_SnapAndErase, En::CanSnapEraseAll, Mk::None, Ac::SnapAndErase},
+    R{cmd_PreviousSnap, En::CanGoPrevious, Mk::None, Ac::PreviousSnap},
+    R{cmd_NextSnap, En::CanGoNext, Mk::None, Ac::NextSnap},
+    R{1526, En::Never, Mk::None, Ac::Unavailable},
+    R{1531, En::Never, Mk::None, Ac::Unavailable},
+    R{1532, En::Never, Mk::None, Ac::Unavailable},
+    R{1533, En::Never, Mk::None, Ac::Unavailable},
+    R{1534, En::Never, Mk::None, Ac::Unavailable},
+    R{1538, En::Never, Mk::None, Ac::Unavailable},
+    R{cmd_PenWidthThin, En::Always, Mk::LineThin, Ac::PenWidth},
+    R{cmd_PenWidthMedium, En::Always, Mk::LineMedium, Ac::PenWidth},
+    R{cmd_PenWidthFat, En::Always, Mk::LineFat, Ac::PenWidth},
+    R{cmd_ShowLiveBoard, En::ShowLiveBoard, Mk::None, Ac::ShowLiveBoard},
+    R{cmd_EraseAll, En::CanEraseAll, Mk::None, Ac::EraseAll},
+    R{cmd_SnapActivePageCommand, En::Never, Mk::None, Ac::SnapActivePage},
+};
+
+SInt32 ValueAt(void* ioParam) { return ioParam == nullptr ? 0 : *static_cast<SInt32*>(ioParam); }
+
+// The board pen each palette tool stands for.
+bool PenKindOfTool(MessageT inTool, SInt32& outKind) {
+    switch (inTool) {
+        case FourCC("BluB"): outKind = 2000; return true;
+        case FourCC("GrnB"): outKind = 2001; return true;
+        case FourCC("BlkB"): outKind = 2002; return true;
+        case FourCC("RedB"): outKind = 2003; return true;
+        case FourCC("LgEB"): outKind = 2004; return true;
+        case FourCC("SmEB"): outKind = 2005; return true;
+        case FourCC("CusB"): outKind = 2009; return true;
+        case FourCC("HilB"): outKind = 2010; return true;
+        case FourCC("ArrB"): outKind = 0; return true;
+        default: return false;
+    }
+}
+
+bool IsShapeTool(MessageT inTool) {
+    return inTool == FourCC("CirB") || inTool == FourCC("LinB") || inTool == FourCC("PolB") ||
+           inTool == FourCC("SquB") || inTool == FourCC("TexB");
+}
+
+OSType LineTypeOfCommand(CommandT inCommand) {
+    switch (inCommand) {
+        case cmd_PenWidthThin: return kPenLineThin;
+        case cmd_PenWidthMedium: return kPenLineMedium;
+        default: return kPenLineFat;
+    }
+}
+
+}  // namespace
+
+std::span<const CCorvaneCommandDoc::SRule> CCorvaneCommandDoc::Rules() { return kRules; }
+
+const CCorvaneCommandDoc::SRule* CCorvaneCommandDoc::Find(CommandT inCommand) {
+    for (const SRule& rule : kRules) {
+        if (rule.command == inCommand) return &rule;
+    }
+    return nullptr;
+}
+
+bool CCorvaneCommandDoc::AllowsButton(MessageT inButton, const SButtonFacts& inFacts) {
+    switch (inButton) {
+        case msg_SnapshotButton: return inFacts.canSnap;
+        case msg_EraseAllButton: return inFacts.canSnapEraseAll;
+        case msg_PageUpButton: return !inFacts.frontApp || inFacts.canGoPrevious;
+        case msg_PageDownButton: return !inFacts.frontApp || inFacts.canGoNext;
+        case msg_ToolButton: return inFacts.projectorOn;
+        case msg_ShowBoardButton:
+            if (inFacts.mode == kMode_Annotation) return false;
+            if (inFacts.mode == kMode_Window || inFacts.mode == kMode_FullScreenBoard) return inFacts.canGoNext;
+            return true;
+        default: return true;
+    }
+}
+
+CCorvaneCommandDoc::CCorvaneCommandDoc(LCommander* inSuper, FSSpec* inSpec, LBroadcaster* inBoardEvents)
+    : CCorvaneDoc(inSuper, inSpec), mBoardEvents(inBoardEvents) {
+    if (mBoardEvents != nullptr) mBoardEvents->AddListener(this);
+}
+
+CCorvaneCommandDoc::~CCorvaneCommandDoc() {
+    if (mBoardEvents != nullptr) mBoardEvents->RemoveListener(this);
+}
+
+CCorvaneWindow* CCorvaneCommandDoc::Window() const { return dynamic_cast<CCorvaneWindow*>(GetDocWindow()); }
+
+bool CCorvaneCommandDoc::StepSnap(bool inForward, CPenList** outPage) const {
+    CPenList* shown = nullptr;
+    bool live = true;
+    if (CCorvaneWindow* window = Window()) window->GetCurrentBoard(shown, live);
+    return GetSnapList().GetNextSnap(shown, live, inForward, outPage);
+}
+
+void CCorvaneCommandDoc::GoPreviousSnap() {
+    CPenList* page = nullptr;
+    if (!StepSnap(false, &page)) return;
+    if (CCorvaneWindow* window = Window()) window->SelectSnap(page);
+    LCommander::SetUpdateCommandStatus(true);
+}
+
+void CCorvaneCommandDoc::GoNextSnap() {
+    CPenList* page = nullptr;
+    if (!StepSnap(true, &page)) return;
+    if (CCorvaneWindow* window = Window()) window->SelectSnap(page);
+    LCommander::SetUpdateCommandStatus(true);
+}
+
+CCorvaneCommandDoc::SButtonFacts CCorvaneCommandDoc::GetButtonFacts() const {
+    SButtonFacts facts;
+    facts.mode = GetProgramMode();
+    facts.frontApp = CUserAttention::IsFrontApp();
+    facts.projectorOn = GetHost() != nullptr && GetHost()->GetProjectorState().mOn;
+    facts.canSnap = CanSnap();
+    facts.canSnapEraseAll = CanSnapEraseAll();
+    facts.canGoPrevious = CanGoPreviousSnap();
+    facts.canGoNext = CanGoNextSnap();
+    return facts;
+}
+
+bool CCorvaneCommandDoc::IsEnabled(EEnable inRule) const {
+    switch (inRule) {
+        case EEnable::Always: return true;
+        case EEnable::Never: return false;
+        case EEnable::CanSnap: return CanSnap();
+        case EEnable::CanSnapEraseAll: return CanSnapEraseAll();
+        case EEnable::CanEraseAll: return CanEraseAll();
+        case EEnable::CanGoPrevious: return CanGoPreviousSnap();
+        case EEnable::CanGoNext: return CanGoNextSnap();
+        case EEnable::ShowLiveBoard: return GetProgramMode() != kMode_Annotation && CanGoNextSnap();
+    }
+    return false;
+}
+
+bool CCorvaneCommandDoc::IsMarked(EMark inMark) const {
+    CCorvaneWindow* window = Window();
+    switch (inMark) {
+        case EMark::None: return false;
+        case EMark::NormalPanel: return !IsFullScreen() && window != nullptr && window->IsNormalPanel();
+        case EMark::SnapListPanel: return !IsFullScreen() && window != nullptr && window->IsSnapListPanel();
+        case EMark::SelectionPanel: return !IsFullScreen() && window != nullptr && window->IsSelectionPanel();
+        case EMark::LineThin: return GetPenLineType() == kPenLineThin;
+        case EMark::LineMedium: return GetPenLineType() == kPenLineMedium;
+        case EMark::LineFat: return GetPenLineType() == kPenLineFat;
+    }
+    return false;
+}
+
+void CCorvaneCommandDoc::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark,
+                                           UInt16& outMark, Str255 outName) {
+    const SRule* rule = Find(inCommand);
+    if (rule == nullptr) {
+        CCorvaneDoc::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
+        return;
+    }
+    outEnabled = IsEnabled(rule->enable);
+    if (rule->mark != EMark::None) {
+        outUsesMark = true;
+        outMark = IsMarked(rule->mark) ? checkMark : noMark;
+    }
+}
+
+bool CCorvaneCommandDoc::ObeyCommand(CommandT inCommand, void* ioParam) {
+    const SRule* rule = Find(inCommand);
+    if (rule == nullptr || rule->action == EAction::Unavailable) return CCorvaneDoc::ObeyCommand(inCommand, ioParam);
+    CCorvaneWindow* window = Window();
+    switch (rule->action) {
+        case EAction::Unavailable: break;
+        case EAction::ShowNormalPanel:
+            if (window != nullptr) window->GoToNormalPanel();
+            break;
+        case EAction::ToggleSnapListPanel:
+            if (window != nullptr) window->IsSnapListPanel() ? window->GoToNormalPanel() : window->GoToSnapListPanel();
+            break;
+        case EAction::ToggleSelectionPanel:
+            if (window != nullptr) window->IsSelectionPanel() ? window->GoToNormalPanel() : window->GoToSelectionPanel();
+            break;
+        case EAction::ShowCurrentBoard:
+            if (window != nullptr) window->DisplayCurrentBoard();
+            break;
+        case EAction::Snap: DoSnap(); break;
+        case EAction::SnapAndErase: DoSnapEraseAll(); break;
+        case EAction::PreviousSnap: ListenToMessage(msg_Back, nullptr); break;
+        case EAction::NextSnap: ListenToMessage(msg_Forward, nullptr); break;
+        case EAction::PenWidth: {
+            SInt32 pressed = 1;
+            ListenToMessage(LineTypeOfCommand(inCommand), &pressed);
+            break;
+        }
+        case EAction::ShowLiveBoard: ListenToMessage(msg_ShowLiveBoard, nullptr); break;
+        case EAction::EraseAll: DoEraseAll(); break;
+        case EAction::SnapActivePage: SnapActivePage(); break;
+    }
+    return true;
+}
+
+void CCorvaneCommandDoc::SnapActivePage() {
+    CPenList& active = GetActivePenList();
+    if (active.GetPens().empty()) {
+        CCorvaneSounds::SysBeep();
+        return;
+    }
+    GetSnapList().AddSnap(new CPenList(active), -1, msg_SnapAdded);
+    CCorvaneSounds::MakeASound(kSound_Snapshot);
+}
+
+bool CCorvaneCommandDoc::HandleKeyPress(const EventRecord& inKeyEvent) {
+    const auto character = UInt8(inKeyEvent.message & charCodeMask);
+    if (character == 28) {
+        ListenToMessage(msg_Back, nullptr);
+        return true;
+    }
+    if (character == 29) {
+        ListenToMessage(msg_Forward, nullptr);
+        return true;
+    }
+    return CCorvaneDoc::HandleKeyPress(inKeyEvent);
+}
+
+void CCorvaneCommandDoc::ShowLiveBoardByMode(MessageT inMessage) {
+    switch (GetProgramMode()) {
+        case kMode_Window:
+        case kMode_FullScreenBoard:
+        case kMode_ProjectorFront:
+        case kMode_ProjectorBehind:
+            // Returning to or bringing forward another program is the projector's, which is not installed.
+            (void)inMessage;
+            if (CCorvaneWindow* window = Window()) window->SelectSnap(nullptr);
+            LCommander::SetUpdateCommandStatus(true);
+            break;
+        case kMode_Annotation:
+            break;
+    }
+}
+
+void CCorvaneCommandDoc::ListenToMessage(MessageT inMessage, void* ioParam) {
+    SInt32 penKind = 0;
+    if (PenKindOfTool(inMessage, penKind)) {
+        if (ValueAt(ioParam) == 0) return;
+        if (GetZoomState() != 3) SetZoomState(0);
+        if (CCorvaneDocApp::gDocApp != nullptr) CCorvaneDocApp::gDocApp->BroadcastGlobalColor(penKind);
+        BroadcastMessage(inMessage, nullptr);
+        return;
+    }
+    if (IsShapeTool(inMessage)) {
+        if (ValueAt(ioParam) != 0) BroadcastMessage(inMessage, nullptr);
+        return;
+    }
+    switch (inMessage) {
+        case kPenLineThin:
+        case kPenLineMedium:
+        case kPenLineFat:
+            if (ValueAt(ioParam) != 0) SetPenLineType(inMessage);
+            return;
+        case msg_ShowLiveBoard:
+        case msg_ShowBoardButton:
+            ShowLiveBoardByMode(inMessage);
+            return;
+        case msg_PageUpButton:
+        case msg_Back:
+            if (CUserAttention::IsFrontApp()) GoPreviousSnap();
+            return;
+        case msg_PageDownButton:
+        case msg_Forward:
+            if (CUserAttention::IsFrontApp()) GoNextSnap();
+            return;
+        case msg_ToolButton:
+            if (CCorvaneDocApp::gDocApp != nullptr) CCorvaneDocApp::gDocApp->GetProjector().ToggleDashboard();
+            return;
+        case msg_AllowButtonMessage:
+            if (ioParam != nullptr && !AllowsButton(*static_cast<SInt32*>(ioParam), GetButtonFacts())) {
+                *static_cast<SInt32*>(ioParam) = 0;
+            }
+            return;
+        case msg_SnapshotTool:
+            DoSnap();
+            return;
+        case msg_EraseAllTool:
+            DoSnapEraseAll();
+            return;
+        case msg_EraseAllNow:
+            DoEraseAll();
+            return;
+        default:
+            CCorvaneDoc::ListenToMessage(inMessage, ioParam);
+            return;
+    }
+}

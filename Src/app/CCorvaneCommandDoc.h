@@ -1,0 +1,89 @@
+// The whiteboard document as the user drives it: the commands of its menus
+// and buttons with their enabling rules, the messages of the palette, the
+// board's buttons (and whether each is allowed now), and the arrow keys that
+// walk through the snapshots. The rules are tables, so that what is enabled
+// when can be read in one place.
+#pragma once
+
+#include <span>
+
+#include "CCorvaneDoc.h"
+
+class CCorvaneWindow;
+
+class CCorvaneCommandDoc : public CCorvaneDoc {
+public:
+    enum class EEnable {
+        Always,
+        Never,  // its service is not installed: printing, publishing, mail, replay, full screen, import
+        CanSnap,
+        CanSnapEraseAll,
+        CanEraseAll,
+        CanGoPrevious,
+        CanGoNext,
+        ShowLiveBoard,  // a snapshot is shown and the projector is not annotating
+    };
+    enum class EMark { None, NormalPanel, SnapListPanel, SelectionPanel, LineThin, LineMedium, LineFat };
+    enum class EAction {
+        Unavailable,
+        ShowNormalPanel,
+        ToggleSnapListPanel,
+        ToggleSelectionPanel,
+        ShowCurrentBoard,
+        Snap,
+        SnapAndErase,
+        PreviousSnap,
+        NextSnap,
+        PenWidth,
+        ShowLiveBoard,
+        EraseAll,
+        SnapActivePage,
+    };
+    struct SRule {
+        CommandT command;
+        EEnable enable;
+        EMark mark;
+        EAction action;
+    };
+    static std::span<const SRule> Rules();
+    static const SRule* Find(CommandT inCommand);
+
+    // What the board-button permission reads.
+    struct SButtonFacts {
+        EProgramMode mode = kMode_Window;
+        bool frontApp = true;
+        bool projectorOn = false;
+        bool canSnap = false;
+        bool canSnapEraseAll = false;
+        bool canGoPrevious = false;
+        bool canGoNext = false;
+    };
+    // Whether the board's button message may act now; any other message always may.
+    static bool AllowsButton(MessageT inButton, const SButtonFacts& inFacts);
+
+    // inBoardEvents: the board manager, whose buttons and tools the document follows.
+    CCorvaneCommandDoc(LCommander* inSuper, FSSpec* inSpec, LBroadcaster* inBoardEvents);
+    ~CCorvaneCommandDoc() override;
+
+    bool ObeyCommand(CommandT inCommand, void* ioParam) override;
+    void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                           Str255 outName) override;
+    bool HandleKeyPress(const EventRecord& inKeyEvent) override;
+    void ListenToMessage(MessageT inMessage, void* ioParam) override;
+
+    bool CanGoPreviousSnap() const { return StepSnap(false, nullptr); }
+    bool CanGoNextSnap() const { return StepSnap(true, nullptr); }
+    void GoPreviousSnap();
+    void GoNextSnap();
+    SButtonFacts GetButtonFacts() const;
+
+private:
+    CCorvaneWindow* Window() const;
+    bool StepSnap(bool inForward, CPenList** outPage) const;
+    bool IsEnabled(EEnable inRule) const;
+    bool IsMarked(EMark inMark) const;
+    void ShowLiveBoardByMode(MessageT inMessage);
+    void SnapActivePage();
+
+    LBroadcaster* mBoardEvents;
+};

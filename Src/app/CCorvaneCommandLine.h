@@ -1,0 +1,19 @@
+// What Corvane is started with: documents to open, and the extra serial
+// ports setting (pseudo-terminals of a simulated board, adapters udev does
+// not list), given as --port PATH (repeatable) or in CORVANE_PORTS as a
+// colon-separated list.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct CCorvaneCommandLine {
+    std::vector<std::string> ports;
+    std::vector<std::string> documents;
+    std::string error;  // empty when the line was understood
+    bool help = false;
+
+    // inPortsVariable: the value of CORVANE_PORTS, nullptr when unset.
+    static CCorvaneCommandLine Parse(int argc, const char* const* argv, const char* inPortsVariable);
+    static const char* Usage();
+};

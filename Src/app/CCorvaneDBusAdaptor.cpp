@@ -1,0 +1,108 @@
+#include "CCorvaneDBusAdaptor.h"
+
+#include <QDBusMessage>
+#include <QFileInfo>
+
+#include "AppCommands.h"
+#include "CApp.h"
+#include "CCorvaneDocApp.h"
+#include "EventPump.h"
+#include "Files.h"
+
+namespace {
+
+struct SMethod {
+    const char* name;
+    int number;
+};
+constexpr SMethod kMethods[] = {
+    {"Snapshot", ae_Snapshot},          {"ToggleProjector", ae_ToggleProjector},
+    {"ToggleDashboard", ae_ToggleDashboard}, {"ToggleKeyboard", ae_ToggleKeyboard},
+    {"Quit", ae_Quit},                  {"Preferences", ae_Preferences},
+};
+constexpr const char* kOpen = "Open";
+
+}  // namespace
+
+CCorvaneDBusAdaptor::CCorvaneDBusAdaptor(CCorvaneDocApp& inApp, QDBusConnection inConnection)
+    : mApp(inApp), mConnection(std::move(inConnection)) {}
+
+CCorvaneDBusAdaptor::~CCorvaneDBusAdaptor() {
+    if (mRegistered) mConnection.unregisterObject(kPath);
+}
+
+bool CCorvaneDBusAdaptor::Register(bool inClaimName) {
+    if (!mConnection.isConnected()) return false;
+    mRegistered = mConnection.registerVirtualObject(kPath, this);
+    if (mRegistered && inClaimName) mConnection.registerService(kService);
+    return mRegistered;
+}
+
+int CCorvaneDBusAdaptor::EventNumberOf(const QString& inMethod) {
+    for (const SMethod& method : kMethods) {
+        if (inMethod == QLatin1String(method.name)) return method.number;
+    }
+    return 0;
+}
+
+bool CCorvaneDBusAdaptor::handleMessage(const QDBusMessage& inMessage, const QDBusConnection& inConnection) {
+    if (inMessage.type() != QDBusMessage::MethodCallMessage || inMessage.interface() != QLatin1String(kInterface)) {
+        return false;
+    }
+    const QString method = inMessage.member();
+    const int number = EventNumberOf(method);
+    std::string openPath;
+    if (method == QLatin1String(kOpen)) {
+        const QVariantList args = inMessage.arguments();
+        if (args.size() != 1 || args.front().typeId() != QMetaType::QString) {
+            inConnection.send(inMessage.createErrorReply(QDBusError::InvalidArgs, "Open takes one file path"));
+            return true;
+        }
+        // Only an existing regular file is handed on, by its absolute path.
+        const QFileInfo file(args.front().toString());
+        if (!file.isFile()) {
+            inConnection.send(inMessage.createErrorReply(QDBusError::InvalidArgs, "No such file"));
+            return true;
+        }
+        openPath = file.absoluteFilePath().toStdString();
+    } else if (number == 0) {
+        return false;
+    } else if (!inMessage.arguments().isEmpty()) {
+        inConnection.send(inMessage.createErrorReply(QDBusError::InvalidArgs, method + " takes no arguments"));
+        return true;
+    }
+
+    inMessage.setDelayedReply(true);
+    QDBusConnection connection = inConnection;
+    QDBusMessage call = inMessage;
+    CCorvaneDocApp* app = &mApp;
+    UEventPump::PostFrameworkCall([app, number, openPath, connection, call]() mutable {
+        QDBusMessage reply;
+        try {
+            bool handled = true;
+            if (!openPath.empty()) {
+                FSSpec spec;
+                if (FileSystem::MakeSpec(openPath, spec) != noErr) throw std::runtime_error("bad path");
+                app->OpenDocument(&spec);
+            } else {
+                handled = app->HandleAppleEvent(number);
+            }
+            reply = handled ? call.createReply()
+                            : call.createErrorReply(QDBusError::UnknownMethod, "Not answered by Corvane");
+        } catch (...) {
+            reply = call.createErrorReply(QDBusError::Failed, "Corvane could not carry out the request");
+            connection.send(reply);
+            throw;  // the framework step reports it as it reports any error
+        }
+        connection.send(reply);
+    });
+    return true;
+}
+
+QString CCorvaneDBusAdaptor::introspect(const QString&) const {
+    QString xml = QStringLiteral("<interface name=\"%1\">").arg(QLatin1String(kInterface));
+    for (const SMethod& method : kMethods) xml += QStringLiteral("<method name=\"%1\"/>").arg(QLatin1String(method.name));
+    xml += QStringLiteral("<method name=\"Open\"><arg name=\"path\" type=\"s\" direction=\"in\"/></method>");
+    xml += QStringLiteral("</interface>");
+    return xml;
+}

@@ -1,0 +1,36 @@
+// The application's D-Bus interface: the received events of other programs
+// (snapshot, projector, dashboard, keyboard) and the standard ones (open a
+// file, quit, preferences). Each call is carried out inside a framework step
+// as HandleAppleEvent and answered then; a number nobody answers, a bad
+// argument or an error becomes a D-Bus error.
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusVirtualObject>
+#include <QString>
+
+class CCorvaneDocApp;
+
+class CCorvaneDBusAdaptor : public QDBusVirtualObject {
+public:
+    static constexpr const char* kService = "org.corvane.Corvane";
+    static constexpr const char* kPath = "/org/corvane/Corvane";
+    static constexpr const char* kInterface = "org.corvane.Corvane";
+
+    CCorvaneDBusAdaptor(CCorvaneDocApp& inApp, QDBusConnection inConnection);
+    ~CCorvaneDBusAdaptor() override;
+
+    // Registers the object (and, with inClaimName, the service name); false when the bus refuses.
+    bool Register(bool inClaimName);
+
+    bool handleMessage(const QDBusMessage& inMessage, const QDBusConnection& inConnection) override;
+    QString introspect(const QString& inPath) const override;
+
+    // The received-event number of a method, 0 for none.
+    static int EventNumberOf(const QString& inMethod);
+
+private:
+    CCorvaneDocApp& mApp;
+    QDBusConnection mConnection;
+    bool mRegistered = false;
+};

@@ -1,0 +1,511 @@
+#include "CCorvaneDocApp.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "AppCommands.h"
+#include "CAppCommandTable.h"
+#include "CBoardStatusNotifier.h"
+#include "CTouchBoardParser.h"
+#include "CCorvaneCommandDoc.h"
+#include "CCorvanePrefs.h"
+#include "CCorvaneSettings.h"
+#include "CCorvaneSounds.h"
+#include "CCorvaneTempItems.h"
+#include "CCorvaneTrayMenu.h"
+#include "CPenList.h"
+#include "CWhiteboard.h"
+#include "CWindow.h"
+#include "Diagnostics.h"
+#include "Files.h"
+#include "LException.h"
+#include "LMenuBar.h"
+#include "LWindow.h"
+#include "ResourceStore.h"
+#include "SnapMessages.h"
+#include "Ticks.h"
+#include "UDesktop.h"
+#include "ViewServices.h"
+
+CCorvaneDocApp* CCorvaneDocApp::gDocApp = nullptr;
+
+namespace {
+
+// The document window's layout; 1000 is taken by the framework's demonstration layout.
+constexpr ResIDT kDocumentWindowPPob = 1100;
+
+// Until a projector is installed: off, and every request refused.
+class CNoProjector : public ACorvaneProjector {
+public:
+    bool IsOn() const override { return false; }
+    bool IsAutomatic() const override { return false; }
+    bool IsCalibrating() const override { return false; }
+    bool IsAnnotating() const override { return false; }
+    bool IsSpotlighting() const override { return false; }
+    bool IsRevealing() const override { return false; }
+    bool IsDashboardVisible() const override { return false; }
+    void EnableProjector(bool) override {}
+    void TurnOn() override {}
+    void TurnOff() override {}
+    void ToggleDashboard() override {}
+    void ToggleKeyboard() override {}
+    void SuspendedApplication() override {}
+    void ResumedApplication() override {}
+    void SetModalState(bool) override {}
+    LBroadcaster* GetBroadcaster() override { return nullptr; }
+    bool Pen_Interrupt(CPenPosition&) override { return false; }
+    void TouchPad_Interrupt(int, int, bool, bool) override {}
+};
+
+CNoProjector gNoProjector;
+
+
+}  // namespace
+
+CCorvaneDocApp::CCorvaneDocApp(const SCorvaneAppSetup& inSetup)
+    : CCorvaneApp(kSplashWindow, inSetup.splashSeconds, GetVersionString(), GetAppPhraseString(), false, true,
+                  inSetup.panelFifoPath),
+      mNotifierDue(TickCount() + kNotifierDelay),
+      mProjector(&gNoProjector),
+      mBoardButtonsTick(TickCount() - 60) {
+    gDocApp = this;
+    mWhiteboard = new CWhiteboard(inSetup.panelFolder, inSetup.shmKey);
+    SWhiteboardServices services;
+    services.application = this;
+    mWhiteboard->SetServices(services);
+    mLiveBoardLink = std::make_unique<CLiveBoardLink>(*mWhiteboard);
+    mBoardManagerLink = std::make_unique<CBoardManagerLink>(*mWhiteboard);
+
+    // What documents and views find of the application.
+    CCorvaneDoc::SetHost(this);
+    CCorvaneDoc::SetWindowMaker([](LCommander* inSuper) -> CWindow* {
+        return dynamic_cast<CWindow*>(LWindow::CreateWindow(kDocumentWindowPPob, inSuper));
+    });
+    ViewServices::SetBoardManager(mBoardManagerLink.get());
+    ViewServices::SetSettingsSource(this);
+    SnapServices::SetApplication(this);
+
+    if (inSetup.trayMenu) {
+        try {
+            mTrayMenu = std::make_unique<CCorvaneTrayMenu>(
+                MENU_Tray, [this](CommandT command) { return DoHandleTrayCommand(command); }, true);
+        } catch (...) {
+            LogDiagnostic("No tray menu: menu resource 6000 is missing");
+        }
+    }
+}
+
+CCorvaneDocApp::~CCorvaneDocApp() {
+    // Nothing below may escape a destructor; each step goes on after a failure of the one before.
+    try {
+        mProjector->TurnOff();
+    } catch (...) {
+    }
+    try {
+        CCorvanePrefs* prefs = GetCorvanePrefs();
+        const bool keep = prefs != nullptr && prefs->mSettings.mGeneral.mKeepBoardContent;
+        if (!keep && mWhiteboard != nullptr) mWhiteboard->GetLivePage().Erase(true);
+    } catch (...) {
+    }
+    mPortManager.KillAllNodesExcept(nullptr);
+    FinalizePreferences();
+    mNotifier.reset();
+    ViewServices::SetBoardManager(nullptr);
+    ViewServices::SetSettingsSource(nullptr);
+    SnapServices::SetApplication(nullptr);
+    if (CCorvaneDoc::GetHost() == this) {
+        CCorvaneDoc::SetHost(nullptr);
+        CCorvaneDoc::SetWindowMaker(nullptr);
+    }
+    mBoardManagerLink.reset();
+    mLiveBoardLink.reset();
+    delete mWhiteboard;
+    mWhiteboard = nullptr;
+    mTrayMenu.reset();
+    mMenuBar.reset();
+    if (gDocApp == this) gDocApp = nullptr;
+}
+
+// ---- start-up
+
+bool CCorvaneDocApp::EnvironmentIsAcceptable() {
+    if (!CApp::EnvironmentIsAcceptable()) return false;
+    mHasWindowManager = true;
+    mHasDragImages = true;
+    mHasInternetConfig = true;
+    mHasURLAccess = true;
+    mProjectorFeature = true;
+    mDashboardFeature = true;
+    mImageFeature = true;
+    ViewServices::SetCapabilities({mProjectorFeature, mImageFeature});
+    return true;
+}
+
+void CCorvaneDocApp::MakeMenuBar() {
+    try {
+        mMenuBar = std::make_unique<LMenuBar>(128);
+    } catch (...) {
+        LogDiagnostic("No menu bar: menu bar resource 128 is missing");
+    }
+}
+
+void CCorvaneDocApp::Initialize() {
+    CCorvaneApp::Initialize();
+    CCorvanePrefs* prefs = GetCorvanePrefs();
+    ThrowIfNil_(prefs);
+    gMerrowindRemoteIDFilter = prefs->mSettings.mGeneral.mRemoteIDFilter;
+    mWhiteboard->SetServices({this, nullptr, prefs, nullptr});
+    prefs->AddListener(mWhiteboard);
+    prefs->Synchronize();
+    ThrowIfNil_(prefs->GetWhiteboard());
+    prefs->GetWhiteboard()->StartIdling();
+    if (mPortManager.IsMerrowindRunning()) mWhiteboard->SendReleaseCommandOnStartUp();
+    mStep = EStartupStep::Initialized;
+}
+
+void CCorvaneDocApp::StartUp() {
+    mStartupPending = true;
+    mStep = EStartupStep::StartupPending;
+}
+
+void CCorvaneDocApp::SpendTime(const EventRecord& inMacEvent) {
+    CSplashHandler::SpendTime(inMacEvent);
+    if (mStartupPending && RequireWhiteboard().Ready()) {
+        FinalStartup();
+        mWaitingForActiveBoard = true;
+    }
+    if (mWaitingForActiveBoard && RequireWhiteboard().GetBoardConfiguration().HaveActiveBoard()) {
+        mWaitingForActiveBoard = false;
+        HackFinalStartupPartTwo();
+    }
+    if (mNotifierDue != 0 && SInt32(TickCount() - mNotifierDue) >= 0) MakeStatusNotifier();
+    if (mMenusUpdated) {
+        UpdateDockItems();
+        mMenusUpdated = false;
+    }
+}
+
+void CCorvaneDocApp::MakeStatusNotifier() {
+    mNotifier = std::make_unique<CBoardStatusNotifier>(mBoardStatus);
+    AddListener(mNotifier.get());
+    if (mSuppressNotifications) mNotifier->Suppress(true);
+    if (mBoardStatus == kStatusNothingYet) SetBoardStatus(kStatusBoardRemoved);
+    mNotifierDue = 0;
+}
+
+void CCorvaneDocApp::FinalStartup() {
+    mStartupPending = false;
+    if (!RequireWhiteboard().HaveBoards()) WaitForSplash();
+    CCorvanePrefs* prefs = GetCorvanePrefs();
+    bool opened = false;
+    if (prefs != nullptr && prefs->mSettings.mGeneral.mReopenDocuments) {
+        try {
+            for (CFSSpec& file : prefs->mReopenDocuments) {
+                if (!file.ResolveSpec() || file.AliasChanged()) continue;
+                if (TryOpenDocument(file.GetSpec()) != nullptr) opened = true;
+            }
+        } catch (...) {
+            // A document that cannot be opened ends the reopening; the others stay closed.
+        }
+    }
+    mStep = EStartupStep::DocumentsReady;
+    if (!opened) ProcessCommand(cmd_New, nullptr);
+}
+
+void CCorvaneDocApp::HackFinalStartupPartTwo() {
+    CWhiteboard& board = RequireWhiteboard();
+    CCorvanePrefs* prefs = GetCorvanePrefs();
+    const bool atStart = prefs != nullptr && prefs->mSettings.mProjector.mProjectorAtStart;
+    if (atStart || board.GetBoardConfiguration().HaveNimboBoard()) mProjector->TurnOn();
+    mStep = EStartupStep::Running;
+}
+
+// ---- documents
+
+CPreferences* CCorvaneDocApp::MakeNewPreferences() { return new CCorvanePrefs(mWhiteboard); }
+
+CDoc* CCorvaneDocApp::InternalOpenDocument(FSSpec* inSpec) { return new CCorvaneCommandDoc(this, inSpec, mWhiteboard); }
+
+CDoc* CCorvaneDocApp::InternalMakeNewDocument() {
+    CCorvanePrefs* prefs = GetCorvanePrefs();
+    const bool keep = prefs != nullptr && prefs->mSettings.mGeneral.mKeepBoardContent;
+    if (!keep) RequireWhiteboard().GetLivePage().Erase(true);
+    return new CCorvaneCommandDoc(this, nullptr, mWhiteboard);
+}
+
+void CCorvaneDocApp::GetDocTypeList(OSType (&outTypes)[4], long* ioCount) {
+    outTypes[0] = kCorvaneDocType;
+    *ioCount = 1;
+}
+
+CCorvaneDoc* CCorvaneDocApp::FindFrontDoc() {
+    if (LWindow* front = UDesktop::FetchTopRegular()) {
+        if (CCorvaneDoc* doc = CCorvaneDoc::FindOwnerDoc(front)) return doc;
+    }
+    if (LDocument::sDocumentList.empty()) return nullptr;
+    return dynamic_cast<CCorvaneDoc*>(LDocument::sDocumentList.front());
+}
+
+void CCorvaneDocApp::DoQuit(SInt32 inSaveOption) {
+    CCorvanePrefs* prefs = GetCorvanePrefs();
+    mRecordingClosingDocs = prefs != nullptr && prefs->mSettings.mGeneral.mReopenDocuments;
+    if (prefs != nullptr) prefs->mReopenDocuments.clear();
+    try {
+        CCorvaneApp::DoQuit(inSaveOption);
+    } catch (...) {
+        mRecordingClosingDocs = false;
+        throw;
+    }
+    mRecordingClosingDocs = false;
+}
+
+void CCorvaneDocApp::ListenToMessage(MessageT inMessage, void* ioParam) {
+    if (inMessage != msg_DocumentClosing || !mRecordingClosingDocs || ioParam == nullptr) return;
+    if (CCorvanePrefs* prefs = GetCorvanePrefs()) {
+        prefs->mReopenDocuments.emplace_back(*static_cast<FSSpec*>(ioParam));
+    }
+}
+
+// ---- settings
+
+void CCorvaneDocApp::ChangedPreferences() {
+    CCorvanePrefs* prefs = GetCorvanePrefs();
+    if (prefs == nullptr) return;
+    prefs->Synchronize();
+    prefs->SavePreferences();
+}
+
+void CCorvaneDocApp::DoPreferences(int inPanel) {
+    if (!mPreferencesDialog) return;
+    CCorvanePrefs* prefs = GetCorvanePrefs();
+    ThrowIfNil_(prefs);
+    CCorvaneSettings copy(prefs->mSettings);
+    if (!mPreferencesDialog(copy, inPanel)) return;
+    CStreamable::StreamCopy(copy, prefs->mSettings);
+    ChangedPreferences();
+}
+
+CCorvaneSettings& CCorvaneDocApp::GetSettings() {
+    CCorvanePrefs* prefs = GetCorvanePrefs();
+    ThrowIfNil_(prefs);
+    return prefs->mSettings;
+}
+
+LBroadcaster* CCorvaneDocApp::GetPrefsBroadcaster() { return GetCorvanePrefs(); }
+
+// ---- board status and pens
+
+void CCorvaneDocApp::SetBoardStatus(SInt32 inStatus) {
+    if (inStatus == mBoardStatus) return;
+    mBoardStatus = inStatus;
+    BroadcastMessage(msg_BoardStatusChanged, reinterpret_cast<void*>(intptr_t(inStatus)));
+}
+
+void CCorvaneDocApp::SuppressStatusNotifier(bool inSuppress) {
+    mSuppressNotifications = inSuppress;
+    if (mNotifier) mNotifier->Suppress(inSuppress);
+}
+
+void CCorvaneDocApp::BroadcastGlobalColor(SInt32 inPenKind) {
+    if (mInBroadcastGlobalColor) return;
+    mInBroadcastGlobalColor = true;
+    try {
+        BroadcastMessage(msg_GlobalPenColor, reinterpret_cast<void*>(intptr_t(inPenKind)));
+        RequireWhiteboard().SetBoardColor(inPenKind);
+    } catch (...) {
+        mInBroadcastGlobalColor = false;
+        throw;
+    }
+    mInBroadcastGlobalColor = false;
+}
+
+void CCorvaneDocApp::SetBoardButtonsEnabled(bool inEnabled) {
+    if (inEnabled && !mBoardButtonsEnabled) mBoardButtonsTick = TickCount();
+    mBoardButtonsEnabled = inEnabled;
+}
+
+// ---- commands, received events, tray
+
+bool CCorvaneDocApp::ObeyCommand(CommandT inCommand, void* ioParam) {
+    if (CAppCommandTable::Obey(*this, inCommand)) return true;
+    return CCorvaneApp::ObeyCommand(inCommand, ioParam);
+}
+
+void CCorvaneDocApp::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark,
+                                       UInt16& outMark, Str255 outName) {
+    mMenusUpdated = true;
+    if (CAppCommandTable::FindStatus(*this, inCommand, outEnabled, outUsesMark, outMark, outName)) return;
+    CCorvaneApp::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
+}
+
+bool CCorvaneDocApp::HandleAppleEvent(SInt32 inNumber) {
+    switch (inNumber) {
+        case ae_Snapshot:
+            if (CCorvaneDoc* doc = FindFrontDoc()) doc->DoSnap();
+            return true;
+        case ae_ToggleProjector:
+            ToggleProjector(false);
+            UpdateDockItems();
+            return true;
+        case ae_ToggleDashboard:
+            mProjector->ToggleDashboard();
+            UpdateDockItems();
+            return true;
+        case ae_ToggleKeyboard:
+            mProjector->ToggleKeyboard();
+            UpdateDockItems();
+            return true;
+        case ae_Ignored:
+            return true;
+        case ae_OpenApplication:
+            StartUp();
+            return true;
+        case ae_Quit:
+            DoQuit();
+            return true;
+        case ae_Preferences:
+            DoPreferences(0);
+            return true;
+        default:
+            return false;
+    }
+}
+
+OSStatus CCorvaneDocApp::DoHandleTrayCommand(CommandT inCommand) {
+    switch (inCommand) {
+        case cmd_DockToggleProjector:
+            ToggleProjector(false);
+            break;
+        case cmd_DockToggleDashboard:
+            mProjector->ToggleDashboard();
+            break;
+        case cmd_DockToggleKeyboard:
+            mProjector->ToggleKeyboard();
+            break;
+        default:
+            return kEventNotHandled;
+    }
+    UpdateDockItems();
+    return kEventHandled;
+}
+
+void CCorvaneDocApp::ToggleProjector(bool inBroadcast) {
+    if (mProjector->IsCalibrating()) {
+        if (LBroadcaster* projector = mProjector->GetBroadcaster()) projector->BroadcastMessage(msg_Cancel);
+    } else {
+        mProjector->EnableProjector(!mProjector->IsOn());
+    }
+    if (inBroadcast) BroadcastMessage(cmd_ToggleProjector);
+}
+
+void CCorvaneDocApp::UpdateDockItems() {
+    if (!mTrayMenu) return;
+    mTrayMenu->SetCommandMark(cmd_DockToggleProjector, mProjector->IsOn());
+    mTrayMenu->SetCommandMark(cmd_DockToggleDashboard, mProjector->IsDashboardVisible());
+}
+
+void CCorvaneDocApp::SetProjector(ACorvaneProjector* inProjector) {
+    mProjector = inProjector != nullptr ? inProjector : &gNoProjector;
+}
+
+bool CCorvaneDocApp::HasProjector() const { return mProjector != &gNoProjector; }
+
+bool CCorvaneDocApp::Pen_Interrupt(CPenPosition& inSample) { return mProjector->Pen_Interrupt(inSample); }
+
+void CCorvaneDocApp::TouchPad_Interrupt(int inDX, int inDY, bool inDown, bool inTap) {
+    mProjector->TouchPad_Interrupt(inDX, inDY, inDown, inTap);
+}
+
+bool CCorvaneDocApp::AllowSleep() {
+    if (mWhiteboard == nullptr) return true;
+    return !mWhiteboard->GetBoardConfiguration().HaveNimboBoard();
+}
+
+// ---- services for documents and views
+
+ALiveBoard* CCorvaneDocApp::GetLiveBoard() { return mLiveBoardLink.get(); }
+
+SProjectorState CCorvaneDocApp::GetProjectorState() {
+    SProjectorState state;
+    state.mOn = mProjector->IsOn();
+    state.mAnnotating = mProjector->IsAnnotating();
+    state.mSpotlight = mProjector->IsSpotlighting();
+    state.mReveal = mProjector->IsRevealing();
+    return state;
+}
+
+std::vector<UInt8> CCorvaneDocApp::GetLastPrintRecord() {
+    CCorvanePrefs* prefs = GetCorvanePrefs();
+    if (prefs == nullptr || prefs->GetPrintRecord() == nullptr) return {};
+    Handle record = prefs->GetPrintRecord();
+    const SInt32 size = GetHandleSize(record);
+    return std::vector<UInt8>(reinterpret_cast<UInt8*>(*record), reinterpret_cast<UInt8*>(*record) + size);
+}
+
+void CCorvaneDocApp::SetLastPrintRecord(const std::vector<UInt8>& inRecord) {
+    CCorvanePrefs* prefs = GetCorvanePrefs();
+    if (prefs == nullptr) return;
+    if (inRecord.empty()) {
+        prefs->SetPrintRecord(nullptr);
+        return;
+    }
+    Handle record = NewHandle(SInt32(inRecord.size()));
+    ThrowIfNil_(record);
+    std::memcpy(*record, inRecord.data(), inRecord.size());
+    prefs->SetPrintRecord(record);
+}
+
+void CCorvaneDocApp::MakeASound(SInt32 inSound) { CCorvaneSounds::MakeASound(inSound); }
+
+void CCorvaneDocApp::Beep() { CCorvaneSounds::SysBeep(); }
+
+void CCorvaneDocApp::WakeUpBoards() { RequireWhiteboard().WakeUp(); }
+
+bool CCorvaneDocApp::GetTempFolder(std::filesystem::path& outFolder) {
+    FSSpec folder;
+    if (!CCorvaneTempItems::GetCorvaneTempFolder(folder, false)) return false;
+    outFolder = FileSystem::PathOf(folder);
+    return !outFolder.empty();
+}
+
+SViewSettings CCorvaneDocApp::GetViewSettings() const {
+    SViewSettings view;
+    CCorvanePrefs* prefs = const_cast<CCorvaneDocApp*>(this)->GetCorvanePrefs();
+    if (prefs == nullptr) return view;
+    const CCorvaneSettings& settings = prefs->mSettings;
+    view.mCircularNibs = settings.mPen.mRoundPens;
+    view.mBackdrop.mKeepProportions = settings.mBackdrop.mKeepAspect;
+    view.mBackdrop.mFitInside = settings.mBackdrop.mFitInside;
+    view.mBackdrop.mFrame = settings.mBackdrop.mFrameBackdrop;
+    view.mBackdrop.mCornerMark = settings.mBackdrop.mMarkBackdropPages;
+    view.mReplay.mAdvanceThroughSnaps = settings.mReplay.mAdvanceThroughSnaps;
+    view.mReplay.mLoop = settings.mReplay.mLoop;
+    view.mReplay.mEndActionOn = settings.mReplay.mLimitPauses;
+    view.mReplay.mEndActionKind = settings.mReplay.mPageEndAction;
+    view.mReplay.mMaxPauseSeconds = settings.mReplay.mMaxPauseSeconds;
+    view.mReplay.mWaitSeconds = settings.mReplay.mPageEndWaitSeconds;
+    view.mExportWidth = SInt16(settings.mExport.mMaxWidth);
+    view.mExportHeight = SInt16(settings.mExport.mMaxHeight);
+    return view;
+}
+
+// ---- suspend and resume
+
+void CCorvaneDocApp::EventSuspend(const EventRecord& inMacEvent) {
+    RequireWhiteboard().Suspend(true);
+    mProjector->SuspendedApplication();
+    BroadcastMessage(msg_AppSuspended);
+    CCorvaneApp::EventSuspend(inMacEvent);
+}
+
+void CCorvaneDocApp::EventResume(const EventRecord& inMacEvent) {
+    CCorvaneApp::EventResume(inMacEvent);
+    BroadcastMessage(msg_AppResumed);
+    mProjector->ResumedApplication();
+    RequireWhiteboard().Resume();
+}
+
+CWhiteboard& CCorvaneDocApp::RequireWhiteboard() const {
+    ThrowIfNil_(mWhiteboard);
+    return *mWhiteboard;
+}

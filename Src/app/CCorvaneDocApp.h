@@ -1,0 +1,190 @@
+// The one application object: it builds and owns the board manager, the
+// board views' and documents' links to it, the status notifier and the tray
+// menu; it runs the start-up that waits for the board manager (documents
+// reopened or a new one made, projector mode at start when asked, the status
+// notifier after 660 ticks), records the documents open at quit, and answers
+// the application's commands, received events and tray items.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ACorvaneDocHost.h"
+#include "ACorvaneProjector.h"
+#include "CCorvaneApp.h"
+#include "CMerrowindCommunication.h"
+#include "CWhiteboardLinks.h"
+#include "LBroadcaster.h"
+#include "LListener.h"
+#include "MacOS102Shm.h"
+#include "SnapServices.h"
+#include "WhiteboardServices.h"
+
+class CBoardStatusNotifier;
+class CCorvaneDoc;
+class CCorvaneSettings;
+class CCorvaneTrayMenu;
+class CWhiteboard;
+class LMenuBar;
+
+// Where the application meets the outside: tests move these aside.
+struct SCorvaneAppSetup {
+    std::string panelFolder = CMerrowindCommunication::kDefaultFolder;
+    key_t shmKey = MacOS102Shm::kDefaultKey;
+    std::string panelFifoPath = CPortManager::kPanelFifoPath;
+    double splashSeconds = 2.0;
+    bool trayMenu = true;
+};
+
+class CCorvaneDocApp : public CCorvaneApp,
+                       public LBroadcaster,
+                       public LListener,
+                       public ACorvaneDocHost,
+                       public AWhiteboardApplication,
+                       public ASnapApplication,
+                       public AViewSettingsSource {
+public:
+    // The steps of start-up, in the order they are reached.
+    enum class EStartupStep {
+        Constructed,
+        Initialized,
+        StartupPending,
+        DocumentsReady,  // documents reopened or a new one made; waiting for an active board
+        Running,         // an active board was seen; projector mode switched on when asked
+    };
+    static constexpr UInt32 kNotifierDelay = 660;
+    static constexpr SInt32 kStatusNothingYet = 1;
+    static constexpr SInt32 kStatusBoardRemoved = 3;
+
+    explicit CCorvaneDocApp(const SCorvaneAppSetup& inSetup = {});
+    ~CCorvaneDocApp() override;
+
+    static CCorvaneDocApp* gDocApp;
+
+    // Start-up.
+    bool EnvironmentIsAcceptable() override;
+    void MakeMenuBar() override;
+    void Initialize() override;
+    // The launch without documents to open: the rest waits for the board manager.
+    virtual void StartUp();
+    void SpendTime(const EventRecord& inMacEvent) override;
+    void FinalStartup();
+    void HackFinalStartupPartTwo();
+    EStartupStep GetStartupStep() const { return mStep; }
+
+    // Documents.
+    CPreferences* MakeNewPreferences() override;
+    CDoc* InternalOpenDocument(FSSpec* inSpec) override;
+    CDoc* InternalMakeNewDocument() override;
+    void GetDocTypeList(OSType (&outTypes)[4], long* ioCount) override;
+    static CCorvaneDoc* FindFrontDoc();
+    void DoQuit(SInt32 inSaveOption = 0) override;
+    void ListenToMessage(MessageT inMessage, void* ioParam) override;
+
+    // Settings.
+    // Tells every listener of the preferences (msg_PrefsChanged) and saves the file.
+    void ChangedPreferences() override;
+    virtual void DoPreferences(int inPanel);
+    // The preferences dialog edits a copy and answers true on OK; without one the commands stay disabled.
+    using PreferencesDialog = std::function<bool(CCorvaneSettings& ioCopy, int inPanel)>;
+    void SetPreferencesDialog(PreferencesDialog inDialog) { mPreferencesDialog = std::move(inDialog); }
+    bool HasPreferencesDialog() const { return bool(mPreferencesDialog); }
+    CCorvaneSettings& GetSettings() override;
+
+    // Board status and pens.
+    void SetBoardStatus(SInt32 inStatus) override;
+    SInt32 GetBoardStatus() const override { return mBoardStatus; }
+    void SuppressStatusNotifier(bool inSuppress);
+    CBoardStatusNotifier* GetStatusNotifier() const { return mNotifier.get(); }
+    void BroadcastGlobalColor(SInt32 inPenKind) override;
+    bool GetBoardButtonsEnabled() const { return mBoardButtonsEnabled; }
+    void SetBoardButtonsEnabled(bool inEnabled);
+    UInt32 GetBoardButtonsEnabledTick() const { return mBoardButtonsTick; }
+
+    // Commands, received events and the tray menu.
+    bool ObeyCommand(CommandT inCommand, void* ioParam) override;
+    void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                           Str255 outName) override;
+    // One received event by its number; false for a number nobody answers.
+    virtual bool HandleAppleEvent(SInt32 inNumber);
+    // A tray item's command.
+    OSStatus DoHandleTrayCommand(CommandT inCommand);
+    void ToggleProjector(bool inBroadcast) override;
+    void UpdateDockItems();
+    CCorvaneTrayMenu* GetTrayMenu() const { return mTrayMenu.get(); }
+
+    // The projector; the stand-in answers that it is off and does nothing.
+    void SetProjector(ACorvaneProjector* inProjector);
+    ACorvaneProjector& GetProjector() const { return *mProjector; }
+    bool HasProjector() const;
+    bool Pen_Interrupt(CPenPosition& inSample) override;
+    void TouchPad_Interrupt(int inDX, int inDY, bool inDown, bool inTap) override;
+
+    bool AllowSleep() override;
+    CWhiteboard* GetWhiteboard() const { return mWhiteboard; }
+
+    // Capability flags (set by the start gate).
+    bool mHasWindowManager = false;
+    bool mHasDragImages = false;
+    bool mProjectorFeature = false;
+    bool mDashboardFeature = false;
+    bool mHasInternetConfig = false;
+    bool mHasURLAccess = false;
+    bool mImageFeature = false;
+
+    // ACorvaneDocHost.
+    ALiveBoard* GetLiveBoard() override;
+    LBroadcaster* GetPrefsBroadcaster() override;
+    LListener* GetApplicationListener() override { return this; }
+    SProjectorState GetProjectorState() override;
+    Handle GrabScreen() override { return nullptr; }
+    void ForceUserInteraction() override { AppForceUserInteraction(); }
+    std::vector<UInt8> GetLastPrintRecord() override;
+    void SetLastPrintRecord(const std::vector<UInt8>& inRecord) override;
+
+    // AWhiteboardApplication.
+    void AddApplicationListener(LListener& inListener) override { AddListener(&inListener); }
+
+    // ASnapApplication.
+    void MakeASound(SInt32 inSound) override;
+    void Beep() override;
+    LBroadcaster* GetBroadcaster() override { return this; }
+    bool IsProjectorModeOn() const override { return mProjector->IsOn(); }
+    void WakeUpBoards() override;
+    bool GetTempFolder(std::filesystem::path& outFolder) override;
+
+    // AViewSettingsSource.
+    SViewSettings GetViewSettings() const override;
+
+protected:
+    void EventSuspend(const EventRecord& inMacEvent) override;
+    void EventResume(const EventRecord& inMacEvent) override;
+
+private:
+    CWhiteboard& RequireWhiteboard() const;
+    void MakeStatusNotifier();
+
+    SInt32 mBoardStatus = kStatusNothingYet;
+    UInt32 mNotifierDue;
+    bool mInBroadcastGlobalColor = false;
+    bool mRecordingClosingDocs = false;
+    CWhiteboard* mWhiteboard = nullptr;
+    std::unique_ptr<CLiveBoardLink> mLiveBoardLink;
+    std::unique_ptr<CBoardManagerLink> mBoardManagerLink;
+    std::unique_ptr<CBoardStatusNotifier> mNotifier;
+    ACorvaneProjector* mProjector;
+    bool mStartupPending = false;
+    bool mWaitingForActiveBoard = false;
+    bool mBoardButtonsEnabled = true;
+    UInt32 mBoardButtonsTick;
+    bool mSuppressNotifications = false;
+    bool mMenusUpdated = false;
+    std::unique_ptr<CCorvaneTrayMenu> mTrayMenu;
+    std::unique_ptr<LMenuBar> mMenuBar;
+    EStartupStep mStep = EStartupStep::Constructed;
+    PreferencesDialog mPreferencesDialog;
+};

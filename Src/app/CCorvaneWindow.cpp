@@ -1,0 +1,199 @@
+#include "CCorvaneWindow.h"
+
+#include <array>
+
+#include "CBoardView.h"
+#include "CCorvaneDoc.h"
+#include "CCorvaneToolView.h"
+#include "CSnapListView.h"
+#include "LControl.h"
+#include "LMenuBar.h"
+#include "LStream.h"
+#include "LWindow.h"
+#include "SnapMessages.h"
+#include "UDesktop.h"
+#include "ViewMessages.h"
+
+namespace {
+
+constexpr PaneIDT kTabControl = FourCC("TabV");
+constexpr PaneIDT kBoardView = FourCC("BrdV");
+constexpr PaneIDT kBoardHeader = FourCC("THdr");
+constexpr PaneIDT kScroller = FourCC("ScrL");
+constexpr PaneIDT kSnapList = FourCC("ThmL");
+constexpr PaneIDT kSnapListHeader = FourCC("LHdr");
+constexpr PaneIDT kSelectionMark = FourCC("FuBr");
+constexpr PaneIDT kLogo = FourCC("PLgo");
+constexpr PaneIDT kPalette = FourCC("TbrV");
+constexpr SInt32 kSplitterBytes = 16;  // two bars of two 32-bit places each
+
+// The palette buttons Command keys press, in registration order.
+struct SKeyButton {
+    PaneIDT pane;
+    unsigned char key;
+    bool presses;  // false: the hint only, a menu's key equivalent acts
+};
+constexpr std::array kKeyButtons = {
+    SKeyButton{FourCC("RedB"), 'r', true},  SKeyButton{FourCC("GrnB"), 'g', true},
+    SKeyButton{FourCC("BluB"), 'b', true},  SKeyButton{FourCC("BlkB"), 'u', true},
+    SKeyButton{FourCC("CusB"), '4', true},  SKeyButton{PaneIDT(cmd_ToggleProjector), 'm', false},
+    SKeyButton{PaneIDT(cmd_ZoomTool), '[', false}, SKeyButton{PaneIDT(cmd_ZoomOut), ']', false},
+    SKeyButton{PaneIDT(cmd_FitToWindow), '\\', false}, SKeyButton{FourCC("ArrB"), '1', true},
+    SKeyButton{FourCC("SmEB"), '2', true},  SKeyButton{FourCC("LgEB"), '3', true},
+    SKeyButton{FourCC("SnpB"), 'h', true},  SKeyButton{FourCC("ThnB"), '7', true},
+    SKeyButton{FourCC("MedB"), '8', true},  SKeyButton{FourCC("FatB"), '9', true},
+};
+
+}  // namespace
+
+CCorvaneWindow::CCorvaneWindow(LStream* inStream) : CWindow(inStream) {}
+
+CCorvaneWindow::~CCorvaneWindow() { StopRepeating(); }
+
+void CCorvaneWindow::FinishCreateSelf() {
+    CWindow::FinishCreateSelf();
+    mTabControl = dynamic_cast<LControl*>(FindPaneByID(kTabControl));
+
+    // This window holds one panel, the normal one: the board view, the snapshot list and the palette.
+    mMainBoardView = dynamic_cast<CBoardView*>(FindPaneByID(kBoardView));
+    if (mMainBoardView != nullptr) {
+        mMainBoardView->SetLiveBoard(true);
+        mMainBoardView->SetFitToWindow();
+        mMainBoardView->SetCanZoom(true);
+        LPane* header = FindPaneByID(kBoardHeader);
+        mMainBoardView->mTitlePane = header;
+        if (auto* headerBroadcaster = dynamic_cast<LBroadcaster*>(header)) headerBroadcaster->AddListener(mMainBoardView);
+        AddListener(mMainBoardView);
+    }
+    auto* snapList = dynamic_cast<CSnapListView*>(FindPaneByID(kSnapList));
+    if (snapList != nullptr) {
+        if (mMainBoardView == nullptr) SetLatentSub(snapList);
+        AddListener(snapList);
+        if (LPane* header = FindPaneByID(kSnapListHeader)) snapList->SetTitlePane(header);
+    }
+    const bool selectionMark = FindPaneByID(kSelectionMark) != nullptr;
+    if (selectionMark && snapList == nullptr) mSelectionPanel = 1;
+    if (snapList != nullptr && !selectionMark && mMainBoardView == nullptr) mSnapListPanel = 1;
+
+    for (const SKeyButton& button : kKeyButtons) {
+        if (auto* control = dynamic_cast<LControl*>(FindPaneByID(button.pane))) {
+            AddCommandKeyButton(control, button.key, true, button.presses ? 0 : -1, 1, true);
+        }
+    }
+
+    // The palette's tools talk to the document of this window.
+    if (auto* palette = dynamic_cast<CCorvaneToolView*>(FindPaneByID(kPalette))) {
+        if (auto* doc = dynamic_cast<LListener*>(GetOwnerDoc())) palette->ConnectAnnotationTools(doc, true);
+        if (auto* doc = dynamic_cast<LListener*>(GetOwnerDoc())) {
+            palette->MakeSomeoneListen(doc, FourCC("SnpB"), true);
+            palette->MakeSomeoneListen(doc, FourCC("EAlB"), true);
+        }
+    }
+    if (auto* app = SnapServices::GetApplication()) app->GetBroadcaster()->AddListener(this);
+    if (LMenuBar* menus = LMenuBar::GetCurrentMenuBar()) menus->InstallIn(this);
+    StartRepeating();
+    FitLogo();
+}
+
+void CCorvaneWindow::ResizeFrameBy(SInt16 inWidthDelta, SInt16 inHeightDelta, Boolean inRefresh) {
+    CWindow::ResizeFrameBy(inWidthDelta, inHeightDelta, inRefresh);
+    FitLogo();
+}
+
+void CCorvaneWindow::FitLogo() {
+    LPane* logo = FindPaneByID(kLogo);
+    LPane* palette = FindPaneByID(kPalette);
+    if (logo == nullptr || palette == nullptr) return;
+    SDimension16 window, paletteSize, logoSize;
+    GetFrameSize(window);
+    palette->GetFrameSize(paletteSize);
+    logo->GetFrameSize(logoSize);
+    if (window.width - paletteSize.width < logoSize.width + kLogoMargin) {
+        logo->Hide();
+    } else {
+        logo->Show();
+    }
+}
+
+void CCorvaneWindow::SavePlace(LStream* outPlace) {
+    CWindow::SavePlace(outPlace);
+    // The places of the two splitter bars follow; this layout has none, so they are zero.
+    for (SInt32 i = 0; i < kSplitterBytes / 4; ++i) *outPlace << SInt32(0);
+}
+
+void CCorvaneWindow::RestorePlace(LStream* inPlace) {
+    CWindow::RestorePlace(inPlace);
+    SInt32 ignored = 0;
+    for (SInt32 i = 0; i < kSplitterBytes / 4 && inPlace->GetMarker() + 4 <= inPlace->GetLength(); ++i) {
+        *inPlace >> ignored;
+    }
+}
+
+void CCorvaneWindow::ListenToMessage(MessageT, void*) {}
+
+bool CCorvaneWindow::IsFrontmost() const {
+    return UDesktop::FetchTopRegular() == this && !UDesktop::FrontWindowIsModal();
+}
+
+void CCorvaneWindow::SpendTime(const EventRecord& inMacEvent) {
+    const bool frontmost = IsFrontmost();
+    if (!IsVisible() && inMacEvent.what != nullEvent) {
+        HandleCmdKeyDisplay(true, frontmost);
+    } else {
+        HandleCmdKeyDisplay(false, frontmost);
+    }
+}
+
+bool CCorvaneWindow::HandleKeyPress(const EventRecord& inKeyEvent) {
+    if (HandleCmdKeyPress(inKeyEvent, IsFrontmost())) return true;
+    return CWindow::HandleKeyPress(inKeyEvent);
+}
+
+void CCorvaneWindow::SelectBoard(CPenList* inPage, bool inFlag) {
+    SSelectBoard record{inPage, inFlag};
+    BroadcastMessage(msg_SelectBoard, &record);
+}
+
+void CCorvaneWindow::GetCurrentBoard(CPenList*& outPage, bool& outIsLive) {
+    outPage = nullptr;
+    outIsLive = false;
+    if (mMainBoardView == nullptr) return;
+    outIsLive = mMainBoardView->mLiveBoard;
+    if (!outIsLive) outPage = mMainBoardView->GetPenList();
+}
+
+CPenList* CCorvaneWindow::GetShownSnap() const {
+    if (mMainBoardView == nullptr || mMainBoardView->mLiveBoard) return nullptr;
+    return mMainBoardView->GetPenList();
+}
+
+void CCorvaneWindow::SelectSnap(CPenList* inPage) {
+    CCorvaneDoc* doc = CCorvaneDoc::FindOwnerDoc(this);
+    if (doc == nullptr) return;
+    if (doc->IsFullScreen()) {
+        SelectBoard(inPage, inPage == nullptr);
+        return;
+    }
+    if (IsSnapListPanel() && mSnapListPanel != mNormalPanel && inPage == nullptr) return;
+    SelectBoard(inPage, inPage == nullptr);
+}
+
+void CCorvaneWindow::DisplayCurrentBoard() {
+    if (IsSnapListPanel() && mSnapListPanel != mNormalPanel) GoToNormalPanel();
+    SelectBoard(nullptr, true);
+}
+
+void CCorvaneWindow::DontSelectBoard(CPenList* inPage) {
+    if (inPage != nullptr && GetShownSnap() == inPage) SelectBoard(nullptr, true);
+}
+
+void CCorvaneWindow::HiliteSmallBoard(bool) {}
+
+bool CCorvaneWindow::IsPanelSelected(SInt32 inPanel) const {
+    if (mTabControl == nullptr) return inPanel == 1;
+    return mTabControl->GetValue() == inPanel;
+}
+
+void CCorvaneWindow::GoToPanelIndex(SInt32 inPanel) {
+    if (mTabControl != nullptr) mTabControl->SetValue(inPanel);
+}

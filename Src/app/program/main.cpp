@@ -1,0 +1,76 @@
+// Corvane: builds the one application object, asks the start gate, and runs
+// the event loop until quit; the application object's destructor shuts the
+// services down in order.
+#include <QApplication>
+#include <QDBusConnection>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "AppCommands.h"
+#include "CApp.h"
+#include "CCarbonXSerialPort.h"
+#include "CCorvaneCommandLine.h"
+#include "CCorvaneDBusAdaptor.h"
+#include "CCorvaneDocApp.h"
+#include "CSplashHandler.h"
+#include "EventPump.h"
+#include "Files.h"
+#include "LException.h"
+#include "MyRegisterClasses.h"
+
+int main(int argc, char** argv) {
+    QApplication qt(argc, argv);
+    QApplication::setApplicationName("Corvane");
+    QApplication::setDesktopFileName("org.corvane.Corvane");
+
+    const CCorvaneCommandLine line = CCorvaneCommandLine::Parse(argc, argv, std::getenv("CORVANE_PORTS"));
+    if (line.help || !line.error.empty()) {
+        if (!line.error.empty()) std::fprintf(stderr, "Corvane: %s\n", line.error.c_str());
+        std::fputs(CCorvaneCommandLine::Usage(), line.help ? stdout : stderr);
+        return line.help ? 0 : 2;
+    }
+    CCarbonXSerialPort::SetExtraPortPaths(line.ports);
+
+    CSplashHandler::RegisterSplashClasses();
+    CApp::SetClassRegistration(MyRegisterClasses);
+    try {
+        CCorvaneDocApp app;
+        // Other programs reach the application on the session bus, when there is one.
+        std::unique_ptr<CCorvaneDBusAdaptor> adaptor;
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (bus.isConnected()) {
+            adaptor = std::make_unique<CCorvaneDBusAdaptor>(app, bus);
+            adaptor->Register(true);
+        }
+        if (app.ReadyToRun()) {
+            // The launch: documents named on the command line open, else the deferred start-up runs.
+            std::vector<std::string> documents = line.documents;
+            UEventPump::PostFrameworkCall([&app, documents] {
+                if (documents.empty()) {
+                    app.HandleAppleEvent(ae_OpenApplication);
+                    return;
+                }
+                for (const std::string& path : documents) {
+                    FSSpec spec;
+                    if (FileSystem::MakeSpec(path, spec) == noErr) {
+                        app.OpenDocument(&spec);
+                    } else {
+                        std::fprintf(stderr, "Corvane: %s cannot be opened\n", path.c_str());
+                    }
+                }
+            });
+            app.Run();
+        }
+    } catch (const LException& e) {
+        std::fprintf(stderr, "Corvane: could not start (error %d)\n", int(e.GetErrorCode()));
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Corvane: could not start: %s\n", e.what());
+        return 1;
+    } catch (...) {
+        std::fprintf(stderr, "Corvane: could not start\n");
+        return 1;
+    }
+    return 0;
+}
