@@ -255,6 +255,10 @@ TEST_F(CorvaneDoc, TheSelectionFollowsTheTargetInTheWindowOrTheFullScreenBoard) 
     }
     const std::vector<CPenList*> snaps = doc->GetSnapList().GetSnaps();
     CPenList* live = &mHost.mBoard.mLive;
+    EXPECT_EQ(CCorvaneDoc::FindOwnerDoc(doc->GetDocWindow()), doc.get());
+    EXPECT_EQ(CCorvaneDoc::FindOwnerDoc(nullptr), nullptr);
+    EXPECT_TRUE(CCorvaneDoc::IsValidCorvaneDocument(doc.get()));
+    EXPECT_FALSE(CCorvaneDoc::IsValidCorvaneDocument(nullptr));
 
     auto* group = new CSnapGroup(doc->GetDocWindow(), nullptr);
     group->SetGroup({snaps[2], snaps[0]});
