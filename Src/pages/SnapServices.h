@@ -12,6 +12,7 @@
 #include "Pictures.h"
 #include "ToolboxTypes.h"
 
+class CBoardImage;
 class CPenList;
 class CPicRef;
 class CSnapGroup;
@@ -94,6 +95,9 @@ public:
     // Drags the selected pages of the group; true when a drag took place, and
     // outToTrash tells whether it ended in the trash.
     virtual bool HandleDrag(LPane* source, const SMouseDownEvent& mouseDown, CSnapGroup* group, bool* outToTrash) = 0;
+    // Drags the one page the renderer draws, with the outline in global coordinates.
+    virtual bool HandlePageDrag(LPane* source, const SMouseDownEvent& mouseDown, CBoardImage* renderer,
+                                const Rect& outline, bool* outToTrash) = 0;
     virtual void ExportImage(LCommander* commander, CPenList* page) = 0;
     virtual void ExportImages(LCommander* commander, const std::vector<CPenList*>& pages) = 0;
     // A new picture the caller owns; false when cancelled or nothing was read.

@@ -9,25 +9,6 @@
 
 namespace {
 
-struct FakeExport : ASnapExport {
-    bool HandleDrag(LPane* source, const SMouseDownEvent&, CSnapGroup* group, bool* outToTrash) override {
-        drags.push_back({source, group});
-        *outToTrash = toTrash;
-        return true;
-    }
-    void ExportImage(LCommander*, CPenList* page) override { exported.push_back(page); }
-    void ExportImages(LCommander*, const std::vector<CPenList*>& pages) override { exported = pages; }
-    bool ImportImage(LCommander*, PicHandle*) override { return false; }
-    bool ImportImage(LCommander*, const std::filesystem::path&, PicHandle*) override { return false; }
-    struct Drag {
-        LPane* source;
-        CSnapGroup* group;
-    };
-    std::vector<Drag> drags;
-    std::vector<CPenList*> exported;
-    bool toTrash = false;
-};
-
 SMouseDownEvent ClickAt(const CSnapPane& pane, bool shift, bool onTitle = false) {
     Rect r = onTitle ? pane.CalcLocalTextRect() : pane.CalcLocalBoardRect();
     SMouseDownEvent e;

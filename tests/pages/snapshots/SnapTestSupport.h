@@ -178,6 +178,47 @@ public:
     LBroadcaster broadcaster;
 };
 
+// The export service: records drags, exports and imports.
+class FakeExport : public ASnapExport {
+public:
+    bool HandleDrag(LPane* source, const SMouseDownEvent&, CSnapGroup* group, bool* outToTrash) override {
+        drags.push_back({source, group});
+        *outToTrash = toTrash;
+        return true;
+    }
+    bool HandlePageDrag(LPane* source, const SMouseDownEvent&, CBoardImage* renderer, const Rect& outline,
+                        bool* outToTrash) override {
+        pageDrags.push_back({source, renderer, outline});
+        *outToTrash = toTrash;
+        return true;
+    }
+    void ExportImage(LCommander*, CPenList* page) override { exported.push_back(page); }
+    void ExportImages(LCommander*, const std::vector<CPenList*>& pages) override { exported = pages; }
+    bool ImportImage(LCommander*, PicHandle*) override { return false; }
+    bool ImportImage(LCommander*, const std::filesystem::path& file, PicHandle* outPicture) override {
+        imported.push_back(file);
+        if (importedPicture == nullptr) return false;
+        *outPicture = importedPicture;
+        importedPicture = nullptr;
+        return true;
+    }
+    struct Drag {
+        LPane* source;
+        CSnapGroup* group;
+    };
+    struct PageDrag {
+        LPane* source;
+        CBoardImage* renderer;
+        Rect outline;
+    };
+    std::vector<Drag> drags;
+    std::vector<PageDrag> pageDrags;
+    std::vector<CPenList*> exported;
+    bool toTrash = false;
+    std::vector<std::filesystem::path> imported;
+    PicHandle importedPicture = nullptr;  // handed over by the next file import
+};
+
 // Registers fakes for the length of a test and takes them away afterwards.
 struct ScopedSnapServices {
     explicit ScopedSnapServices(FakeSnapDoc* doc) {
