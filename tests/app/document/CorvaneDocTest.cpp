@@ -33,7 +33,10 @@ public:
     }
     LListener* GetApplicationListener() override { return &mApp; }
     SProjectorState GetProjectorState() override { return mProjector; }
-    Handle GrabScreen() override { return nullptr; }
+    Handle GrabScreen() override {
+        ++mGrabs;
+        return mGrabSucceeds ? NewHandle(16) : nullptr;
+    }
     void ForceUserInteraction() override { ++mAttention; }
     std::vector<UInt8> GetLastPrintRecord() override { return mPrintRecord; }
     void SetLastPrintRecord(const std::vector<UInt8>& record) override { mPrintRecord = record; }
@@ -54,6 +57,19 @@ public:
     SProjectorState mProjector;
     int mAttention = 0;
     std::vector<UInt8> mPrintRecord;
+    int mGrabs = 0;
+    bool mGrabSucceeds = true;
+};
+
+// Above the document: records the commands that reach it and takes the pictures offered.
+struct RecordingSuper : LCommander {
+    RecordingSuper() : LCommander(nullptr) {}
+    bool ObeyCommand(CommandT command, void* param) override {
+        mCommands.push_back(command);
+        if (param != nullptr) DisposeHandle(static_cast<Handle>(param));
+        return true;
+    }
+    std::vector<CommandT> mCommands;
 };
 
 struct CountingSounds : ASoundSink {
@@ -245,6 +261,30 @@ TEST_F(CorvaneDoc, EraseAllWithTheProjectorInFrontErasesThePageThatEnabledIt) {
     ASSERT_TRUE(doc->CanEraseAll());
     doc->DoEraseAll();
     EXPECT_TRUE(mHost.mBoard.mLive.GetPens().empty());
+}
+
+TEST_F(CorvaneDoc, WithTheProjectorOnSnapshotsAreScreenShotsOrTheAnnotatedPage) {
+    RecordingSuper super;
+    std::unique_ptr<CCorvaneDoc> doc(new CCorvaneDoc(&super, nullptr));
+    mHost.mProjector.mOn = true;
+    UFrontProcess::SetOracle([] { return false; });
+    ASSERT_EQ(doc->GetProgramMode(), kMode_ProjectorBehind);
+    EXPECT_TRUE(doc->CanSnap()) << "the screen can always be snapped";
+    doc->DoSnap();
+    doc->DoScreenShot();
+    mHost.mGrabSucceeds = false;
+    doc->DoSnap();  // no picture: nothing offered
+    EXPECT_EQ(mHost.mGrabs, 3);
+
+    mHost.mProjector.mAnnotating = true;
+    ASSERT_EQ(doc->GetProgramMode(), kMode_Annotation);
+    doc->DoSnap();
+    doc->DoScreenShot();
+    EXPECT_EQ(mHost.mGrabs, 3) << "annotation snaps the page, not the screen";
+    EXPECT_EQ(super.mCommands, (std::vector<CommandT>{cmd_AddScreenShotWithNotes, cmd_AddScreenShotSnap,
+                                                      cmd_SnapActivePageWithNotes, cmd_SnapActivePage}));
+    EXPECT_TRUE(doc->GetSnapList().IsEmpty());
+    EXPECT_EQ(mSounds.mPlayed, 0);
 }
 
 TEST_F(CorvaneDoc, TheSelectionFollowsTheTargetInTheWindowOrTheFullScreenBoard) {
