@@ -110,6 +110,23 @@ TEST_F(AutoTimers, AutosnapWaitsUntilTheBoardHasBeenLeftAloneForItsInterval) {
     EXPECT_EQ(mDoc.mSnaps.size(), 2u) << "re-armed after each run; the snap itself refuses an unchanged board";
 }
 
+TEST_F(AutoTimers, DeadlinesHoldAcrossTheWrapOfTheTickCount) {
+    mClock.SetTicks(0xFFFFFFFFu - 1000);
+    mDoc.mSettings.mAutoSave = true;
+    mDoc.mSettings.mAutoSaveMinutes = 1;
+    mTimers.RefreshAutoSave();
+    EXPECT_EQ(mTimers.GetAutoSaveDue(), UInt32(0xFFFFFFFFu - 1000 + 3600));
+    RunUntil(0xFFFFFFFFu - 100);
+    EXPECT_TRUE(mDoc.mSaves.empty()) << "a wrapped deadline is not already past";
+    const UInt32 start = mClock.Ticks();
+    for (int k = 0; k < 60 && mDoc.mSaves.empty(); ++k) {
+        mClock.AdvanceTicks(60);
+        mTimers.SpendTime();
+    }
+    ASSERT_EQ(mDoc.mSaves.size(), 1u);
+    EXPECT_LT(mDoc.mSaves[0] - start, 3600u);
+}
+
 TEST_F(AutoTimers, DisarmedTimersDoNothingAndOutlandishMinutesStayUsable) {
     RunUntil(1000 + 100000);
     EXPECT_TRUE(mDoc.mSaves.empty());

@@ -261,6 +261,15 @@ TEST_F(CorvaneDoc, EraseAllWithTheProjectorInFrontErasesThePageThatEnabledIt) {
     ASSERT_TRUE(doc->CanEraseAll());
     doc->DoEraseAll();
     EXPECT_TRUE(mHost.mBoard.mLive.GetPens().empty());
+
+    // Snap and erase: the board's ink goes into the list and off the board.
+    EXPECT_FALSE(doc->CanSnapEraseAll());
+    DocTest::Draw(mHost.mBoard.mLive, 3000, 3000);
+    ASSERT_TRUE(doc->CanSnapEraseAll());
+    doc->DoSnapEraseAll();
+    EXPECT_EQ(doc->GetSnapList().Count(), 2);
+    EXPECT_FALSE(doc->GetSnapList().GetSnaps()[1]->GetPens().empty());
+    EXPECT_TRUE(mHost.mBoard.mLive.GetPens().empty());
 }
 
 TEST_F(CorvaneDoc, WithTheProjectorOnSnapshotsAreScreenShotsOrTheAnnotatedPage) {
