@@ -112,7 +112,8 @@ private:
     void HandleAnnotateButton();
     // A board of a panel event on a new port node of its own.
     CPhysicalBoard* CreatePortNodeWithData(const MerrowindBoard& board, bool handedOver);
-    // The chosen record becomes the configured board (configuration step 7).
+    bool IsConfigured(CVirtualBoard* record) const;
+    // The chosen record becomes the configured board.
     void InstallRecord(CVirtualBoard* record);
     void TakeRecordMetrics(CVirtualBoard& record);
     static std::string PortNameOf(CPhysicalBoard* board);

@@ -27,11 +27,15 @@ void CWhiteboard::TakeRecordMetrics(CVirtualBoard& record) {
     mConfiguration.GetDefaultMetrics() = mMetrics;
 }
 
+bool CWhiteboard::IsConfigured(CVirtualBoard* record) const {
+    const auto& boards = mConfiguration.GetBoards();
+    return record != nullptr && std::find(boards.begin(), boards.end(), record) != boards.end();
+}
+
 void CWhiteboard::InstallRecord(CVirtualBoard* record) {
     // A dialog may hand back the configured record itself: it must survive
     // the replacement of the configured records.
-    const auto& boards = mConfiguration.GetBoards();
-    const bool configured = std::find(boards.begin(), boards.end(), record) != boards.end();
+    const bool configured = IsConfigured(record);
     if (!configured) mConfiguration.DeleteBoards();
     WhiteboardTrace("<CWhiteboard>apply board...add board");
     record->StartBoard();
@@ -75,7 +79,9 @@ void CWhiteboard::ConfigureBoard(LCommander* super) {
                 node->SetPanelLink(this);
             }
         }
+        // The wait handles the panel's events, which may replace the configured board.
         mLink->RequestBoardListAndWait();
+        configured = mConfiguration.GetFirstBoard();
     }
 
     bool projectorWasOn = Projector().IsOn();
@@ -92,8 +98,8 @@ void CWhiteboard::ConfigureBoard(LCommander* super) {
         if (panelRunning) manager->StartIdling();
         return;
     }
-    // The dialog's record is ours from here on.
-    std::unique_ptr<CVirtualBoard> owned(record == configured ? nullptr : record);
+    // A record the dialog made is ours from here on.
+    std::unique_ptr<CVirtualBoard> owned(IsConfigured(record) ? nullptr : record);
     CPhysicalBoard* chosen = record->GetPhysicalBoard();
 
     bool releaseFailed = false;
@@ -143,7 +149,7 @@ void CWhiteboard::CalibrateHardware(LCommander* super) {
     CVirtualBoard* record = configured;
     bool coordinates = false;
     if (Dialogs().SelectBoard(super, &record, &coordinates, true) && record != nullptr) {
-        std::unique_ptr<CVirtualBoard> owned(record == configured ? nullptr : record);
+        std::unique_ptr<CVirtualBoard> owned(IsConfigured(record) ? nullptr : record);
         if (CPhysicalBoard* board = record->GetPhysicalBoard()) {
             if (coordinates) {
                 Dialogs().SetBoardCoordinates(super, *board);
@@ -151,7 +157,9 @@ void CWhiteboard::CalibrateHardware(LCommander* super) {
                 ETouchBoardType type = touch->GetBoardType();
                 if (Dialogs().SelectTouchBoardType(super, type) && record->GetPhysicalBoard() == board)
                     Dialogs().CalibrateTouchBoard(super, *touch, type);
-                // A board unplugged during the dialogs has no geometry left to take.
+                // The dialogs run the event loop: the configured board may have
+                // changed meanwhile, and an unplugged board has no geometry left.
+                configured = mConfiguration.GetFirstBoard();
                 if (configured != nullptr && record->GetPhysicalBoard() == board) {
                     configured->SetBoardMetrics(*touch->GetBoardMetrics());
                     TakeRecordMetrics(*configured);
@@ -165,6 +173,7 @@ void CWhiteboard::CalibrateHardware(LCommander* super) {
             }
         }
         owned.reset();
+        configured = mConfiguration.GetFirstBoard();
         if (CPortManager* manager = CPortManager::GetPortManager())
             manager->KillAllNodesExcept(configured ? configured->GetPhysicalBoard() : nullptr);
     }

@@ -74,6 +74,7 @@ class ScriptedDialogs : public AWhiteboardDialogs {
 public:
     bool SelectBoard(LCommander*, CVirtualBoard** record, bool* coordinates, bool calibration) override {
         calls.push_back(calibration ? "select calibration" : "select");
+        offered = *record;
         if (onSelect) onSelect();
         if (selectOK && chosen) *record = chosen;
         if (coordinates) *coordinates = chooseCoordinates;
@@ -99,6 +100,7 @@ public:
     }
 
     bool selectOK = false;
+    CVirtualBoard* offered = nullptr;  // the record the selection started from
     CVirtualBoard* chosen = nullptr;
     bool chooseCoordinates = false;
     bool typeOK = true;

@@ -120,6 +120,24 @@ TEST_F(WhiteboardWithPanel, ABoardChosenFromThePanelsListComesInOnlyOnceThePanel
     EXPECT_EQ(requests.substr(requests.size() - std::min(requests.size(), last.size())), last) << requests;
 }
 
+// The wait for the board list handles the panel's events as they come; one
+// of them may replace the configured record before the dialog starts.
+TEST_F(WhiteboardWithPanel, TheSelectionStartsFromTheBoardConfiguredWhileTheListWasAwaited) {
+    const std::string reply = std::string("eBoardList=") + kReleased + "eBoardList|0|\\n";
+    FakePanelProcess panel(folder.Path(), {reply});
+    CPortManager manager(folder.Path() + "/Merrowind");
+    CWhiteboard board(folder.Path());
+    board.SetServices({&app, &projector, &settings, &dialogs});
+    board.GetBoardConfiguration().AddBoard(new CVirtualBoard());  // remembered, its board not found
+
+    board.ConfigureBoard(nullptr);  // cancelled
+
+    ASSERT_TRUE(board.HaveBoards());
+    EXPECT_EQ(dialogs.offered, board.GetBoardConfiguration().GetFirstBoard());
+    ASSERT_NE(dialogs.offered->GetPhysicalBoard(), nullptr);
+    EXPECT_EQ(dialogs.offered->GetPhysicalBoard()->GetPort()->GetCarbonPortName().first, "ttyS7");
+}
+
 TEST_F(WhiteboardWithPanel, AManagerGoneBeforeThePortNodesLeavesThemNothingToCall) {
     FakePanelProcess panel(folder.Path());
     CPortManager manager(folder.Path() + "/Merrowind");
