@@ -81,12 +81,6 @@ void OvalRegion(RgnHandle outRgn, const Rect& r) {
     ::CloseRgn(outRgn);
 }
 
-Handle HandleFrom(const QByteArray& bytes) {
-    Handle h = NewHandle(SInt32(bytes.size()));
-    if (h != nullptr) std::copy(bytes.begin(), bytes.end(), *h);
-    return h;
-}
-
 }  // namespace
 
 namespace AnnotationServices {
@@ -536,11 +530,7 @@ void CBoardViewAnnotation::ReceiveDragItem(const SDropDrag&, const CDropItem& in
     ASnapDocument* doc = SnapServices::FindOwnerDoc(mView);
     if (page == nullptr || doc == nullptr) return;
     if (inItem.picture && !inItem.picture->isEmpty()) {
-        const auto& bytes = *inItem.picture;
-        const PictCodec::Info info =
-            PictCodec::Examine(reinterpret_cast<const UInt8*>(bytes.data()), size_t(bytes.size()));
-        if (info.version == 0 || info.status == PictCodec::Status::kMalformed) return;
-        Handle picture = HandleFrom(bytes);
+        Handle picture = PageDrag::PictureHandleFrom(*inItem.picture);
         if (picture == nullptr) return;
         LUndoer::PostActionFrom(mView, doc->MakeChangeBackdropAction(page, CPicRef(new CPicHandle(picture, true, true, false))));
         SnapServices::PlayDropSound();

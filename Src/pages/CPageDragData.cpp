@@ -65,6 +65,19 @@ std::vector<CDropItem> ItemsOf(const QMimeData& data) {
     return items;
 }
 
+Handle HandleFrom(const QByteArray& bytes) {
+    Handle h = NewHandle(SInt32(bytes.size()));
+    if (h != nullptr) std::copy(bytes.begin(), bytes.end(), *h);
+    return h;
+}
+
+Handle PictureHandleFrom(const QByteArray& bytes) {
+    if (bytes.isEmpty()) return nullptr;
+    const PictCodec::Info info = PictCodec::Examine(reinterpret_cast<const UInt8*>(bytes.data()), size_t(bytes.size()));
+    if (info.version == 0 || info.status == PictCodec::Status::kMalformed) return nullptr;
+    return HandleFrom(bytes);
+}
+
 QByteArray PictFromImage(const QImage& image) {
     if (image.isNull() || image.width() > 4095 || image.height() > 4095) return {};
     const Rect r{0, 0, SInt16(image.height()), SInt16(image.width())};

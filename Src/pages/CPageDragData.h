@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "Handle.h"
 #include "ToolboxTypes.h"
 
 class CBoardImage;
@@ -48,6 +49,11 @@ namespace PageDrag {
 // The items of a drop: one per dragged page from this process; from elsewhere
 // one item with the page stream or picture offered, or one item per local file.
 std::vector<CDropItem> ItemsOf(const QMimeData& data);
+
+// A new handle with a copy of the bytes; nullptr without memory.
+Handle HandleFrom(const QByteArray& bytes);
+// A new handle holding dropped picture bytes, once they read as a whole picture; nullptr otherwise.
+Handle PictureHandleFrom(const QByteArray& bytes);
 
 // PICT picture bytes (without the 512-byte file header) of an image; empty when it cannot be made.
 QByteArray PictFromImage(const QImage& image);

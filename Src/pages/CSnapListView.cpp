@@ -40,17 +40,11 @@ private:
     LCommander* mSaved;
 };
 
-Handle HandleFrom(const QByteArray& bytes) {
-    Handle h = NewHandle(SInt32(bytes.size()));
-    if (h != nullptr) std::copy(bytes.begin(), bytes.end(), *h);
-    return h;
-}
-
 // A page read from a dropped page stream (no length word); nullptr when the stream
 // is refused: the page's reader checks every count against what remains.
 CPenList* ReadDroppedPage(const QByteArray& bytes) {
     if (bytes.isEmpty()) return nullptr;
-    Handle h = HandleFrom(bytes);
+    Handle h = PageDrag::HandleFrom(bytes);
     if (h == nullptr) return nullptr;
     LHandleStream stream(h);
     auto page = std::make_unique<CPenList>(0, 0);
@@ -64,10 +58,7 @@ CPenList* ReadDroppedPage(const QByteArray& bytes) {
 
 // A page whose backdrop is the dropped picture; nullptr when the bytes are no picture.
 CPenList* PageFromPicture(const QByteArray& bytes) {
-    if (bytes.isEmpty()) return nullptr;
-    const PictCodec::Info info = PictCodec::Examine(reinterpret_cast<const UInt8*>(bytes.data()), size_t(bytes.size()));
-    if (info.version == 0 || info.status == PictCodec::Status::kMalformed) return nullptr;
-    Handle h = HandleFrom(bytes);
+    Handle h = PageDrag::PictureHandleFrom(bytes);
     if (h == nullptr) return nullptr;
     return new CPenList(CPicRef(new CPicHandle(h, true, true, false)));
 }
