@@ -1,5 +1,6 @@
 #include "ViewCompiler.h"
 
+#include <array>
 #include <map>
 #include <vector>
 
@@ -33,15 +34,16 @@ struct Writer {
     throw ViewCompiler::Error(what);
 }
 
+long long CodeOf(const std::string& s) {
+    if (s.size() != 4) Fail("four-character code expected: '" + s + "'");
+    return (long long)((UInt32(UInt8(s[0])) << 24) | (UInt32(UInt8(s[1])) << 16) | (UInt32(UInt8(s[2])) << 8) |
+                       UInt32(UInt8(s[3])));
+}
+
 // A four-character code given as text, or a number.
 long long Code(const json& value) {
     if (value.is_number_integer()) return value.get<long long>();
-    if (value.is_string()) {
-        const std::string s = value.get<std::string>();
-        if (s.size() != 4) Fail("four-character code expected: '" + s + "'");
-        return (long long)((UInt32(UInt8(s[0])) << 24) | (UInt32(UInt8(s[1])) << 16) | (UInt32(UInt8(s[2])) << 8) |
-                           UInt32(UInt8(s[3])));
-    }
+    if (value.is_string()) return CodeOf(value.get_ref<const std::string&>());
     Fail("a code must be four characters or a number");
 }
 
@@ -53,72 +55,101 @@ bool Flag(const json& obj, const char* key, bool fallback) {
     return obj.contains(key) ? obj.at(key).get<bool>() : fallback;
 }
 
-json Pair(const json& obj, const char* key, json fallback) {
-    json v = obj.contains(key) ? obj.at(key) : fallback;
-    if (!v.is_array() || v.size() != 2) Fail(std::string("two numbers expected for ") + key);
-    return v;
+// Members are read in place and defaults are plain values: copies of JSON values, and loops over
+// temporary ones, are where GCC's uninitialised-use analysis loses its way inside the JSON library.
+const json& Section(const json& obj, const char* key) {
+    static const json kEmpty = json::object();
+    return obj.contains(key) ? obj.at(key) : kEmpty;
 }
 
-void Color(Writer& w, const json& rgb) {
-    if (!rgb.is_array() || rgb.size() != 3) Fail("a colour is three numbers");
-    for (const json& c : rgb) w.I16(c.get<long>());
+const json& List(const json& obj, const char* key) {
+    static const json kEmpty = json::array();
+    return obj.contains(key) ? obj.at(key) : kEmpty;
 }
+
+template <std::size_t N>
+std::array<long long, N> Numbers(const json& obj, const char* key, const std::array<long long, N>& fallback,
+                                 const char* what) {
+    if (!obj.contains(key)) return fallback;
+    const json& v = obj.at(key);
+    if (!v.is_array() || v.size() != N) Fail(std::string(what) + " for " + key);
+    std::array<long long, N> numbers{};
+    for (std::size_t i = 0; i < N; ++i) numbers[i] = v[i].get<long long>();
+    return numbers;
+}
+
+std::array<long long, 2> Pair(const json& obj, const char* key, const std::array<long long, 2>& fallback) {
+    return Numbers<2>(obj, key, fallback, "two numbers expected");
+}
+
+void Color(Writer& w, const json& obj, const char* key, const std::array<long long, 3>& fallback) {
+    for (long long c : Numbers<3>(obj, key, fallback, "a colour is three numbers")) w.I16(long(c));
+}
+
+void Colors8(Writer& w, const json& obj, const char* key) {
+    for (long long c : Numbers<3>(obj, key, {}, "an 8-bit colour is three numbers")) w.U8(unsigned(c));
+}
+
+constexpr std::array<long long, 3> kBlack = {0, 0, 0};
+constexpr std::array<long long, 3> kWhite = {65535, 65535, 65535};
 
 // ---- Groups ---------------------------------------------------------------------------
 
 void PaneGroup(Writer& w, const json& object) {
-    const json pane = object.value("pane", json::object());
-    const json size = Pair(pane, "size", json::array({0, 0}));
-    const json at = Pair(pane, "at", json::array({0, 0}));
+    const json& pane = Section(object, "pane");
+    const auto size = Pair(pane, "size", {0, 0});
+    const auto at = Pair(pane, "at", {0, 0});
     w.I32(pane.contains("id") ? Code(pane.at("id")) : 0);
-    w.I16(size[0].get<long>());
-    w.I16(size[1].get<long>());
+    w.I16(long(size[0]));
+    w.I16(long(size[1]));
     w.U8(Flag(pane, "visible", true));
     w.U8(Flag(pane, "enabled", true));
-    const json bind = pane.value("bind", json::array({false, false, false, false}));
-    if (!bind.is_array() || bind.size() != 4) Fail("bind is four flags: left, top, right, bottom");
-    for (const json& b : bind) w.U8(b.get<bool>());
-    w.I32(at[0].get<long long>());
-    w.I32(at[1].get<long long>());
+    if (pane.contains("bind")) {
+        const json& bind = pane.at("bind");
+        if (!bind.is_array() || bind.size() != 4) Fail("bind is four flags: left, top, right, bottom");
+        for (const json& b : bind) w.U8(b.get<bool>());
+    } else {
+        for (int i = 0; i < 4; ++i) w.U8(0);
+    }
+    w.I32(at[0]);
+    w.I32(at[1]);
     w.I32(Int(pane, "userCon", 0));
     w.I32(-1);  // inside the default view
 }
 
 void ViewGroup(Writer& w, const json& object) {
-    const json pane = object.value("pane", json::object());
-    const json view = object.value("view", json::object());
-    const json image = Pair(view, "image", Pair(pane, "size", json::array({0, 0})));
-    const json scroll = Pair(view, "scroll", json::array({0, 0}));
-    const json unit = Pair(view, "unit", json::array({1, 1}));
-    w.I32(image[0].get<long long>());
-    w.I32(image[1].get<long long>());
-    w.I32(scroll[0].get<long long>());
-    w.I32(scroll[1].get<long long>());
-    w.I32(unit[0].get<long long>());
-    w.I32(unit[1].get<long long>());
+    const json& view = Section(object, "view");
+    for (const auto& pair : {Pair(view, "image", Pair(Section(object, "pane"), "size", {0, 0})),
+                             Pair(view, "scroll", {0, 0}), Pair(view, "unit", {1, 1})}) {
+        w.I32(pair[0]);
+        w.I32(pair[1]);
+    }
     w.I16(Int(view, "overhang", 0));
 }
 
 void WindowGroup(Writer& w, const json& object) {
-    const json window = object.value("window", json::object());
+    const json& window = Section(object, "window");
     static const std::map<std::string, UInt32> kAttributes = {
         {"modal", 1u << 31},   {"floating", 1u << 30},  {"regular", 1u << 29},   {"utility", 1u << 28},
         {"closeBox", 1u << 1}, {"resizable", 1u << 4}, {"targetable", 1u << 7}, {"hideOnSuspend", 1u << 8}};
     UInt32 attributes = 0;
-    for (const json& name : window.value("attributes", json::array({"regular", "closeBox", "targetable"}))) {
-        auto it = kAttributes.find(name.get<std::string>());
-        if (it == kAttributes.end()) Fail("unknown window attribute " + name.get<std::string>());
-        attributes |= it->second;
+    if (window.contains("attributes")) {
+        for (const json& name : window.at("attributes")) {
+            auto it = kAttributes.find(name.get<std::string>());
+            if (it == kAttributes.end()) Fail("unknown window attribute " + name.get<std::string>());
+            attributes |= it->second;
+        }
+    } else {
+        attributes = kAttributes.at("regular") | kAttributes.at("closeBox") | kAttributes.at("targetable");
     }
     w.PString(window.value("title", std::string()));
     w.I32(attributes);
-    const json bounds = window.value("bounds", json::array());
-    if (!bounds.is_array() || bounds.size() != 4) Fail("window bounds are top, left, bottom, right");
-    for (const json& b : bounds) w.I16(b.get<long>());
+    if (!window.contains("bounds")) Fail("window bounds are top, left, bottom, right");
+    for (long long b : Numbers<4>(window, "bounds", {}, "window bounds are top, left, bottom, right")) w.I16(long(b));
 }
 
 void ControlGroup(Writer& w, const json& object) {
-    const json control = object.value("control", json::object());
+    const json& control = Section(object, "control");
     w.I32(control.contains("message") ? Code(control.at("message")) : 0);
     w.I32(Int(control, "value", 0));
     w.I32(Int(control, "min", 0));
@@ -128,7 +159,7 @@ void ControlGroup(Writer& w, const json& object) {
 void TitleGroup(Writer& w, const json& object) { w.PString(object.value("title", std::string())); }
 
 void ItemsGroup(Writer& w, const json& object) {
-    const json items = object.value("items", json::array());
+    const json& items = List(object, "items");
     w.I16(long(items.size()));
     for (const json& item : items) w.PString(item.get<std::string>());
 }
@@ -139,51 +170,44 @@ void TextGroup(Writer& w, const json& object) {
 }
 
 void ScrollerGroup(Writer& w, const json& object) {
-    const json scroller = object.value("scroller", json::object());
+    const json& scroller = Section(object, "scroller");
     for (const char* key : {"h", "v"}) {
-        const json indents = scroller.value(key, json());
-        if (indents.is_null()) {
-            w.I16(-1);
-            w.I16(-1);
-        } else {
-            const json p = Pair(scroller, key, json());
-            w.I16(p[0].get<long>());
-            w.I16(p[1].get<long>());
-        }
+        const bool none = !scroller.contains(key) || scroller.at(key).is_null();
+        const auto indents = none ? std::array<long long, 2>{-1, -1} : Pair(scroller, key, {});
+        w.I16(long(indents[0]));
+        w.I16(long(indents[1]));
     }
     w.I32(scroller.contains("view") ? Code(scroller.at("view")) : -1);
 }
 
 void AttachmentGroup(Writer& w, const json& object) {
-    const json attachment = object.value("attachment", json::object());
+    const json& attachment = Section(object, "attachment");
     w.I32(attachment.contains("message") ? Code(attachment.at("message")) : 811);
     w.U8(Flag(attachment, "executeHost", true));
 }
 
 void BorderGroup(Writer& w, const json& object) {
-    const json pen = Pair(object, "pen", json::array({1, 1}));
-    w.I16(pen[0].get<long>());
-    w.I16(pen[1].get<long>());
+    const auto pen = Pair(object, "pen", {1, 1});
+    w.I16(long(pen[0]));
+    w.I16(long(pen[1]));
     w.I16(Int(object, "mode", 8));
-    const json pattern = object.value("pattern", json::array({255, 255, 255, 255, 255, 255, 255, 255}));
-    if (pattern.size() != 8) Fail("a pattern is eight bytes");
-    for (const json& b : pattern) w.U8(b.get<unsigned>());
-    Color(w, object.value("fore", json::array({0, 0, 0})));
-    Color(w, object.value("back", json::array({65535, 65535, 65535})));
+    const auto pattern =
+        Numbers<8>(object, "pattern", {255, 255, 255, 255, 255, 255, 255, 255}, "a pattern is eight bytes");
+    for (long long b : pattern) w.U8(unsigned(b));
+    Color(w, object, "fore", kBlack);
+    Color(w, object, "back", kWhite);
 }
 
 void ColorsGroup(Writer& w, const json& object) {
-    Color(w, object.value("fore", json::array({0, 0, 0})));
-    Color(w, object.value("back", json::array({65535, 65535, 65535})));
+    Color(w, object, "fore", kBlack);
+    Color(w, object, "back", kWhite);
 }
 
 void Colors8Group(Writer& w, const json& object) {
     for (const char* key : {"fore8", "back8"}) {
         if (object.contains(key)) {
-            const json rgb = object.at(key);
-            if (!rgb.is_array() || rgb.size() != 3) Fail("an 8-bit colour is three numbers");
             w.U8(1);
-            for (const json& c : rgb) w.U8(c.get<unsigned>());
+            Colors8(w, object, key);
         } else {
             for (int i = 0; i < 4; ++i) w.U8(0);
         }
@@ -191,7 +215,7 @@ void Colors8Group(Writer& w, const json& object) {
 }
 
 void InsertGroup(Writer& w, const json& object) {
-    const json insert = object.value("insert", json::object());
+    const json& insert = Section(object, "insert");
     w.I32(Int(insert, "content", 0));
     w.U8(Flag(insert, "fitContent", false));
     w.U8(Flag(insert, "fitView", false));
@@ -200,7 +224,7 @@ void InsertGroup(Writer& w, const json& object) {
 void PictureGroup(Writer& w, const json& object) { w.I16(object.value("picture", 0)); }
 
 void TextEditGroup(Writer& w, const json& object) {
-    const json edit = object.value("textEdit", json::object());
+    const json& edit = Section(object, "textEdit");
     UInt16 attributes = 0;
     if (Flag(edit, "editable", false)) attributes |= 0x4000;
     if (Flag(edit, "selectable", true)) attributes |= 0x2000;
@@ -211,13 +235,13 @@ void TextEditGroup(Writer& w, const json& object) {
 }
 
 void DialogGroup(Writer& w, const json& object) {
-    const json dialog = object.value("dialog", json::object());
+    const json& dialog = Section(object, "dialog");
     w.I32(dialog.contains("default") ? Code(dialog.at("default")) : 0);
     w.I32(dialog.contains("cancel") ? Code(dialog.at("cancel")) : 0);
 }
 
 void EditGroup(Writer& w, const json& object) {
-    const json edit = object.value("edit", json::object());
+    const json& edit = Section(object, "edit");
     w.PString(edit.value("text", std::string()));
     w.I16(Int(edit, "maxChars", 255));
     w.I16(Int(edit, "traits", 0));
@@ -231,7 +255,7 @@ void RadioGroup(Writer& w, const json& object) {
 }
 
 void ExtraGroup(Writer& w, const json& object) {
-    for (const json& field : object.value("extra", json::array())) {
+    for (const json& field : List(object, "extra")) {
         if (!field.is_object() || field.size() != 1) Fail("an extra field is one {kind: value}");
         const std::string kind = field.begin().key();
         const json& value = field.begin().value();
@@ -240,8 +264,8 @@ void ExtraGroup(Writer& w, const json& object) {
         else if (kind == "uint8" || kind == "bool") w.U8(value.is_boolean() ? unsigned(value.get<bool>()) : value.get<unsigned>());
         else if (kind == "pstring") w.PString(value.get<std::string>());
         else if (kind == "ostype") w.I32(Code(value));
-        else if (kind == "rgb") Color(w, value);
-        else if (kind == "rgb8") for (const json& c : value) w.U8(c.get<unsigned>());
+        else if (kind == "rgb") Color(w, field, "rgb", kBlack);
+        else if (kind == "rgb8") Colors8(w, field, "rgb8");
         else Fail("unknown extra field kind " + kind);
     }
 }
@@ -262,13 +286,14 @@ const std::map<std::string, Group>& Groups() {
 // The fields each known class reads, in order.
 const std::map<std::string, std::vector<std::string>>& Layouts() {
     static const std::map<std::string, std::vector<std::string>> layouts = {
-        {"wind", {"window"}}, {"dlog", {"window", "dialog"}},
+        {"wind", {"window"}}, {"dlog", {"window", "dialog"}}, {"SpSc", {"window"}},
         {"pane", {"pane"}}, {"fbox", {"pane"}}, {"Splt", {"pane"}}, {"FcBr", {"pane"}}, {"icsP", {"pane"}},
         {"view", {"pane", "view"}}, {"CmdV", {"pane", "view"}}, {"RorV", {"pane", "view"}},
         {"svDs", {"pane", "view"}}, {"svDr", {"pane", "view"}}, {"sBBd", {"pane", "view"}},
         {"WerV", {"pane", "view"}},
         {"Insr", {"pane", "view", "insert"}}, {"CmIn", {"pane", "view", "insert"}},
-        {"pbut", {"pane", "control", "title"}}, {"etxt", {"pane", "edit"}}, {"cbox", {"pane", "control", "title"}},
+        {"pbut", {"pane", "control", "title"}}, {"etxt", {"pane", "edit"}}, {"FlEt", {"pane", "edit"}},
+        {"cbox", {"pane", "control", "title"}},
         {"popb", {"pane", "control", "title", "items"}},
         {"stxt", {"pane", "text"}}, {"capt", {"pane", "text"}}, {"StAt", {"pane", "text"}},
         {"PrCp", {"pane", "text"}},
@@ -297,23 +322,23 @@ void CompileObject(Writer& w, const json& object) {
         layout = it->second;
     }
     Writer data;
-    data.I32(Code(json(classID)));
+    data.I32(CodeOf(classID));
     for (const std::string& group : layout) {
         auto it = Groups().find(group);
         if (it == Groups().end()) Fail("unknown field group " + group);
         it->second(data, object);
     }
     ExtraGroup(data, object);
-    w.I32(Code(json("objd")));
+    w.I32(CodeOf("objd"));
     w.I32((long long)data.bytes.size());
     w.bytes += data.bytes;
-    const json attachments = object.value("attachments", json::array());
-    const json subs = object.value("subs", json::array());
+    const json& attachments = List(object, "attachments");
+    const json& subs = List(object, "subs");
     if (!attachments.empty() || !subs.empty()) {
-        w.I32(Code(json("begs")));
+        w.I32(CodeOf("begs"));
         for (const json& a : attachments) CompileObject(w, a);
         for (const json& s : subs) CompileObject(w, s);
-        w.I32(Code(json("ends")));
+        w.I32(CodeOf("ends"));
     }
 }
 
@@ -325,7 +350,7 @@ long ResourceID(const std::string& key) {
 }
 
 void Record(Writer& w, const char* type, long id, const std::string& bytes) {
-    w.I32(Code(json(type)));
+    w.I32(CodeOf(type));
     w.I16(id);
     w.I32((long long)bytes.size());
     w.bytes += bytes;
@@ -340,16 +365,14 @@ std::string ViewCompiler::CompileObjects(const json& inTop) {
     } else {
         CompileObject(w, inTop);
     }
-    w.I32(Code(json("end.")));
+    w.I32(CodeOf("end."));
     return w.bytes;
 }
 
 std::string ViewCompiler::CompileFile(const json& inLayouts) {
     Writer out;
-    // Named copies: ranges over temporaries confuse the compiler's initialisation analysis.
-    static const json kNone = json::object();
-    const json& views = inLayouts.contains("PPob") ? inLayouts.at("PPob") : kNone;
-    const json& lists = inLayouts.contains("RidL") ? inLayouts.at("RidL") : kNone;
+    const json& views = Section(inLayouts, "PPob");
+    const json& lists = Section(inLayouts, "RidL");
     for (auto it = views.begin(); it != views.end(); ++it) {
         Record(out, "PPob", ResourceID(it.key()), CompileObjects(it.value()));
     }
@@ -361,12 +384,12 @@ std::string ViewCompiler::CompileFile(const json& inLayouts) {
         for (const json& id : ids) list.I32(Code(id));
         Record(out, "RidL", ResourceID(key), list.bytes);
     }
-    const json& menus = inLayouts.contains("MENU") ? inLayouts.at("MENU") : kNone;
+    const json& menus = Section(inLayouts, "MENU");
     for (auto entry = menus.begin(); entry != menus.end(); ++entry) {
         const json& menu = entry.value();
         Writer bytes;
         bytes.PString(menu.value("title", std::string()));
-        const json& items = menu.contains("items") ? menu.at("items") : kNone;
+        const json& items = List(menu, "items");
         bytes.I16(long(items.size()));
         for (auto it = items.begin(); it != items.end(); ++it) {
             const json& item = *it;
@@ -379,7 +402,7 @@ std::string ViewCompiler::CompileFile(const json& inLayouts) {
         }
         Record(out, "MENU", ResourceID(entry.key()), bytes.bytes);
     }
-    const json& bars = inLayouts.contains("MBAR") ? inLayouts.at("MBAR") : kNone;
+    const json& bars = Section(inLayouts, "MBAR");
     for (auto entry = bars.begin(); entry != bars.end(); ++entry) {
         Writer bytes;
         bytes.I16(long(entry.value().size()));
