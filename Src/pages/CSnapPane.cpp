@@ -4,6 +4,8 @@
 
 #include "CFocusBorder.h"
 #include "CPenList.h"
+#include "CPenColorDialog.h"
+#include "CPenWidthDialog.h"
 #include "CPicHandle.h"
 #include "CSnapGroup.h"
 #include "CSnapListView.h"
@@ -381,6 +383,24 @@ bool CSnapPane::ObeyCommand(CommandT inCommand, void* ioParam) {
         case cmd_RemoveBackdrop:
             if (BackdropSupported()) PostBackdrop(CPicRef());
             return true;
+        case cmd_SetPenWidth:
+            if (AViewDocument* doc = ViewServices::FindOwnerDoc(this); doc != nullptr && mPenList != nullptr) {
+                const double old = mPenList->GetMetrics().mPenSize;
+                double width = old;
+                if (CPenWidthDialog::HandleDialog(this, &width)) {
+                    LUndoer::PostActionFrom(this, doc->MakeSetPenWidthAction(mPenList, old, width));
+                }
+            }
+            return true;
+        case cmd_SetCustomPenColor:
+            if (AViewDocument* doc = ViewServices::FindOwnerDoc(this); doc != nullptr && mPenList != nullptr) {
+                const RGBColor old = mPenList->GetCustomPenColor();
+                RGBColor colour = old;
+                if (CPenColorDialog::HandleDialog(this, &colour)) {
+                    LUndoer::PostActionFrom(this, doc->MakeSetCustomPenColorAction(mPenList, old, colour));
+                }
+            }
+            return true;
         case cmd_AddNotes:
             if (ASnapDocument* doc = SnapServices::FindOwnerDoc(this);
                 doc != nullptr && mPenList != nullptr && doc->CanAddNotes()) {
@@ -412,6 +432,12 @@ void CSnapPane::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boole
             break;
         case cmd_RemoveBackdrop:
             outEnabled = BackdropSupported() && mPenList != nullptr && mPenList->GetBackdrop()->HoldsPicture();
+            break;
+        case cmd_SetPenWidth:
+            outEnabled = true;
+            break;
+        case cmd_SetCustomPenColor:
+            outEnabled = !ViewServices::GetCapabilities().mProjectorSupport;
             break;
         case cmd_AddNotes: {
             ASnapDocument* doc = SnapServices::FindOwnerDoc(this);

@@ -147,6 +147,10 @@ TEST_F(SnapPaneFixture, BackdropAndNotesCommandsFollowTheFlagsAndThePage) {
     };
     ViewServices::SetCapabilities({false, false});
     EXPECT_FALSE(enabled(cmd_SetBackdrop));
+    EXPECT_TRUE(enabled(cmd_SetCustomPenColor));
+    EXPECT_TRUE(enabled(cmd_SetPenWidth));
+    ViewServices::SetCapabilities({true, false});
+    EXPECT_FALSE(enabled(cmd_SetCustomPenColor));  // projector support present
     ViewServices::SetCapabilities({false, true});
     EXPECT_TRUE(enabled(cmd_SetBackdrop));
     EXPECT_FALSE(enabled(cmd_RemoveBackdrop));  // no picture to remove
