@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include "../document/DocumentTestSupport.h"
+#include "../startup/AppTestSupport.h"
+#include "BoardMessages.h"
+#include "CBoardView.h"
+#include "BoardRequestMessages.h"
+#include "CCorvaneCommandDoc.h"
+#include "CCorvaneWindow.h"
+#include "CPenList.h"
+#include "CWhiteboard.h"
+#include "FakeProjector.h"
+#include "SnapMessages.h"
+#include "UFrontProcess.h"
+#include "WhiteboardMessages.h"
+
+namespace {
+
+constexpr CommandT kSnap = 1519, kSnapAndErase = 1523, kPrevious = 1524, kNext = 1525, kThin = 1543,
+                   kMedium = 1544, kFat = 1545, kShowLive = 1546, kEraseAll = 1547;
+
+class DocCommands : public AppTest::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        UFrontProcess::SetOracle([] { return true; });
+        Start().StartUp();
+        Idle();
+        mDoc = dynamic_cast<CCorvaneCommandDoc*>(CCorvaneDocApp::FindFrontDoc());
+        ASSERT_NE(mDoc, nullptr);
+        mWindow = dynamic_cast<CCorvaneWindow*>(mDoc->GetDocWindow());
+        ASSERT_NE(mWindow, nullptr);
+    }
+    void TearDown() override {
+        UFrontProcess::SetOracle(nullptr);
+        AppFixture::TearDown();
+    }
+    CPenList& Live() { return mApp->GetWhiteboard()->GetLivePage(); }
+    bool Enabled(CommandT command) {
+        Boolean enabled = false, usesMark = false;
+        UInt16 mark = 0;
+        Str255 name = {0};
+        mDoc->ProcessCommandStatus(command, enabled, usesMark, mark, name);
+        return enabled;
+    }
+    UInt16 Mark(CommandT command) {
+        Boolean enabled = false, usesMark = false;
+        UInt16 mark = 0;
+        Str255 name = {0};
+        mDoc->ProcessCommandStatus(command, enabled, usesMark, mark, name);
+        return usesMark ? mark : UInt16(0xFFFF);
+    }
+    SInt32 Snaps() const { return mDoc->GetSnapList().Count(); }
+
+    CCorvaneCommandDoc* mDoc = nullptr;
+    CCorvaneWindow* mWindow = nullptr;
+};
+
+TEST_F(DocCommands, SnapIsEnabledByNewInkOnlyAndCopiesTheLivePage) {
+    EXPECT_FALSE(Enabled(kSnap)) << "empty live page";
+    EXPECT_FALSE(Enabled(kEraseAll));
+    DocTest::Draw(Live(), 1000, 1000);
+    EXPECT_TRUE(Enabled(kSnap));
+    EXPECT_TRUE(mDoc->ProcessCommand(kSnap));
+    ASSERT_EQ(Snaps(), 1);
+    EXPECT_TRUE(DocTest::SameInk(*mDoc->GetSnapList().GetSnaps().front(), Live()));
+    EXPECT_FALSE(Enabled(kSnap)) << "unchanged since the snapshot";
+    EXPECT_TRUE(Enabled(kSnapAndErase));
+
+    mDoc->ProcessCommand(kSnapAndErase);  // nothing new to snap: the page is still erased
+    EXPECT_EQ(Snaps(), 1);
+    EXPECT_TRUE(Live().GetPens().empty());
+}
+
+TEST_F(DocCommands, EraseAllErasesTheLivePageInWindowMode) {
+    DocTest::Draw(Live(), 1000, 1000);
+    EXPECT_TRUE(Enabled(kEraseAll));
+    mDoc->ProcessCommand(kEraseAll);
+    EXPECT_TRUE(Live().GetPens().empty());
+    EXPECT_FALSE(Enabled(kEraseAll));
+}
+
+TEST_F(DocCommands, PreviousNextAndShowLiveBoardWalkTheSnapshotsThenTheLiveBoard) {
+    DocTest::Draw(Live(), 1000, 1000);
+    mDoc->ProcessCommand(kSnap);
+    DocTest::Draw(Live(), 3000, 1000);
+    mDoc->ProcessCommand(kSnap);
+    const auto snaps = mDoc->GetSnapList().GetSnaps();
+
+    EXPECT_FALSE(Enabled(kNext)) << "the live board is the end";
+    EXPECT_FALSE(Enabled(kShowLive));
+    ASSERT_TRUE(Enabled(kPrevious));
+    mDoc->ProcessCommand(kPrevious);
+    EXPECT_EQ(mWindow->GetShownSnap(), snaps[1]);
+    // The left arrow key walks back as well.
+    EventRecord key{};
+    key.what = keyDown;
+    key.message = 28;
+    EXPECT_TRUE(mDoc->HandleKeyPress(key));
+    EXPECT_EQ(mWindow->GetShownSnap(), snaps[0]);
+    EXPECT_FALSE(Enabled(kPrevious));
+    EXPECT_TRUE(Enabled(kNext));
+    EXPECT_TRUE(Enabled(kShowLive));
+
+    mDoc->ProcessCommand(kShowLive);
+    EXPECT_EQ(mWindow->GetShownSnap(), nullptr);
+    EXPECT_TRUE(mWindow->GetMainBoardView()->mLiveBoard);
+}
+
+TEST_F(DocCommands, PenWidthCommandsSetTheLineTypeAndMarkIt) {
+    mDoc->ProcessCommand(kMedium);
+    EXPECT_EQ(mDoc->GetPenLineType(), kPenLineMedium);
+    EXPECT_EQ(mApp->GetWhiteboard()->GetPenLineType(), kPenLineMedium);
+    EXPECT_EQ(Mark(kThin), noMark);
+    EXPECT_EQ(Mark(kMedium), checkMark);
+    EXPECT_EQ(Mark(kFat), noMark);
+}
+
+TEST_F(DocCommands, CommandsWhoseServicesAreMissingStayDisabled) {
+    for (CommandT command : {1505, 1506, 1507, 1511, 1514, 1522, 1526, 1531, 1532, 1533, 1534, 1538}) {
+        EXPECT_FALSE(Enabled(command)) << command;
+    }
+    EXPECT_TRUE(Enabled(1515));
+    EXPECT_EQ(Mark(1515), checkMark) << "the normal panel is shown";
+}
+
+TEST_F(DocCommands, PaletteToolsSetTheBoardPenOnlyWhenPressedAndLeaveTheZoomTool) {
+    MessageCounter colors(msg_GlobalPenColor);
+    mApp->AddListener(&colors);
+    SInt32 released = 0, pressed = 1;
+    mDoc->ListenToMessage(FourCC("RedB"), &released);
+    EXPECT_EQ(colors.mCount, 0);
+
+    mDoc->SetZoomState(1);
+    mDoc->ListenToMessage(FourCC("HilB"), &pressed);
+    EXPECT_EQ(colors.mCount, 1);
+    EXPECT_EQ(mDoc->GetZoomState(), 0);
+    mDoc->SetZoomState(3);
+    mDoc->ListenToMessage(FourCC("BluB"), &pressed);
+    EXPECT_EQ(mDoc->GetZoomState(), 3) << "fit to window stays";
+    mApp->RemoveListener(&colors);
+}
+
+TEST_F(DocCommands, TheBoardsSnapshotButtonIsRefusedWhileTheLiveBoardIsUnchanged) {
+    SInt32 button = msg_SnapshotButton;
+    mDoc->ListenToMessage(msg_AllowButtonMessage, &button);
+    EXPECT_EQ(button, 0);
+    DocTest::Draw(Live(), 1000, 1000);
+    button = msg_SnapshotButton;
+    mDoc->ListenToMessage(msg_AllowButtonMessage, &button);
+    EXPECT_EQ(button, msg_SnapshotButton);
+
+    // The board manager relays the button as the snapshot tool.
+    mApp->GetWhiteboard()->BroadcastMessage(msg_SnapshotTool, nullptr);
+    EXPECT_EQ(Snaps(), 1);
+}
+
+struct PermissionCase {
+    const char* name;
+    MessageT button;
+    CCorvaneCommandDoc::SButtonFacts facts;
+    bool allowed;
+};
+
+CCorvaneCommandDoc::SButtonFacts Facts(EProgramMode mode, bool front, bool canGoNext, bool canGoPrevious = false) {
+    CCorvaneCommandDoc::SButtonFacts facts;
+    facts.mode = mode;
+    facts.frontApp = front;
+    facts.projectorOn = mode >= kMode_ProjectorFront;
+    facts.canGoNext = canGoNext;
+    facts.canGoPrevious = canGoPrevious;
+    return facts;
+}
+
+class ButtonPermission : public ::testing::TestWithParam<PermissionCase> {};
+
+TEST_P(ButtonPermission, FollowsTheModeAndThePages) {
+    EXPECT_EQ(CCorvaneCommandDoc::AllowsButton(GetParam().button, GetParam().facts), GetParam().allowed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ButtonPermission,
+    ::testing::Values(
+        PermissionCase{"PageDownAtTheEndInFront", msg_PageDownButton, Facts(kMode_Window, true, false), false},
+        PermissionCase{"PageDownAtTheEndBehind", msg_PageDownButton, Facts(kMode_ProjectorBehind, false, false), true},
+        PermissionCase{"PageUpAtTheStartInFront", msg_PageUpButton, Facts(kMode_Window, true, true, false), false},
+        PermissionCase{"ToolWithProjectorOff", msg_ToolButton, Facts(kMode_Window, true, false), false},
+        PermissionCase{"ToolWithProjectorOn", msg_ToolButton, Facts(kMode_ProjectorFront, true, false), true},
+        PermissionCase{"ShowBoardOnTheLiveBoard", msg_ShowBoardButton, Facts(kMode_Window, true, false), false},
+        PermissionCase{"ShowBoardOnASnapshot", msg_ShowBoardButton, Facts(kMode_FullScreenBoard, true, true), true},
+        PermissionCase{"ShowBoardWithProjector", msg_ShowBoardButton, Facts(kMode_ProjectorFront, true, false), true},
+        PermissionCase{"ShowBoardAnnotating", msg_ShowBoardButton, Facts(kMode_Annotation, true, true), false},
+        PermissionCase{"PrintAlways", msg_PrintButton, Facts(kMode_Window, true, false), true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

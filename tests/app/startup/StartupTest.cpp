@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "AppTestSupport.h"
+#include "CBoardStatusNotifier.h"
+#include "CBoardView.h"
+#include "CCorvaneDoc.h"
+#include "CCorvanePrefs.h"
+#include "CCorvaneWindow.h"
+#include "CPenList.h"
+#include "CWhiteboard.h"
+#include "Files.h"
+
+namespace {
+
+using Step = CCorvaneDocApp::EStartupStep;
+using AppTest::AppFixture;
+
+class Startup : public AppFixture {
+protected:
+    // The one open document, saved under the name.
+    FSSpec SaveFrontDocument(const std::string& name) {
+        FSSpec spec;
+        EXPECT_EQ(FileSystem::MakeSpec((mHome / name).string(), spec), fnfErr);
+        CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+        EXPECT_NE(doc, nullptr);
+        if (doc != nullptr) doc->DoAESave(spec, kCorvaneDocType);
+        return spec;
+    }
+    static std::string OpenDocumentPath() {
+        FSSpec spec;
+        if (DocumentCount() != 1) return "(" + std::to_string(DocumentCount()) + " documents)";
+        auto* doc = dynamic_cast<CCorvaneDoc*>(LDocument::sDocumentList.front());
+        if (doc == nullptr || !doc->GetFileSpec(&spec)) return "(untitled)";
+        return FileSystem::PathOf(spec);
+    }
+    void StartAndSettle() {
+        Start().StartUp();
+        Idle();
+    }
+};
+
+TEST_F(Startup, ReopensTheDocumentOpenAtQuit) {
+    StartAndSettle();
+    const FSSpec saved = SaveFrontDocument("Lesson");
+    QuitAndEnd();
+
+    StartAndSettle();
+    EXPECT_EQ(OpenDocumentPath(), FileSystem::PathOf(saved));
+    QuitAndEnd();
+}
+
+TEST_F(Startup, SkipsRememberedFilesThatAreGoneAndMakesANewDocumentWhenNoneOpens) {
+    StartAndSettle();
+    const FSSpec first = SaveFrontDocument("First");
+    QuitAndEnd();
+    StartAndSettle();
+    const FSSpec second = SaveFrontDocument("Second");
+    // Both files remembered, the first one then removed.
+    mApp->GetCorvanePrefs()->mReopenDocuments = {CFSSpec(first), CFSSpec(second)};
+    mApp.reset();
+    std::filesystem::remove(FileSystem::PathOf(first));
+
+    StartAndSettle();
+    EXPECT_EQ(OpenDocumentPath(), FileSystem::PathOf(second));
+    QuitAndEnd();
+
+    std::filesystem::remove(FileSystem::PathOf(second));
+    StartAndSettle();
+    EXPECT_EQ(OpenDocumentPath(), "(untitled)") << "every remembered file is gone";
+    QuitAndEnd();
+}
+
+TEST_F(Startup, AQuitWithReopeningOffRemembersNothingEvenWhenItIsTurnedOnAgain) {
+    StartAndSettle();
+    SaveFrontDocument("Lesson");
+    mApp->GetCorvanePrefs()->mSettings.mGeneral.mReopenDocuments = false;
+    QuitAndEnd();
+
+    Start();
+    EXPECT_TRUE(mApp->GetCorvanePrefs()->mReopenDocuments.empty());
+    mApp->GetCorvanePrefs()->mSettings.mGeneral.mReopenDocuments = true;
+    mApp->StartUp();
+    Idle();
+    EXPECT_EQ(OpenDocumentPath(), "(untitled)");
+    QuitAndEnd();
+}
+
+TEST_F(Startup, AnUntitledDocumentIsNotRemembered) {
+    StartAndSettle();
+    QuitAndEnd();
+    Start();
+    EXPECT_TRUE(mApp->GetCorvanePrefs()->mReopenDocuments.empty());
+}
+
+TEST_F(Startup, WaitsForTheBoardManagerThenMakesOneDocumentShowingTheLivePageAndQuitsInOrder) {
+    CCorvaneDocApp& app = Start();
+    EXPECT_EQ(app.GetStartupStep(), Step::Initialized);
+    EXPECT_EQ(DocumentCount(), 0u);
+
+    app.StartUp();
+    EXPECT_EQ(app.GetStartupStep(), Step::StartupPending);
+    EXPECT_EQ(DocumentCount(), 0u) << "the document waits for idle time";
+
+    Idle();
+    EXPECT_EQ(app.GetStartupStep(), Step::DocumentsReady);
+    ASSERT_EQ(DocumentCount(), 1u);
+    auto* doc = dynamic_cast<CCorvaneDoc*>(LDocument::sDocumentList.front());
+    ASSERT_NE(doc, nullptr);
+    auto* window = dynamic_cast<CCorvaneWindow*>(doc->GetDocWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->GetMainBoardView(), nullptr);
+    EXPECT_TRUE(window->GetMainBoardView()->mLiveBoard);
+    EXPECT_EQ(window->GetMainBoardView()->GetPenList(), &app.GetWhiteboard()->GetLivePage());
+
+    // No board is configured, so no active board is seen and projector mode is never asked for.
+    Idle();
+    EXPECT_EQ(app.GetStartupStep(), Step::DocumentsReady);
+
+    FSSpec prefsFile;
+    ASSERT_TRUE(app.GetCorvanePrefs()->GetFileSpec(prefsFile));
+    const std::string prefsPath = FileSystem::PathOf(prefsFile);
+    QuitAndEnd();
+    EXPECT_EQ(DocumentCount(), 0u);
+    EXPECT_TRUE(std::filesystem::exists(prefsPath)) << "the preferences are saved at the end";
+    EXPECT_EQ(CCorvaneDocApp::gDocApp, nullptr);
+    EXPECT_EQ(CCorvaneApp::gApp, nullptr);
+}
+
+TEST_F(Startup, LiveInkIsErasedAtQuitUnlessTheSettingKeepsIt) {
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "keep the board content" : "erase it");
+        CCorvaneDocApp& app = Start();
+        app.GetCorvanePrefs()->mSettings.mGeneral.mKeepBoardContent = keep;
+        CPenList& live = app.GetWhiteboard()->GetLivePage();
+        CPenPosition sample{};
+        sample.mX = 100;
+        sample.mY = 100;
+        sample.mPenDown = true;
+        sample.mPenKind = 2002;
+        live.AddPenPosition(sample);
+        sample.mPenDown = false;
+        live.AddPenPosition(sample);
+        QuitAndEnd();
+
+        CCorvaneDocApp& again = Start();
+        EXPECT_EQ(again.GetWhiteboard()->GetLivePage().GetPens().empty(), !keep);
+        QuitAndEnd();
+    }
+}
+
+struct NotifierCase {
+    const char* name;
+    SInt32 reportedBefore;  // 0: nothing reported
+    SInt32 expectedStatus;
+};
+
+class StatusNotifier : public AppFixture, public ::testing::WithParamInterface<NotifierCase> {};
+
+TEST_P(StatusNotifier, IsMadeAt660TicksWithTheStatusReportedSoFar) {
+    const NotifierCase& c = GetParam();
+    CCorvaneDocApp& app = Start();
+    if (c.reportedBefore != 0) app.SetBoardStatus(c.reportedBefore);
+    mClock.AdvanceTicks(CCorvaneDocApp::kNotifierDelay - 1);
+    Idle();
+    EXPECT_EQ(app.GetStatusNotifier(), nullptr);
+    mClock.AdvanceTicks(1);
+    Idle();
+    ASSERT_NE(app.GetStatusNotifier(), nullptr);
+    EXPECT_EQ(app.GetBoardStatus(), c.expectedStatus);
+    EXPECT_EQ(app.GetStatusNotifier()->GetStatus(), c.expectedStatus);
+
+    // Made once: later changes reach the same notifier.
+    CBoardStatusNotifier* notifier = app.GetStatusNotifier();
+    app.SetBoardStatus(4);
+    Idle();
+    EXPECT_EQ(app.GetStatusNotifier(), notifier);
+    EXPECT_EQ(notifier->GetStatus(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StatusNotifier,
+                         ::testing::Values(NotifierCase{"NothingReported", 0, CCorvaneDocApp::kStatusBoardRemoved},
+                                           NotifierCase{"BoardWorking", 2, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StatusNotifier, ASuppressionAskedBeforeTheNotifierExistsReachesIt) {
+    CCorvaneDocApp& app = Start();
+    app.SuppressStatusNotifier(true);
+    mClock.AdvanceTicks(CCorvaneDocApp::kNotifierDelay);
+    Idle();
+    ASSERT_NE(app.GetStatusNotifier(), nullptr);
+    EXPECT_TRUE(app.GetStatusNotifier()->IsSuppressed());
+}
+
+}  // namespace
