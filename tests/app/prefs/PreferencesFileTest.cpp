@@ -153,3 +153,29 @@ TEST_F(PreferencesTest, AnotherBoardsGeometryInvalidatesTheActiveStoredCalibrati
         EXPECT_EQ(projector.mMapper.mPolynomial.mValid, !polynomial) << "polynomial " << polynomial;
     }
 }
+
+// The projector record of version 1 held a calibration this program cannot
+// read; the format makes the whole file unreadable then, so the file is kept
+// aside rather than lost.
+TEST_F(PreferencesTest, AnOldProjectorRecordFallsBackToDefaultsButKeepsTheFileAside) {
+    CCorvanePrefs& prefs = Make();
+    prefs.InitializePreferences();
+    mBoard->GetBoardConfiguration().GetDefaultMetrics() = CBoardMetrics(12000, 9000, 72, 48, 0.16, false);
+    prefs.SavePreferences();
+    CCorvaneSettings& s = prefs.mSettings;
+    const size_t projectorAt = 4 + StreamBytes(*mBoard).size() + 4 + StreamBytes(s.mGeneral).size() +
+                               StreamBytes(s.mPen).size() + StreamBytes(s.mSound).size() +
+                               StreamBytes(s.mExport).size();
+    mPrefs.reset();
+    Bytes file = ReadFile(PrefsPath());
+    ASSERT_EQ(BigEndian::Read32(file.data() + projectorAt), 2u);
+    BigEndian::Write32(file.data() + projectorAt, 1);
+    WriteFile(PrefsPath(), file);
+
+    CCorvanePrefs& old = Make();
+    old.InitializePreferences();
+    ASSERT_NE(old.GetSetAsidePath(), "");
+    EXPECT_EQ(ReadFile(old.GetSetAsidePath()), file);
+    EXPECT_EQ(mBoard->GetBoardConfiguration().GetDefaultMetrics().mWidth, 8000) << "the board configuration too";
+    EXPECT_FALSE(mLog.empty()) << "the fallback is logged";
+}
