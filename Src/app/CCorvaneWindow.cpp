@@ -48,7 +48,10 @@ constexpr std::array kKeyButtons = {
 
 CCorvaneWindow::CCorvaneWindow(LStream* inStream) : CWindow(inStream) {}
 
-CCorvaneWindow::~CCorvaneWindow() { StopRepeating(); }
+CCorvaneWindow::~CCorvaneWindow() {
+    StopRepeating();
+    if (auto* doc = dynamic_cast<CCorvaneDoc*>(GetOwnerDoc())) doc->SetActivePageSource(nullptr);
+}
 
 void CCorvaneWindow::FinishCreateSelf() {
     CWindow::FinishCreateSelf();
@@ -88,6 +91,12 @@ void CCorvaneWindow::FinishCreateSelf() {
             palette->MakeSomeoneListen(doc, FourCC("SnpB"), true);
             palette->MakeSomeoneListen(doc, FourCC("EAlB"), true);
         }
+    }
+    // The page in use is the one this window's board view shows.
+    if (auto* doc = dynamic_cast<CCorvaneDoc*>(GetOwnerDoc())) {
+        doc->SetActivePageSource([this]() -> CPenList* {
+            return mMainBoardView != nullptr ? mMainBoardView->GetPenList() : nullptr;
+        });
     }
     if (auto* app = SnapServices::GetApplication()) app->GetBroadcaster()->AddListener(this);
     if (LMenuBar* menus = LMenuBar::GetCurrentMenuBar()) menus->InstallIn(this);

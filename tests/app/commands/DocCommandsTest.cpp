@@ -80,6 +80,26 @@ TEST_F(DocCommands, EraseAllErasesTheLivePageInWindowMode) {
     EXPECT_FALSE(Enabled(kEraseAll));
 }
 
+TEST_F(DocCommands, WithTheProjectorInFrontEraseAllErasesThePageShownThatEnabledIt) {
+    DocTest::Draw(Live(), 1000, 1000);
+    mDoc->ProcessCommand(kSnap);
+    Live().Erase(true);
+    mDoc->ProcessCommand(kPrevious);
+    CPenList* shown = mWindow->GetShownSnap();
+    ASSERT_NE(shown, nullptr);
+
+    FakeProjector projector;
+    projector.mOn = true;
+    mApp->SetProjector(&projector);
+    ASSERT_EQ(mDoc->GetProgramMode(), kMode_ProjectorFront);
+    EXPECT_TRUE(Enabled(kEraseAll)) << "the snapshot shown has ink";
+    mDoc->ProcessCommand(kEraseAll);
+    EXPECT_TRUE(shown->GetPens().empty());
+    EXPECT_TRUE(Live().GetPens().empty());
+    EXPECT_FALSE(Enabled(kEraseAll));
+    mApp->SetProjector(nullptr);
+}
+
 TEST_F(DocCommands, PreviousNextAndShowLiveBoardWalkTheSnapshotsThenTheLiveBoard) {
     DocTest::Draw(Live(), 1000, 1000);
     mDoc->ProcessCommand(kSnap);
