@@ -6,6 +6,7 @@
 #include "AppCommands.h"
 #include "CAppCommandTable.h"
 #include "CBoardStatusNotifier.h"
+#include "CChangePreferencesAction.h"
 #include "CTouchBoardParser.h"
 #include "CCorvaneCommandDoc.h"
 #include "CCorvanePrefs.h"
@@ -281,8 +282,8 @@ void CCorvaneDocApp::DoPreferences(int inPanel) {
     ThrowIfNil_(prefs);
     CCorvaneSettings copy(prefs->mSettings);
     if (!mPreferencesDialog(copy, inPanel)) return;
-    CStreamable::StreamCopy(copy, prefs->mSettings);
-    ChangedPreferences();
+    // Posting performs it at once; Undo puts the old settings back.
+    PostAction(new CChangePreferencesAction(prefs->mSettings, copy, [this] { ChangedPreferences(); }));
 }
 
 CCorvaneSettings& CCorvaneDocApp::GetSettings() {

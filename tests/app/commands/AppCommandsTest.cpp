@@ -194,6 +194,19 @@ TEST_F(AppCommands, PreferencesDialogChangesApplyOnlyOnOkAndAreSavedAndAnnounced
     EXPECT_EQ(panelAsked, 0);
     EXPECT_EQ(app.GetCorvanePrefs()->mSettings.mGeneral.mAutoSaveMinutes, 17);
     EXPECT_EQ(announced.mCount, 1);
+
+    // Undo restores the old settings, announces them and rewrites the file; Redo brings the change back.
+    app.ProcessCommand(cmd_Undo);
+    EXPECT_EQ(app.GetCorvanePrefs()->mSettings.mGeneral.mAutoSaveMinutes, minutes);
+    EXPECT_EQ(announced.mCount, 2);
+    mApp.reset();
+    Start();
+    EXPECT_EQ(mApp->GetCorvanePrefs()->mSettings.mGeneral.mAutoSaveMinutes, minutes);
+    mApp->SetPreferencesDialog([](CCorvaneSettings& copy, int) {
+        copy.mGeneral.mAutoSaveMinutes = 17;
+        return true;
+    });
+    mApp->ProcessCommand(cmd_Preferences);
     mApp.reset();
     Start();
     EXPECT_EQ(mApp->GetCorvanePrefs()->mSettings.mGeneral.mAutoSaveMinutes, 17);
