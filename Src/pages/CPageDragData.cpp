@@ -2,9 +2,15 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QBuffer>
 #include <QUrl>
 
+#include "CBoardImage.h"
+#include "CPenList.h"
+#include "CPicHandle.h"
 #include "FileManager.h"
+#include "LHandleStream.h"
+#include "PageImages.h"
 #include "Files.h"
 #include "Handle.h"
 #include "LGWorld.h"
@@ -76,6 +82,54 @@ Handle PictureHandleFrom(const QByteArray& bytes) {
     const PictCodec::Info info = PictCodec::Examine(reinterpret_cast<const UInt8*>(bytes.data()), size_t(bytes.size()));
     if (info.version == 0 || info.status == PictCodec::Status::kMalformed) return nullptr;
     return HandleFrom(bytes);
+}
+
+CPageDragData* MakeDragData(LPane* source, const std::vector<SDraggedPage>& dragged,
+                            const std::vector<CPenList*>* pages) {
+    auto data = std::make_unique<CPageDragData>();
+    for (size_t i = 0; i < dragged.size(); ++i) {
+        data->mRecords.push_back(SPageDragRecord{source, dragged[i].renderer, pages, i == 0});
+    }
+    CPenList* first = !dragged.empty() && dragged[0].renderer != nullptr ? dragged[0].renderer->mPenList : nullptr;
+    if (first != nullptr) {
+        LHandleStream stream;
+        first->StreamOut(stream, false);
+        Handle h = stream.GetDataHandle();
+        data->setData(kPageStreamMimeType, QByteArray(*h, int(GetHandleSize(h))));
+        CPicRef picture = PageImages::MakeVectorImage(*first);
+        if (picture->Load()) {
+            SInt32 size = 0;
+            void* bytes = nullptr;
+            picture->FreezePtr(&size, &bytes);
+            const QByteArray pict(static_cast<const char*>(bytes), size);
+            picture->UnFreeze();
+            data->setData(kPictMimeType, pict);
+            const QImage image = ImageFromPict(pict);
+            QByteArray png;
+            QBuffer buffer(&png);
+            if (!image.isNull() && buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG")) {
+                data->setData("image/png", png);
+            }
+        }
+    }
+    return data.release();
+}
+
+QImage ImageFromPict(const QByteArray& pict) {
+    const auto* bytes = reinterpret_cast<const UInt8*>(pict.data());
+    Rect frame;
+    if (!PictCodec::ReadFrame(bytes, size_t(pict.size()), frame)) return {};
+    const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return {};
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CGrafPtr port = CreatePortForImage(&image);
+    {
+        StGrafPortSaver saver(port);
+        PictCodec::Draw(bytes, size_t(pict.size()), Rect{0, 0, SInt16(h), SInt16(w)});
+    }
+    DisposePort(port);
+    return image;
 }
 
 QByteArray PictFromImage(const QImage& image) {

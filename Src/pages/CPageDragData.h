@@ -55,7 +55,20 @@ Handle HandleFrom(const QByteArray& bytes);
 // A new handle holding dropped picture bytes, once they read as a whole picture; nullptr otherwise.
 Handle PictureHandleFrom(const QByteArray& bytes);
 
+// One dragged page: the renderer that draws it (its page is the renderer's).
+struct SDraggedPage {
+    CBoardImage* renderer = nullptr;
+};
+
+// The drag data of pages dragged from a pane: one record per page, and for the
+// first page its page stream (no length word), its picture as PICT and as PNG.
+// `pages` must outlive the drag.
+CPageDragData* MakeDragData(LPane* source, const std::vector<SDraggedPage>& dragged,
+                            const std::vector<CPenList*>* pages);
+
 // PICT picture bytes (without the 512-byte file header) of an image; empty when it cannot be made.
 QByteArray PictFromImage(const QImage& image);
+// The picture drawn at its own size on white; a null image when the bytes draw nothing.
+QImage ImageFromPict(const QByteArray& pict);
 
 }  // namespace PageDrag

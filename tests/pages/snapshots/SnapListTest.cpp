@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QUrl>
 
+#include "CBoardImage.h"
 #include "CSnapGroup.h"
 #include "LHandleStream.h"
 #include "ResourceStore.h"
@@ -322,4 +323,34 @@ TEST(SnapListDrops, InAppRecordsComeOnlyFromThisProcessesDragData) {
     items = PageDrag::ItemsOf(files);
     ASSERT_EQ(items.size(), 2u);  // local files only
     EXPECT_EQ(items[1].file->filename(), "two.png");
+}
+
+TEST(SnapListDrops, ADragOfPagesCarriesRecordsThePageStreamAndItsPictures) {
+    TestApp();
+    CPenList first(400, 300), second(400, 300);
+    first.SetTitle(CString("first"));
+    CBoardImage a(&first), b(&second);
+    std::vector<CPenList*> pages{&first, &second};
+    LPane source;
+    std::unique_ptr<CPageDragData> data(PageDrag::MakeDragData(&source, {{&a}, {&b}}, &pages));
+    ASSERT_EQ(data->mRecords.size(), 2u);
+    EXPECT_TRUE(data->mRecords[0].firstItem);
+    EXPECT_FALSE(data->mRecords[1].firstItem);
+    EXPECT_EQ(data->mRecords[1].renderer, &b);
+
+    // What another program would receive reads back as the first page.
+    CPenList back(0, 0);
+    const QByteArray stream = data->data(kPageStreamMimeType);
+    Handle h = PageDrag::HandleFrom(stream);
+    LHandleStream in(h);
+    back.StreamIn(in, false);
+    EXPECT_EQ(back.GetStoredTitle(), CString("first"));
+    EXPECT_NE(PageDrag::PictureHandleFrom(data->data(kPictMimeType)), nullptr);
+    QImage png;
+    ASSERT_TRUE(png.loadFromData(data->data("image/png"), "PNG"));
+    EXPECT_GT(png.width(), 0);
+
+    const auto items = PageDrag::ItemsOf(*data);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_TRUE(items[0].picture && items[0].pageStream);
 }
