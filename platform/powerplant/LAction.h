@@ -26,6 +26,9 @@ public:
     // The redo and undo texts of the menu item.
     virtual void GetDescription(Str255 outRedoString, Str255 outUndoString) const;
 
+    // For an action nobody keeps: redone, finalised and deleted, also when Redo throws (the error goes on).
+    static void DoAndDispose(LAction* inAction);
+
 protected:
     virtual void RedoSelf() {}
     virtual void UndoSelf() {}

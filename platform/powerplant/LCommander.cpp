@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "LAction.h"
+
 LCommander* LCommander::sTarget = nullptr;
 LCommander* LCommander::sDefaultCommander = nullptr;
 bool LCommander::sUpdateCommandStatus = false;
@@ -116,6 +118,9 @@ bool LCommander::ObeyCommand(CommandT inCommand, void* ioParam) {
 }
 
 bool LCommander::ProcessCommand(CommandT inCommand, void* ioParam) {
+    if (!ExecuteAttachments(MessageT(inCommand), ioParam)) {
+        return true;
+    }
     return ObeyCommand(inCommand, ioParam);
 }
 
@@ -130,7 +135,22 @@ void LCommander::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Bool
 
 void LCommander::ProcessCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark,
                                       UInt16& outMark, Str255 outName) {
+    SCommandStatus status{inCommand, &outEnabled, &outUsesMark, &outMark, outName};
+    if (!ExecuteAttachments(msg_CommandStatus, &status)) {
+        return;
+    }
     FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
+}
+
+void LCommander::PostAction(LAction* inAction) {
+    if (!ExecuteAttachments(msg_PostAction, inAction)) {
+        return;  // an undoer took it
+    }
+    if (mSuperCommander != nullptr) {
+        mSuperCommander->PostAction(inAction);
+    } else if (inAction != nullptr) {
+        LAction::DoAndDispose(inAction);
+    }
 }
 
 bool LCommander::HandleKeyPress(const EventRecord& inKeyEvent) {

@@ -2,7 +2,9 @@
 // them is the target, which gets commands and keys first, and each passes
 // what it does not handle to its super commander. A commander remembers the
 // sub-commander that was last on duty below it (the latent sub), so that
-// switching back restores the same target.
+// switching back restores the same target. A commander's attachments see its
+// commands, status requests, keys and posted actions before it does: the
+// undoer of a document or of the application is such an attachment.
 #pragma once
 
 #include <vector>
@@ -11,6 +13,17 @@
 #include "FrameworkMessages.h"
 #include "LAttachment.h"
 #include "PaneTypes.h"
+
+class LAction;
+
+// The parameter of msg_CommandStatus: where the answers of FindCommandStatus go.
+struct SCommandStatus {
+    CommandT command;
+    Boolean* enabled;
+    Boolean* usesMark;
+    UInt16* mark;
+    StringPtr name;
+};
 
 class LCommander : public virtual LAttachable {
 public:
@@ -41,12 +54,20 @@ public:
 
     // Commands: unhandled ones go up the chain.
     virtual bool ObeyCommand(CommandT inCommand, void* ioParam);
+    // The attachments first, with the command number as the message and ioParam as theirs; ObeyCommand
+    // unless one of them kept the command from the commander (then the command counts as handled).
     virtual bool ProcessCommand(CommandT inCommand, void* ioParam = nullptr);
     // outName (length-prefixed) may replace the item text; outMark 18 is a check mark.
     virtual void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
                                    Str255 outName);
+    // The attachments first (msg_CommandStatus with an SCommandStatus*); FindCommandStatus unless one answered.
     virtual void ProcessCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
                                       Str255 outName);
+
+    // Hands an action (ownership included) to the first attachment up the chain that takes msg_PostAction,
+    // the nearest undoer. When none does, the action is done, finalised and deleted; an error of its Redo goes
+    // on after that. nullptr asks the nearest undoer to drop its held action.
+    virtual void PostAction(LAction* inAction);
 
     virtual bool HandleKeyPress(const EventRecord& inKeyEvent);
     virtual bool ProcessKeyPress(const EventRecord& inKeyEvent);

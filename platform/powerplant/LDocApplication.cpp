@@ -5,7 +5,6 @@
 #include "FrameworkMessages.h"
 #include "LDocument.h"
 #include "LMenuBar.h"
-#include "LUndoer.h"
 #include "UDesktop.h"
 
 LDocApplication::LDocApplication() = default;
@@ -36,7 +35,6 @@ void LDocApplication::DoQuit(SInt32 inSaveOption) {
 }
 
 bool LDocApplication::ObeyCommand(CommandT inCommand, void* ioParam) {
-    if (LUndoer::ObeyUndoCommand(this, inCommand)) return true;
     switch (inCommand) {
         case cmd_New:
             MakeNewDocument();
@@ -54,7 +52,6 @@ bool LDocApplication::ObeyCommand(CommandT inCommand, void* ioParam) {
 
 void LDocApplication::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
                                         Str255 outName) {
-    if (LUndoer::FindUndoCommandStatus(this, inCommand, outEnabled, outName)) return;
     switch (inCommand) {
         case cmd_New:
         case cmd_Open:

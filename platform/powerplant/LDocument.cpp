@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "FrameworkMessages.h"
-#include "LUndoer.h"
 #include "TextUtils.h"
 
 std::vector<LDocument*> LDocument::sDocumentList;
@@ -55,7 +54,6 @@ StringPtr LDocument::GetDescriptor(Str255 outDescriptor) const {
 bool LDocument::UsesFileSpec(const FSSpec&) const { return false; }
 
 bool LDocument::ObeyCommand(CommandT inCommand, void* ioParam) {
-    if (LUndoer::ObeyUndoCommand(this, inCommand)) return true;
     switch (inCommand) {
         case cmd_Close:
             AttemptClose(true);
@@ -92,7 +90,6 @@ bool LDocument::ObeyCommand(CommandT inCommand, void* ioParam) {
 
 void LDocument::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
                                   Str255 outName) {
-    if (LUndoer::FindUndoCommandStatus(this, inCommand, outEnabled, outName)) return;
     switch (inCommand) {
         case cmd_Close:
         case cmd_SaveAs:

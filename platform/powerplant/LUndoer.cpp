@@ -7,38 +7,23 @@
 #include "ResourceStore.h"
 #include "TextUtils.h"
 
-namespace {
+LUndoer::LUndoer() : LAttachment(msg_AnyMessage, true) {}
 
-// Done at once, finalised and deleted, whatever Redo does.
-void DoAndDrop(LAction* inAction) {
-    std::unique_ptr<LAction> action(inAction);
-    try {
-        action->Redo();
-    } catch (...) {
-        action->Finalize();
-        throw;
-    }
-    action->Finalize();
-}
+LUndoer::~LUndoer() { DropAction(); }
 
-}  // namespace
-
-// The host never acts on a posted action itself: the undoer takes it.
-LUndoer::LUndoer() : LAttachment(msg_PostAction, false) {}
-
-LUndoer::~LUndoer() {
-    if (mAction != nullptr) {
-        LAction* action = mAction;
-        mAction = nullptr;
-        action->Finalize();
-        delete action;
-    }
+void LUndoer::DropAction() {
+    std::unique_ptr<LAction> old(mAction);
+    mAction = nullptr;
+    if (old != nullptr) old->Finalize();
 }
 
 void LUndoer::PostAction(LAction* inAction) {
-    if (inAction == nullptr) return;
+    if (inAction == nullptr) {
+        DropAction();
+        return;
+    }
     if (!inAction->IsPostable()) {
-        DoAndDrop(inAction);
+        LAction::DoAndDispose(inAction);
         return;
     }
     std::unique_ptr<LAction> incoming(inAction);
@@ -87,37 +72,33 @@ void LUndoer::FindUndoStatus(Boolean& outEnabled, Str255 outName) const {
 }
 
 void LUndoer::ExecuteSelf(MessageT inMessage, void* ioParam) {
-    if (inMessage == msg_PostAction) {
-        PostAction(static_cast<LAction*>(ioParam));
+    bool taken = true;
+    switch (inMessage) {
+        case msg_PostAction:
+            PostAction(static_cast<LAction*>(ioParam));
+            break;
+        case msg_CommandStatus:
+            if (auto* status = static_cast<SCommandStatus*>(ioParam); status->command == cmd_Undo) {
+                FindUndoStatus(*status->enabled, status->name);
+            } else {
+                taken = false;
+            }
+            break;
+        case MessageT(cmd_Undo):
+            ToggleAction();
+            break;
+        default:
+            taken = false;
+            break;
     }
-}
-
-LUndoer* LUndoer::FindFor(LCommander* inCommander) {
-    for (LCommander* c = inCommander; c != nullptr; c = c->GetSuperCommander()) {
-        if (auto* undoer = c->FindAttachment<LUndoer>()) return undoer;
-    }
-    return nullptr;
+    SetExecuteHost(!taken);
 }
 
 void LUndoer::PostActionFrom(LCommander* inCommander, LAction* inAction) {
     if (inAction == nullptr) return;
-    if (LUndoer* undoer = FindFor(inCommander)) {
-        undoer->PostAction(inAction);
+    if (inCommander != nullptr) {
+        inCommander->PostAction(inAction);
     } else {
-        DoAndDrop(inAction);
+        LAction::DoAndDispose(inAction);
     }
-}
-
-bool LUndoer::ObeyUndoCommand(LCommander* inCommander, CommandT inCommand) {
-    LUndoer* undoer = inCommand == cmd_Undo ? inCommander->FindAttachment<LUndoer>() : nullptr;
-    if (undoer == nullptr) return false;
-    undoer->ToggleAction();
-    return true;
-}
-
-bool LUndoer::FindUndoCommandStatus(LCommander* inCommander, CommandT inCommand, Boolean& outEnabled, Str255 outName) {
-    LUndoer* undoer = inCommand == cmd_Undo ? inCommander->FindAttachment<LUndoer>() : nullptr;
-    if (undoer == nullptr) return false;
-    undoer->FindUndoStatus(outEnabled, outName);
-    return true;
 }

@@ -1,7 +1,8 @@
 // The one-level undo of a commander: an attachment that holds the last
-// posted action and answers the Undo command for it. Posting a new action
-// finalises the held one; an action that cannot be posted is done at once.
-// Actions reach the nearest undoer up the commander chain (PostAction).
+// posted action and answers the Undo command and its menu status for it.
+// Posting a new action finalises the held one; an action that cannot be
+// posted is done at once. Actions reach the nearest undoer up the commander
+// chain (LCommander::PostAction), and so does the Undo command.
 #pragma once
 
 #include "LAttachment.h"
@@ -18,8 +19,8 @@ public:
     LUndoer();
     ~LUndoer() override;  // finalises and deletes the held action
 
-    // Takes ownership. When the action's Redo throws, it is finalised and deleted,
-    // the held action stays, and the error goes on.
+    // Takes ownership. When the action's Redo throws, it is finalised and deleted, the held action
+    // stays while it can still be undone or redone, and the error goes on. nullptr drops the held action.
     void PostAction(LAction* inAction);
     // Undo when the held action can be undone, else redo it.
     void ToggleAction();
@@ -29,20 +30,16 @@ public:
     // redone, with the action's own text (else string list 151 item 1).
     void FindUndoStatus(Boolean& outEnabled, Str255 outName) const;
 
-    // The undoer attached to inCommander or the nearest commander above it; nullptr when none.
-    static LUndoer* FindFor(LCommander* inCommander);
-    // Posts to the nearest undoer from inCommander up; with none, the action is done and deleted.
+    // inCommander->PostAction(inAction); a null action is ignored here, and with no commander
+    // the action is done and deleted.
     static void PostActionFrom(LCommander* inCommander, LAction* inAction);
 
-    // The Undo command for a commander with an undoer of its own (documents, the application):
-    // true when inCommand is cmd_Undo and the commander has one.
-    static bool ObeyUndoCommand(LCommander* inCommander, CommandT inCommand);
-    static bool FindUndoCommandStatus(LCommander* inCommander, CommandT inCommand, Boolean& outEnabled, Str255 outName);
-
 protected:
-    // msg_PostAction (ioParam: LAction*) posts the action.
+    // Takes msg_PostAction (ioParam: LAction*), cmd_Undo, and msg_CommandStatus for cmd_Undo;
+    // the host goes on with everything else.
     void ExecuteSelf(MessageT inMessage, void* ioParam) override;
 
 private:
+    void DropAction();  // finalises and deletes the held action
     LAction* mAction = nullptr;
 };

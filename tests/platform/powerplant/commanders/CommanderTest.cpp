@@ -127,6 +127,46 @@ TEST_F(Chain, CommandsAndKeysGoUpFromTheTarget) {
     EXPECT_EQ(gLog, std::vector<std::string>{"window key"});
 }
 
+namespace {
+
+// Keeps command 4 and its status from its host; lets everything else through.
+struct Guard : LAttachment {
+    Guard() : LAttachment(msg_AnyMessage, true) {}
+    void ExecuteSelf(MessageT message, void* param) override {
+        seen.push_back(message);
+        bool take = message == 4;
+        if (message == msg_CommandStatus) {
+            auto* status = static_cast<SCommandStatus*>(param);
+            take = status->command == 4;
+            if (take) *status->enabled = false;
+        }
+        SetExecuteHost(!take);
+    }
+    std::vector<MessageT> seen;
+};
+
+}  // namespace
+
+TEST_F(Chain, AttachmentsSeeCommandsAndTheirStatusBeforeTheirCommander) {
+    auto* guard = new Guard;
+    window->AddAttachment(guard);
+    LCommander::SwitchTarget(list);
+    gLog.clear();
+    EXPECT_TRUE(list->ProcessCommand(4));  // kept from the window, and handled
+    EXPECT_TRUE(list->ProcessCommand(1));
+    EXPECT_EQ(gLog, std::vector<std::string>{"app obeys"});
+
+    Boolean enabled = true, usesMark = false;
+    UInt16 mark = 0;
+    Str255 name = {0};
+    list->ProcessCommandStatus(4, enabled, usesMark, mark, name);
+    EXPECT_FALSE(enabled);  // the window would have enabled it
+    EXPECT_EQ(mark, 0);
+    list->ProcessCommandStatus(1, enabled, usesMark, mark, name);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(guard->seen, (std::vector<MessageT>{4, 1, msg_CommandStatus, msg_CommandStatus}));
+}
+
 TEST_F(Chain, DeletingTheTargetHandsTheTargetToItsSuper) {
     LCommander::SwitchTarget(list);
     delete list;

@@ -1,11 +1,13 @@
 // One-level undo: posting, undoing and redoing, failing actions, actions
-// that cannot be posted, and the menu text.
+// that cannot be posted, the menu text, and actions and the Undo command
+// finding the nearest undoer up the commander chain.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "LAction.h"
 #include "LCommander.h"
+#include "LDocApplication.h"
 #include "LDocument.h"
 #include "LException.h"
 #include "LUndoer.h"
@@ -24,6 +26,10 @@ public:
     ~LoggedAction() override { mLog.events.push_back("delete " + mName); }
     bool IsPostable() const override { return mPostable; }
     void Finalize() override { mLog.events.push_back("finalize " + mName); }
+    void GetDescription(Str255 outRedo, Str255 outUndo) const override {
+        PString::Assign(outRedo, "Redo " + mName);
+        PString::Assign(outUndo, "Undo " + mName);
+    }
 
 protected:
     void RedoSelf() override {
@@ -79,24 +85,6 @@ TEST(Undoer, AnActionThatCannotBePostedIsDoneAndDroppedAtOnce) {
     EXPECT_NE(undoer.GetAction(), nullptr);
 }
 
-TEST(Undoer, ActionsReachTheNearestUndoerUpTheChain) {
-    Log log;
-    LCommander top(nullptr);
-    auto* undoer = new LUndoer;
-    top.AddAttachment(undoer);
-    auto* sub = new LCommander(&top);
-    LUndoer::PostActionFrom(sub, new LoggedAction(log, "a"));
-    EXPECT_NE(undoer->GetAction(), nullptr);
-    // Posting through the attachment message works the same way.
-    EXPECT_FALSE(top.ExecuteAttachments(msg_PostAction, new LoggedAction(log, "b")));
-    EXPECT_EQ(log.events, (Events{"redo a", "finalize a", "redo b", "delete a"}));
-
-    LCommander lonely(nullptr);
-    log.events.clear();
-    LUndoer::PostActionFrom(&lonely, new LoggedAction(log, "c"));
-    EXPECT_EQ(log.events, (Events{"redo c", "finalize c", "delete c"}));
-}
-
 TEST(Undoer, TheMenuTextFollowsWhatCanBeDone) {
     Log log;
     LUndoer undoer;
@@ -111,20 +99,88 @@ TEST(Undoer, TheMenuTextFollowsWhatCanBeDone) {
     EXPECT_TRUE(enabled);
 }
 
-TEST(Undoer, TheUndoCommandOfADocumentReachesItsUndoer) {
+namespace {
+
+// The application and a document each hold an undoer; a window sits in the
+// document and a palette straight under the application.
+struct UndoChain : ::testing::Test {
+    UndoChain() {
+        app.AddAttachment(appUndoer);
+        doc->AddAttachment(docUndoer);
+    }
+    ~UndoChain() override { LCommander::SwitchTarget(nullptr); }
+
+    std::string UndoStatus(LCommander* from) {
+        Boolean enabled = false, usesMark = false;
+        UInt16 mark = 0;
+        Str255 name = {0};
+        from->ProcessCommandStatus(cmd_Undo, enabled, usesMark, mark, name);
+        return (enabled ? "on " : "off ") + PString::ToString(name);
+    }
+
     Log log;
-    auto* doc = new LDocument(nullptr);
-    auto* undoer = new LUndoer;
-    doc->AddAttachment(undoer);
-    auto* window = new LCommander(doc);
-    LUndoer::PostActionFrom(window, new LoggedAction(log, "a"));
-    EXPECT_TRUE(window->ProcessCommand(cmd_Undo));
-    EXPECT_TRUE(window->ProcessCommand(cmd_Undo));
-    EXPECT_EQ(log.events, (Events{"redo a", "undo a", "redo a"}));
-    Boolean enabled = false, usesMark = false;
-    UInt16 mark = 0;
-    Str255 name;
-    window->ProcessCommandStatus(cmd_Undo, enabled, usesMark, mark, name);
-    EXPECT_TRUE(enabled);
-    delete doc;
+    LDocApplication app;
+    LDocument* doc = new LDocument(&app);
+    LCommander* window = new LCommander(doc);
+    LCommander* palette = new LCommander(&app);
+    LUndoer* appUndoer = new LUndoer;
+    LUndoer* docUndoer = new LUndoer;
+};
+
+}  // namespace
+
+TEST_F(UndoChain, ActionsReachTheNearestUndoer) {
+    window->PostAction(new LoggedAction(log, "a"));
+    palette->PostAction(new LoggedAction(log, "b"));
+    app.PostAction(new LoggedAction(log, "c"));
+    LUndoer::PostActionFrom(window, new LoggedAction(log, "d"));
+    EXPECT_EQ(log.events, (Events{"redo a", "redo b", "finalize b", "redo c", "delete b", "finalize a", "redo d",
+                                  "delete a"}));
+    EXPECT_EQ(UndoStatus(window), "on Undo d");
+    EXPECT_EQ(UndoStatus(palette), "on Undo c");
+
+    // Posting through the attachment message works the same way.
+    log.events.clear();
+    EXPECT_FALSE(doc->ExecuteAttachments(msg_PostAction, new LoggedAction(log, "e")));
+    EXPECT_EQ(log.events, (Events{"finalize d", "redo e", "delete d"}));
+}
+
+TEST_F(UndoChain, TheUndoCommandAndItsStatusComeFromTheNearestUndoer) {
+    app.PostAction(new LoggedAction(log, "app"));
+    EXPECT_EQ(UndoStatus(window), "off Can't Undo");  // the document's undoer answers, though it holds nothing
+    window->PostAction(new LoggedAction(log, "doc"));
+    log.events.clear();
+
+    LCommander::SwitchTarget(window);
+    EXPECT_TRUE(LCommander::GetTarget()->ProcessCommand(cmd_Undo));
+    EXPECT_EQ(UndoStatus(window), "on Redo doc");
+    EXPECT_TRUE(LCommander::GetTarget()->ProcessCommand(cmd_Undo));
+    EXPECT_TRUE(palette->ProcessCommand(cmd_Undo));
+    EXPECT_EQ(log.events, (Events{"undo doc", "redo doc", "undo app"}));
+    EXPECT_EQ(UndoStatus(palette), "on Redo app");
+    // Other commands still reach the commanders that obey them.
+    EXPECT_FALSE(window->ProcessCommand(1505));
+}
+
+TEST_F(UndoChain, PostingNothingDropsTheHeldActionOfTheNearestUndoer) {
+    window->PostAction(new LoggedAction(log, "a"));
+    app.PostAction(new LoggedAction(log, "b"));
+    LUndoer::PostActionFrom(window, nullptr);  // the older entry point ignores a null action
+    EXPECT_NE(docUndoer->GetAction(), nullptr);
+    log.events.clear();
+    window->PostAction(nullptr);
+    EXPECT_EQ(log.events, (Events{"finalize a", "delete a"}));
+    EXPECT_EQ(docUndoer->GetAction(), nullptr);
+    EXPECT_NE(appUndoer->GetAction(), nullptr);
+    EXPECT_EQ(UndoStatus(window), "off Can't Undo");
+}
+
+TEST(Undoer, AnActionNobodyTakesIsDoneAndDroppedEvenWhenItFails) {
+    Log log;
+    LCommander top(nullptr);
+    auto* sub = new LCommander(&top);
+    sub->PostAction(new LoggedAction(log, "a"));
+    EXPECT_THROW(sub->PostAction(new LoggedAction(log, "bad", true, true)), std::runtime_error);
+    sub->PostAction(nullptr);
+    EXPECT_EQ(log.events, (Events{"redo a", "finalize a", "delete a", "finalize bad", "delete bad"}));
 }
