@@ -36,6 +36,8 @@ public:
     virtual void GetHiResMouse(double& outH, double& outV) = 0;
     // Ends reveal, spotlight and annotation; true when it did anything.
     virtual bool ReturnFromAnnotation(bool toPreviousApp) = 0;
+    // Projector mode is on and annotating over another application.
+    virtual bool IsProjectorAnnotating() = 0;
 
     // The flags shared with the board input task: a view is tracking the
     // mouse; the remote's erase button is held.

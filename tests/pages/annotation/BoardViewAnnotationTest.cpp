@@ -27,6 +27,7 @@ struct RecordingAnnotation : AAnnotationServices {
         returns.push_back(toPrevious);
         return true;
     }
+    bool IsProjectorAnnotating() override { return annotating; }
     void SetInStillDownLoop(bool inLoop) override { loopFlags.push_back(inLoop); }
     bool IsRemoteErasing() override { return ++erasingAsks >= eraseFromAsk && eraseFromAsk > 0; }
     OSType GetPenLineType() override { return lineType; }
@@ -37,6 +38,7 @@ struct RecordingAnnotation : AAnnotationServices {
         return new LAction(0, 0, true);
     }
     std::vector<bool> returns;
+    bool annotating = false;
     std::vector<bool> loopFlags;
     int erasingAsks = 0;
     int eraseFromAsk = 0;  // the IsRemoteErasing call from which the remote's erase button is held; 0 never

@@ -1,0 +1,52 @@
+// The window that shows the board full screen on one display, with the live
+// page or the page selected in the document window, and the spotlight and
+// reveal presentations. Its floating toolbar shows while it is active.
+#pragma once
+
+#include "CWindow.h"
+#include "LListener.h"
+
+class ADocumentWindow;
+class CBoardView;
+class CCorvaneToolbar;
+
+class CFullBoardScreen : public CWindow, public LListener {
+public:
+    static constexpr ClassIDT class_ID = FourCC("FulB");
+    explicit CFullBoardScreen(LStream* inStream) : CWindow(inStream) {}
+    CFullBoardScreen(LCommander* inSuper, const Rect& inBounds, ConstStringPtr inTitle)
+        : CWindow(inSuper, inBounds, inTitle, windAttr_Regular | windAttr_Targetable) {}
+    ~CFullBoardScreen() override = default;
+
+    void FinishCreateSelf() override;
+    // Hides the scroll bars, fits the board and fills the window's display.
+    virtual void ShowFullScreen();
+    virtual void HideFullScreen();
+    virtual void ActivateFullScreen();
+    virtual void DeactivateFullScreen();
+    void ListenToMessage(MessageT inMessage, void* ioParam) override;
+    virtual void SetAuxiliaryScreen() { SetMainScreen(false); }
+    // Moves to the first active display whose main flag is as asked; nothing when there is none.
+    virtual void SetMainScreen(bool inMain);
+    // Shows what the document window shows: its live page, or its page.
+    virtual void GlomBoard(ADocumentWindow* inWindow);
+    // Moves the window to the display, hidden while it moves.
+    void SpecifyGDevice(GDHandle inDevice);
+
+    void DisplayCurrentBoard();
+    void SetSpotlightMode(bool inOn);
+    void SetRevealMode(bool inOn);
+
+    void SetToolbar(CCorvaneToolbar* inToolbar) { mToolbar = inToolbar; }
+    CBoardView* GetBoardView() const { return mBoardView; }
+    GDHandle GetDevice() const { return mDevice; }
+
+private:
+    void FullScreenDrawing(bool inOn);
+    void FillDisplay();
+    void DrawBoardNow();
+
+    CCorvaneToolbar* mToolbar = nullptr;
+    CBoardView* mBoardView = nullptr;
+    GDHandle mDevice = nullptr;
+};
