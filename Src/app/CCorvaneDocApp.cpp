@@ -7,6 +7,7 @@
 #include "CAppCommandTable.h"
 #include "CBoardStatusNotifier.h"
 #include "CChangePreferencesAction.h"
+#include "CDocViewLink.h"
 #include "CTouchBoardParser.h"
 #include "CCorvaneCommandDoc.h"
 #include "CCorvanePrefs.h"
@@ -85,6 +86,7 @@ CCorvaneDocApp::CCorvaneDocApp(const SCorvaneAppSetup& inSetup)
     ViewServices::SetBoardManager(mBoardManagerLink.get());
     ViewServices::SetSettingsSource(this);
     SnapServices::SetApplication(this);
+    SnapServices::SetDocumentFinder(&CDocViewLink::FindForPane);
 
     if (inSetup.trayMenu) {
         try {
@@ -114,6 +116,7 @@ CCorvaneDocApp::~CCorvaneDocApp() {
     ViewServices::SetBoardManager(nullptr);
     ViewServices::SetSettingsSource(nullptr);
     SnapServices::SetApplication(nullptr);
+    SnapServices::SetDocumentFinder(nullptr);
     if (CCorvaneDoc::GetHost() == this) {
         CCorvaneDoc::SetHost(nullptr);
         CCorvaneDoc::SetWindowMaker(nullptr);
