@@ -42,7 +42,6 @@ void StDialogHandler::EventMouseDown(const EventRecord& inMacEvent) {
 }
 
 MessageT StDialogHandler::DoDialog() {
-    mMessage = msg_Nothing;
     EventRecord event;
     if (::WaitNextEvent(everyEvent, &event, mSleepTime, nullptr)) {
         ExecuteAttachmentsAndDispatch(event);
@@ -50,5 +49,9 @@ MessageT StDialogHandler::DoDialog() {
         LPeriodical::DevoteTimeToIdlers(event);
     }
     LPeriodical::DevoteTimeToRepeaters(event);
-    return mMessage;
+    // Qt input and main-thread calls run whenever anyone pumps, also between passes (a caller
+    // polling the modifiers): what was heard since the last pass ended belongs to this one.
+    const MessageT message = mMessage;
+    mMessage = msg_Nothing;
+    return message;
 }

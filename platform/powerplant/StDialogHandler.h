@@ -17,7 +17,8 @@ public:
     StDialogHandler(ResIDT inDialogID, LCommander* inSuper);
     ~StDialogHandler() override;  // deletes the dialog
 
-    MessageT DoDialog();  // one pass; msg_Nothing while nothing ended it
+    // One pass: the message heard since the previous pass ended (msg_Nothing while none was).
+    MessageT DoDialog();
     LWindow* GetDialog() const { return mDialog; }
     void SetSleepTime(UInt32 inTicks) { mSleepTime = inTicks; }
     void ListenToMessage(MessageT inMessage, void* ioParam) override;

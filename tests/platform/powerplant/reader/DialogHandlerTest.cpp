@@ -10,6 +10,7 @@
 #include "LControl.h"
 #include "LDialogBox.h"
 #include "LPeriodical.h"
+#include "MainThreadCall.h"
 #include "StDialogHandler.h"
 #include "UReanimator.h"
 
@@ -68,6 +69,11 @@ TEST_F(DialogFixture, ReturnEscapeAndTheCloseBoxEndThePass) {
     StDialogHandler handler(110, &app);
     auto* dialog = dynamic_cast<LDialogBox*>(handler.GetDialog());
     ASSERT_NE(dialog, nullptr);
+    // Keys reach the target, and the buttons take no press while hidden: without these the
+    // passes below would only time out.
+    ASSERT_TRUE(dialog->IsVisible());
+    ASSERT_TRUE(dialog->IsActive());
+    ASSERT_EQ(LCommander::GetTarget(), static_cast<LCommander*>(dialog));
     EXPECT_TRUE(dynamic_cast<LPushButton*>(dialog->FindPaneByID('OK  '))->IsDefaultButton());
     EXPECT_EQ(handler.DoDialog(), msg_Nothing);
 
@@ -80,6 +86,20 @@ TEST_F(DialogFixture, ReturnEscapeAndTheCloseBoxEndThePass) {
     dialog->GetWidget()->close();
     EXPECT_EQ(RunUntilMessage(handler), msg_Cancel);
     EXPECT_FALSE(dialog->IsVisible());
+}
+
+TEST_F(DialogFixture, AMessageHeardBetweenPassesEndsTheNextPass) {
+    // A caller polling the modifiers between passes pumps Qt and runs the main-thread calls:
+    // a button pressed from there must not be lost to the next pass.
+    StDialogHandler handler(110, &app);
+    handler.SetSleepTime(0);
+    auto* ok = dynamic_cast<LControl*>(handler.GetDialog()->FindPaneByID('OK  '));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(handler.DoDialog(), msg_Nothing);
+    PostToMainThread([ok] { ok->SimulateHotSpotClick(1, 0); });
+    GetCurrentKeyModifiers();
+    EXPECT_EQ(handler.DoDialog(), msg_OK);
+    EXPECT_EQ(handler.DoDialog(), msg_Nothing);  // answered once
 }
 
 TEST_F(DialogFixture, OnlyTheDialogAndUtilityWindowsTakeClicksWhileRepeatersRun) {
