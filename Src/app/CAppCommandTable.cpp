@@ -51,10 +51,7 @@ CWhiteboard& Whiteboard(CCorvaneDocApp& inApp) {
 std::span<const CAppCommandTable::SRule> CAppCommandTable::Rules() { return kRules; }
 
 const CAppCommandTable::SRule* CAppCommandTable::Find(CommandT inCommand) {
-    for (const SRule& rule : kRules) {
-        if (rule.command == inCommand) return &rule;
-    }
-    return nullptr;
+    return FindCommandRule(Rules(), inCommand);
 }
 
 bool CAppCommandTable::FindStatus(CCorvaneDocApp& inApp, CommandT inCommand, Boolean& outEnabled,

@@ -6,6 +6,8 @@
 
 #include <span>
 
+#include "TCommandRule.h"
+
 #include "ToolboxTypes.h"
 
 class CCorvaneDocApp;
@@ -25,12 +27,7 @@ public:
         FlipReplayLoop,
         ReplayPreferences,
     };
-    struct SRule {
-        CommandT command;
-        EEnable enable;
-        EMark mark;
-        EAction action;
-    };
+    using SRule = TCommandRule<EEnable, EMark, EAction>;
 
     static std::span<const SRule> Rules();
     static const SRule* Find(CommandT inCommand);

@@ -110,10 +110,7 @@ OSType LineTypeOfCommand(CommandT inCommand) {
 std::span<const CCorvaneCommandDoc::SRule> CCorvaneCommandDoc::Rules() { return kRules; }
 
 const CCorvaneCommandDoc::SRule* CCorvaneCommandDoc::Find(CommandT inCommand) {
-    for (const SRule& rule : kRules) {
-        if (rule.command == inCommand) return &rule;
-    }
-    return nullptr;
+    return FindCommandRule(Rules(), inCommand);
 }
 
 bool CCorvaneCommandDoc::AllowsButton(MessageT inButton, const SButtonFacts& inFacts) {

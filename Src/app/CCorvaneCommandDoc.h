@@ -8,6 +8,7 @@
 #include <span>
 
 #include "CCorvaneDoc.h"
+#include "TCommandRule.h"
 
 class CCorvaneWindow;
 
@@ -39,12 +40,7 @@ public:
         EraseAll,
         SnapActivePage,
     };
-    struct SRule {
-        CommandT command;
-        EEnable enable;
-        EMark mark;
-        EAction action;
-    };
+    using SRule = TCommandRule<EEnable, EMark, EAction>;
     static std::span<const SRule> Rules();
     static const SRule* Find(CommandT inCommand);
 
