@@ -15,16 +15,59 @@
 
 namespace {
 
-// Files this process holds locked for writing, by (device, inode), with the
-// number of open streams on each. The lock lives on the first descriptor.
-struct LockTable {
-    std::mutex mutex;
-    std::map<std::pair<unsigned long, unsigned long>, int> counts;
+using FileKey = std::pair<unsigned long, unsigned long>;  // device, inode
+
+// Files this process holds locked for writing against other processes, with
+// the number of its streams open for writing on each. The lock sits on a
+// descriptor of the table's own, so it lasts until the last of those streams
+// closes, whichever closes first. (An flock belongs to an open file: closing
+// the stream that took it would drop it while the others still write.) The
+// held descriptor also keeps the inode from being reused under its key.
+class WriteLocks {
+public:
+    WriteLocks() = default;
+    WriteLocks(const WriteLocks&) = delete;
+    WriteLocks& operator=(const WriteLocks&) = delete;
+
+    // For a stream that opened inFD for writing; false when another process holds the file.
+    bool Acquire(int inFD, const FileKey& inKey) {
+        std::lock_guard lock(mMutex);
+        if (auto it = mFiles.find(inKey); it != mFiles.end()) {
+            ++it->second.streams;
+            return true;
+        }
+        const int lockFD = ::fcntl(inFD, F_DUPFD_CLOEXEC, 0);
+        if (lockFD < 0) return false;
+        if (::flock(lockFD, LOCK_EX | LOCK_NB) != 0) {
+            ::close(lockFD);
+            return false;
+        }
+        mFiles.emplace(inKey, HeldFile{lockFD, 1});
+        return true;
+    }
+
+    void Release(const FileKey& inKey) {
+        std::lock_guard lock(mMutex);
+        auto it = mFiles.find(inKey);
+        if (it == mFiles.end() || --it->second.streams > 0) return;
+        ::close(it->second.lockFD);
+        mFiles.erase(it);
+    }
+
+private:
+    struct HeldFile {
+        int lockFD;
+        int streams;
+    };
+    std::mutex mMutex;
+    std::map<FileKey, HeldFile> mFiles;
 };
 
-LockTable& Locks() {
-    static LockTable table;
-    return table;
+// Never destroyed: a stream that outlives static destruction still finds it; the held
+// descriptors close with the process.
+WriteLocks& Locks() {
+    static auto* table = new WriteLocks;
+    return *table;
 }
 
 OSErr ErrorFromErrno(int error) {
@@ -82,18 +125,10 @@ SInt16 LFileStream::OpenDataFork(SInt16 permissions) {
         Throw_(ioErr);
     }
     if (writing) {
-        LockTable& locks = Locks();
-        std::lock_guard lock(locks.mutex);
-        auto key = std::make_pair((unsigned long)info.st_dev, (unsigned long)info.st_ino);
-        auto it = locks.counts.find(key);
-        if (it == locks.counts.end()) {
-            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-                ::close(fd);
-                Throw_(opWrErr);
-            }
-            locks.counts[key] = 1;
-        } else {
-            ++it->second;
+        const FileKey key{(unsigned long)info.st_dev, (unsigned long)info.st_ino};
+        if (!Locks().Acquire(fd, key)) {
+            ::close(fd);
+            Throw_(opWrErr);
         }
         mHoldsLock = true;
         mDevice = key.first;
@@ -107,14 +142,11 @@ SInt16 LFileStream::OpenDataFork(SInt16 permissions) {
 
 void LFileStream::CloseDataFork() {
     if (mFD < 0) return;
+    ::close(mFD);
     if (mHoldsLock) {
-        LockTable& locks = Locks();
-        std::lock_guard lock(locks.mutex);
-        auto it = locks.counts.find({mDevice, mInode});
-        if (it != locks.counts.end() && --it->second == 0) locks.counts.erase(it);
+        Locks().Release({mDevice, mInode});
         mHoldsLock = false;
     }
-    ::close(mFD);
     mFD = -1;
     mMarker = 0;
     mLength = 0;

@@ -4,7 +4,8 @@
 //
 // A file opened for writing is locked against other running copies of the
 // program (an advisory lock, recorded per file so this process may open it
-// again); opening it for writing elsewhere fails with opWrErr.
+// again, and held until the last of its streams on the file closes); opening
+// it for writing elsewhere fails with opWrErr.
 #pragma once
 
 #include "Files.h"

@@ -1,11 +1,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "../../toolbox/TempFolder.h"
 #include "FileManager.h"
@@ -23,6 +25,21 @@ protected:
     TempFolder mTemp{"corvane-filestream"};
     const fs::path& mFolder = mTemp.Path();
 };
+
+// Whether a child process, standing for another running copy, can take the file's write lock.
+bool AnotherProcessCanLock(const fs::path& inPath) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(inPath.c_str(), O_RDWR);
+        _exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+    }
+    int status = -1;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        ADD_FAILURE() << "the child process did not run";
+        return false;
+    }
+    return WEXITSTATUS(status) == 0;
+}
 
 }  // namespace
 
@@ -91,4 +108,30 @@ TEST_F(FileStreamTest, WritingIsRefusedWhileAnotherCopyHoldsTheFile) {
     LFileStream first(spec), second(spec);
     first.OpenDataFork(fsRdWrPerm);
     EXPECT_NO_THROW(second.OpenDataFork(fsRdWrPerm));
+}
+
+TEST_F(FileStreamTest, TheWriteLockLastsUntilTheLastStreamOnTheFileCloses) {
+    FSSpec spec = SpecFor("shared");
+    LFileStream(spec).CreateNewDataFile(0, 0);
+    const fs::path path = mFolder / "shared";
+    ASSERT_TRUE(AnotherProcessCanLock(path));
+
+    auto first = std::make_unique<LFileStream>(spec);
+    LFileStream second(spec);
+    first->OpenDataFork(fsRdWrPerm);
+    second.OpenDataFork(fsRdWrPerm);
+    first.reset();  // the stream that took the lock goes first
+    EXPECT_FALSE(AnotherProcessCanLock(path));
+    second.WriteBlock("still ours", 10);
+
+    LFileStream reader(spec);
+    reader.OpenDataFork(fsRdPerm);  // readers take no part in the lock
+    second.CloseDataFork();
+    EXPECT_TRUE(AnotherProcessCanLock(path));
+
+    // Reopened after the last close, the file is locked again.
+    second.OpenDataFork(fsRdWrPerm);
+    EXPECT_FALSE(AnotherProcessCanLock(path));
+    second.CloseDataFork();
+    EXPECT_EQ(Contents("shared"), "still ours");
 }
