@@ -43,19 +43,6 @@ bool PenDiffers(const CPenPosition& a, const CPenPosition& b) {
 const BitMap* PortBits(GrafPtr port) { return GetPortBitMapForCopyBits(port); }
 const BitMap* WorldBits(const LGWorld& world) { return GetPortBitMapForCopyBits(world.GetMacGWorld()); }
 
-// An owned region, released on every way out.
-class StRegion {
-public:
-    StRegion() : mRgn(NewRgn()) {}
-    ~StRegion() { DisposeRgn(mRgn); }
-    StRegion(const StRegion&) = delete;
-    StRegion& operator=(const StRegion&) = delete;
-    operator RgnHandle() const { return mRgn; }
-
-private:
-    RgnHandle mRgn;
-};
-
 void MakeOvalRgn(RgnHandle rgn, const Rect& r) {
     OpenRgn();
     FrameOval(&r);
@@ -133,7 +120,7 @@ void CBoardImage::ComposeModes(RgnHandle clip) {
             LGWorld grey(all, 0, 0, nullptr, nullptr, &kSpotlightGray);
             CopyMask(WorldBits(grey), WorldBits(grey), WorldBits(*mDimWorld), &all, &all, &all);
         }
-        StRegion oval;
+        StNewRgn oval;
         MakeOvalRgn(oval, mSpotlightRect);
         CopyBits(WorldBits(*mDimWorld), WorldBits(*mCompositeWorld), &all, &all, srcCopy, clip);
         CopyBits(WorldBits(*mPageCopyWorld), WorldBits(*mCompositeWorld), &all, &all, srcCopy, oval);
@@ -415,7 +402,7 @@ RgnHandle CBoardImage::GetSpotlightEdgeRegion() {
         InsetRect(&outer, -3, -3);
         Rect inner = outer;
         InsetRect(&inner, 6, 6);
-        StRegion a, b;
+        StNewRgn a, b;
         MakeOvalRgn(a, outer);
         MakeOvalRgn(b, inner);
         RgnHandle ring = NewRgn();
@@ -498,9 +485,9 @@ void CircularLineTo(int h, int v, const LGWorld* source) {
     const int vs = pen.pnLoc.v;
     GrafPtr port = GetQDPort();
 
-    std::unique_ptr<StRegion> nibRgn;
+    std::unique_ptr<StNewRgn> nibRgn;
     if (source != nullptr) {
-        nibRgn = std::make_unique<StRegion>();
+        nibRgn = std::make_unique<StNewRgn>();
         MakeOvalRgn(*nibRgn, Rect{0, 0, SInt16(ph), SInt16(pw)});
     }
     auto paintAt = [&](int x, int y) {

@@ -179,12 +179,8 @@ void CBoardView::DrawSelf() {
     bool blackMargin = false;
     GetFrames(frame, image, visible, outline, buttons, blackMargin);
 
-    RgnHandle clip = NewRgn();
-    RgnHandle strip = NewRgn();
-    RectRgn(clip, &visible);
-    RectRgn(strip, &buttons);
-    DiffRgn(clip, strip, clip);
-    DisposeRgn(strip);
+    StNewRgn clip(visible);
+    DiffRgn(clip, StNewRgn(buttons), clip);
 
     mBoardImage.mNibOverride = mPrinting ? 1 : 0;
     mBoardImage.mShowBackdropMark = !mPrinting;
@@ -193,13 +189,7 @@ void CBoardView::DrawSelf() {
         mBoardImage.mProjectorOutline = projector->GetScreenCorners();
     else
         mBoardImage.mProjectorOutline.clear();
-    try {
-        mBoardImage.DrawBoard(image.left, image.top, image.right, image.bottom, clip, false);
-    } catch (...) {
-        DisposeRgn(clip);
-        throw;
-    }
-    DisposeRgn(clip);
+    mBoardImage.DrawBoard(image.left, image.top, image.right, image.bottom, clip, false);
     mBoardImage.mNibOverride = 0;
     mBoardImage.mShowBackdropMark = true;
 }
@@ -244,14 +234,9 @@ void CBoardView::DrawNewSegment() {
     ClipRect(&inkArea);
     if (!EmptyRect(&buttons)) {
         // A strip inside the image stays clear of ink, as in a full redraw.
-        RgnHandle clip = NewRgn();
-        RgnHandle strip = NewRgn();
-        RectRgn(clip, &inkArea);
-        RectRgn(strip, &buttons);
-        DiffRgn(clip, strip, clip);
+        StNewRgn clip(inkArea);
+        DiffRgn(clip, StNewRgn(buttons), clip);
         SetClip(clip);
-        DisposeRgn(strip);
-        DisposeRgn(clip);
     }
     Rect drawn;
     mBoardImage.NewPenPosition(image.left, image.top, image.right, image.bottom, &drawn);

@@ -133,14 +133,9 @@ void CDrawBoardView::DrawSelf() {
     PenNormal();
     RGBForeColor(&sBlack);
     if (blackMargin) {
-        RgnHandle margin = NewRgn();
-        RgnHandle inside = NewRgn();
-        RectRgn(margin, &frame);
-        RectRgn(inside, &image);
-        DiffRgn(margin, inside, margin);
+        StNewRgn margin(frame);
+        DiffRgn(margin, StNewRgn(image), margin);
         PaintRgn(margin);
-        DisposeRgn(inside);
-        DisposeRgn(margin);
     } else {
         FrameRect(&outline);
     }

@@ -69,6 +69,21 @@ private:
     RgnHandle mSaved = nullptr;
 };
 
+// An owned region, disposed of on every path out; the one with a rectangle
+// starts as that rectangle.
+class StNewRgn {
+public:
+    StNewRgn() : mRgn(NewRgn()) {}
+    explicit StNewRgn(const Rect& r) : mRgn(NewRgn()) { RectRgn(mRgn, &r); }
+    ~StNewRgn() { DisposeRgn(mRgn); }
+    StNewRgn(const StNewRgn&) = delete;
+    StNewRgn& operator=(const StNewRgn&) = delete;
+    operator RgnHandle() const { return mRgn; }
+
+private:
+    RgnHandle mRgn;
+};
+
 // Saves font, size, face, mode and extra spacing of the text.
 class StTextState {
 public:
