@@ -134,8 +134,8 @@ TEST_F(UndoChain, ActionsReachTheNearestUndoer) {
     palette->PostAction(new LoggedAction(log, "b"));
     app.PostAction(new LoggedAction(log, "c"));
     LUndoer::PostActionFrom(window, new LoggedAction(log, "d"));
-    EXPECT_EQ(log.events, (Events{"redo a", "redo b", "finalize b", "redo c", "delete b", "finalize a", "redo d",
-                                  "delete a"}));
+    EXPECT_EQ(log.events,
+              (Events{"redo a", "redo b", "finalize b", "redo c", "delete b", "finalize a", "redo d", "delete a"}));
     EXPECT_EQ(UndoStatus(window), "on Undo d");
     EXPECT_EQ(UndoStatus(palette), "on Undo c");
 
