@@ -9,6 +9,7 @@
 #include "EventPump.h"
 #include "LView.h"
 #include "LWindow.h"
+#include "LWindowWidget.h"
 #include "QDGuards.h"
 
 namespace {
@@ -51,9 +52,10 @@ public:
     }
 
 private:
-    static Point PortPoint(const QDropEvent* e) {
-        const QPoint p = e->position().toPoint();
-        return Point{SInt16(p.y()), SInt16(p.x())};
+    Point PortPoint(const QDropEvent* e) const {
+        Point p = LWindowWidget::ToGlobal(mWindow->GetWidget()->mapToGlobal(e->position().toPoint()));
+        mWindow->GlobalToPortPoint(p);
+        return p;
     }
 
     void Leave() {

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QImage>
 #include <QUrl>
 
 #include "CBoardImage.h"
 #include "CSnapGroup.h"
+#include "EventPump.h"
 #include "LHandleStream.h"
+#include "LWindow.h"
+#include "LWindowWidget.h"
 #include "ResourceStore.h"
 #include "SnapViewSupport.h"
 
@@ -167,21 +172,20 @@ TEST(SnapListDrops, InsertionPointsInOneAndSeveralColumns) {
         Rect mark;
     };
     const Case cases[] = {
-        {110, 3, {45, 50}, 0, {0, 10, 10, 110}},       // one column: the boundary lies at 51
+        {110, 3, {45, 50}, 0, {0, 10, 10, 110}},  // one column: the boundary lies at 51
         {110, 3, {60, 50}, 1, {102, 10, 112, 110}},
-        {110, 3, {400, 50}, 3, {306, 10, 316, 110}},   // below the last: index n
-        {230, 3, {150, 200}, 3, {112, 110, 204, 120}}, // right of the last thumbnail of a part row
-        {230, 4, {50, 215}, 2, {5, 220, 97, 230}},     // right of a full row: the next row's first
-        {230, 3, {50, 100}, 1, {5, 110, 97, 120}},     // the gap left of slot 1
-        {230, 0, {50, 100}, 0, {0, 0, 400, 230}},      // empty: the whole frame
+        {110, 3, {400, 50}, 3, {306, 10, 316, 110}},    // below the last: index n
+        {230, 3, {150, 200}, 3, {112, 110, 204, 120}},  // right of the last thumbnail of a part row
+        {230, 4, {50, 215}, 2, {5, 220, 97, 230}},      // right of a full row: the next row's first
+        {230, 3, {50, 100}, 1, {5, 110, 97, 120}},      // the gap left of slot 1
+        {230, 0, {50, 100}, 0, {0, 0, 400, 230}},       // empty: the whole frame
     };
     for (const Case& c : cases) {
         SnapListFixture f(c.snaps, c.width);
         const auto position = f.list->GetDropPosition(c.local);
         EXPECT_EQ(position.index, c.index) << c.width << " " << c.local.v << "," << c.local.h;
-        EXPECT_TRUE(EqualRect(&position.mark, &c.mark))
-            << position.mark.top << " " << position.mark.left << " " << position.mark.bottom << " "
-            << position.mark.right;
+        EXPECT_TRUE(EqualRect(&position.mark, &c.mark)) << position.mark.top << " " << position.mark.left << " "
+                                                        << position.mark.bottom << " " << position.mark.right;
     }
 }
 
@@ -353,4 +357,36 @@ TEST(SnapListDrops, ADragOfPagesCarriesRecordsThePageStreamAndItsPictures) {
     const auto items = PageDrag::ItemsOf(*data);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_TRUE(items[0].picture && items[0].pageStream);
+}
+
+TEST(SnapListDrops, AQtDropOnTheWindowReachesTheListAtTheMousePosition) {
+    TestApp();
+    FakeSnapDoc doc;
+    ScopedSnapServices services(&doc);
+    doc.Append();
+    doc.Append();
+    auto* window = new LWindow(nullptr, Rect{100, 100, 500, 400}, reinterpret_cast<const UInt8*>("\0"));
+    auto* list = new CSnapListView(PaneIn(window, 0, 0, 230, 300), Image(0, 0));
+    list->FinishCreate();
+    window->Show();
+
+    CPenList source(640, 480);
+    source.SetTitle(CString("from elsewhere"));
+    QMimeData data;
+    data.setData(kPageStreamMimeType, StreamOf(source));
+    QWidget* widget = window->GetWidget();
+    Point port{5, 50};  // in the gap above the first thumbnail
+    window->PortToGlobalPoint(port);
+    const QPointF at = widget->mapFromGlobal(LWindowWidget::FromGlobal(port));
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &drop);
+    UEventPump::RethrowPendingException();
+    ASSERT_EQ(doc.added.size(), 1u);
+    EXPECT_EQ(doc.added[0].index, 0);
+    EXPECT_EQ(doc.At(0)->GetStoredTitle(), CString("from elsewhere"));
+    EXPECT_FALSE(list->mIsHilited);
+    delete window;
 }
