@@ -187,6 +187,8 @@ void CCorvaneDocApp::SpendTime(const EventRecord& inMacEvent) {
         UpdateDockItems();
         mMenusUpdated = false;
     }
+    // The menus live in the document window here, so closing the last document ends the run.
+    if (mHadDocument && LDocument::sDocumentList.empty() && !IsQuitting()) DoQuit();
 }
 
 void CCorvaneDocApp::MakeStatusNotifier() {
@@ -228,13 +230,19 @@ void CCorvaneDocApp::HackFinalStartupPartTwo() {
 
 CPreferences* CCorvaneDocApp::MakeNewPreferences() { return new CCorvanePrefs(mWhiteboard); }
 
-CDoc* CCorvaneDocApp::InternalOpenDocument(FSSpec* inSpec) { return new CCorvaneCommandDoc(this, inSpec, mWhiteboard); }
+CDoc* CCorvaneDocApp::InternalOpenDocument(FSSpec* inSpec) {
+    CDoc* doc = new CCorvaneCommandDoc(this, inSpec, mWhiteboard);
+    mHadDocument = true;
+    return doc;
+}
 
 CDoc* CCorvaneDocApp::InternalMakeNewDocument() {
     CCorvanePrefs* prefs = GetCorvanePrefs();
     const bool keep = prefs != nullptr && prefs->mSettings.mGeneral.mKeepBoardContent;
     if (!keep) RequireWhiteboard().GetLivePage().Erase(true);
-    return new CCorvaneCommandDoc(this, nullptr, mWhiteboard);
+    CDoc* doc = new CCorvaneCommandDoc(this, nullptr, mWhiteboard);
+    mHadDocument = true;
+    return doc;
 }
 
 void CCorvaneDocApp::GetDocTypeList(OSType (&outTypes)[4], long* ioCount) {

@@ -183,6 +183,7 @@ private:
     UInt32 mBoardButtonsTick;
     bool mSuppressNotifications = false;
     bool mMenusUpdated = false;
+    bool mHadDocument = false;
     std::unique_ptr<CCorvaneTrayMenu> mTrayMenu;
     std::unique_ptr<LMenuBar> mMenuBar;
     EStartupStep mStep = EStartupStep::Constructed;

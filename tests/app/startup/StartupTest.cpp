@@ -126,6 +126,18 @@ TEST_F(Startup, WaitsForTheBoardManagerThenMakesOneDocumentShowingTheLivePageAnd
     EXPECT_EQ(CCorvaneApp::gApp, nullptr);
 }
 
+TEST_F(Startup, ClosingTheLastDocumentEndsTheRun) {
+    StartAndSettle();
+    ASSERT_EQ(DocumentCount(), 1u);
+    Idle();
+    EXPECT_FALSE(mApp->IsQuitting()) << "a document is open";
+    auto* doc = dynamic_cast<CCorvaneDoc*>(LDocument::sDocumentList.front());
+    doc->GetDocWindow()->AttemptClose();
+    EXPECT_EQ(DocumentCount(), 0u);
+    Idle();
+    EXPECT_TRUE(mApp->IsQuitting());
+}
+
 TEST_F(Startup, LiveInkIsErasedAtQuitUnlessTheSettingKeepsIt) {
     for (const bool keep : {false, true}) {
         SCOPED_TRACE(keep ? "keep the board content" : "erase it");
