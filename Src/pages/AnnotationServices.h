@@ -18,7 +18,7 @@ class LPane;
 
 // What one annotation stroke added to its page, for its undo.
 struct SAnnotateStroke {
-    int actionIndex = 5;  // 6 for an eraser stroke
+    int actionIndex = 5;                                       // 6 for an eraser stroke
     std::unique_ptr<std::vector<CPenPosition>> displayBefore;  // the display list before an eraser stroke
     std::vector<CPenPosition> addedDisplay;
     std::vector<CPenPosition> addedReplay;

@@ -13,7 +13,8 @@ class CBoardComboView : public CCommanderView, public LListener {
 public:
     static constexpr ClassIDT class_ID = FourCC("CmbV");
     explicit CBoardComboView(LStream* inStream) : CCommanderView(inStream) {}
-    CBoardComboView(const SPaneInfo& inPaneInfo, const SViewInfo& inViewInfo) : CCommanderView(inPaneInfo, inViewInfo) {}
+    CBoardComboView(const SPaneInfo& inPaneInfo, const SViewInfo& inViewInfo)
+        : CCommanderView(inPaneInfo, inViewInfo) {}
 
     // The place record: the locations of 'Hspl' and then 'Vspl', each h then v, big-endian 32-bit.
     virtual void SavePlace(LStream* outPlace);

@@ -19,11 +19,15 @@ constexpr ResIDT STRx_BoardStatus = 1004;
 
 SInt16 CBoardStatusView::IconOfStatus(SInt32 inStatus) {
     switch (inStatus) {
-        case 2: return 1021;  // working
-        case 3: return 1019;  // removed
-        case 4:               // not responding
-        case 5: return 1020;  // asleep
-        default: return 0;
+        case 2:
+            return 1021;  // working
+        case 3:
+            return 1019;  // removed
+        case 4:           // not responding
+        case 5:
+            return 1020;  // asleep
+        default:
+            return 0;
     }
 }
 

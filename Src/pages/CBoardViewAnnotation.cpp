@@ -90,15 +90,24 @@ AAnnotationServices* Get() { return gAnnotationServices; }
 
 SInt32 CBoardViewAnnotation::PenKindOfTool(OSType inTool) {
     switch (inTool) {
-        case FourCC("BluB"): return msg_BluePen;
-        case FourCC("GrnB"): return msg_GreenPen;
-        case FourCC("BlkB"): return msg_BlackPen;
-        case FourCC("RedB"): return msg_RedPen;
-        case FourCC("LgEB"): return kPenKind_LargeViewEraser;
-        case FourCC("SmEB"): return kPenKind_SmallViewEraser;
-        case FourCC("CusB"): return msg_CustomColorPen;
-        case FourCC("HilB"): return msg_HighlighterPen;
-        default: return msg_BlackPen;
+        case FourCC("BluB"):
+            return msg_BluePen;
+        case FourCC("GrnB"):
+            return msg_GreenPen;
+        case FourCC("BlkB"):
+            return msg_BlackPen;
+        case FourCC("RedB"):
+            return msg_RedPen;
+        case FourCC("LgEB"):
+            return kPenKind_LargeViewEraser;
+        case FourCC("SmEB"):
+            return kPenKind_SmallViewEraser;
+        case FourCC("CusB"):
+            return msg_CustomColorPen;
+        case FourCC("HilB"):
+            return msg_HighlighterPen;
+        default:
+            return msg_BlackPen;
     }
 }
 
@@ -215,16 +224,22 @@ SInt16 CBoardViewAnnotation::CursorFor(Point inLocal) {
     if (renderer.GetRevealMode()) return std::abs(p.v - renderer.mRevealTop) <= 9 ? 1002 : 1001;
     if (renderer.GetSpotlightMode()) {
         switch (renderer.GetSpotlightEdgeCode(p)) {
-            case 0: return 1001;
+            case 0:
+                return 1001;
             case 1:
-            case 2: return 1002;
+            case 2:
+                return 1002;
             case 3:
-            case 4: return 1003;
+            case 4:
+                return 1003;
             case 5:
-            case 8: return 1005;
+            case 8:
+                return 1005;
             case 6:
-            case 7: return 1004;
-            default: return 1001;
+            case 7:
+                return 1004;
+            default:
+                return 1001;
         }
     }
     Rect frame, image, visible, outline, buttons;
@@ -235,20 +250,31 @@ SInt16 CBoardViewAnnotation::CursorFor(Point inLocal) {
         return (UEventPump::GetModifiers() & optionKey) != 0 ? 1101 : 1100;
     }
     switch (mView->mTool) {
-        case FourCC("RedB"): return -1003;
-        case FourCC("BlkB"): return -1004;
-        case FourCC("GrnB"): return -1005;
-        case FourCC("BluB"): return -1006;
-        case FourCC("SmEB"): return -1007;
-        case FourCC("LgEB"): return -1008;
-        case FourCC("CusB"): return -1011;
-        case FourCC("HilB"): return -1012;
+        case FourCC("RedB"):
+            return -1003;
+        case FourCC("BlkB"):
+            return -1004;
+        case FourCC("GrnB"):
+            return -1005;
+        case FourCC("BluB"):
+            return -1006;
+        case FourCC("SmEB"):
+            return -1007;
+        case FourCC("LgEB"):
+            return -1008;
+        case FourCC("CusB"):
+            return -1011;
+        case FourCC("HilB"):
+            return -1012;
         case FourCC("CirB"):
         case FourCC("LinB"):
         case FourCC("PolB"):
-        case FourCC("SquB"): return 2;
-        case FourCC("TexB"): return 1;
-        default: return 0;
+        case FourCC("SquB"):
+            return 2;
+        case FourCC("TexB"):
+            return 1;
+        default:
+            return 0;
     }
 }
 
@@ -377,7 +403,8 @@ void CBoardViewAnnotation::DrawStroke(const SMouseDownEvent& inMouseDown, SInt32
     StRegion outlineRgn;
     Point outlineAt = inMouseDown.whereLocal;
     auto frameOutline = [&](Point at) {
-        Rect r{SInt16(at.v - nib / 2), SInt16(at.h - nib / 2), SInt16(at.v - nib / 2 + nib), SInt16(at.h - nib / 2 + nib)};
+        Rect r{SInt16(at.v - nib / 2), SInt16(at.h - nib / 2), SInt16(at.v - nib / 2 + nib),
+               SInt16(at.h - nib / 2 + nib)};
         OvalRegion(outlineRgn, r);
         StColorPenState state;
         ::PenNormal();
@@ -488,16 +515,35 @@ void CBoardViewAnnotation::HandleSpotlightClick(const SMouseDownEvent& inMouseDo
         const SInt16 dh = SInt16(mouse.h - m0.h), dv = SInt16(mouse.v - m0.v);
         Rect n = start;
         switch (code) {
-            case 0: ::OffsetRect(&n, dh, dv); break;
-            case 1: n.top += dv; break;
-            case 2: n.bottom += dv; break;
-            case 3: n.left += dh; break;
-            case 4: n.right += dh; break;
-            case 5: n.left += dh, n.top += dv; break;
-            case 6: n.right += dh, n.top += dv; break;
-            case 7: n.left += dh, n.bottom += dv; break;
-            case 8: n.right += dh, n.bottom += dv; break;
-            default: break;
+            case 0:
+                ::OffsetRect(&n, dh, dv);
+                break;
+            case 1:
+                n.top += dv;
+                break;
+            case 2:
+                n.bottom += dv;
+                break;
+            case 3:
+                n.left += dh;
+                break;
+            case 4:
+                n.right += dh;
+                break;
+            case 5:
+                n.left += dh, n.top += dv;
+                break;
+            case 6:
+                n.right += dh, n.top += dv;
+                break;
+            case 7:
+                n.left += dh, n.bottom += dv;
+                break;
+            case 8:
+                n.right += dh, n.bottom += dv;
+                break;
+            default:
+                break;
         }
         if (n.right - n.left < 101 || n.bottom - n.top < 101 || ::EqualRect(&n, &last)) continue;
         const Rect old = renderer.mSpotlightRect;
@@ -532,7 +578,8 @@ void CBoardViewAnnotation::ReceiveDragItem(const SDropDrag&, const CDropItem& in
     if (inItem.picture && !inItem.picture->isEmpty()) {
         Handle picture = PageDrag::PictureHandleFrom(*inItem.picture);
         if (picture == nullptr) return;
-        LUndoer::PostActionFrom(mView, doc->MakeChangeBackdropAction(page, CPicRef(new CPicHandle(picture, true, true, false))));
+        LUndoer::PostActionFrom(
+            mView, doc->MakeChangeBackdropAction(page, CPicRef(new CPicHandle(picture, true, true, false))));
         SnapServices::PlayDropSound();
         return;
     }
@@ -540,6 +587,7 @@ void CBoardViewAnnotation::ReceiveDragItem(const SDropDrag&, const CDropItem& in
         ASnapExport* exporter = SnapServices::GetExport();
         PicHandle picture = nullptr;
         if (exporter == nullptr || !exporter->ImportImage(mView, *inItem.file, &picture) || picture == nullptr) return;
-        LUndoer::PostActionFrom(mView, doc->MakeChangeBackdropAction(page, CPicRef(new CPicHandle(picture, true, true, false))));
+        LUndoer::PostActionFrom(
+            mView, doc->MakeChangeBackdropAction(page, CPicRef(new CPicHandle(picture, true, true, false))));
     }
 }

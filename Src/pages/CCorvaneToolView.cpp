@@ -24,15 +24,24 @@ constexpr std::array<PaneIDT, 13> kAnnotationTools{
 // The button that shows a pen kind of the board; 0 for the view erasers and anything else.
 PaneIDT ButtonOfPenKind(SInt32 inKind) {
     switch (inKind) {
-        case 2000: return FourCC("BluB");
-        case 2001: return FourCC("GrnB");
-        case 2002: return FourCC("BlkB");
-        case 2003: return FourCC("RedB");
-        case 2004: return FourCC("LgEB");
-        case 2005: return FourCC("SmEB");
-        case 2009: return FourCC("CusB");
-        case 2010: return FourCC("HilB");
-        default: return 0;
+        case 2000:
+            return FourCC("BluB");
+        case 2001:
+            return FourCC("GrnB");
+        case 2002:
+            return FourCC("BlkB");
+        case 2003:
+            return FourCC("RedB");
+        case 2004:
+            return FourCC("LgEB");
+        case 2005:
+            return FourCC("SmEB");
+        case 2009:
+            return FourCC("CusB");
+        case 2010:
+            return FourCC("HilB");
+        default:
+            return 0;
     }
 }
 
@@ -155,5 +164,6 @@ OSType CCorvaneToolView::GetPenLineType() {
 
 void CCorvaneToolView::SetPenLineType(OSType inLineType) {
     auto* group = dynamic_cast<LRadioGroupView*>(FindPaneByIDOrFail(kWidthGroup));
-    if (group != nullptr && OSType(group->GetCurrentRadioID()) != inLineType) group->SetCurrentRadioID(PaneIDT(inLineType));
+    if (group != nullptr && OSType(group->GetCurrentRadioID()) != inLineType)
+        group->SetCurrentRadioID(PaneIDT(inLineType));
 }

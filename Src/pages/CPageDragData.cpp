@@ -1,22 +1,22 @@
 #include "CPageDragData.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
-#include <QBuffer>
 #include <QUrl>
 
 #include "CBoardImage.h"
 #include "CPenList.h"
 #include "CPicHandle.h"
 #include "FileManager.h"
-#include "LHandleStream.h"
-#include "PageImages.h"
 #include "Files.h"
 #include "Handle.h"
 #include "LGWorld.h"
+#include "LHandleStream.h"
+#include "PageImages.h"
 #include "Pictures.h"
-#include "QDPort.h"
 #include "QDGuards.h"
+#include "QDPort.h"
 
 namespace {
 
@@ -33,7 +33,8 @@ std::optional<QByteArray> PictureOf(const QMimeData& data) {
 OSType FileTypeOf(const std::filesystem::path& path) {
     FSSpec spec;
     FInfo info;
-    if (FileSystem::MakeSpec(path.string(), spec) != noErr || FSpGetFInfo(&spec, &info) != noErr) return kUnknownFileType;
+    if (FileSystem::MakeSpec(path.string(), spec) != noErr || FSpGetFInfo(&spec, &info) != noErr)
+        return kUnknownFileType;
     return info.fdType;
 }
 
@@ -145,8 +146,8 @@ QByteArray PictFromImage(const QImage& image) {
         StGrafPortSaver saver(host.GetMacGWorld());
         PicHandle picture = OpenPicture(&r);
         if (picture == nullptr) return {};
-        CopyBits(GetPortBitMapForCopyBits(drawn.GetMacGWorld()), GetPortBitMapForCopyBits(host.GetMacGWorld()), &r,
-                 &r, srcCopy, nullptr);
+        CopyBits(GetPortBitMapForCopyBits(drawn.GetMacGWorld()), GetPortBitMapForCopyBits(host.GetMacGWorld()), &r, &r,
+                 srcCopy, nullptr);
         ClosePicture();
         QByteArray bytes(*picture, int(GetHandleSize(picture)));
         KillPicture(picture);

@@ -16,9 +16,7 @@ LBroadcaster* AsBroadcaster(CPenList* page) { return static_cast<LBroadcaster*>(
 
 }  // namespace
 
-bool IsDeleteKey(const EventRecord& inKeyEvent) {
-    return (inKeyEvent.message & charCodeMask) == char_Backspace;
-}
+bool IsDeleteKey(const EventRecord& inKeyEvent) { return (inKeyEvent.message & charCodeMask) == char_Backspace; }
 
 CSnapGroup::CSnapGroup(LCommander* inSuper, ASnapDocument* inDoc) : LCommander(inSuper), mDoc(inDoc) {}
 

@@ -284,8 +284,8 @@ bool CSnapListView::ObeyCommand(CommandT inCommand, void* ioParam) {
     }
 }
 
-void CSnapListView::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark,
-                                      UInt16& outMark, Str255 outName) {
+void CSnapListView::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                                      Str255 outName) {
     switch (inCommand) {
         case cmd_SelectAll:
             outEnabled = HaveSnaps();
@@ -327,7 +327,8 @@ std::vector<CPenList*> CSnapListView::MarqueeSelection(const Rect& inMarquee,
     std::vector<CPenList*> hits;
     for (CSnapPane* pane : GetSnapPanes()) {
         Rect frame, common;
-        if (pane->GetPenList() != nullptr && pane->CalcLocalFrameRect(frame) && ::SectRect(&frame, &inMarquee, &common)) {
+        if (pane->GetPenList() != nullptr && pane->CalcLocalFrameRect(frame) &&
+            ::SectRect(&frame, &inMarquee, &common)) {
             hits.push_back(pane->GetPenList());
         }
     }
@@ -406,7 +407,8 @@ CSnapListView::SDropPosition CSnapListView::GetDropPosition(Point inLocal) const
         if (index > n) {
             index = n;
             const Rect lastThumb = GetThumbRect(int(n - 1));
-            result.mark = Rect{lastThumb.top, lastThumb.right, lastThumb.bottom, SInt16(lastThumb.right + ThumbSpacing())};
+            result.mark =
+                Rect{lastThumb.top, lastThumb.right, lastThumb.bottom, SInt16(lastThumb.right + ThumbSpacing())};
         } else {
             const SInt16 top = SInt16(5 + kSlotHeight * row);
             result.mark = Rect{top, SInt16(kSlotWidth * column), SInt16(top + ThumbHeight()),

@@ -95,6 +95,7 @@ class CSnapScrollView : public CCommanderView {
 public:
     static constexpr ClassIDT class_ID = FourCC("TsVw");
     explicit CSnapScrollView(LStream* inStream) : CCommanderView(inStream) {}
-    CSnapScrollView(const SPaneInfo& inPaneInfo, const SViewInfo& inViewInfo) : CCommanderView(inPaneInfo, inViewInfo) {}
+    CSnapScrollView(const SPaneInfo& inPaneInfo, const SViewInfo& inViewInfo)
+        : CCommanderView(inPaneInfo, inViewInfo) {}
     void FinishCreateSelf() override;
 };

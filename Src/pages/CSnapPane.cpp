@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "CFocusBorder.h"
-#include "CPenList.h"
 #include "CPenColorDialog.h"
+#include "CPenList.h"
 #include "CPenWidthDialog.h"
 #include "CPicHandle.h"
 #include "CSnapGroup.h"
@@ -80,7 +80,9 @@ bool CSnapPane::InSelectGroup() const {
     return mSnapGroup != nullptr && mPenList != nullptr && mSnapGroup->InGroup(mPenList);
 }
 
-bool CSnapPane::IsFocusShown() const { return mFocusBorder != nullptr && mFocusBorder->GetVisibleState() != ETriState::Off; }
+bool CSnapPane::IsFocusShown() const {
+    return mFocusBorder != nullptr && mFocusBorder->GetVisibleState() != ETriState::Off;
+}
 
 void CSnapPane::ShowFocus(bool inShow) {
     if (mFocusBorder == nullptr) return;
@@ -339,7 +341,8 @@ void CSnapPane::ListenToMessage(MessageT inMessage, void* ioParam) {
 
 void CSnapPane::PostPageAction(int inActionIndex) {
     ASnapDocument* doc = SnapServices::FindOwnerDoc(this);
-    if (doc != nullptr && mPenList != nullptr) LUndoer::PostActionFrom(this, doc->MakeSnapAction(inActionIndex, mPenList));
+    if (doc != nullptr && mPenList != nullptr)
+        LUndoer::PostActionFrom(this, doc->MakeSnapAction(inActionIndex, mPenList));
 }
 
 void CSnapPane::PostBackdrop(const CPicRef& inBackdrop) {

@@ -262,8 +262,8 @@ TEST_F(AnnotationFixture, DropsAreAcceptedByFlavourAndAPictureBecomesTheBackdrop
         bool acceptable;
     };
     const Case cases[] = {{"pages from this view", fromThisView, false}, {"pages from elsewhere", fromElsewhere, true},
-                          {"a page stream and picture", stream, false},          {"a picture", picture, true},
-                          {"a document file", document, false},      {"an image file", file, true}};
+                          {"a page stream and picture", stream, false},  {"a picture", picture, true},
+                          {"a document file", document, false},          {"an image file", file, true}};
     for (const Case& c : cases) EXPECT_EQ(annotation->ItemIsAcceptable(DragOf(c.item), c.item), c.acceptable) << c.what;
     view->SetCanDropLocal(true);
     EXPECT_TRUE(annotation->ItemIsAcceptable(DragOf(stream), stream));

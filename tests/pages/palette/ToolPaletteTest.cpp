@@ -45,7 +45,9 @@ struct PaletteFixture : ::testing::Test {
         doc.mLineType = FourCC("FatB");
     }
     ~PaletteFixture() override { ViewServices::SetBoardManager(nullptr); }
-    LRadioGroupView& Group(const char (&id)[5]) { return *dynamic_cast<LRadioGroupView*>(palette->FindPaneByID(FourCC(id))); }
+    LRadioGroupView& Group(const char (&id)[5]) {
+        return *dynamic_cast<LRadioGroupView*>(palette->FindPaneByID(FourCC(id)));
+    }
     LPane& Button(PaneIDT id) { return *palette->FindPaneByID(id); }
 
     FakeSnapDoc doc;
@@ -70,7 +72,7 @@ TEST_F(PaletteFixture, FinishingWiresTheToolsToTheDocumentAndShowsItsPenWidth) {
     }
     // The width group turns the fat button off before the thin one's own message arrives.
     EXPECT_EQ(doc.mListener.messages, (std::vector<MessageT>{FourCC("RedB"), FourCC("FatB"), FourCC("ThnB"),
-                                                              FourCC("Prin"), FourCC("SnpB"), FourCC("ArrB")}));
+                                                             FourCC("Prin"), FourCC("SnpB"), FourCC("ArrB")}));
     EXPECT_FALSE(Button(1504).IsEnabled());  // no projector support
 }
 

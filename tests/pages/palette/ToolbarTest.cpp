@@ -36,13 +36,13 @@ struct ToolbarFixture : ::testing::Test {
 TEST_F(ToolbarFixture, NewBoundsKeepTheThickness) {
     displays.AddDisplay(Rect{0, 0, 768, 1024}, true);
     CCorvaneToolbar* horizontal = Make(Rect{100, 100, 140, 600});  // 500 x 40
-    horizontal->DoSetBounds(Rect{100, 100, 160, 400});            // 300 x 60
+    horizontal->DoSetBounds(Rect{100, 100, 160, 400});             // 300 x 60
     Rect r = Bounds(*horizontal);
     EXPECT_EQ(r.right - r.left, 300);
     EXPECT_EQ(r.bottom - r.top, 40);
 
     CCorvaneToolbar* vertical = Make(Rect{100, 100, 500, 144});  // 44 x 400
-    vertical->DoSetBounds(Rect{50, 50, 350, 90});               // 40 x 300
+    vertical->DoSetBounds(Rect{50, 50, 350, 90});                // 40 x 300
     r = Bounds(*vertical);
     EXPECT_EQ(r.right - r.left, 44);
     EXPECT_EQ(r.bottom - r.top, 300);

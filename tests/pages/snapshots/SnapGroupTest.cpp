@@ -89,8 +89,8 @@ TEST_F(SnapGroupFixture, CommandsPostTheirActionsAndLeaveTheSelectionAsPromised)
         bool keepsSelection;
     };
     const Case cases[] = {
-        {cmd_Cut, 8, -2, false},       {cmd_Copy, 9, -2, true},          {cmd_Clear, 11, -2, false},
-        {cmd_Paste, 10, 3, false},     {cmd_DuplicateSnap, 12, 5, false},
+        {cmd_Cut, 8, -2, false},   {cmd_Copy, 9, -2, true},           {cmd_Clear, 11, -2, false},
+        {cmd_Paste, 10, 3, false}, {cmd_DuplicateSnap, 12, 5, false},
     };
     for (const Case& c : cases) {
         doc.posted.clear();

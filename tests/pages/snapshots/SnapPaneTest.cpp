@@ -85,7 +85,8 @@ TEST_F(SnapPaneFixture, AHeldClickOnTheTitleOpensTheEditorAfterTwiceTheDoubleCli
     ASSERT_NE(field, nullptr);
     EXPECT_TRUE(field->IsTarget());
     EXPECT_EQ(field->GetPaneID(), kTitleEditPaneID);
-    for (UInt8 c : std::string("\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\bRoom 4")) field->ProcessKeyPress(Key(c));
+    for (UInt8 c : std::string("\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\bRoom 4"))
+        field->ProcessKeyPress(Key(c));
     field->ProcessKeyPress(Key(char_Return));
     EXPECT_FALSE(Pane(1)->IsEditing());
     EXPECT_EQ(doc.At(1)->GetStoredTitle(), CString("Room 4"));

@@ -10,8 +10,8 @@
 #include "CPenList.h"
 #include "CSnapGroup.h"
 #include "LAction.h"
-#include "LException.h"
 #include "LBroadcaster.h"
+#include "LException.h"
 #include "LListener.h"
 #include "SnapMessages.h"
 #include "SnapServices.h"
@@ -120,7 +120,8 @@ public:
 private:
     class RecordedAction : public LAction {
     public:
-        RecordedAction(FakeSnapDoc& doc, SPostedAction what) : LAction(2102, SInt16(what.index)), mDoc(doc), mWhat(std::move(what)) {}
+        RecordedAction(FakeSnapDoc& doc, SPostedAction what)
+            : LAction(2102, SInt16(what.index)), mDoc(doc), mWhat(std::move(what)) {}
         void RedoSelf() override { mDoc.posted.push_back(mWhat); }
 
     private:
