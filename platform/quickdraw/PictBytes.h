@@ -30,6 +30,11 @@ public:
         Put16(UInt16(p.v));
         Put16(UInt16(p.h));
     }
+    void PutColor(const RGBColor& c) {
+        Put16(c.red);
+        Put16(c.green);
+        Put16(c.blue);
+    }
     void PutBytes(const UInt8* p, size_t n) { mBytes.insert(mBytes.end(), p, p + n); }
     void PadToEven() {
         if (mBytes.size() % 2 != 0) Put8(0);

@@ -90,16 +90,12 @@ PictRecorder::PictRecorder(const Rect& frame) : mFrame(frame), mClip(RectRegion(
 void PictRecorder::Sync(const GrafPort& port) {
     if (!mSynced || port.fg != mFg) {
         Op(PictOp::kRGBFgCol);
-        mOut.Put16(port.fg.red);
-        mOut.Put16(port.fg.green);
-        mOut.Put16(port.fg.blue);
+        mOut.PutColor(port.fg);
         mFg = port.fg;
     }
     if (!mSynced || port.bk != mBk) {
         Op(PictOp::kRGBBkCol);
-        mOut.Put16(port.bk.red);
-        mOut.Put16(port.bk.green);
-        mOut.Put16(port.bk.blue);
+        mOut.PutColor(port.bk);
         mBk = port.bk;
     }
     if (!mSynced || port.pen.pnSize != mPen.pnSize) {
