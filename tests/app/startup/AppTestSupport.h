@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "AlertSink.h"
@@ -33,6 +34,7 @@ class AppFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Qt();
+        if (mUseFakeClock) mClock.emplace(1000);
         static bool registered = false;
         if (!registered) {
             CSplashHandler::RegisterSplashClasses();
@@ -53,6 +55,7 @@ protected:
     }
     void TearDown() override {
         mApp.reset();
+        mClock.reset();
         std::error_code ec;
         std::filesystem::remove_all(mHome, ec);
     }
@@ -75,7 +78,8 @@ protected:
     }
     static size_t DocumentCount() { return LDocument::sDocumentList.size(); }
 
-    FakeClock mClock{1000};
+    bool mUseFakeClock = true;  // set before SetUp for a test on the real clock
+    std::optional<FakeClock> mClock;
     RecordingAlertSink mAlerts;
     std::filesystem::path mHome;
     SCorvaneAppSetup mSetup;

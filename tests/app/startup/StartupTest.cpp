@@ -172,10 +172,10 @@ TEST_P(StatusNotifier, IsMadeAt660TicksWithTheStatusReportedSoFar) {
     const NotifierCase& c = GetParam();
     CCorvaneDocApp& app = Start();
     if (c.reportedBefore != 0) app.SetBoardStatus(c.reportedBefore);
-    mClock.AdvanceTicks(CCorvaneDocApp::kNotifierDelay - 1);
+    mClock->AdvanceTicks(CCorvaneDocApp::kNotifierDelay - 1);
     Idle();
     EXPECT_EQ(app.GetStatusNotifier(), nullptr);
-    mClock.AdvanceTicks(1);
+    mClock->AdvanceTicks(1);
     Idle();
     ASSERT_NE(app.GetStatusNotifier(), nullptr);
     EXPECT_EQ(app.GetBoardStatus(), c.expectedStatus);
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StatusNotifier,
 TEST_F(StatusNotifier, ASuppressionAskedBeforeTheNotifierExistsReachesIt) {
     CCorvaneDocApp& app = Start();
     app.SuppressStatusNotifier(true);
-    mClock.AdvanceTicks(CCorvaneDocApp::kNotifierDelay);
+    mClock->AdvanceTicks(CCorvaneDocApp::kNotifierDelay);
     Idle();
     ASSERT_NE(app.GetStatusNotifier(), nullptr);
     EXPECT_TRUE(app.GetStatusNotifier()->IsSuppressed());
