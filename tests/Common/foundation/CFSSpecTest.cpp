@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../../platform/toolbox/TempFolder.h"
+#include "../../support/TempFolder.h"
 #include "BigEndian.h"
 #include "CFSSpec.h"
 #include "CString.h"

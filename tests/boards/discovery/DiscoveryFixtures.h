@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "../../support/TempFolder.h"
 #include "BoardMessages.h"
 #include "CBoardConfiguration.h"
 #include "CCarbonXSerialPort.h"
@@ -33,25 +34,6 @@
 #include "TtyDevices.h"
 
 namespace fs = std::filesystem;
-
-// A folder of its own for one test, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "corvane-discovery-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-        mPath = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(mPath, ec);
-    }
-    const fs::path& Path() const { return mPath; }
-    std::string operator/(const std::string& name) const { return (mPath / name).string(); }
-
-private:
-    fs::path mPath;
-};
 
 // A pseudo-terminal nobody answers on: the test holds the master side.
 class BarePty {

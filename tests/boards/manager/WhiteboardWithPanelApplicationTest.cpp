@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "../../support/TempFolder.h"
 #include "CCarbonXSerialPort.h"
 #include "CPort.h"
 #include "CPortManager.h"
@@ -36,7 +37,7 @@ class WhiteboardWithPanel : public ::testing::Test {
 protected:
     WhiteboardWithPanel() {
         // One serial port without USB parent, ttyS7, as the port list shows it.
-        const fs::path root = fs::path(folder.Path()) / "tree";
+        const fs::path root = folder.Path() / "tree";
         const fs::path device = root / "sys/devices/platform/serial8250/tty/ttyS7";
         fs::create_directories(device / "device");
         fs::create_directories(root / "sys/class/tty");
@@ -78,7 +79,7 @@ protected:
 TEST_F(WhiteboardWithPanel, ABoardChosenFromThePanelsListComesInOnlyOnceThePanelReleasedIt) {
     FakePanelProcess panel(folder.Path(), {kBoardList});
     ASSERT_TRUE(panel.IsReady());
-    CPortManager manager(folder.Path() + "/Merrowind");
+    CPortManager manager(folder / "Merrowind");
     ASSERT_TRUE(manager.IsMerrowindRunning());
     manager.StartIdling();
     {
@@ -125,7 +126,7 @@ TEST_F(WhiteboardWithPanel, ABoardChosenFromThePanelsListComesInOnlyOnceThePanel
 TEST_F(WhiteboardWithPanel, TheSelectionStartsFromTheBoardConfiguredWhileTheListWasAwaited) {
     const std::string reply = std::string("eBoardList=") + kReleased + "eBoardList|0|\\n";
     FakePanelProcess panel(folder.Path(), {reply});
-    CPortManager manager(folder.Path() + "/Merrowind");
+    CPortManager manager(folder / "Merrowind");
     CWhiteboard board(folder.Path());
     board.SetServices({&app, &projector, &settings, &dialogs});
     board.GetBoardConfiguration().AddBoard(new CVirtualBoard());  // remembered, its board not found
@@ -140,7 +141,7 @@ TEST_F(WhiteboardWithPanel, TheSelectionStartsFromTheBoardConfiguredWhileTheList
 
 TEST_F(WhiteboardWithPanel, AManagerGoneBeforeThePortNodesLeavesThemNothingToCall) {
     FakePanelProcess panel(folder.Path());
-    CPortManager manager(folder.Path() + "/Merrowind");
+    CPortManager manager(folder / "Merrowind");
     {
         CWhiteboard board(folder.Path());
         board.TakeMerrowindBoard(

@@ -8,30 +8,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 extern char** environ;
-
-// A fresh folder that goes with its contents.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "panellink-XXXXXX").string();
-        mPath = mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(mPath, ignored);
-    }
-    const std::string& Path() const { return mPath; }
-
-private:
-    std::string mPath;
-};
 
 class FakePanelProcess {
 public:

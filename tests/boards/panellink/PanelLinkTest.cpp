@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "../../support/TempFolder.h"
 #include "CMerrowindCommunication.h"
 #include "FakePanelProcess.h"
 #include "RecordingHost.h"
@@ -28,12 +29,12 @@ protected:
 
 TEST_F(PanelLink, InstancesTakeTheFirstFreeNumberForAnOwnerOnlyFifo) {
     // A file left behind by an earlier run moves the number up.
-    ASSERT_EQ(mkfifo((mFolder.Path() + "/Corvane1").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((mFolder / "Corvane1").c_str(), 0600), 0);
     CMerrowindCommunication first(mHost, mFolder.Path());
     CMerrowindCommunication second(mHost, mFolder.Path());
     EXPECT_EQ(first.GetClientName(), "Corvane2");
     EXPECT_EQ(second.GetClientName(), "Corvane3");
-    EXPECT_EQ(second.GetFifoPath(), mFolder.Path() + "/Corvane3");
+    EXPECT_EQ(second.GetFifoPath(), mFolder / "Corvane3");
     struct stat st {};
     ASSERT_EQ(lstat(first.GetFifoPath().c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
