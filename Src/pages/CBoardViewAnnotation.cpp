@@ -27,21 +27,6 @@ constexpr SInt16 kWatchCursor = 4;
 
 AAnnotationServices* gAnnotationServices = nullptr;
 
-class PumpMouse : public AMouseSource {
-public:
-    bool StillDown() override { return ::StillDown(); }
-    Point GetGlobalMouse() override {
-        Point p;
-        ::GetGlobalMouse(&p);
-        return p;
-    }
-};
-
-PumpMouse& ThePumpMouse() {
-    static PumpMouse mouse;
-    return mouse;
-}
-
 bool IsViewEraser(SInt32 kind) { return kind == kPenKind_LargeViewEraser || kind == kPenKind_SmallViewEraser; }
 
 // Holds the input task's flag for the length of a tracking loop, on every way out.
@@ -118,7 +103,7 @@ int CBoardViewAnnotation::NibPixels(SInt32 inKind) {
 }
 
 CBoardViewAnnotation::CBoardViewAnnotation(CBoardView* inView)
-    : LAttachment(msg_AnyMessage, true), CDropArea(inView), mView(inView), mMouse(&ThePumpMouse()) {}
+    : LAttachment(msg_AnyMessage, true), CDropArea(inView), mView(inView), mMouse(&AMouseSource::Pump()) {}
 
 CBoardViewAnnotation::~CBoardViewAnnotation() = default;
 

@@ -9,18 +9,11 @@
 
 #include "CDropArea.h"
 #include "LAttachment.h"
+#include "MouseSource.h"
 #include "PaneTypes.h"
 
 class CBoardView;
 class CPenList;
-
-// Where tracking loops read the mouse; the event pump's live state unless a test scripts it.
-class AMouseSource {
-public:
-    virtual ~AMouseSource() = default;
-    virtual bool StillDown() = 0;
-    virtual Point GetGlobalMouse() = 0;
-};
 
 class CBoardViewAnnotation : public LAttachment, public CDropArea {
 public:

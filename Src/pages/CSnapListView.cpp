@@ -12,6 +12,7 @@
 #include "Handle.h"
 #include "LHandleStream.h"
 #include "LUndoer.h"
+#include "LWindow.h"
 #include "Pictures.h"
 #include "QDGuards.h"
 #include "ResourceStore.h"
@@ -361,10 +362,13 @@ void CSnapListView::ClickSelf(const SMouseDownEvent& inMouseDown) {
     const std::vector<CPenList*> before = mSnapGroup->GetPages();
     Rect marquee{0, 0, 0, 0};
     Point last = start;
-    while (::StillDown()) {
+    while (mMouse->StillDown()) {
         FocusDraw();
-        Point mouse;
-        ::GetMouse(&mouse);
+        Point mouse = mMouse->GetGlobalMouse();
+        LPane* root = this;
+        while (root->GetSuperView() != nullptr) root = root->GetSuperView();
+        if (auto* window = dynamic_cast<LWindow*>(root)) window->GlobalToPortPoint(mouse);
+        PortToLocalPoint(mouse);
         if (mouse.h == last.h && mouse.v == last.v) continue;
         last = mouse;
         mouse.h = std::clamp<SInt16>(mouse.h, bounds.left, SInt16(bounds.right - 1));

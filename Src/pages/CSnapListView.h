@@ -10,6 +10,7 @@
 #include "CCommanderView.h"
 #include "CDropArea.h"
 #include "LListener.h"
+#include "MouseSource.h"
 
 class ASnapDocument;
 class CPenList;
@@ -74,6 +75,8 @@ public:
     // After a marquee: the list, the one page's pane, or the group becomes the target.
     void FinishMarquee();
 
+    void SetMouseSource(AMouseSource* inSource) { mMouse = inSource; }
+
     // Frames the rectangle in grey xor; twice leaves the screen as it was.
     static void ToggleFrame(const Rect& inRect);
 
@@ -88,6 +91,7 @@ private:
     ASnapDocument* mDoc = nullptr;
     LPane* mTitlePane = nullptr;
     SInt32 mColumns = 1;
+    AMouseSource* mMouse = &AMouseSource::Pump();
 };
 
 // The container of the snapshot panel: its scroller 'ScrL' adjusts its bars as a plain scroller does.

@@ -10,16 +10,6 @@
 
 namespace {
 
-// A path for the mouse: each StillDown is true while points remain, and each
-// read takes the next point; after the last the mouse rests there.
-struct ScriptedMouse : AMouseSource {
-    bool StillDown() override { return next < path.size(); }
-    Point GetGlobalMouse() override { return next < path.size() ? path[next++] : (path.empty() ? rest : path.back()); }
-    std::vector<Point> path;
-    size_t next = 0;
-    Point rest{0, 0};
-};
-
 struct RecordingAnnotation : AAnnotationServices {
     bool UseHiResMouse(Point) override { return false; }
     void GetHiResMouse(double&, double&) override {}

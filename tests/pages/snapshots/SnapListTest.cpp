@@ -163,6 +163,40 @@ TEST(SnapListSelection, MarqueeIsTheExclusiveOrOfHitsAndThePreviousSelection) {
     EXPECT_TRUE(group.IsTarget());
 }
 
+TEST(SnapListSelection, AMarqueeDragSelectsWhatItCoversAndShiftKeepsTheRest) {
+    SnapListFixture f(4, 230);  // panes 0 1 / 2 3
+    ScriptedMouse mouse;
+    f.list->SetMouseSource(&mouse);
+    CSnapGroup& group = *f.list->GetSnapGroup();
+    auto drag = [&](Point from, std::vector<Point> path, bool shift) {
+        SMouseDownEvent e;
+        e.whereLocal = from;
+        e.macEvent.where = from;
+        e.macEvent.modifiers = shift ? shiftKey : 0;
+        mouse.path = std::move(path);
+        mouse.next = 0;
+        f.list->ClickSelf(e);
+    };
+    // From the gap left of the first row down over both left panes, held on the way.
+    drag(Point{5, 5}, {Point{50, 50}, Point{50, 50}, Point{150, 60}}, false);
+    EXPECT_EQ(group.GetPages(), (std::vector<CPenList*>{f.doc.At(0), f.doc.At(2)}));
+    EXPECT_TRUE(group.IsTarget());
+
+    // Shift: over pane 2 (selected) and pane 3 (not); pane 0 stays selected.
+    drag(Point{150, 5}, {Point{160, 225}}, true);
+    EXPECT_EQ(group.GetPages(), (std::vector<CPenList*>{f.doc.At(0), f.doc.At(3)}));
+
+    // Without Shift a marquee over nothing leaves nothing, and the list is the target.
+    drag(Point{300, 5}, {Point{390, 225}}, false);
+    EXPECT_TRUE(group.GetPages().empty());
+    EXPECT_TRUE(f.list->IsTarget());
+
+    // Beyond the frame the marquee is pinned to it: dragging far right and down reaches pane 3 only.
+    drag(Point{150, 150}, {Point{2000, 2000}}, false);
+    EXPECT_EQ(group.GetPages(), std::vector<CPenList*>{f.doc.At(3)});
+    EXPECT_TRUE(f.Pane(3)->IsTarget());
+}
+
 TEST(SnapListDrops, InsertionPointsInOneAndSeveralColumns) {
     struct Case {
         SInt16 width;

@@ -13,6 +13,7 @@
 #include "LBroadcaster.h"
 #include "LException.h"
 #include "LListener.h"
+#include "MouseSource.h"
 #include "SnapMessages.h"
 #include "SnapServices.h"
 
@@ -218,6 +219,16 @@ public:
     bool toTrash = false;
     std::vector<std::filesystem::path> imported;
     PicHandle importedPicture = nullptr;  // handed over by the next file import
+};
+
+// A path for the mouse: each StillDown is true while points remain, and each
+// read takes the next point; after the last the mouse rests there.
+struct ScriptedMouse : AMouseSource {
+    bool StillDown() override { return next < path.size(); }
+    Point GetGlobalMouse() override { return next < path.size() ? path[next++] : (path.empty() ? rest : path.back()); }
+    std::vector<Point> path;
+    size_t next = 0;
+    Point rest{0, 0};
 };
 
 // Registers fakes for the length of a test and takes them away afterwards.

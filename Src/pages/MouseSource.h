@@ -1,0 +1,15 @@
+// Where the mouse-tracking loops of the views read the mouse: the event
+// pump's live state, unless a test gives a scripted path.
+#pragma once
+
+#include "ToolboxTypes.h"
+
+class AMouseSource {
+public:
+    virtual ~AMouseSource() = default;
+    virtual bool StillDown() = 0;
+    virtual Point GetGlobalMouse() = 0;
+
+    // The live mouse of the event pump.
+    static AMouseSource& Pump();
+};
