@@ -117,6 +117,38 @@ TEST(SnapListGrid, AnAddedAndSelectedSnapshotBecomesTheTargetAndIsShown) {
     EXPECT_TRUE(f.list->GetSnapGroup()->InGroup(page));
 }
 
+TEST(SnapListGrid, CommandsFollowTheSnapshotsAndTheClipboard) {
+    SnapListFixture f(0);
+    auto enabled = [&](CommandT command) {
+        Boolean on = false, usesMark = false;
+        UInt16 mark = 0;
+        Str255 name = {0};
+        f.list->FindCommandStatus(command, on, usesMark, mark, name);
+        return bool(on);
+    };
+    EXPECT_FALSE(enabled(cmd_SelectAll));
+    EXPECT_FALSE(enabled(cmd_ExportImage));
+    EXPECT_FALSE(enabled(cmd_Paste));
+    f.services.clipboard.pages = 2;
+    EXPECT_TRUE(enabled(cmd_Paste));
+    f.list->ObeyCommand(cmd_Paste, nullptr);
+    ASSERT_EQ(f.doc.posted.size(), 1u);
+    EXPECT_EQ(f.doc.posted[0].index, 10);
+    EXPECT_EQ(f.doc.posted[0].insertAt, -1);  // appended
+    EXPECT_EQ(f.doc.pasted.size(), 2u);
+
+    f.doc.mBroadcaster.BroadcastMessage(msg_SnapAdded, f.doc.Append());
+    f.doc.mBroadcaster.BroadcastMessage(msg_SnapAdded, f.doc.Append());
+    EXPECT_TRUE(enabled(cmd_SelectAll));
+    FakeExport exporter;
+    SnapServices::SetExport(&exporter);
+    f.list->ObeyCommand(cmd_ExportImage, nullptr);
+    EXPECT_EQ(exporter.exported, f.doc.GetSnaps());
+    f.list->ObeyCommand(cmd_SelectAll, nullptr);
+    EXPECT_EQ(f.list->GetSnapGroup()->GetPages().size(), 2u);
+    EXPECT_TRUE(f.list->GetSnapGroup()->IsTarget());
+}
+
 TEST(SnapListSelection, SelectBoardFollowsTheWindow) {
     SnapListFixture f(3);
     SSelectBoard select{f.doc.At(1), false};

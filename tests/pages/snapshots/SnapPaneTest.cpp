@@ -180,3 +180,24 @@ TEST_F(SnapPaneFixture, APaneWhosePageDiesKeepsStandingWithoutIt) {
     EXPECT_TRUE(pane->ObeyCommand(cmd_Copy, nullptr));
     EXPECT_TRUE(doc.posted.empty());
 }
+
+TEST_F(SnapPaneFixture, PageChangesRefreshThePaneAndATitleChangeOnlyItsStrip) {
+    CSnapPane* pane = Pane(0);
+    window.invalidated.clear();
+    doc.At(0)->SetTitle(CString("New name"));
+    ASSERT_FALSE(window.invalidated.empty());
+    const Rect strip = window.invalidated.back();
+    EXPECT_EQ(strip.bottom - strip.top, 12);
+
+    window.invalidated.clear();
+    doc.At(0)->SetPenSize(0.3);  // msg_PenListChanged
+    ASSERT_FALSE(window.invalidated.empty());
+    Rect frame;
+    pane->CalcPortFrameRect(frame);
+    EXPECT_TRUE(EqualRect(&window.invalidated.back(), &frame));
+
+    pane->Hide();
+    window.invalidated.clear();
+    doc.At(0)->SetPenSize(0.2);
+    EXPECT_TRUE(window.invalidated.empty());  // a hidden pane stays as it is
+}
