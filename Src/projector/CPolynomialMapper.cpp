@@ -142,14 +142,7 @@ bool CPolynomialMapper::FinalizeMapping() {
     return true;
 }
 
-std::unique_ptr<CProjectorMapperBase> CPolynomialMapper::Reverse() const {
-    auto reverse = std::make_unique<CPolynomialMapper>(*this);
-    reverse->SwapBoardAndScreen();
-    reverse->mFinalized = false;
-    reverse->mValid = true;
-    reverse->FinalizeMapping();
-    return reverse;
-}
+std::unique_ptr<CProjectorMapperBase> CPolynomialMapper::Reverse() const { return ReversedCopy(*this); }
 
 void CPolynomialMapper::ConvertToScreenCoords(double& x, double& y) const {
     mFit->Trans((x - mCenterX) * kBoardScale, (y - mCenterY) * kBoardScale, x, y);

@@ -35,8 +35,6 @@ void CProjectorMapperBase::ConvertToScreenCoords(SPoint32& p) const {
 
 int CProjectorMapperBase::PairCount() const { return std::clamp<int>(mNumPoints, 0, kMaxPoints); }
 
-void CProjectorMapperBase::SwapBoardAndScreen() { std::swap(mBoardPoints, mScreenPoints); }
-
 void CProjectorMapperBase::WritePoints(LStream& stream, const SPoint32 (&points)[kMaxPoints]) {
     UInt8 bytes[kPointArrayBytes];
     for (int i = 0; i < kMaxPoints; ++i) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "CStreamable.h"
 #include "ToolboxTypes.h"
@@ -47,7 +48,17 @@ protected:
 
     // mNumPoints brought into the arrays' range, for loops over the pairs.
     int PairCount() const;
-    void SwapBoardAndScreen();
+    // The Reverse of a mapper: a copy with board and screen swapped, marked
+    // valid and fitted afresh whatever its fit answers.
+    template <class Mapper>
+    static std::unique_ptr<CProjectorMapperBase> ReversedCopy(const Mapper& mapper) {
+        auto reverse = std::make_unique<Mapper>(mapper);
+        std::swap(reverse->mBoardPoints, reverse->mScreenPoints);
+        reverse->mFinalized = false;
+        reverse->mValid = true;
+        reverse->FinalizeMapping();
+        return reverse;
+    }
 
     static void WritePoints(LStream& stream, const SPoint32 (&points)[kMaxPoints]);
     // Takes what the stream holds, up to the whole array; never throws.

@@ -28,12 +28,7 @@ bool CProjectorMapperLinear::FinalizeMapping() {
 
 std::unique_ptr<CProjectorMapperBase> CProjectorMapperLinear::Reverse() const {
     // Copies the pairs, the flags and the matrix; a quadratic mapper's grid is left behind.
-    auto reverse = std::make_unique<CProjectorMapperLinear>(*this);
-    reverse->SwapBoardAndScreen();
-    reverse->mFinalized = false;
-    reverse->mValid = true;
-    reverse->FinalizeMapping();
-    return reverse;
+    return ReversedCopy(*this);
 }
 
 void CProjectorMapperLinear::ConvertToScreenCoords(double& x, double& y) const {
