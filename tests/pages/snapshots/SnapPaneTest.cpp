@@ -201,3 +201,17 @@ TEST_F(SnapPaneFixture, PageChangesRefreshThePaneAndATitleChangeOnlyItsStrip) {
     doc.At(0)->SetPenSize(0.2);
     EXPECT_TRUE(window.invalidated.empty());  // a hidden pane stays as it is
 }
+
+TEST_F(SnapPaneFixture, ARebuildWhileATitleIsEditedKeepsTheOldTitleAndTheListStanding) {
+    FakeClock clock(1000);
+    Click(1, false, true);
+    clock.AdvanceTicks(1000);
+    EventRecord idle;
+    Pane(1)->SpendTime(idle);
+    ASSERT_NE(Pane(1)->GetEditField(), nullptr);
+    const CString before = doc.At(1)->GetStoredTitle();
+    doc.mBroadcaster.BroadcastMessage(msg_SnapListChanged);
+    EXPECT_EQ(list->CountSnaps(), 3);
+    EXPECT_EQ(doc.At(1)->GetStoredTitle(), before);
+    UEventPump::PumpQt(0);  // the field's own deletion, if still due, finds it gone
+}
