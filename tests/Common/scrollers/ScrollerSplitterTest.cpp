@@ -172,7 +172,7 @@ TEST(SplitterBar, CannotBeDraggedInASuperViewNarrowerThanTwoMargins) {
 TEST(FocusBorder, HasANotchOnlyUnderTheGrowBox) {
     App();
     LApplication app;
-    auto* resizable = new LWindow(&app, Rect{50, 50, 250, 250}, reinterpret_cast<const unsigned char*>("\x01F"),
+    auto* resizable = new LWindow(&app, Rect{50, 50, 250, 250}, reinterpret_cast<const unsigned char*>("\x01" "F"),
                                   windAttr_Regular | windAttr_Resizable);
     auto* fixed = new LWindow(&app, Rect{50, 300, 250, 500}, reinterpret_cast<const unsigned char*>("\x01G"));
     struct Row {

@@ -98,7 +98,7 @@ protected:
         ResourceStore::SetRoot((mFolder / "res").string());
         CCorvaneDoc::SetHost(&mHost);
         CCorvaneDoc::SetWindowMaker([](LCommander* super) {
-            const unsigned char title[] = "\x05Board";
+            const unsigned char title[] = "\x05" "Board";
             return new CWindow(super, Rect{60, 40, 560, 840}, title);
         });
         mPreviousSounds = CCorvaneSounds::SetSoundSink(&mSounds);
