@@ -230,19 +230,29 @@ void CCorvaneDocApp::HackFinalStartupPartTwo() {
 
 CPreferences* CCorvaneDocApp::MakeNewPreferences() { return new CCorvanePrefs(mWhiteboard); }
 
+namespace {
+
+// A new document's window comes to the front and takes the keyboard, so its commands are the menus'.
+CDoc* Fronted(CCorvaneDoc* inDoc) {
+    if (CWindow* window = inDoc->GetDocWindow()) window->Select();
+    return inDoc;
+}
+
+}  // namespace
+
 CDoc* CCorvaneDocApp::InternalOpenDocument(FSSpec* inSpec) {
-    CDoc* doc = new CCorvaneCommandDoc(this, inSpec, mWhiteboard);
+    auto* doc = new CCorvaneCommandDoc(this, inSpec, mWhiteboard);
     mHadDocument = true;
-    return doc;
+    return Fronted(doc);
 }
 
 CDoc* CCorvaneDocApp::InternalMakeNewDocument() {
     CCorvanePrefs* prefs = GetCorvanePrefs();
     const bool keep = prefs != nullptr && prefs->mSettings.mGeneral.mKeepBoardContent;
     if (!keep) RequireWhiteboard().GetLivePage().Erase(true);
-    CDoc* doc = new CCorvaneCommandDoc(this, nullptr, mWhiteboard);
+    auto* doc = new CCorvaneCommandDoc(this, nullptr, mWhiteboard);
     mHadDocument = true;
-    return doc;
+    return Fronted(doc);
 }
 
 void CCorvaneDocApp::GetDocTypeList(OSType (&outTypes)[4], long* ioCount) {

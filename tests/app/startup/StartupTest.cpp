@@ -112,6 +112,14 @@ TEST_F(Startup, WaitsForTheBoardManagerThenMakesOneDocumentShowingTheLivePageAnd
     EXPECT_TRUE(window->GetMainBoardView()->mLiveBoard);
     EXPECT_EQ(window->GetMainBoardView()->GetPenList(), &app.GetWhiteboard()->GetLivePage());
 
+    // The window takes the keyboard, so the menus ask the document's chain.
+    Boolean enabled = false, usesMark = false;
+    UInt16 mark = 0;
+    Str255 name = {0};
+    ASSERT_NE(LCommander::GetTarget(), nullptr);
+    LCommander::GetTarget()->ProcessCommandStatus(cmd_Close, enabled, usesMark, mark, name);
+    EXPECT_TRUE(enabled) << "Close is the document's";
+
     // No board is configured, so no active board is seen and projector mode is never asked for.
     Idle();
     EXPECT_EQ(app.GetStartupStep(), Step::DocumentsReady);
