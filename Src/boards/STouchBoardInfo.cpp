@@ -1,17 +1,14 @@
 #include "STouchBoardInfo.h"
 
+#include <cctype>
 #include <cstring>
 
 #include "BigEndian.h"
+#include "DataUtilities.h"
 
 namespace {
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+bool IsHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
 // A 10-bit two's-complement field of a 40-bit number, over 2500.
 double Coefficient(UInt64 bits, int field) {
@@ -56,10 +53,10 @@ void STouchBoardInfo::StuffHex(std::string_view text) {
     UInt8 bytes[kSize];
     ToBytes(bytes);
     for (std::size_t i = 0; i < std::size_t(kSize) && 2 * i + 1 < text.size(); ++i) {
-        int high = HexValue(text[2 * i]);
-        int low = HexValue(text[2 * i + 1]);
-        if (high < 0 || low < 0) break;
-        bytes[i] = UInt8(high << 4 | low);
+        const char high = text[2 * i];
+        const char low = text[2 * i + 1];
+        if (!IsHexDigit(high) || !IsHexDigit(low)) break;
+        bytes[i] = UInt8(ValueOfHexDigit(high) << 4 | ValueOfHexDigit(low));
     }
     FromBytes(bytes);
     mXMin &= kExtentMask;
@@ -69,16 +66,9 @@ void STouchBoardInfo::StuffHex(std::string_view text) {
 }
 
 std::string STouchBoardInfo::ToHex() const {
-    static const char kDigits[] = "0123456789ABCDEF";
     UInt8 bytes[kSize];
     ToBytes(bytes);
-    std::string hex;
-    hex.reserve(2 * kSize);
-    for (UInt8 b : bytes) {
-        hex += kDigits[b >> 4];
-        hex += kDigits[b & 0x0F];
-    }
-    return hex;
+    return HexStringFromData(bytes, sizeof bytes);
 }
 
 void STouchBoardInfo::DecodeLinearity(double x[4], double y[4]) const {

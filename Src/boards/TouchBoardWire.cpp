@@ -1,13 +1,10 @@
 #include "TouchBoardWire.h"
 
+#include <cctype>
+
+#include "DataUtilities.h"
+
 namespace {
-
-const char kHexDigits[] = "0123456789ABCDEF";
-
-void AppendHexByte(std::string& out, UInt8 b) {
-    out += kHexDigits[b >> 4];
-    out += kHexDigits[b & 0x0F];
-}
 
 int SignExtend7(UInt8 bits) { return (bits & 0x40) ? int(bits & 0x7F) - 128 : int(bits & 0x7F); }
 
@@ -41,26 +38,19 @@ std::string GetSoundString(int n) {
 
 std::string EraserSoundVariant(const std::string& soundData) {
     if (soundData.empty()) return soundData;
-    char c = soundData[0];
-    int digit = (c >= '0' && c <= '9')   ? c - '0'
-                : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                                         : -1;
-    if (digit < 0) return soundData;
+    const char c = soundData[0];
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return soundData;
     std::string variant = soundData;
-    variant[0] = kHexDigits[digit | 4];
+    variant[0] = "0123456789ABCDEF"[ValueOfHexDigit(c) | 4];
     return variant;
 }
 
 std::string StripLEDData(UInt16 word) {
-    std::string out;
-    AppendHexByte(out, UInt8(word & 0xFF));
-    AppendHexByte(out, UInt8(word >> 8));
-    return out;
+    const UInt8 lowFirst[2] = {UInt8(word & 0xFF), UInt8(word >> 8)};
+    return HexStringFromData(lowFirst, sizeof lowFirst);
 }
 
 std::string ShortStripLEDData(UInt16 word) {
-    std::string out = "00";
-    AppendHexByte(out, UInt8(word & 0xFF));
-    return out;
+    const UInt8 low = UInt8(word & 0xFF);
+    return "00" + HexStringFromData(&low, 1);
 }
