@@ -15,20 +15,9 @@ extern char** environ;
 
 namespace PDFTest {
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corvane-pdf-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    mPath = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(mPath, ignored);
-}
-
 std::vector<std::string> TempDir::Names() const {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(mPath)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(Path())) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -4,22 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "../../support/TempFolder.h"
+
 namespace PDFTest {
 
 // A fresh folder below the system's temporary folder, removed with its files.
-class TempDir {
+class TempDir : public TempFolder {
 public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
+    TempDir() : TempFolder("corvane-pdf") {}
 
-    const std::string& Path() const { return mPath; }
-    std::string File(const std::string& name) const { return mPath + "/" + name; }
+    std::string File(const std::string& name) const { return *this / name; }
+    // The names of the files in it, sorted.
     std::vector<std::string> Names() const;
-
-private:
-    std::string mPath;
 };
 
 std::string ReadFile(const std::string& path);
