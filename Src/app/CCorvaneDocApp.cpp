@@ -443,6 +443,10 @@ bool CCorvaneDocApp::AllowSleep() {
     return !mWhiteboard->GetBoardConfiguration().HaveNimboBoard();
 }
 
+void CCorvaneDocApp::DesktopDeactivateSelf() { mProjector->SetModalState(true); }
+
+void CCorvaneDocApp::DesktopActivateSelf() { mProjector->SetModalState(false); }
+
 // ---- services for documents and views
 
 ALiveBoard* CCorvaneDocApp::GetLiveBoard() { return mLiveBoardLink.get(); }

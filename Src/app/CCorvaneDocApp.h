@@ -125,6 +125,9 @@ public:
     void TouchPad_Interrupt(int inDX, int inDY, bool inDown, bool inTap) override;
 
     bool AllowSleep() override;
+    // A modal dialog or alert is up, or gone again: the projector follows.
+    void DesktopDeactivateSelf() override;
+    void DesktopActivateSelf() override;
     CWhiteboard* GetWhiteboard() const { return mWhiteboard; }
 
     // Capability flags (set by the start gate).
