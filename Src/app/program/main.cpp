@@ -3,6 +3,9 @@
 // services down in order.
 #include <QApplication>
 #include <QDBusConnection>
+#include <QTimer>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -18,6 +21,28 @@
 #include "Files.h"
 #include "LException.h"
 #include "MyRegisterClasses.h"
+
+namespace {
+
+std::atomic<int> gStopRequested{0};
+
+extern "C" void RequestStop(int) { gStopRequested.store(1); }
+
+// Ctrl-C in the terminal or a TERM from the session quits as the menu's Quit does, so the
+// preferences are saved, the boards' ports are given back and unsaved documents are asked about.
+void QuitOnStopSignals(CCorvaneDocApp& app, QTimer& watch) {
+    struct sigaction action {};
+    action.sa_handler = RequestStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    QObject::connect(&watch, &QTimer::timeout, [&app] {
+        if (gStopRequested.exchange(0) != 0) UEventPump::PostFrameworkCall([&app] { app.DoQuit(); });
+    });
+    watch.start(100);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
@@ -60,6 +85,8 @@ int main(int argc, char** argv) {
                     }
                 }
             });
+            QTimer watch;
+            QuitOnStopSignals(app, watch);
             app.Run();
         }
     } catch (const LException& e) {
