@@ -415,7 +415,9 @@ TEST(SnapListDrops, ADragOfPagesCarriesRecordsThePageStreamAndItsPictures) {
     LHandleStream in(h);
     back.StreamIn(in, false);
     EXPECT_EQ(back.GetStoredTitle(), CString("first"));
-    EXPECT_NE(PageDrag::PictureHandleFrom(data->data(kPictMimeType)), nullptr);
+    Handle pict = PageDrag::PictureHandleFrom(data->data(kPictMimeType));
+    EXPECT_NE(pict, nullptr);
+    DisposeHandle(pict);
     QImage png;
     ASSERT_TRUE(png.loadFromData(data->data("image/png"), "PNG"));
     EXPECT_GT(png.width(), 0);
