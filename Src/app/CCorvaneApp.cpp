@@ -42,7 +42,12 @@ void CCorvaneApp::TouchPad_Interrupt(int, int, bool, bool) {}
 
 CCorvanePrefs* CCorvaneApp::GetCorvanePrefs() { return dynamic_cast<CCorvanePrefs*>(GetPreferences()); }
 
-void CCorvaneApp::AddMyHelpItems() {}
+void CCorvaneApp::AddMyHelpItems() { CCorvaneHelp::SetHelpItems(kHelpWebItem, kHelpContentsItem); }
+
+SInt16 CCorvaneApp::HelpItemOf(CommandT inCommand) {
+    return inCommand > kHelpMenuCommands && inCommand < kHelpMenuCommands + 100 ? SInt16(inCommand - kHelpMenuCommands)
+                                                                                : SInt16(0);
+}
 
 void CCorvaneApp::HandleHelpItem(int inItem) { CCorvaneHelp::HandleHelpItem(SInt16(inItem)); }
 
@@ -58,6 +63,10 @@ void CCorvaneApp::Initialize() {
 }
 
 bool CCorvaneApp::ObeyCommand(CommandT inCommand, void* ioParam) {
+    if (const SInt16 item = HelpItemOf(inCommand); item != 0) {
+        HandleHelpItem(item);
+        return true;
+    }
     if (inCommand == cmd_About) {
         if (mAboutBoxID != 0) HandleAboutBox(mAboutBoxID);
         return true;
@@ -67,6 +76,10 @@ bool CCorvaneApp::ObeyCommand(CommandT inCommand, void* ioParam) {
 
 void CCorvaneApp::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
                                     Str255 outName) {
+    if (HelpItemOf(inCommand) != 0 || inCommand == cmd_About) {
+        outEnabled = true;
+        return;
+    }
     CApp::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
 }
 

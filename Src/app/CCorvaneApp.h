@@ -15,6 +15,12 @@ class CCorvaneApp : public CApp {
 public:
     static constexpr OSType kCreator = FourCC("Tvox");
     static constexpr short kSplashWindow = 1002;
+    // The Help menu's items carry this base plus their item number.
+    static constexpr CommandT kHelpMenuCommands = 7100;
+    static constexpr SInt16 kHelpContentsItem = 1;
+    static constexpr SInt16 kHelpWebItem = 2;
+    // The help item of a command, 0 for a command of another menu.
+    static SInt16 HelpItemOf(CommandT inCommand);
 
     // One sleep request: refused with -1, else 0.
     enum ESleepMessage : SInt32 { kSleepRequest = 1, kSleepDemand = 2, kSleepWakeUp = 3, kSleepRevoke = 4 };
