@@ -3,40 +3,27 @@
 #pragma once
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
-extern char** environ;
+#include "../../tests/support/ChildProcess.h"
 
 class SerialPeerProcess {
 public:
     SerialPeerProcess(const std::string& program, const std::vector<std::string>& script) {
-        int out[2], in[2];
-        if (pipe(out) != 0 || pipe(in) != 0) throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addclose(&actions, in[1]);
         std::vector<std::string> args{program};
         args.insert(args.end(), script.begin(), script.end());
-        std::vector<char*> argv;
-        for (auto& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        int rc = posix_spawn(&mPid, program.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        close(in[0]);
-        mStdin = in[1];
-        mStdout = fdopen(out[0], "r");
-        if (rc != 0 || !mStdout) throw std::runtime_error("cannot start " + program);
+        const SChildPipes child = SpawnWithPipes(std::move(args));
+        mPid = child.pid;
+        mStdin = child.toChild;
+        mStdout = fdopen(child.fromChild, "r");
+        if (!mStdout) throw std::runtime_error("cannot read from " + program);
         mSlavePath = ReadLine();
         if (mSlavePath.empty()) throw std::runtime_error("serial-peer printed no path");
     }

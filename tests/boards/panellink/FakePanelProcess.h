@@ -2,45 +2,31 @@
 // standard input and output.
 #pragma once
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
-extern char** environ;
+#include "../../support/ChildProcess.h"
 
 class FakePanelProcess {
 public:
     FakePanelProcess(const std::string& folder, std::vector<std::string> replies = {})
         : mLog(folder + "/requests.log") {
-        int in[2];
-        int out[2];
-        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) std::abort();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        std::string tool = std::string(CORVANE_BINARY_DIR) + "/tools/fake-panel/fake-panel";
-        std::vector<std::string> args = {tool, "--folder", folder, "--log", mLog};
+        std::vector<std::string> args = {std::string(CORVANE_BINARY_DIR) + "/tools/fake-panel/fake-panel", "--folder",
+                                         folder, "--log", mLog};
         for (const std::string& reply : replies) {
             args.push_back("--reply");
             args.push_back(reply);
         }
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&mPid, tool.c_str(), &actions, nullptr, argv.data(), environ) != 0) mPid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(in[0]);
-        close(out[1]);
-        mIn = in[1];
-        mOut = out[0];
+        const SChildPipes child = SpawnWithPipes(std::move(args));
+        mPid = child.pid;
+        mIn = child.toChild;
+        mOut = child.fromChild;
         mReady = ReadLine() == "ready";
     }
     ~FakePanelProcess() {

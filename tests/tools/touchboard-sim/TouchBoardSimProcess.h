@@ -3,10 +3,8 @@
 // standard input and reads its report lines ("rx UT", "done stroke").
 #pragma once
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,31 +12,20 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
-extern char** environ;
+#include "../../support/ChildProcess.h"
 
 class TouchBoardSimProcess {
 public:
     explicit TouchBoardSimProcess(std::vector<std::string> options = {}) {
-        int in[2], out[2];
-        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         std::vector<std::string> args{TOUCHBOARD_SIM_PATH};
         args.insert(args.end(), options.begin(), options.end());
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int rc = posix_spawn(&mPid, TOUCHBOARD_SIM_PATH, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(in[0]);
-        close(out[1]);
-        mToSim = in[1];
-        mFromSim = out[0];
-        if (rc != 0) throw std::runtime_error("cannot start the simulator");
+        const SChildPipes child = SpawnWithPipes(std::move(args));
+        mPid = child.pid;
+        mToSim = child.toChild;
+        mFromSim = child.fromChild;
         auto first = ReadLine(std::chrono::seconds(5));
         if (!first || first->rfind("serving ", 0) != 0) throw std::runtime_error("simulator did not start");
         mPortPath = first->substr(8);
