@@ -14,8 +14,6 @@ int SerialDevice::Open(const std::string& path) {
     // Advisory only and not on every kind of file; the flock above is the
     // lock every cooperating program sees.
     (void)::ioctl(fd.Get(), TIOCEXCL);
-    int flags = ::fcntl(fd.Get(), F_GETFL);
-    if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags | O_NONBLOCK) != 0) return errno;
     mFd = std::move(fd);
     return 0;
 }
