@@ -5,6 +5,7 @@
 #include "AnnotationServices.h"
 #include "AnnotationTestSupport.h"
 #include "CBoardViewAnnotation.h"
+#include "EventPump.h"
 #include "LAction.h"
 #include "LException.h"
 
@@ -279,4 +280,28 @@ TEST_F(AnnotationFixture, ADoubleClickWithTheArrowOpensTheSelectionPanel) {
     Press(30, 30, {});
     LPane::SetClickCount(1);
     EXPECT_EQ(root.selectionPanels, 1);
+}
+
+TEST_F(AnnotationFixture, DraggingThePageOutWithTheArrowUsesAThumbnailSizedOutlineAtTheMouse) {
+    view->mTool = FourCC("ArrB");
+    UEventPump::NoteMouse(Point{900, 900}, true);  // held and already moved: a drag
+    Press(100, 100, {});
+    UEventPump::NoteMouse(Point{900, 900}, false);
+    ASSERT_EQ(exporter.pageDrags.size(), 1u);
+    const auto& drag = exporter.pageDrags[0];
+    EXPECT_EQ(drag.source, view);
+    EXPECT_EQ(drag.renderer, &view->mBoardImage);
+    const Rect thumb = view->mBoardImage.GetThumbRect();
+    EXPECT_EQ(drag.outline.right - drag.outline.left, thumb.right - thumb.left);
+    EXPECT_EQ(drag.outline.bottom - drag.outline.top, thumb.bottom - thumb.top);
+    const Point click = Global(100, 100);
+    EXPECT_EQ(drag.outline.left, click.h - (thumb.right - thumb.left) / 2);
+    EXPECT_EQ(drag.outline.top, click.v - (thumb.bottom - thumb.top) / 2);
+    EXPECT_EQ(services.application.beeps, 0);
+
+    view->mCanDragOut = false;
+    UEventPump::NoteMouse(Point{900, 900}, true);
+    Press(100, 100, {});
+    UEventPump::NoteMouse(Point{900, 900}, false);
+    EXPECT_EQ(exporter.pageDrags.size(), 1u);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../../platform/powerplant/panes/PaneTestSupport.h"
 #include "CSnapGroup.h"
 #include "CTitleEditField.h"
 #include "EventPump.h"
@@ -214,4 +215,70 @@ TEST_F(SnapPaneFixture, ARebuildWhileATitleIsEditedKeepsTheOldTitleAndTheListSta
     EXPECT_EQ(list->CountSnaps(), 3);
     EXPECT_EQ(doc.At(1)->GetStoredTitle(), before);
     UEventPump::PumpQt(0);  // the field's own deletion, if still due, finds it gone
+}
+
+namespace {
+
+// A document window drawing into an image that starts black, so white labels show.
+struct DrawingDocWindow : TestRootView, ADocumentWindow {
+    DrawingDocWindow() : TestRootView(240, 120) {
+        GiveImage();
+        image.fill(Qt::black);
+    }
+    void SelectBoard(CPenList*, bool) override {}
+    void GoToSelectionPanel() override {}
+    void GetCurrentBoard(CPenList*& outPage, bool& outIsLive) override {
+        outPage = nullptr;
+        outIsLive = true;
+    }
+};
+
+// The white run on a row of the title strip: its first column and its length.
+std::pair<int, int> WhiteRun(const QImage& image, int y, int from, int to) {
+    int first = -1, last = -1;
+    for (int x = from; x < to; ++x) {
+        if ((image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    }
+    return {first, first < 0 ? 0 : last - first + 1};
+}
+
+}  // namespace
+
+TEST(SnapPaneTitle, AShortTitleGetsACentredLabelAndALongOneTheWholeStrip) {
+    TestApp();
+    FakeSnapDoc doc;
+    ScopedSnapServices services(&doc);
+    doc.Append();
+    doc.Append();
+    doc.At(0)->SetTitle(CString("Ab"));
+    doc.At(1)->SetTitle(CString("A title far too long for the hundred pixels of a thumbnail strip"));
+    DrawingDocWindow window;
+    auto* list = new CSnapListView(PaneIn(&window, 0, 0, 230, 120), Image(0, 0));
+    list->FinishCreate();
+    window.Draw(nullptr);
+
+    CSnapPane* shortPane = list->GetSnapPanes()[0];
+    const Rect strip = shortPane->CalcLocalTextRect();
+    const int row = strip.top + 1;  // above the text's ink
+    const auto [left, width] = WhiteRun(window.image, row, strip.left, strip.right);
+    TextFont(3);
+    TextSize(9);
+    const int textWidth =
+        StringWidth(reinterpret_cast<const UInt8*>("\x02"
+                                                   "Ab"));
+    const int extra = (strip.right - strip.left) - textWidth - 4;
+    EXPECT_EQ(width, (strip.right - strip.left) - 2 * (extra / 2));
+    EXPECT_EQ(left, strip.left + extra / 2);
+
+    const Rect longStrip = list->GetSnapPanes()[1]->CalcLocalTextRect();
+    const auto [longLeft, longWidth] = WhiteRun(window.image, longStrip.top + 1, longStrip.left, longStrip.right);
+    EXPECT_EQ(longLeft, longStrip.left);
+    EXPECT_EQ(longWidth, longStrip.right - longStrip.left);
+    // The cut title keeps to its strip: nothing is drawn right of it.
+    for (int y = longStrip.top; y < longStrip.bottom; ++y) {
+        EXPECT_EQ(window.image.pixel(longStrip.right, y) & 0xFFFFFF, 0u) << y;
+    }
 }
