@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -13,11 +12,9 @@
 #include "CPort.h"
 #include "CPortDescriptor.h"
 #include "Ticks.h"
+#include "WhiteboardTrace.h"
 
 namespace {
-
-// Trace lines of the engine go to standard error, each after a newline.
-void Trace(const char* line) { std::fprintf(stderr, "\n%s", line); }
 
 void* StatusPayload(int value) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(value)); }
 
@@ -63,16 +60,16 @@ bool CPhysicalBoard::CommandsPending() { return mCurrentCommand.load() != nullpt
 // ---- Starting and stopping (main thread) ----
 
 bool CPhysicalBoard::Start(bool reset) {
-    Trace("<CPhysicalboard>start");
+    WhiteboardTrace("<CPhysicalboard>start");
     if (mPort->OpenStatus() == kPortClosedInUse) {
-        Trace("<CPhysicalboard>start..estatusportinuse");
+        WhiteboardTrace("<CPhysicalboard>start..estatusportinuse");
         SetBoardStatus(kBoardPortInUse);
         return false;
     }
-    Trace("<CPhysicalboard>start..check");
+    WhiteboardTrace("<CPhysicalboard>start..check");
     if (mStatus == kBoardStopped) {
         SetBoardStatus(kBoardSearching);
-        Trace("<CPhysicalboard>start..estatus idle");
+        WhiteboardTrace("<CPhysicalboard>start..estatus idle");
         if (!mPort->Start()) {
             SetBoardStatus(kBoardPortLost);
             return false;

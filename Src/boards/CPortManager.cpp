@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "CBoardConfiguration.h"
 #include "CCarbonXSerialPort.h"
@@ -15,13 +14,11 @@
 #include "LException.h"
 #include "PortIdentity.h"
 #include "Ticks.h"
+#include "WhiteboardTrace.h"
 
 namespace {
 
 CPortManager* sPortManager = nullptr;
-
-// Trace lines of the scan go to standard error, each after a newline.
-void Trace(const char* line) { std::fprintf(stderr, "\n%s", line); }
 
 // The ports of one scan that no node took; deleted however the scan ends.
 struct PortList {
@@ -102,11 +99,11 @@ void CPortManager::CheckNodes() {
     // Every board found so far was refused or failed, and none works: any
     // board may now be adopted, so offer the first one there is again.
     if (anyFailed && !anyHealthy && !HaveActiveBoard()) {
-        Trace("<CPortManager>apply another board");
+        WhiteboardTrace("<CPortManager>apply another board");
         mPreviousBoard = false;
         for (CPortNode* node : mNodes) {
             if ((!node->IsFailed() || !node->IsTimedOut()) && node->GetBoard()) {
-                Trace("<CPortManager>Doesanybody want this board");
+                WhiteboardTrace("<CPortManager>Doesanybody want this board");
                 DoesAnybodyWantThisBoard(node->GetBoard());
                 break;
             }

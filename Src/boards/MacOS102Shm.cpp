@@ -3,45 +3,36 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "Gestalt.h"
-
-namespace {
-
-void Trace(const char* line) {
-    std::fprintf(stderr, "\n%s", line);
-    std::fflush(stderr);
-}
-
-}  // namespace
+#include "WhiteboardTrace.h"
 
 bool MacOS102Shm::IsMacOS102() {
     SInt32 version = 0;
     const bool older = Gestalt(gestaltSystemVersion, &version) == noErr && version <= 0x102F;
-    Trace(older ? "<MacOS102Shm> Os is less 10.3" : "<MacOS102Shm> Os is grether 10.2");
+    WhiteboardTrace(older ? "<MacOS102Shm> Os is less 10.3" : "<MacOS102Shm> Os is grether 10.2");
     return older;
 }
 
 MacOS102Shm::MacOS102Shm(key_t key) : mKey(key) {
     mID = shmget(mKey, kSize, IPC_CREAT | 0600);
     if (mID < 0) {
-        Trace("<MacOS102Shm>Failed to get shared memory");
+        WhiteboardTrace("<MacOS102Shm>Failed to get shared memory");
         return;
     }
-    Trace("<MacOS102Shm>get shared memory success");
+    WhiteboardTrace("<MacOS102Shm>get shared memory success");
     void* address = shmat(mID, nullptr, 0);
     if (address == reinterpret_cast<void*>(-1)) {
-        Trace("<MacOS102Shm>failed to attach");
+        WhiteboardTrace("<MacOS102Shm>failed to attach");
         return;
     }
-    Trace("<MacOS102Shm>attach success");
+    WhiteboardTrace("<MacOS102Shm>attach success");
     // An older segment under the key may be smaller than ours.
     struct shmid_ds info {};
     if (shmctl(mID, IPC_STAT, &info) != 0 || info.shm_segsz < kSize) {
         shmdt(address);
-        Trace("<MacOS102Shm>failed to attach");
+        WhiteboardTrace("<MacOS102Shm>failed to attach");
         return;
     }
     mAddress = address;

@@ -1,5 +1,6 @@
-// The board manager's trace lines: always on, on standard error, each
-// beginning with a newline, as the panel link's are.
+// The trace lines of the board manager, the board engine, the port scan and
+// the shared-memory status: always on, on standard error, each beginning with
+// a newline, as the panel link's are.
 #pragma once
 
 #include <iostream>
