@@ -1,6 +1,9 @@
 #include "CCorvaneApp.h"
 
+#include <QCoreApplication>
+
 #include "CCorvaneHelp.h"
+#include "CLogindSleepWatcher.h"
 #include "CCorvanePrefs.h"
 #include "ResourceStore.h"
 
@@ -83,9 +86,19 @@ void CCorvaneApp::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boo
     CApp::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
 }
 
-void CCorvaneApp::InstallSleep() { mSleepInstalled = true; }
+void CCorvaneApp::InstallSleep() {
+    if (mSleepInstalled || QCoreApplication::instance() == nullptr) return;
+    auto watcher = std::make_unique<CLogindSleepWatcher>(QDBusConnection::systemBus(),
+                                                         [this](long message) { return long(SleepRequest(SInt32(message))); });
+    if (!watcher->IsInstalled()) return;
+    mSleepWatcher = std::move(watcher);
+    mSleepInstalled = true;
+}
 
-void CCorvaneApp::RemoveSleep() { mSleepInstalled = false; }
+void CCorvaneApp::RemoveSleep() {
+    mSleepWatcher.reset();
+    mSleepInstalled = false;
+}
 
 SInt32 CCorvaneApp::SleepRequest(SInt32 inMessage) {
     if (!AllowSleep()) return -1;

@@ -3,12 +3,14 @@
 // application skeleton. The whiteboard application derives from it.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "CApp.h"
 #include "CPortManager.h"
 
 class CCorvanePrefs;
+class CLogindSleepWatcher;
 struct CPenPosition;
 
 class CCorvaneApp : public CApp {
@@ -44,6 +46,7 @@ public:
     void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
                            Str255 outName) override;
 
+    // Watches the system's sleep on the system bus, where logind is.
     void InstallSleep();
     void RemoveSleep();
     bool IsSleepInstalled() const { return mSleepInstalled; }
@@ -62,6 +65,7 @@ protected:
 
 private:
     bool mSleepInstalled = false;
+    std::unique_ptr<CLogindSleepWatcher> mSleepWatcher;
     short mAboutBoxID;
     bool mPrinting = false;
 };
