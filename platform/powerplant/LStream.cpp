@@ -64,15 +64,7 @@ namespace {
 template <typename U>
 void PutBig(LStream& stream, U value) {
     UInt8 bytes[sizeof(U)];
-    if constexpr (sizeof(U) == 1) {
-        bytes[0] = UInt8(value);
-    } else if constexpr (sizeof(U) == 2) {
-        BigEndian::Write16(bytes, value);
-    } else if constexpr (sizeof(U) == 4) {
-        BigEndian::Write32(bytes, value);
-    } else {
-        BigEndian::Write64(bytes, value);
-    }
+    BigEndian::Store(bytes, value);
     stream.WriteBlock(bytes, sizeof(U));
 }
 
@@ -80,15 +72,7 @@ template <typename U>
 U GetBig(LStream& stream) {
     UInt8 bytes[sizeof(U)];
     stream.ReadBlock(bytes, sizeof(U));
-    if constexpr (sizeof(U) == 1) {
-        return bytes[0];
-    } else if constexpr (sizeof(U) == 2) {
-        return BigEndian::Read16(bytes);
-    } else if constexpr (sizeof(U) == 4) {
-        return BigEndian::Read32(bytes);
-    } else {
-        return BigEndian::Read64(bytes);
-    }
+    return BigEndian::Load<U>(bytes);
 }
 
 }  // namespace
