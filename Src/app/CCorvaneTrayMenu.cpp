@@ -11,6 +11,7 @@
 #include "EventPump.h"
 #include "LException.h"
 #include "MacRoman.h"
+#include "ResourceStore.h"
 #include "UReanimator.h"
 
 namespace {
@@ -66,7 +67,9 @@ CCorvaneTrayMenu::CCorvaneTrayMenu(ResIDT inMenuID, Handler inHandler, bool inSh
             UEventPump::PostFrameworkCall([this, command] { Choose(command); });
         });
     }
-    mIcon = new QSystemTrayIcon(QIcon::fromTheme("corvane", QIcon::fromTheme("input-tablet")), mMenu.get());
+    // The installed theme icon, else the one among the program's resources.
+    const QIcon own(QString::fromStdString(ResourceStore::GetRoot() + "/desktop/corvane.png"));
+    mIcon = new QSystemTrayIcon(QIcon::fromTheme("corvane", own), mMenu.get());
     mIcon->setToolTip("Corvane");
     mIcon->setContextMenu(mMenu.get());
     mIcon->show();

@@ -3,6 +3,7 @@
 // services down in order.
 #include <QApplication>
 #include <QDBusConnection>
+#include <QIcon>
 #include <QTimer>
 #include <atomic>
 #include <csignal>
@@ -21,6 +22,7 @@
 #include "Files.h"
 #include "LException.h"
 #include "MyRegisterClasses.h"
+#include "ResourceStore.h"
 
 namespace {
 
@@ -48,6 +50,8 @@ int main(int argc, char** argv) {
     QApplication qt(argc, argv);
     QApplication::setApplicationName("Corvane");
     QApplication::setDesktopFileName("org.corvane.Corvane");
+    QApplication::setWindowIcon(
+        QIcon::fromTheme("corvane", QIcon(QString::fromStdString(ResourceStore::GetRoot() + "/desktop/corvane.png"))));
 
     const CCorvaneCommandLine line = CCorvaneCommandLine::Parse(argc, argv, std::getenv("CORVANE_PORTS"));
     if (line.help || !line.error.empty()) {
