@@ -12,8 +12,17 @@
 namespace {
 
 struct RecordingAnnotation : AAnnotationServices {
-    bool UseHiResMouse(Point) override { return false; }
-    void GetHiResMouse(double&, double&) override {}
+    bool UseHiResMouse(Point global) override {
+        fineAt = global;
+        return fine;
+    }
+    void GetHiResMouse(double& h, double& v) override {
+        h = fineAt.h + fineOffsetH;
+        v = fineAt.v + fineOffsetV;
+    }
+    bool fine = false;
+    Point fineAt{0, 0};
+    double fineOffsetH = 0, fineOffsetV = 0;
     bool ReturnFromAnnotation(bool toPrevious) override {
         returns.push_back(toPrevious);
         return true;
@@ -304,4 +313,24 @@ TEST_F(AnnotationFixture, DraggingThePageOutWithTheArrowUsesAThumbnailSizedOutli
     Press(100, 100, {});
     UEventPump::NoteMouse(Point{900, 900}, false);
     EXPECT_EQ(exporter.pageDrags.size(), 1u);
+}
+
+TEST_F(AnnotationFixture, TheProjectorsFinePointerRefinesTheStrokeInBoardUnits) {
+    view->mTool = FourCC("BlkB");
+    Press(100, 80, {});
+    const CPenPosition plain = services_.strokes.at(0).addedDisplay.front();
+    const double unitsPerPixel = double(Page().GetMetrics().mWidth) / (image.right - image.left);
+    ASSERT_GE(unitsPerPixel, 1.5);
+
+    services_.fine = true;
+    services_.fineOffsetH = 0.75;
+    services_.fineOffsetV = 0.25;
+    Press(100, 80, {});
+    const CPenPosition fine = services_.strokes.at(1).addedDisplay.front();
+    EXPECT_EQ(fine.mX, plain.mX + int(0.75 * unitsPerPixel + 0.5));
+    EXPECT_EQ(fine.mY, plain.mY + int(0.25 * unitsPerPixel + 0.5));
+
+    services_.fineOffsetH = 3.0;  // too far from the click: not the click's own position
+    Press(100, 80, {});
+    EXPECT_EQ(services_.strokes.at(2).addedDisplay.front().mX, plain.mX);
 }
