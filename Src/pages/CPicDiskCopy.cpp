@@ -7,24 +7,9 @@
 #include <cerrno>
 
 #include "PageServices.h"
+#include "UniqueFd.h"
 
 namespace {
-
-// Owns one open descriptor.
-class CFileDescriptor {
-public:
-    explicit CFileDescriptor(int fd) : mFd(fd) {}
-    ~CFileDescriptor() {
-        if (mFd >= 0) ::close(mFd);
-    }
-    CFileDescriptor(const CFileDescriptor&) = delete;
-    CFileDescriptor& operator=(const CFileDescriptor&) = delete;
-    int Get() const { return mFd; }
-    bool IsOpen() const { return mFd >= 0; }
-
-private:
-    int mFd;
-};
 
 // A file of ours that nobody else can reach a second way.
 bool IsPrivateFile(const struct stat& st) {
@@ -81,7 +66,7 @@ bool CPicDiskCopy::Write(const void* bytes, SInt32 size) {
     if (maker == nullptr || size < 0 || !maker->CreateTempFile(path)) return false;
     if (!IsPrivateFolder(path.parent_path())) return false;
 
-    CFileDescriptor fd(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.IsOpen()) return false;
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0 || !IsPrivateFile(st)) return false;
@@ -101,7 +86,7 @@ bool CPicDiskCopy::Write(const void* bytes, SInt32 size) {
 
 Handle CPicDiskCopy::Read() const {
     if (!mExists) return nullptr;
-    CFileDescriptor fd(::open(mPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd fd(::open(mPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.IsOpen()) return nullptr;
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0 || !IsPrivateFile(st) || st.st_dev != mDevice || st.st_ino != mInode ||
