@@ -1,6 +1,6 @@
-// viewdemo [seconds] [screenshot.png] [dialog]: opens window 1000 of the
+// viewdemo [seconds] [screenshot.png] [dialog]: opens window 9000 of the
 // framework demo layout and runs the event loop; with a file name, saves the
-// window's image before it quits. With "dialog", runs modal dialog 1001 with
+// window's image before it quits. With "dialog", runs modal dialog 9001 with
 // zero-tick passes for the time given instead.
 #include <QApplication>
 #include <QTimer>
@@ -54,13 +54,13 @@ int main(int argc, char** argv) {
     TRegistrar<CColorEraseAttachment>::Register();
 
     DemoApp app;
-    LWindow* window = LWindow::CreateWindow(1000, &app);
-    UReanimator::LinkListenerToBroadcasters(&app, window, 1000);
+    LWindow* window = LWindow::CreateWindow(9000, &app);
+    UReanimator::LinkListenerToBroadcasters(&app, window, 9000);
     window->Show();
     window->Select();
 
     if (argc > 3 && std::strcmp(argv[3], "dialog") == 0) {
-        StDialogHandler handler(1001, &app);
+        StDialogHandler handler(9001, &app);
         handler.SetSleepTime(0);
         QElapsedTimer elapsed;
         elapsed.start();
