@@ -5,6 +5,7 @@
 #include "Icons.h"
 #include "QuickDrawTestSupport.h"
 #include "ResourceStore.h"
+#include "TempFolder.h"
 
 using QDTest::ImagePort;
 using QDTest::R;
@@ -15,20 +16,15 @@ namespace {
 class IconResources : public ::testing::Test {
 protected:
     void SetUp() override {
-        mRoot = std::filesystem::temp_directory_path() /
-                ("quickdraw-icons-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        std::filesystem::create_directories(mRoot / "icns");
+        std::filesystem::create_directories(mRoot.Path() / "icns");
         QImage icon(16, 16, QImage::Format_ARGB32);
         icon.fill(qRgba(255, 0, 0, 255));
         icon.setPixel(0, 0, qRgba(0, 0, 0, 0));
-        ASSERT_TRUE(icon.save(QString::fromStdString((mRoot / "icns" / "128.png").string()), "PNG"));
-        ResourceStore::SetRoot(mRoot.string());
+        ASSERT_TRUE(icon.save(QString::fromStdString((mRoot.Path() / "icns" / "128.png").string()), "PNG"));
+        ResourceStore::SetRoot(mRoot.Path().string());
     }
-    void TearDown() override {
-        ResourceStore::SetRoot("");
-        std::filesystem::remove_all(mRoot);
-    }
-    std::filesystem::path mRoot;
+    void TearDown() override { ResourceStore::SetRoot(""); }
+    TempFolder mRoot{"quickdraw-icons"};
 };
 
 }  // namespace
