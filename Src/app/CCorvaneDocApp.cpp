@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "AppCommands.h"
+#include "CAnnotationLink.h"
+#include "CNoSnapExport.h"
 #include "CAppCommandTable.h"
 #include "CBoardStatusNotifier.h"
 #include "CChangePreferencesAction.h"
@@ -34,7 +36,6 @@ CCorvaneDocApp* CCorvaneDocApp::gDocApp = nullptr;
 namespace {
 
 // The document window's layout; 1000 is taken by the framework's demonstration layout.
-constexpr ResIDT kDocumentWindowPPob = 1100;
 
 // Until a projector is installed: off, and every request refused.
 class CNoProjector : public ACorvaneProjector {
@@ -81,12 +82,16 @@ CCorvaneDocApp::CCorvaneDocApp(const SCorvaneAppSetup& inSetup)
     // What documents and views find of the application.
     CCorvaneDoc::SetHost(this);
     CCorvaneDoc::SetWindowMaker([](LCommander* inSuper) -> CWindow* {
-        return dynamic_cast<CWindow*>(LWindow::CreateWindow(kDocumentWindowPPob, inSuper));
+        return dynamic_cast<CWindow*>(LWindow::CreateWindow(PPob_DocumentWindow, inSuper));
     });
     ViewServices::SetBoardManager(mBoardManagerLink.get());
     ViewServices::SetSettingsSource(this);
     SnapServices::SetApplication(this);
     SnapServices::SetDocumentFinder(&CDocViewLink::FindForPane);
+    mAnnotationLink = std::make_unique<CAnnotationLink>(*this);
+    AnnotationServices::Set(mAnnotationLink.get());
+    mSnapExport = std::make_unique<CNoSnapExport>();
+    SnapServices::SetExport(mSnapExport.get());
 
     if (inSetup.trayMenu) {
         try {
@@ -115,6 +120,8 @@ CCorvaneDocApp::~CCorvaneDocApp() {
     mNotifier.reset();
     ViewServices::SetBoardManager(nullptr);
     ViewServices::SetSettingsSource(nullptr);
+    if (AnnotationServices::Get() == mAnnotationLink.get()) AnnotationServices::Set(nullptr);
+    if (SnapServices::GetExport() == mSnapExport.get()) SnapServices::SetExport(nullptr);
     SnapServices::SetApplication(nullptr);
     SnapServices::SetDocumentFinder(nullptr);
     if (CCorvaneDoc::GetHost() == this) {

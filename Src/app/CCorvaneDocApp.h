@@ -25,6 +25,8 @@
 #include "WhiteboardServices.h"
 
 class CBoardStatusNotifier;
+class CAnnotationLink;
+class CNoSnapExport;
 class CCorvaneDoc;
 class CCorvaneSettings;
 class CCorvaneTrayMenu;
@@ -179,6 +181,8 @@ private:
     std::unique_ptr<CLiveBoardLink> mLiveBoardLink;
     std::unique_ptr<CBoardManagerLink> mBoardManagerLink;
     std::unique_ptr<CBoardStatusNotifier> mNotifier;
+    std::unique_ptr<CAnnotationLink> mAnnotationLink;
+    std::unique_ptr<CNoSnapExport> mSnapExport;
     ACorvaneProjector* mProjector;
     bool mStartupPending = false;
     bool mWaitingForActiveBoard = false;

@@ -2,11 +2,16 @@
 
 #include <array>
 
+#include "CBoardComboView.h"
 #include "CBoardView.h"
+#include "CBoardViewAnnotation.h"
 #include "CCorvaneDoc.h"
+#include "CCorvaneMainMultiPanelView.h"
 #include "CCorvaneToolView.h"
+#include "CSmallBoardView.h"
 #include "CSnapListView.h"
 #include "LControl.h"
+#include "LException.h"
 #include "LMenuBar.h"
 #include "LStream.h"
 #include "LWindow.h"
@@ -17,6 +22,10 @@
 namespace {
 
 constexpr PaneIDT kTabControl = FourCC("TabV");
+constexpr PaneIDT kPanels = FourCC("iMuL");
+constexpr PaneIDT kCombo = FourCC("CmbV");
+constexpr PaneIDT kSmallBoard = FourCC("Smal");
+constexpr PaneIDT kSmallHeader = FourCC("SHdr");
 constexpr PaneIDT kBoardView = FourCC("BrdV");
 constexpr PaneIDT kBoardHeader = FourCC("THdr");
 constexpr PaneIDT kScroller = FourCC("ScrL");
@@ -34,14 +43,22 @@ struct SKeyButton {
     bool presses;  // false: the hint only, a menu's key equivalent acts
 };
 constexpr std::array kKeyButtons = {
-    SKeyButton{FourCC("RedB"), 'r', true},  SKeyButton{FourCC("GrnB"), 'g', true},
-    SKeyButton{FourCC("BluB"), 'b', true},  SKeyButton{FourCC("BlkB"), 'u', true},
-    SKeyButton{FourCC("CusB"), '4', true},  SKeyButton{PaneIDT(cmd_ToggleProjector), 'm', false},
-    SKeyButton{PaneIDT(cmd_ZoomTool), '[', false}, SKeyButton{PaneIDT(cmd_ZoomOut), ']', false},
-    SKeyButton{PaneIDT(cmd_FitToWindow), '\\', false}, SKeyButton{FourCC("ArrB"), '1', true},
-    SKeyButton{FourCC("SmEB"), '2', true},  SKeyButton{FourCC("LgEB"), '3', true},
-    SKeyButton{FourCC("SnpB"), 'h', true},  SKeyButton{FourCC("ThnB"), '7', true},
-    SKeyButton{FourCC("MedB"), '8', true},  SKeyButton{FourCC("FatB"), '9', true},
+    SKeyButton{FourCC("RedB"), 'r', true},
+    SKeyButton{FourCC("GrnB"), 'g', true},
+    SKeyButton{FourCC("BluB"), 'b', true},
+    SKeyButton{FourCC("BlkB"), 'u', true},
+    SKeyButton{FourCC("CusB"), '4', true},
+    SKeyButton{PaneIDT(cmd_ToggleProjector), 'm', false},
+    SKeyButton{PaneIDT(cmd_ZoomTool), '[', false},
+    SKeyButton{PaneIDT(cmd_ZoomOut), ']', false},
+    SKeyButton{PaneIDT(cmd_FitToWindow), '\\', false},
+    SKeyButton{FourCC("ArrB"), '1', true},
+    SKeyButton{FourCC("SmEB"), '2', true},
+    SKeyButton{FourCC("LgEB"), '3', true},
+    SKeyButton{FourCC("SnpB"), 'h', true},
+    SKeyButton{FourCC("ThnB"), '7', true},
+    SKeyButton{FourCC("MedB"), '8', true},
+    SKeyButton{FourCC("FatB"), '9', true},
 };
 
 }  // namespace
@@ -56,28 +73,16 @@ CCorvaneWindow::~CCorvaneWindow() {
 void CCorvaneWindow::FinishCreateSelf() {
     CWindow::FinishCreateSelf();
     mTabControl = dynamic_cast<LControl*>(FindPaneByID(kTabControl));
-
-    // This window holds one panel, the normal one: the board view, the snapshot list and the palette.
-    mMainBoardView = dynamic_cast<CBoardView*>(FindPaneByID(kBoardView));
-    if (mMainBoardView != nullptr) {
-        mMainBoardView->SetLiveBoard(true);
-        mMainBoardView->SetFitToWindow();
-        mMainBoardView->SetCanZoom(true);
-        LPane* header = FindPaneByID(kBoardHeader);
-        mMainBoardView->mTitlePane = header;
-        if (auto* headerBroadcaster = dynamic_cast<LBroadcaster*>(header)) headerBroadcaster->AddListener(mMainBoardView);
-        AddListener(mMainBoardView);
+    if (auto* panels = dynamic_cast<CCorvaneMainMultiPanelView*>(FindPaneByID(kPanels))) {
+        UInt16 index = 0;
+        for (LView* panel : panels->CollectPanels()) {
+            if (panel == nullptr) throw LException(err_NilPointer);
+            WirePanel(*panel, ++index);
+        }
+    } else {
+        // A layout without panels is one normal panel: the window itself.
+        WirePanel(*this, 1);
     }
-    auto* snapList = dynamic_cast<CSnapListView*>(FindPaneByID(kSnapList));
-    if (snapList != nullptr) {
-        if (mMainBoardView == nullptr) SetLatentSub(snapList);
-        AddListener(snapList);
-        if (LPane* header = FindPaneByID(kSnapListHeader)) snapList->SetTitlePane(header);
-    }
-    const bool selectionMark = FindPaneByID(kSelectionMark) != nullptr;
-    if (selectionMark && snapList == nullptr) mSelectionPanel = 1;
-    if (snapList != nullptr && !selectionMark && mMainBoardView == nullptr) mSnapListPanel = 1;
-
     for (const SKeyButton& button : kKeyButtons) {
         if (auto* control = dynamic_cast<LControl*>(FindPaneByID(button.pane))) {
             AddCommandKeyButton(control, button.key, true, button.presses ? 0 : -1, 1, true);
@@ -94,14 +99,53 @@ void CCorvaneWindow::FinishCreateSelf() {
     }
     // The page in use is the one this window's board view shows.
     if (auto* doc = dynamic_cast<CCorvaneDoc*>(GetOwnerDoc())) {
-        doc->SetActivePageSource([this]() -> CPenList* {
-            return mMainBoardView != nullptr ? mMainBoardView->GetPenList() : nullptr;
-        });
+        doc->SetActivePageSource(
+            [this]() -> CPenList* { return mMainBoardView != nullptr ? mMainBoardView->GetPenList() : nullptr; });
     }
     if (auto* app = SnapServices::GetApplication()) app->GetBroadcaster()->AddListener(this);
     if (LMenuBar* menus = LMenuBar::GetCurrentMenuBar()) menus->InstallIn(this);
     StartRepeating();
     FitLogo();
+}
+
+void CCorvaneWindow::WirePanel(LView& inPanel, UInt16 inIndex) {
+    if (auto* small = dynamic_cast<CSmallBoardView*>(inPanel.FindPaneByID(kSmallBoard))) {
+        mSmallBoardView = small;
+        small->SetLiveBoard(true);
+        small->SetCanDropLocal(true);
+        if (auto* header = dynamic_cast<LBroadcaster*>(inPanel.FindPaneByID(kSmallHeader))) header->AddListener(small);
+    }
+    if (inIndex != 1) inPanel.Hide();
+
+    auto* board = dynamic_cast<CBoardView*>(inPanel.FindPaneByID(kBoardView));
+    if (inIndex == 1) mMainBoardView = board;
+    if (board != nullptr) {
+        board->SetLiveBoard(true);
+        board->SetFitToWindow();
+        board->ResizeToFitFrame(true);
+        board->SetCanZoom(true);
+        LPane* header = inPanel.FindPaneByID(kBoardHeader);
+        if (auto* headerBroadcaster = dynamic_cast<LBroadcaster*>(header)) headerBroadcaster->AddListener(board);
+        board->mTitlePane = header;
+        AddListener(board);
+        CBoardViewAnnotation::AttachTo(board);
+    }
+
+    auto* snapList = dynamic_cast<CSnapListView*>(inPanel.FindPaneByID(kSnapList));
+    if (snapList != nullptr) {
+        if (board == nullptr) {
+            if (auto* commander = dynamic_cast<LCommander*>(&inPanel)) commander->SetLatentSub(snapList);
+        }
+        AddListener(snapList);
+        if (LPane* header = inPanel.FindPaneByID(kSnapListHeader)) {
+            if (auto* headerBroadcaster = dynamic_cast<LBroadcaster*>(header)) headerBroadcaster->AddListener(snapList);
+            snapList->SetTitlePane(header);
+        }
+    }
+    // The last matching panel wins: the normal panel holds a snapshot list of its own.
+    const bool selectionMark = inPanel.FindPaneByID(kSelectionMark) != nullptr;
+    if (selectionMark && snapList == nullptr) mSelectionPanel = inIndex;
+    if (snapList != nullptr && !selectionMark) mSnapListPanel = inIndex;
 }
 
 void CCorvaneWindow::ResizeFrameBy(SInt16 inWidthDelta, SInt16 inHeightDelta, Boolean inRefresh) {
@@ -126,15 +170,21 @@ void CCorvaneWindow::FitLogo() {
 
 void CCorvaneWindow::SavePlace(LStream* outPlace) {
     CWindow::SavePlace(outPlace);
-    // The places of the two splitter bars follow; this layout has none, so they are zero.
-    for (SInt32 i = 0; i < kSplitterBytes / 4; ++i) *outPlace << SInt32(0);
+    if (auto* combo = dynamic_cast<CBoardComboView*>(FindPaneByID(kCombo))) {
+        combo->SavePlace(outPlace);
+    } else {
+        for (SInt32 i = 0; i < kSplitterBytes / 4; ++i) *outPlace << SInt32(0);
+    }
 }
 
 void CCorvaneWindow::RestorePlace(LStream* inPlace) {
     CWindow::RestorePlace(inPlace);
-    SInt32 ignored = 0;
-    for (SInt32 i = 0; i < kSplitterBytes / 4 && inPlace->GetMarker() + 4 <= inPlace->GetLength(); ++i) {
-        *inPlace >> ignored;
+    // A place saved before the splitters were kept ends with the window's bounds.
+    if (inPlace->GetLength() - inPlace->GetMarker() < kSplitterBytes) return;
+    if (auto* combo = dynamic_cast<CBoardComboView*>(FindPaneByID(kCombo))) {
+        combo->RestorePlace(inPlace);
+    } else {
+        inPlace->SetMarker(kSplitterBytes, streamFrom_Marker);
     }
 }
 
@@ -196,7 +246,9 @@ void CCorvaneWindow::DontSelectBoard(CPenList* inPage) {
     if (inPage != nullptr && GetShownSnap() == inPage) SelectBoard(nullptr, true);
 }
 
-void CCorvaneWindow::HiliteSmallBoard(bool) {}
+void CCorvaneWindow::HiliteSmallBoard(bool inOn) {
+    if (mSmallBoardView != nullptr) mSmallBoardView->SpecialHilite(inOn);
+}
 
 bool CCorvaneWindow::IsPanelSelected(SInt32 inPanel) const {
     if (mTabControl == nullptr) return inPanel == 1;

@@ -14,6 +14,8 @@
 #include "SnapServices.h"
 
 class CBoardView;
+class CSmallBoardView;
+class LView;
 class CPenList;
 class LControl;
 
@@ -57,14 +59,17 @@ public:
     void GoToSnapListPanel() { GoToPanelIndex(mSnapListPanel); }
 
     CBoardView* GetMainBoardView() const { return mMainBoardView; }
+    CSmallBoardView* GetSmallBoardView() const { return mSmallBoardView; }
     // The page of the main board view, nullptr while it shows the live page or there is none.
     CPenList* GetShownSnap() const;
 
 private:
+    void WirePanel(LView& inPanel, UInt16 inIndex);
     void FitLogo();
     bool IsFrontmost() const;
 
     CBoardView* mMainBoardView = nullptr;
+    CSmallBoardView* mSmallBoardView = nullptr;
     LControl* mTabControl = nullptr;
     SInt32 mNormalPanel = 1;
     SInt32 mSelectionPanel = 1;

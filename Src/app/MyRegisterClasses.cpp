@@ -1,20 +1,35 @@
 #include "MyRegisterClasses.h"
 
+#include "CBoardComboView.h"
+#include "CBoardStatusView.h"
 #include "CBoardView.h"
 #include "CBorderAttachment.h"
 #include "CColorEraseAttachment.h"
+#include "CColorSwatch.h"
+#include "CCommanderView.h"
+#include "CCorvaneMainMultiPanelView.h"
 #include "CCorvaneToolView.h"
+#include "CCorvaneToolbar.h"
 #include "CCorvaneWindow.h"
+#include "CDrawBoardView.h"
+#include "CFloatEditText.h"
+#include "CFullBoardScreen.h"
+#include "CPenColorDialog.h"
+#include "CPenWidthDialog.h"
 #include "CPicture.h"
+#include "CScrollerView.h"
+#include "CSmallBoardView.h"
 #include "CSmallPanes.h"
 #include "CSnapListView.h"
 #include "CSplashHandler.h"
+#include "CSplitterBar.h"
 #include "CStaticText.h"
 #include "URegistrar.h"
 
 void MyRegisterClasses() {
     URegistrar::RegisterFrameworkClasses();
     CSplashHandler::RegisterSplashClasses();
+    // Framework extensions the layouts use.
     TRegistrar<CStaticText>::Register();
     TRegistrar<CPicture>::Register();
     TRegistrar<CBorderAttachment>::Register();
@@ -22,8 +37,27 @@ void MyRegisterClasses() {
     TRegistrar<CTabsControl>::Register();
     TRegistrar<CRadioGroupView>::Register();
     TRegistrar<CCmdBevelButton>::Register();
+    TRegistrar<CIconSuitePane>::Register();
+    TRegistrar<CCommanderView>::Register();
+    TRegistrar<CScrollerView>::Register();
+    TRegistrar<CSplitterBar>::Register();
+    TRegistrar<CFloatEditText>::Register();
+    // The document window and its panes.
     TRegistrar<CCorvaneWindow>::Register();
+    TRegistrar<CCorvaneMainMultiPanelView>::Register();
+    TRegistrar<CBoardComboView>::Register();
+    TRegistrar<CBoardStatusView>::Register();
+    TRegistrar<CDrawBoardView>::Register();
     TRegistrar<CBoardView>::Register();
+    TRegistrar<CSmallBoardView>::Register();
     TRegistrar<CSnapListView>::Register();
+    TRegistrar<CSnapScrollView>::Register();
     TRegistrar<CCorvaneToolView>::Register();
+    // The full-screen board and its floating toolbar.
+    TRegistrar<CFullBoardScreen>::Register();
+    TRegistrar<CCorvaneToolbar>::Register();
+    // The pen dialogs.
+    TRegistrar<CPenColorDialog>::Register();
+    TRegistrar<CPenWidthDialog>::Register();
+    TRegistrar<CColorSwatch>::Register();
 }

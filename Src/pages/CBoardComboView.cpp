@@ -63,6 +63,25 @@ void CBoardComboView::SavePlace(LStream* outPlace) {
 void CBoardComboView::RestorePlace(LStream* inPlace) {
     SInt32 place[4];
     for (SInt32& value : place) *inPlace >> value;
-    if (auto* bar = dynamic_cast<CSplitterBar*>(FindPaneByID(kHorizontalBar))) bar->MoveBarTo(place[0], place[1]);
-    if (auto* bar = dynamic_cast<CSplitterBar*>(FindPaneByID(kVerticalBar))) bar->MoveBarTo(place[2], place[3]);
+    MoveBarInside(FindPaneByID(kHorizontalBar), place[0], place[1]);
+    MoveBarInside(FindPaneByID(kVerticalBar), place[2], place[3]);
+}
+
+// A place from another layout or a damaged record would push the panes beside
+// the bar to a negative size: such a bar stays where it is.
+void CBoardComboView::MoveBarInside(LPane* inBar, SInt32 inH, SInt32 inV) {
+    auto* bar = dynamic_cast<CSplitterBar*>(inBar);
+    if (bar == nullptr) return;
+    long h = 0, v = 0;
+    bar->GetBarLocation(&h, &v);
+    Rect barFrame, ownFrame;
+    bar->CalcPortFrameRect(barFrame);
+    CalcPortFrameRect(ownFrame);
+    const long dh = bar->mMovesHorizontally ? long(inH) - h : 0;
+    const long dv = bar->mMovesHorizontally ? 0 : long(inV) - v;
+    if (barFrame.left + dh < ownFrame.left || barFrame.right + dh > ownFrame.right ||
+        barFrame.top + dv < ownFrame.top || barFrame.bottom + dv > ownFrame.bottom) {
+        return;
+    }
+    bar->MoveBarTo(int(inH), int(inV));
 }

@@ -21,4 +21,7 @@ public:
     virtual void RestorePlace(LStream* inPlace);
     void FinishCreateSelf() override;
     void ListenToMessage(MessageT inMessage, void* ioParam) override;
+
+private:
+    void MoveBarInside(LPane* inBar, SInt32 inH, SInt32 inV);
 };

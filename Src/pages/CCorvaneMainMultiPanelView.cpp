@@ -4,15 +4,18 @@
 #include "LMoreControls.h"
 #include "SnapMessages.h"
 
+std::vector<LView*> CCorvaneMainMultiPanelView::CollectPanels() const {
+    std::vector<LView*> panels;
+    for (LPane* sub : GetSubPanes()) {
+        if (auto* panel = dynamic_cast<LView*>(sub)) panels.push_back(panel);
+    }
+    return panels;
+}
+
 void CCorvaneMainMultiPanelView::FinishCreateSelf() {
     CBaseView::FinishCreateSelf();
-    mPanels.clear();
-    for (LPane* sub : GetSubPanes()) {
-        if (auto* panel = dynamic_cast<LView*>(sub)) {
-            mPanels.push_back(panel);
-            panel->Hide();
-        }
-    }
+    mPanels = CollectPanels();
+    for (LView* panel : mPanels) panel->Hide();
     if (!mPanels.empty()) ShowPanel(1);
     LPane* root = this;
     while (root->GetSuperView() != nullptr) root = root->GetSuperView();

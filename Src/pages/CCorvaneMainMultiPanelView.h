@@ -27,6 +27,8 @@ public:
     UInt16 GetPanelCount() const { return UInt16(mPanels.size()); }
     UInt16 GetCurrentIndex() const { return mCurrent; }
     LView* GetCurrentPanel() const { return mCurrent == 0 ? nullptr : mPanels[mCurrent - 1]; }
+    // The panels in their order, also before this view is finished (its window finishes first).
+    std::vector<LView*> CollectPanels() const;
     LTabsControl* GetTabsControl() const { return mTabsControl; }
 
 private:

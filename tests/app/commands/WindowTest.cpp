@@ -1,13 +1,27 @@
 #include <gtest/gtest.h>
 
 #include "../startup/AppTestSupport.h"
+#include "AppCommands.h"
+#include "CAnnotateStrokeAction.h"
+#include "CBoardComboView.h"
+#include "CBoardStatusView.h"
+#include "CBoardView.h"
+#include "CBoardViewAnnotation.h"
 #include "CCorvaneDoc.h"
+#include "CCorvaneMainMultiPanelView.h"
 #include "CCorvaneWindow.h"
+#include "CPenList.h"
+#include "CSmallBoardView.h"
+#include "CSnapListView.h"
+#include "CSplitterBar.h"
+#include "CWhiteboard.h"
 #include "EventPump.h"
 #include "Events.h"
 #include "FakeProjector.h"
 #include "LControl.h"
 #include "LHandleStream.h"
+#include "LUndoer.h"
+#include "MouseSource.h"
 #include "SnapMessages.h"
 
 namespace {
@@ -80,6 +94,155 @@ TEST_F(DocumentWindow, SavesItsPlaceAsTwentyFourBytesAndReadsThemBack) {
     place.SetMarker(0, streamFrom_Start);
     mWindow->RestorePlace(&place);
     EXPECT_EQ(place.GetMarker(), 24);
+}
+
+// The mouse of a drag, point by point, in global coordinates.
+struct ScriptedMouse : AMouseSource {
+    bool StillDown() override { return next < path.size(); }
+    Point GetGlobalMouse() override { return next < path.size() ? path[next++] : path.back(); }
+    std::vector<Point> path;
+    size_t next = 0;
+};
+
+TEST_F(DocumentWindow, FindsEveryPaneItLooksUpInItsPanels) {
+    auto* panels = dynamic_cast<CCorvaneMainMultiPanelView*>(mWindow->FindPaneByID(FourCC("iMuL")));
+    ASSERT_NE(panels, nullptr);
+    const std::vector<LView*> panelViews = panels->CollectPanels();
+    ASSERT_EQ(panelViews.size(), 3u);
+    ASSERT_NE(mWindow->GetMainBoardView(), nullptr);
+    EXPECT_EQ(mWindow->GetMainBoardView()->GetPaneID(), PaneIDT(FourCC("BrdV")));
+    EXPECT_TRUE(panelViews[0]->FindPaneByID(FourCC("BrdV")) == mWindow->GetMainBoardView())
+        << "the main board view is the normal panel's";
+    EXPECT_NE(mWindow->GetSmallBoardView(), nullptr);
+    EXPECT_TRUE(mWindow->GetMainBoardView()->mLiveBoard);
+    EXPECT_TRUE(mWindow->GetSmallBoardView()->mLiveBoard);
+
+    struct Expected {
+        PaneIDT id;
+        bool (*isRightClass)(LPane*);
+    };
+    const Expected panes[] = {
+        {FourCC("TabV"), [](LPane* p) { return dynamic_cast<LControl*>(p) != nullptr; }},
+        {FourCC("CmbV"), [](LPane* p) { return dynamic_cast<CBoardComboView*>(p) != nullptr; }},
+        {FourCC("Hspl"), [](LPane* p) { return dynamic_cast<CSplitterBar*>(p) != nullptr; }},
+        {FourCC("Vspl"), [](LPane* p) { return dynamic_cast<CSplitterBar*>(p) != nullptr; }},
+        {FourCC("Thmb"), [](LPane* p) { return dynamic_cast<CSnapScrollView*>(p) != nullptr; }},
+        {FourCC("ThmL"), [](LPane* p) { return dynamic_cast<CSnapListView*>(p) != nullptr; }},
+        {FourCC("Smal"), [](LPane* p) { return dynamic_cast<CSmallBoardView*>(p) != nullptr; }},
+        {FourCC("Stus"), [](LPane* p) { return dynamic_cast<CBoardStatusView*>(p) != nullptr; }},
+        {FourCC("TbrV"), [](LPane* p) { return p != nullptr; }},
+        {FourCC("PLgo"), [](LPane* p) { return p != nullptr; }},
+        {FourCC("THdr"), [](LPane* p) { return p != nullptr; }},
+        {FourCC("LHdr"), [](LPane* p) { return p != nullptr; }},
+        {FourCC("SHdr"), [](LPane* p) { return p != nullptr; }},
+        {FourCC("ScrL"), [](LPane* p) { return p != nullptr; }},
+        {FourCC("FuBr"), [](LPane* p) { return p != nullptr; }},
+    };
+    for (const Expected& pane : panes) {
+        EXPECT_TRUE(pane.isRightClass(mWindow->FindPaneByID(pane.id))) << PaneIDT(pane.id);
+    }
+
+    // Panel 2 is marked as the selection panel, panel 3 holds only a snapshot list.
+    EXPECT_TRUE(mWindow->IsNormalPanel());
+    mWindow->GoToSelectionPanel();
+    EXPECT_EQ(panels->GetCurrentIndex(), 2);
+    EXPECT_TRUE(mWindow->IsSelectionPanel());
+    mWindow->GoToSnapListPanel();
+    EXPECT_EQ(panels->GetCurrentIndex(), 3);
+    EXPECT_TRUE(panelViews[2]->IsVisible());
+    EXPECT_FALSE(panelViews[0]->IsVisible());
+    mWindow->DisplayCurrentBoard();
+    EXPECT_TRUE(mWindow->IsNormalPanel()) << "showing the live board leaves the snapshot-list panel";
+}
+
+TEST_F(DocumentWindow, KeepsTheSplitterBarsWithItsPlaceAndRefusesBarsOutsideTheCombinedView) {
+    auto* hbar = dynamic_cast<CSplitterBar*>(mWindow->FindPaneByID(FourCC("Hspl")));
+    auto* vbar = dynamic_cast<CSplitterBar*>(mWindow->FindPaneByID(FourCC("Vspl")));
+    ASSERT_NE(hbar, nullptr);
+    ASSERT_NE(vbar, nullptr);
+    long h0 = 0, v0 = 0, h1 = 0, v1 = 0;
+    vbar->MoveBarBy(40, 0);
+    hbar->MoveBarBy(0, -30);
+    hbar->GetBarLocation(&h0, &v0);
+    vbar->GetBarLocation(&h1, &v1);
+    LHandleStream place;
+    mWindow->SavePlace(&place);
+    ASSERT_EQ(place.GetLength(), 24);
+    const auto* bytes = reinterpret_cast<const UInt8*>(*place.GetDataHandle());
+    EXPECT_EQ((bytes[12] << 24) | (bytes[13] << 16) | (bytes[14] << 8) | bytes[15], v0) << "'Hspl' v, big-endian";
+    EXPECT_EQ((bytes[16] << 24) | (bytes[17] << 16) | (bytes[18] << 8) | bytes[19], h1) << "'Vspl' h, big-endian";
+
+    vbar->MoveBarBy(-70, 0);
+    hbar->MoveBarBy(0, 50);
+    place.SetMarker(0, streamFrom_Start);
+    mWindow->RestorePlace(&place);
+    long h = 0, v = 0;
+    hbar->GetBarLocation(&h, &v);
+    EXPECT_EQ(v, v0);
+    vbar->GetBarLocation(&h, &v);
+    EXPECT_EQ(h, h1);
+
+    // A damaged record would leave the panes beside the bars a negative size: the bars stay.
+    LHandleStream damaged;
+    mWindow->SavePlace(&damaged);
+    damaged.SetMarker(8, streamFrom_Start);
+    damaged << SInt32(0) << SInt32(30000) << SInt32(-30000) << SInt32(0);
+    damaged.SetMarker(0, streamFrom_Start);
+    mWindow->RestorePlace(&damaged);
+    hbar->GetBarLocation(&h, &v);
+    EXPECT_EQ(v, v0);
+    vbar->GetBarLocation(&h, &v);
+    EXPECT_EQ(h, h1);
+}
+
+TEST_F(DocumentWindow, AMouseStrokeOnTheMainBoardIsPostedToTheDocumentAndUndoesAndRedoes) {
+    CBoardView* board = mWindow->GetMainBoardView();
+    ASSERT_NE(board, nullptr);
+    auto* annotation = board->FindAttachment<CBoardViewAnnotation>();
+    ASSERT_NE(annotation, nullptr) << "the window attaches annotation to its board views";
+    ScriptedMouse mouse;
+    annotation->SetMouseSource(&mouse);
+    CPenList& live = mApp->GetWhiteboard()->GetLivePage();
+    ASSERT_EQ(board->GetPenList(), &live);
+    board->mTool = FourCC("RedB");
+
+    const Rect image = board->GetLocalImageFrame();
+    auto global = [&](int x, int y) {
+        Point p{SInt16(image.top + y), SInt16(image.left + x)};
+        board->LocalToPortPoint(p);
+        mWindow->PortToGlobalPoint(p);
+        return p;
+    };
+    SMouseDownEvent click;
+    click.macEvent.where = global(40, 40);
+    click.wherePort = click.macEvent.where;
+    mWindow->GlobalToPortPoint(click.wherePort);
+    click.macEvent.what = mouseDown;
+    mouse.path = {global(60, 50), global(90, 70), global(120, 80)};
+    board->Click(click);
+    const size_t strokePens = live.GetPens().size();
+    ASSERT_GE(strokePens, 3u);
+
+    auto* undoer = mDoc->FindAttachment<LUndoer>();
+    ASSERT_NE(undoer, nullptr);
+    EXPECT_NE(dynamic_cast<CAnnotateStrokeAction*>(undoer->GetAction()), nullptr) << "posted to the document";
+    mDoc->ProcessCommand(cmd_Undo);
+    EXPECT_TRUE(live.GetPens().empty());
+    EXPECT_TRUE(live.GetReplay().empty());
+    mDoc->ProcessCommand(cmd_Undo);
+    EXPECT_EQ(live.GetPens().size(), strokePens) << "undo again redoes";
+
+    // Ink that came after the stroke is not cut by its undo.
+    CPenPosition later;
+    later.mX = 500;
+    later.mY = 500;
+    later.mPenDown = true;
+    live.AddPenPosition(later);
+    later.mPenDown = false;
+    live.AddPenPosition(later);
+    const size_t withLater = live.GetPens().size();
+    mDoc->ProcessCommand(cmd_Undo);
+    EXPECT_EQ(live.GetPens().size(), withLater);
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#include "CAnnotationLink.h"
+
+#include "ACorvaneProjector.h"
+#include "CAnnotateStrokeAction.h"
+#include "CBoardHost.h"
+#include "CCorvaneDoc.h"
+#include "CCorvaneDocApp.h"
+#include "CCorvaneSettings.h"
+#include "CTouchBoardParser.h"
+#include "CWhiteboard.h"
+
+bool CAnnotationLink::IsProjectorAnnotating() {
+    const ACorvaneProjector& projector = mApp.GetProjector();
+    return projector.IsOn() && projector.IsAnnotating();
+}
+
+void CAnnotationLink::SetInStillDownLoop(bool inLoop) { gHackCorvaneInStillDownLoop.store(inLoop ? 1 : 0); }
+
+bool CAnnotationLink::IsRemoteErasing() { return gHackIsMerrowindErasing.load() != 0; }
+
+OSType CAnnotationLink::GetPenLineType() {
+    CWhiteboard* board = mApp.GetWhiteboard();
+    return board != nullptr ? board->GetPenLineType() : FourCC("ThnB");
+}
+
+RGBColor CAnnotationLink::GetHighlighterColor() { return mApp.GetSettings().mPen.mHighlighterColor; }
+
+void CAnnotationLink::StopReplayOf(LPane* inView, CPenList* inPage) {
+    CCorvaneDoc* doc = CCorvaneDoc::FindOwnerDoc(inView);
+    if (doc == nullptr || !doc->GetReplay().IsRunning() || doc->GetReplay().GetPenList() != inPage) return;
+    doc->GetReplay().StopReplay(false);
+}
+
+LAction* CAnnotationLink::MakeAnnotateStrokeAction(CPenList* inPage, SAnnotateStroke inStroke) {
+    return new CAnnotateStrokeAction(inPage, std::move(inStroke));
+}
