@@ -48,18 +48,6 @@ private:
     }
 };
 
-class StRegion {
-public:
-    StRegion() : mRgn(::NewRgn()) {}
-    ~StRegion() { ::DisposeRgn(mRgn); }
-    StRegion(const StRegion&) = delete;
-    StRegion& operator=(const StRegion&) = delete;
-    operator RgnHandle() const { return mRgn; }
-
-private:
-    RgnHandle mRgn;
-};
-
 void OvalRegion(RgnHandle outRgn, const Rect& r) {
     ::OpenRgn();
     ::FrameOval(&r);
@@ -385,7 +373,7 @@ void CBoardViewAnnotation::DrawStroke(const SMouseDownEvent& inMouseDown, SInt32
     sample.mPenDown = true;
     page.AddPenPosition(sample);
 
-    StRegion outlineRgn;
+    StNewRgn outlineRgn;
     Point outlineAt = inMouseDown.whereLocal;
     auto frameOutline = [&](Point at) {
         Rect r{SInt16(at.v - nib / 2), SInt16(at.h - nib / 2), SInt16(at.v - nib / 2 + nib),
@@ -472,10 +460,9 @@ void CBoardViewAnnotation::HandleRevealClick(const SMouseDownEvent& inMouseDown)
         while (mMouse->StillDown()) {
             const int r = r0 + (mMouse->GetGlobalMouse().v - m0.v);
             if (r == last) continue;
-            StRegion region;
             const Rect band{SInt16(image.top + std::min(last, r)), SInt16(image.left),
                             SInt16(image.top + std::max(last, r)), SInt16(image.left + 10000)};
-            ::RectRgn(region, &band);
+            StNewRgn region(band);
             renderer.mRevealTop = r;
             RedrawImage(region);
             last = r;
@@ -534,7 +521,7 @@ void CBoardViewAnnotation::HandleSpotlightClick(const SMouseDownEvent& inMouseDo
         const Rect old = renderer.mSpotlightRect;
         if (!::EqualRect(&n, &old)) renderer.DisposeSpotlightEdgeRegion();
         renderer.mSpotlightRect = n;
-        StRegion both, added;
+        StNewRgn both, added;
         Rect oldLocal = old, newLocal = n;
         ::OffsetRect(&oldLocal, image.left, image.top);
         ::OffsetRect(&newLocal, image.left, image.top);
