@@ -9,7 +9,7 @@
 #include <iterator>
 #include <memory>
 
-#include "../../toolbox/TempFolder.h"
+#include "../../../support/TempFolder.h"
 #include "FileManager.h"
 #include "LFileStream.h"
 
