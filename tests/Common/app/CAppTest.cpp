@@ -113,11 +113,11 @@ TEST(AppEventLoop, RunMakesThePreferencesLoopsUntilQuitAndSavesThemAtTheEnd) {
         EXPECT_EQ(app.mMenuBars, 1);
         ASSERT_NE(app.GetPreferences(), nullptr);
         EXPECT_EQ(alerts.mShown.size(), 1u);  // the loop went on past the error to the quit
-        EXPECT_TRUE(fs::exists(folder / "Preferences"));
-        fs::remove(folder / "Preferences");
+        EXPECT_TRUE(fs::exists(folder.Path() / "Preferences"));
+        fs::remove(folder.Path() / "Preferences");
         app.FinalizePreferences();
         EXPECT_EQ(app.GetPreferences(), nullptr);
-        EXPECT_TRUE(fs::exists(folder / "Preferences"));
+        EXPECT_TRUE(fs::exists(folder.Path() / "Preferences"));
         app.FinalizePreferences();  // twice is harmless
     }
     FileSystem::SetSpecialFolder(kPreferencesFolderType, "");
@@ -125,8 +125,8 @@ TEST(AppEventLoop, RunMakesThePreferencesLoopsUntilQuitAndSavesThemAtTheEnd) {
 
 TEST(AppEventLoop, APreferencesFolderThatCannotBeUsedIsReportedAndTheDefaultsServe) {
     TempFolder folder;
-    WriteWhole(folder / "not a folder", "x");
-    FileSystem::SetSpecialFolder(kPreferencesFolderType, (folder / "not a folder").string());
+    WriteWhole(folder.Path() / "not a folder", "x");
+    FileSystem::SetSpecialFolder(kPreferencesFolderType, (folder.Path() / "not a folder").string());
     {
         RecordingAlertSink alerts;
         HeadlessApp app;

@@ -46,14 +46,14 @@ public:
 class PreferencesFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        FileSystem::SetSpecialFolder(kPreferencesFolderType, (mFolder / "prefs").string());
+        FileSystem::SetSpecialFolder(kPreferencesFolderType, (mFolder.Path() / "prefs").string());
         mPrevious = SetDiagnosticSink([this](const std::string& line) { mLog.push_back(line); });
     }
     void TearDown() override {
         SetDiagnosticSink(mPrevious);
         FileSystem::SetSpecialFolder(kPreferencesFolderType, "");
     }
-    fs::path PrefsPath(const std::string& name = "Board Prefs") const { return mFolder / "prefs" / name; }
+    fs::path PrefsPath(const std::string& name = "Board Prefs") const { return mFolder.Path() / "prefs" / name; }
 
     TempFolder mFolder;
     std::vector<std::string> mLog;
@@ -82,7 +82,7 @@ TEST_F(PreferencesFile, TheFirstStartCreatesTheFileWithDefaultsAndTheNextLoadsIt
     again.InitializePreferences();
     EXPECT_EQ(again.mNumber, 42);
     EXPECT_EQ(again.mText, "saved");
-    EXPECT_EQ(CountFilesStartingWith(mFolder / "prefs", "Board Prefs.saving"), 0);
+    EXPECT_EQ(CountFilesStartingWith(mFolder.Path() / "prefs", "Board Prefs.saving"), 0);
 }
 
 TEST_F(PreferencesFile, AShorterSaveLeavesAFileThatReadsBackExactly) {
@@ -113,7 +113,7 @@ TEST_F(PreferencesFile, AFailedSaveKeepsThePreviousFileAndIsLogged) {
     mLog.clear();
     prefs.SavePreferences();
     EXPECT_EQ(ReadWhole(PrefsPath()), before);
-    EXPECT_EQ(CountFilesStartingWith(mFolder / "prefs", "Board Prefs.saving"), 0);
+    EXPECT_EQ(CountFilesStartingWith(mFolder.Path() / "prefs", "Board Prefs.saving"), 0);
     ASSERT_EQ(mLog.size(), 1u);
     EXPECT_NE(mLog[0].find("could not be saved"), std::string::npos);
 }
@@ -130,8 +130,8 @@ TEST_F(PreferencesFile, AnUnreadableFileIsSetAsideAndTheDefaultsAreUsed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(mFolder / "prefs");
-        fs::create_directories(mFolder / "prefs");
+        fs::remove_all(mFolder.Path() / "prefs");
+        fs::create_directories(mFolder.Path() / "prefs");
         WriteWhole(PrefsPath(), c.bytes);
         TestPrefs prefs;
         prefs.InitializePreferences();

@@ -28,7 +28,7 @@ void PumpUntil(const bool& done) {
 TEST(QtFileDialogs, SaveAsAnswersTheFolderTheNameAndWhetherAFileIsReplaced) {
     TestQtApp();
     TempFolder folder;
-    WriteWhole(folder / "Taken", "x");
+    WriteWhole(folder.Path() / "Taken", "x");
     QtNavDialogs dialogs;
     for (const auto& [name, replacing] :
          std::vector<std::pair<std::string, bool>>{{"Lecture 3", false}, {"Taken", true}}) {

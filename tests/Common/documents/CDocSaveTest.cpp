@@ -17,9 +17,9 @@ namespace {
 class DocumentFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::create_directory(mFolder / "tmp");
-        fs::permissions(mFolder / "tmp", fs::perms::owner_all);
-        FileSystem::SetSpecialFolder(kTemporaryFolderType, (mFolder / "tmp").string());
+        fs::create_directory(mFolder.Path() / "tmp");
+        fs::permissions(mFolder.Path() / "tmp", fs::perms::owner_all);
+        FileSystem::SetSpecialFolder(kTemporaryFolderType, (mFolder.Path() / "tmp").string());
     }
     void TearDown() override { FileSystem::SetSpecialFolder(kTemporaryFolderType, ""); }
 
@@ -39,7 +39,7 @@ protected:
 }  // namespace
 
 TEST_F(DocumentFiles, OpensSavesRevertsAndClosesKeepingTheFileOpenThroughout) {
-    const fs::path path = mFolder / "Board";
+    const fs::path path = mFolder.Path() / "Board";
     TextDoc* doc = OpenOn(path, "old page");
     EXPECT_EQ(doc->mText, "old page");
     EXPECT_TRUE(doc->IsSpecified());
@@ -52,7 +52,7 @@ TEST_F(DocumentFiles, OpensSavesRevertsAndClosesKeepingTheFileOpenThroughout) {
     doc->DoSave();
     EXPECT_EQ(ReadWhole(path), TextDocBytes("new page, longer than the old one"));
     EXPECT_TRUE(doc->GetFile()->IsOpen());
-    EXPECT_EQ(CountFilesStartingWith(mFolder / "tmp", "Temp File "), 0);
+    EXPECT_EQ(CountFilesStartingWith(mFolder.Path() / "tmp", "Temp File "), 0);
     EXPECT_EQ(CountFilesStartingWith(mFolder.Path(), "Temp File "), 0);
 
     // Revert reads the file through the reopened stream.
@@ -67,7 +67,7 @@ TEST_F(DocumentFiles, OpensSavesRevertsAndClosesKeepingTheFileOpenThroughout) {
 }
 
 TEST_F(DocumentFiles, SavingKeepsTheFilesPermissions) {
-    const fs::path path = mFolder / "Shared";
+    const fs::path path = mFolder.Path() / "Shared";
     TextDoc* doc = OpenOn(path, "x");
     fs::permissions(path, fs::perms(0644));
     doc->mText = "y";
@@ -96,7 +96,7 @@ TEST_F(DocumentFiles, AWriteFailingPartWayLeavesTheOldFileWholeAndOpen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         mAlerts.mShown.clear();
-        const fs::path path = mFolder / "Kept";
+        const fs::path path = mFolder.Path() / "Kept";
         TextDoc* doc = OpenOn(path, "the saved page");
         doc->mText = "a new page that must not land half-written";
         c.arrange(*doc);
@@ -108,7 +108,7 @@ TEST_F(DocumentFiles, AWriteFailingPartWayLeavesTheOldFileWholeAndOpen) {
         }
         EXPECT_EQ(ReadWhole(path), TextDocBytes("the saved page"));
         EXPECT_TRUE(doc->GetFile()->IsOpen());
-        EXPECT_EQ(CountFilesStartingWith(mFolder / "tmp", "Temp File "), 0);
+        EXPECT_EQ(CountFilesStartingWith(mFolder.Path() / "tmp", "Temp File "), 0);
         ASSERT_EQ(mAlerts.mShown.size(), 1u);
         EXPECT_EQ(mAlerts.mShown[0].alertID, 401);
         EXPECT_EQ(mAlerts.mShown[0].params[0], "The document could not be saved.");
@@ -125,15 +125,15 @@ TEST_F(DocumentFiles, AWriteFailingPartWayLeavesTheOldFileWholeAndOpen) {
 
 TEST_F(DocumentFiles, TheTemporaryFileTakesTheNextFreeNumber) {
     FakeClock clock(0, 3000000000u);
-    WriteWhole(mFolder / "tmp" / "Temp File 3000000000", "someone else's");
-    const fs::path path = mFolder / "Board";
+    WriteWhole(mFolder.Path() / "tmp" / "Temp File 3000000000", "someone else's");
+    const fs::path path = mFolder.Path() / "Board";
     TextDoc* doc = OpenOn(path, "a");
     FSSpec spec;
     doc->GetFileSpec(&spec);
     std::unique_ptr<LFileStream> temp(doc->MakeTempFile(spec));
     EXPECT_EQ(PString::ToString(spec.name), "Temp File 3000000001");
-    EXPECT_EQ(fs::path(FileSystem::PathOf(spec)).parent_path(), mFolder / "tmp");
-    EXPECT_EQ(ReadWhole(mFolder / "tmp" / "Temp File 3000000000"), "someone else's");
+    EXPECT_EQ(fs::path(FileSystem::PathOf(spec)).parent_path(), mFolder.Path() / "tmp");
+    EXPECT_EQ(ReadWhole(mFolder.Path() / "tmp" / "Temp File 3000000000"), "someone else's");
     temp.reset();
     FSpDelete(&spec);
     delete doc;
@@ -149,7 +149,7 @@ TEST_F(DocumentFiles, ATemporaryFolderOnAnotherFileSystemIsNotUsed) {
     TempFolder elsewhere;  // only to get a unique name
     const fs::path other = shm / elsewhere.Path().filename();
     FileSystem::SetSpecialFolder(kTemporaryFolderType, other.string());
-    TextDoc* doc = OpenOn(mFolder / "Board", "a");
+    TextDoc* doc = OpenOn(mFolder.Path() / "Board", "a");
     FSSpec spec;
     doc->GetFileSpec(&spec);
     std::unique_ptr<LFileStream> temp(doc->MakeTempFile(spec));
@@ -158,14 +158,14 @@ TEST_F(DocumentFiles, ATemporaryFolderOnAnotherFileSystemIsNotUsed) {
     FSpDelete(&spec);
     doc->mText = "b";
     doc->DoSave();
-    EXPECT_EQ(ReadWhole(mFolder / "Board"), TextDocBytes("b"));
+    EXPECT_EQ(ReadWhole(mFolder.Path() / "Board"), TextDocBytes("b"));
     delete doc;
     std::error_code ec;
     fs::remove_all(other, ec);
 }
 
 TEST_F(DocumentFiles, AClassExceptionWhileReadingShowsItsOwnAlertOnce) {
-    const fs::path path = mFolder / "Damaged";
+    const fs::path path = mFolder.Path() / "Damaged";
     WriteWhole(path, TextDocBytes("x"));
     FSSpec spec = SpecOf(path);
     auto* doc = new TextDoc(&spec);
@@ -189,7 +189,7 @@ TEST_F(DocumentFiles, AClassExceptionWhileReadingShowsItsOwnAlertOnce) {
 }
 
 TEST_F(DocumentFiles, OpeningAMissingFileReportsTheOpeningAction) {
-    FSSpec spec = SpecOf(mFolder / "Nowhere");
+    FSSpec spec = SpecOf(mFolder.Path() / "Nowhere");
     auto* doc = new TextDoc(&spec);
     EXPECT_THROW(doc->OpenFile(spec), LException);
     ASSERT_EQ(mAlerts.mShown.size(), 1u);
@@ -201,7 +201,7 @@ TEST_F(DocumentFiles, OpeningAMissingFileReportsTheOpeningAction) {
 // A child process saves generation after generation of a large document; it is killed at random
 // moments. Whatever the moment, the document file holds one whole generation.
 TEST_F(DocumentFiles, AKillDuringSaveLeavesTheOldOrTheNewFileWhole) {
-    const fs::path path = mFolder / "Board";
+    const fs::path path = mFolder.Path() / "Board";
     auto generation = [](int g) { return std::string(200000, char('a' + g % 26)) + std::to_string(g); };
     WriteWhole(path, TextDocBytes(generation(0)));
     std::mt19937 random(20261218);

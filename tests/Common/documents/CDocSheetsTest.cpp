@@ -27,9 +27,9 @@ public:
 class Sheets : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::create_directory(mFolder / "tmp");
-        fs::permissions(mFolder / "tmp", fs::perms::owner_all);
-        FileSystem::SetSpecialFolder(kTemporaryFolderType, (mFolder / "tmp").string());
+        fs::create_directory(mFolder.Path() / "tmp");
+        fs::permissions(mFolder.Path() / "tmp", fs::perms::owner_all);
+        FileSystem::SetSpecialFolder(kTemporaryFolderType, (mFolder.Path() / "tmp").string());
     }
     void TearDown() override {
         while (!CDoc::mDocList.empty()) delete CDoc::mDocList.front();
@@ -54,11 +54,11 @@ OSType TypeOf(const fs::path& path) {
 TEST_F(Sheets, SaveAsToANewFileCreatesItWithTheDocumentsTypeAndBindsTheDocument) {
     auto* doc = new TextDoc;
     doc->mText = "first page";
-    mDialogs.AnswerSaveAs(mFolder / "Lecture", false);
+    mDialogs.AnswerSaveAs(mFolder.Path() / "Lecture", false);
     FSSpec spec;
     ASSERT_TRUE(doc->AskSaveAs(spec, true));
-    EXPECT_EQ(ReadWhole(mFolder / "Lecture"), TextDocBytes("first page"));
-    EXPECT_EQ(TypeOf(mFolder / "Lecture"), FourCC("tvFL"));
+    EXPECT_EQ(ReadWhole(mFolder.Path() / "Lecture"), TextDocBytes("first page"));
+    EXPECT_EQ(TypeOf(mFolder.Path() / "Lecture"), FourCC("tvFL"));
     EXPECT_TRUE(doc->IsSpecified());
     EXPECT_TRUE(doc->GetFile()->IsOpen());
     EXPECT_EQ(doc->CopyCFDescriptor(), "Lecture");
@@ -69,7 +69,7 @@ TEST_F(Sheets, SaveAsToANewFileCreatesItWithTheDocumentsTypeAndBindsTheDocument)
 
 // Save As over another file used to delete that file before writing; a failed write then lost it.
 TEST_F(Sheets, SaveAsOverAnotherFileReplacesItOnlyWhenTheWriteSucceeds) {
-    const fs::path other = mFolder / "Other";
+    const fs::path other = mFolder.Path() / "Other";
     WriteWhole(other, "precious bytes of another document");
     auto* doc = new TextDoc;
     doc->mText = "the new contents";
@@ -87,11 +87,11 @@ TEST_F(Sheets, SaveAsOverAnotherFileReplacesItOnlyWhenTheWriteSucceeds) {
     ASSERT_TRUE(doc->AskSaveAs(spec, true));
     EXPECT_EQ(ReadWhole(other), TextDocBytes("the new contents"));
     EXPECT_EQ(TypeOf(other), FourCC("tvFL"));
-    EXPECT_EQ(CountFilesStartingWith(mFolder / "tmp", "Temp File "), 0);
+    EXPECT_EQ(CountFilesStartingWith(mFolder.Path() / "tmp", "Temp File "), 0);
 }
 
 TEST_F(Sheets, SaveAsOntoItsOwnFileIsAPlainSafeSave) {
-    const fs::path path = mFolder / "Own";
+    const fs::path path = mFolder.Path() / "Own";
     WriteWhole(path, TextDocBytes("v1"));
     FSSpec spec = SpecOf(path);
     auto* doc = new TextDoc(&spec);
@@ -124,7 +124,7 @@ TEST_F(Sheets, ALongNameIsCutToWhatAFileNameHolds) {
     mDialogs.mPutAnswers.push_back({kNavUserActionSaveAs, reply});
     FSSpec spec;
     ASSERT_TRUE(doc->AskSaveAs(spec, false));
-    EXPECT_TRUE(fs::exists(mFolder / std::string(255, 'b')));
+    EXPECT_TRUE(fs::exists(mFolder.Path() / std::string(255, 'b')));
 
     // Accented letters take two bytes each: the name stops at a whole letter within 255 bytes.
     auto* second = new TextDoc;
@@ -133,7 +133,7 @@ TEST_F(Sheets, ALongNameIsCutToWhatAFileNameHolds) {
     ASSERT_TRUE(second->AskSaveAs(spec, false));
     std::string expected;
     for (int i = 0; i < 127; ++i) expected += "\xC3\xA9";
-    EXPECT_TRUE(fs::exists(mFolder / expected));
+    EXPECT_TRUE(fs::exists(mFolder.Path() / expected));
 }
 
 TEST_F(Sheets, SaveChangesAnswersMapToTheFrameworksCodes) {
@@ -181,7 +181,7 @@ TEST_F(Sheets, OneDocumentAtATimeRefusesANewOneWhenTheQuestionIsCancelled) {
 }
 
 TEST_F(Sheets, OpeningAFileAlreadyOpenReturnsItsDocumentWithoutAsking) {
-    const fs::path path = mFolder / "Open";
+    const fs::path path = mFolder.Path() / "Open";
     WriteWhole(path, TextDocBytes("x"));
     FSSpec spec = SpecOf(path);
     CDoc* doc = mApp.TryOpenDocument(&spec);

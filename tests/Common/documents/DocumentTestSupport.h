@@ -1,6 +1,6 @@
 // Pieces the application, document and dialog tests share: a private
-// folder on disk, a Qt application for windows, file dialogs answered from
-// a script inside the event loop, and a small document of one text.
+// folder on disk (TempFolder), a Qt application for windows, file dialogs
+// answered from a script inside the event loop, and a small document of one text.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "../../support/TempFolder.h"
 #include "CDoc.h"
 #include "EventPump.h"
 #include "FileManager.h"
@@ -30,24 +31,6 @@ inline QApplication& TestQtApp() {
     static QApplication* app = new QApplication(argc, argv);
     return *app;
 }
-
-// A fresh folder, removed with everything in it at the end.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "corvane-skeleton-XXXXXX").string();
-        mPath = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(mPath, ec);
-    }
-    const fs::path& Path() const { return mPath; }
-    fs::path operator/(const std::string& name) const { return mPath / name; }
-
-private:
-    fs::path mPath;
-};
 
 inline FSSpec SpecOf(const fs::path& path) {
     FSSpec spec;

@@ -88,14 +88,14 @@ protected:
     void SetUp() override {
         TestQtApp();
         mDisplays.AddDisplay(Rect{0, 0, 1080, 1920}, true);
-        fs::create_directory(mFolder / "tmp");
-        fs::permissions(mFolder / "tmp", fs::perms::owner_all);
-        FileSystem::SetSpecialFolder(kTemporaryFolderType, (mFolder / "tmp").string());
-        fs::create_directories(mFolder / "res" / "snd_");
-        WriteWhole(mFolder / "res" / "snd_" / "1002.wav", std::string(kTinyWave, sizeof kTinyWave - 1));
-        fs::create_directories(mFolder / "res" / "strings");
-        WriteWhole(mFolder / "res" / "strings" / "test.json", R"({ "STR#": { "405": ["untitled"] } })");
-        ResourceStore::SetRoot((mFolder / "res").string());
+        fs::create_directory(mFolder.Path() / "tmp");
+        fs::permissions(mFolder.Path() / "tmp", fs::perms::owner_all);
+        FileSystem::SetSpecialFolder(kTemporaryFolderType, (mFolder.Path() / "tmp").string());
+        fs::create_directories(mFolder.Path() / "res" / "snd_");
+        WriteWhole(mFolder.Path() / "res" / "snd_" / "1002.wav", std::string(kTinyWave, sizeof kTinyWave - 1));
+        fs::create_directories(mFolder.Path() / "res" / "strings");
+        WriteWhole(mFolder.Path() / "res" / "strings" / "test.json", R"({ "STR#": { "405": ["untitled"] } })");
+        ResourceStore::SetRoot((mFolder.Path() / "res").string());
         CCorvaneDoc::SetHost(&mHost);
         CCorvaneDoc::SetWindowMaker([](LCommander* super) {
             const unsigned char title[] = "\x05" "Board";
@@ -116,7 +116,7 @@ protected:
     // A document saved as a file of that name.
     CCorvaneDoc* SavedDoc(const std::string& name) {
         auto* doc = new CCorvaneDoc(nullptr, nullptr);
-        FSSpec spec = SpecOf(mFolder / name);
+        FSSpec spec = SpecOf(mFolder.Path() / name);
         doc->DoAESave(spec, kCorvaneDocType);
         return doc;
     }
@@ -169,7 +169,7 @@ TEST_F(CorvaneDoc, SnapsAChangedLiveBoardOnceWithTheSnapshotSound) {
 TEST_F(CorvaneDoc, SavesItsFileReopensItAndTellsTheApplicationWhenItCloses) {
     mHost.mPrintRecord = {7, 7};
     CCorvaneDoc* doc = SavedDoc("Lesson");
-    const fs::path path = mFolder / "Lesson";
+    const fs::path path = mFolder.Path() / "Lesson";
     DocTest::Draw(mHost.mBoard.mLive, 500, 500);
     doc->DoSnap();
     DocTest::Draw(mHost.mBoard.mLive, 2500, 500);
@@ -212,7 +212,7 @@ TEST_F(CorvaneDoc, SavesItsFileReopensItAndTellsTheApplicationWhenItCloses) {
 }
 
 TEST_F(CorvaneDoc, AFailedOpenLeavesNoDocumentAndTheBoardUntouched) {
-    const fs::path path = mFolder / "Newer";
+    const fs::path path = mFolder.Path() / "Newer";
     std::string bytes(16, '\0');
     bytes[3] = 13;
     WriteWhole(path, bytes);
@@ -355,7 +355,7 @@ TEST_F(CorvaneDoc, RevertReadsTheFileAgainIntoAnEmptyListAndLeavesTheDocumentCle
     // Reopened beside a board with other ink that the user keeps: the file's page becomes a snapshot.
     mHost.mSettings.mGeneral.mKeepBoardContent = true;
     DocTest::Draw(mHost.mBoard.mLive, 4000, 4000);
-    FSSpec spec = SpecOf(mFolder / "Reverted");
+    FSSpec spec = SpecOf(mFolder.Path() / "Reverted");
     doc.reset();
     std::unique_ptr<CCorvaneDoc> again(new CCorvaneDoc(nullptr, &spec));
     EXPECT_EQ(again->GetSnapList().Count(), 2);

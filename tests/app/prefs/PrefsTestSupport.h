@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/TempFolder.h"
 #include "../settings/SettingsBytes.h"
 #include "BigEndian.h"
 #include "CCorvanePrefs.h"
@@ -50,8 +51,6 @@ inline Bytes Concat(std::initializer_list<Bytes> parts) {
 class PreferencesTest : public ::testing::Test {
 protected:
     PreferencesTest() {
-        std::string pattern = (fs::temp_directory_path() / "corvane-prefs-XXXXXX").string();
-        mFolder = ::mkdtemp(pattern.data());
         fs::create_directories(mFolder / "panel");
         FileSystem::SetSpecialFolder(kPreferencesFolderType, (mFolder / "prefs").string());
         ResourceStore::SetRoot(CORVANE_SOURCE_DIR "/Resources");
@@ -63,8 +62,6 @@ protected:
         SetDiagnosticSink(mPreviousSink);
         ResourceStore::SetRoot("");
         FileSystem::SetSpecialFolder(kPreferencesFolderType, "");
-        std::error_code ec;
-        fs::remove_all(mFolder, ec);
     }
 
     // A board manager and its preferences, as the application makes them.
@@ -91,7 +88,8 @@ protected:
     }
 
     FakeClock mClock{1000, 3'800'000'000u};
-    fs::path mFolder;
+    TempFolder mTemp{"corvane-prefs"};
+    fs::path mFolder = mTemp.Path();
     std::vector<std::string> mLog;
     DiagnosticSink mPreviousSink;
     std::unique_ptr<CWhiteboard> mBoard;

@@ -71,7 +71,7 @@ protected:
         CCorvaneHelp::InvokeHelp(text);
     }
 
-    ServicesTest::TempFolder mFolder;
+    TempFolder mFolder;
     fs::path mProgramFolder = mFolder.Path();
     ServicesTest::ResourceFolder mResources;
     RecordingViewer mViewer;

@@ -1,4 +1,4 @@
-// A private folder for each test, and a resource folder the tests fill.
+// Files the tests write, and a resource folder the tests fill.
 #pragma once
 
 #include <stdlib.h>
@@ -8,27 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "../../support/TempFolder.h"
 #include "ResourceStore.h"
 
 namespace ServicesTest {
 
 namespace fs = std::filesystem;
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "corvane-services-XXXXXX").string();
-        mPath = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(mPath, ignored);
-    }
-    const fs::path& Path() const { return mPath; }
-
-private:
-    fs::path mPath;
-};
 
 inline void WriteFile(const fs::path& path, const std::vector<unsigned char>& bytes) {
     fs::create_directories(path.parent_path());

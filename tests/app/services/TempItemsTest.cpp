@@ -12,7 +12,6 @@
 
 namespace {
 
-using ServicesTest::TempFolder;
 using ServicesTest::WriteText;
 namespace fs = std::filesystem;
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "../../support/TempFolder.h"
 #include "AlertSink.h"
 #include "CApp.h"
 #include "CCorvaneDocApp.h"
@@ -41,9 +42,6 @@ protected:
             CApp::SetClassRegistration(MyRegisterClasses);
             registered = true;
         }
-        char pattern[] = "/tmp/corvane-app-test.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mHome = pattern;
         std::filesystem::create_directories(mHome / "config");
         setenv("HOME", mHome.c_str(), 1);
         setenv("XDG_CONFIG_HOME", (mHome / "config").c_str(), 1);
@@ -56,8 +54,6 @@ protected:
     void TearDown() override {
         mApp.reset();
         mClock.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(mHome, ec);
     }
 
     // Built, past its start gate and initialised, as the run loop leaves it before the first event.
@@ -81,7 +77,8 @@ protected:
     bool mUseFakeClock = true;  // set before SetUp for a test on the real clock
     std::optional<FakeClock> mClock;
     RecordingAlertSink mAlerts;
-    std::filesystem::path mHome;
+    TempFolder mTemp{"corvane-app-test"};
+    std::filesystem::path mHome = mTemp.Path();
     SCorvaneAppSetup mSetup;
     std::unique_ptr<CCorvaneDocApp> mApp;
 };
