@@ -13,7 +13,6 @@
 #include "LAction.h"
 #include "LGWorld.h"
 #include "LStr255.h"
-#include "LUndoer.h"
 #include "PageImages.h"
 #include "PageMapping.h"
 #include "QDGuards.h"
@@ -376,7 +375,7 @@ void CBoardView::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Bool
 }
 
 void CBoardView::PostPageAction(LAction* action) {
-    if (action != nullptr) LUndoer::PostActionFrom(this, action);
+    if (action != nullptr) PostAction(action);
 }
 
 bool CBoardView::ObeyCommand(CommandT inCommand, void* ioParam) {

@@ -9,7 +9,6 @@
 #include "CPicHandle.h"
 #include "EventPump.h"
 #include "FloatToInt.h"
-#include "LUndoer.h"
 #include "LWindow.h"
 #include "PageMapping.h"
 #include "Pictures.h"
@@ -436,7 +435,7 @@ void CBoardViewAnnotation::DrawStroke(const SMouseDownEvent& inMouseDown, SInt32
     stroke.replayLength = int(replayLength);
     stroke.changeCount = page.GetChangeCount();
     if (gAnnotationServices != nullptr) {
-        LUndoer::PostActionFrom(mView, gAnnotationServices->MakeAnnotateStrokeAction(&page, std::move(stroke)));
+        mView->PostPageAction(gAnnotationServices->MakeAnnotateStrokeAction(&page, std::move(stroke)));
     }
     CCursorUtil::SetTheCursor(CursorFor(LocalMouse(mMouse->GetGlobalMouse())));
 }
@@ -550,8 +549,7 @@ void CBoardViewAnnotation::ReceiveDragItem(const SDropDrag&, const CDropItem& in
     if (inItem.picture && !inItem.picture->isEmpty()) {
         Handle picture = PageDrag::PictureHandleFrom(*inItem.picture);
         if (picture == nullptr) return;
-        LUndoer::PostActionFrom(
-            mView, doc->MakeChangeBackdropAction(page, CPicRef(new CPicHandle(picture, true, true, false))));
+        mView->PostPageAction(doc->MakeChangeBackdropAction(page, CPicRef(new CPicHandle(picture, true, true, false))));
         SnapServices::PlayDropSound();
         return;
     }
@@ -559,7 +557,6 @@ void CBoardViewAnnotation::ReceiveDragItem(const SDropDrag&, const CDropItem& in
         ASnapExport* exporter = SnapServices::GetExport();
         PicHandle picture = nullptr;
         if (exporter == nullptr || !exporter->ImportImage(mView, *inItem.file, &picture) || picture == nullptr) return;
-        LUndoer::PostActionFrom(
-            mView, doc->MakeChangeBackdropAction(page, CPicRef(new CPicHandle(picture, true, true, false))));
+        mView->PostPageAction(doc->MakeChangeBackdropAction(page, CPicRef(new CPicHandle(picture, true, true, false))));
     }
 }
