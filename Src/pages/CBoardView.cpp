@@ -13,6 +13,7 @@
 #include "LAction.h"
 #include "LGWorld.h"
 #include "LStr255.h"
+#include "LUndoer.h"
 #include "PageImages.h"
 #include "PageMapping.h"
 #include "QDGuards.h"
@@ -375,7 +376,7 @@ void CBoardView::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Bool
 }
 
 void CBoardView::PostPageAction(LAction* action) {
-    if (action != nullptr) PostAction(action);
+    if (action != nullptr) LUndoer::PostActionFrom(this, action);
 }
 
 bool CBoardView::ObeyCommand(CommandT inCommand, void* ioParam) {

@@ -47,8 +47,6 @@ public:
 
     // The page title into the title pane.
     void SetTitle();
-    // Posts an action on the page through the nearest undoer up the commander chain; nullptr does nothing.
-    void PostPageAction(LAction* action);
     // Redraws the area (board units) at once, flicker-free; nullptr: invalidates the visible image.
     void RefreshBoardContents(const SRect32* area);
     SPoint32 MapBoardPositionToLocalPosition(SPoint32 position);
@@ -79,6 +77,8 @@ public:
 
 protected:
     ASnapDocument* SnapDoc() const;
+    // Posts through the nearest undoer up the commander chain; nullptr does nothing.
+    void PostPageAction(LAction* action);
 
 private:
     bool IsToolCode(MessageT message) const;

@@ -9,6 +9,7 @@
 #include "CPicHandle.h"
 #include "EventPump.h"
 #include "FloatToInt.h"
+#include "LUndoer.h"
 #include "LWindow.h"
 #include "PageMapping.h"
 #include "Pictures.h"
@@ -435,7 +436,7 @@ void CBoardViewAnnotation::DrawStroke(const SMouseDownEvent& inMouseDown, SInt32
     stroke.replayLength = int(replayLength);
     stroke.changeCount = page.GetChangeCount();
     if (gAnnotationServices != nullptr) {
-        mView->PostPageAction(gAnnotationServices->MakeAnnotateStrokeAction(&page, std::move(stroke)));
+        LUndoer::PostActionFrom(mView, gAnnotationServices->MakeAnnotateStrokeAction(&page, std::move(stroke)));
     }
     CCursorUtil::SetTheCursor(CursorFor(LocalMouse(mMouse->GetGlobalMouse())));
 }
@@ -549,7 +550,8 @@ void CBoardViewAnnotation::ReceiveDragItem(const SDropDrag&, const CDropItem& in
     if (inItem.picture && !inItem.picture->isEmpty()) {
         Handle picture = PageDrag::PictureHandleFrom(*inItem.picture);
         if (picture == nullptr) return;
-        mView->PostPageAction(doc->MakeChangeBackdropAction(page, CPicRef(new CPicHandle(picture, true, true, false))));
+        LUndoer::PostActionFrom(
+            mView, doc->MakeChangeBackdropAction(page, CPicRef(new CPicHandle(picture, true, true, false))));
         SnapServices::PlayDropSound();
         return;
     }
@@ -557,6 +559,7 @@ void CBoardViewAnnotation::ReceiveDragItem(const SDropDrag&, const CDropItem& in
         ASnapExport* exporter = SnapServices::GetExport();
         PicHandle picture = nullptr;
         if (exporter == nullptr || !exporter->ImportImage(mView, *inItem.file, &picture) || picture == nullptr) return;
-        mView->PostPageAction(doc->MakeChangeBackdropAction(page, CPicRef(new CPicHandle(picture, true, true, false))));
+        LUndoer::PostActionFrom(
+            mView, doc->MakeChangeBackdropAction(page, CPicRef(new CPicHandle(picture, true, true, false))));
     }
 }
