@@ -24,15 +24,5 @@ CommandT CMenuBar::FindKeyCommand(const EventRecord& inKeyEvent, long& outMenuCh
     outMenuChoice = 0;
     EventRecord filtered = inKeyEvent;
     if (!FilterShiftRequired(filtered)) return cmd_Nothing;
-    const CommandT command = LMenuBar::FindKeyCommand(filtered);
-    if (command == cmd_Nothing) return cmd_Nothing;
-    for (const SMenu& menu : GetMenus()) {
-        for (size_t i = 0; i < menu.items.size(); ++i) {
-            if (menu.items[i].command == command) {
-                outMenuChoice = (long(menu.id) << 16) | long(i + 1);
-                return command;
-            }
-        }
-    }
-    return command;
+    return LMenuBar::FindKeyCommand(filtered, outMenuChoice);
 }

@@ -15,7 +15,7 @@ public:
     // false when the event's character needs Shift and Shift is up; a listed character loses its Shift.
     bool FilterShiftRequired(EventRecord& ioEvent) const;
     // outMenuChoice: menu id in the upper half, item (from 1) in the lower; 0 when nothing was chosen.
-    CommandT FindKeyCommand(const EventRecord& inKeyEvent, long& outMenuChoice) const;
+    CommandT FindKeyCommand(const EventRecord& inKeyEvent, long& outMenuChoice) const override;
 
 private:
     std::vector<char> mShiftRequired;  // upper case
