@@ -35,11 +35,7 @@ void CWindow::DoClose() {
 }
 
 void CWindow::ResizeWindow(long inWidthDelta, long inHeightDelta) {
-    Rect bounds;
-    GetGlobalBounds(bounds);
-    bounds.right = SInt16(bounds.right + inWidthDelta);
-    bounds.bottom = SInt16(bounds.bottom + inHeightDelta);
-    DoSetBounds(bounds);
+    ResizeWindowBy(SInt16(inWidthDelta), SInt16(inHeightDelta));
 }
 
 LPane* CWindow::FindPaneByIDOrFail(long inPaneID) {
