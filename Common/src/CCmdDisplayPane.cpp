@@ -2,6 +2,7 @@
 
 #include "LControl.h"
 #include "LView.h"
+#include "QDGuards.h"
 
 namespace {
 constexpr ResIDT kLabelTextTraits = 7900;
@@ -64,11 +65,7 @@ CCmdDisplayPane::CCmdDisplayPane(LView* inSuperView, LControl* inControl, unsign
 }
 
 void CCmdDisplayPane::DrawSelf() {
-    PenState pen;
-    ::GetPenState(&pen);
-    RGBColor fore, back;
-    ::GetForeColor(&fore);
-    ::GetBackColor(&back);
+    StColorPenState saved;
     static RGBColor backCol;
     backCol = mControlEnabled ? PercentRGBs(26, 13, 71) : PercentRGBs(60, 60, 60);
     ::RGBBackColor(&backCol);
@@ -76,7 +73,4 @@ void CCmdDisplayPane::DrawSelf() {
     CalcLocalFrameRect(frame);
     ::EraseRoundRect(&frame, 4, 4);
     CStaticText::DrawSelf();
-    ::SetPenState(&pen);
-    ::RGBForeColor(&fore);
-    ::RGBBackColor(&back);
 }

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "QDGuards.h"
+
 CScrollerView::CScrollerView(LStream* inStream) : LScrollerView(inStream) {}
 
 CScrollerView::CScrollerView(const SPaneInfo& inPaneInfo, const SViewInfo& inViewInfo, SInt16 inHorizLeftIndent,
@@ -92,18 +94,16 @@ void CScrollerView::Draw(RgnHandle inSuperDrawRgn) {
     // The 16 x 16 square at the bottom-right corner stays undrawn (a grow box lies there).
     Rect frame;
     CalcPortFrameRect(frame);
-    RgnHandle area = ::NewRgn();
+    StNewRgn area;
     if (inSuperDrawRgn != nullptr) {
         ::CopyRgn(inSuperDrawRgn, area);
     } else {
         ::RectRgn(area, &frame);
     }
-    RgnHandle corner = ::NewRgn();
+    StNewRgn corner;
     ::SetRectRgn(corner, SInt16(frame.right - 16), SInt16(frame.bottom - 16), frame.right, frame.bottom);
     ::DiffRgn(area, corner, area);
     LScrollerView::Draw(area);
-    ::DisposeRgn(corner);
-    ::DisposeRgn(area);
 }
 
 void CScrollerView::DrawSelf() {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "LDrawingAttachments.h"
+#include "QDGuards.h"
 #include "StQtPortPainter.h"
 #include "UReanimator.h"
 
@@ -51,22 +52,17 @@ void CTabsControl::RefreshControlPane() {
     }
     Rect frame;
     CalcPortFrameRect(frame);
-    RgnHandle area = ::NewRgn();
-    ::RectRgn(area, &frame);
+    StNewRgn area(frame);
     if (LView* super = GetSuperView()) {
         for (LPane* sibling : super->GetSubPanes()) {
             if (dynamic_cast<LView*>(sibling) != nullptr) {
                 Rect panel;
                 sibling->CalcPortFrameRect(panel);
-                RgnHandle cut = ::NewRgn();
-                ::RectRgn(cut, &panel);
-                ::DiffRgn(area, cut, area);
-                ::DisposeRgn(cut);
+                ::DiffRgn(area, StNewRgn(panel), area);
             }
         }
     }
     InvalPortRgn(area);
-    ::DisposeRgn(area);
 }
 
 std::vector<CCmdBevelButton*> CCmdBevelButton::sList;

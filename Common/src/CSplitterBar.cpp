@@ -2,6 +2,7 @@
 
 #include "CCursorUtil.h"
 #include "LView.h"
+#include "QDGuards.h"
 #include "UDragGrayRgn.h"
 
 CSplitterBar::CSplitterBar(LStream* inStream) : LPane(inStream), mMovesHorizontally(mFrameSize.height > mFrameSize.width) {}
@@ -44,8 +45,6 @@ void CSplitterBar::ClickSelf(const SMouseDownEvent& inMouseDown) {
     super->PortToLocalPoint(start);
     Rect bar;
     CalcLocalFrameRect(bar);
-    RgnHandle region = ::NewRgn();
-    ::RectRgn(region, &bar);
     Rect limit;
     super->CalcLocalFrameRect(limit);
     if (mMovesHorizontally) {
@@ -58,8 +57,8 @@ void CSplitterBar::ClickSelf(const SMouseDownEvent& inMouseDown) {
     }
     Rect slop = limit;
     ::InsetRect(&slop, -300, -300);
-    const SInt32 result = DragGrayRgn(region, start, &limit, &slop, mMovesHorizontally ? hAxisOnly : vAxisOnly, nullptr);
-    ::DisposeRgn(region);
+    const SInt32 result =
+        DragGrayRgn(StNewRgn(bar), start, &limit, &slop, mMovesHorizontally ? hAxisOnly : vAxisOnly, nullptr);
     if (result != kOutsideSlop) {
         MoveBarBy(SInt16(result & 0xFFFF), SInt16((UInt32(result) >> 16) & 0xFFFF));
     }

@@ -1,6 +1,7 @@
 #include "LDrawingAttachments.h"
 
 #include "LStream.h"
+#include "QDGuards.h"
 
 LStream& operator>>(LStream& inStream, RGBColor& outColor) {
     return inStream >> outColor.red >> outColor.green >> outColor.blue;
@@ -30,19 +31,12 @@ LBorderAttachment::LBorderAttachment(LStream* inStream) : LAttachment(msg_DrawOr
 }
 
 void LBorderAttachment::ExecuteSelf(MessageT, void* ioParam) {
-    PenState savedPen;
-    ::GetPenState(&savedPen);
-    RGBColor fore, back;
-    ::GetForeColor(&fore);
-    ::GetBackColor(&back);
+    StColorPenState saved;
     PenState pen = mPenState;
     ::SetPenState(&pen);
     ::RGBForeColor(&mForeColor);
     ::RGBBackColor(&mBackColor);
     ::FrameRect(static_cast<const Rect*>(ioParam));
-    ::SetPenState(&savedPen);
-    ::RGBForeColor(&fore);
-    ::RGBBackColor(&back);
 }
 
 LColorEraseAttachment::LColorEraseAttachment(const RGBColor& inForeColor, const RGBColor& inBackColor,
