@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "LView.h"
+#include "QDGuards.h"
 
 LPane* LPane::sFocusedPane = nullptr;
 LPane* LPane::sLastPaneClicked = nullptr;
@@ -444,16 +445,13 @@ void LPane::Draw(RgnHandle inSuperDrawRgn) {
     }
     if (inSuperDrawRgn != nullptr) {
         // Cut the clip to the area being drawn.
-        RgnHandle clip = ::NewRgn();
-        RgnHandle area = ::NewRgn();
+        StNewRgn clip, area;
         ::GetClip(clip);
         ::CopyRgn(inSuperDrawRgn, area);
         const Point origin = GetLocalOrigin();
         ::OffsetRgn(area, origin.h, origin.v);
         ::SectRgn(clip, area, clip);
         ::SetClip(clip);
-        ::DisposeRgn(area);
-        ::DisposeRgn(clip);
     }
     Rect local;
     CalcLocalFrameRect(local);

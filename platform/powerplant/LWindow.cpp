@@ -7,6 +7,7 @@
 
 #include "LWindowWidget.h"
 #include "MacRoman.h"
+#include "QDGuards.h"
 #include "QDPort.h"
 #include "UReanimator.h"
 #include "LStream.h"
@@ -340,23 +341,13 @@ void LWindow::SetDescriptor(ConstStringPtr inDescriptor) {
 
 // ---- Updates ---------------------------------------------------------------------
 
-void LWindow::InvalPortRect(const Rect* inRect) {
-    RgnHandle r = ::NewRgn();
-    ::RectRgn(r, inRect);
-    ::UnionRgn(mUpdateRgn, r, mUpdateRgn);
-    ::DisposeRgn(r);
-}
+void LWindow::InvalPortRect(const Rect* inRect) { ::UnionRgn(mUpdateRgn, StNewRgn(*inRect), mUpdateRgn); }
 
 void LWindow::InvalPortRgn(RgnHandle inRgn) {
     ::UnionRgn(mUpdateRgn, inRgn, mUpdateRgn);
 }
 
-void LWindow::ValidPortRect(const Rect* inRect) {
-    RgnHandle r = ::NewRgn();
-    ::RectRgn(r, inRect);
-    ::DiffRgn(mUpdateRgn, r, mUpdateRgn);
-    ::DisposeRgn(r);
-}
+void LWindow::ValidPortRect(const Rect* inRect) { ::DiffRgn(mUpdateRgn, StNewRgn(*inRect), mUpdateRgn); }
 
 bool LWindow::HasUpdate() const {
     return IsVisible() && !::EmptyRgn(mUpdateRgn);
@@ -387,12 +378,7 @@ void LWindow::UpdatePort() {
     Draw(drawing);
 }
 
-void LWindow::NoteDrawingAt(const Rect& inPortRect) {
-    RgnHandle r = ::NewRgn();
-    ::RectRgn(r, &inPortRect);
-    ::UnionRgn(mDrawnRgn, r, mDrawnRgn);
-    ::DisposeRgn(r);
-}
+void LWindow::NoteDrawingAt(const Rect& inPortRect) { ::UnionRgn(mDrawnRgn, StNewRgn(inPortRect), mDrawnRgn); }
 
 void LWindow::FlushDrawing() {
     // Panes may draw at any time (live ink); what they were focused on goes to the screen.

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "QDGuards.h"
+
 namespace {
 std::map<ResIDT, TextTraitsRecord>& Registry() {
     static std::map<ResIDT, TextTraitsRecord> registry;
@@ -44,17 +46,10 @@ void UTextDrawing::DrawWithJustification(const unsigned char* inText, SInt32 inL
     } else if (inJust == teFlushRight) {
         h = SInt16(inRect.right - width);
     }
-    RgnHandle saved = ::NewRgn();
-    ::GetClip(saved);
-    RgnHandle box = ::NewRgn();
-    ::RectRgn(box, &inRect);
-    ::SectRgn(saved, box, box);
-    ::SetClip(box);
+    StClipRgnState clip;
+    clip.ClipToIntersection(inRect);
     ::MoveTo(h, SInt16(inRect.top + info.ascent));
     ::DrawText(inText, 0, length);
-    ::SetClip(saved);
-    ::DisposeRgn(box);
-    ::DisposeRgn(saved);
 }
 
 void UTextDrawing::DimTextColor(RGBColor& ioColor) {
