@@ -1,0 +1,179 @@
+// Live ink latency: from a pen sample's bytes written on the pseudo-terminal
+// of the simulated touch board to the sample's ink in the document window's
+// backing image, through the whole program (port, board engine, live page,
+// board view and the event loop), headless.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CApp.h"
+#include "CBoardView.h"
+#include "CCarbonXSerialPort.h"
+#include "CCorvaneDoc.h"
+#include "CCorvaneDocApp.h"
+#include "CCorvaneWindow.h"
+#include "CPenList.h"
+#include "CSplashHandler.h"
+#include "CWhiteboard.h"
+#include "LWindow.h"
+#include "MyRegisterClasses.h"
+#include "TouchBoardSimProcess.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One running program with its simulated board, made once for every run.
+class LiveInkRig {
+public:
+    LiveInkRig() {
+        static int argc = 1;
+        static char name[] = "app_bench";
+        static char* argv[] = {name, nullptr};
+        static QApplication* qt = new QApplication(argc, argv);
+        (void)qt;
+        char pattern[] = "/tmp/corvane-bench.XXXXXX";
+        if (mkdtemp(pattern) == nullptr) throw std::runtime_error("no temporary folder");
+        mHome = pattern;
+        std::filesystem::create_directories(mHome / "config");
+        setenv("HOME", mHome.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (mHome / "config").c_str(), 1);
+        CSplashHandler::RegisterSplashClasses();
+        CApp::SetClassRegistration(MyRegisterClasses);
+
+        mSim = std::make_unique<TouchBoardSimProcess>();
+        CCarbonXSerialPort::SetExtraPortPaths({mSim->PortPath()});
+        SCorvaneAppSetup setup;
+        setup.panelFolder = mHome.string();
+        setup.panelFifoPath = (mHome / "no-panel").string();
+        setup.shmKey = key_t(0x7D00 + (getpid() & 0xFF));
+        setup.splashSeconds = 0;
+        setup.trayMenu = false;
+        mApp = std::make_unique<CCorvaneDocApp>(setup);
+        if (!mApp->ReadyToRun()) throw std::runtime_error("the start gate refused");
+        mApp->Initialize();
+        mApp->StartUp();
+        EventRecord idle{};
+        mApp->SpendTime(idle);
+        auto* doc = CCorvaneDocApp::FindFrontDoc();
+        mWindow = doc != nullptr ? dynamic_cast<CCorvaneWindow*>(doc->GetDocWindow()) : nullptr;
+        if (mWindow == nullptr || mWindow->GetMainBoardView() == nullptr) throw std::runtime_error("no window");
+
+        // The board is adopted once it has been asked for its geometry; its first stroke shows it works.
+        mSim->Send("wait GP5");
+        mSim->Send("stroke 3000,12000 9000,12000");
+        if (!RunUntil([&] { return Live().GetPens().size() >= 2; }, std::chrono::seconds(20))) {
+            throw std::runtime_error("no ink arrived from " + mSim->PortPath());
+        }
+    }
+    ~LiveInkRig() {
+        mApp.reset();
+        mSim.reset();
+        CCarbonXSerialPort::SetExtraPortPaths({});
+        std::error_code ec;
+        std::filesystem::remove_all(mHome, ec);
+    }
+
+    CPenList& Live() { return mApp->GetWhiteboard()->GetLivePage(); }
+    TouchBoardSimProcess& Sim() { return *mSim; }
+
+    template <class Done>
+    bool RunUntil(Done done, std::chrono::milliseconds limit) {
+        const auto deadline = Clock::now() + limit;
+        while (!done()) {
+            if (Clock::now() > deadline) return false;
+            mApp->ProcessNextEvent();
+        }
+        return true;
+    }
+
+    // The board view's part of the backing image.
+    QImage BoardPixels() const {
+        Rect frame;
+        mWindow->GetMainBoardView()->CalcPortFrameRect(frame);
+        const QImage& backing = mWindow->GetBackingImage();
+        const qreal scale = backing.devicePixelRatio();
+        return backing.copy(QRect(int(frame.left * scale), int(frame.top * scale),
+                                  int((frame.right - frame.left) * scale), int((frame.bottom - frame.top) * scale)));
+    }
+
+    // Erases the page and lets the window show it, so that the next stroke is the only ink.
+    void Clear() {
+        Live().Erase(true);
+        Settle();
+    }
+
+    // Runs the event loop until the board view's pixels stay the same for a few passes.
+    void Settle() {
+        QImage before = BoardPixels();
+        for (int pass = 0; pass < 200; ++pass) {
+            mApp->ProcessNextEvent();
+            QImage now = BoardPixels();
+            if (pass > 4 && now == before) break;
+            before = std::move(now);
+        }
+    }
+
+private:
+    std::filesystem::path mHome;
+    std::unique_ptr<TouchBoardSimProcess> mSim;
+    std::unique_ptr<CCorvaneDocApp> mApp;
+    CCorvaneWindow* mWindow = nullptr;
+};
+
+LiveInkRig& Rig() {
+    static LiveInkRig* rig = new LiveInkRig();  // lives until the process ends, with the program's threads
+    return *rig;
+}
+
+// A pen stroke is put down untimed at a new place each time; then one more sample is timed from its
+// command to the simulator, which writes the sample's bytes on the pseudo-terminal at once, until the
+// board view's pixels change (the segment to it drawn); the pen is lifted untimed.
+void BM_SampleBytesToWindowPixels(benchmark::State& state) {
+    LiveInkRig& rig = Rig();
+    auto point = [](int x, int y) { return std::to_string(x) + "," + std::to_string(y); };
+    int step = 0;
+    std::vector<double> times;
+    for (auto _ : state) {
+        rig.Clear();
+        const int x = 2000 + (step * 1700) % 12000, y = 3000 + (step * 2300) % 10000;
+        ++step;
+        const size_t pens = rig.Live().GetPens().size();
+        rig.Sim().Send("down " + point(x, y));
+        if (!rig.RunUntil([&] { return rig.Live().GetPens().size() > pens; }, std::chrono::seconds(5))) {
+            state.SkipWithError("the first sample never reached the page");
+            break;
+        }
+        rig.Settle();
+        const QImage before = rig.BoardPixels();
+        const auto start = Clock::now();
+        rig.Sim().Send("down " + point(x + 800, y));
+        const bool shown = rig.RunUntil([&] { return rig.BoardPixels() != before; }, std::chrono::seconds(5));
+        const auto elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        rig.Sim().Send("up " + point(x + 800, y));
+        if (!shown) {
+            state.SkipWithError("the sample never reached the window");
+            break;
+        }
+        state.SetIterationTime(elapsed);
+        times.push_back(elapsed * 1000);
+    }
+    if (times.empty()) return;
+    std::sort(times.begin(), times.end());
+    state.counters["min_ms"] = times.front();
+    state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["p95_ms"] = times[times.size() * 95 / 100];
+    state.counters["max_ms"] = times.back();
+}
+BENCHMARK(BM_SampleBytesToWindowPixels)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+
+}  // namespace
