@@ -3,20 +3,11 @@
 #include "LView.h"
 #include "LWindow.h"
 
-SInt32 CFocusBorder::sBorderWidth = 0;
-
 CFocusBorder::CFocusBorder(bool inPlainColor) : mPlainColor(inPlainColor) {
     LPane::Disable();
 }
 
 CFocusBorder::CFocusBorder(LStream* inStream) : LFocusBox(inStream) {}
-
-SInt32 CFocusBorder::GetBorderWidth() {
-    if (sBorderWidth == 0) {
-        sBorderWidth = 2;
-    }
-    return sBorderWidth;
-}
 
 void CFocusBorder::InitializeFrame(LView* inSuper, Rect& inPortBox) {
     if (GetSuperView() != inSuper) {

@@ -12,7 +12,7 @@ public:
     explicit CFocusBorder(bool inPlainColor);  // disabled
     explicit CFocusBorder(LStream* inStream);
 
-    static SInt32 GetBorderWidth();
+    static constexpr SInt32 GetBorderWidth() { return 2; }
     void InitializeFrame(LView* inSuper, Rect& inPortBox);
     RgnHandle GetBoxRegion(const Rect& inRect) override;
     virtual RgnHandle InternalBoxRegion(const Rect& inRect, bool inInnerOnly);
@@ -20,7 +20,6 @@ public:
 
     bool mPlainColor = false;
     bool mHiding = false;
-    static SInt32 sBorderWidth;
 
 protected:
     void ShowSelf() override;
