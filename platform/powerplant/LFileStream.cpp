@@ -36,13 +36,9 @@ public:
             ++it->second.streams;
             return true;
         }
-        const int lockFD = ::fcntl(inFD, F_DUPFD_CLOEXEC, 0);
-        if (lockFD < 0) return false;
-        if (::flock(lockFD, LOCK_EX | LOCK_NB) != 0) {
-            ::close(lockFD);
-            return false;
-        }
-        mFiles.emplace(inKey, HeldFile{lockFD, 1});
+        UniqueFd lockFD(::fcntl(inFD, F_DUPFD_CLOEXEC, 0));
+        if (!lockFD.IsOpen() || ::flock(lockFD.Get(), LOCK_EX | LOCK_NB) != 0) return false;
+        mFiles.emplace(inKey, HeldFile{std::move(lockFD), 1});
         return true;
     }
 
@@ -50,13 +46,12 @@ public:
         std::lock_guard lock(mMutex);
         auto it = mFiles.find(inKey);
         if (it == mFiles.end() || --it->second.streams > 0) return;
-        ::close(it->second.lockFD);
         mFiles.erase(it);
     }
 
 private:
     struct HeldFile {
-        int lockFD;
+        UniqueFd lockFD;
         int streams;
     };
     std::mutex mMutex;
@@ -113,54 +108,47 @@ SInt16 LFileStream::OpenDataFork(SInt16 permissions) {
     std::string path = FileSystem::PathOf(mSpec);
     if (path.empty()) Throw_(dirNFErr);
     bool writing = permissions != fsRdPerm;
-    int fd = ::open(path.c_str(), (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0 && writing && permissions == fsCurPerm && errno == EACCES) {
+    UniqueFd fd(::open(path.c_str(), (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC));
+    if (!fd.IsOpen() && writing && permissions == fsCurPerm && errno == EACCES) {
         writing = false;
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd.Reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     }
-    if (fd < 0) Throw_(ErrorFromErrno(errno));
+    if (!fd.IsOpen()) Throw_(ErrorFromErrno(errno));
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || info.st_size > std::numeric_limits<SInt32>::max()) {
-        ::close(fd);
-        Throw_(ioErr);
-    }
+    if (::fstat(fd.Get(), &info) != 0 || info.st_size > std::numeric_limits<SInt32>::max()) Throw_(ioErr);
     if (writing) {
         const FileKey key{(unsigned long)info.st_dev, (unsigned long)info.st_ino};
-        if (!Locks().Acquire(fd, key)) {
-            ::close(fd);
-            Throw_(opWrErr);
-        }
+        if (!Locks().Acquire(fd.Get(), key)) Throw_(opWrErr);
         mHoldsLock = true;
         mDevice = key.first;
         mInode = key.second;
     }
-    mFD = fd;
+    mFD = std::move(fd);
     mMarker = 0;
     mLength = SInt32(info.st_size);
-    return SInt16(fd + 1);
+    return SInt16(mFD.Get() + 1);
 }
 
 void LFileStream::CloseDataFork() {
-    if (mFD < 0) return;
-    ::close(mFD);
+    if (!mFD.IsOpen()) return;
+    mFD.Reset();
     if (mHoldsLock) {
         Locks().Release({mDevice, mInode});
         mHoldsLock = false;
     }
-    mFD = -1;
     mMarker = 0;
     mLength = 0;
 }
 
 void LFileStream::SetLength(SInt32 length) {
-    if (mFD < 0) Throw_(fnOpnErr);
+    if (!mFD.IsOpen()) Throw_(fnOpnErr);
     length = std::max<SInt32>(length, 0);
-    if (::ftruncate(mFD, length) != 0) Throw_(ioErr);
+    if (::ftruncate(mFD.Get(), length) != 0) Throw_(ioErr);
     LStream::SetLength(length);
 }
 
 ExceptionCode LFileStream::PutBytes(const void* buffer, SInt32& ioCount) {
-    if (mFD < 0) {
+    if (!mFD.IsOpen()) {
         ioCount = 0;
         return fnOpnErr;
     }
@@ -173,7 +161,7 @@ ExceptionCode LFileStream::PutBytes(const void* buffer, SInt32& ioCount) {
     ExceptionCode err = noErr;
     const auto* bytes = static_cast<const char*>(buffer);
     while (done < ioCount) {
-        ssize_t n = ::pwrite(mFD, bytes + done, size_t(ioCount - done), off_t(mMarker) + done);
+        ssize_t n = ::pwrite(mFD.Get(), bytes + done, size_t(ioCount - done), off_t(mMarker) + done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             err = errno == ENOSPC ? ExceptionCode(dskFulErr) : ExceptionCode(ioErr);
@@ -188,7 +176,7 @@ ExceptionCode LFileStream::PutBytes(const void* buffer, SInt32& ioCount) {
 }
 
 ExceptionCode LFileStream::GetBytes(void* buffer, SInt32& ioCount) {
-    if (mFD < 0) {
+    if (!mFD.IsOpen()) {
         ioCount = 0;
         return fnOpnErr;
     }
@@ -201,7 +189,7 @@ ExceptionCode LFileStream::GetBytes(void* buffer, SInt32& ioCount) {
     SInt32 done = 0;
     auto* bytes = static_cast<char*>(buffer);
     while (done < ioCount) {
-        ssize_t n = ::pread(mFD, bytes + done, size_t(ioCount - done), off_t(mMarker) + done);
+        ssize_t n = ::pread(mFD.Get(), bytes + done, size_t(ioCount - done), off_t(mMarker) + done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             err = n == 0 ? ExceptionCode(eofErr) : ExceptionCode(ioErr);

@@ -10,6 +10,7 @@
 
 #include "Files.h"
 #include "LStream.h"
+#include "UniqueFd.h"
 
 enum : SInt16 { fsCurPerm = 0, fsRdPerm = 1, fsWrPerm = 2, fsRdWrPerm = 3 };
 
@@ -30,7 +31,7 @@ public:
     // copy holds it open for writing. Answers a non-zero reference number.
     SInt16 OpenDataFork(SInt16 permissions);
     void CloseDataFork();
-    bool IsOpen() const { return mFD >= 0; }
+    bool IsOpen() const { return mFD.IsOpen(); }
 
     void SetLength(SInt32 length) override;
     ExceptionCode PutBytes(const void* buffer, SInt32& ioCount) override;
@@ -38,7 +39,7 @@ public:
 
 private:
     FSSpec mSpec;
-    int mFD = -1;
+    UniqueFd mFD;
     bool mHoldsLock = false;
     unsigned long mDevice = 0;
     unsigned long mInode = 0;
