@@ -51,7 +51,6 @@ CPreferences::CPreferences(OSType inCreator, const unsigned char* inName) : mCre
 
 CPreferences::~CPreferences() {
     delete mFileStream;
-    if (mLockFD >= 0) ::close(mLockFD);
 }
 
 void CPreferences::SetCreatorAndName(OSType inCreator, const unsigned char* inName) {
@@ -67,22 +66,16 @@ bool CPreferences::GetFileSpec(FSSpec& outSpec) const {
 
 bool CPreferences::TryLock(const FSSpec& inSpec) {
     std::string path = FileSystem::PathOf(inSpec) + ".lock";
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
     // A lock file that cannot be made is a broken folder, not a copy that holds the file.
-    if (fd < 0) Throw_(errno == EACCES || errno == EPERM ? permErr : ioErr);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return false;
-    }
-    mLockFD = fd;
+    if (!fd.IsOpen()) Throw_(errno == EACCES || errno == EPERM ? permErr : ioErr);
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return false;
+    mLockFD = std::move(fd);
     return true;
 }
 
 void CPreferences::InitializePreferences() {
-    if (mLockFD >= 0) {
-        ::close(mLockFD);
-        mLockFD = -1;
-    }
+    mLockFD.Reset();
     SInt16 vRefNum = 0;
     SInt32 dirID = 0;
     ThrowIfOSErr_(FindFolder(0, kPreferencesFolderType, true, &vRefNum, &dirID));

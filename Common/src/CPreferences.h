@@ -14,6 +14,7 @@
 
 #include "CStreamable.h"
 #include "Files.h"
+#include "UniqueFd.h"
 
 class LFileStream;
 
@@ -57,6 +58,6 @@ private:
     void SetAside(const FSSpec& inSpec);
     void WriteThroughTemporary(const FSSpec& inSpec);
 
-    int mLockFD = -1;
+    UniqueFd mLockFD;
     std::string mSetAsidePath;
 };
