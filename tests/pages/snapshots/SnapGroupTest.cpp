@@ -20,13 +20,6 @@ struct SnapGroupFixture : ::testing::Test {
     MessageLog log;
 };
 
-EventRecord Key(UInt8 c) {
-    EventRecord e;
-    e.what = keyDown;
-    e.message = c;
-    return e;
-}
-
 }  // namespace
 
 TEST_F(SnapGroupFixture, AddingTakesTheTargetFromTwoPagesOnEvenWhenThePageWasThere) {

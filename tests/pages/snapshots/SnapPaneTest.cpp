@@ -20,13 +20,6 @@ SMouseDownEvent ClickAt(const CSnapPane& pane, bool shift, bool onTitle = false)
     return e;
 }
 
-EventRecord Key(UInt8 c) {
-    EventRecord e;
-    e.what = keyDown;
-    e.message = c;
-    return e;
-}
-
 struct SnapPaneFixture : ::testing::Test, SnapListFixture {
     SnapPaneFixture() : SnapListFixture(3) {
         UEventPump::NoteMouse(Point{0, 0}, false);

@@ -221,6 +221,14 @@ public:
     PicHandle importedPicture = nullptr;  // handed over by the next file import
 };
 
+// A key press of one character, no modifiers.
+inline EventRecord Key(UInt8 c) {
+    EventRecord e;
+    e.what = keyDown;
+    e.message = c;
+    return e;
+}
+
 // A path for the mouse: each StillDown is true while points remain, and each
 // read takes the next point; after the last the mouse rests there.
 struct ScriptedMouse : AMouseSource {
