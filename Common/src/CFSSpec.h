@@ -24,7 +24,7 @@ public:
     void ClearSpec();
     // Resolves a held alias (once); answers whether the reference designates an item.
     bool ResolveSpec();
-    // Resolves first; the spec is returned even when invalid, so test ResolveSpec.
+    // Resolves first; the FSSpec is returned even when invalid, so test ResolveSpec.
     FSSpec* GetSpec();
     bool IsValid() const { return mValid; }
     // The last resolution found the item under another name.

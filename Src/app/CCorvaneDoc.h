@@ -82,7 +82,7 @@ public:
     CWindow* GetDocWindow() const { return mWindow; }
     // Replays the page shown; bound to the live page until the window binds it elsewhere.
     CPenListReplay& GetReplay() { return mReplay; }
-    // The print specification's record, as opaque bytes.
+    // The print settings record, as opaque bytes.
     const std::vector<UInt8>& GetPrintRecord() const { return mBody.GetPrintRecord(); }
     void SetPrintRecord(std::vector<UInt8> inRecord) { mBody.SetPrintRecord(std::move(inRecord)); }
 

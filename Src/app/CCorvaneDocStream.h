@@ -39,7 +39,7 @@ public:
 
     OSType GetPenLineType() const { return mPenLineType; }
     void SetPenLineType(OSType lineType) { mPenLineType = lineType; }
-    // The print specification's record as opaque bytes; empty when there is none.
+    // The print settings record as opaque bytes; empty when there is none.
     const std::vector<UInt8>& GetPrintRecord() const { return mPrintRecord; }
     void SetPrintRecord(std::vector<UInt8> record) { mPrintRecord = std::move(record); }
     // The last read added the file's live page as a snapshot: the document opens modified.

@@ -14,7 +14,7 @@ public:
     // The temporary folder itself, or a new uniquely named subfolder of it ("Corvane TempDir..."); false when
     // neither can be had.
     static bool GetCorvaneTempFolder(SInt16& outVRefNum, SInt32& outDirID, bool makeSubfolder);
-    // The same, as the spec of the folder itself.
+    // The same, as the FSSpec of the folder itself.
     static bool GetCorvaneTempFolder(FSSpec& outSpec, bool makeSubfolder);
     // A new empty file "Corvane TempFL..." (type and creator 'xxxx') in the temporary folder.
     static bool CreateCorvaneTempFile(FSSpec& outSpec);

@@ -79,7 +79,7 @@ OSErr MakeSpec(std::string_view pathText, FSSpec& out) {
     if (path.empty()) return paramErr;
     std::string name = path.filename().string();
     if (name.empty() || name == "." || name == "..") {
-        // A folder path: make the spec of the folder itself.
+        // A folder path: make the FSSpec of the folder itself.
         std::error_code ec;
         fs::path canonical = fs::weakly_canonical(fs::absolute(path, ec), ec);
         if (ec) return dirNFErr;

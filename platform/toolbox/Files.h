@@ -30,7 +30,7 @@ namespace FileSystem {
 bool FolderPath(SInt16 vRefNum, SInt32 dirID, std::string& outPath);
 // Registers (or finds) an existing folder; false when it is not a folder.
 bool FolderID(const std::string& folderPath, SInt16& outVRefNum, SInt32& outDirID);
-// The spec of a path whose folder exists: noErr when the item exists, fnfErr
+// The FSSpec of a path whose folder exists: noErr when the item exists, fnfErr
 // when only its folder does (out is still filled), dirNFErr otherwise.
 OSErr MakeSpec(std::string_view path, FSSpec& out);
 // The file-system name for a spec's name: "/" becomes ":".

@@ -29,7 +29,7 @@ public:
     const std::filesystem::path& Path() const { return mPath; }
     std::string operator/(const std::string& name) const { return (mPath / name).string(); }
 
-    // The spec of an item in the folder (which need not exist).
+    // The FSSpec of an item in the folder (which need not exist).
     FSSpec Spec(const std::string& name) const {
         FSSpec spec;
         FileSystem::MakeSpec((mPath / name).string(), spec);
