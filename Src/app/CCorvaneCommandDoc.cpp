@@ -3,18 +3,25 @@
 #include <array>
 #include <cstdint>
 
+#include "ALiveBoard.h"
+#include "AlertSink.h"
 #include "BoardMessages.h"
 #include "BoardRequestMessages.h"
 #include "CCorvaneDocApp.h"
+#include "CCorvaneSettings.h"
 #include "CCorvaneSounds.h"
 #include "CCorvaneWindow.h"
+#include "CDocViewLink.h"
 #include "CPenList.h"
 #include "CUserAttention.h"
 #include "CWhiteboard.h"
 #include "Events.h"
 #include "FrameworkMessages.h"
 #include "LBroadcaster.h"
+#include "LException.h"
+#include "PicturePages.h"
 #include "SnapMessages.h"
+#include "ViewMessages.h"
 #include "WhiteboardMessages.h"
 
 namespace {
@@ -33,6 +40,12 @@ constexpr CommandT cmd_PenWidthFat = 1545;
 constexpr CommandT cmd_ShowLiveBoard = 1546;
 constexpr CommandT cmd_EraseAll = 1547;
 constexpr CommandT cmd_SnapActivePageCommand = 2510;
+constexpr CommandT cmd_RemoveAllBackdrops = 1526;
+constexpr CommandT cmd_AddPictureSnap = 2504;
+
+constexpr ResIDT ALRT_NoBackdrop = 1008;
+constexpr ResIDT ALRT_RemoveAllBackdrops = 1009;
+constexpr SInt16 kKeepBackdrops = 2;  // the removal alert's second button
 
 constexpr MessageT msg_Back = FourCC("BakA");
 constexpr MessageT msg_Forward = FourCC("FwdA");
@@ -60,10 +73,10 @@ constexpr std::array kRules = {
     R{cmd_SnapAndErase, En::CanSnapEraseAll, Mk::None, Ac::SnapAndErase},
     R{cmd_PreviousSnap, En::CanGoPrevious, Mk::None, Ac::PreviousSnap},
     R{cmd_NextSnap, En::CanGoNext, Mk::None, Ac::NextSnap},
-    R{1526, En::Never, Mk::None, Ac::Unavailable},
-    R{1531, En::Never, Mk::None, Ac::Unavailable},
-    R{1532, En::Never, Mk::None, Ac::Unavailable},
-    R{1533, En::Never, Mk::None, Ac::Unavailable},
+    R{cmd_RemoveAllBackdrops, En::RemoveBackdrops, Mk::None, Ac::RemoveAllBackdrops},
+    R{cmd_PauseReplay, En::Replay, Mk::None, Ac::Replay},
+    R{cmd_StartReplay, En::Replay, Mk::None, Ac::StartReplay},
+    R{cmd_StopReplay, En::Replay, Mk::None, Ac::Replay},
     R{1534, En::Never, Mk::None, Ac::Unavailable},
     R{1538, En::Never, Mk::None, Ac::Unavailable},
     R{cmd_PenWidthThin, En::Always, Mk::LineThin, Ac::PenWidth},
@@ -71,6 +84,8 @@ constexpr std::array kRules = {
     R{cmd_PenWidthFat, En::Always, Mk::LineFat, Ac::PenWidth},
     R{cmd_ShowLiveBoard, En::ShowLiveBoard, Mk::None, Ac::ShowLiveBoard},
     R{cmd_EraseAll, En::CanEraseAll, Mk::None, Ac::EraseAll},
+    R{cmd_AddPictureSnap, En::Always, Mk::None, Ac::AddPictureSnap},
+    R{cmd_AddScreenShotSnap, En::Always, Mk::None, Ac::AddScreenShotSnap},
     R{cmd_SnapActivePageCommand, En::Never, Mk::None, Ac::SnapActivePage},
 };
 
@@ -131,6 +146,11 @@ bool CCorvaneCommandDoc::AllowsButton(MessageT inButton, const SButtonFacts& inF
 CCorvaneCommandDoc::CCorvaneCommandDoc(LCommander* inSuper, FSSpec* inSpec, LBroadcaster* inBoardEvents)
     : CCorvaneDoc(inSuper, inSpec), mBoardEvents(inBoardEvents) {
     if (mBoardEvents != nullptr) mBoardEvents->AddListener(this);
+    // The replay plays the page the window shows, and walks the snapshots through this document.
+    if (CCorvaneWindow* window = Window()) {
+        window->AddListener(this);
+        GetReplay().SetOwnerDoc(dynamic_cast<AViewDocument*>(CDocViewLink::FindForPane(window)));
+    }
 }
 
 CCorvaneCommandDoc::~CCorvaneCommandDoc() {
@@ -182,6 +202,8 @@ bool CCorvaneCommandDoc::IsEnabled(EEnable inRule) const {
         case EEnable::CanGoPrevious: return CanGoPreviousSnap();
         case EEnable::CanGoNext: return CanGoNextSnap();
         case EEnable::ShowLiveBoard: return GetProgramMode() != kMode_Annotation && CanGoNextSnap();
+        case EEnable::Replay: return false;  // asked of the replay itself
+        case EEnable::RemoveBackdrops: return CanRemoveAllBackdrops();
     }
     return false;
 }
@@ -205,6 +227,10 @@ void CCorvaneCommandDoc::FindCommandStatus(CommandT inCommand, Boolean& outEnabl
     const SRule* rule = Find(inCommand);
     if (rule == nullptr) {
         CCorvaneDoc::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
+        return;
+    }
+    if (rule->enable == EEnable::Replay) {
+        GetReplay().FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
         return;
     }
     outEnabled = IsEnabled(rule->enable);
@@ -244,6 +270,15 @@ bool CCorvaneCommandDoc::ObeyCommand(CommandT inCommand, void* ioParam) {
         case EAction::ShowLiveBoard: ListenToMessage(msg_ShowLiveBoard, nullptr); break;
         case EAction::EraseAll: DoEraseAll(); break;
         case EAction::SnapActivePage: SnapActivePage(); break;
+        case EAction::Replay: GetReplay().ObeyCommand(inCommand, ioParam); break;
+        case EAction::StartReplay: StartReplay(); break;
+        case EAction::RemoveAllBackdrops: TryRemoveAllBackdrops(); break;
+        case EAction::AddPictureSnap: AddPicturePage(ioParam, msg_SnapAddedAndSelected); break;
+        case EAction::AddScreenShotSnap:
+            if (ioParam == nullptr) break;
+            AddPicturePage(ioParam, msg_SnapAdded);
+            CCorvaneSounds::MakeASound(kSound_Snapshot);
+            break;
     }
     return true;
 }
@@ -256,6 +291,65 @@ void CCorvaneCommandDoc::SnapActivePage() {
     }
     GetSnapList().AddSnap(new CPenList(active), -1, msg_SnapAdded);
     CCorvaneSounds::MakeASound(kSound_Snapshot);
+}
+
+void CCorvaneCommandDoc::StartReplay() {
+    ACorvaneDocHost* host = GetHost();
+    if (host != nullptr && host->GetSettings().mReplay.mAdvanceThroughSnaps) {
+        // The pass starts at the first snapshot; the window rebinds the replay to it.
+        const auto& snaps = GetSnapList().GetSnaps();
+        CCorvaneWindow* window = Window();
+        if (!snaps.empty() && window != nullptr) window->SelectSnap(snaps.front());
+    }
+    GetReplay().ObeyCommand(cmd_StartReplay, nullptr);
+}
+
+CPenList* CCorvaneCommandDoc::LivePageOrNull() {
+    ACorvaneDocHost* host = GetHost();
+    ALiveBoard* board = host == nullptr ? nullptr : host->GetLiveBoard();
+    return board == nullptr ? nullptr : &board->GetLivePage();
+}
+
+bool CCorvaneCommandDoc::HasImageFeature() {
+    return CCorvaneDocApp::gDocApp != nullptr && CCorvaneDocApp::gDocApp->mImageFeature;
+}
+
+bool CCorvaneCommandDoc::CanRemoveAllBackdrops() const {
+    if (!HasImageFeature()) return false;
+    if (!GetSnapList().IsEmpty()) return true;
+    const CPenList* live = LivePageOrNull();
+    return live != nullptr && live->GetBackdrop()->HasPicture();
+}
+
+void CCorvaneCommandDoc::TryRemoveAllBackdrops() {
+    if (!HasImageFeature()) return;
+    CPenList* live = LivePageOrNull();
+    ThrowIfNil_(live);
+    // The snapshots first, then the live page.
+    std::vector<CPenList*> pages = GetSnapList().GetSnaps();
+    pages.push_back(live);
+    GetHost()->ForceUserInteraction();
+    if (!PicturePages::AnyHasBackdrop(pages)) {
+        NoteAlert(ALRT_NoBackdrop);
+        return;
+    }
+    if (StopAlert(ALRT_RemoveAllBackdrops) == kKeepBackdrops) return;
+    // The removal cannot be undone, and an older action would be undone into pages changed under it.
+    PostAction(nullptr);
+    PicturePages::RemoveBackdrops(pages);
+    DocSetModified(true);
+}
+
+void CCorvaneCommandDoc::AddPicturePage(void* ioPicture, MessageT inMessage) {
+    if (ioPicture == nullptr) return;
+    GetSnapList().AddSnap(PicturePages::MakePicturePage(static_cast<PicHandle>(ioPicture)), -1, inMessage);
+}
+
+void CCorvaneCommandDoc::FollowShownBoard(const SSelectBoard* inShown) {
+    CPenList* page = inShown == nullptr ? nullptr : inShown->page;
+    if (page == nullptr) page = LivePageOrNull();
+    ThrowIfNil_(page);
+    GetReplay().SetPenList(page, false);
 }
 
 bool CCorvaneCommandDoc::HandleKeyPress(const EventRecord& inKeyEvent) {
@@ -334,6 +428,9 @@ void CCorvaneCommandDoc::ListenToMessage(MessageT inMessage, void* ioParam) {
             return;
         case msg_EraseAllNow:
             DoEraseAll();
+            return;
+        case msg_SelectBoard:
+            FollowShownBoard(static_cast<const SSelectBoard*>(ioParam));
             return;
         default:
             CCorvaneDoc::ListenToMessage(inMessage, ioParam);

@@ -23,6 +23,9 @@ public:
         CanGoPrevious,
         CanGoNext,
         ShowLiveBoard,  // a snapshot is shown and the projector is not annotating
+        Replay,         // the replay answers for itself, mark included
+        // The image feature, and a snapshot or a backdrop on the live page.
+        RemoveBackdrops,
     };
     enum class EMark { None, NormalPanel, SnapListPanel, SelectionPanel, LineThin, LineMedium, LineFat };
     enum class EAction {
@@ -39,6 +42,11 @@ public:
         ShowLiveBoard,
         EraseAll,
         SnapActivePage,
+        Replay,
+        StartReplay,
+        RemoveAllBackdrops,
+        AddPictureSnap,
+        AddScreenShotSnap,
     };
     using SRule = TCommandRule<EEnable, EMark, EAction>;
     static std::span<const SRule> Rules();
@@ -80,6 +88,16 @@ private:
     bool IsMarked(EMark inMark) const;
     void ShowLiveBoardByMode(MessageT inMessage);
     void SnapActivePage();
+    void StartReplay();
+    // nullptr without a board manager.
+    static CPenList* LivePageOrNull();
+    static bool HasImageFeature();
+    bool CanRemoveAllBackdrops() const;
+    void TryRemoveAllBackdrops();
+    // A page made from the picture (taken over) joins the snapshots; nothing without a picture.
+    void AddPicturePage(void* ioPicture, MessageT inMessage);
+    // The page the window shows from now on: the replay follows it.
+    void FollowShownBoard(const SSelectBoard* inShown);
 
     LBroadcaster* mBoardEvents;
 };
