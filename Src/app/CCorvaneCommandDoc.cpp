@@ -337,6 +337,7 @@ void CCorvaneCommandDoc::TryRemoveAllBackdrops() {
     // The removal cannot be undone, and an older action would be undone into pages changed under it.
     PostAction(nullptr);
     PicturePages::RemoveBackdrops(pages);
+    GetSnapList().CountChange();
     DocSetModified(true);
 }
 

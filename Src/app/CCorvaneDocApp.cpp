@@ -86,6 +86,8 @@ CCorvaneDocApp::CCorvaneDocApp(const SCorvaneAppSetup& inSetup)
     });
     ViewServices::SetBoardManager(mBoardManagerLink.get());
     ViewServices::SetSettingsSource(this);
+    PageServices::SetPenSettingsSource(this);
+    PageServices::SetTempFileMaker(&mTempItems);
     SnapServices::SetApplication(this);
     SnapServices::SetDocumentFinder(&CDocViewLink::FindForPane);
     mAnnotationLink = std::make_unique<CAnnotationLink>(*this);
@@ -120,6 +122,8 @@ CCorvaneDocApp::~CCorvaneDocApp() {
     mNotifier.reset();
     ViewServices::SetBoardManager(nullptr);
     ViewServices::SetSettingsSource(nullptr);
+    if (PageServices::GetPenSettingsSource() == this) PageServices::SetPenSettingsSource(nullptr);
+    if (PageServices::GetTempFileMaker() == &mTempItems) PageServices::SetTempFileMaker(nullptr);
     if (AnnotationServices::Get() == mAnnotationLink.get()) AnnotationServices::Set(nullptr);
     if (SnapServices::GetExport() == mSnapExport.get()) SnapServices::SetExport(nullptr);
     SnapServices::SetApplication(nullptr);
@@ -501,6 +505,20 @@ bool CCorvaneDocApp::GetTempFolder(std::filesystem::path& outFolder) {
     return !outFolder.empty();
 }
 
+SPenSettings CCorvaneDocApp::GetPenSettings() const {
+    SPenSettings pens;
+    CCorvanePrefs* prefs = const_cast<CCorvaneDocApp*>(this)->GetCorvanePrefs();
+    if (prefs == nullptr) return pens;
+    const CPenPrefs& pen = prefs->mSettings.mPen;
+    pens.mPenSize = pen.mPenSize;
+    pens.mSmallEraserWidth = pen.mSmallEraser;
+    pens.mLargeEraserWidth = pen.mLargeEraser;
+    pens.mLaserSmallEraserWidth = pen.mLaserSmallEraser;
+    pens.mLaserLargeEraserWidth = pen.mLaserLargeEraser;
+    pens.mCustomPenColor = pen.mCustomColor;
+    return pens;
+}
+
 SViewSettings CCorvaneDocApp::GetViewSettings() const {
     SViewSettings view;
     CCorvanePrefs* prefs = const_cast<CCorvaneDocApp*>(this)->GetCorvanePrefs();
@@ -513,7 +531,7 @@ SViewSettings CCorvaneDocApp::GetViewSettings() const {
     view.mBackdrop.mCornerMark = settings.mBackdrop.mMarkBackdropPages;
     view.mReplay.mAdvanceThroughSnaps = settings.mReplay.mAdvanceThroughSnaps;
     view.mReplay.mLoop = settings.mReplay.mLoop;
-    view.mReplay.mEndActionOn = settings.mReplay.mLimitPauses;
+    view.mReplay.mEndActionOn = settings.mReplay.mOptimized;
     view.mReplay.mEndActionKind = settings.mReplay.mPageEndAction;
     view.mReplay.mMaxPauseSeconds = settings.mReplay.mMaxPauseSeconds;
     view.mReplay.mWaitSeconds = settings.mReplay.mPageEndWaitSeconds;

@@ -20,7 +20,9 @@
 #include "CWhiteboardLinks.h"
 #include "LBroadcaster.h"
 #include "LListener.h"
+#include "CCorvaneTempItems.h"
 #include "MacOS102Shm.h"
+#include "PageServices.h"
 #include "SnapServices.h"
 #include "WhiteboardServices.h"
 
@@ -48,7 +50,8 @@ class CCorvaneDocApp : public CCorvaneApp,
                        public ACorvaneDocHost,
                        public AWhiteboardApplication,
                        public ASnapApplication,
-                       public AViewSettingsSource {
+                       public AViewSettingsSource,
+                       public APenSettingsSource {
 public:
     // The steps of start-up, in the order they are reached.
     enum class EStartupStep {
@@ -164,6 +167,8 @@ public:
 
     // AViewSettingsSource.
     SViewSettings GetViewSettings() const override;
+    // The pen preferences new pages and board metrics take.
+    SPenSettings GetPenSettings() const override;
 
 protected:
     void EventSuspend(const EventRecord& inMacEvent) override;
@@ -183,6 +188,7 @@ private:
     std::unique_ptr<CBoardStatusNotifier> mNotifier;
     std::unique_ptr<CAnnotationLink> mAnnotationLink;
     std::unique_ptr<CNoSnapExport> mSnapExport;
+    CCorvaneTempItems mTempItems;  // the disk copies of the pages' pictures
     ACorvaneProjector* mProjector;
     bool mStartupPending = false;
     bool mWaitingForActiveBoard = false;

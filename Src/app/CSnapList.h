@@ -69,6 +69,8 @@ public:
     SInt32 Count() const { return SInt32(mSnaps.size()); }
     bool IsEmpty() const { return mSnaps.empty(); }
     UInt32 GetChangeCount() const { return mChangeCount; }
+    // For changes made to the pages themselves rather than to the list.
+    void CountChange() { ++mChangeCount; }
 
 private:
     void Changed();  // change count, msg_SnapListChanged, modified

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "AppTestSupport.h"
 #include "CBoardStatusNotifier.h"
 #include "CBoardView.h"
@@ -9,6 +11,7 @@
 #include "CPenList.h"
 #include "CWhiteboard.h"
 #include "Files.h"
+#include "PageServices.h"
 
 namespace {
 
@@ -212,3 +215,22 @@ TEST_F(StatusNotifier, ASuppressionAskedBeforeTheNotifierExistsReachesIt) {
 }
 
 }  // namespace
+
+TEST_F(Startup, NewPagesTakeThePenPreferencesAndPictureCopiesGoToThePrivateFolder) {
+    CCorvaneDocApp& app = Start();
+    CPenPrefs& pens = app.GetCorvanePrefs()->mSettings.mPen;
+    pens.mCustomColor = RGBColor{0x1234, 0x5678, 0x9ABC};
+    pens.mPenSize = 0.25;
+    const CPenList page(4000, 3000);
+    EXPECT_EQ(page.GetCustomPenColor().green, 0x5678);
+    EXPECT_DOUBLE_EQ(PageServices::CurrentPenSettings().mPenSize, 0.25);
+
+    ATempFileMaker* maker = PageServices::GetTempFileMaker();
+    ASSERT_NE(maker, nullptr) << "pictures would never get a disk copy";
+    std::filesystem::path copy;
+    ASSERT_TRUE(maker->CreateTempFile(copy));
+    EXPECT_TRUE(std::filesystem::exists(copy));
+    QuitAndEnd();
+    EXPECT_EQ(PageServices::GetTempFileMaker(), nullptr);
+    EXPECT_EQ(PageServices::GetPenSettingsSource(), nullptr);
+}
