@@ -169,6 +169,8 @@ void CCorvaneDocApp::Initialize() {
     CCorvanePrefs* prefs = GetCorvanePrefs();
     ThrowIfNil_(prefs);
     gMerrowindRemoteIDFilter = prefs->mSettings.mGeneral.mRemoteIDFilter;
+    if (const std::string about = ResourceStore::GetIndString(STRx_CorvaneTexts, 10); mMenuBar != nullptr && !about.empty())
+        mMenuBar->SetCommandText(cmd_About, about);
     mWhiteboard->SetServices({this, nullptr, prefs, nullptr});
     prefs->AddListener(mWhiteboard);
     prefs->Synchronize();

@@ -75,8 +75,17 @@ bool CCorvaneHelp::HelpStartup() {
     GetIndString(folderName, STRx_HelpFolder, 3);
     FSSpec folder;
     long dirID = 0;
-    if (!CApp::FindApplicationFolder(folderName, &folder, &dirID)) return false;
-    sHelpFolder = FileSystem::PathOf(folder);
+    if (CApp::FindApplicationFolder(folderName, &folder, &dirID)) {
+        sHelpFolder = FileSystem::PathOf(folder);
+    } else {
+        // Installed and built programs keep their help with the other resources.
+        const std::string name = MacRoman::ToUtf8(PString::View(folderName));
+        const fs::path shipped = fs::path(ResourceStore::GetRoot()) / name;
+        std::error_code ec;
+        if (name.empty() || name == ".." || name.find('/') != std::string::npos || !fs::is_directory(shipped, ec))
+            return false;
+        sHelpFolder = shipped.string();
+    }
     // The help file is not looked for: a missing one is the browser's to report.
     sHelpFile = ResourceStore::GetIndString(STRx_HelpTexts, 6);
     sHelpInited = true;

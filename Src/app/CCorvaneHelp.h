@@ -1,5 +1,5 @@
-// The help pages: local HTML in a help folder beside the program, shown in
-// the user's web browser. The help system starts at the first request and
+// The help pages: local HTML in a help folder beside the program, or else
+// in the program's resource folder, shown in the user's web browser. The help system starts at the first request and
 // stays started; without the help folder a request beeps and the next one
 // tries again. Named 'Help' resources tell which page (and which place on it)
 // a help button shows.

@@ -42,6 +42,11 @@ QString ToQString(const std::string& inBytes) {
     return QString::fromStdString(MacRoman::ToUtf8(inBytes));
 }
 
+// The key shows as text only: a real shortcut would take the key from the framework.
+QString ActionText(const std::string& inText, UInt8 inKey) {
+    return ToQString(inText) + (inKey != 0 ? QStringLiteral("\tCtrl+") + QChar(inKey).toUpper() : QString());
+}
+
 UInt8 LowerCase(UInt8 inKey) {
     return inKey >= 'A' && inKey <= 'Z' ? UInt8(inKey - 'A' + 'a') : inKey;
 }
@@ -116,6 +121,23 @@ void LMenuBar::MenuAble(ResIDT inMenuID, SInt16 inItem, bool inEnabled) {
     }
 }
 
+bool LMenuBar::SetCommandText(CommandT inCommand, const std::string& inText) {
+    bool found = false;
+    for (std::size_t i = 0; i < mMenus.size(); ++i) {
+        QMenu* qtMenu = nullptr;
+        if (mQtBar != nullptr && i < std::size_t(mQtBar->actions().size())) qtMenu = mQtBar->actions()[int(i)]->menu();
+        for (std::size_t j = 0; j < mMenus[i].items.size(); ++j) {
+            SMenuItem& item = mMenus[i].items[j];
+            if (item.command != inCommand || inCommand == cmd_Nothing) continue;
+            item.text = inText;
+            found = true;
+            if (qtMenu != nullptr && j < std::size_t(qtMenu->actions().size()))
+                qtMenu->actions()[int(j)]->setText(ActionText(inText, item.key));
+        }
+    }
+    return found;
+}
+
 void LMenuBar::UpdateMenus() {
     for (std::size_t i = 0; i < mMenus.size(); ++i) {
         UpdateMenu(i);
@@ -147,8 +169,7 @@ void LMenuBar::UpdateMenu(std::size_t inIndex) {
             action->setCheckable(usesMark);
             action->setChecked(usesMark && mark == checkMark);
             if (name[0] != 0) {
-                action->setText(ToQString(std::string(reinterpret_cast<const char*>(name + 1), name[0])) +
-                                (item.key != 0 ? QStringLiteral("\tCtrl+") + QChar(item.key).toUpper() : QString()));
+                action->setText(ActionText(std::string(reinterpret_cast<const char*>(name + 1), name[0]), item.key));
             }
         }
     }
@@ -165,10 +186,7 @@ void LMenuBar::InstallIn(LWindow* inWindow) {
                 qtMenu->addSeparator();
                 continue;
             }
-            // The key shows as text only: a real shortcut would take the key from the framework.
-            QAction* action = qtMenu->addAction(ToQString(item.text) +
-                                                (item.key != 0 ? QStringLiteral("\tCtrl+") + QChar(item.key).toUpper()
-                                                               : QString()));
+            QAction* action = qtMenu->addAction(ActionText(item.text, item.key));
             const CommandT command = item.command;
             QObject::connect(action, &QAction::triggered, [command] {
                 UEventPump::PostFrameworkCall([command] {

@@ -49,6 +49,9 @@ public:
     void InstallIn(LWindow* inWindow);
     // 1-based menu and item, as the menu manager counts.
     void MenuAble(ResIDT inMenuID, SInt16 inItem, bool inEnabled);
+    // A new text (Mac OS Roman) for every item of the command, shown at once in the bar installed last and
+    // in every bar installed later; false when no item has it.
+    bool SetCommandText(CommandT inCommand, const std::string& inText);
 
 private:
     void UpdateMenu(std::size_t inIndex);

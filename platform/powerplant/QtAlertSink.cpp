@@ -3,16 +3,21 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <exception>
 
 #include "EventPump.h"
 #include "MacRoman.h"
+#include "ResourceStore.h"
 #include "UDesktop.h"
 
 namespace {
 
 constexpr ResIDT kErrorAlert = 400;
 constexpr ResIDT kErrorAlertWithAction = 401;
+
+// Each button carries the item number the alert answers when it is chosen.
+constexpr char kItemProperty[] = "alertItem";
 
 QString Text(const std::string& inMacRoman) { return QString::fromStdString(MacRoman::ToUtf8(inMacRoman)); }
 
@@ -29,6 +34,36 @@ QMessageBox::Icon IconOf(AlertKind inKind) {
     }
 }
 
+// A "Cancel" button first, else one that declines ("Don't ..."), else the last.
+std::size_t EscapeIndex(const std::vector<std::string>& inButtons) {
+    for (std::size_t i = 0; i < inButtons.size(); ++i) {
+        if (inButtons[i] == "Cancel") return i;
+    }
+    for (std::size_t i = 0; i < inButtons.size(); ++i) {
+        const QString name = Text(inButtons[i]);
+        if (name.startsWith(QStringLiteral("Don't")) || name.startsWith(QString::fromUtf8("Don\u2019t"))) return i;
+    }
+    return inButtons.size() - 1;
+}
+
+void UseTemplate(QMessageBox& ioBox, const SAlertTemplate& inAlert, const AlertRequest& inRequest) {
+    ioBox.setText(Text(ReplaceAlertParams(inAlert.text, inRequest)));
+    ioBox.setInformativeText(Text(ReplaceAlertParams(inAlert.informative, inRequest)));
+    const std::size_t escape = EscapeIndex(inAlert.buttons);
+    for (std::size_t i = 0; i < inAlert.buttons.size(); ++i) {
+        QMessageBox::ButtonRole role = QMessageBox::ActionRole;
+        if (i == 0) {
+            role = QMessageBox::AcceptRole;
+        } else if (i == escape) {
+            role = QMessageBox::RejectRole;
+        }
+        QPushButton* button = ioBox.addButton(Text(inAlert.buttons[i]), role);
+        button->setProperty(kItemProperty, int(i + 1));
+        if (i == 0) ioBox.setDefaultButton(button);
+        if (i == escape) ioBox.setEscapeButton(button);
+    }
+}
+
 }  // namespace
 
 QtAlertSink::QtAlertSink() : mPrevious(SetAlertSink(this)) {}
@@ -40,6 +75,11 @@ QMessageBox* QtAlertSink::MakeBox(const AlertRequest& inRequest) {
     auto* box = new QMessageBox;
     box->setIcon(IconOf(inRequest.kind));
     box->setWindowTitle(QApplication::applicationDisplayName());
+    SAlertTemplate alert;
+    if (ResourceStore::GetAlertTemplate(inRequest.alertID, alert)) {
+        UseTemplate(*box, alert, inRequest);
+        return box;
+    }
     QString number = Text(p[2]);
     if (!p[3].empty()) number += (number.isEmpty() ? "" : " ") + Text(p[3]);
     if (inRequest.alertID == kErrorAlertWithAction) {
@@ -58,6 +98,7 @@ QMessageBox* QtAlertSink::MakeBox(const AlertRequest& inRequest) {
         box->setInformativeText(texts.join("\n"));
     }
     box->setStandardButtons(QMessageBox::Ok);
+    box->button(QMessageBox::Ok)->setProperty(kItemProperty, 1);
     return box;
 }
 
@@ -68,6 +109,11 @@ SInt16 QtAlertSink::ShowAlert(const AlertRequest& inRequest) {
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
     bool done = false;
+    // Closed without a button (by the window manager), the alert answers as Escape would.
+    SInt16 answer = 1;
+    if (QAbstractButton* escape = box->escapeButton()) answer = SInt16(escape->property(kItemProperty).toInt());
+    QObject::connect(box, &QMessageBox::buttonClicked,
+                     [&answer](QAbstractButton* button) { answer = SInt16(button->property(kItemProperty).toInt()); });
     QObject::connect(box, &QMessageBox::finished, [&done](int) { done = true; });
     box->open();
     std::exception_ptr later;
@@ -80,5 +126,5 @@ SInt16 QtAlertSink::ShowAlert(const AlertRequest& inRequest) {
         }
     }
     if (later) UEventPump::RunGuarded([later] { std::rethrow_exception(later); });
-    return 1;
+    return answer;
 }

@@ -1,6 +1,10 @@
-// Alerts shown as Qt message boxes. The error alerts 400 (a message, and
-// the number of an error without a text of its own) and 401 (the same with
-// the action that failed) are stop alerts; others show their texts in order.
+// Alerts shown as Qt message boxes. An alert with a template in the
+// resources shows its texts (^0 to ^3 filled in) and its buttons, and
+// answers the number of the button chosen; Return picks the first, Escape
+// a "Cancel" or "Don't ..." button, else the last. Without a template, the
+// error alerts 400 (a message, and the number of an error without a text
+// of its own) and 401 (the same with the action that failed) are stop
+// alerts, others show their texts in order, with one OK button.
 // The box is modal to the application, but the wait pumps Qt through the
 // event pump, so drawing and main-thread calls go on; windows are
 // deactivated around it. Installed while it lives.

@@ -21,6 +21,19 @@ SInt16 Show(AlertKind kind, ResIDT alertID) {
 
 }  // namespace
 
+std::string ReplaceAlertParams(const std::string& inText, const AlertRequest& inRequest) {
+    std::string out;
+    for (size_t i = 0; i < inText.size(); ++i) {
+        if (inText[i] == '^' && i + 1 < inText.size() && inText[i + 1] >= '0' && inText[i + 1] <= '3') {
+            out += inRequest.params[inText[i + 1] - '0'];
+            ++i;
+        } else {
+            out += inText[i];
+        }
+    }
+    return out;
+}
+
 AlertSink* SetAlertSink(AlertSink* sink) {
     AlertSink* previous = gSink;
     gSink = sink;

@@ -17,6 +17,9 @@ struct AlertRequest {
     std::string params[4];  // ^0 to ^3, Mac OS Roman bytes
 };
 
+// The text with each ^0 to ^3 replaced by that parameter; any other '^' stays.
+std::string ReplaceAlertParams(const std::string& inText, const AlertRequest& inRequest);
+
 class AlertSink {
 public:
     virtual ~AlertSink() = default;

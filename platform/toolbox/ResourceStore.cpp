@@ -26,6 +26,7 @@ struct Store {
     bool loaded = false;
     std::map<ResIDT, std::vector<std::string>> lists;
     std::map<std::pair<ResType, ResIDT>, std::string> strings;
+    std::map<ResIDT, SAlertTemplate> alerts;
     std::map<std::pair<ResType, ResIDT>, Handle> handedOut;  // until released
     std::vector<Handle> retired;                             // handed out before the root changed; still the holders'
 };
@@ -77,6 +78,27 @@ ResType TypeOf(const std::string& key) {
     return FourCC(code);
 }
 
+// An alert without buttons of its own gets one that answers 1.
+bool ReadAlert(const nlohmann::json& value, SAlertTemplate& out) {
+    if (!value.is_object()) return false;
+    const auto text = value.find("text");
+    const auto informative = value.find("informative");
+    const auto buttons = value.find("buttons");
+    if (text == value.end() || !text->is_string()) return false;
+    if (informative != value.end() && !informative->is_string()) return false;
+    if (buttons != value.end() && !buttons->is_array()) return false;
+    out.text = MacRoman::FromUtf8(text->get<std::string>());
+    if (informative != value.end()) out.informative = MacRoman::FromUtf8(informative->get<std::string>());
+    if (buttons != value.end()) {
+        for (const auto& button : *buttons) {
+            if (!button.is_string() || button.get<std::string>().empty()) return false;
+            out.buttons.push_back(MacRoman::FromUtf8(button.get<std::string>()));
+        }
+    }
+    if (out.buttons.empty()) out.buttons.push_back("OK");
+    return true;
+}
+
 void LoadFile(Store& store, const fs::path& file) {
     std::ifstream in(file);
     nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
@@ -98,6 +120,14 @@ void LoadFile(Store& store, const fs::path& file) {
                 for (const auto& item : value)
                     items.push_back(item.is_string() ? MacRoman::FromUtf8(item.get<std::string>()) : std::string());
                 store.lists[id] = std::move(items);
+            } else if (type == FourCC("ALRT")) {
+                SAlertTemplate alert;
+                if (ReadAlert(value, alert)) {
+                    store.alerts[id] = std::move(alert);
+                } else {
+                    LogDiagnostic("alert template not read (needs a text, and buttons as texts): ALRT " + idKey +
+                                  " in " + file.string());
+                }
             } else if (value.is_string()) {
                 store.strings[{type, id}] = MacRoman::FromUtf8(value.get<std::string>());
             }
@@ -129,6 +159,7 @@ void SetRoot(const std::string& folder) {
     store.loaded = false;
     store.lists.clear();
     store.strings.clear();
+    store.alerts.clear();
     // Handles already handed out stay valid for whoever holds them.
     for (const auto& entry : store.handedOut) store.retired.push_back(entry.second);
     store.handedOut.clear();
@@ -164,6 +195,16 @@ bool GetStringResource(ResType type, ResIDT id, std::string& outText) {
     auto it = store.strings.find({type, id});
     if (it == store.strings.end()) return false;
     outText = it->second;
+    return true;
+}
+
+bool GetAlertTemplate(ResIDT id, SAlertTemplate& outAlert) {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    EnsureLoaded(store);
+    auto it = store.alerts.find(id);
+    if (it == store.alerts.end()) return false;
+    outAlert = it->second;
     return true;
 }
 

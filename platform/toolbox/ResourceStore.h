@@ -5,7 +5,9 @@
 //   { "STR#": { "400": ["first item", "second item"] },
 //     "STR ": { "128": "a text" },
 //     "Estr": { "-108": "an error message" },
-//     "Eact": { "1": "an action text" } }
+//     "Eact": { "1": "an action text" },
+//     "ALRT": { "1008": { "text": "main text", "informative": "smaller text",
+//                          "buttons": ["OK", "Cancel"] } } }
 //
 // Files are UTF-8; texts come back as Mac OS Roman bytes. Every file of the
 // folder is read, so each area keeps its own file.
@@ -15,9 +17,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Handle.h"
 #include "ToolboxTypes.h"
+
+// An alert's own texts and buttons; the texts may hold ^0 to ^3.
+struct SAlertTemplate {
+    std::string text;                  // Mac OS Roman
+    std::string informative;           // empty when the alert has none
+    std::vector<std::string> buttons;  // in order: the first answers 1 and is the default; never empty
+};
 
 namespace ResourceStore {
 
@@ -31,6 +41,8 @@ std::string GetIndString(ResIDT listID, SInt16 index);
 SInt16 CountIndStrings(ResIDT listID);
 // A one-string resource ('STR ', 'Estr', 'Eact'); false when it is missing.
 bool GetStringResource(ResType type, ResIDT id, std::string& outText);
+// The 'ALRT' template of an alert; false when there is none.
+bool GetAlertTemplate(ResIDT id, SAlertTemplate& outAlert);
 
 }  // namespace ResourceStore
 

@@ -1,15 +1,20 @@
-// Error alerts as Qt message boxes: their texts, and a real box shown and
-// dismissed while the event pump keeps running.
+// Alerts as Qt message boxes: the error alerts' texts, the texts and buttons
+// of alerts with templates, and real boxes shown and answered while the
+// event pump keeps running.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
+#include <functional>
 
 #include "../documents/DocumentTestSupport.h"
 #include "CErr.h"
 #include "MainThreadCall.h"
 #include "QtAlertSink.h"
+#include "ResourceStore.h"
 
 TEST(QtAlerts, ErrorAlertsPutTheActionFirstAndTheNumberLast) {
     TestQtApp();
@@ -58,4 +63,100 @@ TEST(QtAlerts, AnErrorReportShowsABoxUntilItIsDismissedAndTheQueueKeepsDraining)
     CErr(dskFulErr, 0x01920002).DisplayError();
     EXPECT_EQ(shown, "The document could not be saved.");
     EXPECT_TRUE(drained);
+}
+
+namespace {
+
+// The alert templates of the test resources, in place while it lives.
+struct AlertTemplates {
+    AlertTemplates() { ResourceStore::SetRoot(CORVANE_TEST_DATA "/alerts"); }
+    ~AlertTemplates() { ResourceStore::SetRoot(""); }
+};
+
+int ItemOf(const QAbstractButton* button) { return button == nullptr ? 0 : button->property("alertItem").toInt(); }
+
+}  // namespace
+
+TEST(QtAlerts, ATemplateGivesItsTextsAndItsButtonsInOrderWithReturnAndEscapeChosenByName) {
+    TestQtApp();
+    AlertTemplates templates;
+    struct Case {
+        ResIDT id;
+        QString text;
+        QString informative;
+        QStringList buttons;  // by the item each answers, from 1
+        int escape;
+    };
+    const std::vector<Case> cases = {
+        {1000,
+         QString::fromUtf8("Save \u201cNotes\u201d before it is saved for you?"),
+         "Autosave needs a file for Notes; 50^% done ^4.",
+         {QString::fromUtf8("Save\u2026"), "Turn Off Autosave"},
+         2},
+        {1008, "Replace the page?", "", {"Replace", QString::fromUtf8("Don\u2019t Replace"), "Cancel"}, 3},
+        {1009, "Keep the changes?", "", {"Keep", "Don't Keep"}, 2},
+        {1011, "Three", "", {"Retry", "Skip", "Stop"}, 3},
+        {1010, "One button of its own", "", {"OK"}, 1},
+    };
+    for (const Case& c : cases) {
+        AlertRequest request;
+        request.kind = AlertKind::Note;
+        request.alertID = c.id;
+        request.params[0] = "Notes";
+        std::unique_ptr<QMessageBox> box(QtAlertSink::MakeBox(request));
+        EXPECT_EQ(box->icon(), QMessageBox::Information) << c.id;
+        EXPECT_EQ(box->text(), c.text) << c.id;
+        EXPECT_EQ(box->informativeText(), c.informative) << c.id;
+        QStringList byItem(box->buttons().size());
+        for (QAbstractButton* button : box->buttons()) {
+            const int item = ItemOf(button);
+            ASSERT_TRUE(item >= 1 && item <= byItem.size()) << c.id;
+            byItem[item - 1] = button->text();
+        }
+        EXPECT_EQ(byItem, c.buttons) << c.id;
+        EXPECT_EQ(ItemOf(box->defaultButton()), 1) << c.id;
+        EXPECT_EQ(ItemOf(box->escapeButton()), c.escape) << c.id;
+    }
+}
+
+TEST(QtAlerts, AShownTemplateAnswersTheButtonChosenByClickReturnOrEscape) {
+    TestQtApp();
+    AlertTemplates templates;
+    QtAlertSink sink;
+    struct Case {
+        const char* how;
+        std::function<void(QMessageBox&)> choose;
+        SInt16 answer;
+    };
+    auto key = [](int k) {
+        return [k](QMessageBox& box) {
+            QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+            QApplication::sendEvent(&box, &press);
+        };
+    };
+    auto click = [](int item) {
+        return [item](QMessageBox& box) {
+            for (QAbstractButton* button : box.buttons()) {
+                if (ItemOf(button) == item) button->click();
+            }
+        };
+    };
+    const Case cases[] = {
+        {"second button", click(2), 2},
+        {"third button", click(3), 3},
+        {"Return", key(Qt::Key_Return), 1},
+        {"Escape", key(Qt::Key_Escape), 3},
+        {"closed", [](QMessageBox& box) { box.close(); }, 3},
+    };
+    for (const Case& c : cases) {
+        bool shown = false;
+        QTimer::singleShot(20, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shown = true;
+            c.choose(*box);
+        });
+        EXPECT_EQ(CautionAlert(1008), c.answer) << c.how;
+        EXPECT_TRUE(shown) << c.how;
+    }
 }

@@ -1,6 +1,12 @@
-// Help pages in the browser: the lazy start beside the program, the page a
-// named 'Help' resource chooses, and the fallbacks to the help's first page.
+// Help pages in the browser: the lazy start beside the program or with the
+// resources, the page a named 'Help' resource chooses, the fallbacks to the
+// help's first page, and the pages that ship.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 
 #include "CApp.h"
 #include "CCorvaneHelp.h"
@@ -29,6 +35,13 @@ struct BeepCounter : ASoundSink {
     void Beep() override { ++mBeeps; }
     int mBeeps = 0;
 };
+
+// As the help system names a file to the browser (the tests' paths need no escape but for spaces).
+std::string URLOf(const fs::path& file) {
+    std::string url = "file://";
+    for (char c : file.string()) url += c == ' ' ? std::string("%20") : std::string(1, c);
+    return url;
+}
 
 Bytes HelpResource(const std::string& first, const std::string& second) {
     Bytes b{UInt8(first.size())};
@@ -59,12 +72,7 @@ protected:
         CApp::sAppSpec = mSavedApp;
     }
     void MakeHelpFolder() { fs::create_directory(mProgramFolder / "Corvane Help"); }
-    std::string HelpURL(const std::string& page) const {
-        std::string path = (mProgramFolder / "Corvane Help" / page).string();
-        std::string url = "file://";
-        for (char c : path) url += c == ' ' ? std::string("%20") : std::string(1, c);
-        return url;
-    }
+    std::string HelpURL(const std::string& page) const { return URLOf(mProgramFolder / "Corvane Help" / page); }
     static void Invoke(const std::string& name) {
         Str255 text;
         PString::Assign(text, name);
@@ -94,6 +102,19 @@ TEST_F(Help, WithoutTheHelpFolderRequestsBeepAndTheNextOneTriesAgain) {
     Invoke("");
     EXPECT_TRUE(CCorvaneHelp::IsStarted());
     EXPECT_EQ(mViewer.mURLs, std::vector<std::string>{HelpURL("index.html")});
+}
+
+TEST_F(Help, AHelpFolderWithTheResourcesServesWhenNoneIsBesideTheProgram) {
+    fs::create_directory(mResources.Path() / "Corvane Help");
+    Invoke("");
+    EXPECT_EQ(mViewer.mURLs, std::vector<std::string>{URLOf(mResources.Path() / "Corvane Help" / "index.html")});
+
+    CCorvaneHelp::HelpShutdown();
+    MakeHelpFolder();
+    mViewer.mURLs.clear();
+    Invoke("");
+    EXPECT_EQ(mViewer.mURLs, std::vector<std::string>{HelpURL("index.html")}) << "the one beside the program first";
+    EXPECT_EQ(mBeeps.mBeeps, 0);
 }
 
 TEST_F(Help, ANamedResourceChoosesThePageAndOtherwiseTheFirstPageShows) {
@@ -149,6 +170,77 @@ TEST_F(Help, TheHelpMenuItemsShowTheContentsAndTheWebPage) {
     mViewer.mAnswer = true;
     EXPECT_EQ(CCorvaneHelp::LaunchURL(url), 1);
     EXPECT_EQ(mViewer.mURLs.size(), 4u);
+}
+
+// The help that ships, found as the program finds it: the help item opens its
+// first page, and every page stands on its own (local links that lead to a
+// page and a place that exist, no scripts, nothing fetched from elsewhere).
+class ShippedHelp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mSavedApp = CApp::sAppSpec;
+        FileSystem::MakeSpec((fs::path(CORVANE_BINARY_DIR) / "tests" / "Corvane").string(), CApp::sAppSpec);
+        ResourceStore::SetRoot("");
+        CCorvaneHelp::HelpShutdown();
+        mPreviousViewer = CCorvaneHelp::SetViewer(&mViewer);
+    }
+    void TearDown() override {
+        CCorvaneHelp::HelpShutdown();
+        CCorvaneHelp::SetViewer(mPreviousViewer);
+        CApp::sAppSpec = mSavedApp;
+    }
+    static std::string Read(const fs::path& file) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    RecordingViewer mViewer;
+    AHelpViewer* mPreviousViewer = nullptr;
+    FSSpec mSavedApp;
+    const fs::path mHelp = fs::path(CORVANE_BINARY_DIR) / "Resources" / "Corvane Help";
+};
+
+TEST_F(ShippedHelp, TheHelpItemOpensTheFirstPage) {
+    CCorvaneHelp::SetHelpItems(2, 1);
+    CCorvaneHelp::HandleHelpItem(1);
+    ASSERT_EQ(mViewer.mURLs.size(), 1u);
+    EXPECT_EQ(mViewer.mURLs[0], URLOf(mHelp / "index.html"));
+    EXPECT_TRUE(fs::is_regular_file(mHelp / "index.html"));
+}
+
+TEST_F(ShippedHelp, EveryPageLinksOnlyToPagesAndPlacesThatShipAndRunsNoScript) {
+    const std::regex reference(R"re((href|src)\s*=\s*"([^"]*)")re", std::regex::icase);
+    const std::regex place(R"re(id\s*=\s*"([^"]*)")re", std::regex::icase);
+    std::vector<fs::path> pages;
+    for (const auto& entry : fs::directory_iterator(mHelp)) {
+        if (entry.path().extension() == ".html") pages.push_back(entry.path());
+    }
+    ASSERT_GE(pages.size(), 4u);
+    for (const fs::path& page : pages) {
+        const std::string text = Read(page);
+        const std::string name = page.filename().string();
+        EXPECT_EQ(text.find("<script"), std::string::npos) << name;
+        EXPECT_EQ(text.find("javascript:"), std::string::npos) << name;
+        EXPECT_NE(text.find("<title>"), std::string::npos) << name;
+        EXPECT_NE(text.find("charset=\"utf-8\""), std::string::npos) << name;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), reference); it != std::sregex_iterator(); ++it) {
+            const std::string target = (*it)[2];
+            EXPECT_EQ(target.find(':'), std::string::npos) << name << " refers elsewhere: " << target;
+            const size_t hash = target.find('#');
+            const std::string file = target.substr(0, hash);
+            const fs::path linked = file.empty() ? page : mHelp / file;
+            ASSERT_TRUE(fs::is_regular_file(linked)) << name << " links to a missing " << target;
+            if (hash == std::string::npos) continue;
+            std::set<std::string> ids;
+            const std::string linkedText = Read(linked);
+            for (auto id = std::sregex_iterator(linkedText.begin(), linkedText.end(), place);
+                 id != std::sregex_iterator(); ++id)
+                ids.insert((*id)[1]);
+            EXPECT_TRUE(ids.count(target.substr(hash + 1))) << name << " links to a missing place " << target;
+        }
+    }
 }
 
 }  // namespace

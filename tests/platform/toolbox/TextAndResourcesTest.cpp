@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "AlertSink.h"
 #include "Diagnostics.h"
 #include "Gestalt.h"
 #include "LStr255.h"
@@ -116,6 +118,41 @@ TEST(ResourceStore, HandsOutResourceBytesUntilReleased) {
     EXPECT_EQ(std::string(*first, size_t(GetHandleSize(first))), "de") << "in id order: -3 before 7";
     EXPECT_EQ(GetIndResource(FourCC("PICT"), 3), nullptr);
     ResourceStore::SetRoot("");
+}
+
+TEST(ResourceStore, ReadsAlertTemplatesAndNamesTheOnesItCannotRead) {
+    std::vector<std::string> log;
+    DiagnosticSink previous = SetDiagnosticSink([&](const std::string& line) { log.push_back(line); });
+    ResourceStore::SetRoot(CORVANE_TEST_DATA "/alerts");
+    SAlertTemplate alert;
+    ASSERT_TRUE(ResourceStore::GetAlertTemplate(1008, alert));
+    EXPECT_EQ(alert.text, "Replace the page?");
+    EXPECT_EQ(alert.informative, "");
+    EXPECT_EQ(alert.buttons, (std::vector<std::string>{"Replace", "Don\xD5t Replace", "Cancel"}))
+        << "UTF-8 in the file, Mac OS Roman out";
+    ASSERT_TRUE(ResourceStore::GetAlertTemplate(1010, alert));
+    EXPECT_EQ(alert.buttons, std::vector<std::string>{"OK"}) << "an alert without buttons still answers 1";
+    for (ResIDT unreadable : {2000, 2001, 2002, 1}) EXPECT_FALSE(ResourceStore::GetAlertTemplate(unreadable, alert));
+    ResourceStore::SetRoot("");
+    SetDiagnosticSink(previous);
+    ASSERT_EQ(log.size(), 3u);
+    for (const char* id : {"ALRT 2000", "ALRT 2001", "ALRT 2002"}) {
+        EXPECT_EQ(std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(id) != l.npos; }), 1)
+            << id;
+    }
+}
+
+TEST(AlertParams, ReplaceTheFourMarksAndLeaveOtherCaretsAlone) {
+    AlertRequest request;
+    request.params[0] = "zero";
+    request.params[1] = "one";
+    request.params[3] = "^0";
+    const std::pair<std::string, std::string> cases[] = {
+        {"^0 and ^1", "zero and one"}, {"^2|^3", "|^0"},  // an empty parameter, and a parameter's own marks stay as
+                                                          // they are
+        {"50^% ^4 ^", "50^% ^4 ^"},    {"^0^0", "zerozero"}, {"", ""},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(ReplaceAlertParams(text, request), expected) << text;
 }
 
 TEST(Gestalt, AnswersFromItsTableAndTestsMayChangeIt) {

@@ -133,3 +133,24 @@ TEST(MenuBar, TheDispatcherAsksTheSubclassForKeyEquivalents) {
     LCommander::SwitchTarget(nullptr);
     delete doc;
 }
+
+TEST(MenuBar, AnItemTakesANewTextByItsCommandBeforeAndAfterTheBarIsShown) {
+    MenuApp();
+    UViewResources::SetFolder(READER_VIEWS);
+    LApplication app;
+    LMenuBar menus(128);
+    EXPECT_TRUE(menus.SetCommandText(cmd_New, "New Caf\x8E"));
+    EXPECT_FALSE(menus.SetCommandText(cmd_About, "About"));
+    EXPECT_FALSE(menus.SetCommandText(cmd_Nothing, "a separator stays one"));
+    EXPECT_EQ(menus.GetMenus()[0].items[0].text, "New Caf\x8E");
+    EXPECT_EQ(menus.GetMenus()[0].items[1].text, "-");
+
+    auto* window = new LWindow(&app, Rect{100, 100, 200, 300}, reinterpret_cast<const unsigned char*>("\003Doc"));
+    menus.InstallIn(window);
+    QMenu* file = window->GetWidget()->findChild<QMenuBar*>()->actions()[0]->menu();
+    EXPECT_EQ(file->actions()[0]->text(), QString::fromUtf8("New Caf\u00e9\tCtrl+N"));
+    EXPECT_TRUE(menus.SetCommandText(1600, "Hide Grid"));
+    EXPECT_EQ(file->actions()[3]->text(), "Hide Grid");
+    EXPECT_EQ(file->actions()[2]->text(), "Close\tCtrl+W");
+    delete window;
+}
