@@ -1,11 +1,10 @@
 #include "CSmallPanes.h"
 
-#include <QImage>
 #include <algorithm>
 
+#include "Icons.h"
 #include "LDrawingAttachments.h"
 #include "QDGuards.h"
-#include "StQtPortPainter.h"
 #include "UReanimator.h"
 
 void CWindowEraseView::DrawSelf() {
@@ -22,28 +21,11 @@ void CWindowEraseView::DrawSelf() {
 }
 
 void CIconSuitePane::DrawSelf() {
-    if (mIconID == 0) {
-        return;
-    }
-    std::string bytes;
-    if (!UViewResources::GetResource(FourCC("icns"), mIconID, bytes)) {
-        return;
-    }
-    QImage icon;
-    if (!icon.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size()))) {
-        return;
-    }
-    StQtPortPainter painter;
-    if (!painter.IsActive()) {
-        return;
-    }
+    if (mIconID == 0) return;
     Rect frame;
     CalcLocalFrameRect(frame);
-    const QRect box = StQtPortPainter::ToQRect(frame);
-    const QImage scaled = icon.size().width() > box.width() || icon.size().height() > box.height()
-                              ? icon.scaled(box.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                              : icon;
-    painter->drawImage(box.center() - QPoint(scaled.width() / 2, scaled.height() / 2), scaled);
+    // A missing icon draws nothing.
+    (void)::PlotIconID(&frame, kAlignAbsoluteCenter, kTransformNone, mIconID);
 }
 
 void CTabsControl::RefreshControlPane() {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
 #include "../startup/AppTestSupport.h"
 #include "AppCommands.h"
 #include "CAnnotateStrokeAction.h"
@@ -243,6 +246,27 @@ TEST_F(DocumentWindow, AMouseStrokeOnTheMainBoardIsPostedToTheDocumentAndUndoesA
     const size_t withLater = live.GetPens().size();
     mDoc->ProcessCommand(cmd_Undo);
     EXPECT_EQ(live.GetPens().size(), withLater);
+}
+
+TEST_F(DocumentWindow, TheStatusStripShowsTheIconOfTheBoardsState) {
+    auto* status = dynamic_cast<CBoardStatusView*>(mWindow->FindPaneByID(FourCC("Stus")));
+    ASSERT_NE(status, nullptr);
+    LPane* icon = status->FindPaneByID(FourCC("icSt"));
+    ASSERT_NE(icon, nullptr);
+    mWindow->Show();
+    status->SetStatus(2);  // working: a green check
+    mWindow->UpdatePort();
+    Rect frame;
+    icon->CalcPortFrameRect(frame);
+    int greenish = 0;
+    const QImage& image = mWindow->GetBackingImage();
+    for (int v = frame.top; v < frame.bottom; ++v) {
+        for (int h = frame.left; h < frame.right; ++h) {
+            const QColor c = image.pixelColor(h, v);
+            if (c.green() > 120 && c.green() > c.red() + 40 && c.green() > c.blue() + 20) ++greenish;
+        }
+    }
+    EXPECT_GT(greenish, 20) << "the icon of a working board is drawn in the strip";
 }
 
 }  // namespace
