@@ -8,6 +8,9 @@
 #include "CCorvaneDocApp.h"
 #include "CCorvaneSounds.h"
 #include "CCorvaneWindow.h"
+#include "CFullBoardScreen.h"
+#include "CPicHandle.h"
+#include "CPicRef.h"
 #include "CPenList.h"
 #include "CUserAttention.h"
 #include "CWhiteboard.h"
@@ -19,6 +22,15 @@
 
 namespace {
 
+constexpr CommandT cmd_FullScreenOn = 1505;
+constexpr CommandT cmd_ToggleFullScreen = 1506;
+constexpr CommandT cmd_FullScreenOff = 1507;
+constexpr CommandT cmd_LeaveAnnotation = 1538;
+constexpr CommandT cmd_RevealOn = 1549;
+constexpr CommandT cmd_RevealOff = 1550;
+constexpr CommandT cmd_SpotlightOn = 1551;
+constexpr CommandT cmd_SpotlightOff = 1552;
+constexpr CommandT cmd_AddTemporaryScreenSnap = 2515;
 constexpr CommandT cmd_ShowNormalPanel = 1515;
 constexpr CommandT cmd_ToggleSnapListPanel = 1516;
 constexpr CommandT cmd_ToggleSelectionPanel = 1517;
@@ -45,10 +57,10 @@ using Mk = CCorvaneCommandDoc::EMark;
 using Ac = CCorvaneCommandDoc::EAction;
 
 constexpr std::array kRules = {
-    // Full screen, import, print preview, publishing, backdrops, replay, mail and annotation wait for their services.
-    R{1505, En::Never, Mk::None, Ac::Unavailable},
-    R{1506, En::Never, Mk::None, Ac::Unavailable},
-    R{1507, En::Never, Mk::None, Ac::Unavailable},
+    // Import, print preview, publishing, backdrops, replay and mail wait for their services.
+    R{cmd_FullScreenOn, En::FullBoardHidden, Mk::None, Ac::FullScreenOn},
+    R{cmd_ToggleFullScreen, En::Always, Mk::FullBoard, Ac::ToggleFullScreen},
+    R{cmd_FullScreenOff, En::FullBoardVisible, Mk::None, Ac::FullScreenOff},
     R{1511, En::Never, Mk::None, Ac::Unavailable},
     R{1514, En::Never, Mk::None, Ac::Unavailable},
     R{cmd_ShowNormalPanel, En::Always, Mk::NormalPanel, Ac::ShowNormalPanel},
@@ -65,13 +77,19 @@ constexpr std::array kRules = {
     R{1532, En::Never, Mk::None, Ac::Unavailable},
     R{1533, En::Never, Mk::None, Ac::Unavailable},
     R{1534, En::Never, Mk::None, Ac::Unavailable},
-    R{1538, En::Never, Mk::None, Ac::Unavailable},
+    R{cmd_LeaveAnnotation, En::FullBoardVisible, Mk::None, Ac::LeaveAnnotation},
     R{cmd_PenWidthThin, En::Always, Mk::LineThin, Ac::PenWidth},
     R{cmd_PenWidthMedium, En::Always, Mk::LineMedium, Ac::PenWidth},
     R{cmd_PenWidthFat, En::Always, Mk::LineFat, Ac::PenWidth},
     R{cmd_ShowLiveBoard, En::ShowLiveBoard, Mk::None, Ac::ShowLiveBoard},
     R{cmd_EraseAll, En::CanEraseAll, Mk::None, Ac::EraseAll},
     R{cmd_SnapActivePageCommand, En::Never, Mk::None, Ac::SnapActivePage},
+    // The projector sends these; the document never enables them.
+    R{cmd_RevealOn, En::Never, Mk::None, Ac::Reveal},
+    R{cmd_RevealOff, En::Never, Mk::None, Ac::Reveal},
+    R{cmd_SpotlightOn, En::Never, Mk::None, Ac::Spotlight},
+    R{cmd_SpotlightOff, En::Never, Mk::None, Ac::Spotlight},
+    R{cmd_AddTemporaryScreenSnap, En::Never, Mk::None, Ac::AddTemporaryScreenSnap},
 };
 
 SInt32 ValueAt(void* ioParam) { return ioParam == nullptr ? 0 : *static_cast<SInt32*>(ioParam); }
@@ -182,6 +200,8 @@ bool CCorvaneCommandDoc::IsEnabled(EEnable inRule) const {
         case EEnable::CanGoPrevious: return CanGoPreviousSnap();
         case EEnable::CanGoNext: return CanGoNextSnap();
         case EEnable::ShowLiveBoard: return GetProgramMode() != kMode_Annotation && CanGoNextSnap();
+        case EEnable::FullBoardHidden: return !IsFullBoardVisible();
+        case EEnable::FullBoardVisible: return IsFullBoardVisible();
     }
     return false;
 }
@@ -196,6 +216,7 @@ bool CCorvaneCommandDoc::IsMarked(EMark inMark) const {
         case EMark::LineThin: return GetPenLineType() == kPenLineThin;
         case EMark::LineMedium: return GetPenLineType() == kPenLineMedium;
         case EMark::LineFat: return GetPenLineType() == kPenLineFat;
+        case EMark::FullBoard: return IsFullBoardVisible();
     }
     return false;
 }
@@ -221,16 +242,23 @@ bool CCorvaneCommandDoc::ObeyCommand(CommandT inCommand, void* ioParam) {
     switch (rule->action) {
         case EAction::Unavailable: break;
         case EAction::ShowNormalPanel:
+            SetFullScreenMode(false, nullptr);
             if (window != nullptr) window->GoToNormalPanel();
             break;
         case EAction::ToggleSnapListPanel:
+            SetFullScreenMode(false, nullptr);
             if (window != nullptr) window->IsSnapListPanel() ? window->GoToNormalPanel() : window->GoToSnapListPanel();
             break;
         case EAction::ToggleSelectionPanel:
+            SetFullScreenMode(false, nullptr);
             if (window != nullptr) window->IsSelectionPanel() ? window->GoToNormalPanel() : window->GoToSelectionPanel();
             break;
         case EAction::ShowCurrentBoard:
-            if (window != nullptr) window->DisplayCurrentBoard();
+            if (IsFullScreen() && GetFullBoardScreen() != nullptr) {
+                GetFullBoardScreen()->DisplayCurrentBoard();
+            } else if (window != nullptr) {
+                window->DisplayCurrentBoard();
+            }
             break;
         case EAction::Snap: DoSnap(); break;
         case EAction::SnapAndErase: DoSnapEraseAll(); break;
@@ -244,6 +272,22 @@ bool CCorvaneCommandDoc::ObeyCommand(CommandT inCommand, void* ioParam) {
         case EAction::ShowLiveBoard: ListenToMessage(msg_ShowLiveBoard, nullptr); break;
         case EAction::EraseAll: DoEraseAll(); break;
         case EAction::SnapActivePage: SnapActivePage(); break;
+        case EAction::FullScreenOn: SetFullScreenMode(true, static_cast<GDHandle>(ioParam)); break;
+        case EAction::ToggleFullScreen: SetFullScreenMode(!IsFullBoardVisible(), nullptr); break;
+        case EAction::FullScreenOff: SetFullScreenMode(false, static_cast<GDHandle>(ioParam)); break;
+        case EAction::LeaveAnnotation: LeaveAnnotation(); break;
+        case EAction::Reveal:
+            if (CFullBoardScreen* board = GetFullBoardScreen()) board->SetRevealMode(inCommand == cmd_RevealOn);
+            break;
+        case EAction::Spotlight:
+            if (CFullBoardScreen* board = GetFullBoardScreen()) board->SetSpotlightMode(inCommand == cmd_SpotlightOn);
+            break;
+        case EAction::AddTemporaryScreenSnap:
+            if (ioParam != nullptr) {
+                auto* picture = new CPicHandle(static_cast<PicHandle>(ioParam), true, true, false);
+                AddTemporaryPage(new CPenList(CPicRef(picture)));
+            }
+            break;
     }
     return true;
 }
@@ -258,8 +302,18 @@ void CCorvaneCommandDoc::SnapActivePage() {
     CCorvaneSounds::MakeASound(kSound_Snapshot);
 }
 
+void CCorvaneCommandDoc::LeaveAnnotation() {
+    ACorvaneProjector* projector =
+        CCorvaneDocApp::gDocApp == nullptr ? nullptr : &CCorvaneDocApp::gDocApp->GetProjector();
+    if (projector == nullptr || !projector->ReturnFromAnnotation(true)) SetFullScreenMode(false, nullptr);
+}
+
 bool CCorvaneCommandDoc::HandleKeyPress(const EventRecord& inKeyEvent) {
     const auto character = UInt8(inKeyEvent.message & charCodeMask);
+    if (character == char_Escape && IsFullBoardVisible()) {
+        LeaveAnnotation();
+        return true;
+    }
     if (character == 28) {
         ListenToMessage(msg_Back, nullptr);
         return true;

@@ -16,15 +16,17 @@ class CCorvaneCommandDoc : public CCorvaneDoc {
 public:
     enum class EEnable {
         Always,
-        Never,  // its service is not installed: printing, publishing, mail, replay, full screen, import
+        Never,  // its service is not installed (printing, publishing, mail, replay, import), or the projector sends it
         CanSnap,
         CanSnapEraseAll,
         CanEraseAll,
         CanGoPrevious,
         CanGoNext,
         ShowLiveBoard,  // a snapshot is shown and the projector is not annotating
+        FullBoardHidden,
+        FullBoardVisible,
     };
-    enum class EMark { None, NormalPanel, SnapListPanel, SelectionPanel, LineThin, LineMedium, LineFat };
+    enum class EMark { None, NormalPanel, SnapListPanel, SelectionPanel, LineThin, LineMedium, LineFat, FullBoard };
     enum class EAction {
         Unavailable,
         ShowNormalPanel,
@@ -39,6 +41,13 @@ public:
         ShowLiveBoard,
         EraseAll,
         SnapActivePage,
+        FullScreenOn,
+        ToggleFullScreen,
+        FullScreenOff,
+        LeaveAnnotation,
+        Reveal,
+        Spotlight,
+        AddTemporaryScreenSnap,
     };
     using SRule = TCommandRule<EEnable, EMark, EAction>;
     static std::span<const SRule> Rules();
@@ -80,6 +89,8 @@ private:
     bool IsMarked(EMark inMark) const;
     void ShowLiveBoardByMode(MessageT inMessage);
     void SnapActivePage();
+    // The projector ends what it presents; with nothing to end, full-screen mode ends.
+    void LeaveAnnotation();
 
     LBroadcaster* mBoardEvents;
 };
