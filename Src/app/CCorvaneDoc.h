@@ -95,7 +95,7 @@ public:
     // Program modes, snapping and erasing.
     EProgramMode GetProgramMode() const;
     bool IsFullScreen() const { return mFullScreen; }
-    // Kept by the full-screen board as it comes and goes.
+    // The flag alone, without the windows: only what the mode-dependent rules read changes.
     void NoteFullScreenMode(bool inOn) { mFullScreen = inOn; }
     // The page of the board view in use (nullptr: none, the live page stands in); set by the window.
     void SetActivePageSource(std::function<CPenList*()> inSource) { mActivePageSource = std::move(inSource); }

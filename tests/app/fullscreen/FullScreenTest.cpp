@@ -268,6 +268,23 @@ TEST_F(FullScreen, AChangedToolbarOrientationReplacesTheToolbarAndKeepsItsVisibi
     EXPECT_FALSE(mDoc->GetToolbar()->IsVisible()) << "the board hides the toolbar it was given";
 }
 
+TEST_F(FullScreen, RevealAndSpotlightCommandsActOnTheFullScreenBoardOnceItExists) {
+    for (CommandT command : {1549, 1550, 1551, 1552}) {
+        EXPECT_TRUE(mDoc->ProcessCommand(command)) << "handled without a board: " << command;
+        EXPECT_FALSE(Enabled(command)) << "only the projector sends it: " << command;
+    }
+    mDoc->ProcessCommand(kToggle);
+    const CBoardImage& image = mDoc->GetFullBoardScreen()->GetBoardView()->mBoardImage;
+    mDoc->ProcessCommand(1549);
+    EXPECT_TRUE(image.GetRevealMode());
+    mDoc->ProcessCommand(1551);
+    EXPECT_TRUE(image.GetSpotlightMode());
+    mDoc->ProcessCommand(1550);
+    mDoc->ProcessCommand(1552);
+    EXPECT_FALSE(image.GetRevealMode());
+    EXPECT_FALSE(image.GetSpotlightMode());
+}
+
 class FullScreenWithProjector : public FullScreen {
 protected:
     void SetUp() override {
