@@ -7,6 +7,7 @@
 #include "ToolboxTypes.h"
 
 struct CPenPosition;
+struct GDevice;
 class LBroadcaster;
 
 class ACorvaneProjector {
@@ -33,4 +34,11 @@ public:
     // On the input thread: true when the sample was taken as mouse input.
     virtual bool Pen_Interrupt(CPenPosition& sample) = 0;
     virtual void TouchPad_Interrupt(int dx, int dy, bool down, bool tap) = 0;
+
+    // What a document's full-screen board needs: the display projected on (nullptr: none), the end of a
+    // running annotation, reveal or spotlight (false when none ran), and the news that a document entered
+    // or left full-screen mode. Without a projector nothing runs.
+    virtual GDevice* GetScreen() const { return nullptr; }
+    virtual bool ReturnFromAnnotation(bool /*toPreviousApp*/) { return false; }
+    virtual void NotifyScreenMode(bool /*fullScreen*/) {}
 };

@@ -12,6 +12,7 @@
 #include "CCorvaneSounds.h"
 #include "CCorvaneWindow.h"
 #include "CDocViewLink.h"
+#include "CFullBoardScreen.h"
 #include "CPenList.h"
 #include "CUserAttention.h"
 #include "CWhiteboard.h"
@@ -26,6 +27,15 @@
 
 namespace {
 
+constexpr CommandT cmd_FullScreenOn = 1505;
+constexpr CommandT cmd_ToggleFullScreen = 1506;
+constexpr CommandT cmd_FullScreenOff = 1507;
+constexpr CommandT cmd_LeaveAnnotation = 1538;
+constexpr CommandT cmd_RevealOn = 1549;
+constexpr CommandT cmd_RevealOff = 1550;
+constexpr CommandT cmd_SpotlightOn = 1551;
+constexpr CommandT cmd_SpotlightOff = 1552;
+constexpr CommandT cmd_AddTemporaryScreenSnap = 2515;
 constexpr CommandT cmd_ShowNormalPanel = 1515;
 constexpr CommandT cmd_ToggleSnapListPanel = 1516;
 constexpr CommandT cmd_ToggleSelectionPanel = 1517;
@@ -58,10 +68,10 @@ using Mk = CCorvaneCommandDoc::EMark;
 using Ac = CCorvaneCommandDoc::EAction;
 
 constexpr std::array kRules = {
-    // Full screen, import, print preview, publishing, backdrops, replay, mail and annotation wait for their services.
-    R{1505, En::Never, Mk::None, Ac::Unavailable},
-    R{1506, En::Never, Mk::None, Ac::Unavailable},
-    R{1507, En::Never, Mk::None, Ac::Unavailable},
+    // Import, print preview, publishing and mail wait for their services.
+    R{cmd_FullScreenOn, En::FullBoardHidden, Mk::None, Ac::FullScreenOn},
+    R{cmd_ToggleFullScreen, En::Always, Mk::FullBoard, Ac::ToggleFullScreen},
+    R{cmd_FullScreenOff, En::FullBoardVisible, Mk::None, Ac::FullScreenOff},
     R{1511, En::Never, Mk::None, Ac::Unavailable},
     R{1514, En::Never, Mk::None, Ac::Unavailable},
     R{cmd_ShowNormalPanel, En::Always, Mk::NormalPanel, Ac::ShowNormalPanel},
@@ -78,7 +88,7 @@ constexpr std::array kRules = {
     R{cmd_StartReplay, En::Replay, Mk::None, Ac::StartReplay},
     R{cmd_StopReplay, En::Replay, Mk::None, Ac::Replay},
     R{1534, En::Never, Mk::None, Ac::Unavailable},
-    R{1538, En::Never, Mk::None, Ac::Unavailable},
+    R{cmd_LeaveAnnotation, En::FullBoardVisible, Mk::None, Ac::LeaveAnnotation},
     R{cmd_PenWidthThin, En::Always, Mk::LineThin, Ac::PenWidth},
     R{cmd_PenWidthMedium, En::Always, Mk::LineMedium, Ac::PenWidth},
     R{cmd_PenWidthFat, En::Always, Mk::LineFat, Ac::PenWidth},
@@ -87,6 +97,12 @@ constexpr std::array kRules = {
     R{cmd_AddPictureSnap, En::Always, Mk::None, Ac::AddPictureSnap},
     R{cmd_AddScreenShotSnap, En::Always, Mk::None, Ac::AddScreenShotSnap},
     R{cmd_SnapActivePageCommand, En::Never, Mk::None, Ac::SnapActivePage},
+    // The projector sends these; the document never enables them.
+    R{cmd_RevealOn, En::Never, Mk::None, Ac::Reveal},
+    R{cmd_RevealOff, En::Never, Mk::None, Ac::Reveal},
+    R{cmd_SpotlightOn, En::Never, Mk::None, Ac::Spotlight},
+    R{cmd_SpotlightOff, En::Never, Mk::None, Ac::Spotlight},
+    R{cmd_AddTemporaryScreenSnap, En::Never, Mk::None, Ac::AddTemporaryScreenSnap},
 };
 
 SInt32 ValueAt(void* ioParam) { return ioParam == nullptr ? 0 : *static_cast<SInt32*>(ioParam); }
@@ -204,6 +220,8 @@ bool CCorvaneCommandDoc::IsEnabled(EEnable inRule) const {
         case EEnable::ShowLiveBoard: return GetProgramMode() != kMode_Annotation && CanGoNextSnap();
         case EEnable::Replay: return false;  // asked of the replay itself
         case EEnable::RemoveBackdrops: return CanRemoveAllBackdrops();
+        case EEnable::FullBoardHidden: return !IsFullBoardVisible();
+        case EEnable::FullBoardVisible: return IsFullBoardVisible();
     }
     return false;
 }
@@ -218,6 +236,7 @@ bool CCorvaneCommandDoc::IsMarked(EMark inMark) const {
         case EMark::LineThin: return GetPenLineType() == kPenLineThin;
         case EMark::LineMedium: return GetPenLineType() == kPenLineMedium;
         case EMark::LineFat: return GetPenLineType() == kPenLineFat;
+        case EMark::FullBoard: return IsFullBoardVisible();
     }
     return false;
 }
@@ -247,16 +266,23 @@ bool CCorvaneCommandDoc::ObeyCommand(CommandT inCommand, void* ioParam) {
     switch (rule->action) {
         case EAction::Unavailable: break;
         case EAction::ShowNormalPanel:
+            SetFullScreenMode(false, nullptr);
             if (window != nullptr) window->GoToNormalPanel();
             break;
         case EAction::ToggleSnapListPanel:
+            SetFullScreenMode(false, nullptr);
             if (window != nullptr) window->IsSnapListPanel() ? window->GoToNormalPanel() : window->GoToSnapListPanel();
             break;
         case EAction::ToggleSelectionPanel:
+            SetFullScreenMode(false, nullptr);
             if (window != nullptr) window->IsSelectionPanel() ? window->GoToNormalPanel() : window->GoToSelectionPanel();
             break;
         case EAction::ShowCurrentBoard:
-            if (window != nullptr) window->DisplayCurrentBoard();
+            if (IsFullScreen() && GetFullBoardScreen() != nullptr) {
+                GetFullBoardScreen()->DisplayCurrentBoard();
+            } else if (window != nullptr) {
+                window->DisplayCurrentBoard();
+            }
             break;
         case EAction::Snap: DoSnap(); break;
         case EAction::SnapAndErase: DoSnapEraseAll(); break;
@@ -278,6 +304,19 @@ bool CCorvaneCommandDoc::ObeyCommand(CommandT inCommand, void* ioParam) {
             if (ioParam == nullptr) break;
             AddPicturePage(ioParam, msg_SnapAdded);
             CCorvaneSounds::MakeASound(kSound_Snapshot);
+            break;
+        case EAction::FullScreenOn: SetFullScreenMode(true, static_cast<GDHandle>(ioParam)); break;
+        case EAction::ToggleFullScreen: SetFullScreenMode(!IsFullBoardVisible(), nullptr); break;
+        case EAction::FullScreenOff: SetFullScreenMode(false, static_cast<GDHandle>(ioParam)); break;
+        case EAction::LeaveAnnotation: LeaveAnnotation(); break;
+        case EAction::Reveal:
+            if (CFullBoardScreen* board = GetFullBoardScreen()) board->SetRevealMode(inCommand == cmd_RevealOn);
+            break;
+        case EAction::Spotlight:
+            if (CFullBoardScreen* board = GetFullBoardScreen()) board->SetSpotlightMode(inCommand == cmd_SpotlightOn);
+            break;
+        case EAction::AddTemporaryScreenSnap:
+            if (ioParam != nullptr) AddTemporaryPage(PicturePages::MakePicturePage(static_cast<PicHandle>(ioParam)));
             break;
     }
     return true;
@@ -353,8 +392,18 @@ void CCorvaneCommandDoc::FollowShownBoard(const SSelectBoard* inShown) {
     GetReplay().SetPenList(page, false);
 }
 
+void CCorvaneCommandDoc::LeaveAnnotation() {
+    ACorvaneProjector* projector =
+        CCorvaneDocApp::gDocApp == nullptr ? nullptr : &CCorvaneDocApp::gDocApp->GetProjector();
+    if (projector == nullptr || !projector->ReturnFromAnnotation(true)) SetFullScreenMode(false, nullptr);
+}
+
 bool CCorvaneCommandDoc::HandleKeyPress(const EventRecord& inKeyEvent) {
     const auto character = UInt8(inKeyEvent.message & charCodeMask);
+    if (character == char_Escape && IsFullBoardVisible()) {
+        LeaveAnnotation();
+        return true;
+    }
     if (character == 28) {
         ListenToMessage(msg_Back, nullptr);
         return true;

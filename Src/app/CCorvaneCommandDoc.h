@@ -16,7 +16,7 @@ class CCorvaneCommandDoc : public CCorvaneDoc {
 public:
     enum class EEnable {
         Always,
-        Never,  // its service is not installed: printing, publishing, mail, replay, full screen, import
+        Never,  // its service is not installed (printing, publishing, mail, replay, import), or the projector sends it
         CanSnap,
         CanSnapEraseAll,
         CanEraseAll,
@@ -26,8 +26,10 @@ public:
         Replay,         // the replay answers for itself, mark included
         // The image feature, and a snapshot or a backdrop on the live page.
         RemoveBackdrops,
+        FullBoardHidden,
+        FullBoardVisible,
     };
-    enum class EMark { None, NormalPanel, SnapListPanel, SelectionPanel, LineThin, LineMedium, LineFat };
+    enum class EMark { None, NormalPanel, SnapListPanel, SelectionPanel, LineThin, LineMedium, LineFat, FullBoard };
     enum class EAction {
         Unavailable,
         ShowNormalPanel,
@@ -47,6 +49,13 @@ public:
         RemoveAllBackdrops,
         AddPictureSnap,
         AddScreenShotSnap,
+        FullScreenOn,
+        ToggleFullScreen,
+        FullScreenOff,
+        LeaveAnnotation,
+        Reveal,
+        Spotlight,
+        AddTemporaryScreenSnap,
     };
     using SRule = TCommandRule<EEnable, EMark, EAction>;
     static std::span<const SRule> Rules();
@@ -98,6 +107,8 @@ private:
     void AddPicturePage(void* ioPicture, MessageT inMessage);
     // The page the window shows from now on: the replay follows it.
     void FollowShownBoard(const SSelectBoard* inShown);
+    // The projector ends what it presents; with nothing to end, full-screen mode ends.
+    void LeaveAnnotation();
 
     LBroadcaster* mBoardEvents;
 };

@@ -8,6 +8,7 @@
 #include "CCorvaneSettings.h"
 #include "CCorvaneSounds.h"
 #include "CCorvaneTempItems.h"
+#include "CFullBoardScreen.h"
 #include "CPenList.h"
 #include "CSnapGroup.h"
 #include "CSnapListView.h"
@@ -104,6 +105,12 @@ void CCorvaneDoc::Construct(FSSpec* inSpec) {
 }
 
 CCorvaneDoc::~CCorvaneDoc() {
+    // The window comes back and the projector hears of it before the windows go.
+    try {
+        SetFullScreenMode(false, nullptr);
+    } catch (...) {
+        // Closing goes on: the windows are deleted with the document all the same.
+    }
     mReplay.SetOwnerDoc(nullptr);
     mReplay.StopReplay(false);
     StopIdling();
@@ -198,7 +205,10 @@ SInt16 CCorvaneDoc::AskSaveChanges(bool inQuitting) {
 
 void CCorvaneDoc::GetUntitledSaveAsName(Str255 outName) { PString::Copy(outName, GetUntitledDocName()); }
 
-void CCorvaneDoc::DumpSnaps() { mSnaps.DumpSnaps(); }
+void CCorvaneDoc::DumpSnaps() {
+    mTemporaryPage = nullptr;
+    mSnaps.DumpSnaps();
+}
 
 void CCorvaneDoc::SetPenLineType(OSType inLineType) {
     mBody.SetPenLineType(inLineType);
@@ -247,6 +257,7 @@ void CCorvaneDoc::TryGetWindowLocation() {
 void CCorvaneDoc::ListenToMessage(MessageT inMessage, void* /*ioParam*/) {
     switch (inMessage) {
         case msg_PrefsChanged:
+            CheckToolbarOrientation();
             RefreshAutoSave();
             RefreshAutoSnap();
             break;
@@ -331,7 +342,12 @@ EProgramMode CCorvaneDoc::GetProgramMode() const {
 }
 
 CPenList& CCorvaneDoc::GetActivePenList() const {
-    CPenList* shown = mActivePageSource ? mActivePageSource() : nullptr;
+    CPenList* shown = nullptr;
+    if (mFullScreen && mFullBoard != nullptr) {
+        if (CBoardView* view = mFullBoard->GetBoardView()) shown = view->GetPenList();
+    } else if (mActivePageSource) {
+        shown = mActivePageSource();
+    }
     return shown != nullptr ? *shown : LiveBoard().GetLivePage();
 }
 

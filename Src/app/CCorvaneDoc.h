@@ -16,17 +16,23 @@
 #include "CPenListReplay.h"
 #include "CSnapList.h"
 #include "CTimedPeriodical.h"
+#include "DisplayList.h"
 #include "DocumentMessages.h"
 #include "LBroadcaster.h"
 #include "LListener.h"
 #include "ProgramMode.h"
 
+class CCorvaneToolbar;
+class CFullBoardScreen;
 class CPenList;
 class LPane;
 
 constexpr OSType kCorvaneDocType = FourCC("tvFL");
 constexpr OSType kCorvaneCreator = FourCC("Tvox");
 constexpr ResIDT PPob_DocumentWindow = 1000;
+constexpr ResIDT PPob_FullBoardScreen = 1010;
+constexpr ResIDT PPob_ToolbarHorizontal = 1090;  // the general preferences' toolbar-orientation flag set
+constexpr ResIDT PPob_ToolbarVertical = 1091;
 constexpr ResIDT ALRT_AutoSaveUntitled = 1000;
 constexpr ResIDT STRx_CorvaneTexts = 1000;  // 9 the file's live page as a snapshot, 19 untitled name
 
@@ -89,10 +95,11 @@ public:
     // Program modes, snapping and erasing.
     EProgramMode GetProgramMode() const;
     bool IsFullScreen() const { return mFullScreen; }
-    // Kept by the full-screen board as it comes and goes.
+    // The flag alone, without the windows: only what the mode-dependent rules read changes.
     void NoteFullScreenMode(bool inOn) { mFullScreen = inOn; }
     // The page of the board view in use (nullptr: none, the live page stands in); set by the window.
     void SetActivePageSource(std::function<CPenList*()> inSource) { mActivePageSource = std::move(inSource); }
+    // The page of the board in use: the full-screen board's in full-screen mode, else the window's.
     CPenList& GetActivePenList() const;
     bool CanSnap() const;
     void DoSnap();
@@ -102,6 +109,23 @@ public:
     bool CanEraseAll() const;
     void DoEraseAll();
     bool CanAddNotes() const;
+
+    // Full-screen mode: the board fills a display, the floating toolbar beside it, the window hidden.
+    // Entering without a display takes the projector's while projecting, else the window's home display.
+    // Nothing when the mode is already as asked.
+    void SetFullScreenMode(bool inOn, GDHandle inScreen);
+    bool IsFullBoardVisible() const;
+    // Both made on the first entry and kept until the document closes; nullptr before.
+    CFullBoardScreen* GetFullBoardScreen() const { return mFullBoard; }
+    CCorvaneToolbar* GetToolbar() const { return mToolbar; }
+    // A new toolbar of the orientation the preferences ask for, hidden, replacing none.
+    void CreateToolbar();
+    // Replaces the toolbar when the preferences now ask for the other orientation.
+    void CheckToolbarOrientation();
+    // A page shown while the projector presents full screen: appended and selected, and taken out and
+    // deleted again when full-screen mode ends while the projector still presents.
+    void AddTemporaryPage(CPenList* inPage);
+    CPenList* GetTemporaryPage() const { return mTemporaryPage; }
 
     // Autosave and autosnap.
     void SpendTime() override;
@@ -139,6 +163,9 @@ private:
     void Construct(FSSpec* inSpec);
     // A grabbed picture offered up the chain; disposed when nobody takes it.
     void OfferPicture(CommandT inCommand, Handle inPicture);
+    bool ProjectorPresents() const;
+    void DropTemporaryPage();
+    CFullBoardScreen& FullBoard();
 
     CSnapList mSnaps;
     CCorvaneDocStream mBody;
@@ -149,6 +176,11 @@ private:
     bool mModified = false;
     SInt32 mZoomState = 3;  // fit to window
     std::function<CPenList*()> mActivePageSource;
+    CFullBoardScreen* mFullBoard = nullptr;
+    CCorvaneToolbar* mToolbar = nullptr;
+    bool mToolbarOrientation = true;
+    GDHandle mToolbarScreen = nullptr;
+    CPenList* mTemporaryPage = nullptr;
 
     static ACorvaneDocHost* sHost;
     static std::function<CWindow*(LCommander*)> sWindowMaker;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "LStream.h"
+
+CCorvaneToolbar::CCorvaneToolbar(LStream* inStream) : CWindow(inStream) { *inStream >> mMaxWidth >> mMaxHeight; }
+
 void CCorvaneToolbar::FinishCreateSelf() {
     CWindow::FinishCreateSelf();
     Rect content;

@@ -8,7 +8,8 @@
 class CCorvaneToolbar : public CWindow {
 public:
     static constexpr ClassIDT class_ID = FourCC("TvTB");
-    explicit CCorvaneToolbar(LStream* inStream) : CWindow(inStream) {}
+    // The window data, then the largest width and height (16 bits each, -1 for none).
+    explicit CCorvaneToolbar(LStream* inStream);
     CCorvaneToolbar(LCommander* inSuper, const Rect& inBounds, ConstStringPtr inTitle)
         : CWindow(inSuper, inBounds, inTitle, windAttr_Floating) {}
     ~CCorvaneToolbar() override = default;

@@ -1,5 +1,7 @@
 #include "CFullBoardScreen.h"
 
+#include <QWidget>
+
 #include "AnnotationServices.h"
 #include "CBoardView.h"
 #include "CCorvaneToolbar.h"
@@ -18,6 +20,8 @@ constexpr SInt16 kSpotlightHalf = 100;
 
 void CFullBoardScreen::FinishCreateSelf() {
     CWindow::FinishCreateSelf();
+    // The board covers its display edge to edge: no title bar or frame around it.
+    if (QWidget* widget = GetWidget()) widget->setWindowFlag(Qt::FramelessWindowHint, true);
     mBoardView = dynamic_cast<CBoardView*>(FindPaneByIDOrFail(kBoardViewID));
     mDevice = GetMainDevice();
     if (mBoardView == nullptr) return;

@@ -38,6 +38,7 @@ public:
     void SetRevealMode(bool inOn);
 
     void SetToolbar(CCorvaneToolbar* inToolbar) { mToolbar = inToolbar; }
+    CCorvaneToolbar* GetToolbar() const { return mToolbar; }
     CBoardView* GetBoardView() const { return mBoardView; }
     GDHandle GetDevice() const { return mDevice; }
 

@@ -22,6 +22,7 @@
 #include "Files.h"
 #include "LException.h"
 #include "MyRegisterClasses.h"
+#include "QtDisplayList.h"
 #include "ResourceStore.h"
 
 namespace {
@@ -60,6 +61,9 @@ int main(int argc, char** argv) {
         return line.help ? 0 : 2;
     }
     CCarbonXSerialPort::SetExtraPortPaths(line.ports);
+    // Windows find their displays (the full-screen board its screen, the toolbar its corner) here.
+    QtDisplayList displays;
+    SetDisplayList(&displays);
 
     CSplashHandler::RegisterSplashClasses();
     CApp::SetClassRegistration(MyRegisterClasses);

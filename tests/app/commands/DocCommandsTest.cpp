@@ -137,7 +137,7 @@ TEST_F(DocCommands, PenWidthCommandsSetTheLineTypeAndMarkIt) {
 }
 
 TEST_F(DocCommands, CommandsWhoseServicesAreMissingStayDisabled) {
-    for (CommandT command : {1505, 1506, 1507, 1511, 1514, 1522, 1526, 1531, 1532, 1533, 1534, 1538}) {
+    for (CommandT command : {1511, 1514, 1522, 1534}) {
         EXPECT_FALSE(Enabled(command)) << command;
     }
     EXPECT_TRUE(Enabled(1515));

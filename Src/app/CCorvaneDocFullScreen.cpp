@@ -1,0 +1,135 @@
+// The document's full-screen board: switching between the document window
+// and the board shown on a display of its own with its floating toolbar,
+// the toolbar's orientation, and the page shown only while the projector
+// presents.
+#include <memory>
+#include <utility>
+
+#include "ACorvaneProjector.h"
+#include "CBoardView.h"
+#include "CCorvaneDoc.h"
+#include "CCorvaneDocApp.h"
+#include "CCorvaneSettings.h"
+#include "CCorvaneToolbar.h"
+#include "CCorvaneWindow.h"
+#include "CFullBoardScreen.h"
+#include "CPenList.h"
+#include "LException.h"
+#include "SnapMessages.h"
+#include "UDesktop.h"
+
+namespace {
+
+// nullptr where there is no application around the document.
+ACorvaneProjector* Projector() {
+    return CCorvaneDocApp::gDocApp == nullptr ? nullptr : &CCorvaneDocApp::gDocApp->GetProjector();
+}
+
+// A window of the resource that must be of class T; one of another class is taken back and refused.
+template <typename T>
+T* MakeDocWindowOf(CCorvaneDoc& inDoc, CWindow* inWindow) {
+    auto* window = dynamic_cast<T*>(inWindow);
+    if (window == nullptr) {
+        inDoc.RemoveWindow(inWindow);
+        delete inWindow;
+        Throw_(err_NilPointer);
+    }
+    return window;
+}
+
+}  // namespace
+
+bool CCorvaneDoc::ProjectorPresents() const {
+    const SProjectorState projector = Host().GetProjectorState();
+    return projector.mOn && (projector.mAnnotating || projector.mSpotlight || projector.mReveal);
+}
+
+bool CCorvaneDoc::IsFullBoardVisible() const { return mFullBoard != nullptr && mFullBoard->IsVisible(); }
+
+void CCorvaneDoc::CreateToolbar() {
+    const bool horizontal = Host().GetSettings().mGeneral.mToolbarOrientation;
+    CWindow* window = CreateDocWindow(horizontal ? PPob_ToolbarHorizontal : PPob_ToolbarVertical, false);
+    mToolbar = MakeDocWindowOf<CCorvaneToolbar>(*this, window);
+    mToolbarOrientation = horizontal;
+}
+
+CFullBoardScreen& CCorvaneDoc::FullBoard() {
+    if (mFullBoard == nullptr) {
+        mFullBoard = MakeDocWindowOf<CFullBoardScreen>(*this, CreateDocWindow(PPob_FullBoardScreen, false));
+        // While shown it follows the page chosen in the window.
+        if (auto* window = dynamic_cast<LBroadcaster*>(mWindow)) window->AddListener(mFullBoard);
+    }
+    mFullBoard->SetToolbar(mToolbar);
+    return *mFullBoard;
+}
+
+void CCorvaneDoc::SetFullScreenMode(bool inOn, GDHandle inScreen) {
+    if (inOn == mFullScreen) return;
+    if (mToolbar == nullptr) CreateToolbar();
+    CFullBoardScreen& board = FullBoard();
+    ACorvaneProjector* projector = Projector();
+    if (inOn) {
+        GDHandle screen = inScreen;
+        if (screen == nullptr && projector != nullptr && Host().GetProjectorState().mOn) {
+            screen = projector->GetScreen();
+        }
+        if (screen == nullptr && mWindow != nullptr) screen = mWindow->FindHomeDevice();
+        if (screen == nullptr) screen = GetMainDevice();
+        board.SpecifyGDevice(screen);
+        board.GlomBoard(dynamic_cast<ADocumentWindow*>(mWindow));
+        board.ShowFullScreen();
+        UDesktop::SelectDeskWindow(&board);
+        if (screen != mToolbarScreen) {
+            mToolbar->SetDisplay(screen);
+            mToolbar->DoSetZoom(true);
+            mToolbarScreen = screen;
+        }
+        // Annotation, reveal and spotlight bring their own tools.
+        if (!ProjectorPresents()) mToolbar->Show();
+        if (mWindow != nullptr) mWindow->Hide();
+    } else {
+        if (ProjectorPresents()) DropTemporaryPage();
+        if (mWindow != nullptr) mWindow->Show();
+        mToolbar->Hide();
+        board.HideFullScreen();
+        if (mWindow != nullptr) UDesktop::SelectDeskWindow(mWindow);
+    }
+    mFullScreen = inOn;
+    if (projector != nullptr) projector->NotifyScreenMode(inOn);
+    LCommander::SetUpdateCommandStatus(true);
+}
+
+void CCorvaneDoc::CheckToolbarOrientation() {
+    if (mToolbar == nullptr || Host().GetSettings().mGeneral.mToolbarOrientation == mToolbarOrientation) return;
+    const bool wasVisible = mToolbar->IsVisible();
+    if (mFullBoard != nullptr) mFullBoard->SetToolbar(nullptr);
+    CCorvaneToolbar* old = std::exchange(mToolbar, nullptr);
+    RemoveWindow(old);
+    delete old;
+    CreateToolbar();
+    if (mFullBoard != nullptr) mFullBoard->SetToolbar(mToolbar);
+    mToolbar->SetDisplay(mToolbarScreen);
+    mToolbar->DoSetZoom(true);
+    if (wasVisible) mToolbar->Show();
+}
+
+void CCorvaneDoc::AddTemporaryPage(CPenList* inPage) {
+    std::unique_ptr<CPenList> page(inPage);
+    if (page == nullptr) return;
+    mSnaps.AddSnap(page.get(), -1, msg_SnapAddedAndSelected);
+    mTemporaryPage = page.release();
+}
+
+// A temporary page that has left the list meanwhile (deleted by the user, perhaps kept by an undoable
+// action) belongs to whoever took it out: only the pointer is forgotten.
+void CCorvaneDoc::DropTemporaryPage() {
+    CPenList* page = std::exchange(mTemporaryPage, nullptr);
+    if (page == nullptr || mSnaps.GetSnapIndex(page) < 0) return;
+    if (auto* window = dynamic_cast<CCorvaneWindow*>(mWindow)) window->DontSelectBoard(page);
+    if (mFullBoard != nullptr && mFullBoard->GetBoardView() != nullptr &&
+        mFullBoard->GetBoardView()->GetPenList() == page) {
+        mFullBoard->DisplayCurrentBoard();
+    }
+    mSnaps.DeleteSnap(page);
+    delete page;
+}
