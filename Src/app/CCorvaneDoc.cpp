@@ -8,6 +8,7 @@
 #include "CCorvaneSettings.h"
 #include "CCorvaneSounds.h"
 #include "CCorvaneTempItems.h"
+#include "CCorvaneWindow.h"
 #include "CFullBoardScreen.h"
 #include "CPenList.h"
 #include "CSnapGroup.h"
@@ -274,9 +275,17 @@ void CCorvaneDoc::BroadcastSnapMessage(MessageT inMessage, void* ioParam) { Broa
 
 void CCorvaneDoc::FollowSnapPage(CPenList* inPage) { inPage->AddListener(this); }
 
-void CCorvaneDoc::DeselectSnapPage(CPenList* /*inPage*/) {}
+void CCorvaneDoc::DeselectSnapPage(CPenList* inPage) {
+    if (auto* window = dynamic_cast<CCorvaneWindow*>(mWindow)) window->DontSelectBoard(inPage);
+    if (mFullBoard != nullptr && mFullBoard->GetBoardView() != nullptr &&
+        mFullBoard->GetBoardView()->GetPenList() == inPage) {
+        mFullBoard->DisplayCurrentBoard();
+    }
+}
 
-void CCorvaneDoc::HiliteSmallBoard(bool /*inOn*/) {}
+void CCorvaneDoc::HiliteSmallBoard(bool inOn) {
+    if (auto* window = dynamic_cast<CCorvaneWindow*>(mWindow)) window->HiliteSmallBoard(inOn);
+}
 
 // ---- selections
 

@@ -125,11 +125,7 @@ void CCorvaneDoc::AddTemporaryPage(CPenList* inPage) {
 void CCorvaneDoc::DropTemporaryPage() {
     CPenList* page = std::exchange(mTemporaryPage, nullptr);
     if (page == nullptr || mSnaps.GetSnapIndex(page) < 0) return;
-    if (auto* window = dynamic_cast<CCorvaneWindow*>(mWindow)) window->DontSelectBoard(page);
-    if (mFullBoard != nullptr && mFullBoard->GetBoardView() != nullptr &&
-        mFullBoard->GetBoardView()->GetPenList() == page) {
-        mFullBoard->DisplayCurrentBoard();
-    }
+    DeselectSnapPage(page);
     mSnaps.DeleteSnap(page);
     delete page;
 }

@@ -269,4 +269,21 @@ TEST_F(DocumentWindow, TheStatusStripShowsTheIconOfTheBoardsState) {
     EXPECT_GT(greenish, 20) << "the icon of a working board is drawn in the strip";
 }
 
+TEST_F(DocumentWindow, DeletingTheShownSnapshotShowsTheLiveBoardAgain) {
+    CSnapList& snaps = mDoc->GetSnapList();
+    auto* first = new CPenList(4000, 3000);
+    auto* second = new CPenList(4000, 3000);
+    snaps.AddSnap(first, -1, msg_SnapAdded);
+    snaps.AddSnap(second, -1, msg_SnapAdded);
+    mWindow->SelectSnap(second);
+    ASSERT_EQ(mWindow->GetShownSnap(), second);
+
+    snaps.DeleteSnaps({first});
+    EXPECT_EQ(mWindow->GetShownSnap(), second) << "another page leaving changes nothing shown";
+    snaps.DeleteSnaps({second});
+    EXPECT_EQ(mWindow->GetShownSnap(), nullptr);
+    delete first;
+    delete second;
+}
+
 }  // namespace
