@@ -10,6 +10,7 @@
 #include "CBoardStatusNotifier.h"
 #include "CChangePreferencesAction.h"
 #include "CDocViewLink.h"
+#include "CFullBoardScreen.h"
 #include "CTouchBoardParser.h"
 #include "CCorvaneCommandDoc.h"
 #include "CCorvanePrefs.h"
@@ -547,6 +548,8 @@ SViewSettings CCorvaneDocApp::GetViewSettings() const {
 void CCorvaneDocApp::EventSuspend(const EventRecord& inMacEvent) {
     RequireWhiteboard().Suspend(true);
     mProjector->SuspendedApplication();
+    // A full-screen board gives the screen back, and its toolbar goes, while another program is in front.
+    if (auto* board = dynamic_cast<CFullBoardScreen*>(UDesktop::FetchTopRegular())) board->DeactivateFullScreen();
     BroadcastMessage(msg_AppSuspended);
     CCorvaneApp::EventSuspend(inMacEvent);
 }
@@ -554,6 +557,7 @@ void CCorvaneDocApp::EventSuspend(const EventRecord& inMacEvent) {
 void CCorvaneDocApp::EventResume(const EventRecord& inMacEvent) {
     CCorvaneApp::EventResume(inMacEvent);
     BroadcastMessage(msg_AppResumed);
+    if (auto* board = dynamic_cast<CFullBoardScreen*>(UDesktop::FetchTopRegular())) board->ActivateFullScreen();
     mProjector->ResumedApplication();
     RequireWhiteboard().Resume();
 }

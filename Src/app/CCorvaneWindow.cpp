@@ -94,7 +94,7 @@ void CCorvaneWindow::FinishCreateSelf() {
         if (auto* doc = dynamic_cast<LListener*>(GetOwnerDoc())) palette->ConnectAnnotationTools(doc, true);
         if (auto* doc = dynamic_cast<LListener*>(GetOwnerDoc())) {
             palette->MakeSomeoneListen(doc, FourCC("SnpB"), true);
-            palette->MakeSomeoneListen(doc, FourCC("EAlB"), true);
+            palette->MakeSomeoneListen(doc, FourCC("eAll"), true);  // the Erase button
         }
     }
     // The page in use is the one this window's board view shows.

@@ -286,4 +286,26 @@ TEST_F(DocumentWindow, DeletingTheShownSnapshotShowsTheLiveBoardAgain) {
     delete second;
 }
 
+TEST_F(DocumentWindow, ThePalettesSnapshotAndEraseButtonsActOnTheLiveBoard) {
+    CPenList& live = mApp->GetWhiteboard()->GetLivePage();
+    CPenPosition sample{};
+    sample.mX = 100;
+    sample.mY = 100;
+    sample.mPenDown = true;
+    sample.mPenKind = 2002;
+    live.AddPenPosition(sample);
+    sample.mPenDown = false;
+    live.AddPenPosition(sample);
+
+    auto* snapshot = dynamic_cast<LControl*>(mWindow->FindPaneByID(FourCC("SnpB")));
+    auto* erase = dynamic_cast<LControl*>(mWindow->FindPaneByID(FourCC("eAll")));
+    ASSERT_NE(snapshot, nullptr);
+    ASSERT_NE(erase, nullptr);
+    snapshot->SimulateHotSpotClick(1, 0);
+    EXPECT_EQ(mDoc->GetSnapList().Count(), 1);
+    erase->SimulateHotSpotClick(1, 0);
+    EXPECT_TRUE(live.GetPens().empty());
+    EXPECT_EQ(mDoc->GetSnapList().Count(), 1) << "erasing takes no snapshot";
+}
+
 }  // namespace

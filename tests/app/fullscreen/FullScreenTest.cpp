@@ -150,6 +150,21 @@ TEST_F(FullScreen, TheToggleCommandEntersOnTheWindowsDisplayAndLeavesAgain) {
     EXPECT_EQ(mDoc->GetWindowCount(), 3);
 }
 
+TEST_F(FullScreen, TheToolbarGoesWhileAnotherProgramIsInFrontAndComesBack) {
+    ASSERT_TRUE(mDoc->ProcessCommand(kToggle));
+    ASSERT_TRUE(mDoc->GetToolbar()->IsVisible());
+    EventRecord away{};
+    away.what = osEvt;
+    away.message = suspendResumeMessage << 24;
+    mApp->DispatchEvent(away);
+    EXPECT_FALSE(mDoc->GetToolbar()->IsVisible());
+    EXPECT_TRUE(mDoc->GetFullBoardScreen()->IsVisible()) << "the board itself stays";
+    EventRecord back = away;
+    back.message |= resumeFlag;
+    mApp->DispatchEvent(back);
+    EXPECT_TRUE(mDoc->GetToolbar()->IsVisible());
+}
+
 TEST_F(FullScreen, TheOnCommandTakesTheDisplayItIsGiven) {
     ASSERT_TRUE(mDoc->ProcessCommand(kOn, mSecond));
     ExpectFullScreen(true);
