@@ -288,14 +288,7 @@ TEST_F(DocumentWindow, DeletingTheShownSnapshotShowsTheLiveBoardAgain) {
 
 TEST_F(DocumentWindow, ThePalettesSnapshotAndEraseButtonsActOnTheLiveBoard) {
     CPenList& live = mApp->GetWhiteboard()->GetLivePage();
-    CPenPosition sample{};
-    sample.mX = 100;
-    sample.mY = 100;
-    sample.mPenDown = true;
-    sample.mPenKind = 2002;
-    live.AddPenPosition(sample);
-    sample.mPenDown = false;
-    live.AddPenPosition(sample);
+    AppTest::DrawDot(live);
 
     auto* snapshot = dynamic_cast<LControl*>(mWindow->FindPaneByID(FourCC("SnpB")));
     auto* erase = dynamic_cast<LControl*>(mWindow->FindPaneByID(FourCC("eAll")));

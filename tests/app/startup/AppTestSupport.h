@@ -16,6 +16,7 @@
 #include "AlertSink.h"
 #include "CApp.h"
 #include "CCorvaneDocApp.h"
+#include "CPenList.h"
 #include "CSplashHandler.h"
 #include "LDocument.h"
 #include "MyRegisterClasses.h"
@@ -82,5 +83,17 @@ protected:
     SCorvaneAppSetup mSetup;
     std::unique_ptr<CCorvaneDocApp> mApp;
 };
+
+// A one-point black stroke at (100, 100).
+inline void DrawDot(CPenList& page) {
+    CPenPosition sample{};
+    sample.mX = 100;
+    sample.mY = 100;
+    sample.mPenDown = true;
+    sample.mPenKind = 2002;
+    page.AddPenPosition(sample);
+    sample.mPenDown = false;
+    page.AddPenPosition(sample);
+}
 
 }  // namespace AppTest

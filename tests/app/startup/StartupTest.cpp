@@ -155,14 +155,7 @@ TEST_F(Startup, LiveInkIsErasedAtQuitUnlessTheSettingKeepsIt) {
         CCorvaneDocApp& app = Start();
         app.GetCorvanePrefs()->mSettings.mGeneral.mKeepBoardContent = keep;
         CPenList& live = app.GetWhiteboard()->GetLivePage();
-        CPenPosition sample{};
-        sample.mX = 100;
-        sample.mY = 100;
-        sample.mPenDown = true;
-        sample.mPenKind = 2002;
-        live.AddPenPosition(sample);
-        sample.mPenDown = false;
-        live.AddPenPosition(sample);
+        AppTest::DrawDot(live);
         QuitAndEnd();
 
         CCorvaneDocApp& again = Start();
