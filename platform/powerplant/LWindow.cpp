@@ -386,7 +386,8 @@ void LWindow::FlushDrawing() {
         return;
     }
     if (mWidget->isVisible()) {
-        mWidget->update(RgnToQRegion(mDrawnRgn));
+        // The port's pixels sit below the window's menu bar.
+        mWidget->update(RgnToQRegion(mDrawnRgn).translated(0, mWidget->ContentTop()));
     }
     ::SetEmptyRgn(mDrawnRgn);
 }

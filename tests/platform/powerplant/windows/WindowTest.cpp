@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QPaintEvent>
+#include <QRegion>
+
 #include "EventPump.h"
 #include "LApplication.h"
+#include "QuickDraw.h"
 #include "WindowTestSupport.h"
 
 namespace {
@@ -159,4 +164,44 @@ TEST_F(WindowFixture, FindWindowAnswersTheWindowUnderAGlobalPoint) {
     EXPECT_EQ(found, window);
     EXPECT_EQ(LWindow::FindWindow(Point{10, 10}, &found), inNoWindow);
     EXPECT_EQ(found, nullptr);
+}
+
+namespace {
+
+// The regions Qt is asked to paint.
+struct PaintRecorder : QObject {
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+    QRegion painted;
+};
+
+}  // namespace
+
+TEST_F(WindowFixture, DrawingOutsideAnUpdateReachesTheScreenWhereItWasDrawnBelowTheMenuBar) {
+    auto* widget = static_cast<LWindowWidget*>(window->GetWidget());
+    widget->SetMenuBar(new QLabel("File Edit"));
+    ASSERT_GT(widget->ContentTop(), 0);
+    Settle(app);
+    PaintRecorder recorder;
+    widget->installEventFilter(&recorder);
+
+    // Live ink: a pane draws a one-pixel line at once, not in an update.
+    ASSERT_TRUE(swatch->FocusDraw());
+    const RGBColor red{0xFFFF, 0, 0};
+    RGBForeColor(&red);
+    Rect line;
+    swatch->CalcLocalFrameRect(line);
+    line.top = SInt16(line.top + 35);
+    line.bottom = SInt16(line.top + 1);
+    PaintRect(&line);
+    Rect port;
+    swatch->CalcPortFrameRect(port);
+    LWindow::FlushAllWindows();
+    for (int i = 0; i < 5 && recorder.painted.isEmpty(); ++i) UEventPump::PumpQt(20);
+
+    EXPECT_TRUE(recorder.painted.contains(QRect(port.left, port.top + 35 + widget->ContentTop(), 50, 1)))
+        << "painted: " << recorder.painted.boundingRect().y() << ".." << recorder.painted.boundingRect().bottom();
+    widget->removeEventFilter(&recorder);
 }
