@@ -37,6 +37,7 @@ public:
     // ("UT", "LS 4000", "? XY" for a command the board does not know, "error
     // ..." for bytes outside any frame).
     std::string TakeOutput();
+    bool HasOutput() const { return !mOutput.empty(); }
     std::vector<std::string> TakeLog();
     // How many times the host has sent this command since the start.
     int TimesReceived(const std::string& command) const;

@@ -17,6 +17,9 @@ public:
     const std::string& SlavePath() const { return mSlavePath; }
     // Bytes written to the host that it has not read yet.
     int UnreadByHost() const;
+    // Characters a second that the line carries at the speed and framing the
+    // host set on its end (start bit, data bits, parity, stop bits).
+    double CharactersPerSecond() const;
 
 private:
     int mMaster = -1;

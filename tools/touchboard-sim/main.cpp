@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -18,6 +19,7 @@
 #include <string>
 
 #include "SimBoard.h"
+#include "SimLinePacer.h"
 #include "SimPty.h"
 #include "SimScript.h"
 
@@ -37,7 +39,8 @@ const char* kUsage =
     "  --extents X0,Y0,X1,Y1   raw writing area (default 1000,600,16000,16000)\n"
     "  --record HEX        the 24-byte information record as 48 hex digits\n"
     "  --wireless-down     answer GW with the link down\n"
-    "  --interval MS       pause after each pen sample (default 5)\n"
+    "  --interval MS       pause after each pen sample (default 5); the line's speed\n"
+    "                      (9600 baud unless the host sets another) limits it too\n"
     "  --script FILE       run these commands first\n"
     "  --link PATH         also make PATH a symbolic link to the port\n"
     "  --capture FILE      write every byte received to FILE\n"
@@ -89,10 +92,21 @@ void Say(const std::string& line) {
 }
 
 // Runs the steps that are due; returns the milliseconds until the next one
-// may be due (-1: waiting for input only).
-int RunSteps(std::deque<SimStep>& steps, SimBoard& board, Clock::time_point& sleepUntil, bool& quit) {
+// may be due (-1: waiting for input, or for the line when waitsForLine is set).
+// A board makes its next packet only once its line has carried the last one,
+// as a real board samples no faster than its line runs and keeps no backlog:
+// so the replies to the host's commands go out between packets, not behind a
+// whole stroke. A report waits likewise, so "done stroke" means that the
+// stroke's bytes are with the host.
+int RunSteps(std::deque<SimStep>& steps, SimBoard& board, bool lineBusy, Clock::time_point& sleepUntil, bool& quit,
+             bool& waitsForLine) {
+    waitsForLine = false;
     while (!steps.empty()) {
         SimStep& s = steps.front();
+        if ((s.kind == SimStep::Kind::Act || s.kind == SimStep::Kind::Report) && (lineBusy || board.HasOutput())) {
+            waitsForLine = true;
+            return -1;
+        }
         switch (s.kind) {
             case SimStep::Kind::Act:
                 s.act(board);
@@ -186,16 +200,34 @@ int main(int argc, char** argv) {
         std::string typed, pending;
         Clock::time_point sleepUntil{}, quitDeadline{};
         unsigned char buffer[4096];
+        SimLinePacer pace;
 
         while (!gStop) {
-            int timeout = RunSteps(steps, board, sleepUntil, quit);
+            bool waitsForLine = false;
+            int timeout = RunSteps(steps, board, !pending.empty(), sleepUntil, quit, waitsForLine);
             for (const std::string& line : board.TakeLog()) Say("rx " + line);
             pending += board.TakeOutput();
-            while (!pending.empty()) {
-                ssize_t n = write(pty.MasterFd(), pending.data(), pending.size());
-                if (n <= 0) break;
-                pending.erase(0, std::size_t(n));
+            // What the board sends goes out at the line's pace, not at once.
+            const double perSecond = pty.CharactersPerSecond();
+            bool hostFull = false;
+            if (!pending.empty()) {
+                const std::size_t room = std::min(pace.Room(Clock::now(), perSecond), pending.size());
+                if (room > 0) {
+                    ssize_t n = write(pty.MasterFd(), pending.data(), room);
+                    if (n > 0) {
+                        pace.Took(std::size_t(n));
+                        pending.erase(0, std::size_t(n));
+                    }
+                    hostFull = n < ssize_t(room);
+                }
             }
+            if (!pending.empty() && !hostFull) {
+                // Wake when a whole packet fits, not for every character.
+                const int wait = pace.MsUntilRoomFor(std::min<std::size_t>(pending.size(), 5), perSecond);
+                timeout = timeout < 0 ? wait : std::min(timeout, wait);
+            }
+            // A step held back for the line runs as soon as the line has room.
+            if (waitsForLine && pending.empty()) timeout = 0;
             // Closing the master hangs the line up and throws away what the host
             // has not read yet, so a quit lingers (up to two seconds) until it has.
             if (quit && pending.empty()) {
@@ -203,8 +235,7 @@ int main(int argc, char** argv) {
                 if (pty.UnreadByHost() == 0 || Clock::now() > quitDeadline) break;
             }
 
-            pollfd fds[2] = {{pty.MasterFd(), short(POLLIN | (pending.empty() ? 0 : POLLOUT)), 0},
-                             {STDIN_FILENO, POLLIN, 0}};
+            pollfd fds[2] = {{pty.MasterFd(), short(POLLIN | (hostFull ? POLLOUT : 0)), 0}, {STDIN_FILENO, POLLIN, 0}};
             int count = stdinOpen && !quit ? 2 : 1;
             if (quit) timeout = 20;
             if (poll(fds, nfds_t(count), timeout) < 0 && errno != EINTR) throw std::runtime_error("poll failed");

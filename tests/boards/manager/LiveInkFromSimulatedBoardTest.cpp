@@ -19,45 +19,62 @@ public:
     int samples = 0;
 };
 
-}  // namespace
+// The port list's extra path for as long as it lives.
+struct ExtraPortPath {
+    explicit ExtraPortPath(const std::string& path) { CCarbonXSerialPort::SetExtraPortPaths({path}); }
+    ~ExtraPortPath() { CCarbonXSerialPort::SetExtraPortPaths({}); }
+};
 
-TEST(WhiteboardLiveInk, SamplesFromASimulatedBoardBecomeLiveInkInOrder) {
+// A simulated board on an extra port, found by the port manager and applied
+// by the board manager; the simulator pauses intervalMs after each sample.
+struct SimulatedBoardRig {
+    explicit SimulatedBoardRig(int intervalMs)
+        : link(folder / "board"),
+          extraPort(link),
+          sim({"--link", link, "--interval", std::to_string(intervalMs)}),
+          manager(folder / "no-panel"),
+          board(folder.Path().string()) {
+        board.SetServices({&app, &projector, &settings, nullptr});
+        board.AddListener(&log);
+        manager.StartIdling();
+        board.StartIdling();
+    }
+    bool BoardReady() {
+        CVirtualBoard* record = board.GetBoardConfiguration().GetFirstBoard();
+        return record && record->GetPhysicalBoard() && record->GetPhysicalBoard()->Ready() && board.Ready();
+    }
+    bool StrokeEnded() {
+        const auto& pens = board.GetLivePage().GetPens();
+        return !pens.empty() && !pens.back().mPenDown;
+    }
+
     TempFolder folder;
     FakeUdevTree tree;
-    const std::string link = folder / "board";
-    CCarbonXSerialPort::SetExtraPortPaths({link});
-    TouchBoardSimProcess sim({"--link", link, "--interval", "2"});
-
+    const std::string link;
+    ExtraPortPath extraPort;
+    TouchBoardSimProcess sim;
     RecordingApplication app;
     RecordingProjector projector;
     RecordingSettings settings;
-    CPortManager manager(folder / "no-panel");
-    CWhiteboard board(folder.Path().string());
-    board.SetServices({&app, &projector, &settings, nullptr});
+    CPortManager manager;
+    CWhiteboard board;
     ManagerLog log;
-    board.AddListener(&log);
-    manager.StartIdling();
-    board.StartIdling();
+};
 
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-            CVirtualBoard* record = board.GetBoardConfiguration().GetFirstBoard();
-            return record && record->GetPhysicalBoard() && record->GetPhysicalBoard()->Ready() && board.Ready();
-        },
-        10s))
+}  // namespace
+
+TEST(WhiteboardLiveInk, SamplesFromASimulatedBoardBecomeLiveInkInOrder) {
+    SimulatedBoardRig rig(2);
+    auto& board = rig.board;
+    ASSERT_TRUE(PumpUntil([&] { return rig.BoardReady(); }, 10s))
         << "the board on the pseudo-terminal is found and applied";
-    EXPECT_EQ(settings.saves, 1);
-    EXPECT_EQ(app.statuses.back(), 2);
+    EXPECT_EQ(rig.settings.saves, 1);
+    EXPECT_EQ(rig.app.statuses.back(), 2);
     SampleCounter relayed;
     board.GetBoardConfiguration().GetFirstBoard()->AddListener(&relayed);
 
-    sim.Send("stroke 2000,2000 6000,3000 9000,9000 12000,4000");
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-            const auto& pens = board.GetLivePage().GetPens();
-            return !pens.empty() && !pens.back().mPenDown;
-        },
-        8s))
+    rig.sim.Send("stroke 2000,2000 6000,3000 9000,9000 12000,4000");
+    ASSERT_TRUE(PumpUntil([&] { return rig.StrokeEnded(); }, 8s))
         << "the stroke reaches the live page and ends with the pen lifted";
     PumpFor(100ms);
 
@@ -73,7 +90,22 @@ TEST(WhiteboardLiveInk, SamplesFromASimulatedBoardBecomeLiveInkInOrder) {
     EXPECT_GT(highest->mX, pens.front().mX);
     EXPECT_LT(highest->mX, pens.back().mX);
 
-    EXPECT_EQ(relayed.samples, int(log.inkArrivingAt.size())) << "every relayed sample is announced once";
-    EXPECT_GE(int(log.inkArrivingAt.size()), int(pens.size()));
-    EXPECT_TRUE(std::is_sorted(log.inkArrivingAt.begin(), log.inkArrivingAt.end()));
+    const auto& arriving = rig.log.inkArrivingAt;
+    EXPECT_EQ(relayed.samples, int(arriving.size())) << "every relayed sample is announced once";
+    EXPECT_GE(int(arriving.size()), int(pens.size()));
+    EXPECT_TRUE(std::is_sorted(arriving.begin(), arriving.end()));
+}
+
+// A board that samples as fast as its line runs, drawing the moment it has
+// been identified: only the samples that come while the start-up LED and sound
+// commands run are dropped, the stroke itself reaches the live page.
+TEST(WhiteboardLiveInk, AStrokeAtTheLinesFullSpeedRightAfterIdentificationReachesTheLivePage) {
+    SimulatedBoardRig rig(0);
+    ASSERT_TRUE(PumpUntil([&] { return rig.BoardReady(); }, 10s));
+    rig.sim.Send("stroke 2000,2000 14000,2000");
+    ASSERT_TRUE(PumpUntil([&] { return rig.StrokeEnded(); }, 8s)) << "nothing of the stroke reached the live page";
+    const auto& pens = rig.board.GetLivePage().GetPens();
+    ASSERT_GE(pens.size(), 2u);
+    EXPECT_TRUE(pens.front().mPenDown);
+    EXPECT_GE(pens.back().mX - pens.front().mX, 10000) << "most of the 12000 units long stroke is drawn";
 }

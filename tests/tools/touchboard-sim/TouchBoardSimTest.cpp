@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "TouchBoardSimProcess.h"
 
@@ -24,6 +25,13 @@ public:
         tcsetattr(mFd, TCSANOW, &t);
     }
     ~HostLine() { close(mFd); }
+
+    void SetSpeed(speed_t speed) {
+        termios t{};
+        tcgetattr(mFd, &t);
+        cfsetspeed(&t, speed);
+        tcsetattr(mFd, TCSANOW, &t);
+    }
 
     void Write(const std::string& bytes) { ASSERT_EQ(write(mFd, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
     void Command(const std::string& text) { Write("\x01" + text + "\r"); }
@@ -178,4 +186,50 @@ TEST(TouchBoardSim, AnswersTheLightSensorSearchWithItsRawAndHexReplies) {
     EXPECT_EQ(light.substr(0, 3), Line("0"));
     EXPECT_EQ(light.substr(3, 2), std::string("\x01\xF4"));  // 500, big-endian
     EXPECT_EQ(sim.ReadUntil("rx RO"), (std::vector<std::string>{"rx GX6", "rx AI 0000d6d8", "rx RO"}));
+}
+
+// A real board's samples are spread out by its line (over 5 ms each at 9600
+// baud), however short its pause between samples; a host that set a faster
+// line gets them faster.
+TEST(TouchBoardSim, SendsAStrokeNoFasterThanTheLineTheHostSet) {
+    using Seconds = std::chrono::duration<double>;
+    struct Case {
+        speed_t speed;
+        double charactersPerSecond;
+    };
+    std::vector<double> took;
+    for (const Case& c : {Case{B9600, 960}, Case{B115200, 11520}}) {
+        SCOPED_TRACE(c.charactersPerSecond);
+        TouchBoardSimProcess sim({"--interval", "0"});
+        HostLine host(sim.PortPath());
+        host.SetSpeed(c.speed);
+        sim.Send("stroke 1000,1000 10000,1000");  // 91 pen-down samples and the pen-up: 460 bytes
+        std::string got = host.Read(1);
+        const auto first = std::chrono::steady_clock::now();
+        got += host.Read(459);
+        took.push_back(Seconds(std::chrono::steady_clock::now() - first).count());
+        ASSERT_EQ(got.size(), 460u);
+        EXPECT_EQ(got.substr(0, 5), Pen(true, 1000, 1000));
+        EXPECT_EQ(got.substr(455), Pen(false, 10000, 1000));
+        // All but the transmit FIFO's worth waits for the line.
+        EXPECT_GE(took.back(), 0.9 * (460 - 16) / c.charactersPerSecond);
+    }
+    EXPECT_LT(took[1], took[0] / 2);
+}
+
+// The board answers between two packets of a stroke, not after the whole stroke.
+TEST(TouchBoardSim, AnswersACommandBetweenThePacketsOfAStroke) {
+    TouchBoardSimProcess sim({"--interval", "0"});
+    HostLine host(sim.PortPath());
+    sim.Send("stroke 1000,1000 16000,1000");  // 152 samples: 760 bytes, 0.8 s at 9600 baud
+    std::string got = host.Read(50);
+    host.Command("Z");
+    got += host.Read(760 + 3 - got.size());
+    const std::size_t reply = got.find(Line("0"));
+    ASSERT_NE(reply, std::string::npos);
+    EXPECT_LT(reply, 760u / 2);
+    EXPECT_EQ(reply % 5, 0u) << "inside a packet at " << reply;
+    got.erase(reply, 3);
+    ASSERT_EQ(got.size(), 760u);
+    EXPECT_EQ(got.substr(755), Pen(false, 16000, 1000));
 }
