@@ -85,6 +85,8 @@ public:
 
     CPenList& Live() { return mApp->GetWhiteboard()->GetLivePage(); }
     TouchBoardSimProcess& Sim() { return *mSim; }
+    // The simulator is a process of its own and would outlive the benchmark.
+    void StopSimulator() { mSim.reset(); }
 
     template <class Done>
     bool RunUntil(Done done, std::chrono::milliseconds limit) {
@@ -131,7 +133,11 @@ private:
 };
 
 LiveInkRig& Rig() {
-    static LiveInkRig* rig = new LiveInkRig();  // lives until the process ends, with the program's threads
+    static LiveInkRig* rig = [] {
+        auto* made = new LiveInkRig();  // lives until the process ends, with the program's threads
+        std::atexit([] { Rig().StopSimulator(); });
+        return made;
+    }();
     return *rig;
 }
 
