@@ -26,10 +26,12 @@
 #include "LException.h"
 #include "LMenuBar.h"
 #include "LWindow.h"
+#include "MacRoman.h"
 #include "ResourceStore.h"
 #include "SnapMessages.h"
 #include "Ticks.h"
 #include "UDesktop.h"
+#include "UFileDialogs.h"
 #include "ViewServices.h"
 
 CCorvaneDocApp* CCorvaneDocApp::gDocApp = nullptr;
@@ -82,6 +84,7 @@ CCorvaneDocApp::CCorvaneDocApp(const SCorvaneAppSetup& inSetup)
 
     // What documents and views find of the application.
     CCorvaneDoc::SetHost(this);
+    RegisterDocumentType();
     CCorvaneDoc::SetWindowMaker([](LCommander* inSuper) -> CWindow* {
         return dynamic_cast<CWindow*>(LWindow::CreateWindow(PPob_DocumentWindow, inSuper));
     });
@@ -267,6 +270,12 @@ CDoc* CCorvaneDocApp::InternalMakeNewDocument() {
     auto* doc = new CCorvaneCommandDoc(this, nullptr, mWhiteboard);
     mHadDocument = true;
     return Fronted(doc);
+}
+
+void CCorvaneDocApp::RegisterDocumentType() {
+    std::string description;
+    if (!ResourceStore::GetStringResource(FourCC("STR "), STR_DocumentKind, description)) description = "Corvane";
+    UFileDialogs::RegisterFileType(kCorvaneDocType, {MacRoman::ToUtf8(description), kCorvaneDocExtension});
 }
 
 void CCorvaneDocApp::GetDocTypeList(OSType (&outTypes)[4], long* ioCount) {

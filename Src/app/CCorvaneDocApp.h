@@ -177,6 +177,8 @@ protected:
 private:
     CWhiteboard& RequireWhiteboard() const;
     void MakeStatusNotifier();
+    // The dialogs show documents by the name and file-name ending of their type.
+    static void RegisterDocumentType();
 
     SInt32 mBoardStatus = kStatusNothingYet;
     UInt32 mNotifierDue;

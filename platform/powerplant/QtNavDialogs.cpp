@@ -8,12 +8,20 @@
 
 #include "EventPump.h"
 #include "LWindow.h"
+#include "UFileDialogs.h"
 
 namespace {
 
 QWidget* ParentOf(const NavDialogRequest& inRequest) {
     return inRequest.parent != nullptr ? inRequest.parent->GetWidget() : nullptr;
 }
+
+// "Corvane documents (*.tvfl)" for a registered type; empty for any other.
+QString FilterOf(const NavFileType& inType) {
+    return QString::fromStdString(inType.description + " (*." + inType.extension + ")");
+}
+
+QString AllFiles() { return QObject::tr("All files (*)"); }
 
 }  // namespace
 
@@ -25,6 +33,13 @@ bool QtNavDialogs::StartPutFile(const NavDialogRequest& inRequest, NavPutFileDon
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setWindowModality(inRequest.parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog->setDirectory(QString::fromStdString(UFileDialogs::StartFolder()));
+    NavFileType type;
+    if (UFileDialogs::FindFileType(inRequest.fileType, type)) {
+        // A name typed without the ending gets it, so the desktop knows the file.
+        dialog->setNameFilter(FilterOf(type));
+        dialog->setDefaultSuffix(QString::fromStdString(type.extension));
+    }
     dialog->selectFile(QString::fromStdString(inRequest.fileName));
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done = std::move(inDone)](int result) {
         UEventPump::RunGuarded([&] {
@@ -35,6 +50,7 @@ bool QtNavDialogs::StartPutFile(const NavDialogRequest& inRequest, NavPutFileDon
             }
             const QFileInfo chosen(dialog->selectedFiles().first());
             reply.folderPath = chosen.absolutePath().toStdString();
+            UFileDialogs::NoteChosenFolder(reply.folderPath);
             reply.fileName = chosen.fileName().toStdU16String();
             // The dialog has already asked whether to replace an existing file.
             reply.replacing = chosen.exists();
@@ -75,11 +91,15 @@ bool QtNavDialogs::StartAskSaveChanges(const NavDialogRequest& inRequest, NavSav
     return true;
 }
 
-bool QtNavDialogs::ChooseOneFile(OSType, std::string& outPath) {
+bool QtNavDialogs::ChooseOneFile(OSType inFileType, std::string& outPath) {
     if (QApplication::instance() == nullptr) return false;
-    const QString path = QFileDialog::getOpenFileName(nullptr, QString(), QString(), QString(), nullptr,
-                                                      QFileDialog::DontUseNativeDialog);
+    NavFileType type;
+    const QString filters = UFileDialogs::FindFileType(inFileType, type) ? FilterOf(type) + ";;" + AllFiles() : AllFiles();
+    const QString path =
+        QFileDialog::getOpenFileName(nullptr, QString(), QString::fromStdString(UFileDialogs::StartFolder()), filters,
+                                     nullptr, QFileDialog::DontUseNativeDialog);
     if (path.isEmpty()) return false;
     outPath = path.toStdString();
+    UFileDialogs::NoteChosenFolder(QFileInfo(path).absolutePath().toStdString());
     return true;
 }

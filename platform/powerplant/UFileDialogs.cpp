@@ -1,6 +1,9 @@
 #include "UFileDialogs.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <map>
 #include <memory>
 
 #include "QtNavDialogs.h"
@@ -12,9 +15,44 @@ NavDialogProvider*& Installed() {
     return provider;
 }
 
+std::map<OSType, NavFileType>& FileTypes() {
+    static std::map<OSType, NavFileType> types;
+    return types;
+}
+
+std::string& LastFolder() {
+    static std::string folder;
+    return folder;
+}
+
 }  // namespace
 
 namespace UFileDialogs {
+
+void RegisterFileType(OSType inFileType, const NavFileType& inType) {
+    if (inType.description.empty()) {
+        FileTypes().erase(inFileType);
+    } else {
+        FileTypes()[inFileType] = inType;
+    }
+}
+
+bool FindFileType(OSType inFileType, NavFileType& outType) {
+    const auto found = FileTypes().find(inFileType);
+    if (found == FileTypes().end()) return false;
+    outType = found->second;
+    return true;
+}
+
+std::string StartFolder() {
+    if (!LastFolder().empty() && QDir(QString::fromStdString(LastFolder())).exists()) return LastFolder();
+    // Where the desktop keeps documents (made by the session, not by us); else the home folder.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir(documents).exists()) return documents.toStdString();
+    return QDir::homePath().toStdString();
+}
+
+void NoteChosenFolder(const std::string& inFolder) { LastFolder() = inFolder; }
 
 NavDialogProvider* SetProvider(NavDialogProvider* inProvider) {
     NavDialogProvider* previous = Installed();

@@ -52,7 +52,20 @@ public:
     virtual bool ChooseOneFile(OSType inFileType, std::string& outPath) = 0;
 };
 
+// What the dialogs show of a file type: its name and the file-name ending its files get.
+struct NavFileType {
+    std::string description;  // UTF-8, "Corvane documents"
+    std::string extension;    // without the dot, "tvfl"
+};
+
 namespace UFileDialogs {
+// The type's name and ending for the dialogs; an empty description forgets the type.
+void RegisterFileType(OSType inFileType, const NavFileType& inType);
+// false for a type nobody registered.
+bool FindFileType(OSType inFileType, NavFileType& outType);
+// The folder a dialog opens in: the last one chosen in this run, else the user's documents folder.
+std::string StartFolder();
+void NoteChosenFolder(const std::string& inFolder);
 // nullptr returns to Qt's dialogs; answers the provider replaced (nullptr for the default).
 NavDialogProvider* SetProvider(NavDialogProvider* inProvider);
 // The installed provider, else Qt's when a Qt application runs, else nullptr.

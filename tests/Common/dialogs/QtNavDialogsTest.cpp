@@ -59,6 +59,41 @@ TEST(QtFileDialogs, SaveAsAnswersTheFolderTheNameAndWhetherAFileIsReplaced) {
     }
 }
 
+TEST(QtFileDialogs, SaveAsGivesARegisteredTypeItsEndingAndOpensWhereTheLastSaveWent) {
+    TestQtApp();
+    TempFolder folder;
+    constexpr OSType kType = FourCC("tsTD");
+    UFileDialogs::RegisterFileType(kType, {"Test documents", "tstd"});
+    QtNavDialogs dialogs;
+    for (const std::string typed : {"Lecture 3", "Lecture 4.tstd"}) {
+        NavDialogRequest request;
+        request.fileName = "untitled";
+        request.fileType = kType;
+        bool done = false;
+        NavReplyRecord reply;
+        ASSERT_TRUE(dialogs.StartPutFile(request, [&](NavUserAction, const NavReplyRecord& r) {
+            reply = r;
+            done = true;
+        }));
+        auto* dialog = OpenDialog<QFileDialog>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->nameFilters(), QStringList{"Test documents (*.tstd)"});
+        if (typed == "Lecture 3") {
+            dialog->setDirectory(QString::fromStdString(folder.Path().string()));
+        } else {
+            EXPECT_EQ(fs::path(dialog->directory().absolutePath().toStdString()), fs::canonical(folder.Path()))
+                << "the second save starts where the first went";
+        }
+        dialog->selectFile(QString::fromStdString(typed));
+        QMetaObject::invokeMethod(dialog, "accept");
+        PumpUntil(done);
+        ASSERT_TRUE(done);
+        const std::string expected = typed == "Lecture 3" ? "Lecture 3.tstd" : typed;
+        EXPECT_EQ(QString::fromStdU16String(reply.fileName).toStdString(), expected);
+    }
+    UFileDialogs::RegisterFileType(kType, {});
+}
+
 TEST(QtFileDialogs, TheSaveChangesQuestionAnswersEachButton) {
     TestQtApp();
     QtNavDialogs dialogs;
