@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <atomic>
 #include <csignal>
+#include <exception>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -20,8 +21,10 @@
 #include "CSplashHandler.h"
 #include "EventPump.h"
 #include "Files.h"
+#include "LDocument.h"
 #include "LException.h"
 #include "MyRegisterClasses.h"
+#include "QtAlertSink.h"
 #include "QtDisplayList.h"
 #include "ResourceStore.h"
 
@@ -64,6 +67,8 @@ int main(int argc, char** argv) {
     // Windows find their displays (the full-screen board its screen, the toolbar its corner) here.
     QtDisplayList displays;
     SetDisplayList(&displays);
+    // Alerts and error reports as message boxes.
+    QtAlertSink alerts;
 
     CSplashHandler::RegisterSplashClasses();
     CApp::SetClassRegistration(MyRegisterClasses);
@@ -80,18 +85,23 @@ int main(int argc, char** argv) {
             // The launch: documents named on the command line open, else the deferred start-up runs.
             std::vector<std::string> documents = line.documents;
             UEventPump::PostFrameworkCall([&app, documents] {
-                if (documents.empty()) {
-                    app.HandleAppleEvent(ae_OpenApplication);
-                    return;
-                }
+                std::exception_ptr firstFailure;
                 for (const std::string& path : documents) {
                     FSSpec spec;
-                    if (FileSystem::MakeSpec(path, spec) == noErr) {
-                        app.OpenDocument(&spec);
-                    } else {
+                    if (FileSystem::MakeSpec(path, spec) != noErr) {
                         std::fprintf(stderr, "Corvane: %s cannot be opened\n", path.c_str());
+                        continue;
+                    }
+                    try {
+                        app.OpenDocument(&spec);
+                    } catch (...) {
+                        if (!firstFailure) firstFailure = std::current_exception();
                     }
                 }
+                // With nothing opened the window, and with it the menus, would be missing: start as a plain launch.
+                if (LDocument::sDocumentList.empty()) app.HandleAppleEvent(ae_OpenApplication);
+                // Reported as any failed command is.
+                if (firstFailure) std::rethrow_exception(firstFailure);
             });
             QTimer watch;
             QuitOnStopSignals(app, watch);
