@@ -92,6 +92,7 @@ CCorvaneDocApp::CCorvaneDocApp(const SCorvaneAppSetup& inSetup)
     ViewServices::SetSettingsSource(this);
     PageServices::SetPenSettingsSource(this);
     PageServices::SetTempFileMaker(&mTempItems);
+    SetTouchBoardHost(this);
     SnapServices::SetApplication(this);
     SnapServices::SetDocumentFinder(&CDocViewLink::FindForPane);
     mAnnotationLink = std::make_unique<CAnnotationLink>(*this);
@@ -128,6 +129,7 @@ CCorvaneDocApp::~CCorvaneDocApp() {
     ViewServices::SetSettingsSource(nullptr);
     if (PageServices::GetPenSettingsSource() == this) PageServices::SetPenSettingsSource(nullptr);
     if (PageServices::GetTempFileMaker() == &mTempItems) PageServices::SetTempFileMaker(nullptr);
+    if (&GetTouchBoardHost() == this) SetTouchBoardHost(nullptr);
     if (AnnotationServices::Get() == mAnnotationLink.get()) AnnotationServices::Set(nullptr);
     if (SnapServices::GetExport() == mSnapExport.get()) SnapServices::SetExport(nullptr);
     SnapServices::SetApplication(nullptr);
@@ -515,6 +517,10 @@ bool CCorvaneDocApp::GetTempFolder(std::filesystem::path& outFolder) {
     if (!CCorvaneTempItems::GetCorvaneTempFolder(folder, false)) return false;
     outFolder = FileSystem::PathOf(folder);
     return !outFolder.empty();
+}
+
+SInt32 CCorvaneDocApp::LivePagePositionCount() {
+    return mWhiteboard == nullptr ? -1 : SInt32(mWhiteboard->GetLivePage().GetPens().size());
 }
 
 SPenSettings CCorvaneDocApp::GetPenSettings() const {

@@ -24,6 +24,7 @@
 #include "MacOS102Shm.h"
 #include "PageServices.h"
 #include "SnapServices.h"
+#include "TouchBoardHost.h"
 #include "WhiteboardServices.h"
 
 class CBoardStatusNotifier;
@@ -51,7 +52,8 @@ class CCorvaneDocApp : public CCorvaneApp,
                        public AWhiteboardApplication,
                        public ASnapApplication,
                        public AViewSettingsSource,
-                       public APenSettingsSource {
+                       public APenSettingsSource,
+                       public ATouchBoardHost {
 public:
     // The steps of start-up, in the order they are reached.
     enum class EStartupStep {
@@ -169,6 +171,11 @@ public:
     SViewSettings GetViewSettings() const override;
     // The pen preferences new pages and board metrics take.
     SPenSettings GetPenSettings() const override;
+
+    // ATouchBoardHost: what a panel's status lights show.
+    bool AnnotationRunning() override { return GetProjectorState().mAnnotating; }
+    bool ProjectorCalibrationRunning() override { return mProjector->IsCalibrating(); }
+    SInt32 LivePagePositionCount() override;
 
 protected:
     void EventSuspend(const EventRecord& inMacEvent) override;

@@ -12,6 +12,7 @@
 #include "CWhiteboard.h"
 #include "Files.h"
 #include "PageServices.h"
+#include "TouchBoardHost.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ TEST_F(StatusNotifier, ASuppressionAskedBeforeTheNotifierExistsReachesIt) {
 
 }  // namespace
 
-TEST_F(Startup, NewPagesTakeThePenPreferencesAndPictureCopiesGoToThePrivateFolder) {
+TEST_F(Startup, InstallsThePenPreferencesThePictureCopiesFolderAndThePanelLightsSource) {
     CCorvaneDocApp& app = Start();
     CPenPrefs& pens = app.GetCorvanePrefs()->mSettings.mPen;
     pens.mCustomColor = RGBColor{0x1234, 0x5678, 0x9ABC};
@@ -223,7 +224,11 @@ TEST_F(Startup, NewPagesTakeThePenPreferencesAndPictureCopiesGoToThePrivateFolde
     std::filesystem::path copy;
     ASSERT_TRUE(maker->CreateTempFile(copy));
     EXPECT_TRUE(std::filesystem::exists(copy));
+    // A panel's in-use light follows the live page.
+    AppTest::DrawDot(app.GetWhiteboard()->GetLivePage());
+    EXPECT_EQ(GetTouchBoardHost().LivePagePositionCount(), 2);
     QuitAndEnd();
+    EXPECT_EQ(GetTouchBoardHost().LivePagePositionCount(), 0) << "the stand-in again";
     EXPECT_EQ(PageServices::GetTempFileMaker(), nullptr);
     EXPECT_EQ(PageServices::GetPenSettingsSource(), nullptr);
 }
