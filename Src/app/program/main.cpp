@@ -18,7 +18,9 @@
 #include "CCorvaneCommandLine.h"
 #include "CCorvaneDBusAdaptor.h"
 #include "CCorvaneDocApp.h"
+#include "CDesktopServices.h"
 #include "CSplashHandler.h"
+#include "CWavePlayer.h"
 #include "EventPump.h"
 #include "Files.h"
 #include "LDocument.h"
@@ -67,8 +69,14 @@ int main(int argc, char** argv) {
     // Windows find their displays (the full-screen board its screen, the toolbar its corner) here.
     QtDisplayList displays;
     SetDisplayList(&displays);
-    // Alerts and error reports as message boxes.
+    // Alerts and error reports as message boxes; sounds, help pages and attention requests through the desktop.
     QtAlertSink alerts;
+    CWavePlayer sounds;
+    CCorvaneSounds::SetSoundSink(&sounds);
+    CDesktopHelpViewer helpViewer;
+    CCorvaneHelp::SetViewer(&helpViewer);
+    CDesktopAttention attention;
+    CUserAttention::SetSink(&attention);
 
     CSplashHandler::RegisterSplashClasses();
     CApp::SetClassRegistration(MyRegisterClasses);
