@@ -18,16 +18,13 @@
 #include "CCorvaneCommandLine.h"
 #include "CCorvaneDBusAdaptor.h"
 #include "CCorvaneDocApp.h"
-#include "CDesktopServices.h"
+#include "CDesktopSession.h"
 #include "CSplashHandler.h"
-#include "CWavePlayer.h"
 #include "EventPump.h"
 #include "Files.h"
 #include "LDocument.h"
 #include "LException.h"
 #include "MyRegisterClasses.h"
-#include "QtAlertSink.h"
-#include "QtDisplayList.h"
 #include "ResourceStore.h"
 
 namespace {
@@ -66,17 +63,7 @@ int main(int argc, char** argv) {
         return line.help ? 0 : 2;
     }
     CCarbonXSerialPort::SetExtraPortPaths(line.ports);
-    // Windows find their displays (the full-screen board its screen, the toolbar its corner) here.
-    QtDisplayList displays;
-    SetDisplayList(&displays);
-    // Alerts and error reports as message boxes; sounds, help pages and attention requests through the desktop.
-    QtAlertSink alerts;
-    CWavePlayer sounds;
-    CCorvaneSounds::SetSoundSink(&sounds);
-    CDesktopHelpViewer helpViewer;
-    CCorvaneHelp::SetViewer(&helpViewer);
-    CDesktopAttention attention;
-    CUserAttention::SetSink(&attention);
+    const CDesktopSession desktop;
 
     CSplashHandler::RegisterSplashClasses();
     CApp::SetClassRegistration(MyRegisterClasses);
