@@ -26,9 +26,28 @@ CCorvanePrefs::CCorvanePrefs(CWhiteboard* whiteboard) : mWhiteboard(whiteboard) 
     SetCreatorAndName(kCreator, name);
     if (mWhiteboard != nullptr) AddStreamSubordinate(*mWhiteboard, 1);
     AddStreamSubordinate(mSettings, 1);
+    BoardSettings::SetSource(this);
 }
 
-CCorvanePrefs::~CCorvanePrefs() { SetPrintRecord(nullptr); }
+CCorvanePrefs::~CCorvanePrefs() {
+    if (BoardSettings::GetSource() == this) BoardSettings::SetSource(nullptr);
+    SetPrintRecord(nullptr);
+}
+
+SBoardSettings CCorvanePrefs::GetBoardSettings() const {
+    SBoardSettings board;
+    board.mButtonSound = mSettings.mSound.mButtonSound;
+    board.mPenTouchSound = mSettings.mSound.mPenTouchSound;
+    board.mErrorSound = mSettings.mSound.mErrorSound;
+    board.mEraserTouchSound = mSettings.mSound.mEraserTouchSound;
+    board.mDefaultPen = mSettings.mPen.mDefaultPenKind;
+    board.mAutoPenReturn = mSettings.mPen.mAutoReturnToPen;
+    board.mAutoPenSeconds = mSettings.mPen.mAutoReturnSeconds;
+    board.mPenSize = mSettings.mPen.mPenSize;
+    board.mSoftKeysOn = mSettings.mLaser.mSoftKeyStrip;
+    board.mStripPosition = mSettings.mLaser.mSoftKeyPosition;
+    return board;
+}
 
 void CCorvanePrefs::SetPrintRecord(Handle record) {
     if (record == mPrintRecord) return;

@@ -12,16 +12,21 @@
 #include "CPreferences.h"
 #include "Handle.h"
 #include "LBroadcaster.h"
+#include "BoardSettings.h"
 #include "WhiteboardServices.h"
 
 class CWhiteboard;
 
-class CCorvanePrefs : public CPreferences, public LBroadcaster, public AWhiteboardSettings {
+class CCorvanePrefs : public CPreferences,
+                      public LBroadcaster,
+                      public AWhiteboardSettings,
+                      public ABoardSettingsSource {
 public:
     static constexpr SInt32 kVersion = 28;
     static constexpr ResIDT kNameStrings = 1000;
 
-    // Touches no file; without a board manager the file holds none.
+    // Touches no file; without a board manager the file holds none. While it lives the boards read their
+    // settings here.
     explicit CCorvanePrefs(CWhiteboard* whiteboard);
     ~CCorvanePrefs() override;
     CCorvanePrefs(const CCorvanePrefs&) = delete;
@@ -49,6 +54,10 @@ public:
     bool UseSavedCalibration() override { return mSettings.mProjector.mKeepCalibration; }
     void InvalidateSavedCalibration() override;
     void SavePreferences() override { CPreferences::SavePreferences(); }
+
+    // What the boards read: their sounds, the starting pen and its return, the pen size, the soft keys.
+    SBoardSettings GetBoardSettings() const override;
+    LBroadcaster* GetPreferencesBroadcaster() const override { return const_cast<CCorvanePrefs*>(this); }
 
     CWhiteboard* GetWhiteboard() const { return mWhiteboard; }
 

@@ -56,3 +56,21 @@ TEST_F(PreferencesTest, ReadsTheDocumentsAndThePrintRecordAndRefusesCountsTheFil
         }
     }
 }
+
+TEST(BoardSettingsSource, TheBoardsReadTheirSettingsFromThePreferencesWhileTheyLive) {
+    {
+        CCorvanePrefs prefs(nullptr);
+        prefs.mSettings.mSound.mPenTouchSound = 4;
+        prefs.mSettings.mPen.mDefaultPenKind = 2003;
+        prefs.mSettings.mPen.mAutoReturnSeconds = 12;
+        prefs.mSettings.mLaser.mSoftKeyPosition = 3;
+        const SBoardSettings read = BoardSettings::Current();
+        EXPECT_EQ(read.mPenTouchSound, 4);
+        EXPECT_EQ(read.mDefaultPen, 2003);
+        EXPECT_EQ(read.mAutoPenSeconds, 12);
+        EXPECT_EQ(read.mStripPosition, 3);
+        EXPECT_EQ(BoardSettings::GetSource()->GetPreferencesBroadcaster(), &prefs) << "boards hear its changes";
+    }
+    EXPECT_EQ(BoardSettings::GetSource(), nullptr);
+    EXPECT_EQ(BoardSettings::Current().mDefaultPen, SBoardSettings{}.mDefaultPen);
+}
