@@ -9,6 +9,10 @@
 
 namespace {
 
+// The library's own complaints (no device, no configuration) would go to standard error on every sound;
+// the player reports the one thing that matters, no output, itself.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
 // The few calls of the audio library, found at run time so the program also runs where it is missing.
 struct AlsaCalls {
     decltype(&snd_pcm_open) open = nullptr;
@@ -27,6 +31,10 @@ struct AlsaCalls {
         recover = reinterpret_cast<decltype(recover)>(::dlsym(library, "snd_pcm_recover"));
         drain = reinterpret_cast<decltype(drain)>(::dlsym(library, "snd_pcm_drain"));
         close = reinterpret_cast<decltype(close)>(::dlsym(library, "snd_pcm_close"));
+        if (auto quiet = reinterpret_cast<decltype(&snd_lib_error_set_handler)>(
+                ::dlsym(library, "snd_lib_error_set_handler"))) {
+            quiet(IgnoreAlsaError);
+        }
         return open && setParams && write && recover && drain && close;
     }
 };
