@@ -24,7 +24,7 @@ using Ac = CAppCommandTable::EAction;
 constexpr std::array kRules = {
     R{cmd_New, En::Always, Mk::None, Ac::LeaveToFramework},
     R{cmd_Preferences, En::PreferencesDialog, Mk::None, Ac::Preferences},
-    R{cmd_ConfigureBoard, En::Always, Mk::None, Ac::ConfigureBoard},
+    R{cmd_ConfigureBoard, En::BoardDialogs, Mk::None, Ac::ConfigureBoard},
     R{cmd_ToggleProjector, En::ProjectorSwitchable, Mk::ProjectorOn, Ac::ToggleProjector},
     R{cmd_ExportImage, En::Never, Mk::None, Ac::Nothing},
     R{cmd_CalibrateHardware, En::ControlKeyHeld, Mk::None, Ac::CalibrateHardware},
@@ -65,8 +65,11 @@ bool CAppCommandTable::FindStatus(CCorvaneDocApp& inApp, CommandT inCommand, Boo
             // The stand-in projector is no projector: there is nothing to switch.
             outEnabled = inApp.mProjectorFeature && inApp.HasProjector() && !inApp.GetProjector().IsAutomatic();
             break;
-        case EEnable::ControlKeyHeld: outEnabled = (GetCurrentKeyModifiers() & controlKey) != 0; break;
+        case EEnable::ControlKeyHeld:
+            outEnabled = (GetCurrentKeyModifiers() & controlKey) != 0 && Whiteboard(inApp).HasDialogs();
+            break;
         case EEnable::PreferencesDialog: outEnabled = inApp.HasPreferencesDialog(); break;
+        case EEnable::BoardDialogs: outEnabled = Whiteboard(inApp).HasDialogs(); break;
     }
     bool marked = false;
     switch (rule->mark) {

@@ -63,6 +63,8 @@ CWhiteboard::~CWhiteboard() {
     mDeferred.clear();
 }
 
+bool CWhiteboard::HasDialogs() const { return mServices.dialogs != &gNoDialogs; }
+
 void CWhiteboard::SetServices(const SWhiteboardServices& services) {
     mServices.application = services.application ? services.application : &gNoApplication;
     mServices.projector = services.projector ? services.projector : &gNoProjector;

@@ -47,6 +47,8 @@ public:
     CWhiteboard& operator=(const CWhiteboard&) = delete;
 
     void SetServices(const SWhiteboardServices& services);
+    // Configuring and calibrating need the board selection and calibration dialogs; false while none are given.
+    bool HasDialogs() const;
 
     // Requests to every configured board.
     void SetBoardColor(int penKind);

@@ -5,6 +5,7 @@
 
 #include "../startup/AppTestSupport.h"
 #include "AppCommands.h"
+#include "CWhiteboard.h"
 #include "CCorvanePrefs.h"
 #include "CCorvaneTrayMenu.h"
 #include "CCorvaneSettings.h"
@@ -57,7 +58,7 @@ TEST_F(AppCommands, StatusWithoutProjectorOrPreferencesDialog) {
     const Row rows[] = {
         {cmd_New, true, false},
         {cmd_Preferences, false, false},        // no dialog installed
-        {cmd_ConfigureBoard, true, false},
+        {cmd_ConfigureBoard, false, false},     // no board selection dialog installed
         {cmd_ToggleProjector, false, true},     // no projector to switch
         {cmd_ExportImage, false, false},        // the views export
         {cmd_CalibrateHardware, false, false},  // Control is not held
@@ -76,12 +77,18 @@ TEST_F(AppCommands, StatusWithoutProjectorOrPreferencesDialog) {
     }
 }
 
-TEST_F(AppCommands, CalibrateHardwareFollowsTheControlKey) {
+TEST_F(AppCommands, ConfiguringNeedsTheBoardDialogsAndCalibratingTheControlKeyToo) {
     CCorvaneDocApp& app = Start();
     UEventPump::SetModifierSource([] { return EventModifiers(controlKey); });
+    EXPECT_FALSE(StatusOf(app, cmd_CalibrateHardware).enabled) << "no dialog to calibrate with";
+    AWhiteboardDialogs dialogs;
+    app.GetWhiteboard()->SetServices({&app, nullptr, app.GetCorvanePrefs(), &dialogs});
+    EXPECT_TRUE(StatusOf(app, cmd_ConfigureBoard).enabled);
     EXPECT_TRUE(StatusOf(app, cmd_CalibrateHardware).enabled);
     UEventPump::SetModifierSource([] { return EventModifiers(0); });
     EXPECT_FALSE(StatusOf(app, cmd_CalibrateHardware).enabled);
+    EXPECT_TRUE(StatusOf(app, cmd_ConfigureBoard).enabled);
+    app.GetWhiteboard()->SetServices({&app, nullptr, app.GetCorvanePrefs(), nullptr});
 }
 
 TEST_F(AppCommands, ReplayTogglesFlipTheLiveSettingsWithoutRewritingTheFileUntilQuit) {
