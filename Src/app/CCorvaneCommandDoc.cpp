@@ -68,7 +68,10 @@ using Mk = CCorvaneCommandDoc::EMark;
 using Ac = CCorvaneCommandDoc::EAction;
 
 constexpr std::array kRules = {
-    // Import, print preview, publishing and mail wait for their services.
+    // Import, printing, print preview, publishing and mail wait for their services.
+    R{cmd_PageSetup, En::Never, Mk::None, Ac::Unavailable},
+    R{cmd_Print, En::Never, Mk::None, Ac::Unavailable},
+    R{cmd_PrintOne, En::Never, Mk::None, Ac::Unavailable},
     R{cmd_FullScreenOn, En::FullBoardHidden, Mk::None, Ac::FullScreenOn},
     R{cmd_ToggleFullScreen, En::Always, Mk::FullBoard, Ac::ToggleFullScreen},
     R{cmd_FullScreenOff, En::FullBoardVisible, Mk::None, Ac::FullScreenOff},
