@@ -155,6 +155,15 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGPIPE, SIG_IGN);
+    // The stop signals are let in only while the loop waits (ppoll), so one that comes just before the
+    // wait ends it instead of being noticed only after a wait that may never end.
+    sigset_t stopSignals, waitMask;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
+    sigdelset(&waitMask, SIGINT);
+    sigdelset(&waitMask, SIGTERM);
 
     std::deque<SimStep> steps;
     if (!o.script.empty()) {
@@ -238,7 +247,9 @@ int main(int argc, char** argv) {
             pollfd fds[2] = {{pty.MasterFd(), short(POLLIN | (hostFull ? POLLOUT : 0)), 0}, {STDIN_FILENO, POLLIN, 0}};
             int count = stdinOpen && !quit ? 2 : 1;
             if (quit) timeout = 20;
-            if (poll(fds, nfds_t(count), timeout) < 0 && errno != EINTR) throw std::runtime_error("poll failed");
+            timespec wait{timeout / 1000, (timeout % 1000) * 1000000L};
+            if (ppoll(fds, nfds_t(count), timeout < 0 ? nullptr : &wait, &waitMask) < 0 && errno != EINTR)
+                throw std::runtime_error("poll failed");
 
             if (fds[0].revents & POLLIN) {
                 ssize_t n = read(pty.MasterFd(), buffer, sizeof buffer);
