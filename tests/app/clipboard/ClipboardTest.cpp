@@ -245,6 +245,20 @@ TEST_F(Clipboard, APictureIsPutWithItsText) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "notes");
 }
 
+TEST_F(Clipboard, APictureThatCannotBeMadeIsNotRenderedNorAskedForAfterQuitting) {
+    auto narrow = std::make_unique<CPenList>(0, 0);  // too narrow to draw at the export size
+    narrow->SetMetrics(CBoardMetrics(1, 1, 0.0001, 100.0, 0.16, false));
+    Scrap().PutVectorData(narrow.get());
+    EXPECT_TRUE(Requested(kPictureMime).empty());
+    EXPECT_EQ(Pages(Requested(kPagesMime)).size(), 1u) << "the pages are rendered all the same";
+
+    QuitAndEnd();
+    const QMimeData* left = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(left, nullptr);
+    EXPECT_TRUE(left->hasFormat(kPictureMime)) << "still promised";
+    EXPECT_TRUE(Requested(kPictureMime).empty());
+}
+
 // The application's snapshot list asks the bridge whether it can paste.
 class ClipboardInTheWindow : public Clipboard {
 protected:
