@@ -200,8 +200,8 @@ private:
     std::unique_ptr<CBoardStatusNotifier> mNotifier;
     std::unique_ptr<CAnnotationLink> mAnnotationLink;
     std::unique_ptr<CNoSnapExport> mSnapExport;
-    CCorvaneScrap mScrap;
     CCorvaneTempItems mTempItems;  // the disk copies of the pages' pictures
+    CCorvaneScrap mScrap;          // after the disk copies: its last promises may still draw pages
     ACorvaneProjector* mProjector;
     bool mStartupPending = false;
     bool mWaitingForActiveBoard = false;

@@ -89,16 +89,13 @@ CCorvaneScrap::~CCorvaneScrap() {
     } catch (...) {
         LogDiagnostic("The clipboard's promises could not be rendered at quit");
     }
-    *mKeeperTarget = nullptr;
     UnloadScrap();
 }
-
-void CCorvaneScrap::DropPrivateClip() { mPrivateClip.clear(); }
 
 void CCorvaneScrap::ScrapSync() {
     const ScrapRef current = CurrentScrap();
     if (current == mScrap) return;
-    DropPrivateClip();
+    mPrivateClip.clear();
     mScrap = current;
 }
 

@@ -52,12 +52,10 @@ public:
     const std::vector<std::unique_ptr<CPenList>>& GetPrivateClip() const { return mPrivateClip; }
 
 private:
-    void DropPrivateClip();
-
     std::vector<std::unique_ptr<CPenList>> mPrivateClip;
     ScrapRef mScrap = nullptr;  // the clipboard the private clip belongs to
-    // The promise keepers registered with the clipboard reach the bridge only while this lives:
-    // the clipboard may outlive the bridge holding a promise that could not be kept.
+    // The promise keepers registered with the clipboard reach the bridge only while it lives (this goes
+    // with it): the clipboard may outlive the bridge holding a promise that could not be kept.
     std::shared_ptr<CCorvaneScrap*> mKeeperTarget;
 };
 
