@@ -99,6 +99,7 @@ CCorvaneDocApp::CCorvaneDocApp(const SCorvaneAppSetup& inSetup)
     AnnotationServices::Set(mAnnotationLink.get());
     mSnapExport = std::make_unique<CNoSnapExport>();
     SnapServices::SetExport(mSnapExport.get());
+    SnapServices::SetClipboard(&mScrap);
 
     if (inSetup.trayMenu) {
         try {
@@ -114,6 +115,12 @@ CCorvaneDocApp::~CCorvaneDocApp() {
     // Nothing below may escape a destructor; each step goes on after a failure of the one before.
     try {
         mProjector->TurnOff();
+    } catch (...) {
+    }
+    // Rendered while the preferences that size the picture are still there: the clipboard keeps the pages
+    // for other programs after this one has gone.
+    try {
+        CallInScrapPromises();
     } catch (...) {
     }
     try {
@@ -132,6 +139,7 @@ CCorvaneDocApp::~CCorvaneDocApp() {
     if (&GetTouchBoardHost() == this) SetTouchBoardHost(nullptr);
     if (AnnotationServices::Get() == mAnnotationLink.get()) AnnotationServices::Set(nullptr);
     if (SnapServices::GetExport() == mSnapExport.get()) SnapServices::SetExport(nullptr);
+    if (SnapServices::GetClipboard() == &mScrap) SnapServices::SetClipboard(nullptr);
     SnapServices::SetApplication(nullptr);
     SnapServices::SetDocumentFinder(nullptr);
     if (CCorvaneDoc::GetHost() == this) {
@@ -573,6 +581,7 @@ void CCorvaneDocApp::EventResume(const EventRecord& inMacEvent) {
     CCorvaneApp::EventResume(inMacEvent);
     BroadcastMessage(msg_AppResumed);
     if (auto* board = dynamic_cast<CFullBoardScreen*>(UDesktop::FetchTopRegular())) board->ActivateFullScreen();
+    mScrap.ScrapSync();
     mProjector->ResumedApplication();
     RequireWhiteboard().Resume();
 }

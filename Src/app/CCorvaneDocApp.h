@@ -16,6 +16,7 @@
 #include "ACorvaneDocHost.h"
 #include "ACorvaneProjector.h"
 #include "CCorvaneApp.h"
+#include "CCorvaneScrap.h"
 #include "CMerrowindCommunication.h"
 #include "CWhiteboardLinks.h"
 #include "LBroadcaster.h"
@@ -136,6 +137,8 @@ public:
     void DesktopDeactivateSelf() override;
     void DesktopActivateSelf() override;
     CWhiteboard* GetWhiteboard() const { return mWhiteboard; }
+    // The clipboard bridge: copy and cut put pages there, paste takes copies back.
+    CCorvaneScrap& GetScrap() { return mScrap; }
 
     // Capability flags (set by the start gate).
     bool mHasWindowManager = false;
@@ -198,6 +201,7 @@ private:
     std::unique_ptr<CAnnotationLink> mAnnotationLink;
     std::unique_ptr<CNoSnapExport> mSnapExport;
     CCorvaneTempItems mTempItems;  // the disk copies of the pages' pictures
+    CCorvaneScrap mScrap;          // after the disk copies: its last promises may still draw pages
     ACorvaneProjector* mProjector;
     bool mStartupPending = false;
     bool mWaitingForActiveBoard = false;
