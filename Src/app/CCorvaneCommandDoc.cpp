@@ -163,17 +163,13 @@ bool CCorvaneCommandDoc::AllowsButton(MessageT inButton, const SButtonFacts& inF
 }
 
 CCorvaneCommandDoc::CCorvaneCommandDoc(LCommander* inSuper, FSSpec* inSpec, LBroadcaster* inBoardEvents)
-    : CCorvaneDoc(inSuper, inSpec), mBoardEvents(inBoardEvents) {
-    if (mBoardEvents != nullptr) mBoardEvents->AddListener(this);
+    : CCorvaneDoc(inSuper, inSpec) {
+    if (inBoardEvents != nullptr) inBoardEvents->AddListener(this);
     // The replay plays the page the window shows, and walks the snapshots through this document.
     if (CCorvaneWindow* window = Window()) {
         window->AddListener(this);
         GetReplay().SetOwnerDoc(dynamic_cast<AViewDocument*>(CDocViewLink::FindForPane(window)));
     }
-}
-
-CCorvaneCommandDoc::~CCorvaneCommandDoc() {
-    if (mBoardEvents != nullptr) mBoardEvents->RemoveListener(this);
 }
 
 CCorvaneWindow* CCorvaneCommandDoc::Window() const { return dynamic_cast<CCorvaneWindow*>(GetDocWindow()); }

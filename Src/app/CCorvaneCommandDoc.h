@@ -75,8 +75,8 @@ public:
     static bool AllowsButton(MessageT inButton, const SButtonFacts& inFacts);
 
     // inBoardEvents: the board manager, whose buttons and tools the document follows.
+    // The document stops listening by itself when either of the two goes first.
     CCorvaneCommandDoc(LCommander* inSuper, FSSpec* inSpec, LBroadcaster* inBoardEvents);
-    ~CCorvaneCommandDoc() override;
 
     bool ObeyCommand(CommandT inCommand, void* ioParam) override;
     void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
@@ -109,6 +109,4 @@ private:
     void FollowShownBoard(const SSelectBoard* inShown);
     // The projector ends what it presents; with nothing to end, full-screen mode ends.
     void LeaveAnnotation();
-
-    LBroadcaster* mBoardEvents;
 };
