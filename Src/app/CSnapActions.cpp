@@ -127,6 +127,7 @@ void CDuplicateSnapAction::RedoSelf() {
 
 void CDuplicateSnapAction::UndoSelf() {
     CPenList* page = GetPenList();
-    mDoc.GetSnapList().DeleteSnap(page);
+    // As a removal of the list, so the window stops showing the page first.
+    mDoc.GetSnapList().DeleteSnaps({page});
     mTakenOut.reset(page);
 }

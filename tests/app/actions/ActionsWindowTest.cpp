@@ -4,6 +4,7 @@
 #include "CSnapGroup.h"
 #include "CSnapPane.h"
 #include "Events.h"
+#include "SnapMessages.h"
 
 namespace {
 
@@ -75,6 +76,22 @@ TEST_F(SnapshotEditing, CutThenPasteMovesTheSnapshotToTheEnd) {
     LCommander::SwitchTarget(mListView);
     EXPECT_TRUE(Command(cmd_Paste));
     EXPECT_EQ(Titles(), "BCA");
+}
+
+TEST_F(SnapshotEditing, UndoingADuplicateStopsShowingTheCopyItTakesOut) {
+    const std::vector<CPenList*> pages = AddSnaps("AB");
+    ASSERT_NE(Select(pages[1]), nullptr);
+    EXPECT_TRUE(Command(cmd_DuplicateSnap));
+    ASSERT_EQ(Titles(), "ABB");
+    CPenList* copy = Snaps()[2];
+    mWindow->SelectSnap(copy);
+    ASSERT_EQ(mWindow->GetShownSnap(), copy);
+
+    EXPECT_TRUE(mDoc->ProcessCommand(cmd_Undo));
+    EXPECT_EQ(Snaps(), pages);
+    EXPECT_NE(mWindow->GetShownSnap(), copy);
+    EXPECT_TRUE(mDoc->ProcessCommand(cmd_Undo));
+    EXPECT_EQ(Titles(), "ABB");
 }
 
 }  // namespace
