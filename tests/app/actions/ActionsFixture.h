@@ -43,6 +43,12 @@ protected:
         mListView = dynamic_cast<CSnapListView*>(mWindow->FindPaneByID(FourCC("ThmL")));
         ASSERT_NE(mListView, nullptr);
     }
+    // The documents close with their held actions, as at the end of a run.
+    void TearDown() override {
+        if (mDoc != nullptr) mDoc->DocSetModified(false);
+        if (mApp) QuitAndEnd();
+        DocumentCommandFixture::TearDown();
+    }
 
     // A page with a dot, titled.
     static CPenList* Page(const std::string& title) {

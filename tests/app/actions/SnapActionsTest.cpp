@@ -39,7 +39,8 @@ TEST_P(SnapRemoval, TakesThePagesOutAndUndoPutsEachBackAtItsIndex) {
     const std::vector<CPenList*> pages = AddSnaps("ABCD");
     std::vector<CPenList*> selected;
     for (const char* s = c.selected; *s != 0; ++s) selected.push_back(pages[size_t(*s - 'A')]);
-    mApp->GetScrap().PutVectorData(Page("X"));
+    const std::unique_ptr<CPenList> clip(Page("X"));
+    mApp->GetScrap().PutVectorData(clip.get());
     mDoc->DocSetModified(false);
 
     Post(MakeRemoval(c.index, selected));
