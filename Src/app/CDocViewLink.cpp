@@ -17,7 +17,8 @@ std::map<CCorvaneDoc*, std::unique_ptr<CDocViewLink>>& Links() {
 }
 
 // The action, or nullptr when it would act on no page at all.
-LAction* UnlessEmpty(std::unique_ptr<CRemoveSnapsAction> inAction) {
+template <typename Action>
+LAction* UnlessEmpty(std::unique_ptr<Action> inAction) {
     return inAction->GetPages().empty() ? nullptr : inAction.release();
 }
 
@@ -107,13 +108,11 @@ LAction* CDocViewLink::MakeSnapGroupAction(int inActionIndex, CSnapGroup& inGrou
 }
 
 LAction* CDocViewLink::MakeDuplicateSnapGroupAction(CSnapGroup& inGroup, int inInsertAt) {
-    auto action = std::make_unique<CDuplicateSnapGroupAction>(mDoc, inGroup, inInsertAt);
-    return action->GetPages().empty() ? nullptr : action.release();
+    return UnlessEmpty(std::make_unique<CDuplicateSnapGroupAction>(mDoc, inGroup, inInsertAt));
 }
 
 LAction* CDocViewLink::MakePasteSnapGroupAction(std::vector<std::unique_ptr<CPenList>> inPages, int inInsertAt) {
-    auto action = std::make_unique<CPasteSnapGroupAction>(mDoc, std::move(inPages), inInsertAt);
-    return action->GetPages().empty() ? nullptr : action.release();
+    return UnlessEmpty(std::make_unique<CPasteSnapGroupAction>(mDoc, std::move(inPages), inInsertAt));
 }
 
 LAction* CDocViewLink::MakeChangeBackdropAction(CPenList* inPage, const CPicRef& inBackdrop) {
