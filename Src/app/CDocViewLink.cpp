@@ -5,12 +5,21 @@
 
 #include "CCorvaneCommandDoc.h"
 #include "CCorvaneWindow.h"
+#include "CPageActions.h"
+#include "CSnapActions.h"
+#include "CSnapGroup.h"
 
 namespace {
 
 std::map<CCorvaneDoc*, std::unique_ptr<CDocViewLink>>& Links() {
     static std::map<CCorvaneDoc*, std::unique_ptr<CDocViewLink>> links;
     return links;
+}
+
+// The action, or nullptr when it would act on no page at all.
+template <typename Action>
+LAction* UnlessEmpty(std::unique_ptr<Action> inAction) {
+    return inAction->GetPages().empty() ? nullptr : inAction.release();
 }
 
 }  // namespace
@@ -67,4 +76,53 @@ void CDocViewLink::GoFirstSnap() {
     const auto& snaps = mDoc.GetSnapList().GetSnaps();
     if (snaps.empty()) return;
     if (auto* window = dynamic_cast<CCorvaneWindow*>(mDoc.GetDocWindow())) window->SelectSnap(snaps.front());
+}
+
+LAction* CDocViewLink::MakeSnapAction(int inActionIndex, CPenList* inPage) {
+    if (inPage == nullptr) return nullptr;
+    switch (inActionIndex) {
+        case 1:
+            return UnlessEmpty(std::make_unique<CCutSnapAction>(mDoc, inPage));
+        case 2:
+            return UnlessEmpty(std::make_unique<CCopySnapAction>(mDoc, inPage));
+        case 4:
+            return UnlessEmpty(std::make_unique<CClearSnapAction>(mDoc, inPage));
+        case 7:
+            return new CDuplicateSnapAction(mDoc, *inPage);
+        default:
+            return nullptr;
+    }
+}
+
+LAction* CDocViewLink::MakeSnapGroupAction(int inActionIndex, CSnapGroup& inGroup) {
+    switch (inActionIndex) {
+        case 8:
+            return UnlessEmpty(std::make_unique<CCutSnapGroupAction>(mDoc, inGroup));
+        case 9:
+            return UnlessEmpty(std::make_unique<CCopySnapGroupAction>(mDoc, inGroup));
+        case 11:
+            return UnlessEmpty(std::make_unique<CClearSnapGroupAction>(mDoc, inGroup));
+        default:
+            return nullptr;
+    }
+}
+
+LAction* CDocViewLink::MakeDuplicateSnapGroupAction(CSnapGroup& inGroup, int inInsertAt) {
+    return UnlessEmpty(std::make_unique<CDuplicateSnapGroupAction>(mDoc, inGroup, inInsertAt));
+}
+
+LAction* CDocViewLink::MakePasteSnapGroupAction(std::vector<std::unique_ptr<CPenList>> inPages, int inInsertAt) {
+    return UnlessEmpty(std::make_unique<CPasteSnapGroupAction>(mDoc, std::move(inPages), inInsertAt));
+}
+
+LAction* CDocViewLink::MakeChangeBackdropAction(CPenList* inPage, const CPicRef& inBackdrop) {
+    return inPage != nullptr ? new CChangeBackdropAction(mDoc, inPage, inBackdrop) : nullptr;
+}
+
+LAction* CDocViewLink::MakeSetPenWidthAction(CPenList* inPage, double inOldInches, double inNewInches) {
+    return inPage != nullptr ? new CSetPenWidthAction(mDoc, inPage, inOldInches, inNewInches) : nullptr;
+}
+
+LAction* CDocViewLink::MakeSetCustomPenColorAction(CPenList* inPage, RGBColor inOldColor, RGBColor inNewColor) {
+    return inPage != nullptr ? new CSetCustomPenColorAction(mDoc, inPage, inOldColor, inNewColor) : nullptr;
 }

@@ -1,7 +1,7 @@
 // The whiteboard document as the snapshot list, the palette and the board
 // views see it: its snapshots, its broadcasts, its zoom state and the way
-// through its pages. One link stands beside each document; the undoable
-// snapshot edits of the list are not offered yet, so those edits do nothing.
+// through its pages, and the undoable actions its views post. One link stands
+// beside each document.
 #pragma once
 
 #include "SnapServices.h"
@@ -29,11 +29,14 @@ public:
     void MoveSnaps(const std::vector<CPenList*>& inPages, int inIndex) override;
     void DocSetModified(bool inModified) override;
     bool CanAddNotes() override;
-    LAction* MakeSnapAction(int, CPenList*) override { return nullptr; }
-    LAction* MakeSnapGroupAction(int, CSnapGroup&) override { return nullptr; }
-    LAction* MakeDuplicateSnapGroupAction(CSnapGroup&, int) override { return nullptr; }
-    LAction* MakePasteSnapGroupAction(std::vector<std::unique_ptr<CPenList>>, int) override { return nullptr; }
-    LAction* MakeChangeBackdropAction(CPenList*, const CPicRef&) override { return nullptr; }
+    // nullptr (nothing to post) for an unknown index and when no page is a snapshot of the document.
+    LAction* MakeSnapAction(int inActionIndex, CPenList* inPage) override;
+    LAction* MakeSnapGroupAction(int inActionIndex, CSnapGroup& inGroup) override;
+    LAction* MakeDuplicateSnapGroupAction(CSnapGroup& inGroup, int inInsertAt) override;
+    // nullptr when there are no pages to paste.
+    LAction* MakePasteSnapGroupAction(std::vector<std::unique_ptr<CPenList>> inPages, int inInsertAt) override;
+    LAction* MakeChangeBackdropAction(CPenList* inPage, const CPicRef& inBackdrop) override;
+    // Compositing the live board's notes onto a page is not offered.
     LAction* MakeAddNotesAction(CPenList*) override { return nullptr; }
 
     // AViewDocument.
@@ -43,8 +46,8 @@ public:
     void SetZoomState(SInt32 inState) override;
     void GoNextSnap() override;
     void GoFirstSnap() override;
-    LAction* MakeSetPenWidthAction(CPenList*, double, double) override { return nullptr; }
-    LAction* MakeSetCustomPenColorAction(CPenList*, RGBColor, RGBColor) override { return nullptr; }
+    LAction* MakeSetPenWidthAction(CPenList* inPage, double inOldInches, double inNewInches) override;
+    LAction* MakeSetCustomPenColorAction(CPenList* inPage, RGBColor inOldColor, RGBColor inNewColor) override;
 
 private:
     CCorvaneDoc& mDoc;

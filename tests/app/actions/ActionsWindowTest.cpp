@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "ActionsFixture.h"
+#include "CSnapGroup.h"
+#include "CSnapPane.h"
+#include "Events.h"
+#include "SnapMessages.h"
+
+namespace {
+
+using ActionTest::ActionsFixture;
+
+class SnapshotEditing : public ActionsFixture {
+protected:
+    CSnapPane* Select(CPenList* page) {
+        CSnapPane* pane = mListView->FindSnap(page);
+        EXPECT_NE(pane, nullptr);
+        if (pane != nullptr) LCommander::SwitchTarget(pane);
+        return pane;
+    }
+    static EventRecord DeleteKey() {
+        EventRecord key{};
+        key.what = keyDown;
+        key.message = char_Backspace;
+        return key;
+    }
+    static bool Command(CommandT command) { return LCommander::GetTarget()->ProcessCommand(command); }
+};
+
+TEST_F(SnapshotEditing, TheDeleteKeyOnASelectedSnapshotRemovesItAndUndoBringsItBack) {
+    const std::vector<CPenList*> pages = AddSnaps("ABC");
+    ASSERT_NE(Select(pages[1]), nullptr);
+    EXPECT_TRUE(LCommander::GetTarget()->ProcessKeyPress(DeleteKey()));
+    EXPECT_EQ(Titles(), "AC");
+    EXPECT_EQ(mListView->CountSnaps(), 2);
+
+    EXPECT_TRUE(Command(cmd_Undo));
+    EXPECT_EQ(Snaps(), pages);
+    EXPECT_EQ(mListView->CountSnaps(), 3);
+
+    ASSERT_NE(Select(pages[2]), nullptr);
+    EXPECT_TRUE(Command(cmd_Clear));
+    EXPECT_EQ(Titles(), "AB");
+}
+
+TEST_F(SnapshotEditing, TheDeleteKeyOnASelectionRemovesItsPagesAndUndoBringsThemBack) {
+    const std::vector<CPenList*> pages = AddSnaps("ABCD");
+    mListView->GetSnapGroup()->SetGroup({pages[0], pages[2]});
+    ASSERT_EQ(LCommander::GetTarget(), mListView->GetSnapGroup());
+    EXPECT_TRUE(LCommander::GetTarget()->ProcessKeyPress(DeleteKey()));
+    EXPECT_EQ(Titles(), "BD");
+    EXPECT_TRUE(Command(cmd_Undo));
+    EXPECT_EQ(Snaps(), pages);
+}
+
+TEST_F(SnapshotEditing, CopyThenPasteAddsACopyAndUndoTakesItOut) {
+    const std::vector<CPenList*> pages = AddSnaps("AB");
+    ASSERT_NE(Select(pages[0]), nullptr);
+    EXPECT_TRUE(Command(cmd_Copy));
+    EXPECT_EQ(Titles(), "AB");
+
+    LCommander::SwitchTarget(mListView);
+    EXPECT_TRUE(Command(cmd_Paste));
+    ASSERT_EQ(Titles(), "ABA");
+    EXPECT_NE(Snaps()[2], pages[0]);
+    EXPECT_EQ(mListView->CountSnaps(), 3);
+    EXPECT_TRUE(Command(cmd_Undo));
+    EXPECT_EQ(Snaps(), pages);
+}
+
+TEST_F(SnapshotEditing, CutThenPasteMovesTheSnapshotToTheEnd) {
+    const std::vector<CPenList*> pages = AddSnaps("ABC");
+    ASSERT_NE(Select(pages[0]), nullptr);
+    EXPECT_TRUE(Command(cmd_Cut));
+    EXPECT_EQ(Titles(), "BC");
+    LCommander::SwitchTarget(mListView);
+    EXPECT_TRUE(Command(cmd_Paste));
+    EXPECT_EQ(Titles(), "BCA");
+}
+
+TEST_F(SnapshotEditing, UndoingADuplicateStopsShowingTheCopyItTakesOut) {
+    const std::vector<CPenList*> pages = AddSnaps("AB");
+    ASSERT_NE(Select(pages[1]), nullptr);
+    EXPECT_TRUE(Command(cmd_DuplicateSnap));
+    ASSERT_EQ(Titles(), "ABB");
+    CPenList* copy = Snaps()[2];
+    mWindow->SelectSnap(copy);
+    ASSERT_EQ(mWindow->GetShownSnap(), copy);
+
+    EXPECT_TRUE(mDoc->ProcessCommand(cmd_Undo));
+    EXPECT_EQ(Snaps(), pages);
+    EXPECT_NE(mWindow->GetShownSnap(), copy);
+    EXPECT_TRUE(mDoc->ProcessCommand(cmd_Undo));
+    EXPECT_EQ(Titles(), "ABB");
+}
+
+}  // namespace
