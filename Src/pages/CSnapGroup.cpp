@@ -16,7 +16,11 @@ LBroadcaster* AsBroadcaster(CPenList* page) { return static_cast<LBroadcaster*>(
 
 }  // namespace
 
-bool IsDeleteKey(const EventRecord& inKeyEvent) { return (inKeyEvent.message & charCodeMask) == char_Backspace; }
+// Backspace, and the Delete key PC keyboards have beside it.
+bool IsDeleteKey(const EventRecord& inKeyEvent) {
+    const auto character = UInt8(inKeyEvent.message & charCodeMask);
+    return character == char_Backspace || character == char_FwdDelete;
+}
 
 CSnapGroup::CSnapGroup(LCommander* inSuper, ASnapDocument* inDoc) : LCommander(inSuper), mDoc(inDoc) {}
 

@@ -18,10 +18,10 @@ protected:
         if (pane != nullptr) LCommander::SwitchTarget(pane);
         return pane;
     }
-    static EventRecord DeleteKey() {
+    static EventRecord DeleteKey(UInt8 character = char_Backspace) {
         EventRecord key{};
         key.what = keyDown;
-        key.message = char_Backspace;
+        key.message = character;
         return key;
     }
     static bool Command(CommandT command) { return LCommander::GetTarget()->ProcessCommand(command); }
@@ -41,6 +41,10 @@ TEST_F(SnapshotEditing, TheDeleteKeyOnASelectedSnapshotRemovesItAndUndoBringsItB
     ASSERT_NE(Select(pages[2]), nullptr);
     EXPECT_TRUE(Command(cmd_Clear));
     EXPECT_EQ(Titles(), "AB");
+
+    ASSERT_NE(Select(pages[0]), nullptr);
+    EXPECT_TRUE(LCommander::GetTarget()->ProcessKeyPress(DeleteKey(char_FwdDelete))) << "a PC keyboard's Delete";
+    EXPECT_EQ(Titles(), "B");
 }
 
 TEST_F(SnapshotEditing, TheDeleteKeyOnASelectionRemovesItsPagesAndUndoBringsThemBack) {
