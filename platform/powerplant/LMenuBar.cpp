@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <algorithm>
 
 #include "BigEndian.h"
 #include "EventPump.h"
@@ -121,18 +122,27 @@ void LMenuBar::MenuAble(ResIDT inMenuID, SInt16 inItem, bool inEnabled) {
     }
 }
 
+std::vector<QAction*> LMenuBar::ActionsOf(std::size_t inMenu, std::size_t inItem) const {
+    std::vector<QAction*> actions;
+    for (const QPointer<QMenuBar>& bar : mQtBars) {
+        if (bar.isNull() || inMenu >= std::size_t(bar->actions().size())) continue;
+        const QMenu* qtMenu = bar->actions()[int(inMenu)]->menu();
+        if (qtMenu != nullptr && inItem < std::size_t(qtMenu->actions().size())) {
+            actions.push_back(qtMenu->actions()[int(inItem)]);
+        }
+    }
+    return actions;
+}
+
 bool LMenuBar::SetCommandText(CommandT inCommand, const std::string& inText) {
     bool found = false;
     for (std::size_t i = 0; i < mMenus.size(); ++i) {
-        QMenu* qtMenu = nullptr;
-        if (mQtBar != nullptr && i < std::size_t(mQtBar->actions().size())) qtMenu = mQtBar->actions()[int(i)]->menu();
         for (std::size_t j = 0; j < mMenus[i].items.size(); ++j) {
             SMenuItem& item = mMenus[i].items[j];
             if (item.command != inCommand || inCommand == cmd_Nothing) continue;
             item.text = inText;
             found = true;
-            if (qtMenu != nullptr && j < std::size_t(qtMenu->actions().size()))
-                qtMenu->actions()[int(j)]->setText(ActionText(inText, item.key));
+            for (QAction* action : ActionsOf(i, j)) action->setText(ActionText(inText, item.key));
         }
     }
     return found;
@@ -147,10 +157,6 @@ void LMenuBar::UpdateMenus() {
 void LMenuBar::UpdateMenu(std::size_t inIndex) {
     SMenu& menu = mMenus[inIndex];
     LCommander* target = LCommander::GetTarget();
-    QMenu* qtMenu = nullptr;
-    if (mQtBar != nullptr && inIndex < std::size_t(mQtBar->actions().size())) {
-        qtMenu = mQtBar->actions()[int(inIndex)]->menu();
-    }
     for (std::size_t j = 0; j < menu.items.size(); ++j) {
         SMenuItem& item = menu.items[j];
         if (item.command == cmd_Nothing || item.text == "-") {
@@ -163,8 +169,7 @@ void LMenuBar::UpdateMenu(std::size_t inIndex) {
             target->ProcessCommandStatus(item.command, enabled, usesMark, mark, name);
         }
         item.enabled = enabled;
-        if (qtMenu != nullptr && j < std::size_t(qtMenu->actions().size())) {
-            QAction* action = qtMenu->actions()[int(j)];
+        for (QAction* action : ActionsOf(inIndex, j)) {
             action->setEnabled(enabled);
             action->setCheckable(usesMark);
             action->setChecked(usesMark && mark == checkMark);
@@ -177,10 +182,13 @@ void LMenuBar::UpdateMenu(std::size_t inIndex) {
 
 void LMenuBar::InstallIn(LWindow* inWindow) {
     auto* widget = static_cast<LWindowWidget*>(inWindow->GetWidget());
-    mQtBar = new QMenuBar;
+    auto* qtBar = new QMenuBar;
+    mQtBars.erase(std::remove_if(mQtBars.begin(), mQtBars.end(), [](const auto& bar) { return bar.isNull(); }),
+                  mQtBars.end());
+    mQtBars.emplace_back(qtBar);
     for (std::size_t i = 0; i < mMenus.size(); ++i) {
         const SMenu& menu = mMenus[i];
-        QMenu* qtMenu = mQtBar->addMenu(ToQString(menu.title));
+        QMenu* qtMenu = qtBar->addMenu(ToQString(menu.title));
         for (const SMenuItem& item : menu.items) {
             if (item.text == "-" || item.text.rfind("(-", 0) == 0) {
                 qtMenu->addSeparator();
@@ -198,5 +206,5 @@ void LMenuBar::InstallIn(LWindow* inWindow) {
         }
         QObject::connect(qtMenu, &QMenu::aboutToShow, [this, i] { UEventPump::RunGuarded([this, i] { UpdateMenu(i); }); });
     }
-    widget->SetMenuBar(mQtBar);
+    widget->SetMenuBar(qtBar);
 }

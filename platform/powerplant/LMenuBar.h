@@ -5,6 +5,7 @@
 // text, so that Qt never takes the key from the framework.
 #pragma once
 
+#include <QPointer>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@
 #include "FrameworkMessages.h"
 
 class LWindow;
-class QMenu;
+class QAction;
 class QMenuBar;
 
 struct SMenuItem {
@@ -49,15 +50,18 @@ public:
     void InstallIn(LWindow* inWindow);
     // 1-based menu and item, as the menu manager counts.
     void MenuAble(ResIDT inMenuID, SInt16 inItem, bool inEnabled);
-    // A new text (Mac OS Roman) for every item of the command, shown at once in the bar installed last and
-    // in every bar installed later; false when no item has it.
+    // A new text (Mac OS Roman) for every item of the command, shown at once in every window's bar and in
+    // bars installed later; false when no item has it.
     bool SetCommandText(CommandT inCommand, const std::string& inText);
 
 private:
     void UpdateMenu(std::size_t inIndex);
     void Rebuild();
+    // The Qt action of an item in every window's bar that is still there.
+    std::vector<QAction*> ActionsOf(std::size_t inMenu, std::size_t inItem) const;
     std::vector<SMenu> mMenus;
     std::vector<bool> mChecked;  // per item, in menu order
-    QMenuBar* mQtBar = nullptr;
+    // One bar per window it was installed in; a window that closes takes its bar with it.
+    std::vector<QPointer<QMenuBar>> mQtBars;
     static LMenuBar* sMenuBar;
 };

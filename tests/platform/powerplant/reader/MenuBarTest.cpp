@@ -154,3 +154,30 @@ TEST(MenuBar, AnItemTakesANewTextByItsCommandBeforeAndAfterTheBarIsShown) {
     EXPECT_EQ(file->actions()[2]->text(), "Close\tCtrl+W");
     delete window;
 }
+
+TEST(MenuBar, EveryWindowsBarShowsTheStatusAndOneThatClosesLeavesTheOthersWorking) {
+    MenuApp();
+    UViewResources::SetFolder(READER_VIEWS);
+    LApplication app;
+    LMenuBar menus(128);
+    auto* first = new LWindow(&app, Rect{100, 100, 200, 300}, reinterpret_cast<const unsigned char*>("\x05" "First"));
+    auto* second = new LWindow(&app, Rect{120, 120, 220, 320}, reinterpret_cast<const unsigned char*>("\x06" "Second"));
+    menus.InstallIn(first);
+    menus.InstallIn(second);
+    auto* doc = new Doc(&app);
+    LCommander::SwitchTarget(doc);
+    QMenu* firstFile = first->GetWidget()->findChild<QMenuBar*>()->actions()[0]->menu();
+
+    menus.UpdateMenus();
+    EXPECT_FALSE(firstFile->actions()[2]->isEnabled()) << "Close is disabled in the first window's bar too";
+    EXPECT_TRUE(firstFile->actions()[3]->isChecked());
+    EXPECT_TRUE(menus.SetCommandText(cmd_New, "New Board"));
+    EXPECT_EQ(firstFile->actions()[0]->text().section('\t', 0, 0), QString("New Board"));
+
+    delete second;  // its bar goes with it
+    menus.UpdateMenus();
+    EXPECT_TRUE(menus.SetCommandText(cmd_New, "New"));
+    EXPECT_EQ(firstFile->actions()[0]->text().section('\t', 0, 0), QString("New"));
+    delete first;
+    menus.UpdateMenus();
+}
