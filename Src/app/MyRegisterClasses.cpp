@@ -8,6 +8,9 @@
 #include "CColorSwatch.h"
 #include "CCommanderView.h"
 #include "CCorvaneMainMultiPanelView.h"
+#include "CCorvanePrefView.h"
+#include "CCorvanePrefViewGeneral.h"
+#include "CCorvanePrefsDialog.h"
 #include "CCorvaneToolView.h"
 #include "CCorvaneToolbar.h"
 #include "CCorvaneWindow.h"
@@ -60,4 +63,9 @@ void MyRegisterClasses() {
     TRegistrar<CPenColorDialog>::Register();
     TRegistrar<CPenWidthDialog>::Register();
     TRegistrar<CColorSwatch>::Register();
+    // The preferences dialog and its panels.
+    TRegistrar<CCorvanePrefsDialog>::Register();
+    TRegistrar<CPrefsPanelSwitch>::Register();
+    TRegistrar<CPrefNumberField>::Register();
+    TRegistrar<CPrefView_General>::Register();
 }

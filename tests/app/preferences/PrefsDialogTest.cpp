@@ -1,0 +1,117 @@
+// The preferences dialog as a whole: Cancel, the Defaults button, and the
+// change made through the application's Preferences command, announced,
+// followed by the documents' timers and undone.
+#include <gtest/gtest.h>
+
+#include "AppCommands.h"
+#include "CCorvaneDoc.h"
+#include "CCorvanePrefs.h"
+#include "LListener.h"
+#include "PrefsTestSupport.h"
+
+namespace {
+
+using namespace PrefsTest;
+
+class PrefsDialog : public Fixture {};
+
+struct Announcements : LListener {
+    void ListenToMessage(MessageT message, void*) override {
+        if (message == 3100) ++mCount;
+    }
+    int mCount = 0;
+};
+
+TEST_F(PrefsDialog, CancelLeavesTheSettingsAsTheyWereEvenAfterDefaults) {
+    CCorvaneSettings settings;
+    settings.mGeneral.mAutoSaveMinutes = 42;
+    settings.mGeneral.mReopenDocuments = false;
+    settings.mLaser.mLaserTimeout = 77;
+    EXPECT_FALSE(Run(settings, 0,
+                     {
+                         [](LWindow& d) {
+                             Type(d, FourCC("Minu"), "3");
+                             User::Click(d, FourCC("Dflt"));
+                         },
+                         [](LWindow& d) {
+                             EXPECT_EQ(ValueOf(d, FourCC("Minu")), CCorvaneSettings().mGeneral.mAutoSaveMinutes);
+                             User::Click(d, FourCC("OPrF"));
+                             User::Click(d, FourCC("Cncl"));
+                         },
+                     }));
+    EXPECT_EQ(settings.mGeneral.mAutoSaveMinutes, 42);
+    EXPECT_FALSE(settings.mGeneral.mReopenDocuments);
+    EXPECT_EQ(settings.mLaser.mLaserTimeout, 77);
+}
+
+TEST_F(PrefsDialog, DefaultsReloadTheShownPanelAndAreStoredOnlyByOk) {
+    CCorvaneSettings settings;
+    settings.mGeneral.mAutoSaveMinutes = 42;
+    settings.mLaser.mSoftKeyPosition = 2;
+    settings.mLaser.mLaserTimeout = 77;
+    const CCorvaneSettings defaults;
+    ASSERT_TRUE(Run(settings, 0,
+                    {
+                        [](LWindow& d) { User::Click(d, FourCC("Dflt")); },
+                        [&](LWindow& d) {
+                            EXPECT_EQ(ValueOf(d, FourCC("Minu")), defaults.mGeneral.mAutoSaveMinutes);
+                            EXPECT_EQ(ValueOf(d, FourCC("PDti")), defaults.mLaser.mLaserTimeout);
+                            EXPECT_EQ(ValueOf(d, PaneIDT(defaults.mLaser.mSoftKeyPosition)), 1);
+                            EXPECT_EQ(ValueOf(d, PaneIDT(2)), 0);
+                            User::Click(d, FourCC("OK  "));
+                        },
+                    }));
+    EXPECT_EQ(settings.mGeneral.mAutoSaveMinutes, defaults.mGeneral.mAutoSaveMinutes);
+    EXPECT_EQ(settings.mLaser.mSoftKeyPosition, defaults.mLaser.mSoftKeyPosition);
+    EXPECT_EQ(settings.mLaser.mLaserTimeout, defaults.mLaser.mLaserTimeout);
+}
+
+TEST_F(PrefsDialog, OkThroughTheApplicationChangesAnnouncesRearmsAutosaveAndUndoes) {
+    CCorvaneDocApp& app = *mApp;
+    app.StartUp();
+    Idle();  // the first document opens in idle time
+    ASSERT_EQ(DocumentCount(), 1u);
+    auto* doc = dynamic_cast<CCorvaneDoc*>(LDocument::sDocumentList.front());
+    ASSERT_NE(doc, nullptr);
+    CCorvaneSettings& live = app.GetSettings();
+    live.mGeneral.mAutoSave = false;
+    app.ChangedPreferences();
+    ASSERT_EQ(doc->GetTimers().GetAutoSaveDue(), 0u);
+    Announcements announced;
+    app.GetCorvanePrefs()->AddListener(&announced);
+
+    User user({[](LWindow& d) {
+        User::Click(d, FourCC("AutS"));
+        Type(d, FourCC("Minu"), "2");
+        User::Click(d, FourCC("OK  "));
+    }});
+    EXPECT_TRUE(app.ProcessCommand(cmd_Preferences));
+    EXPECT_EQ(user.StepsTaken(), 1u);
+    EXPECT_TRUE(live.mGeneral.mAutoSave);
+    EXPECT_EQ(live.mGeneral.mAutoSaveMinutes, 2);
+    EXPECT_EQ(announced.mCount, 1);
+    EXPECT_NE(doc->GetTimers().GetAutoSaveDue(), 0u) << "the document's autosave follows the change";
+
+    app.ProcessCommand(cmd_Undo);
+    EXPECT_FALSE(live.mGeneral.mAutoSave);
+    EXPECT_EQ(announced.mCount, 2);
+    EXPECT_EQ(doc->GetTimers().GetAutoSaveDue(), 0u);
+    app.GetCorvanePrefs()->RemoveListener(&announced);
+}
+
+TEST_F(PrefsDialog, CancelThroughTheApplicationPostsNothing) {
+    CCorvaneDocApp& app = *mApp;
+    const SInt32 minutes = app.GetSettings().mGeneral.mAutoSaveMinutes;
+    Announcements announced;
+    app.GetCorvanePrefs()->AddListener(&announced);
+    User user({[](LWindow& d) {
+        Type(d, FourCC("Minu"), "33");
+        User::Click(d, FourCC("Cncl"));
+    }});
+    app.ProcessCommand(cmd_Preferences);
+    EXPECT_EQ(app.GetSettings().mGeneral.mAutoSaveMinutes, minutes);
+    EXPECT_EQ(announced.mCount, 0);
+    app.GetCorvanePrefs()->RemoveListener(&announced);
+}
+
+}  // namespace
