@@ -10,6 +10,7 @@
 #include "CCorvaneMainMultiPanelView.h"
 #include "CCorvanePrefView.h"
 #include "CCorvanePrefViewGeneral.h"
+#include "CCorvanePrefViewPens.h"
 #include "CCorvanePrefsDialog.h"
 #include "CCorvaneToolView.h"
 #include "CCorvaneToolbar.h"
@@ -68,4 +69,5 @@ void MyRegisterClasses() {
     TRegistrar<CPrefsPanelSwitch>::Register();
     TRegistrar<CPrefNumberField>::Register();
     TRegistrar<CPrefView_General>::Register();
+    TRegistrar<CPrefView_Pens>::Register();
 }

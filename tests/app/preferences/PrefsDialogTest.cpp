@@ -66,6 +66,64 @@ TEST_F(PrefsDialog, DefaultsReloadTheShownPanelAndAreStoredOnlyByOk) {
     EXPECT_EQ(settings.mLaser.mLaserTimeout, defaults.mLaser.mLaserTimeout);
 }
 
+TEST_F(PrefsDialog, DefaultsResetOnlyThePanelShowing) {
+    CCorvaneSettings settings;
+    settings.mGeneral.mAutoSaveMinutes = 42;
+    settings.mPen.mPenSize = 1.25;
+    ASSERT_TRUE(Run(settings, CCorvanePrefsDialog::firstPanel_Pens,
+                    {
+                        [](LWindow& d) { User::Click(d, FourCC("Dflt")); },
+                        [](LWindow& d) { User::Click(d, FourCC("OK  ")); },
+                    }));
+    EXPECT_DOUBLE_EQ(settings.mPen.mPenSize, CCorvaneSettings().mPen.mPenSize);
+    EXPECT_EQ(settings.mGeneral.mAutoSaveMinutes, 42) << "the general panel was not showing";
+}
+
+TEST_F(PrefsDialog, TwoRefusingPanelsAreShownLowestFirstThenTheNext) {
+    CCorvaneSettings settings;
+    std::vector<PaneIDT> shown;
+    ASSERT_TRUE(Run(settings, CCorvanePrefsDialog::firstPanel_Pens,
+                    {
+                        [](LWindow& d) {
+                            Type(d, FourCC("PnWd"), "9");
+                            Type(d, FourCC("PDti"), "0");
+                            User::Click(d, FourCC("OK  "));
+                        },
+                        [&](LWindow& d) {
+                            shown.push_back(ShownPanelID(d));
+                            Type(d, FourCC("PDti"), "5");
+                            User::Click(d, FourCC("OK  "));
+                        },
+                        [&](LWindow& d) {
+                            shown.push_back(ShownPanelID(d));
+                            Type(d, FourCC("PnWd"), "0.5");
+                            User::Click(d, FourCC("OK  "));
+                        },
+                    }));
+    EXPECT_EQ(shown, (std::vector<PaneIDT>{FourCC("PfGn"), FourCC("PfPN")}));
+    EXPECT_EQ(mAlerts.mShown.size(), 2u);
+    EXPECT_EQ(settings.mLaser.mLaserTimeout, 5);
+    EXPECT_DOUBLE_EQ(settings.mPen.mPenSize, 0.5);
+}
+
+TEST_F(PrefsDialog, OpensOnTheAskedPanelOrTheOneLastShown) {
+    CCorvaneSettings settings;
+    const auto shownWhenOpened = [&](SInt32 firstPanel, SInt32 chooseBeforeClosing) {
+        PaneIDT shown = 0;
+        Run(settings, firstPanel, {[&](LWindow& d) {
+                shown = ShownPanelID(d);
+                if (chooseBeforeClosing != 0) ChooseTab(d, chooseBeforeClosing);
+                User::Click(d, FourCC("Cncl"));
+            }});
+        return shown;
+    };
+    EXPECT_EQ(shownWhenOpened(0, 0), FourCC("PfGn")) << "the first panel at the first use";
+    EXPECT_EQ(shownWhenOpened(CCorvanePrefsDialog::firstPanel_Pens, 1), FourCC("PfPN"));
+    EXPECT_EQ(shownWhenOpened(0, 2), FourCC("PfGn")) << "the panel showing when it closed";
+    EXPECT_EQ(shownWhenOpened(0, 0), FourCC("PfPN"));
+    EXPECT_EQ(CCorvanePrefsDialog::cLastPanel, 2);
+}
+
 TEST_F(PrefsDialog, OkThroughTheApplicationChangesAnnouncesRearmsAutosaveAndUndoes) {
     CCorvaneDocApp& app = *mApp;
     app.StartUp();

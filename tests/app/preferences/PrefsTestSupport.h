@@ -58,6 +58,12 @@ private:
     size_t mNext = 0;
 };
 
+// A pane id written as its four characters, for tables of cases.
+inline PaneIDT Code(const char* text) {
+    return PaneIDT((UInt32(UInt8(text[0])) << 24) | (UInt32(UInt8(text[1])) << 16) | (UInt32(UInt8(text[2])) << 8) |
+                   UInt32(UInt8(text[3])));
+}
+
 inline LPane& Pane(LWindow& dialog, PaneIDT id) {
     LPane* pane = dialog.FindPaneByID(id);
     EXPECT_NE(pane, nullptr) << "no pane " << id;
