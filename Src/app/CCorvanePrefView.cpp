@@ -16,10 +16,24 @@ void CCorvanePrefView::WarnRange(const std::string& inLowest, const std::string&
     NoteAlert(kRangeAlert);
 }
 
-LControl& CCorvanePrefView::ControlOf(PaneIDT inID) {
-    auto* control = dynamic_cast<LControl*>(FindPaneByIDOrFail(inID));
-    ThrowIfNil_(control);
-    return *control;
+LControl& CCorvanePrefView::ControlOf(PaneIDT inID) { return PaneAs<LControl>(inID); }
+
+void CCorvanePrefView::SetShown(PaneIDT inID, bool inShown) {
+    LPane& pane = PaneOf(inID);
+    if (inShown) {
+        pane.Show();
+    } else {
+        pane.Hide();
+    }
+}
+
+void CCorvanePrefView::SetEnabled(PaneIDT inID, bool inEnabled) {
+    LPane& pane = PaneOf(inID);
+    if (inEnabled) {
+        pane.Enable();
+    } else {
+        pane.Disable();
+    }
 }
 
 void CCorvanePrefView::SetChecked(PaneIDT inID, bool inOn) { ControlOf(inID).SetValue(inOn ? 1 : 0); }

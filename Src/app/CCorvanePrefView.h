@@ -8,6 +8,7 @@
 
 #include "CBaseView.h"
 #include "LEditText.h"
+#include "LException.h"
 
 class CCorvaneSettings;
 class LControl;
@@ -30,6 +31,15 @@ protected:
     // The control of that id inside the panel; err_NilPointer when the layout lacks it.
     LControl& ControlOf(PaneIDT inID);
     LPane& PaneOf(PaneIDT inID) { return *FindPaneByIDOrFail(inID); }
+    // The pane of that id as the class the panel needs; err_NilPointer when it is another.
+    template <class T>
+    T& PaneAs(PaneIDT inID) {
+        auto* typed = dynamic_cast<T*>(FindPaneByIDOrFail(inID));
+        ThrowIfNil_(typed);
+        return *typed;
+    }
+    void SetShown(PaneIDT inID, bool inShown);
+    void SetEnabled(PaneIDT inID, bool inEnabled);
     void SetChecked(PaneIDT inID, bool inOn);
     bool IsChecked(PaneIDT inID);
     SInt32 NumberOf(PaneIDT inID) { return PaneOf(inID).GetValue(); }

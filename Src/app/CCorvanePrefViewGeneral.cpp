@@ -42,7 +42,7 @@ void CPrefView_General::SetPreferences(CCorvaneSettings& inSettings) {
     SetNumber(kTimeout, laser.mLaserTimeout);
 
     ControlOf(kSoftKeys).AddListener(this);
-    ShowStripPositions(laser.mSoftKeyStrip);
+    SetShown(kStripView, laser.mSoftKeyStrip);
     // The stored position wins over whichever button the layout turned on.
     mStripPosition = laser.mSoftKeyPosition;
     for (SInt32 id = kFirstPosition; id <= kLastPosition; ++id) {
@@ -93,15 +93,6 @@ void CPrefView_General::ListenToMessage(MessageT inMessage, void* ioParam) {
         if (previous >= kFirstPosition && previous <= kLastPosition) ControlOf(PaneIDT(previous)).SetValue(0);
         ControlOf(PaneIDT(mStripPosition)).SetValue(1);
     } else if (inMessage == kSoftKeys) {
-        ShowStripPositions(value == 1);
-    }
-}
-
-void CPrefView_General::ShowStripPositions(bool inShow) {
-    LPane& strip = PaneOf(kStripView);
-    if (inShow) {
-        strip.Show();
-    } else {
-        strip.Hide();
+        SetShown(kStripView, value == 1);
     }
 }

@@ -22,8 +22,6 @@ public:
     SInt32 GetStripPosition() const { return mStripPosition; }
 
 private:
-    void ShowStripPositions(bool inShow);
-
     // Kept by the panel, not by the buttons: it survives hiding them when soft keys are off.
     SInt32 mStripPosition = 0;
 };

@@ -47,13 +47,6 @@ std::string AsShown(double inValue) {
     CFloatEditText::SetFloatValue(inValue, text);
     return PString::ToString(text);
 }
-
-template <class T>
-T& Typed(LPane& inPane) {
-    auto* typed = dynamic_cast<T*>(&inPane);
-    ThrowIfNil_(typed);
-    return *typed;
-}
 }  // namespace
 
 void CPrefView_Pens::SetPreferences(CCorvaneSettings& inSettings) {
@@ -64,13 +57,13 @@ void CPrefView_Pens::SetPreferences(CCorvaneSettings& inSettings) {
         if (kPenKinds[size_t(i - 1)] == pens.mDefaultPenKind) item = i;
     }
     popup.SetValue(item);
-    Typed<LRadioGroupView>(PaneOf(kTips)).SetCurrentRadioID(pens.mRoundPens ? kRoundTips : kSquareTips);
-    Typed<CColorSwatch>(PaneOf(kHighlighter)).SetSwatchColor(pens.mHighlighterColor);
-    Typed<CFloatEditText>(PaneOf(kPenWidth)).SetFloatValue(pens.mPenSize);
-    Typed<CFloatEditText>(PaneOf(kSmallEraser)).SetFloatValue(pens.mSmallEraser);
-    Typed<CFloatEditText>(PaneOf(kLargeEraser)).SetFloatValue(pens.mLargeEraser);
-    Typed<CFloatEditText>(PaneOf(kLaserSmallEraser)).SetFloatValue(pens.mLaserSmallEraser);
-    Typed<CFloatEditText>(PaneOf(kLaserLargeEraser)).SetFloatValue(pens.mLaserLargeEraser);
+    PaneAs<LRadioGroupView>(kTips).SetCurrentRadioID(pens.mRoundPens ? kRoundTips : kSquareTips);
+    PaneAs<CColorSwatch>(kHighlighter).SetSwatchColor(pens.mHighlighterColor);
+    PaneAs<CFloatEditText>(kPenWidth).SetFloatValue(pens.mPenSize);
+    PaneAs<CFloatEditText>(kSmallEraser).SetFloatValue(pens.mSmallEraser);
+    PaneAs<CFloatEditText>(kLargeEraser).SetFloatValue(pens.mLargeEraser);
+    PaneAs<CFloatEditText>(kLaserSmallEraser).SetFloatValue(pens.mLaserSmallEraser);
+    PaneAs<CFloatEditText>(kLaserLargeEraser).SetFloatValue(pens.mLaserLargeEraser);
     SetChecked(kAutoReturn, pens.mAutoReturnToPen);
     SetNumber(kAutoReturnSeconds, pens.mAutoReturnSeconds);
 }
@@ -80,19 +73,19 @@ void CPrefView_Pens::GetPreferences(CCorvaneSettings& ioSettings) {
     const SInt32 item = ControlOf(kPenKind).GetValue();
     pens.mDefaultPenKind = item >= 1 && item <= SInt32(kPenKinds.size()) ? kPenKinds[size_t(item - 1)] : kPenKinds[0];
     pens.mRoundPens = IsChecked(kRoundTips);
-    pens.mHighlighterColor = Typed<CColorSwatch>(PaneOf(kHighlighter)).GetSwatchColor();
-    pens.mPenSize = Typed<CFloatEditText>(PaneOf(kPenWidth)).GetFloatValue();
-    pens.mSmallEraser = Typed<CFloatEditText>(PaneOf(kSmallEraser)).GetFloatValue();
-    pens.mLargeEraser = Typed<CFloatEditText>(PaneOf(kLargeEraser)).GetFloatValue();
-    pens.mLaserSmallEraser = Typed<CFloatEditText>(PaneOf(kLaserSmallEraser)).GetFloatValue();
-    pens.mLaserLargeEraser = Typed<CFloatEditText>(PaneOf(kLaserLargeEraser)).GetFloatValue();
+    pens.mHighlighterColor = PaneAs<CColorSwatch>(kHighlighter).GetSwatchColor();
+    pens.mPenSize = PaneAs<CFloatEditText>(kPenWidth).GetFloatValue();
+    pens.mSmallEraser = PaneAs<CFloatEditText>(kSmallEraser).GetFloatValue();
+    pens.mLargeEraser = PaneAs<CFloatEditText>(kLargeEraser).GetFloatValue();
+    pens.mLaserSmallEraser = PaneAs<CFloatEditText>(kLaserSmallEraser).GetFloatValue();
+    pens.mLaserLargeEraser = PaneAs<CFloatEditText>(kLaserLargeEraser).GetFloatValue();
     pens.mAutoReturnToPen = IsChecked(kAutoReturn);
     pens.mAutoReturnSeconds = NumberOf(kAutoReturnSeconds);
 }
 
 bool CPrefView_Pens::Validate(long* outBadPane) {
     for (const WidthRule& rule : kWidthRules) {
-        const double width = Typed<CFloatEditText>(PaneOf(rule.field)).GetFloatValue();
+        const double width = PaneAs<CFloatEditText>(rule.field).GetFloatValue();
         if (width >= rule.lowest && width <= rule.highest) continue;
         WarnRange(AsShown(rule.lowest), AsShown(rule.highest));
         if (outBadPane != nullptr) *outBadPane = long(rule.field);

@@ -11,6 +11,7 @@
 #include "CCorvanePrefView.h"
 #include "CCorvanePrefViewGeneral.h"
 #include "CCorvanePrefViewPens.h"
+#include "CCorvanePrefViewReplay.h"
 #include "CCorvanePrefsDialog.h"
 #include "CCorvaneToolView.h"
 #include "CCorvaneToolbar.h"
@@ -70,4 +71,5 @@ void MyRegisterClasses() {
     TRegistrar<CPrefNumberField>::Register();
     TRegistrar<CPrefView_General>::Register();
     TRegistrar<CPrefView_Pens>::Register();
+    TRegistrar<CPrefView_Replay>::Register();
 }

@@ -121,7 +121,8 @@ TEST_F(PrefsDialog, OpensOnTheAskedPanelOrTheOneLastShown) {
     EXPECT_EQ(shownWhenOpened(CCorvanePrefsDialog::firstPanel_Pens, 1), FourCC("PfPN"));
     EXPECT_EQ(shownWhenOpened(0, 2), FourCC("PfGn")) << "the panel showing when it closed";
     EXPECT_EQ(shownWhenOpened(0, 0), FourCC("PfPN"));
-    EXPECT_EQ(CCorvanePrefsDialog::cLastPanel, 2);
+    EXPECT_EQ(shownWhenOpened(CCorvanePrefsDialog::firstPanel_Replay, 0), FourCC("PfRP")) << "whatever was last";
+    EXPECT_EQ(CCorvanePrefsDialog::cLastPanel, 3);
 }
 
 TEST_F(PrefsDialog, OkThroughTheApplicationChangesAnnouncesRearmsAutosaveAndUndoes) {

@@ -3,6 +3,9 @@
 // per pass of the dialog loop, each on the open dialog.
 #pragma once
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -71,6 +74,18 @@ inline LPane& Pane(LWindow& dialog, PaneIDT id) {
 }
 inline SInt32 ValueOf(LWindow& dialog, PaneIDT id) { return Pane(dialog, id).GetValue(); }
 inline void Type(LWindow& dialog, PaneIDT id, const char* text) { Pane(dialog, id).SetDescriptor(LStr255(text)); }
+// Types into a field as the user does: the field takes the keyboard and gets Qt key presses.
+inline void TypeKeys(LWindow& dialog, PaneIDT id, const char* text) {
+    auto* field = dynamic_cast<LEditText*>(&Pane(dialog, id));
+    ASSERT_NE(field, nullptr) << "no field " << id;
+    LCommander::SwitchTarget(field);
+    QLineEdit* editor = field->GetLineEdit();
+    ASSERT_NE(editor, nullptr) << "the field is not being edited";
+    for (const char* c = text; *c != 0; ++c) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(*c)));
+        QCoreApplication::sendEvent(editor, &press);
+    }
+}
 inline SInt32 ShownPanel(LWindow& dialog) {
     return dynamic_cast<CPrefsPanelSwitch&>(Pane(dialog, FourCC("SwCH"))).GetCurrentIndex();
 }
