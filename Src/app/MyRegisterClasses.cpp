@@ -12,6 +12,7 @@
 #include "CCorvanePrefViewGeneral.h"
 #include "CCorvanePrefViewPens.h"
 #include "CCorvanePrefViewReplay.h"
+#include "CCorvanePrefViewSounds.h"
 #include "CCorvanePrefsDialog.h"
 #include "CCorvaneToolView.h"
 #include "CCorvaneToolbar.h"
@@ -72,4 +73,5 @@ void MyRegisterClasses() {
     TRegistrar<CPrefView_General>::Register();
     TRegistrar<CPrefView_Pens>::Register();
     TRegistrar<CPrefView_Replay>::Register();
+    TRegistrar<CPrefView_Sounds>::Register();
 }
