@@ -9,6 +9,7 @@
 #include "CCommanderView.h"
 #include "CCorvaneMainMultiPanelView.h"
 #include "CCorvanePrefView.h"
+#include "CCorvanePrefViewBackdrop.h"
 #include "CCorvanePrefViewGeneral.h"
 #include "CCorvanePrefViewPens.h"
 #include "CCorvanePrefViewReplay.h"
@@ -74,4 +75,5 @@ void MyRegisterClasses() {
     TRegistrar<CPrefView_Pens>::Register();
     TRegistrar<CPrefView_Replay>::Register();
     TRegistrar<CPrefView_Sounds>::Register();
+    TRegistrar<CPrefView_Backdrop>::Register();
 }
