@@ -27,6 +27,23 @@ void CCorvanePrefView::SetShown(PaneIDT inID, bool inShown) {
     }
 }
 
+void CCorvanePrefView::SetRadioOn(std::initializer_list<PaneIDT> inRadios, PaneIDT inOn) {
+    // The button turned on first, so that its group never sees none on while one is wanted.
+    for (PaneIDT id : inRadios) {
+        if (id == inOn) ControlOf(id).SetValue(1);
+    }
+    for (PaneIDT id : inRadios) {
+        if (id != inOn) ControlOf(id).SetValue(0);
+    }
+}
+
+PaneIDT CCorvanePrefView::RadioOn(std::initializer_list<PaneIDT> inRadios) {
+    for (PaneIDT id : inRadios) {
+        if (IsChecked(id)) return id;
+    }
+    return 0;
+}
+
 void CCorvanePrefView::SetEnabled(PaneIDT inID, bool inEnabled) {
     LPane& pane = PaneOf(inID);
     if (inEnabled) {

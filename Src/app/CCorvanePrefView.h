@@ -4,6 +4,7 @@
 // asks it to store only after OK, into its own copy.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "CBaseView.h"
@@ -39,6 +40,10 @@ protected:
         return *typed;
     }
     void SetShown(PaneIDT inID, bool inShown);
+    // Turns on the radio button inOn and every other of inRadios off; inOn 0 leaves them all off.
+    void SetRadioOn(std::initializer_list<PaneIDT> inRadios, PaneIDT inOn);
+    // The first of inRadios that is on; 0 when none is.
+    PaneIDT RadioOn(std::initializer_list<PaneIDT> inRadios);
     void SetEnabled(PaneIDT inID, bool inEnabled);
     void SetChecked(PaneIDT inID, bool inOn);
     bool IsChecked(PaneIDT inID);

@@ -97,8 +97,10 @@ bool CCorvanePrefsDialog::HandleDialog(LCommander* inSuper, CCorvaneSettings& io
                 if (panels.GetPanel(i)->Validate(&badPane)) continue;
                 refused = i;
                 tabs.SetValue(i);
+                // Looked for in the refusing panel: two panels may use the same pane ids.
                 if (badPane != 0) {
-                    if (auto* commander = dynamic_cast<LCommander*>(dialog->FindPaneByID(PaneIDT(badPane)))) {
+                    LPane* bad = panels.GetPanel(i)->FindPaneByID(PaneIDT(badPane));
+                    if (auto* commander = dynamic_cast<LCommander*>(bad)) {
                         LCommander::SwitchTarget(commander);
                     }
                 }

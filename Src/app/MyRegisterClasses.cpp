@@ -11,6 +11,7 @@
 #include "CCorvanePrefView.h"
 #include "CCorvanePrefViewBackdrop.h"
 #include "CCorvanePrefViewGeneral.h"
+#include "CCorvanePrefViewPages.h"
 #include "CCorvanePrefViewPens.h"
 #include "CCorvanePrefViewReplay.h"
 #include "CCorvanePrefViewSounds.h"
@@ -76,4 +77,6 @@ void MyRegisterClasses() {
     TRegistrar<CPrefView_Replay>::Register();
     TRegistrar<CPrefView_Sounds>::Register();
     TRegistrar<CPrefView_Backdrop>::Register();
+    TRegistrar<CPrefView_Print>::Register();
+    TRegistrar<CPrefView_Publish>::Register();
 }
