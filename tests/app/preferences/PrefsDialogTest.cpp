@@ -6,6 +6,7 @@
 #include "AppCommands.h"
 #include "CCorvaneDoc.h"
 #include "CCorvanePrefs.h"
+#include "DisplayList.h"
 #include "LListener.h"
 #include "PrefsTestSupport.h"
 
@@ -123,6 +124,34 @@ TEST_F(PrefsDialog, OpensOnTheAskedPanelOrTheOneLastShown) {
     EXPECT_EQ(shownWhenOpened(0, 0), FourCC("PfPN"));
     EXPECT_EQ(shownWhenOpened(CCorvanePrefsDialog::firstPanel_Replay, 0), FourCC("PfRP")) << "whatever was last";
     EXPECT_EQ(CCorvanePrefsDialog::cLastPanel, 3);
+}
+
+TEST_F(PrefsDialog, ReopensWhereItWasLeftAndKeepsItsSizeWhenThePanelsFit) {
+    FakeDisplayList displays;
+    displays.AddDisplay(Rect{0, 0, 900, 1440}, true);
+    CCorvaneSettings settings;
+    Rect first{};
+    Rect second{};
+    Run(settings, 0, {[&](LWindow& d) {
+            d.GetGlobalBounds(first);
+            d.MoveWindowTo(300, 200);
+            Rect moved;
+            d.GetGlobalBounds(moved);
+            ASSERT_EQ(moved.left, 300);
+            ASSERT_EQ(moved.top, 200);
+            User::Click(d, FourCC("Cncl"));
+        }});
+    Run(settings, 0, {[&](LWindow& d) {
+            d.GetGlobalBounds(second);
+            User::Click(d, FourCC("Cncl"));
+        }});
+    // The layout's content is 620 by 460 and every panel fits its 580 by 360.
+    EXPECT_EQ(first.right - first.left, 620);
+    EXPECT_EQ(first.bottom - first.top, 460);
+    EXPECT_EQ(second.left, 300);
+    EXPECT_EQ(second.top, 200);
+    EXPECT_EQ(second.right - second.left, 620);
+    EXPECT_EQ(second.bottom - second.top, 460);
 }
 
 TEST_F(PrefsDialog, OkThroughTheApplicationChangesAnnouncesRearmsAutosaveAndUndoes) {
