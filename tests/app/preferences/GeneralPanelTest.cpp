@@ -86,18 +86,22 @@ TEST_F(GeneralPanel, ShowsTheSettingsAndStoresWhatTheUserChanged) {
     EXPECT_EQ(settings.mLaser.mLaserTimeout, 10000);
 }
 
-TEST_F(GeneralPanel, SoftKeysOffHideThePositionsWhenLoaded) {
-    CCorvaneSettings settings;
-    settings.mLaser.mSoftKeyStrip = false;
-    Run(settings, 0,
-        {
-            [](LWindow& d) {
-                EXPECT_FALSE(Pane(d, kStrip).IsVisible());
-                User::Click(d, kSoftKeys);
-                EXPECT_TRUE(Pane(d, kStrip).IsVisible());
-                User::Click(d, FourCC("Cncl"));
-            },
-        });
+TEST_F(GeneralPanel, ThePositionsFollowTheSoftKeysAlsoWhenLoadedBehindAnotherPanel) {
+    for (bool softKeys : {false, true}) {
+        CCorvaneSettings settings;
+        settings.mLaser.mSoftKeyStrip = softKeys;
+        Run(settings, CCorvanePrefsDialog::firstPanel_Pens,
+            {
+                [&](LWindow& d) {
+                    EXPECT_FALSE(Pane(d, kStrip).IsVisible()) << "its panel is not showing";
+                    ChooseTab(d, TabOf(d, CPrefView_General::class_ID));
+                    EXPECT_EQ(Pane(d, kStrip).IsVisible(), softKeys);
+                    User::Click(d, kSoftKeys);
+                    EXPECT_EQ(Pane(d, kStrip).IsVisible(), !softKeys);
+                    User::Click(d, FourCC("Cncl"));
+                },
+            });
+    }
 }
 
 TEST_F(GeneralPanel, RefusesALaserTimeOutOutsideOneToTenThousand) {

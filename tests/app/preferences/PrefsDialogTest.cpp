@@ -107,6 +107,21 @@ TEST_F(PrefsDialog, TwoRefusingPanelsAreShownLowestFirstThenTheNext) {
     EXPECT_DOUBLE_EQ(settings.mPen.mPenSize, 0.5);
 }
 
+TEST_F(PrefsDialog, EveryTabShowsItsOwnPanel) {
+    CCorvaneSettings settings;
+    Run(settings, 0, {[](LWindow& d) {
+            auto& tabs = dynamic_cast<LTabsControl&>(Pane(d, FourCC("TabP")));
+            auto& panels = dynamic_cast<CPrefsPanelSwitch&>(Pane(d, FourCC("SwCH")));
+            ASSERT_EQ(tabs.CountTabs(), panels.GetPanelCount());
+            for (SInt32 i = 1; i <= tabs.CountTabs(); ++i) {
+                ChooseTab(d, i);
+                EXPECT_EQ(ShownPanel(d), i);
+                for (SInt32 j = 1; j <= panels.GetPanelCount(); ++j) EXPECT_EQ(panels.GetPanel(j)->IsVisible(), i == j);
+            }
+            User::Click(d, FourCC("Cncl"));
+        }});
+}
+
 TEST_F(PrefsDialog, OpensOnTheAskedPanelOrTheOneLastShown) {
     CCorvaneSettings settings;
     const auto shownWhenOpened = [&](SInt32 firstPanel, SInt32 chooseBeforeClosing) {
