@@ -14,6 +14,7 @@
 #include "CTouchBoardParser.h"
 #include "CCorvaneCommandDoc.h"
 #include "CCorvanePrefs.h"
+#include "CCorvanePrefsDialog.h"
 #include "CCorvaneSettings.h"
 #include "CCorvaneSounds.h"
 #include "CCorvaneTempItems.h"
@@ -100,6 +101,9 @@ CCorvaneDocApp::CCorvaneDocApp(const SCorvaneAppSetup& inSetup)
     mSnapExport = std::make_unique<CNoSnapExport>();
     SnapServices::SetExport(mSnapExport.get());
     SnapServices::SetClipboard(&mScrap);
+    SetPreferencesDialog([this](CCorvaneSettings& ioCopy, int inPanel) {
+        return CCorvanePrefsDialog::HandleDialog(this, ioCopy, inPanel);
+    });
 
     if (inSetup.trayMenu) {
         try {

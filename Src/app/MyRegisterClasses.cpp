@@ -8,6 +8,14 @@
 #include "CColorSwatch.h"
 #include "CCommanderView.h"
 #include "CCorvaneMainMultiPanelView.h"
+#include "CCorvanePrefView.h"
+#include "CCorvanePrefViewBackdrop.h"
+#include "CCorvanePrefViewGeneral.h"
+#include "CCorvanePrefViewPages.h"
+#include "CCorvanePrefViewPens.h"
+#include "CCorvanePrefViewReplay.h"
+#include "CCorvanePrefViewSounds.h"
+#include "CCorvanePrefsDialog.h"
 #include "CCorvaneToolView.h"
 #include "CCorvaneToolbar.h"
 #include "CCorvaneWindow.h"
@@ -60,4 +68,15 @@ void MyRegisterClasses() {
     TRegistrar<CPenColorDialog>::Register();
     TRegistrar<CPenWidthDialog>::Register();
     TRegistrar<CColorSwatch>::Register();
+    // The preferences dialog and its panels.
+    TRegistrar<CCorvanePrefsDialog>::Register();
+    TRegistrar<CPrefsPanelSwitch>::Register();
+    TRegistrar<CPrefNumberField>::Register();
+    TRegistrar<CPrefView_General>::Register();
+    TRegistrar<CPrefView_Pens>::Register();
+    TRegistrar<CPrefView_Replay>::Register();
+    TRegistrar<CPrefView_Sounds>::Register();
+    TRegistrar<CPrefView_Backdrop>::Register();
+    TRegistrar<CPrefView_Print>::Register();
+    TRegistrar<CPrefView_Publish>::Register();
 }

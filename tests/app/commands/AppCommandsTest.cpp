@@ -55,6 +55,7 @@ struct Row {
 
 TEST_F(AppCommands, StatusWithoutProjectorOrPreferencesDialog) {
     CCorvaneDocApp& app = Start();
+    app.SetPreferencesDialog(nullptr);
     const Row rows[] = {
         {cmd_New, true, false},
         {cmd_Preferences, false, false},        // no dialog installed

@@ -1,0 +1,81 @@
+#include "CCorvanePrefViewPages.h"
+
+#include "CCorvaneSettings.h"
+#include "LControl.h"
+
+namespace {
+constexpr PaneIDT kSelected = FourCC("pSel");
+constexpr PaneIDT kLiveBoard = FourCC("pMai");
+constexpr PaneIDT kAllPages = FourCC("pAll");
+constexpr PaneIDT kHTML = FourCC("HTML");
+constexpr PaneIDT kPDF = FourCC("PDF ");
+constexpr PaneIDT kOrientation = FourCC("Ornt");
+constexpr PaneIDT kPortrait = FourCC("OPrt");
+constexpr PaneIDT kLandscape = FourCC("OLnd");
+constexpr PaneIDT kQuality = FourCC("Qual");
+constexpr PaneIDT kSize = FourCC("Size");
+constexpr SInt32 kHTMLFormat = 1;
+constexpr SInt32 kPDFFormat = 2;
+
+// The page sets 1 the selected snapshots, 2 the live board, 3 all pages, by their buttons.
+PaneIDT PageSetButton(SInt32 inPages) {
+    switch (inPages) {
+        case 1:
+            return kSelected;
+        case 2:
+            return kLiveBoard;
+        case 3:
+            return kAllPages;
+        default:
+            return 0;
+    }
+}
+
+// inPages unchanged when no button is on.
+SInt32 PageSetOf(PaneIDT inButton, SInt32 inPages) {
+    if (inButton == kSelected) return 1;
+    if (inButton == kLiveBoard) return 2;
+    if (inButton == kAllPages) return 3;
+    return inPages;
+}
+}  // namespace
+
+void CPrefView_Print::SetPreferences(CCorvaneSettings& inSettings) {
+    SetRadioOn({kSelected, kLiveBoard, kAllPages}, PageSetButton(inSettings.mPrint.mPagesToPrint));
+}
+
+void CPrefView_Print::GetPreferences(CCorvaneSettings& ioSettings) {
+    SInt32& pages = ioSettings.mPrint.mPagesToPrint;
+    pages = PageSetOf(RadioOn({kSelected, kLiveBoard, kAllPages}), pages);
+}
+
+void CPrefView_Publish::SetPreferences(CCorvaneSettings& inSettings) {
+    const CPublishPrefs& publish = inSettings.mPublish;
+    SetNumber(kQuality, publish.mQuality);
+    SetNumber(kSize, publish.mImageSize);
+    SetRadioOn({kSelected, kLiveBoard, kAllPages}, PageSetButton(publish.mPagesToPublish));
+    const bool html = publish.mFormat == kHTMLFormat;
+    SetRadioOn({kHTML, kPDF}, html ? kHTML : kPDF);
+    SetRadioOn({kPortrait, kLandscape}, publish.mPortrait ? kPortrait : kLandscape);
+    SetEnabled(kOrientation, !html);
+    ControlOf(kPDF).AddListener(this);
+    ControlOf(kHTML).AddListener(this);
+}
+
+void CPrefView_Publish::GetPreferences(CCorvaneSettings& ioSettings) {
+    CPublishPrefs& publish = ioSettings.mPublish;
+    const PaneIDT format = RadioOn({kHTML, kPDF});
+    if (format == kHTML) publish.mFormat = kHTMLFormat;
+    if (format == kPDF) publish.mFormat = kPDFFormat;
+    publish.mPagesToPublish = PageSetOf(RadioOn({kSelected, kLiveBoard, kAllPages}), publish.mPagesToPublish);
+    publish.mQuality = NumberOf(kQuality);
+    publish.mImageSize = NumberOf(kSize);
+    publish.mPortrait = RadioOn({kPortrait, kLandscape}) == kPortrait;
+}
+
+void CPrefView_Publish::ListenToMessage(MessageT inMessage, void* ioParam) {
+    // Only the button turned on decides, so the order the two buttons are heard in does not matter.
+    if (ioParam == nullptr || *static_cast<SInt32*>(ioParam) == 0) return;
+    if (inMessage == kPDF) SetEnabled(kOrientation, true);
+    if (inMessage == kHTML) SetEnabled(kOrientation, false);
+}

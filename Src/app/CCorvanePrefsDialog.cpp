@@ -1,0 +1,159 @@
+#include "CCorvanePrefsDialog.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "CCorvanePrefView.h"
+#include "CCorvaneSettings.h"
+#include "CDialogHandler.h"
+#include "FrameworkMessages.h"
+#include "LCommander.h"
+#include "LControl.h"
+#include "LException.h"
+#include "LMoreControls.h"
+
+SInt32 CCorvanePrefsDialog::cLastPanel = 1;
+CDialogLocation CCorvanePrefsDialog::mLocation;
+
+namespace {
+constexpr PaneIDT kTabs = FourCC("TabP");
+constexpr PaneIDT kPanels = FourCC("SwCH");
+constexpr PaneIDT kDefaults = FourCC("Dflt");
+constexpr PaneIDT kPensPanel = FourCC("PfPN");
+constexpr PaneIDT kReplayPanel = FourCC("PfRP");
+constexpr MessageT msg_Defaults = FourCC("Dflt");
+constexpr MessageT msg_OkOk = FourCC("okok");
+
+template <class T>
+T& Require(LWindow& inDialog, PaneIDT inID) {
+    auto* pane = dynamic_cast<T*>(inDialog.FindPaneByID(inID));
+    ThrowIfNil_(pane);
+    return *pane;
+}
+
+// Grows the window so that the largest panel fits, keeping it about centred
+// across and growing it mostly downward.
+void FitLargestPanel(LWindow& ioDialog, CPrefsPanelSwitch& inSwitch, SInt16 inLargestWidth, SInt16 inLargestHeight) {
+    SDimension16 frame;
+    inSwitch.GetFrameSize(frame);
+    const SInt16 dw = SInt16(std::max(0, inLargestWidth - frame.width));
+    const SInt16 dh = SInt16(std::max(0, inLargestHeight - frame.height));
+    if (dw == 0 && dh == 0) return;
+    ioDialog.ResizeWindowBy(dw, dh);
+    Rect bounds;
+    ioDialog.GetGlobalBounds(bounds);
+    ioDialog.MoveWindowTo(SInt16(bounds.left - dw / 2), SInt16(bounds.top - dh / 3));
+}
+}  // namespace
+
+bool CCorvanePrefsDialog::HandleDialog(LCommander* inSuper, CCorvaneSettings& ioSettings, SInt32 inFirstPanel) {
+    CDialogHandler handler(kResourceID, inSuper);
+    auto* dialog = dynamic_cast<CCorvanePrefsDialog*>(handler.GetDialog());
+    ThrowIfNil_(dialog);
+    auto& tabs = Require<LTabsControl>(*dialog, kTabs);
+    auto& panels = Require<CPrefsPanelSwitch>(*dialog, kPanels);
+
+    const SInt32 count = panels.GetPanelCount();
+    SInt32 pensPanel = 1;
+    SInt32 replayPanel = 1;
+    SInt16 largestWidth = 0;
+    SInt16 largestHeight = 0;
+    for (SInt32 i = 1; i <= count; ++i) {
+        CCorvanePrefView* panel = panels.GetPanel(i);
+        if (panel->GetPaneID() == kPensPanel) pensPanel = i;
+        if (panel->GetPaneID() == kReplayPanel) replayPanel = i;
+        panel->SetPreferences(ioSettings);
+        if (auto* defaults = dynamic_cast<LControl*>(panel->FindPaneByID(kDefaults))) defaults->AddListener(&handler);
+        SDimension16 size;
+        panel->GetFrameSize(size);
+        largestWidth = std::max(largestWidth, size.width);
+        largestHeight = std::max(largestHeight, size.height);
+    }
+    FitLargestPanel(*dialog, panels, largestWidth, largestHeight);
+
+    SInt32 first = cLastPanel;
+    if (inFirstPanel == firstPanel_Pens) first = pensPanel;
+    if (inFirstPanel == firstPanel_Replay) first = replayPanel;
+    if (first < 1 || first > count) first = 1;
+    panels.SwitchToPanel(first);
+    tabs.SetValue(first);
+    panels.FollowTabs(&tabs);
+
+    // Each panel's Defaults button loads that panel from these.
+    auto defaults = std::make_unique<CCorvaneSettings>();
+    defaults->Initialize();
+
+    mLocation.RestoreLocation(dialog);
+
+    bool confirmed = false;
+    for (;;) {
+        dialog->Show();
+        const MessageT message = handler.DoDialog();
+        if (message == msg_Cancel) break;
+        if (message == msg_OK || message == msg_OkOk) {
+            SInt32 refused = 0;
+            for (SInt32 i = 1; i <= count && refused == 0; ++i) {
+                long badPane = 0;
+                if (panels.GetPanel(i)->Validate(&badPane)) continue;
+                refused = i;
+                tabs.SetValue(i);
+                // Looked for in the refusing panel: two panels may use the same pane ids.
+                if (badPane != 0) {
+                    LPane* bad = panels.GetPanel(i)->FindPaneByID(PaneIDT(badPane));
+                    if (auto* commander = dynamic_cast<LCommander*>(bad)) {
+                        LCommander::SwitchTarget(commander);
+                    }
+                }
+            }
+            if (refused == 0) {
+                confirmed = true;
+                break;
+            }
+        } else if (message == msg_Defaults) {
+            if (CCorvanePrefView* shown = panels.GetPanel(panels.GetCurrentIndex())) shown->SetPreferences(*defaults);
+        }
+    }
+
+    mLocation.SaveLocation(dialog);
+    cLastPanel = panels.GetCurrentIndex();
+    if (confirmed) {
+        for (SInt32 i = 1; i <= count; ++i) panels.GetPanel(i)->GetPreferences(ioSettings);
+    }
+    return confirmed;
+}
+
+void CPrefsPanelSwitch::FinishCreateSelf() {
+    CBaseView::FinishCreateSelf();
+    for (LPane* sub : GetSubPanes()) {
+        if (auto* panel = dynamic_cast<CCorvanePrefView*>(sub)) {
+            mPanels.push_back(panel);
+            panel->Hide();
+        }
+    }
+    if (!mPanels.empty()) SwitchToPanel(1);
+}
+
+CCorvanePrefView* CPrefsPanelSwitch::GetPanel(SInt32 inIndex) const {
+    if (inIndex < 1 || inIndex > GetPanelCount()) return nullptr;
+    return mPanels[size_t(inIndex - 1)];
+}
+
+void CPrefsPanelSwitch::SwitchToPanel(SInt32 inIndex) {
+    CCorvanePrefView* next = GetPanel(inIndex);
+    if (next == nullptr || inIndex == mCurrent) return;
+    if (CCorvanePrefView* shown = GetPanel(mCurrent)) shown->Hide();
+    mCurrent = inIndex;
+    next->Show();
+    Refresh();
+}
+
+void CPrefsPanelSwitch::FollowTabs(LTabsControl* inTabs) {
+    if (mTabs != nullptr) mTabs->RemoveListener(this);
+    mTabs = inTabs;
+    if (mTabs != nullptr) mTabs->AddListener(this);
+}
+
+void CPrefsPanelSwitch::ListenToMessage(MessageT inMessage, void* ioParam) {
+    if (mTabs == nullptr || ioParam == nullptr || inMessage != mTabs->GetValueMessage()) return;
+    SwitchToPanel(*static_cast<SInt32*>(ioParam));
+}
