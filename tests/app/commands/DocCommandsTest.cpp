@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../document/DocumentTestSupport.h"
-#include "../startup/AppTestSupport.h"
+#include "DocumentCommandFixture.h"
 #include "BoardMessages.h"
 #include "CBoardView.h"
 #include "BoardRequestMessages.h"
@@ -19,42 +19,7 @@ namespace {
 constexpr CommandT kSnap = 1519, kSnapAndErase = 1523, kPrevious = 1524, kNext = 1525, kThin = 1543,
                    kMedium = 1544, kFat = 1545, kShowLive = 1546, kEraseAll = 1547;
 
-class DocCommands : public AppTest::AppFixture {
-protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        UFrontProcess::SetOracle([] { return true; });
-        Start().StartUp();
-        Idle();
-        mDoc = dynamic_cast<CCorvaneCommandDoc*>(CCorvaneDocApp::FindFrontDoc());
-        ASSERT_NE(mDoc, nullptr);
-        mWindow = dynamic_cast<CCorvaneWindow*>(mDoc->GetDocWindow());
-        ASSERT_NE(mWindow, nullptr);
-    }
-    void TearDown() override {
-        UFrontProcess::SetOracle(nullptr);
-        AppFixture::TearDown();
-    }
-    CPenList& Live() { return mApp->GetWhiteboard()->GetLivePage(); }
-    bool Enabled(CommandT command) {
-        Boolean enabled = false, usesMark = false;
-        UInt16 mark = 0;
-        Str255 name = {0};
-        mDoc->ProcessCommandStatus(command, enabled, usesMark, mark, name);
-        return enabled;
-    }
-    UInt16 Mark(CommandT command) {
-        Boolean enabled = false, usesMark = false;
-        UInt16 mark = 0;
-        Str255 name = {0};
-        mDoc->ProcessCommandStatus(command, enabled, usesMark, mark, name);
-        return usesMark ? mark : UInt16(0xFFFF);
-    }
-    SInt32 Snaps() const { return mDoc->GetSnapList().Count(); }
-
-    CCorvaneCommandDoc* mDoc = nullptr;
-    CCorvaneWindow* mWindow = nullptr;
-};
+using DocCommands = AppTest::DocumentCommandFixture;
 
 TEST_F(DocCommands, SnapIsEnabledByNewInkOnlyAndCopiesTheLivePage) {
     EXPECT_FALSE(Enabled(kSnap)) << "empty live page";
@@ -62,13 +27,13 @@ TEST_F(DocCommands, SnapIsEnabledByNewInkOnlyAndCopiesTheLivePage) {
     DocTest::Draw(Live(), 1000, 1000);
     EXPECT_TRUE(Enabled(kSnap));
     EXPECT_TRUE(mDoc->ProcessCommand(kSnap));
-    ASSERT_EQ(Snaps(), 1);
+    ASSERT_EQ(SnapCount(), 1);
     EXPECT_TRUE(DocTest::SameInk(*mDoc->GetSnapList().GetSnaps().front(), Live()));
     EXPECT_FALSE(Enabled(kSnap)) << "unchanged since the snapshot";
     EXPECT_TRUE(Enabled(kSnapAndErase));
 
     mDoc->ProcessCommand(kSnapAndErase);  // nothing new to snap: the page is still erased
-    EXPECT_EQ(Snaps(), 1);
+    EXPECT_EQ(SnapCount(), 1);
     EXPECT_TRUE(Live().GetPens().empty());
 }
 
@@ -172,7 +137,7 @@ TEST_F(DocCommands, TheBoardsSnapshotButtonIsRefusedWhileTheLiveBoardIsUnchanged
 
     // The board manager relays the button as the snapshot tool.
     mApp->GetWhiteboard()->BroadcastMessage(msg_SnapshotTool, nullptr);
-    EXPECT_EQ(Snaps(), 1);
+    EXPECT_EQ(SnapCount(), 1);
 }
 
 struct PermissionCase {

@@ -46,6 +46,12 @@ protected:
         return status;
     }
     bool Enabled(CommandT command) { return StatusOf(command).enabled; }
+    // 0xFFFF for a command that shows no mark.
+    UInt16 Mark(CommandT command) {
+        const Status status = StatusOf(command);
+        return status.usesMark ? status.mark : UInt16(0xFFFF);
+    }
+    SInt32 SnapCount() const { return mDoc->GetSnapList().Count(); }
     const std::vector<CPenList*>& Snaps() const { return mDoc->GetSnapList().GetSnaps(); }
 
     CCorvaneCommandDoc* mDoc = nullptr;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "../../platform/quickdraw/QuickDrawTestSupport.h"
 #include "../document/DocumentTestSupport.h"
 #include "CCorvaneCommandDoc.h"
 #include "CCorvaneSettings.h"
@@ -15,7 +16,6 @@
 #include "DocumentCommandFixture.h"
 #include "FakeProjector.h"
 #include "LAction.h"
-#include "LGWorld.h"
 #include "PageMessages.h"
 #include "QDPort.h"
 #include "SnapMessages.h"
@@ -24,19 +24,6 @@ namespace {
 
 constexpr CommandT kUndo = 11, kSnap = 1519, kRemoveAllBackdrops = 1526, kPauseReplay = 1531, kStartReplay = 1532,
                    kStopReplay = 1533, kAddPictureSnap = 2504, kAddScreenShotSnap = 2505;
-
-// A 40 x 20 picture, black on its left half.
-PicHandle RecordPicture() {
-    const Rect frame{0, 0, 20, 40};
-    LGWorld world(frame);
-    world.BeginDrawing();
-    PicHandle picture = OpenPicture(&frame);
-    const Rect left{0, 0, 20, 20};
-    PaintRect(&left);
-    ClosePicture();
-    world.EndDrawing();
-    return picture;
-}
 
 struct RecordingSounds : ASoundSink {
     RecordingSounds() { mPrevious = CCorvaneSounds::SetSoundSink(this); }
@@ -174,11 +161,11 @@ TEST_F(ReplayCommands, RemovingBackdropsWithNoneAnywhereOnlySaysSo) {
 }
 
 TEST_F(ReplayCommands, RemovingBackdropsAsksFirstThenEmptiesEveryPage) {
-    mDoc->ProcessCommand(kAddPictureSnap, RecordPicture());
+    mDoc->ProcessCommand(kAddPictureSnap, QDTest::RecordHalfBlackPicture());
     DocTest::Draw(Live(), 1000, 1000);
     mDoc->ProcessCommand(kSnap);  // ink only
     const size_t inkPens = Live().GetPens().size();
-    Live().SetBackdrop(CPicRef(new CPicHandle(RecordPicture(), false, false, false)));
+    Live().SetBackdrop(CPicRef(new CPicHandle(QDTest::RecordHalfBlackPicture(), false, false, false)));
     ASSERT_EQ(Snaps().size(), 2u);
     mDoc->PostAction(new LAction);
     mDoc->DocSetModified(false);
@@ -236,7 +223,7 @@ TEST_P(PictureCommands, AppendAPageWhoseBackdropIsThePictureAndNothingWithoutOne
     sounds.mWaves.clear();
     mDoc->DocSetModified(false);
     mDoc->AddListener(&announced);
-    PicHandle picture = RecordPicture();
+    PicHandle picture = QDTest::RecordHalfBlackPicture();
     EXPECT_TRUE(mDoc->ProcessCommand(c.command, picture));
     ASSERT_EQ(Snaps().size(), 2u);
     const CPenList& page = *Snaps()[1];

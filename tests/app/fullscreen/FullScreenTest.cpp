@@ -6,7 +6,7 @@
 
 #include "../commands/FakeProjector.h"
 #include "../document/DocumentTestSupport.h"
-#include "../startup/AppTestSupport.h"
+#include "../commands/DocumentCommandFixture.h"
 #include "CBoardView.h"
 #include "CCorvaneCommandDoc.h"
 #include "CCorvaneSettings.h"
@@ -45,45 +45,16 @@ public:
     std::vector<bool> mScreenModes;
 };
 
-class FullScreen : public AppTest::AppFixture {
+class FullScreen : public AppTest::DocumentCommandFixture {
 protected:
     void SetUp() override {
         mMain = mDisplays.AddDisplay(Rect{0, 0, 768, 1024}, true);
         mSecond = mDisplays.AddDisplay(Rect{0, 1024, 600, 1824}, false);
-        AppFixture::SetUp();
-        UFrontProcess::SetOracle([] { return true; });
-        Start().StartUp();
-        Idle();
-        mDoc = dynamic_cast<CCorvaneCommandDoc*>(CCorvaneDocApp::FindFrontDoc());
-        ASSERT_NE(mDoc, nullptr);
-        mWindow = dynamic_cast<CCorvaneWindow*>(mDoc->GetDocWindow());
-        ASSERT_NE(mWindow, nullptr);
+        DocumentCommandFixture::SetUp();
     }
     void TearDown() override {
         mApp->SetProjector(nullptr);
-        UFrontProcess::SetOracle(nullptr);
-        AppFixture::TearDown();
-    }
-    CPenList& Live() { return mApp->GetWhiteboard()->GetLivePage(); }
-    void Status(CommandT command, bool& enabled, UInt16& mark) {
-        Boolean on = false, usesMark = false;
-        UInt16 shown = 0;
-        Str255 name = {0};
-        mDoc->ProcessCommandStatus(command, on, usesMark, shown, name);
-        enabled = on;
-        mark = usesMark ? shown : UInt16(0xFFFF);
-    }
-    bool Enabled(CommandT command) {
-        bool enabled = false;
-        UInt16 mark = 0;
-        Status(command, enabled, mark);
-        return enabled;
-    }
-    UInt16 Mark(CommandT command) {
-        bool enabled = false;
-        UInt16 mark = 0;
-        Status(command, enabled, mark);
-        return mark;
+        DocumentCommandFixture::TearDown();
     }
     bool Escape() {
         EventRecord key{};
@@ -122,8 +93,6 @@ protected:
     FakeDisplayList mDisplays;
     GDHandle mMain = nullptr;
     GDHandle mSecond = nullptr;
-    CCorvaneCommandDoc* mDoc = nullptr;
-    CCorvaneWindow* mWindow = nullptr;
 };
 
 TEST_F(FullScreen, TheToggleCommandEntersOnTheWindowsDisplayAndLeavesAgain) {

@@ -1,28 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "../../platform/quickdraw/QuickDrawTestSupport.h"
 #include "../support/PageTestSupport.h"
 #include "CPicRef.h"
-#include "LGWorld.h"
 #include "QDPort.h"
 
 namespace {
 
-// A 40 x 20 picture: black on its left half, white on the right.
-PicHandle RecordHalfBlack() {
-    const Rect frame{0, 0, 20, 40};
-    LGWorld world(frame);
-    world.BeginDrawing();
-    PicHandle picture = OpenPicture(&frame);
-    const Rect left{0, 0, 20, 20};
-    PaintRect(&left);
-    ClosePicture();
-    world.EndDrawing();
-    return picture;
-}
-
 TEST(SharedPicture, DrawsScaledFromItsDiskCopyAndStaysPurgeable) {
     PageTest::FakeTempFiles temp;
-    CPicRef ref(new CPicHandle(RecordHalfBlack(), true, true, false));
+    CPicRef ref(new CPicHandle(QDTest::RecordHalfBlackPicture(), true, true, false));
     ASSERT_TRUE(ref->Purge());
 
     const Rect target{0, 0, 40, 80};

@@ -100,4 +100,17 @@ Playback DrawAndPlayBack(int w, int h, Draw draw) {
     return result;
 }
 
+// A 40 x 20 picture: black on its left half, white on the right. The caller owns it.
+inline PicHandle RecordHalfBlackPicture() {
+    const Rect frame{0, 0, 20, 40};
+    LGWorld world(frame);
+    world.BeginDrawing();
+    PicHandle picture = OpenPicture(&frame);
+    const Rect left{0, 0, 20, 20};
+    PaintRect(&left);
+    ClosePicture();
+    world.EndDrawing();
+    return picture;
+}
+
 }  // namespace QDTest
