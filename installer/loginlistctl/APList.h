@@ -28,7 +28,6 @@ public:
     // the old one) and closes it. True when nothing was open.
     bool Close();
     bool IsOpen() const { return mPropertyList != nullptr; }
-    plist_t PropertyList() const { return mPropertyList.get(); }
 
     bool OpenLoginItemsPList() { return OpenWithPath(mLoginItemsPath); }
     // Both answer true when the file was written and the item is (or is no
