@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "../startup/PrivateBus.h"
+#include "../../support/PrivateBus.h"
 #include "CredentialStore.h"
 #include "SecretServiceStore.h"
 

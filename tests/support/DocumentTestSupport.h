@@ -13,12 +13,12 @@
 #include <sstream>
 #include <string>
 
-#include "../../support/TempFolder.h"
 #include "CDoc.h"
 #include "EventPump.h"
 #include "FileManager.h"
 #include "LException.h"
 #include "LFileStream.h"
+#include "TempFolder.h"
 #include "TextUtils.h"
 #include "UFileDialogs.h"
 

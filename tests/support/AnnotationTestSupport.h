@@ -4,9 +4,9 @@
 
 #include <QApplication>
 
-#include "../../../platform/powerplant/panes/PaneTestSupport.h"
-#include "../boardviews/ViewFakes.h"
 #include "CBoardView.h"
+#include "PaneTestSupport.h"
+#include "ViewFakes.h"
 
 inline QApplication& AnnotationApp() {
     static int argc = 1;

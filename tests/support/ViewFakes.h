@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "../snapshots/SnapTestSupport.h"
 #include "CPenList.h"
 #include "LBroadcaster.h"
+#include "SnapTestSupport.h"
 #include "ViewServices.h"
 
 class FakeViewSettings : public AViewSettingsSource {

@@ -4,10 +4,10 @@
 
 #include <QApplication>
 
-#include "../../../Common/views/ViewTestSupport.h"
 #include "CSnapListView.h"
 #include "CSnapPane.h"
 #include "SnapTestSupport.h"
+#include "ViewTestSupport.h"
 
 inline QApplication& TestApp() {
     static int argc = 1;

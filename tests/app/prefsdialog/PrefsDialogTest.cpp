@@ -3,12 +3,12 @@
 // followed by the documents' timers and undone.
 #include <gtest/gtest.h>
 
+#include "../../support/PrefsDialogTestSupport.h"
 #include "AppCommands.h"
 #include "CCorvaneDoc.h"
 #include "CCorvanePrefs.h"
 #include "DisplayList.h"
 #include "LListener.h"
-#include "PrefsTestSupport.h"
 
 namespace {
 

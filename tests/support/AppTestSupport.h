@@ -3,16 +3,15 @@
 // tray, recorded alerts, and the view classes registered once.
 #pragma once
 
-#include <QApplication>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "../../support/TempFolder.h"
 #include "AlertSink.h"
 #include "CApp.h"
 #include "CCorvaneDocApp.h"
@@ -20,6 +19,7 @@
 #include "CSplashHandler.h"
 #include "LDocument.h"
 #include "MyRegisterClasses.h"
+#include "TempFolder.h"
 #include "Ticks.h"
 
 namespace AppTest {

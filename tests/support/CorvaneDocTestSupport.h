@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "../../pages/model/support/PageTestSupport.h"
 #include "ALiveBoard.h"
 #include "CPenList.h"
 #include "CSnapList.h"
+#include "PageTestSupport.h"
 
 namespace DocTest {
 

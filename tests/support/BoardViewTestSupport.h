@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "../../../platform/powerplant/panes/PaneTestSupport.h"
 #include "CBoardView.h"
+#include "PaneTestSupport.h"
 #include "ViewFakes.h"
 
 // Records the text the view puts into its title pane.

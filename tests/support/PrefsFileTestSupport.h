@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "../../support/TempFolder.h"
-#include "../settings/SettingsBytes.h"
 #include "BigEndian.h"
 #include "CCorvanePrefs.h"
 #include "CWhiteboard.h"
@@ -22,6 +20,8 @@
 #include "FileManager.h"
 #include "LHandleStream.h"
 #include "ResourceStore.h"
+#include "SettingsBytes.h"
+#include "TempFolder.h"
 #include "Ticks.h"
 
 namespace fs = std::filesystem;

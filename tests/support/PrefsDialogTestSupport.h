@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "../startup/AppTestSupport.h"
+#include "AppTestSupport.h"
 #include "CCorvanePrefView.h"
 #include "CCorvanePrefsDialog.h"
 #include "CCorvaneSettings.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "../../support/TempFolder.h"
 #include "ResourceStore.h"
+#include "TempFolder.h"
 
 namespace ServicesTest {
 
