@@ -16,8 +16,6 @@
 
 namespace {
 
-void* StatusPayload(int value) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(value)); }
-
 template <class Element>
 void Preallocate(COSDualQueue& queue, int count) {
     for (int i = 0; i < count; ++i) queue.FreeList().Enqueue(new Element);
@@ -341,7 +339,7 @@ bool CPhysicalBoard::ServiceCurrentCommand() {
             stalled->Restart();
             StartCommand(stalled);
             ClearedStall();
-            BroadcastMessage(msg_PhysicalBoardStatus, StatusPayload(BoardIsAsleep() ? 5 : 2));
+            BroadcastMessage(msg_PhysicalBoardStatus, StatusPayload(BoardIsAsleep() ? kRecordAsleep : kRecordWorking));
         }
     } else if (current->TimedOut()) {
         if (mChecking) {
@@ -350,7 +348,7 @@ bool CPhysicalBoard::ServiceCurrentCommand() {
             return false;
         }
         SetBoardStatus(kBoardNotResponding);
-        BroadcastMessage(msg_PhysicalBoardStatus, StatusPayload(4));
+        BroadcastMessage(msg_PhysicalBoardStatus, StatusPayload(kRecordNotResponding));
         mCurrentCommand = nullptr;
         if (mStalledCommand)
             delete current;

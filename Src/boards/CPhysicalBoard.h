@@ -75,7 +75,8 @@ public:
     virtual void BoardErrorSound(int sound) { BoardSound(sound); }
     virtual CBoardIdentifier GetBoardIdentifier() = 0;
     virtual void BoardMessage(long message, void* param) = 0;
-    virtual void SetBoardDataWithName(char* name, int a, int b, int c, int d, int e, int f) = 0;
+    virtual void SetBoardDataWithName(char* name, int yMax, int xMin, int yMin, int xMax, int physicalWidth,
+                                      int physicalHeight) = 0;
     virtual void SetBoardStatus(EBoardStatus status);
     virtual bool HandleAsyncResponse(UInt16 /*code*/, unsigned char* /*data*/, int /*length*/) { return false; }
     virtual void CheckAutoPen() {}
