@@ -30,8 +30,10 @@ const std::string& Folder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string file = Folder() + "/loginwindow.plist";
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     APList list(file);
-    if (list.AddLoginItemWithPath("/Applications/Corvane.app", true)) list.RemoveLoginItemWithPath("/applications/corvane.APP");
+    if (list.AddLoginItemWithPath("/Applications/Corvane.app", true))
+        list.RemoveLoginItemWithPath("/applications/corvane.APP");
     return 0;
 }

@@ -20,8 +20,8 @@ std::string Reason(int error) { return std::strerror(error); }
 
 // Paths compare as the login window compares them: Unicode, ignoring case.
 bool SamePath(const char* a, uint64_t aLength, const std::string& b) {
-    return QString::fromUtf8(a, qsizetype(aLength)).compare(QString::fromUtf8(b.data(), qsizetype(b.size())),
-                                                             Qt::CaseInsensitive) == 0;
+    return QString::fromUtf8(a, qsizetype(aLength))
+               .compare(QString::fromUtf8(b.data(), qsizetype(b.size())), Qt::CaseInsensitive) == 0;
 }
 
 // XML 1.0 holds neither invalid UTF-8 nor most control characters: a path
@@ -68,8 +68,8 @@ bool APList::OpenWithPath(const std::string& path) {
         return false;
     }
     if (std::uintmax_t(info.st_size) > kMaxFileSize) {
-        LoginListLog::Line("cannot read " + path + ": too large for a property list (" +
-                           std::to_string(info.st_size) + " bytes)");
+        LoginListLog::Line("cannot read " + path + ": too large for a property list (" + std::to_string(info.st_size) +
+                           " bytes)");
         return false;
     }
     std::vector<char> bytes(size_t(info.st_size));

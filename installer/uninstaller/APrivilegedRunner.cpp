@@ -54,8 +54,7 @@ bool IsTrustedScript(const std::string& path, std::string& outWhy) {
         return false;
     }
     // Whoever may change a folder on the way may put another file in its place.
-    for (std::filesystem::path folder = std::filesystem::path(path).parent_path();;
-         folder = folder.parent_path()) {
+    for (std::filesystem::path folder = std::filesystem::path(path).parent_path();; folder = folder.parent_path()) {
         if (::stat(folder.c_str(), &info) != 0 || info.st_uid != 0 ||
             (ChangeableByOthers(info) && (info.st_mode & S_ISVTX) == 0)) {
             outWhy = folder.string() + ", which holds " + path + ", can be changed by others than root";

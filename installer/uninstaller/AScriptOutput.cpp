@@ -10,8 +10,8 @@ std::vector<std::string> ALineBuffer::Append(std::string_view chunk) {
     std::vector<std::string> lines;
     while (!chunk.empty()) {
         const size_t end = chunk.find('\n');
-        const size_t take = std::min(end == std::string_view::npos ? chunk.size() : end,
-                                     kMaxLineLength - mPending.size());
+        const size_t take =
+            std::min(end == std::string_view::npos ? chunk.size() : end, kMaxLineLength - mPending.size());
         mPending.append(chunk.substr(0, take));
         chunk.remove_prefix(take);
         const bool ended = !chunk.empty() && chunk.front() == '\n';

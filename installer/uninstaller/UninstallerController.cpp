@@ -30,8 +30,8 @@ void SetBox(QCheckBox* box, bool installed) {
 
 UninstallerController::UninstallerController(UninstallerWindow& window, SServices services)
     : mWindow(window), mServices(std::move(services)) {
-    for (QCheckBox* box : {window.removeMerrowindCheckBox, window.removeCorvaneCheckBox,
-                           window.removeDriversCheckBox, window.removePreferencesCheckBox})
+    for (QCheckBox* box : {window.removeMerrowindCheckBox, window.removeCorvaneCheckBox, window.removeDriversCheckBox,
+                           window.removePreferencesCheckBox})
         connect(box, &QCheckBox::clicked, this, [this, box] { UpdateCheckBoxes(box); });
     connect(window.actionButton, &QPushButton::clicked, this, &UninstallerController::Uninstall);
     window.onClose = [this] { WindowWillClose(); };

@@ -68,8 +68,8 @@ TEST(Install, PutsEveryPartInItsPlace) {
     EXPECT_EQ(FilesBelow(prefix.Path()), expected);
     EXPECT_TRUE(fs::exists(prefix.Path() / INSTALL_RESOURCES_DIR / "views/corvane.rsrc"));
 
-    for (const std::string& program : {bin + "/Corvane", bin + "/Uninstaller", bin + "/loginlistctl",
-                                       scripts + "/uninstall.sh"})
+    for (const std::string& program :
+         {bin + "/Corvane", bin + "/Uninstaller", bin + "/loginlistctl", scripts + "/uninstall.sh"})
         EXPECT_TRUE(IsExecutable(prefix.Path() / program)) << program;
     for (const char* tool : {"loginlistctl", "Uninstaller"}) {
         const CommandResult help = TestSupport::Run({(prefix.Path() / bin / tool).string(), "--help"});

@@ -45,7 +45,9 @@ protected:
     std::string Bytes() const { return mFolder.Contents("loginwindow.plist"); }
 
     // Python with the file's path as its one argument.
-    CommandResult Python(const std::string& program) const { return TestSupport::Run({"python3", "-c", program, File()}); }
+    CommandResult Python(const std::string& program) const {
+        return TestSupport::Run({"python3", "-c", program, File()});
+    }
     // The file as plistlib reads it, dates as text.
     nlohmann::json ReadBack() const {
         const CommandResult read = Python(
@@ -61,9 +63,12 @@ protected:
 };
 
 TEST_F(LoginListCtl, WrongUsageLogsTheUsageAndTouchesNothing) {
-    const std::vector<std::vector<std::string>> cases = {
-        {}, {"/Applications/A.app"}, {"-hide", "/Applications/A.app"}, {"-add", "-remove", "/Applications/A.app"},
-        {"-add"}, {"-R"}};
+    const std::vector<std::vector<std::string>> cases = {{},
+                                                         {"/Applications/A.app"},
+                                                         {"-hide", "/Applications/A.app"},
+                                                         {"-add", "-remove", "/Applications/A.app"},
+                                                         {"-add"},
+                                                         {"-R"}};
     for (const auto& arguments : cases) {
         const CommandResult result = Ctl(arguments);
         EXPECT_EQ(result.status, 255) << testing::PrintToString(arguments);
@@ -76,8 +81,8 @@ TEST_F(LoginListCtl, WrongUsageLogsTheUsageAndTouchesNothing) {
 TEST_F(LoginListCtl, AddingToAMissingFileMakesTheDictionaryWithOneItem) {
     const CommandResult result = Ctl({"-ADD", "-Hide", "/Applications/Corvane.app"});
     EXPECT_EQ(result.status, 0) << result.output;
-    EXPECT_EQ(ReadBack(), (nlohmann::json{{"AutoLaunchedApplicationDictionary",
-                                           {Item("/Applications/Corvane.app", true)}}}));
+    EXPECT_EQ(ReadBack(),
+              (nlohmann::json{{"AutoLaunchedApplicationDictionary", {Item("/Applications/Corvane.app", true)}}}));
     struct stat info {};
     ASSERT_EQ(::stat(File().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0644u);
@@ -113,8 +118,7 @@ TEST_F(LoginListCtl, RemovingTakesOutTheMatchingItemOnly) {
     Write(kTwoItems);
     EXPECT_EQ(Ctl({"-remove", "/APPLICATIONS/CLOCK.APP"}).status, 0);
     const nlohmann::json file = ReadBack();
-    EXPECT_EQ(file["AutoLaunchedApplicationDictionary"],
-              (nlohmann::json{Item("/Applications/Über Board.app", false)}));
+    EXPECT_EQ(file["AutoLaunchedApplicationDictionary"], (nlohmann::json{Item("/Applications/Über Board.app", false)}));
     EXPECT_EQ(file["Retries"], 3);
 
     EXPECT_EQ(Ctl({"-r", "/Applications/Clock.app"}).status, 0) << "an item not listed is no failure";
@@ -124,7 +128,8 @@ TEST_F(LoginListCtl, RemovingTakesOutTheMatchingItemOnly) {
 TEST_F(LoginListCtl, RemovingFromAFileWithoutTheArrayWritesAnEmptyOne) {
     Write(R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>A</key><true/></dict></plist>)");
     EXPECT_EQ(Ctl({"-r", "/Applications/Corvane.app"}).status, 0);
-    EXPECT_EQ(ReadBack(), (nlohmann::json{{"A", true}, {"AutoLaunchedApplicationDictionary", nlohmann::json::array()}}));
+    EXPECT_EQ(ReadBack(),
+              (nlohmann::json{{"A", true}, {"AutoLaunchedApplicationDictionary", nlohmann::json::array()}}));
 }
 
 TEST_F(LoginListCtl, BinaryListsAreReadAndWrittenBackAsXML) {
@@ -135,8 +140,8 @@ TEST_F(LoginListCtl, BinaryListsAreReadAndWrittenBackAsXML) {
     ASSERT_EQ(made.status, 0) << made.output;
     EXPECT_EQ(Ctl({"-a", "/B.app"}).status, 0);
     EXPECT_EQ(Bytes().rfind("<?xml", 0), 0u);
-    EXPECT_EQ(ReadBack(), (nlohmann::json{{"AutoLaunchedApplicationDictionary",
-                                           {Item("/A.app", true), Item("/B.app", false)}}}));
+    EXPECT_EQ(ReadBack(),
+              (nlohmann::json{{"AutoLaunchedApplicationDictionary", {Item("/A.app", true), Item("/B.app", false)}}}));
 }
 
 // Files the tool must not change: each fails with status 1, names the file and

@@ -10,8 +10,8 @@
 #include <fstream>
 
 #include "../../support/TempFolder.h"
-#include "UninstallerTestApp.h"
 #include "APrivilegedRunner.h"
+#include "UninstallerTestApp.h"
 
 namespace {
 
@@ -89,8 +89,7 @@ TEST(ProcessRunner, GoingAwayLeavesARunningScriptToFinish) {
         ASSERT_TRUE(runner.Start(script, {}, recorder, error)) << error;
     }
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!std::filesystem::exists(done) && std::chrono::steady_clock::now() < until)
-        ::usleep(20000);
+    while (!std::filesystem::exists(done) && std::chrono::steady_clock::now() < until) ::usleep(20000);
     EXPECT_TRUE(std::filesystem::exists(done));
     EXPECT_FALSE(recorder.ended);
 }

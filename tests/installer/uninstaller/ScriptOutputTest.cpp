@@ -56,13 +56,11 @@ TEST(ScriptOutput, ProgressLinesGiveValueAndMaximum) {
         long long value, maximum;
     };
     const std::vector<Case> cases = {
-        {"PROGRESS:3/10", true, 3, 10},     {"PROGRESS:0/4", true, 0, 4},
-        {"PROGRESS:2.5/5", true, 3, 5},     {"PROGRESS:12/10", true, 10, 10},
-        {"PROGRESS:-1/10", true, 0, 10},    {"PROGRESS:1e300/10", true, 10, 10},
-        {"PROGRESS:3", false, 0, 0},        {"PROGRESS:3/0", false, 0, 0},
-        {"PROGRESS:a/b", false, 0, 0},      {"PROGRESS:3/10 ", false, 0, 0},
-        {"PROGRESS:/10", false, 0, 0},      {"PROGRESS:3/1e12", false, 0, 0},
-        {"PROGRESS:nan/10", false, 0, 0},   {"progress:3/10", false, 0, 0},
+        {"PROGRESS:3/10", true, 3, 10},   {"PROGRESS:0/4", true, 0, 4},    {"PROGRESS:2.5/5", true, 3, 5},
+        {"PROGRESS:12/10", true, 10, 10}, {"PROGRESS:-1/10", true, 0, 10}, {"PROGRESS:1e300/10", true, 10, 10},
+        {"PROGRESS:3", false, 0, 0},      {"PROGRESS:3/0", false, 0, 0},   {"PROGRESS:a/b", false, 0, 0},
+        {"PROGRESS:3/10 ", false, 0, 0},  {"PROGRESS:/10", false, 0, 0},   {"PROGRESS:3/1e12", false, 0, 0},
+        {"PROGRESS:nan/10", false, 0, 0}, {"progress:3/10", false, 0, 0},
     };
     for (const Case& c : cases) {
         const auto progress = ParseProgressLine(c.line);

@@ -14,10 +14,10 @@
 #include <fstream>
 
 #include "../../support/TempFolder.h"
-#include "UninstallerTestApp.h"
 #include "ARestarter.h"
 #include "Gestalt.h"
 #include "UninstallerController.h"
+#include "UninstallerTestApp.h"
 #include "UninstallerWindow.h"
 
 namespace {
@@ -142,9 +142,9 @@ TEST_F(UninstallerControllerTest, TheScriptGetsDriversCorvanePanelAndPreferences
     mWindow.actionButton->click();
     ASSERT_EQ(mRunner.started.size(), 1u);
     EXPECT_EQ(mRunner.started[0], (std::vector<std::string>{"1", "0", "1", "0"}));
-    for (QWidget* control : std::initializer_list<QWidget*>{mWindow.actionButton, mWindow.removeMerrowindCheckBox,
-                                                           mWindow.removeDriversCheckBox,
-                                                           mWindow.removePreferencesCheckBox})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{mWindow.actionButton, mWindow.removeMerrowindCheckBox,
+                                         mWindow.removeDriversCheckBox, mWindow.removePreferencesCheckBox})
         EXPECT_FALSE(control->isEnabled()) << "controls are off while the script runs";
     EXPECT_EQ(mWindow.progress->maximum(), 0) << "busy until the first progress line";
     mWindow.actionButton->click();
