@@ -167,23 +167,23 @@ void CPhysicalBoard::Pen_Interrupt(bool down, int x, int y) {
     sample.mPenKind = GetColor();
 
     const UInt32 deadline = mReleaseDeadline;
-    if (mPenState == 1 && onButton && !down) {
+    if (mPenState == kPenDrawing && onButton && !down) {
         EndStroke(now);
     } else if (deadline != 0 && SInt32(deadline - now) < 0) {
-        if (mPenState == 1)
+        if (mPenState == kPenDrawing)
             EndStroke(now);
         else
-            mPenState = 0;
+            mPenState = kPenLifted;
     }
 
     if (onButton) {
         if (!down) {
             mReleaseDeadline = 0;
-            mPenState = 0;
+            mPenState = kPenLifted;
             return;
         }
-        if (action != 0 && mPenState == 0) {
-            mPenState = 2;
+        if (action != 0 && mPenState == kPenLifted) {
+            mPenState = kPenOnButton;
             QueueAction(action);
         }
         mReleaseDeadline = now + kPenReleaseTicks;
@@ -191,13 +191,13 @@ void CPhysicalBoard::Pen_Interrupt(bool down, int x, int y) {
         return;
     }
 
-    if (mPenState != 2) {
-        mPenState = 1;
+    if (mPenState != kPenOnButton) {
+        mPenState = kPenDrawing;
         PostPen_Interrupt(sample);
     }
     if (!down) {
         mReleaseDeadline = 0;
-        mPenState = 0;
+        mPenState = kPenLifted;
     } else {
         mReleaseDeadline = now + kPenReleaseTicks;
         mHeldPosition = sample;
@@ -208,7 +208,7 @@ void CPhysicalBoard::EndStroke(UInt32 now) {
     mHeldPosition.mPenDown = false;
     mHeldPosition.mTicks = now;
     PostPen_Interrupt(mHeldPosition);
-    mPenState = 0;
+    mPenState = kPenLifted;
 }
 
 void CPhysicalBoard::PostPen_Interrupt(CPenPosition& position) {

@@ -144,7 +144,9 @@ private:
     bool mStopping = false;
     std::atomic<SInt32> mRawOriginX{0};
     std::atomic<SInt32> mRawOriginY{0};
-    std::atomic<SInt32> mPenState{0};
+    // Where the pen is: lifted, drawing a stroke, or pressing one of the board's buttons.
+    enum EPenState : SInt32 { kPenLifted = 0, kPenDrawing = 1, kPenOnButton = 2 };
+    std::atomic<SInt32> mPenState{kPenLifted};
     std::atomic<UInt32> mReleaseDeadline{0};
     CPenPosition mHeldPosition;  // input thread only
     std::atomic<bool> mRawCoordinates{false};
