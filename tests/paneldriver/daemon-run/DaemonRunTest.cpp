@@ -120,6 +120,11 @@ protected:
 TEST_F(DaemonRun, WithoutAPanelLogsOnlyItsStartAndEndsOnSigterm) {
     Start();
     EXPECT_EQ(daemon->LinesWithin(1.5), std::vector<std::string>{});
+    daemon->Signal(SIGHUP);
+    EXPECT_TRUE(daemon->WaitForLine("-- Caught SIGHUP"));
+    daemon->Signal(SIGUSR2);
+    EXPECT_TRUE(daemon->WaitForLine("-- Caught SIGUSR2"));
+    EXPECT_EQ(daemon->LinesWithin(0.5), std::vector<std::string>{}) << "those only log";
     Quit();
     EXPECT_EQ(std::count(daemon->AllLines().begin(), daemon->AllLines().end(), std::string(kExiting)), 1);
 }
