@@ -1,5 +1,8 @@
 #include "AInteractivePanel.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "AException.h"
 #include "ConsoleOutput.h"
 
@@ -18,6 +21,29 @@ constexpr FullScale kFullScale[] = {{11300.0f, 8600.0f}, {19000.0f, 19000.0f}, {
 constexpr std::uint8_t kFormat1Button1 = 7;
 constexpr std::uint8_t kFormat1Button2 = 9;
 constexpr std::uint8_t kFormat1Button3 = 17;
+
+// What each cookie sets (outside format 3's buttons): the report format it
+// belongs to and one field of the input state.
+enum class Field { Button1, Button2, Button3, X, Y, XLow, XHigh, YLow, YHigh, ButtonCode };
+struct CookieMeaning {
+    std::uint32_t cookie;
+    std::int32_t format;
+    Field field;
+};
+constexpr CookieMeaning kCookies[] = {
+    {5, 2, Field::Button1}, {6, 2, Field::Button2},     {7, 2, Field::Button3}, {8, 2, Field::X},
+    {9, 2, Field::Y},       {11, 1, Field::XLow},       {12, 1, Field::XHigh},  {13, 1, Field::YLow},
+    {14, 1, Field::YHigh},  {15, 1, Field::ButtonCode}, {18, 3, Field::X},      {19, 3, Field::Y},
+};
+
+// Format 1 sends each coordinate as two bytes: the low one keeps the bits
+// above it, the high one keeps only the low byte below it.
+std::int32_t WithLowByte(std::int32_t value, std::int32_t byte) {
+    return std::int32_t((std::uint32_t(value) & ~0xFFu) | (std::uint32_t(byte) & 0xFF));
+}
+std::int32_t WithHighByte(std::int32_t value, std::int32_t byte) {
+    return std::int32_t((std::uint32_t(value) & 0xFF) | (std::uint32_t(byte) & 0xFF) << 8);
+}
 
 // Position on one axis; the far edge itself belongs to the next screen.
 float MapAxis(float origin, float extent, float fraction) {
@@ -92,38 +118,51 @@ void AInteractivePanel::CalibrateToDisplay() {
 void AInteractivePanel::ProcessIOHIDElementValue(const HidElementEvent& event) {
     const std::int32_t v = event.value;
     const bool on = v != 0;
-    const bool inFormat3 = mFormat == 3;
     InputState& s = mState;
-    switch (event.cookie) {
-        case 5: mFormat = 2; s.button1 = on; break;
-        case 6: mFormat = 2; s.button2 = on; break;
-        case 7: mFormat = 2; s.button3 = on; break;
-        case 8:
-            if (inFormat3) s.button1 = on;
-            else { mFormat = 2; s.x = v; }
+    // Once format 3 is seen, cookies 8 to 10 are its buttons and 11 means nothing.
+    if (mFormat == 3 && event.cookie >= 8 && event.cookie <= 11) {
+        if (event.cookie == 8) s.button1 = on;
+        if (event.cookie == 9) s.button2 = on;
+        if (event.cookie == 10) s.button3 = on;
+        return;
+    }
+    const CookieMeaning* meaning = std::find_if(std::begin(kCookies), std::end(kCookies),
+                                                [&event](const CookieMeaning& m) { return m.cookie == event.cookie; });
+    if (meaning == std::end(kCookies)) return;
+    mFormat = meaning->format;
+    switch (meaning->field) {
+        case Field::Button1:
+            s.button1 = on;
             break;
-        case 9:
-            if (inFormat3) s.button2 = on;
-            else { mFormat = 2; s.y = v; }
+        case Field::Button2:
+            s.button2 = on;
             break;
-        case 10:
-            if (inFormat3) s.button3 = on;
+        case Field::Button3:
+            s.button3 = on;
             break;
-        case 11:
-            if (!inFormat3) { mFormat = 1; s.x = std::int32_t((std::uint32_t(s.x) & ~0xFFu) | (std::uint32_t(v) & 0xFF)); }
+        case Field::X:
+            s.x = v;
             break;
-        case 12: mFormat = 1; s.x = std::int32_t((std::uint32_t(s.x) & 0xFF) + 256 * (std::uint32_t(v) & 0xFF)); break;
-        case 13: mFormat = 1; s.y = std::int32_t((std::uint32_t(s.y) & ~0xFFu) | (std::uint32_t(v) & 0xFF)); break;
-        case 14: mFormat = 1; s.y = std::int32_t((std::uint32_t(s.y) & 0xFF) + 256 * (std::uint32_t(v) & 0xFF)); break;
-        case 15:
-            mFormat = 1;
+        case Field::Y:
+            s.y = v;
+            break;
+        case Field::XLow:
+            s.x = WithLowByte(s.x, v);
+            break;
+        case Field::XHigh:
+            s.x = WithHighByte(s.x, v);
+            break;
+        case Field::YLow:
+            s.y = WithLowByte(s.y, v);
+            break;
+        case Field::YHigh:
+            s.y = WithHighByte(s.y, v);
+            break;
+        case Field::ButtonCode:
             s.button1 = v == kFormat1Button1;
             s.button2 = v == kFormat1Button2;
             s.button3 = v == kFormat1Button3;
             break;
-        case 18: mFormat = 3; s.x = v; break;
-        case 19: mFormat = 3; s.y = v; break;
-        default: break;
     }
 }
 
@@ -161,8 +200,11 @@ bool AInteractivePanel::MyIOHIDCallback() {
     std::vector<std::uint8_t> report;
     for (;;) {
         switch (mDevice->ReadReport(report)) {
-            case HidReadResult::NoData: return true;
-            case HidReadResult::Gone: mDevice.reset(); return false;
+            case HidReadResult::NoData:
+                return true;
+            case HidReadResult::Gone:
+                mDevice.reset();
+                return false;
             case HidReadResult::Report:
                 // One update per report, so that a press and release read in
                 // one wake both reach the pointer.
@@ -181,14 +223,24 @@ void AInteractivePanel::TimerFired() {
 
 void AInteractivePanel::TimerCallBack() {
     switch (mClickStep) {
-        case 1: mServices.PostMouseEvent(mLastX, mLastY, 1, true, false); mClickStep = 2; break;
-        case 2: mServices.PostMouseEvent(mLastX, mLastY, 1, false, false); mClickStep = 3; break;
-        case 3: mServices.PostMouseEvent(mLastX, mLastY, 1, true, false); mClickStep = 4; break;
+        case 1:
+            mServices.PostMouseEvent(mLastX, mLastY, 1, true, false);
+            mClickStep = 2;
+            break;
+        case 2:
+            mServices.PostMouseEvent(mLastX, mLastY, 1, false, false);
+            mClickStep = 3;
+            break;
+        case 3:
+            mServices.PostMouseEvent(mLastX, mLastY, 1, true, false);
+            mClickStep = 4;
+            break;
         case 4:
             mServices.PostMouseEvent(mLastX, mLastY, 1, false, false);
             mClickStep = 0;
             mTimer->Stop();  // at rest the panel wakes no one
             break;
-        default: break;
+        default:
+            break;
     }
 }

@@ -3,7 +3,8 @@
 #include "AException.h"
 #include "XDisplayLink.h"
 
-std::optional<HidDeviceIdentity> APanelHardware::FindHidObjectWithName(HidDeviceSource& source, const std::string& name) {
+std::optional<HidDeviceIdentity> APanelHardware::FindHidObjectWithName(HidDeviceSource& source,
+                                                                       const std::string& name) {
     try {
         for (HidDeviceIdentity& device : source.ListDevices())
             if (device.name == name) return std::move(device);

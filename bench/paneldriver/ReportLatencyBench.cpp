@@ -40,7 +40,8 @@ struct RunningDaemon {
     }
     int PointerX() {
         int x = -1;
-        if (xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(watch, xcb_query_pointer(watch, root), nullptr)) {
+        if (xcb_query_pointer_reply_t* reply =
+                xcb_query_pointer_reply(watch, xcb_query_pointer(watch, root), nullptr)) {
             x = reply->root_x;
             std::free(reply);
         }

@@ -72,7 +72,7 @@ public:
             at += size;
             const int type = (prefix >> 2) & 3;
             const int tag = prefix >> 4;
-            const bool ok = type == 0 ? Main(tag, UnsignedData(item, size))
+            const bool ok = type == 0   ? Main(tag, UnsignedData(item, size))
                             : type == 1 ? Global(tag, item, size)
                             : type == 2 ? Local(tag, UnsignedData(item, size), size)
                                         : true;
@@ -97,9 +97,12 @@ private:
 
     bool Main(int tag, std::uint32_t flags) {
         switch (tag) {
-            case 8: return Fields(HidElementKind::Input, flags);
-            case 9: return Fields(HidElementKind::Output, flags);
-            case 11: return Fields(HidElementKind::Feature, flags);
+            case 8:
+                return Fields(HidElementKind::Input, flags);
+            case 9:
+                return Fields(HidElementKind::Output, flags);
+            case 11:
+                return Fields(HidElementKind::Feature, flags);
             case 10:
                 if (++mDepth > kMaxCollectionDepth) return Refuse("collections are nested too deeply");
                 if (!Add(HidElement{.kind = HidElementKind::Collection,
@@ -111,7 +114,8 @@ private:
                 if (mDepth == 0) return Refuse("a collection ends that never began");
                 --mDepth;
                 break;
-            default: break;
+            default:
+                break;
         }
         mLocal = LocalState{};
         return true;
@@ -148,15 +152,23 @@ private:
     bool Global(int tag, const std::uint8_t* item, std::size_t size) {
         const std::uint32_t value = UnsignedData(item, size);
         switch (tag) {
-            case 0: mGlobal.usagePage = std::uint16_t(value); break;
-            case 1: mGlobal.logicalMinimum = SignedData(item, size); break;
-            case 7: mGlobal.reportSize = value; break;
+            case 0:
+                mGlobal.usagePage = std::uint16_t(value);
+                break;
+            case 1:
+                mGlobal.logicalMinimum = SignedData(item, size);
+                break;
+            case 7:
+                mGlobal.reportSize = value;
+                break;
             case 8:
                 if (value == 0 || value > 255) return Refuse("a report id is out of range");
                 mGlobal.reportID = std::uint8_t(value);
                 mUsesReportIDs = true;
                 break;
-            case 9: mGlobal.reportCount = value; break;
+            case 9:
+                mGlobal.reportCount = value;
+                break;
             case 10:
                 if (mStack.size() >= kMaxGlobalStack) return Refuse("too many pushed global states");
                 mStack.push_back(mGlobal);
@@ -166,7 +178,8 @@ private:
                 mGlobal = mStack.back();
                 mStack.pop_back();
                 break;
-            default: break;
+            default:
+                break;
         }
         return true;
     }
@@ -179,9 +192,16 @@ private:
                 if (mLocal.usages.size() >= kMaxReportCount) return Refuse("an item has too many usages");
                 mLocal.usages.push_back(extended);
                 break;
-            case 1: mLocal.minimum = extended; mLocal.hasRange = true; break;
-            case 2: mLocal.maximum = extended; mLocal.hasRange = true; break;
-            default: break;
+            case 1:
+                mLocal.minimum = extended;
+                mLocal.hasRange = true;
+                break;
+            case 2:
+                mLocal.maximum = extended;
+                mLocal.hasRange = true;
+                break;
+            default:
+                break;
         }
         return true;
     }

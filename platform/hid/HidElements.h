@@ -20,10 +20,10 @@ struct HidElement {
     HidElementKind kind = HidElementKind::Collection;
     std::uint16_t usagePage = 0;
     std::uint16_t usage = 0;
-    std::uint8_t reportID = 0;     // 0 when the device uses no report ids
-    std::uint32_t bitOffset = 0;   // within the report, after the id byte
-    std::uint8_t bitSize = 0;      // 1 to 32
-    bool isSigned = false;         // the logical minimum is negative
+    std::uint8_t reportID = 0;    // 0 when the device uses no report ids
+    std::uint32_t bitOffset = 0;  // within the report, after the id byte
+    std::uint8_t bitSize = 0;     // 1 to 32
+    bool isSigned = false;        // the logical minimum is negative
     bool isConstant = false;
 
     bool IsLeaf() const { return kind != HidElementKind::Collection; }

@@ -49,7 +49,8 @@ public:
         std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
         mPeer.Reset(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
         if (!mPeer.IsOpen()) throw HidDeviceError{errno};
-        if (::connect(mPeer.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) throw HidDeviceError{errno};
+        if (::connect(mPeer.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            throw HidDeviceError{errno};
     }
 
     int EventFd() const override { return mPeer.Get(); }
@@ -73,7 +74,8 @@ public:
     std::unique_ptr<HidInputDevice> Open(const HidDeviceIdentity& device) override {
         if (!IsCurrent(device)) throw HidDeviceError{ENODEV};
         int pair[2];
-        if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, pair) != 0) throw HidDeviceError{errno};
+        if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, pair) != 0)
+            throw HidDeviceError{errno};
         mOpened.Reset(pair[1]);
         return std::make_unique<ReplayInputDevice>(UniqueFd(pair[0]));
     }
@@ -114,10 +116,14 @@ private:
             }
             case HidReplay::kInput:
                 // A report no one holds the device for is lost, as with hidraw.
-                if (mOpened.IsOpen() && length > 1) ::send(mOpened.Get(), packet + 1, length - 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+                if (mOpened.IsOpen() && length > 1)
+                    ::send(mOpened.Get(), packet + 1, length - 1, MSG_DONTWAIT | MSG_NOSIGNAL);
                 break;
-            case HidReplay::kDestroy: Destroy(); break;
-            default: break;
+            case HidReplay::kDestroy:
+                Destroy();
+                break;
+            default:
+                break;
         }
     }
 

@@ -19,7 +19,9 @@ namespace {
 std::string Text(const char* value) { return value ? value : ""; }
 
 // The HID device above a hidraw node; null when there is none.
-udev_device* HidParent(udev_device* hidraw) { return udev_device_get_parent_with_subsystem_devtype(hidraw, "hid", nullptr); }
+udev_device* HidParent(udev_device* hidraw) {
+    return udev_device_get_parent_with_subsystem_devtype(hidraw, "hid", nullptr);
+}
 
 HidDeviceIdentity IdentityOf(udev_device* hidraw) {
     HidDeviceIdentity identity;
@@ -29,7 +31,8 @@ HidDeviceIdentity IdentityOf(udev_device* hidraw) {
     if (!hid) return identity;
     // "0003:000008CA:00000010": bus, vendor and product.
     unsigned bus = 0, vendor = 0, product = 0;
-    if (std::sscanf(Text(udev_device_get_property_value(hid, "HID_ID")).c_str(), "%x:%x:%x", &bus, &vendor, &product) == 3) {
+    if (std::sscanf(Text(udev_device_get_property_value(hid, "HID_ID")).c_str(), "%x:%x:%x", &bus, &vendor, &product) ==
+        3) {
         identity.vendor = std::uint16_t(vendor);
         identity.product = std::uint16_t(product);
     }

@@ -17,8 +17,8 @@ template <class T>
 using Reply = std::unique_ptr<T, FreeReply<T>>;
 
 xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
-    Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, std::uint16_t(std::strlen(name)), name), nullptr));
+    Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, std::uint16_t(std::strlen(name)), name), nullptr));
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
@@ -92,7 +92,8 @@ std::optional<XOutputInfo> XDisplayLink::FindOutput(std::uint32_t id) {
 }
 
 void XDisplayLink::PostMotion(int x, int y) {
-    xcb_test_fake_input(mConnection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, mRoot, std::int16_t(x), std::int16_t(y), 0);
+    xcb_test_fake_input(mConnection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, mRoot, std::int16_t(x), std::int16_t(y),
+                        0);
     xcb_flush(mConnection);
 }
 

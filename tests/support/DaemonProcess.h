@@ -113,7 +113,8 @@ private:
 
     // Reads what is there before the deadline; false at the deadline or the end.
     bool ReadUntil(std::chrono::steady_clock::time_point until) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         pollfd waiting{mOutput, POLLIN, 0};
         if (poll(&waiting, 1, int(left.count())) != 1) return false;

@@ -54,8 +54,9 @@ public:
 
     void Create(std::uint16_t vendor, std::uint16_t product, const std::string& name,
                 const std::vector<std::uint8_t>& descriptor) {
-        std::vector<std::uint8_t> packet = {std::uint8_t(HidReplay::kCreate), std::uint8_t(vendor), std::uint8_t(vendor >> 8),
-                                            std::uint8_t(product), std::uint8_t(product >> 8), std::uint8_t(name.size())};
+        std::vector<std::uint8_t> packet = {std::uint8_t(HidReplay::kCreate), std::uint8_t(vendor),
+                                            std::uint8_t(vendor >> 8),        std::uint8_t(product),
+                                            std::uint8_t(product >> 8),       std::uint8_t(name.size())};
         packet.insert(packet.end(), name.begin(), name.end());
         packet.insert(packet.end(), descriptor.begin(), descriptor.end());
         Send(packet);

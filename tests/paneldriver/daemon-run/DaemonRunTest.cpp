@@ -140,7 +140,8 @@ TEST_F(DaemonRun, ReportsFromTheVirtualDigitizerMoveAndClickThePointer) {
     EXPECT_TRUE(watch.IsAt(256, 192));
     EXPECT_TRUE(Eventually([&] { return (watch.Query().buttons & XCB_BUTTON_MASK_1) != 0; }));
     peer->Input(TestDigitizer::Report(4750, 4750, false, true));
-    EXPECT_TRUE(Eventually([&] { return watch.Query().buttons == XCB_BUTTON_MASK_3; })) << "the pen's second button is the right one";
+    EXPECT_TRUE(Eventually([&] { return watch.Query().buttons == XCB_BUTTON_MASK_3; }))
+        << "the pen's second button is the right one";
     peer->Input(TestDigitizer::Report(4750, 4750));
     watch.Buttons(4, 0.5);
 
@@ -180,8 +181,9 @@ TEST_F(DaemonRun, APanelWithoutItsDisplayIsNotStarted) {
 
 TEST_F(DaemonRun, WithoutAnXServerThePanelHasNoDisplay) {
     peer = std::make_unique<ReplayHidPeer>(folder / "replay.sock");
-    daemon = std::make_unique<DaemonProcess>(std::vector<std::string>{"--nodaemon"},
-                                             std::vector<std::string>{"DISPLAY=:65000", "KV31DRIVER_REPLAY_SOCKET=" + peer->Path()});
+    daemon = std::make_unique<DaemonProcess>(
+        std::vector<std::string>{"--nodaemon"},
+        std::vector<std::string>{"DISPLAY=:65000", "KV31DRIVER_REPLAY_SOCKET=" + peer->Path()});
     ASSERT_TRUE(peer->Accept());
     PlugPanel();
     EXPECT_TRUE(daemon->WaitForLine("-- Error: found device but not display"));
@@ -232,8 +234,8 @@ TEST_F(DaemonRun, TheXServersDeathRestartsTheDaemonFromItsInstalledPath) {
 }
 
 TEST_F(DaemonRun, ADeviceWatchThatCannotStartEndsWithStatusOne) {
-    daemon = std::make_unique<DaemonProcess>(std::vector<std::string>{"-D"},
-                                             std::vector<std::string>{"KV31DRIVER_REPLAY_SOCKET=" + (folder / "none.sock")});
+    daemon = std::make_unique<DaemonProcess>(
+        std::vector<std::string>{"-D"}, std::vector<std::string>{"KV31DRIVER_REPLAY_SOCKET=" + (folder / "none.sock")});
     EXPECT_EQ(daemon->WaitForExit(), 1);
     const std::vector<std::string>& lines = daemon->AllLines();
     ASSERT_EQ(lines.size(), 3u);
@@ -260,7 +262,8 @@ TEST(DaemonDetached, RunsInANewSessionOnDevNullWithMask022) {
     const pid_t daemon = peer.PeerPid();
     ASSERT_GT(daemon, 0);
     const std::string proc = "/proc/" + std::to_string(daemon);
-    for (const char* fd : {"/fd/0", "/fd/1", "/fd/2"}) EXPECT_EQ(std::filesystem::read_symlink(proc + fd), "/dev/null") << fd;
+    for (const char* fd : {"/fd/0", "/fd/1", "/fd/2"})
+        EXPECT_EQ(std::filesystem::read_symlink(proc + fd), "/dev/null") << fd;
     EXPECT_EQ(std::filesystem::read_symlink(proc + "/cwd"), "/");
     std::ifstream status(proc + "/status");
     std::string line, umask;
@@ -277,7 +280,9 @@ TEST(DaemonDetached, RunsInANewSessionOnDevNullWithMask022) {
 // device above stands in for it.
 TEST(DaemonUhid, AKernelDigitizerMovesThePointer) {
     const int uhid = open("/dev/uhid", O_RDWR | O_CLOEXEC);
-    if (uhid < 0) GTEST_SKIP() << "/dev/uhid cannot be opened here (" << std::strerror(errno) << "); the replay device stands in for it";
+    if (uhid < 0)
+        GTEST_SKIP() << "/dev/uhid cannot be opened here (" << std::strerror(errno)
+                     << "); the replay device stands in for it";
     uhid_event create{};
     create.type = UHID_CREATE2;
     std::strcpy(reinterpret_cast<char*>(create.u.create2.name), "V2.12");
@@ -292,7 +297,8 @@ TEST(DaemonUhid, AKernelDigitizerMovesThePointer) {
     DaemonProcess daemon({"-d"}, {"DISPLAY=" + xvfb.Display()});
     if (!daemon.WaitForLine(kFound)) {
         close(uhid);
-        GTEST_SKIP() << "the uhid device did not reach the daemon through udev (no udev daemon, or no access to its hidraw node)";
+        GTEST_SKIP() << "the uhid device did not reach the daemon through udev (no udev daemon, or no access to its "
+                        "hidraw node)";
     }
     PointerWatch watch(xvfb.Display());
     uhid_event input{};

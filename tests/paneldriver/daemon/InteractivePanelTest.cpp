@@ -128,7 +128,10 @@ TEST(InteractivePanel, DecodesEachFormatsCookies) {
         {"format 1 code 17", {{15, 17}}, {0, 0, false, false, true}, 1},
         {"format 1 other code", {{15, 7}, {15, 8}}, {0, 0, false, false, false}, 1},
         {"format 2", {{8, 9500}, {9, 19000}, {5, 1}, {6, 3}, {7, 1}, {7, 0}}, {9500, 19000, true, true, false}, 2},
-        {"format 3 buttons on 8 to 10", {{18, 100}, {19, 200}, {8, 1}, {9, 1}, {10, 1}}, {100, 200, true, true, true}, 3},
+        {"format 3 buttons on 8 to 10",
+         {{18, 100}, {19, 200}, {8, 1}, {9, 1}, {10, 1}},
+         {100, 200, true, true, true},
+         3},
         {"cookie 11 ignored in format 3", {{18, 0x1234}, {11, 0x99}}, {0x1234, 0, false, false, false}, 3},
         {"cookie 12 clears the high bits", {{18, 0x12345}, {12, 0x01}}, {0x145, 0, false, false, false}, 1},
         {"cookie 10 outside format 3", {{10, 1}}, {0, 0, false, false, false}, 0},
@@ -237,7 +240,10 @@ TEST(InteractivePanel, KeepsTheTextOfTheStepThatFailed) {
     } cases[] = {
         {"Can't get display info", [](FakeServices& s) { s.displayFails = true; }},
         {"Error getting device properties", [](FakeServices& s) { s.descriptorFails = true; }},
-        {"Error getting device properties", [](FakeServices& s) { s.descriptor = {0xA1, 0x01}; }},
+        {"Error getting device properties",
+         [](FakeServices& s) {
+             s.descriptor = {0xA1, 0x01};
+         }},
         {"Error opening HID device interface", [](FakeServices& s) { s.openFails = true; }},
         {"Cannot create HID device interface", [](FakeServices& s) { s.openGivesNothing = true; }},
         {"Can't create timer", [](FakeServices& s) { s.noTimer = true; }},

@@ -8,7 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 namespace {
 
-std::vector<std::uint8_t> Input(const std::vector<std::uint8_t>& descriptor, const std::vector<std::vector<std::uint8_t>>& reports) {
+std::vector<std::uint8_t> Input(const std::vector<std::uint8_t>& descriptor,
+                                const std::vector<std::vector<std::uint8_t>>& reports) {
     std::vector<std::uint8_t> input = {std::uint8_t(descriptor.size()), std::uint8_t(descriptor.size() >> 8)};
     input.insert(input.end(), descriptor.begin(), descriptor.end());
     for (const auto& report : reports) {
@@ -20,7 +21,8 @@ std::vector<std::uint8_t> Input(const std::vector<std::uint8_t>& descriptor, con
 
 TEST(HidReportFuzz, TakesRealAndMangledDescriptorsAndReports) {
     std::vector<std::vector<std::uint8_t>> seeds = {
-        Input(TestDigitizer::kDescriptor, {TestDigitizer::Report(9500, 19000, true), TestDigitizer::Report(0xFFFF, 0, false, false, true)}),
+        Input(TestDigitizer::kDescriptor,
+              {TestDigitizer::Report(9500, 19000, true), TestDigitizer::Report(0xFFFF, 0, false, false, true)}),
         Input(TestDigitizer::kDescriptor, {{}, {0xFF}, std::vector<std::uint8_t>(200, 0xFF)}),
         {0xFF, 0xFF},
         {},

@@ -44,9 +44,8 @@ TEST(HidElements, NumbersCollectionsAndFieldsInDescriptorOrder) {
 TEST(HidElements, ReadsFieldsAcrossBytesSignedAndBehindReportIds) {
     // Report id 2: a signed 12-bit field at bit 4, then an unsigned 32-bit one.
     const std::vector<std::uint8_t> descriptor = {
-        0x05, 0x01, 0x09, 0x01, 0xA1, 0x01, 0x85, 0x02,
-        0x75, 0x04, 0x95, 0x01, 0x81, 0x03,                                      // padding
-        0x09, 0x30, 0x16, 0x00, 0xF8, 0x26, 0xFF, 0x07, 0x75, 0x0C, 0x81, 0x02,  // -2048..2047
+        0x05, 0x01, 0x09, 0x01, 0xA1, 0x01, 0x85, 0x02, 0x75, 0x04, 0x95, 0x01, 0x81, 0x03,  // padding
+        0x09, 0x30, 0x16, 0x00, 0xF8, 0x26, 0xFF, 0x07, 0x75, 0x0C, 0x81, 0x02,              // -2048..2047
         0x09, 0x31, 0x15, 0x00, 0x27, 0xFF, 0xFF, 0xFF, 0xFF, 0x75, 0x20, 0x81, 0x02, 0xC0,
     };
     const HidDescriptorParse parse = Parse(descriptor);
@@ -74,12 +73,14 @@ TEST(HidElements, ReaderAnswersOnlyChangedFieldsInCookieOrder) {
     using Events = std::vector<std::pair<std::uint32_t, std::int32_t>>;
     const auto changes = [&reader](const std::vector<std::uint8_t>& report) {
         Events events;
-        for (const HidElementEvent& e : reader.Changes(report.data(), report.size())) events.emplace_back(e.cookie, e.value);
+        for (const HidElementEvent& e : reader.Changes(report.data(), report.size()))
+            events.emplace_back(e.cookie, e.value);
         return events;
     };
     EXPECT_EQ(changes(TestDigitizer::Report(100, 0)), (Events{{8, 100}}));
     EXPECT_EQ(changes(TestDigitizer::Report(100, 0)), Events{});
-    EXPECT_EQ(changes(TestDigitizer::Report(200, 300, true, false, true)), (Events{{5, 1}, {7, 1}, {8, 200}, {9, 300}}));
+    EXPECT_EQ(changes(TestDigitizer::Report(200, 300, true, false, true)),
+              (Events{{5, 1}, {7, 1}, {8, 200}, {9, 300}}));
     EXPECT_EQ(changes(TestDigitizer::Report(200, 300)), (Events{{5, 0}, {7, 0}}));
 }
 
@@ -97,7 +98,8 @@ TEST(HidElements, RefusesMalformedDescriptorsWithAReason) {
         {"wide field", {0x75, 0x21, 0x95, 0x01, 0x81, 0x02}, "a field is wider than 32 bits"},
         {"many fields", {0x75, 0x01, 0x96, 0x01, 0x04, 0x81, 0x02}, "an item has too many fields"},
         {"report id 0", {0x85, 0x00}, "a report id is out of range"},
-        {"too long", std::vector<std::uint8_t>(HidElements::kMaxDescriptorSize + 1, 0), "the report descriptor is too long"},
+        {"too long", std::vector<std::uint8_t>(HidElements::kMaxDescriptorSize + 1, 0),
+         "the report descriptor is too long"},
     };
     for (const auto& c : cases) {
         const HidDescriptorParse parse = Parse(c.bytes);
