@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "AppTestSupport.h"
 #include "CBoardStatusNotifier.h"
@@ -148,6 +149,25 @@ TEST_F(Startup, ClosingTheLastDocumentEndsTheRun) {
     EXPECT_EQ(DocumentCount(), 0u);
     Idle();
     EXPECT_TRUE(mApp->IsQuitting());
+}
+
+TEST_F(Startup, AFailedOpenReportsTheErrorAndLeavesTheRunGoingWithADocument) {
+    StartAndSettle();
+    const std::filesystem::path notes = mHome / "Notes.txt";
+    std::ofstream(notes) << "Shopping: milk, bread, a new whiteboard pen.\n";
+    FSSpec spec;
+    ASSERT_EQ(FileSystem::MakeSpec(notes.string(), spec), noErr);
+
+    try {
+        mApp->OpenDocument(&spec);
+    } catch (...) {
+        // The failure escapes to the event loop's report, which stays silent for one already shown.
+    }
+    Idle();
+    EXPECT_EQ(mAlerts.mShown.size(), 1u);
+    EXPECT_FALSE(mApp->IsQuitting());
+    EXPECT_EQ(OpenDocumentPath(), "(untitled)");
+    QuitAndEnd();
 }
 
 TEST_F(Startup, LiveInkIsErasedAtQuitUnlessTheSettingKeepsIt) {
