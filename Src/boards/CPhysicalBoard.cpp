@@ -122,6 +122,18 @@ void CPhysicalBoard::Stop() {
     mChecking = false;
 }
 
+// A board lost or reset with the pen down would leave its stroke open, and the first stroke after it comes
+// back would be joined to it: the samples already read and a pen-up end it while the board still counts as ready.
+void CPhysicalBoard::EndStrokeInProgress() {
+    DrainTouches();
+    if (mPenState == 1) {
+        EndStroke(TickCount());
+        DrainTouches();
+    }
+    mPenState = 0;
+    mReleaseDeadline = 0;
+}
+
 void CPhysicalBoard::DeleteAllCommands() {
     delete mCurrentCommand.exchange(nullptr);
     delete mStalledCommand;
@@ -148,6 +160,7 @@ void CPhysicalBoard::TryFinalCommandSequence() {
 
 void CPhysicalBoard::SetBoardStatus(EBoardStatus status) {
     if (status == kBoardNotResponding && !mAcknowledged) status = kBoardNeverAnswered;
+    if (mStatus == kBoardReady && status != kBoardReady) EndStrokeInProgress();
     SetReady(status == kBoardReady);  // listeners still read the old status
     mStatus = status;
 }
