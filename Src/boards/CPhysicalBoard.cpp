@@ -228,7 +228,8 @@ void CPhysicalBoard::EndStroke(UInt32 now) {
 
 void CPhysicalBoard::PostPen_Interrupt(CPenPosition& position) {
     mNextTickleTick = TickCount() + UInt32(GetTickleDelayInTicks());
-    if (position.mPenDown && !GetBoardHost().IsPrinting() && CommandsPending()) return;
+    // Samples pass while a command is answered too: the parser tells a packet from a reply line by its status
+    // byte, and a stroke begun right after a strip button must arrive whole.
     if (GetBoardHost().Pen_Interrupt(position)) return;
     auto* element = mTouchQueue.FreeList().DequeueAs<CTouchElement>();
     if (!element) return;  // all 2000 pending: the sample is lost

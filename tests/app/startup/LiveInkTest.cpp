@@ -85,4 +85,30 @@ TEST_F(LiveInk, ABoardLostInMidStrokeEndsTheStroke) {
     EXPECT_FALSE(LivePens().back().mPenDown) << "the stroke in progress is left open";
 }
 
+TEST_F(LiveInk, AStrokeBegun50MsAfterAStripButtonArrivesWhole) {
+    TouchBoardSimProcess sim;
+    StartWithBoard(sim);
+    const std::string stroke = "stroke 3000,12000 9000,12000 9000,6000";
+    auto strokeEnded = [&](size_t start) {
+        return RunUntil([&] { return LivePens().size() > start && !LivePens().back().mPenDown; },
+                        std::chrono::seconds(10));
+    };
+    size_t start = LivePens().size();
+    sim.Send(stroke);
+    ASSERT_TRUE(strokeEnded(start));
+    const size_t whole = LivePens().size() - start;
+
+    start = LivePens().size();
+    sim.Send("button red");
+    sim.Send("sleep 50");
+    sim.Send(stroke);
+    ASSERT_TRUE(strokeEnded(start));
+    EXPECT_EQ(LivePens().size() - start, whole) << "samples lost while the button's commands were answered";
+    EXPECT_EQ(LivePens().back().mPenKind, 2003) << "the button chose the red pen";
+    for (int earlier = 0; earlier < 2; ++earlier) sim.ReadUntil("done stroke");  // the strokes before the button
+    bool sawLights = false;
+    for (const std::string& line : sim.ReadUntil("done stroke")) sawLights = sawLights || line.rfind("rx LS", 0) == 0;
+    EXPECT_TRUE(sawLights) << "the button's light command ran";
+}
+
 }  // namespace
