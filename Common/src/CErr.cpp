@@ -43,6 +43,7 @@ void CErr::Zero() {
     mSilent = false;
     mMessage = nullptr;
     mCMessage = nullptr;
+    mSubject.clear();
 }
 
 void CErr::SetUserInteractionHook(std::function<void()> hook) { UserInteractionHook() = std::move(hook); }
@@ -66,6 +67,12 @@ void CErr::DisplayError() {
         DefaultText(action, 1);
     } else if (mActionID != -1 && !GetResString(action, mActionID, kActionTextType)) {
         DefaultText(action, 1);
+    }
+
+    if (!mSubject.empty()) {
+        std::string text = PString::ToString(action);
+        if (const std::size_t at = text.find("^0"); at != std::string::npos) text.replace(at, 2, mSubject);
+        PString::Assign(action, text);
     }
 
     Str255 label = {0};

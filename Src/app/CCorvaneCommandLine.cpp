@@ -1,5 +1,9 @@
 #include "CCorvaneCommandLine.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cctype>
 #include <cstring>
 #include <string_view>
 
@@ -48,4 +52,15 @@ const char* CCorvaneCommandLine::Usage() {
     return "usage: Corvane [--port DEVICE]... [DOCUMENT]...\n"
            "  --port DEVICE   also look for a board on this serial device (repeatable;\n"
            "                  CORVANE_PORTS may list more, separated by colons)\n";
+}
+
+std::string CCorvaneCommandLine::PortProblem(const std::string& inPath) {
+    // Asked without opening: a pseudo-terminal's peer would see its line hang up when we closed it again.
+    if (::access(inPath.c_str(), R_OK | W_OK) == 0) return {};
+    const int error = errno;
+    std::string reason = std::strerror(error);
+    if (!reason.empty()) reason[0] = char(std::tolower(static_cast<unsigned char>(reason[0])));
+    std::string problem = "cannot open " + inPath + ": " + reason;
+    if (error == EACCES) problem += " (add yourself to the dialout group)";
+    return problem;
 }

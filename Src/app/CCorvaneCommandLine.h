@@ -16,4 +16,8 @@ struct CCorvaneCommandLine {
     // inPortsVariable: the value of CORVANE_PORTS, nullptr when unset.
     static CCorvaneCommandLine Parse(int argc, const char* const* argv, const char* inPortsVariable);
     static const char* Usage();
+
+    // Why the program cannot use a port named on the line ("cannot open /dev/ttyUSB0: permission denied
+    // (add yourself to the dialout group)"); empty when it can.
+    static std::string PortProblem(const std::string& inPath);
 };

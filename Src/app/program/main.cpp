@@ -62,6 +62,11 @@ int main(int argc, char** argv) {
         std::fputs(CCorvaneCommandLine::Usage(), line.help ? stdout : stderr);
         return line.help ? 0 : 2;
     }
+    for (const std::string& port : line.ports) {
+        if (const std::string problem = CCorvaneCommandLine::PortProblem(port); !problem.empty()) {
+            std::fprintf(stderr, "Corvane: %s\n", problem.c_str());
+        }
+    }
     CCarbonXSerialPort::SetExtraPortPaths(line.ports);
     const CDesktopSession desktop;
 
