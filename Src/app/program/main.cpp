@@ -50,6 +50,12 @@ void QuitOnStopSignals(CCorvaneDocApp& app, QTimer& watch) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Help and the version need no display.
+    switch (CCorvaneCommandLine::AsksForTextOnly(argc, argv)) {
+        case CCorvaneCommandLine::ETextOnly::Help: std::fputs(CCorvaneCommandLine::Usage(), stdout); return 0;
+        case CCorvaneCommandLine::ETextOnly::Version: std::printf("Corvane %s\n", CORVANE_VERSION); return 0;
+        case CCorvaneCommandLine::ETextOnly::None: break;
+    }
     QApplication qt(argc, argv);
     QApplication::setApplicationName("Corvane");
     QApplication::setDesktopFileName("org.corvane.Corvane");

@@ -1,5 +1,5 @@
-// The program as a terminal user starts it: a port named on the line that
-// cannot be opened.
+// The program as a terminal user starts it: help and the version without a
+// display, and a port named on the line that cannot be opened.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -26,6 +26,22 @@ protected:
     }
     TempFolder mFolder{"corvane-program-test"};
 };
+
+TEST_F(CorvaneProgram, AnswersHelpAndVersionWithoutADisplay) {
+    const auto noDisplay = Environment({{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}});
+    const struct {
+        const char* option;
+        const char* shows;
+    } cases[] = {{"--help", "usage: Corvane"}, {"-h", "--version"}, {"--version", "Corvane " CORVANE_VERSION}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        RunningProgram program({CORVANE_PATH, c.option}, noDisplay, mFolder.Path());
+        ASSERT_TRUE(program.Started());
+        const SRun run = program.Finish(std::chrono::seconds(10));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.out.find(c.shows), std::string::npos) << run.out;
+    }
+}
 
 TEST_F(CorvaneProgram, SaysWhyAPortNamedOnTheLineCannotBeOpened) {
     RunningProgram program({CORVANE_PATH, "--port", "/dev/nosuch"}, Environment({{"QT_QPA_PLATFORM", "offscreen"}}),
