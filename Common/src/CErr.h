@@ -37,4 +37,7 @@ public:
     const char* mCMessage;
     // What the action was done to (a file's name, Mac OS Roman): it stands for ^0 in the action text.
     std::string mSubject;
+
+private:
+    void NameSubject(Str255 ioAction) const;
 };
