@@ -20,6 +20,7 @@
 #include "CCorvaneDocApp.h"
 #include "CDesktopSession.h"
 #include "CSplashHandler.h"
+#include "CorvaneIdentity.h"
 #include "EventPump.h"
 #include "Files.h"
 #include "LDocument.h"
@@ -56,9 +57,10 @@ int main(int argc, char** argv) {
         case CCorvaneCommandLine::ETextOnly::Version: std::printf("Corvane %s\n", CORVANE_VERSION); return 0;
         case CCorvaneCommandLine::ETextOnly::None: break;
     }
+    ProductIdentity::Set(kCorvaneIdentity);
     QApplication qt(argc, argv);
-    QApplication::setApplicationName("Corvane");
-    QApplication::setDesktopFileName("org.corvane.Corvane");
+    QApplication::setApplicationName(QString::fromStdString(kCorvaneIdentity.mName));
+    QApplication::setDesktopFileName(QString::fromStdString(kCorvaneIdentity.mAppID));
     QApplication::setWindowIcon(
         QIcon::fromTheme("corvane", QIcon(QString::fromStdString(ResourceStore::GetRoot() + "/desktop/corvane.png"))));
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../startup/AppTestSupport.h"
+#include "../../support/AppTestSupport.h"
 #include "AppCommands.h"
 #include "CAnnotateStrokeAction.h"
 #include "CBoardComboView.h"

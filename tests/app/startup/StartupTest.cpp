@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "AppTestSupport.h"
+#include "../../support/AppTestSupport.h"
 #include "CBoardStatusNotifier.h"
 #include "CBoardView.h"
 #include "CCorvaneDoc.h"
