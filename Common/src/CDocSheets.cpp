@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr std::size_t kLongestName = 255;
-
 NavDialogRequest RequestFor(const CDoc& inDoc) {
     NavDialogRequest request;
     request.clientName = MacRoman::ToUtf8(ResourceStore::GetIndString(1000, 1));
@@ -28,48 +26,6 @@ NavDialogRequest RequestFor(const CDoc& inDoc) {
     return request;
 }
 
-// Runs the application's event-loop step until inDone is set; false without an application to run.
-bool TurnEventLoopUntil(const bool& inDone) {
-    LApplication* app = LApplication::GetApplication();
-    if (app == nullptr) return false;
-    while (!inDone) app->ProcessNextEvent();
-    return true;
-}
-
-// The typed name cut to 255 UTF-16 units (never inside a surrogate pair), and further, at a character,
-// until its UTF-8 bytes fit a file-system name.
-std::string NameFromReply(std::u16string inName) {
-    if (inName.size() > kLongestName) {
-        inName.resize(kLongestName);
-        if (!inName.empty() && inName.back() >= 0xD800 && inName.back() <= 0xDBFF) inName.pop_back();
-    }
-    std::string utf8;
-    for (std::size_t i = 0; i < inName.size(); ++i) {
-        char32_t c = inName[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < inName.size()) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (inName[++i] - 0xDC00);
-        }
-        std::string piece;
-        if (c < 0x80) {
-            piece += char(c);
-        } else if (c < 0x800) {
-            piece += char(0xC0 | (c >> 6));
-            piece += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            piece += char(0xE0 | (c >> 12));
-            piece += char(0x80 | ((c >> 6) & 0x3F));
-            piece += char(0x80 | (c & 0x3F));
-        } else {
-            piece += char(0xF0 | (c >> 18));
-            piece += char(0x80 | ((c >> 12) & 0x3F));
-            piece += char(0x80 | ((c >> 6) & 0x3F));
-            piece += char(0x80 | (c & 0x3F));
-        }
-        if (utf8.size() + piece.size() > kLongestName) break;
-        utf8 += piece;
-    }
-    return utf8;
-}
 
 }  // namespace
 
@@ -87,11 +43,11 @@ bool CDoc::AskSaveAs(FSSpec& ioSpec, bool inRecordIt) {
             reply = inReply;
             done = true;
         });
-    if (!started || !TurnEventLoopUntil(done)) return false;
+    if (!started || !UFileDialogs::TurnEventLoopUntil(done)) return false;
     // The document may have gone while the sheet was up.
     if (action != kNavUserActionSaveAs || !IsValidDocument(this)) return false;
 
-    const std::string name = NameFromReply(reply.fileName);
+    const std::string name = UFileDialogs::NameFromReply(reply.fileName);
     if (name.empty()) return false;
     FSSpec chosen;
     OSErr err = FileSystem::MakeSpec(reply.folderPath + "/" + name, chosen);
@@ -123,7 +79,7 @@ SInt16 CDoc::AskSaveChanges(bool inQuitting) {
         action = inAction;
         done = true;
     });
-    if (!started || !TurnEventLoopUntil(done)) return answer_Cancel;
+    if (!started || !UFileDialogs::TurnEventLoopUntil(done)) return answer_Cancel;
     switch (action) {
         case kNavUserActionSaveChanges:
             return answer_Save;

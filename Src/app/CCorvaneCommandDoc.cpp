@@ -22,6 +22,7 @@
 #include "LException.h"
 #include "PicturePages.h"
 #include "SnapMessages.h"
+#include "SnapServices.h"
 #include "ViewMessages.h"
 #include "WhiteboardMessages.h"
 
@@ -52,6 +53,7 @@ constexpr CommandT cmd_EraseAll = 1547;
 constexpr CommandT cmd_SnapActivePageCommand = 2510;
 constexpr CommandT cmd_RemoveAllBackdrops = 1526;
 constexpr CommandT cmd_AddPictureSnap = 2504;
+constexpr CommandT cmd_ImportImageAsSnap = 1511;
 
 constexpr ResIDT ALRT_NoBackdrop = 1008;
 constexpr ResIDT ALRT_RemoveAllBackdrops = 1009;
@@ -68,14 +70,14 @@ using Mk = CCorvaneCommandDoc::EMark;
 using Ac = CCorvaneCommandDoc::EAction;
 
 constexpr std::array kRules = {
-    // Import, printing, print preview, publishing and mail wait for their services.
+    // Printing, print preview, publishing and mail wait for their services.
     R{cmd_PageSetup, En::Never, Mk::None, Ac::Unavailable},
     R{cmd_Print, En::Never, Mk::None, Ac::Unavailable},
     R{cmd_PrintOne, En::Never, Mk::None, Ac::Unavailable},
     R{cmd_FullScreenOn, En::FullBoardHidden, Mk::None, Ac::FullScreenOn},
     R{cmd_ToggleFullScreen, En::Always, Mk::FullBoard, Ac::ToggleFullScreen},
     R{cmd_FullScreenOff, En::FullBoardVisible, Mk::None, Ac::FullScreenOff},
-    R{1511, En::Never, Mk::None, Ac::Unavailable},
+    R{cmd_ImportImageAsSnap, En::ImageFeature, Mk::None, Ac::ImportImageAsSnap},
     R{1514, En::Never, Mk::None, Ac::Unavailable},
     R{cmd_ShowNormalPanel, En::Always, Mk::NormalPanel, Ac::ShowNormalPanel},
     R{cmd_ToggleSnapListPanel, En::Always, Mk::SnapListPanel, Ac::ToggleSnapListPanel},
@@ -219,6 +221,7 @@ bool CCorvaneCommandDoc::IsEnabled(EEnable inRule) const {
         case EEnable::ShowLiveBoard: return GetProgramMode() != kMode_Annotation && CanGoNextSnap();
         case EEnable::Replay: return false;  // asked of the replay itself
         case EEnable::RemoveBackdrops: return CanRemoveAllBackdrops();
+        case EEnable::ImageFeature: return HasImageFeature();
         case EEnable::FullBoardHidden: return !IsFullBoardVisible();
         case EEnable::FullBoardVisible: return IsFullBoardVisible();
     }
@@ -299,6 +302,7 @@ bool CCorvaneCommandDoc::ObeyCommand(CommandT inCommand, void* ioParam) {
         case EAction::StartReplay: StartReplay(); break;
         case EAction::RemoveAllBackdrops: TryRemoveAllBackdrops(); break;
         case EAction::AddPictureSnap: AddPicturePage(ioParam, msg_SnapAddedAndSelected); break;
+        case EAction::ImportImageAsSnap: ImportImageAsSnap(); break;
         case EAction::AddScreenShotSnap:
             if (ioParam == nullptr) break;
             AddPicturePage(ioParam, msg_SnapAdded);
@@ -382,6 +386,15 @@ void CCorvaneCommandDoc::TryRemoveAllBackdrops() {
 void CCorvaneCommandDoc::AddPicturePage(void* ioPicture, MessageT inMessage) {
     if (ioPicture == nullptr) return;
     GetSnapList().AddSnap(PicturePages::MakePicturePage(static_cast<PicHandle>(ioPicture)), -1, inMessage);
+}
+
+void CCorvaneCommandDoc::ImportImageAsSnap() {
+    ASnapExport* exporter = SnapServices::GetExport();
+    PicHandle picture = nullptr;
+    if (!HasImageFeature() || exporter == nullptr || !exporter->ImportImage(this, &picture) || picture == nullptr)
+        return;
+    GetSnapList().AddSnap(PicturePages::MakePicturePage(picture), -1, msg_SnapAddedAndSelected);
+    CCorvaneSounds::MakeASound(FourCC("fdrp"));
 }
 
 void CCorvaneCommandDoc::FollowShownBoard(const SSelectBoard* inShown) {

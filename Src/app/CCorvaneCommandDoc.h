@@ -26,6 +26,7 @@ public:
         Replay,         // the replay answers for itself, mark included
         // The image feature, and a snapshot or a backdrop on the live page.
         RemoveBackdrops,
+        ImageFeature,
         FullBoardHidden,
         FullBoardVisible,
     };
@@ -48,6 +49,7 @@ public:
         StartReplay,
         RemoveAllBackdrops,
         AddPictureSnap,
+        ImportImageAsSnap,
         AddScreenShotSnap,
         FullScreenOn,
         ToggleFullScreen,
@@ -105,6 +107,8 @@ private:
     void TryRemoveAllBackdrops();
     // A page made from the picture (taken over) joins the snapshots; nothing without a picture.
     void AddPicturePage(void* ioPicture, MessageT inMessage);
+    // Asks for a picture file and appends it as a new selected snapshot.
+    void ImportImageAsSnap();
     // The page the window shows from now on: the replay follows it.
     void FollowShownBoard(const SSelectBoard* inShown);
     // The projector ends what it presents; with nothing to end, full-screen mode ends.

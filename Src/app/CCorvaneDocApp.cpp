@@ -5,7 +5,7 @@
 
 #include "AppCommands.h"
 #include "CAnnotationLink.h"
-#include "CNoSnapExport.h"
+#include "CAppSnapExport.h"
 #include "CAppCommandTable.h"
 #include "CBoardStatusNotifier.h"
 #include "CChangePreferencesAction.h"
@@ -98,7 +98,7 @@ CCorvaneDocApp::CCorvaneDocApp(const SCorvaneAppSetup& inSetup)
     SnapServices::SetDocumentFinder(&CDocViewLink::FindForPane);
     mAnnotationLink = std::make_unique<CAnnotationLink>(*this);
     AnnotationServices::Set(mAnnotationLink.get());
-    mSnapExport = std::make_unique<CNoSnapExport>();
+    mSnapExport = std::make_unique<CAppSnapExport>();
     SnapServices::SetExport(mSnapExport.get());
     SnapServices::SetClipboard(&mScrap);
     SetPreferencesDialog([this](CCorvaneSettings& ioCopy, int inPanel) {
@@ -182,6 +182,8 @@ void CCorvaneDocApp::MakeMenuBar() {
     }
 }
 
+CExportGraphics& CCorvaneDocApp::GetExportGraphics() { return mSnapExport->GetGraphics(); }
+
 void CCorvaneDocApp::Initialize() {
     CCorvaneApp::Initialize();
     CCorvanePrefs* prefs = GetCorvanePrefs();
@@ -191,6 +193,7 @@ void CCorvaneDocApp::Initialize() {
         mMenuBar->SetCommandText(cmd_About, about);
     mWhiteboard->SetServices({this, nullptr, prefs, &mBoardDialogs});
     prefs->AddListener(mWhiteboard);
+    prefs->AddListener(mSnapExport.get());
     prefs->Synchronize();
     ThrowIfNil_(prefs->GetWhiteboard());
     prefs->GetWhiteboard()->StartIdling();
@@ -289,7 +292,7 @@ CDoc* CCorvaneDocApp::InternalMakeNewDocument() {
 void CCorvaneDocApp::RegisterDocumentType() {
     std::string description;
     if (!ResourceStore::GetStringResource(FourCC("STR "), STR_DocumentKind, description)) description = "Corvane";
-    UFileDialogs::RegisterFileType(kCorvaneDocType, {MacRoman::ToUtf8(description), kCorvaneDocExtension});
+    UFileDialogs::RegisterFileType(kCorvaneDocType, {MacRoman::ToUtf8(description), kCorvaneDocExtension, {}});
 }
 
 void CCorvaneDocApp::GetDocTypeList(OSType (&outTypes)[4], long* ioCount) {

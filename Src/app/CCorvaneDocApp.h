@@ -31,7 +31,8 @@
 
 class CBoardStatusNotifier;
 class CAnnotationLink;
-class CNoSnapExport;
+class CAppSnapExport;
+class CExportGraphics;
 class CCorvaneDoc;
 class CCorvaneSettings;
 class CCorvaneTrayMenu;
@@ -102,6 +103,8 @@ public:
     using PreferencesDialog = std::function<bool(CCorvaneSettings& ioCopy, int inPanel)>;
     void SetPreferencesDialog(PreferencesDialog inDialog) { mPreferencesDialog = std::move(inDialog); }
     bool HasPreferencesDialog() const { return bool(mPreferencesDialog); }
+    // The image export service: its formats, the export and the import of pictures.
+    CExportGraphics& GetExportGraphics();
     CCorvaneSettings& GetSettings() override;
 
     // Board status and pens.
@@ -201,7 +204,7 @@ private:
     CWhiteboardDialogs mBoardDialogs;
     std::unique_ptr<CBoardStatusNotifier> mNotifier;
     std::unique_ptr<CAnnotationLink> mAnnotationLink;
-    std::unique_ptr<CNoSnapExport> mSnapExport;
+    std::unique_ptr<CAppSnapExport> mSnapExport;
     CCorvaneTempItems mTempItems;  // the disk copies of the pages' pictures
     CCorvaneScrap mScrap;          // after the disk copies: its last promises may still draw pages
     ACorvaneProjector* mProjector;

@@ -13,6 +13,7 @@
 #include "CCorvanePrefView.h"
 #include "CCorvanePrefViewBackdrop.h"
 #include "CCorvanePrefViewGeneral.h"
+#include "CCorvanePrefViewExport.h"
 #include "CCorvanePrefViewPages.h"
 #include "CCorvanePrefViewPens.h"
 #include "CCorvanePrefViewReplay.h"
@@ -98,4 +99,5 @@ void MyRegisterClasses() {
     TRegistrar<CPrefView_Backdrop>::Register();
     TRegistrar<CPrefView_Print>::Register();
     TRegistrar<CPrefView_Publish>::Register();
+    TRegistrar<CPrefView_Export>::Register();
 }

@@ -5,10 +5,12 @@
 namespace PDFLayout {
 namespace {
 
-// One percent below the exact fit, so rounding never pushes the image over.
+// One percent below the exact fit, so rounding never pushes the image over;
+// but never below 1 percent where 1 percent fits, so the largest page image
+// (32767 pixels) still shows. Only an image over 100 times the space gets 0.
 UInt64 FitPercent(UInt64 space, UInt64 size) {
     const UInt64 exact = space * 100 / size;
-    return exact == 0 ? 0 : exact - 1;
+    return exact <= 1 ? exact : exact - 1;
 }
 
 }  // namespace

@@ -291,6 +291,11 @@ void LPopupButton::ClickSelf(const SMouseDownEvent& inMouseDown) {
     }
     QMenu menu;
     for (std::size_t i = 0; i < mItems.size(); ++i) {
+        // A "-" item is a separator line; it keeps its place in the numbering.
+        if (mItems[i] == "-") {
+            menu.addSeparator();
+            continue;
+        }
         QAction* action = menu.addAction(ToQString(mItems[i]));
         action->setData(int(i + 1));
         action->setCheckable(true);

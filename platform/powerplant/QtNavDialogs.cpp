@@ -1,6 +1,7 @@
 #include "QtNavDialogs.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -18,7 +19,10 @@ QWidget* ParentOf(const NavDialogRequest& inRequest) {
 
 // "Corvane documents (*.tvfl)" for a registered type; empty for any other.
 QString FilterOf(const NavFileType& inType) {
-    return QString::fromStdString(inType.description + " (*." + inType.extension + ")");
+    std::string patterns;
+    if (!inType.extension.empty()) patterns = "*." + inType.extension;
+    for (const std::string& ending : inType.otherEndings) patterns += (patterns.empty() ? "*." : " *.") + ending;
+    return QString::fromStdString(inType.description + " (" + (patterns.empty() ? "*" : patterns) + ")");
 }
 
 QString AllFiles() { return QObject::tr("All files (*)"); }
@@ -35,7 +39,19 @@ bool QtNavDialogs::StartPutFile(const NavDialogRequest& inRequest, NavPutFileDon
     dialog->setWindowModality(inRequest.parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     dialog->setDirectory(QString::fromStdString(UFileDialogs::StartFolder()));
     NavFileType type;
-    if (UFileDialogs::FindFileType(inRequest.fileType, type)) {
+    if (!inRequest.formats.empty()) {
+        QStringList filters;
+        for (const NavFileType& format : inRequest.formats) filters << FilterOf(format);
+        dialog->setNameFilters(filters);
+        const size_t first = inRequest.formatIndex < inRequest.formats.size() ? inRequest.formatIndex : 0;
+        dialog->selectNameFilter(filters[qsizetype(first)]);
+        dialog->setDefaultSuffix(QString::fromStdString(inRequest.formats[first].extension));
+        QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
+                         [dialog, filters, formats = inRequest.formats](const QString& filter) {
+                             const qsizetype i = filters.indexOf(filter);
+                             if (i >= 0) dialog->setDefaultSuffix(QString::fromStdString(formats[size_t(i)].extension));
+                         });
+    } else if (UFileDialogs::FindFileType(inRequest.fileType, type)) {
         // A name typed without the ending gets it, so the desktop knows the file.
         dialog->setNameFilter(FilterOf(type));
         dialog->setDefaultSuffix(QString::fromStdString(type.extension));
@@ -54,6 +70,7 @@ bool QtNavDialogs::StartPutFile(const NavDialogRequest& inRequest, NavPutFileDon
             reply.fileName = chosen.fileName().toStdU16String();
             // The dialog has already asked whether to replace an existing file.
             reply.replacing = chosen.exists();
+            reply.formatIndex = size_t(std::max<qsizetype>(0, dialog->nameFilters().indexOf(dialog->selectedNameFilter())));
             done(kNavUserActionSaveAs, reply);
         });
     });

@@ -6,9 +6,12 @@
 #include <map>
 #include <memory>
 
+#include "LApplication.h"
 #include "QtNavDialogs.h"
 
 namespace {
+
+constexpr std::size_t kLongestName = 255;
 
 NavDialogProvider*& Installed() {
     static NavDialogProvider* provider = nullptr;
@@ -66,6 +69,48 @@ NavDialogProvider* GetProvider() {
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr ? &sQtDialogs : nullptr;
 }
 
+// Runs the application's event-loop step until inDone is set; false without an application to run.
+bool TurnEventLoopUntil(const bool& inDone) {
+    LApplication* app = LApplication::GetApplication();
+    if (app == nullptr) return false;
+    while (!inDone) app->ProcessNextEvent();
+    return true;
+}
+
+// The typed name cut to 255 UTF-16 units (never inside a surrogate pair), and further, at a character,
+// until its UTF-8 bytes fit a file-system name.
+std::string NameFromReply(std::u16string inName) {
+    if (inName.size() > kLongestName) {
+        inName.resize(kLongestName);
+        if (!inName.empty() && inName.back() >= 0xD800 && inName.back() <= 0xDBFF) inName.pop_back();
+    }
+    std::string utf8;
+    for (std::size_t i = 0; i < inName.size(); ++i) {
+        char32_t c = inName[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < inName.size()) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (inName[++i] - 0xDC00);
+        }
+        std::string piece;
+        if (c < 0x80) {
+            piece += char(c);
+        } else if (c < 0x800) {
+            piece += char(0xC0 | (c >> 6));
+            piece += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            piece += char(0xE0 | (c >> 12));
+            piece += char(0x80 | ((c >> 6) & 0x3F));
+            piece += char(0x80 | (c & 0x3F));
+        } else {
+            piece += char(0xF0 | (c >> 18));
+            piece += char(0x80 | ((c >> 12) & 0x3F));
+            piece += char(0x80 | ((c >> 6) & 0x3F));
+            piece += char(0x80 | (c & 0x3F));
+        }
+        if (utf8.size() + piece.size() > kLongestName) break;
+        utf8 += piece;
+    }
+    return utf8;
+}
 bool ChooseOneFile(OSType inFileType, FSSpec& outSpec) {
     NavDialogProvider* provider = GetProvider();
     std::string path;

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Files.h"
 
@@ -24,6 +25,13 @@ enum NavUserAction : UInt32 {
 // Kinds of the save-changes question.
 enum : UInt32 { kNavSaveChangesClosingDocument = 1, kNavSaveChangesQuittingApplication = 2 };
 
+// What the dialogs show of a file type: its name and the file-name ending its files get.
+struct NavFileType {
+    std::string description;               // UTF-8, "Corvane documents"
+    std::string extension;                 // without the dot, "tvfl"; empty for none
+    std::vector<std::string> otherEndings;  // further endings its files may have ("jpeg")
+};
+
 struct NavDialogRequest {
     std::string clientName;     // UTF-8: the application's name
     std::string fileName;       // UTF-8: the document's name
@@ -31,12 +39,16 @@ struct NavDialogRequest {
     OSType fileType = 0;
     OSType creator = 0;
     UInt32 saveChangesKind = kNavSaveChangesClosingDocument;
+    // A put-file with formats offers them in place of fileType's, formatIndex chosen first.
+    std::vector<NavFileType> formats;
+    size_t formatIndex = 0;
 };
 
 struct NavReplyRecord {
     std::string folderPath;   // the chosen folder (absolute)
     std::u16string fileName;  // as typed; the caller cuts it to 255 units
     bool replacing = false;   // the user agreed to replace an existing file
+    size_t formatIndex = 0;   // of the request's formats, the one chosen
 };
 
 using NavPutFileDone = std::function<void(NavUserAction, const NavReplyRecord&)>;
@@ -52,12 +64,6 @@ public:
     virtual bool ChooseOneFile(OSType inFileType, std::string& outPath) = 0;
 };
 
-// What the dialogs show of a file type: its name and the file-name ending its files get.
-struct NavFileType {
-    std::string description;  // UTF-8, "Corvane documents"
-    std::string extension;    // without the dot, "tvfl"
-};
-
 namespace UFileDialogs {
 // The type's name and ending for the dialogs; an empty description forgets the type.
 void RegisterFileType(OSType inFileType, const NavFileType& inType);
@@ -71,4 +77,9 @@ NavDialogProvider* SetProvider(NavDialogProvider* inProvider);
 // The installed provider, else Qt's when a Qt application runs, else nullptr.
 NavDialogProvider* GetProvider();
 bool ChooseOneFile(OSType inFileType, FSSpec& outSpec);
+// Runs the application's event-loop step until inDone is set; false without an application to run.
+bool TurnEventLoopUntil(const bool& inDone);
+// The typed name cut to 255 UTF-16 units (never inside a surrogate pair), and further, at a character,
+// until its UTF-8 bytes fit a file-system name.
+std::string NameFromReply(std::u16string inName);
 }  // namespace UFileDialogs

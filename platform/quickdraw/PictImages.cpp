@@ -1,6 +1,9 @@
 #include "PictImages.h"
 
 #include <QBuffer>
+#include <QPainter>
+
+#include "LGWorld.h"
 
 #include "Pictures.h"
 #include "QDGuards.h"
@@ -31,6 +34,30 @@ QByteArray ToPng(const QByteArray& inPict) {
     QBuffer buffer(&png);
     if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return {};
     return png;
+}
+
+QByteArray FromImage(const QImage& image) {
+    if (image.isNull() || image.width() > 4095 || image.height() > 4095) return {};
+    const Rect r{0, 0, SInt16(image.height()), SInt16(image.width())};
+    try {
+        LGWorld drawn(r);
+        {
+            QPainter painter(PixMapImage(drawn.GetPixMap()));
+            painter.drawImage(0, 0, image);
+        }
+        LGWorld host(r);
+        StGrafPortSaver saver(host.GetMacGWorld());
+        PicHandle picture = OpenPicture(&r);
+        if (picture == nullptr) return {};
+        CopyBits(GetPortBitMapForCopyBits(drawn.GetMacGWorld()), GetPortBitMapForCopyBits(host.GetMacGWorld()), &r, &r,
+                 srcCopy, nullptr);
+        ClosePicture();
+        QByteArray bytes(*picture, int(GetHandleSize(picture)));
+        KillPicture(picture);
+        return bytes;
+    } catch (const LGWorldError&) {
+        return {};
+    }
 }
 
 }  // namespace PictImages

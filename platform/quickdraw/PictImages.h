@@ -13,5 +13,7 @@ namespace PictImages {
 QImage ToImage(const QByteArray& inPict);
 // The picture as PNG bytes; empty when ToImage gives no image.
 QByteArray ToPng(const QByteArray& inPict);
+// PICT picture bytes (without the 512-byte file header) of an image; empty when it cannot be made.
+QByteArray FromImage(const QImage& image);
 
 }  // namespace PictImages

@@ -108,4 +108,6 @@ CPicRef MakeVectorImage(CPenList& page) {
     return CPicRef(new CPicHandle(picture, true, true, false));
 }
 
+std::unique_ptr<LGWorld> DrawExportImage(CPenList& page, const Rect& r) { return DrawPage(page, r, false, 0); }
+
 }  // namespace PageImages

@@ -2,7 +2,10 @@
 // snapshot list, drags, printouts, the clipboard and the export show of a page.
 #pragma once
 
+#include <memory>
+
 #include "CPicRef.h"
+#include "LGWorld.h"
 #include "CString.h"
 #include "QuickDraw.h"
 
@@ -32,5 +35,9 @@ void FreezeThumb(CPenList& page, bool freeze);
 // A picture of the whole page at the export size, with square nibs, purgeable
 // and written to a temporary disk copy. The caller owns the reference.
 CPicRef MakeVectorImage(CPenList& page);
+
+// The whole page drawn over r of a new white 32-bit offscreen image, as the
+// export writes it. A failure to make the image propagates.
+std::unique_ptr<LGWorld> DrawExportImage(CPenList& page, const Rect& r);
 
 }  // namespace PageImages

@@ -1,7 +1,6 @@
 #include "CPageDragData.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QUrl>
 
 #include "CBoardImage.h"
@@ -10,12 +9,10 @@
 #include "FileManager.h"
 #include "Files.h"
 #include "Handle.h"
-#include "LGWorld.h"
 #include "LHandleStream.h"
 #include "PageImages.h"
 #include "PictImages.h"
 #include "Pictures.h"
-#include "QDGuards.h"
 #include "QDPort.h"
 
 namespace {
@@ -25,7 +22,7 @@ std::optional<QByteArray> PictureOf(const QMimeData& data) {
     if (data.hasFormat(kPictMimeType)) return data.data(kPictMimeType);
     if (!data.hasImage()) return std::nullopt;
     const QImage image = qvariant_cast<QImage>(data.imageData());
-    QByteArray pict = PageDrag::PictFromImage(image);
+    QByteArray pict = PictImages::FromImage(image);
     if (pict.isEmpty()) return std::nullopt;
     return pict;
 }
@@ -110,30 +107,6 @@ CPageDragData* MakeDragData(LPane* source, const std::vector<SDraggedPage>& drag
         }
     }
     return data.release();
-}
-
-QByteArray PictFromImage(const QImage& image) {
-    if (image.isNull() || image.width() > 4095 || image.height() > 4095) return {};
-    const Rect r{0, 0, SInt16(image.height()), SInt16(image.width())};
-    try {
-        LGWorld drawn(r);
-        {
-            QPainter painter(PixMapImage(drawn.GetPixMap()));
-            painter.drawImage(0, 0, image);
-        }
-        LGWorld host(r);
-        StGrafPortSaver saver(host.GetMacGWorld());
-        PicHandle picture = OpenPicture(&r);
-        if (picture == nullptr) return {};
-        CopyBits(GetPortBitMapForCopyBits(drawn.GetMacGWorld()), GetPortBitMapForCopyBits(host.GetMacGWorld()), &r, &r,
-                 srcCopy, nullptr);
-        ClosePicture();
-        QByteArray bytes(*picture, int(GetHandleSize(picture)));
-        KillPicture(picture);
-        return bytes;
-    } catch (const LGWorldError&) {
-        return {};
-    }
 }
 
 }  // namespace PageDrag

@@ -66,7 +66,4 @@ struct SDraggedPage {
 CPageDragData* MakeDragData(LPane* source, const std::vector<SDraggedPage>& dragged,
                             const std::vector<CPenList*>* pages);
 
-// PICT picture bytes (without the 512-byte file header) of an image; empty when it cannot be made.
-QByteArray PictFromImage(const QImage& image);
-
 }  // namespace PageDrag

@@ -102,7 +102,7 @@ TEST_F(DocCommands, PenWidthCommandsSetTheLineTypeAndMarkIt) {
 }
 
 TEST_F(DocCommands, CommandsWhoseServicesAreMissingStayDisabled) {
-    for (CommandT command : {cmd_PageSetup, cmd_Print, cmd_PrintOne, 1511, 1514, 1522, 1534}) {
+    for (CommandT command : {cmd_PageSetup, cmd_Print, cmd_PrintOne, 1514, 1522, 1534}) {
         EXPECT_FALSE(Enabled(command)) << command;
     }
     EXPECT_TRUE(Enabled(1515));

@@ -20,6 +20,7 @@ TEST(ImagePlacement, ScalesInWholePercentAndCentresInsideTheBorder) {
         {"only the height overflows", 500, 700, 792, 612, 20, {80, 400, 560, 196, 26}},
         {"equal excess goes by the width", 672, 852, 612, 792, 20, {84, 564, 715, 24, 38}},
         {"header border of 32", 800, 600, 792, 612, 32, {90, 720, 540, 36, 36}},
+        {"largest page image still shows at 1 percent", 1000, 32767, 792, 612, 20, {1, 10, 327, 391, 142}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PDFLayout::PlaceImage(c.w, c.h, c.pageW, c.pageH, c.border), c.expected) << c.name;

@@ -8,6 +8,7 @@
 #include "EventPump.h"
 #include "LAction.h"
 #include "LException.h"
+#include "PictImages.h"
 
 namespace {
 
@@ -246,7 +247,7 @@ TEST_F(AnnotationFixture, DropsAreAcceptedByFlavourAndAPictureBecomesTheBackdrop
     fromElsewhere.pageRecord = SPageDragRecord{&root, nullptr, &pages, true};
     QImage pixels(20, 10, QImage::Format_RGB32);
     pixels.fill(Qt::blue);
-    picture.picture = PageDrag::PictFromImage(pixels);
+    picture.picture = PictImages::FromImage(pixels);
     stream.pageStream = QByteArray("x");  // a page from another copy of the program, with its picture
     stream.picture = picture.picture;
     document.file = "/tmp/doc";

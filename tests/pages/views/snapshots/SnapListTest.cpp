@@ -12,6 +12,7 @@
 #include "LHandleStream.h"
 #include "LWindow.h"
 #include "LWindowWidget.h"
+#include "PictImages.h"
 #include "ResourceStore.h"
 
 namespace {
@@ -353,7 +354,7 @@ TEST(SnapListDrops, APictureBecomesTheBackdropOfANewSnapshot) {
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(Qt::red);
     CDropItem item;
-    item.picture = PageDrag::PictFromImage(image);
+    item.picture = PictImages::FromImage(image);
     ASSERT_FALSE(item.picture->isEmpty());
     f.list->ReceiveDragItem(DragOf({}), item);
     ASSERT_EQ(f.doc.added.size(), 1u);

@@ -1,0 +1,150 @@
+#include "CAppSnapExport.h"
+
+#include <memory>
+
+#include "AlertSink.h"
+#include "CCorvanePrefs.h"
+#include "CErr.h"
+#include "CPenList.h"
+#include "ExportNames.h"
+#include "MacRoman.h"
+#include "PageImages.h"
+#include "PageMessages.h"
+#include "ResourceStore.h"
+#include "UDesktop.h"
+#include "Files.h"
+#include "UFileDialogs.h"
+
+namespace {
+
+constexpr ResIDT STRx_CorvaneTexts = 1000;
+constexpr SInt16 kExportOneTitle = 11;
+constexpr SInt16 kExportManyTitle = 12;
+constexpr ResIDT STRx_ExportTexts = 1001;
+constexpr SInt16 kManyPagesName = 3;
+constexpr ResIDT ALRT_ReplaceNumberedFiles = 1002;
+constexpr SInt16 kKeepFiles = 2;  // the replace alert's second button
+constexpr OSType kImageFilesType = FourCC("Imgs");
+
+std::string Text(ResIDT list, SInt16 index) { return MacRoman::ToUtf8(ResourceStore::GetIndString(list, index)); }
+
+NavFileType DialogTypeOf(const ExporterData& format) {
+    NavFileType type;
+    type.description = format.name;
+    const std::string suffix = ExportNames::ExtensionSuffix(format.extension);
+    if (!suffix.empty()) type.extension = suffix.substr(1);
+    if (format.fileType == FourCC("JPEG")) type.otherEndings = {"jpeg"};
+    return type;
+}
+
+void ReportFailure(const std::string& file, const std::string& error) {
+    const std::string text = "The snapshot could not be exported to \"" + file + "\"" +
+                             (error.empty() ? std::string(".") : ": " + error + ".");
+    const std::string roman = MacRoman::FromUtf8(text);
+    CErr report(roman.c_str(), -1);
+    report.DisplayError();
+}
+
+}  // namespace
+
+void CAppSnapExport::ListenToMessage(MessageT inMessage, void* ioParam) {
+    if (inMessage != msg_PrefsChanged || ioParam == nullptr) return;
+    const CExportPrefs& prefs = static_cast<CCorvanePrefs*>(ioParam)->mSettings.mExport;
+    mGraphics.SetCurrentExportType(UInt32(prefs.mExportFormat));
+    mGraphics.SetCurrentDragType(UInt32(prefs.mDragFormat));
+}
+
+bool CAppSnapExport::HandleDrag(LPane*, const SMouseDownEvent&, CSnapGroup*, bool* outToTrash) {
+    if (outToTrash != nullptr) *outToTrash = false;
+    return false;
+}
+
+bool CAppSnapExport::HandlePageDrag(LPane*, const SMouseDownEvent&, CBoardImage*, const Rect&, bool* outToTrash) {
+    if (outToTrash != nullptr) *outToTrash = false;
+    return false;
+}
+
+void CAppSnapExport::ExportImage(LCommander* commander, CPenList* page) {
+    if (page != nullptr) ExportImages(commander, {page});
+}
+
+void CAppSnapExport::ExportImages(LCommander*, const std::vector<CPenList*>& pages) {
+    if (pages.empty()) return;
+    NavDialogProvider* provider = UFileDialogs::GetProvider();
+    if (provider == nullptr) return;
+    // Copies: the pages' document may close while the dialog is up.
+    std::vector<std::unique_ptr<CPenList>> copies;
+    std::vector<CPenList*> kept;
+    for (CPenList* page : pages) {
+        if (page == nullptr) continue;
+        kept.push_back(copies.emplace_back(std::make_unique<CPenList>(*page)).get());
+    }
+    if (kept.empty()) return;
+
+    NavDialogRequest request;
+    request.clientName = Text(STRx_CorvaneTexts, kept.size() == 1 ? kExportOneTitle : kExportManyTitle);
+    request.parent = UDesktop::FetchTopRegular();
+    std::string name = kept.size() == 1 ? ExportNames::SafeFileName(MacRoman::ToUtf8(PageImages::GetTitle(*kept[0]).GetString())) : "";
+    if (name.empty()) name = Text(STRx_ExportTexts, kManyPagesName);
+    for (const ExporterData& format : mGraphics.Formats()) request.formats.push_back(DialogTypeOf(format));
+    request.formatIndex = mGraphics.CurrentExportIndex();
+    request.fileName = ExportNames::WithExtension(name, mGraphics.CurrentExportFormat().extension);
+
+    bool done = false;
+    NavUserAction action = kNavUserActionNone;
+    NavReplyRecord reply;
+    const bool started = provider->StartPutFile(request, [&](NavUserAction inAction, const NavReplyRecord& inReply) {
+        action = inAction;
+        reply = inReply;
+        done = true;
+    });
+    if (!started || !UFileDialogs::TurnEventLoopUntil(done) || action != kNavUserActionSaveAs) return;
+    const std::string typed = UFileDialogs::NameFromReply(reply.fileName);
+    if (typed.empty() || typed == "." || typed == "..") return;
+
+    mGraphics.SetCurrentExportIndex(reply.formatIndex);
+    const ExporterData format = mGraphics.CurrentExportFormat();
+    const std::filesystem::path dialogPath = std::filesystem::path(reply.folderPath) / typed;
+    const std::filesystem::path chosen =
+        std::filesystem::path(reply.folderPath) / ExportNames::WithExtension(typed, format.extension);
+
+    // The dialog asked about the name as typed; a different extension names another file.
+    bool declined = false;
+    const auto confirm = [&declined](const std::vector<std::filesystem::path>&) {
+        declined = CautionAlert(ALRT_ReplaceNumberedFiles) == kKeepFiles;
+        return !declined;
+    };
+    std::error_code ec;
+    if (kept.size() == 1 && chosen != dialogPath && std::filesystem::exists(chosen, ec) && !confirm({chosen})) return;
+    std::string error;
+    std::filesystem::path writing;
+    const auto progress = [&](size_t i) { writing = CExportGraphics::PageFiles(chosen, kept.size())[i]; };
+    if (!mGraphics.ExportPages(kept, format, chosen, confirm, progress, &error) && !declined)
+        ReportFailure(writing.filename().string(), error);
+}
+
+bool CAppSnapExport::ImportImage(LCommander*, PicHandle* outPicture) {
+    if (outPicture != nullptr) *outPicture = nullptr;
+    NavFileType images;
+    images.description = Text(STRx_ExportTexts, 11);
+    images.otherEndings = {"png", "jpg", "jpeg", "pict", "pct", "bmp", "gif", "tif", "tiff", "ppm", "xpm"};
+    UFileDialogs::RegisterFileType(kImageFilesType, images);
+    FSSpec spec;
+    if (outPicture == nullptr || !UFileDialogs::ChooseOneFile(kImageFilesType, spec)) return false;
+    const std::string path = FileSystem::PathOf(spec);
+    std::string error;
+    *outPicture = CExportGraphics::ImportImage(path, &error);
+    if (*outPicture != nullptr) return true;
+    const std::string roman = MacRoman::FromUtf8("The image \"" + std::filesystem::path(path).filename().string() +
+                                                 "\" could not be read: " + error + ".");
+    CErr report(roman.c_str(), -1);
+    report.DisplayError();
+    return false;
+}
+
+bool CAppSnapExport::ImportImage(LCommander*, const std::filesystem::path& file, PicHandle* outPicture) {
+    if (outPicture == nullptr) return false;
+    // A dropped file that is no picture is left alone, as other drops are.
+    *outPicture = CExportGraphics::ImportImage(file);
+    return *outPicture != nullptr;
+}

@@ -1,0 +1,29 @@
+// The export service as the panes and the document use it: the Save dialog
+// with its format list and the export of the pages chosen, the choice of a
+// picture file to import, and the export formats following the preferences.
+// Page drags do not start yet.
+#pragma once
+
+#include "CExportGraphics.h"
+#include "LListener.h"
+#include "SnapServices.h"
+
+class CAppSnapExport : public ASnapExport, public LListener {
+public:
+    CAppSnapExport() = default;
+
+    CExportGraphics& GetGraphics() { return mGraphics; }
+
+    // msg_PrefsChanged with the CCorvanePrefs: the export and drag formats follow.
+    void ListenToMessage(MessageT inMessage, void* ioParam) override;
+
+    bool HandleDrag(LPane*, const SMouseDownEvent&, CSnapGroup*, bool* outToTrash) override;
+    bool HandlePageDrag(LPane*, const SMouseDownEvent&, CBoardImage*, const Rect&, bool* outToTrash) override;
+    void ExportImage(LCommander* commander, CPenList* page) override;
+    void ExportImages(LCommander* commander, const std::vector<CPenList*>& pages) override;
+    bool ImportImage(LCommander* commander, PicHandle* outPicture) override;
+    bool ImportImage(LCommander* commander, const std::filesystem::path& file, PicHandle* outPicture) override;
+
+private:
+    CExportGraphics mGraphics;
+};

@@ -1,0 +1,395 @@
+#include "CExportGraphics.h"
+
+#include <stdlib.h>
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "CPenList.h"
+#include "CPicHandle.h"
+#include "CSafeOutputFile.h"
+#include "CString.h"
+#include "ExportNames.h"
+#include "JPEGWriter.h"
+#include "MacRoman.h"
+#include "MakePDFFromJPEGFiles.h"
+#include "PageImages.h"
+#include "PictImages.h"
+#include "QDPort.h"
+#include "Pictures.h"
+#include "ViewServices.h"
+
+namespace {
+
+constexpr OSType kPictListType = FourCC("pict");
+constexpr OSType kPictFileType = FourCC("PICT");
+constexpr OSType kPictCreator = FourCC("ogle");
+constexpr OSType kPDFType = FourCC("PDF ");
+constexpr OSType kPDFCreator = FourCC("CARO");
+constexpr OSType kJPEGType = FourCC("JPEG");
+constexpr OSType kImageCreator = FourCC("Tvox");
+constexpr int kPictNameIndex = 1;
+constexpr int kManyPagesNameIndex = 3;
+constexpr size_t kPromisedNameLength = 28;
+
+// Picture files we read are bounded so a hostile file costs little.
+constexpr qint64 kMaxImportBytes = 256 * 1024 * 1024;
+
+// Qt's writers by the file type and extension they have kept for years, so
+// stored preferences find them again; aliases (jpg, tif) share one entry.
+struct KnownWriter {
+    const char* qtName;
+    const char* displayName;
+    OSType fileType;
+    OSType extension;
+};
+constexpr KnownWriter kKnownWriters[] = {
+    {"bmp", "BMP", FourCC("BMPf"), FourCC("bmp ")},   {"cur", "CUR", FourCC("CUR "), FourCC("cur ")},
+    {"gif", "GIF", FourCC("GIFf"), FourCC("gif ")},   {"icns", "ICNS", FourCC("icns"), FourCC("icns")},
+    {"ico", "ICO", FourCC("ICO "), FourCC("ico ")},   {"jpeg", "JPEG", kJPEGType, FourCC("jpg ")},
+    {"jpg", "JPEG", kJPEGType, FourCC("jpg ")},       {"jp2", "JPEG 2000", FourCC("jp2 "), FourCC("jp2 ")},
+    {"pbm", "PBM", FourCC("PBMf"), FourCC("pbm ")},   {"pgm", "PGM", FourCC("PGMf"), FourCC("pgm ")},
+    {"png", "PNG", FourCC("PNGf"), FourCC("png ")},   {"ppm", "PPM", FourCC("PPMf"), FourCC("ppm ")},
+    {"tga", "TGA", FourCC("TPIC"), FourCC("tga ")},   {"tif", "TIFF", FourCC("TIFF"), FourCC("tif ")},
+    {"tiff", "TIFF", FourCC("TIFF"), FourCC("tif ")}, {"wbmp", "WBMP", FourCC("WBMP"), FourCC("wbmp")},
+    {"webp", "WebP", FourCC("WEBP"), FourCC("webp")}, {"xbm", "XBM", FourCC("XBM "), FourCC("xbm ")},
+    {"xpm", "XPM", FourCC("XPM "), FourCC("xpm ")},
+};
+
+// Four characters of the name, upper case for the type and lower case for
+// the extension, padded with blanks: a writer not in the table still keeps
+// one code from run to run.
+OSType CodeOf(const QByteArray& name, bool upper) {
+    OSType code = 0;
+    for (int i = 0; i < 4; ++i) {
+        char c = i < name.size() ? name[i] : ' ';
+        c = upper ? char(std::toupper(static_cast<unsigned char>(c))) : char(std::tolower(static_cast<unsigned char>(c)));
+        code = code << 8 | static_cast<unsigned char>(c);
+    }
+    return code;
+}
+
+ExporterData WriterEntry(const QByteArray& qtName) {
+    ExporterData entry;
+    entry.kind = ExporterData::kImageWriter;
+    entry.creator = kImageCreator;
+    entry.writer = qtName;
+    for (const KnownWriter& known : kKnownWriters) {
+        if (qtName == known.qtName) {
+            entry.fileType = known.fileType;
+            entry.extension = known.extension;
+            entry.name = known.displayName;
+            return entry;
+        }
+    }
+    entry.fileType = CodeOf(qtName, true);
+    entry.extension = CodeOf(qtName, false);
+    entry.name = qtName.toUpper().toStdString();
+    return entry;
+}
+
+std::vector<QByteArray> QtWriterFormats() {
+    std::vector<QByteArray> names;
+    for (const QByteArray& name : QImageWriter::supportedImageFormats()) names.push_back(name);
+    return names;
+}
+
+void SetError(std::string* outError, const std::string& text) {
+    if (outError != nullptr) *outError = text;
+}
+
+// A private folder for the JPEG a PDF page is made from, gone with its contents afterwards.
+class StScratchFolder {
+public:
+    StScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "corvane-export-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) mPath = pattern;
+    }
+    ~StScratchFolder() {
+        std::error_code ec;
+        if (!mPath.empty()) std::filesystem::remove_all(mPath, ec);
+    }
+    StScratchFolder(const StScratchFolder&) = delete;
+    StScratchFolder& operator=(const StScratchFolder&) = delete;
+    const std::filesystem::path& Path() const { return mPath; }
+
+private:
+    std::filesystem::path mPath;
+};
+
+}  // namespace
+
+CExportGraphics::CExportGraphics() : CExportGraphics(QtWriterFormats()) {}
+
+CExportGraphics::CExportGraphics(const std::vector<QByteArray>& writerFormats) {
+    for (const QByteArray& name : writerFormats) {
+        ExporterData entry = WriterEntry(name);
+        bool known = false;
+        for (const ExporterData& other : mFormats) known = known || other.fileType == entry.fileType;
+        if (!known) mFormats.push_back(std::move(entry));
+    }
+    ExporterData pdf;
+    pdf.kind = ExporterData::kBuiltInPDF;
+    pdf.creator = kPDFCreator;
+    pdf.fileType = kPDFType;
+    pdf.extension = FourCC("pdf ");
+    pdf.name = "PDF";
+    mFormats.push_back(pdf);
+    std::stable_sort(mFormats.begin(), mFormats.end(),
+                     [](const ExporterData& a, const ExporterData& b) { return a.name < b.name; });
+
+    ExporterData pict;
+    pict.kind = ExporterData::kBuiltInPICT;
+    pict.creator = kPictCreator;
+    pict.fileType = kPictListType;
+    pict.name = MacRoman::ToUtf8(CString(1001, kPictNameIndex).GetString());
+    if (pict.name.empty()) pict.name = "PICT";
+    mFormats.insert(mFormats.begin(), pict);
+}
+
+namespace {
+
+// The last format of that type; fallback when none has it, 0 for type 0.
+size_t IndexOfType(const std::vector<ExporterData>& formats, UInt32 type, size_t fallback) {
+    if (type == 0) return 0;
+    size_t index = fallback;
+    for (size_t i = 0; i < formats.size(); ++i)
+        if (formats[i].fileType == type) index = i;
+    return index;
+}
+
+}  // namespace
+
+void CExportGraphics::SetCurrentExportType(UInt32 type) { mExportIndex = IndexOfType(mFormats, type, mExportIndex); }
+void CExportGraphics::SetCurrentDragType(UInt32 type) { mDragIndex = IndexOfType(mFormats, type, mDragIndex); }
+
+void CExportGraphics::SetCurrentExportIndex(size_t index) {
+    if (index < mFormats.size()) mExportIndex = index;
+}
+
+int CExportGraphics::MenuItemOfType(UInt32 type) const {
+    const size_t none = mFormats.size();
+    const size_t index = type == 0 ? none : IndexOfType(mFormats, type, none);
+    return index == none || index == 0 ? 1 : int(index) + 2;
+}
+
+UInt32 CExportGraphics::TypeOfMenuItem(int item) const {
+    if (item < 3 || size_t(item - 2) >= mFormats.size()) return 0;
+    return mFormats[size_t(item - 2)].fileType;
+}
+
+OSType CExportGraphics::FindExtension(UInt32 type) const {
+    if (type == 0) return 0;
+    for (const ExporterData& format : mFormats)
+        if (format.fileType == type) return format.extension;
+    return 0;
+}
+
+bool CExportGraphics::FindJPEGExporter(ExporterData& out) const {
+    for (const ExporterData& format : mFormats) {
+        if (format.fileType == kJPEGType) {
+            out = format;
+            return true;
+        }
+    }
+    return false;
+}
+
+Rect CExportGraphics::GetExportBounds(double ratio, const Rect* rect) {
+    return ViewServices::GetExportBounds(ratio, rect);
+}
+
+bool CExportGraphics::WriteBytes(const std::filesystem::path& path, const std::string& bytes,
+                                 std::string* outError) const {
+    try {
+        CSafeOutputFile file(path.string());
+        file.Stream().write(bytes.data(), std::streamsize(bytes.size()));
+        file.Commit();
+        return true;
+    } catch (const std::system_error& error) {
+        SetError(outError, error.code().message());
+        return false;
+    }
+}
+
+bool CExportGraphics::ExportPDF(CPenList& page, const std::filesystem::path& path, std::string* outError) const {
+    const double ratio = page.GetMetrics().mAspect;
+    const Rect size = GetExportBounds(ratio, nullptr);
+    StScratchFolder scratch;
+    if (scratch.Path().empty()) {
+        SetError(outError, "no folder for the page image");
+        return false;
+    }
+    const std::string jpegName = "page.jpg";
+    if (!ExportAsJPEG(&page, scratch.Path() / jpegName, size.right, size.bottom, 3, outError)) return false;
+    unsigned long leftOut = 0;
+    if (MakePDFFromJPEGFiles(path.string(), scratch.Path().string(), {jpegName}, ratio > 1.0, true, true, 2,
+                             &leftOut) != 0 ||
+        leftOut != 0) {
+        SetError(outError, "the PDF file could not be written");
+        return false;
+    }
+    return true;
+}
+
+bool CExportGraphics::InternalExportImage(CPenList* page, const ExporterData& format,
+                                          const std::filesystem::path& path, const Rect* bounds, UInt32 quality,
+                                          std::string* outError) const {
+    if (page == nullptr) return false;
+    try {
+        if (format.kind == ExporterData::kBuiltInPICT) {
+            CPicRef picture = PageImages::MakeVectorImage(*page);
+            Handle h = picture->GetPicture();
+            if (h == nullptr) {
+                SetError(outError, "the page gave no picture");
+                return false;
+            }
+            std::string bytes(PictCodec::kFileHeaderSize, '\0');
+            bytes.append(*h, size_t(GetHandleSize(h)));
+            return WriteBytes(path, bytes, outError);
+        }
+        if (format.kind == ExporterData::kBuiltInPDF) return ExportPDF(*page, path, outError);
+
+        const Rect r = bounds != nullptr ? *bounds : GetExportBounds(page->GetMetrics().mAspect, nullptr);
+        std::unique_ptr<LGWorld> drawn = PageImages::DrawExportImage(*page, r);
+        const QImage& pixels = *PixMapImage(drawn->GetPixMap());
+        std::string bytes;
+        if (format.fileType == kJPEGType) {
+            if (!JPEGWriter::Encode(pixels, JPEGWriter::LibJPEGQuality(quality), bytes)) {
+                SetError(outError, "the JPEG image could not be made");
+                return false;
+            }
+        } else {
+            QByteArray encoded;
+            QBuffer buffer(&encoded);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter writer(&buffer, format.writer);
+            writer.setQuality(JPEGWriter::LibJPEGQuality(quality));
+            if (!writer.write(pixels)) {
+                SetError(outError, writer.errorString().toStdString());
+                return false;
+            }
+            bytes.assign(encoded.constData(), size_t(encoded.size()));
+        }
+        return WriteBytes(path, bytes, outError);
+    } catch (const LGWorldError&) {
+        SetError(outError, "not enough memory for the page image");
+        return false;
+    }
+}
+
+std::vector<std::filesystem::path> CExportGraphics::PageFiles(const std::filesystem::path& chosen, size_t count) {
+    std::vector<std::filesystem::path> files;
+    for (const std::string& name : ExportNames::NumberedNames(chosen.filename().string(), count))
+        files.push_back(chosen.parent_path() / name);
+    return files;
+}
+
+bool CExportGraphics::ExportPages(const std::vector<CPenList*>& pages, const ExporterData& format,
+                                  const std::filesystem::path& chosen, const ConfirmReplace& confirmReplace,
+                                  const Progress& progress, std::string* outError) const {
+    if (pages.empty()) return false;
+    const std::vector<std::filesystem::path> files = PageFiles(chosen, pages.size());
+    if (pages.size() > 1) {
+        // The Save dialog asked about the name typed, not about these files.
+        std::vector<std::filesystem::path> existing;
+        std::error_code ec;
+        for (const std::filesystem::path& file : files)
+            if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found)
+                existing.push_back(file);
+        if (!existing.empty() && (!confirmReplace || !confirmReplace(existing))) return false;
+    }
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (progress) progress(i);
+        if (!InternalExportImage(pages[i], format, files[i], nullptr, JPEGWriter::kNormalQuality, outError)) return false;
+    }
+    return true;
+}
+
+std::filesystem::path CExportGraphics::WritePromisedFile(CPenList* page, const std::filesystem::path& folder,
+                                                         std::string* outError) const {
+    if (page == nullptr) return {};
+    const std::string title = MacRoman::ToUtf8(PageImages::GetTitle(*page).GetString());
+    std::string base = ExportNames::SafeFileName(ExportNames::FirstCharacters(title, kPromisedNameLength));
+    if (base.empty()) base = MacRoman::ToUtf8(CString(1001, kManyPagesNameIndex).GetString());
+    const ExporterData& format = CurrentDragFormat();
+    const std::string name = ExportNames::FreeName(folder, base, ExportNames::ExtensionSuffix(format.extension));
+    if (name.empty()) {
+        SetError(outError, "no free name in the folder");
+        return {};
+    }
+    const std::filesystem::path file = folder / name;
+    if (!InternalExportImage(page, format, file, nullptr, JPEGWriter::kNormalQuality, outError)) return {};
+    return file;
+}
+
+bool CExportGraphics::ExportAsJPEG(CPenList* page, const std::filesystem::path& path, int width, int height,
+                                   int qualityCode, std::string* outError) const {
+    ExporterData jpeg;
+    if (page == nullptr || !FindJPEGExporter(jpeg)) {
+        SetError(outError, "no JPEG writer");
+        return false;
+    }
+    const Rect base{0, 0, SInt16(height), SInt16(width)};
+    const Rect bounds = GetExportBounds(page->GetMetrics().mAspect, &base);
+    const UInt32 quality = qualityCode == 1   ? JPEGWriter::kNormalQuality
+                           : qualityCode == 3 ? JPEGWriter::kLosslessQuality
+                                              : JPEGWriter::kHighQuality;
+    return InternalExportImage(page, jpeg, path, &bounds, quality, outError);
+}
+
+PicHandle CExportGraphics::ImportImageBytes(const QByteArray& bytes, std::string* outError) {
+    const auto* data = reinterpret_cast<const UInt8*>(bytes.constData());
+    // A picture file is 512 bytes of header, then the picture; bare picture bytes are taken too.
+    for (size_t skip : {PictCodec::kFileHeaderSize, size_t(0)}) {
+        if (size_t(bytes.size()) <= skip) continue;
+        const PictCodec::Info info = PictCodec::Examine(data + skip, size_t(bytes.size()) - skip);
+        if (info.version != 0 && info.status != PictCodec::Status::kMalformed) {
+            Handle h = nullptr;
+            if (PtrToHand(data + skip, &h, SInt32(size_t(bytes.size()) - skip)) != noErr) return nullptr;
+            return h;
+        }
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        SetError(outError, reader.errorString().toStdString());
+        return nullptr;
+    }
+    const QByteArray pict = PictImages::FromImage(image);
+    Handle h = nullptr;
+    if (pict.isEmpty() || PtrToHand(pict.constData(), &h, SInt32(pict.size())) != noErr) {
+        SetError(outError, "the image is too large");
+        return nullptr;
+    }
+    return h;
+}
+
+PicHandle CExportGraphics::ImportImage(const std::filesystem::path& file, std::string* outError) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        SetError(outError, "the file could not be opened");
+        return nullptr;
+    }
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size <= 0 || size > kMaxImportBytes) {
+        SetError(outError, size <= 0 ? "the file is empty" : "the file is too large");
+        return nullptr;
+    }
+    in.seekg(0);
+    QByteArray bytes(qsizetype(size), '\0');
+    if (!in.read(bytes.data(), size)) {
+        SetError(outError, "the file could not be read");
+        return nullptr;
+    }
+    return ImportImageBytes(bytes, outError);
+}

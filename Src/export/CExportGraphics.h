@@ -1,0 +1,98 @@
+// The one image-export service: the formats pages are written in (our PICT
+// pictures first, then PDF and every image format Qt writes here, by name),
+// the writing of one page in one of them, and the reading of picture files.
+// Every file appears at its path only when complete.
+#pragma once
+
+#include <QByteArray>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Pictures.h"
+#include "QuickDraw.h"
+
+class CPenList;
+
+struct ExporterData {
+    enum Kind : SInt32 { kBuiltInPICT = 0, kBuiltInPDF = 1, kImageWriter = 2 };
+    SInt32 kind = kBuiltInPICT;
+    OSType creator = 0;
+    OSType fileType = 0;   // the type preferences store; 'pict' for the built-in PICT
+    OSType extension = 0;  // four characters, blanks allowed; 0 for none
+    std::string name;      // UTF-8, as the format menus show it
+    QByteArray writer;     // Qt's format name (kImageWriter)
+};
+
+class CExportGraphics {
+public:
+    // The formats of Qt's image writers on this machine.
+    CExportGraphics();
+    // The formats of the writers named (Qt's names, "png", "jpeg" …).
+    explicit CExportGraphics(const std::vector<QByteArray>& writerFormats);
+
+    const std::vector<ExporterData>& Formats() const { return mFormats; }
+
+    // 0 selects the built-in PICT, another type the last format of that file
+    // type; a type no format has leaves the choice as it was.
+    void SetCurrentExportType(UInt32 type);
+    void SetCurrentDragType(UInt32 type);
+    const ExporterData& CurrentExportFormat() const { return mFormats[mExportIndex]; }
+    const ExporterData& CurrentDragFormat() const { return mFormats[mDragIndex]; }
+    size_t CurrentExportIndex() const { return mExportIndex; }
+    // Makes the format at index the current export format (a completed Save dialog's choice).
+    void SetCurrentExportIndex(size_t index);
+
+    // The format menus: item 1 the built-in PICT, item 2 a separator, item
+    // i + 2 format i. The item of the last format of that type, else 1.
+    int MenuItemOfType(UInt32 type) const;
+    // The file type of an item; 0 (the built-in PICT) for item 1 and below.
+    UInt32 TypeOfMenuItem(int item) const;
+
+    // The extension of the first format of that type; 0 for type 0 or none.
+    OSType FindExtension(UInt32 type) const;
+    bool FindJPEGExporter(ExporterData& out) const;
+
+    // Writes the page to path: bounds nullptr takes the export size at the
+    // page's aspect; quality is a writer quality code (0x200 normal). False,
+    // with what went wrong in outError, leaves nothing new at path.
+    bool InternalExportImage(CPenList* page, const ExporterData& format, const std::filesystem::path& path,
+                             const Rect* bounds, UInt32 quality, std::string* outError = nullptr) const;
+    // JPEG of the page fitted into width × height; qualityCode 1 normal, 3 lossless, else high.
+    bool ExportAsJPEG(CPenList* page, const std::filesystem::path& path, int width, int height, int qualityCode,
+                      std::string* outError = nullptr) const;
+
+    // Writes each page to its file: one page to chosen itself, several to the
+    // numbered names beside it ("1 name" …). When numbered files exist, none is
+    // overwritten unless confirmReplace (given them) says so. progress hears
+    // of each page before it is written. The first page that fails ends it.
+    using ConfirmReplace = std::function<bool(const std::vector<std::filesystem::path>& existing)>;
+    using Progress = std::function<void(size_t page)>;
+    bool ExportPages(const std::vector<CPenList*>& pages, const ExporterData& format,
+                     const std::filesystem::path& chosen, const ConfirmReplace& confirmReplace,
+                     const Progress& progress, std::string* outError = nullptr) const;
+    // The file a drop asks for: the page in the current drag format in folder,
+    // named by its title (28 characters at most, made safe, the next free
+    // name, the format's extension). Empty, with nothing left in folder, when
+    // it could not be written.
+    std::filesystem::path WritePromisedFile(CPenList* page, const std::filesystem::path& folder,
+                                            std::string* outError = nullptr) const;
+
+    static std::vector<std::filesystem::path> PageFiles(const std::filesystem::path& chosen, size_t count);
+
+    static Rect GetExportBounds(double ratio, const Rect* rect);
+
+    // A new picture the caller owns of a picture file (PICT) or any image Qt
+    // reads; nullptr, with the reason in outError, when it reads as neither.
+    static PicHandle ImportImage(const std::filesystem::path& file, std::string* outError = nullptr);
+    static PicHandle ImportImageBytes(const QByteArray& bytes, std::string* outError = nullptr);
+
+private:
+    bool WriteBytes(const std::filesystem::path& path, const std::string& bytes, std::string* outError) const;
+    bool ExportPDF(CPenList& page, const std::filesystem::path& path, std::string* outError) const;
+
+    std::vector<ExporterData> mFormats;
+    size_t mExportIndex = 0;
+    size_t mDragIndex = 0;
+};

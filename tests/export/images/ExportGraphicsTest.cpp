@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <fstream>
+
+#include "../../support/RenderTestSupport.h"
+#include "../../support/RunCommand.h"
+#include "../../support/TempFolder.h"
+#include "CExportGraphics.h"
+#include "ExportNames.h"
+#include "JPEGWriter.h"
+#include "PictImages.h"
+#include "Pictures.h"
+
+using namespace RenderTest;
+
+namespace {
+
+std::unique_ptr<CPenList> StrokedPage() {
+    auto page = SquarePage();
+    AddLine(*page, 100, 900, 500, msg_BlackPen, 4);
+    return page;
+}
+
+QByteArray FileBytes(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The file read back: PICT through our decoder, the rest through Qt's readers.
+QImage ReadBack(const ExporterData& format, const std::string& path) {
+    if (format.kind == ExporterData::kBuiltInPICT)
+        return PictImages::ToImage(FileBytes(path).mid(int(PictCodec::kFileHeaderSize)));
+    return QImageReader(QString::fromStdString(path)).read();
+}
+
+}  // namespace
+
+TEST(ExportGraphics, FormatsStartWithPICTThenSortedWithoutAliases) {
+    CExportGraphics graphics({"png", "jpeg", "jpg", "bmp", "tif", "tiff", "zzzz"});
+    std::vector<std::string> names;
+    for (const ExporterData& format : graphics.Formats()) names.push_back(format.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"PICT", "BMP", "JPEG", "PDF", "PNG", "TIFF", "ZZZZ"}));
+    EXPECT_EQ(graphics.Formats()[0].fileType, FourCC("pict"));
+    EXPECT_EQ(graphics.FindExtension(FourCC("JPEG")), FourCC("jpg "));
+    EXPECT_EQ(graphics.FindExtension(0), 0u);
+    EXPECT_EQ(graphics.Formats().back().fileType, FourCC("ZZZZ")) << "an unknown writer keeps a code from its name";
+}
+
+TEST(ExportGraphics, TypesChooseFormatsAndMenuItems) {
+    CExportGraphics graphics({"png", "jpeg"});  // PICT, JPEG, PDF, PNG
+    graphics.SetCurrentExportType(FourCC("PNGf"));
+    EXPECT_EQ(graphics.CurrentExportFormat().name, "PNG");
+    graphics.SetCurrentExportType(FourCC("nope"));
+    EXPECT_EQ(graphics.CurrentExportFormat().name, "PNG") << "an unknown type leaves the choice";
+    graphics.SetCurrentExportType(0);
+    EXPECT_EQ(graphics.CurrentExportIndex(), 0u);
+
+    EXPECT_EQ(graphics.MenuItemOfType(0), 1);
+    EXPECT_EQ(graphics.MenuItemOfType(FourCC("JPEG")), 3);
+    EXPECT_EQ(graphics.MenuItemOfType(FourCC("PNGf")), 5);
+    EXPECT_EQ(graphics.TypeOfMenuItem(1), 0u) << "item 1 stands for the built-in PICT as 0";
+    EXPECT_EQ(graphics.TypeOfMenuItem(4), FourCC("PDF "));
+    EXPECT_EQ(graphics.TypeOfMenuItem(99), 0u);
+}
+
+TEST(ExportGraphics, EveryFormatWritesAPageThatReadsBack) {
+    TempFolder folder;
+    CExportGraphics graphics;
+    auto page = StrokedPage();
+    const Rect bounds{0, 0, 120, 160};
+    for (const ExporterData& format : graphics.Formats()) {
+        const std::string path = folder / ("page" + ExportNames::ExtensionSuffix(format.extension));
+        std::string error;
+        ASSERT_TRUE(graphics.InternalExportImage(page.get(), format, path, &bounds, 0x200, &error))
+            << format.name << ": " << error;
+        if (format.kind == ExporterData::kBuiltInPDF) {
+            EXPECT_EQ(TestSupport::Run({"qpdf", "--check", path}).status, 0) << "PDF";
+            continue;
+        }
+        const QImage image = ReadBack(format, path);
+        ASSERT_FALSE(image.isNull()) << format.name;
+        if (format.kind == ExporterData::kBuiltInPICT) {
+            EXPECT_GT(image.width(), 0);
+            continue;
+        }
+        if (format.writer == "ico" || format.writer == "cur") continue;  // they keep at most 256 pixels
+        EXPECT_EQ(image.size(), QSize(160, 120)) << format.name << " takes the bounds given";
+        EXPECT_LT(qGray(image.pixel(80, 60)), 128) << format.name << " shows the stroke";
+        EXPECT_GT(qGray(image.pixel(80, 10)), 128) << format.name << " keeps the paper white";
+    }
+}
+
+TEST(ExportGraphics, AFailedWriteLeavesNothingAndTheOldFileStands) {
+    TempFolder folder;
+    CExportGraphics graphics({"png"});
+    auto page = StrokedPage();
+    const std::string kept = folder / "kept.png";
+    std::ofstream(kept) << "old";
+    ExporterData format;
+    for (const ExporterData& f : graphics.Formats())
+        if (f.writer == "png") format = f;
+    format.writer = "no-such-writer";
+    std::string error;
+    EXPECT_FALSE(graphics.InternalExportImage(page.get(), format, kept, nullptr, 0x200, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(FileBytes(kept), "old");
+    EXPECT_FALSE(graphics.InternalExportImage(page.get(), graphics.Formats()[0], folder / "gone/x.pict", nullptr,
+                                              0x200, &error));
+    EXPECT_FALSE(graphics.InternalExportImage(nullptr, graphics.Formats()[0], folder / "y", nullptr, 0x200));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"kept.png"});
+}
+
+TEST(ExportGraphics, JPEGQualityCodesMapToLibJPEGs) {
+    const std::pair<UInt32, int> cases[] = {{0x400, 100}, {0x3FF, 90}, {0x300, 90}, {0x200, 75}, {0x100, 50}, {0, 25}};
+    for (auto [code, quality] : cases) EXPECT_EQ(JPEGWriter::LibJPEGQuality(code), quality) << code;
+    TempFolder folder;
+    CExportGraphics graphics({"jpeg"});
+    auto page = StrokedPage();
+    ASSERT_TRUE(graphics.ExportAsJPEG(page.get(), folder / "a.jpg", 300, 200, 3));
+    EXPECT_EQ(QImageReader(QString::fromStdString(folder / "a.jpg")).size(), QSize(200, 200));
+    CExportGraphics none({"png"});
+    EXPECT_FALSE(none.ExportAsJPEG(page.get(), folder / "b.jpg", 300, 200, 1));
+    ExporterData pdf;
+    for (const ExporterData& f : none.Formats())
+        if (f.kind == ExporterData::kBuiltInPDF) pdf = f;
+    EXPECT_FALSE(none.InternalExportImage(page.get(), pdf, folder / "c.pdf", nullptr, 0x200))
+        << "PDF pages are made of JPEG images";
+    EXPECT_FALSE(std::filesystem::exists(folder / "c.pdf"));
+}
+
+TEST(ExportGraphics, ImportReadsPNGJPEGAndPICTAndRefusesTheRest) {
+    TempFolder folder;
+    CExportGraphics graphics;
+    auto page = StrokedPage();
+    const Rect bounds{0, 0, 60, 80};
+    for (const char* writer : {"png", "jpeg", "PICT"}) {
+        ExporterData format = graphics.Formats()[0];
+        for (const ExporterData& f : graphics.Formats())
+            if (f.kind == ExporterData::kImageWriter && f.writer == writer) format = f;
+        const std::string path = folder / ("in-" + format.name);
+        ASSERT_TRUE(graphics.InternalExportImage(page.get(), format, path, &bounds, 0x200)) << format.name;
+        std::string error;
+        PicHandle picture = CExportGraphics::ImportImage(path, &error);
+        ASSERT_NE(picture, nullptr) << format.name << ": " << error;
+        const Rect frame = GetPictureFrame(picture);
+        EXPECT_GT(frame.right - frame.left, 0) << format.name;
+        KillPicture(picture);
+    }
+    std::ofstream(folder / "junk") << "not a picture at all";
+    std::ofstream(folder / "empty");
+    for (const char* name : {"junk", "empty", "missing"}) {
+        std::string error;
+        EXPECT_EQ(CExportGraphics::ImportImage(folder / name, &error), nullptr) << name;
+        EXPECT_FALSE(error.empty()) << name;
+    }
+}
+
+TEST(ExportGraphics, OneAndNinePagesInEveryFormatWithTheReplaceRules) {
+    CExportGraphics graphics;
+    std::vector<std::unique_ptr<CPenList>> owned;
+    std::vector<CPenList*> nine;
+    for (int i = 0; i < 9; ++i) nine.push_back(owned.emplace_back(StrokedPage()).get());
+    for (const ExporterData& format : graphics.Formats()) {
+        TempFolder folder;
+        const std::filesystem::path chosen = folder.Path() / ExportNames::WithExtension("Board", format.extension);
+        size_t told = 0;
+        ASSERT_TRUE(graphics.ExportPages({nine[0]}, format, chosen, nullptr, [&](size_t) { ++told; })) << format.name;
+        EXPECT_TRUE(std::filesystem::exists(chosen)) << "one page takes the chosen name as it stands";
+        ASSERT_TRUE(graphics.ExportPages(nine, format, chosen, nullptr, [&](size_t) { ++told; })) << format.name;
+        EXPECT_EQ(told, 10u);
+        for (const std::filesystem::path& file : CExportGraphics::PageFiles(chosen, 9)) {
+            ASSERT_TRUE(std::filesystem::exists(file)) << file;
+            if (format.kind == ExporterData::kImageWriter) {
+                EXPECT_FALSE(ReadBack(format, file.string()).isNull()) << file;
+            }
+        }
+        EXPECT_EQ(CExportGraphics::PageFiles(chosen, 9)[8].filename().string().substr(0, 7), "9 Board");
+    }
+
+    TempFolder folder;
+    const std::filesystem::path chosen = folder.Path() / "Board.png";
+    std::ofstream(folder / "3 Board.png") << "keep";
+    const ExporterData png = graphics.Formats()[size_t(graphics.MenuItemOfType(FourCC("PNGf")) - 2)];
+    size_t asked = 0;
+    EXPECT_FALSE(graphics.ExportPages(nine, png, chosen,
+                                      [&](const std::vector<std::filesystem::path>& existing) {
+                                          ++asked;
+                                          EXPECT_EQ(existing.size(), 1u);
+                                          return false;
+                                      },
+                                      nullptr));
+    EXPECT_EQ(asked, 1u);
+    EXPECT_EQ(FileBytes(folder / "3 Board.png"), "keep");
+    EXPECT_FALSE(std::filesystem::exists(folder / "1 Board.png")) << "nothing written when the user says no";
+    EXPECT_FALSE(graphics.ExportPages(nine, png, chosen, nullptr, nullptr)) << "never overwritten unasked";
+    EXPECT_TRUE(graphics.ExportPages(nine, png, chosen, [](const auto&) { return true; }, nullptr));
+    EXPECT_FALSE(ReadBack(png, folder / "3 Board.png").isNull());
+}
+
+TEST(ExportGraphics, PromisedFilesTakeTheTitleAndTheNextFreeNameAndFailWhole) {
+    TempFolder folder;
+    CExportGraphics graphics({"png"});
+    graphics.SetCurrentDragType(FourCC("PNGf"));
+    auto page = StrokedPage();
+    page->SetTitle(CString(std::string("Week 3: notes/a long title to be cut here")));
+    const std::filesystem::path first = graphics.WritePromisedFile(page.get(), folder.Path());
+    EXPECT_EQ(first.filename(), "Week 3- notes-a long title t.png");
+    EXPECT_FALSE(QImageReader(QString::fromStdString(first.string())).read().isNull());
+    EXPECT_EQ(graphics.WritePromisedFile(page.get(), folder.Path()).filename(), "Week 3- notes-a long title t 1.png");
+
+    page->SetTitle(CString(std::string("..")));
+    EXPECT_EQ(graphics.WritePromisedFile(page.get(), folder.Path()).filename(), "Snapshots.png")
+        << "a title that names no file of its own";
+
+    std::string error;
+    EXPECT_TRUE(graphics.WritePromisedFile(page.get(), folder.Path() / "gone", &error).empty());
+    EXPECT_FALSE(error.empty());
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) files += entry.is_regular_file();
+    EXPECT_EQ(files, 3u) << "a failed request leaves no file";
+}
