@@ -19,6 +19,7 @@
 #include "DocumentMessages.h"
 #include "DocumentWindowPlace.h"
 #include "LException.h"
+#include "LPrintSpec.h"
 #include "LFileStream.h"
 #include "LHandleStream.h"
 #include "ResourceStore.h"

@@ -16,6 +16,10 @@
 #include "CCorvanePrefViewReplay.h"
 #include "CCorvanePrefViewSounds.h"
 #include "CCorvanePrefsDialog.h"
+#include "CCorvanePaperView.h"
+#include "CCorvanePrintPreviewDialog.h"
+#include "CCorvanePrintView.h"
+#include "CCorvanePrintout.h"
 #include "CCorvaneToolView.h"
 #include "CCorvaneToolbar.h"
 #include "CCorvaneWindow.h"
@@ -25,6 +29,8 @@
 #include "CPenColorDialog.h"
 #include "CPenWidthDialog.h"
 #include "CPicture.h"
+#include "CPrintSettingsDialog.h"
+#include "CProgressPane.h"
 #include "CScrollerView.h"
 #include "CSmallBoardView.h"
 #include "CSmallPanes.h"
@@ -79,4 +85,11 @@ void MyRegisterClasses() {
     TRegistrar<CPrefView_Backdrop>::Register();
     TRegistrar<CPrefView_Print>::Register();
     TRegistrar<CPrefView_Publish>::Register();
+    // Printing and the progress window.
+    TRegistrar<CCorvanePrintout>::Register();
+    TRegistrar<CCorvanePrintView>::Register();
+    TRegistrar<CCorvanePaperView>::Register();
+    TRegistrar<CCorvanePrintPreviewDialog>::Register();
+    TRegistrar<CPrintSettingsDialog>::Register();
+    TRegistrar<CProgressPane>::Register();
 }
