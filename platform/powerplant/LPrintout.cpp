@@ -1,6 +1,7 @@
 #include "LPrintout.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
@@ -11,6 +12,16 @@
 #include "QDGuards.h"
 #include "QDPort.h"
 #include "UReanimator.h"
+
+namespace {
+
+// A job that ends early leaves no half-written PDF file behind.
+void DiscardOutputFile(QPrinter& inPrinter) {
+    if (inPrinter.outputFormat() == QPrinter::PdfFormat && !inPrinter.outputFileName().isEmpty())
+        QFile::remove(inPrinter.outputFileName());
+}
+
+}  // namespace
 
 LPrintout::LPrintout() = default;
 
@@ -69,6 +80,7 @@ void LPrintout::PrintPages(QPrinter& inPrinter) {
             DisposePort(port);
             inPrinter.abort();
             painter.end();
+            DiscardOutputFile(inPrinter);
             throw;
         }
         mJobPort = nullptr;
@@ -76,6 +88,8 @@ void LPrintout::PrintPages(QPrinter& inPrinter) {
     }
     DisposePort(port);
     if (!painter.end()) failed = true;
-    if (failed || inPrinter.printerState() == QPrinter::Error || inPrinter.printerState() == QPrinter::Aborted)
+    if (failed || inPrinter.printerState() == QPrinter::Error || inPrinter.printerState() == QPrinter::Aborted) {
+        DiscardOutputFile(inPrinter);
         Throw_(kPMGeneralError);
+    }
 }

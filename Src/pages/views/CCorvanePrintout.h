@@ -3,12 +3,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "LPrintout.h"
 
 class CCorvanePrintView;
 class CPenList;
+class CStdProgress;
 class LPrintSpec;
 
 class CCorvanePrintout : public LPrintout {
@@ -17,9 +19,11 @@ public:
     static constexpr ResIDT kResourceID = 3001;
     static constexpr double kMaxResolution = 400.0;
 
-    explicit CCorvanePrintout(LStream* inStream) : LPrintout(inStream) {}
+    explicit CCorvanePrintout(LStream* inStream);
+    ~CCorvanePrintout() override;
 
     // The pages (not owned) print under inTitle; without inHighResolution at 72 dots an inch.
+    // A long job shows its progress, and a job the user stops throws userCanceledErr.
     void GoPrint(ConstStringPtr inTitle, LPrintSpec& inSpec, const std::vector<CPenList*>& inPages,
                  bool inHighResolution);
     void CountPanels(UInt32& outHorizPanels, UInt32& outVertPanels) override;
@@ -36,6 +40,7 @@ private:
     std::vector<CPenList*> mPages;
     CCorvanePrintView* mPrintView = nullptr;
     ConstStringPtr mTitle = nullptr;
+    std::unique_ptr<CStdProgress> mProgress;
 };
 
 // Sets the job's resolution; a value below 1 becomes 72. Errors are ignored: the answer is the value set.

@@ -15,6 +15,7 @@
 #include "CCorvanePrintView.h"
 #include "CCorvanePrintout.h"
 #include "CPenList.h"
+#include "CProgressPane.h"
 #include "LPrintSpec.h"
 #include "PDFTestSupport.h"
 #include "PrintRecord.h"
@@ -38,6 +39,7 @@ inline void RegisterPrintingClasses() {
     TRegistrar<CCorvanePrintView>::Register();
     TRegistrar<CCorvanePaperView>::Register();
     TRegistrar<CBoardView>::Register();
+    TRegistrar<CProgressPane>::Register();
     UViewResources::SetFolder("");
 }
 

@@ -3,7 +3,10 @@
 // header rules as tables.
 #include <filesystem>
 
+#include "LControl.h"
 #include "LException.h"
+#include "LWindow.h"
+#include "Ticks.h"
 #include "PrintFixture.h"
 
 namespace {
@@ -74,6 +77,66 @@ TEST_F(PrintoutFixture, AJobIntoAMissingFolderFailsAsAMissingFileAndWritesNothin
         EXPECT_EQ(error.GetErrorCode(), fnfErr);
     }
     EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+// A printer slow enough for the progress window: every look at the clock finds 40 ticks gone. The user
+// presses the window's Stop button as soon as it shows.
+class SlowPrinterClock : public TickSource {
+public:
+    SlowPrinterClock() { mPrevious = SetTickSource(this); }
+    ~SlowPrinterClock() override { SetTickSource(mPrevious); }
+    UInt32 Ticks() override {
+        mTicks += 40;
+        if (mStop && !mInside) PressStopWhenShown();
+        return mTicks;
+    }
+    UInt32 DateTime() override { return 0; }
+    bool mStop = false;
+    bool mPressed = false;
+    bool mShown = false;
+
+private:
+    void PressStopWhenShown() {
+        mInside = true;
+        for (LWindow* window : LWindow::GetWindowList()) {
+            auto* stop = dynamic_cast<LControl*>(window->FindPaneByID(FourCC("Canc")));
+            if (stop == nullptr || !window->IsVisible() || mPressed) continue;
+            mShown = true;
+            mPressed = true;
+            stop->SimulateHotSpotClick(1, 0);
+        }
+        mInside = false;
+    }
+    UInt32 mTicks = 1000;
+    bool mInside = false;
+    TickSource* mPrevious = nullptr;
+};
+
+TEST_F(PrintoutFixture, ALongJobShowsItsProgressAndAStoppedJobLeavesNoFile) {
+    std::vector<std::unique_ptr<CPenList>> owned;
+    std::vector<CPenList*> pages;
+    for (int i = 0; i < 8; ++i) {
+        owned.push_back(InkedPage("Page"));
+        pages.push_back(owned.back().get());
+    }
+    {
+        SlowPrinterClock clock;
+        const std::string pdf = mDir.File("slow.pdf");
+        Print(pages, pdf);
+        EXPECT_EQ(PageCount(pdf), 8) << "the progress window only watches";
+    }
+    SlowPrinterClock clock;
+    clock.mStop = true;
+    const std::string pdf = mDir.File("stopped.pdf");
+    try {
+        Print(pages, pdf);
+        ADD_FAILURE() << "the job ran to its end";
+    } catch (const LException& error) {
+        EXPECT_EQ(error.GetErrorCode(), userCanceledErr);
+    }
+    EXPECT_TRUE(clock.mShown) << "the progress window came up";
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    for (LWindow* window : LWindow::GetWindowList()) EXPECT_EQ(window->FindPaneByID(FourCC("Prog")), nullptr);
 }
 
 TEST_F(PrintoutFixture, ThePageRangeOfTheJobChoosesTheSheets) {

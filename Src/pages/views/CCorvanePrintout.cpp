@@ -4,13 +4,21 @@
 
 #include "CCorvanePrintView.h"
 #include "CCursorUtil.h"
+#include "CStdProgress.h"
 #include "LException.h"
 #include "LPrintSpec.h"
+#include "ResourceStore.h"
+#include "TextUtils.h"
 
 namespace {
 constexpr PaneIDT kPrintViewID = FourCC("Tvpr");
 constexpr int kScreenResolution = 72;
+constexpr ResIDT STR_PrintTexts = 1006;  // 2 the progress window's title
 }  // namespace
+
+CCorvanePrintout::CCorvanePrintout(LStream* inStream) : LPrintout(inStream) {}
+
+CCorvanePrintout::~CCorvanePrintout() = default;
 
 int SetPrintResolution(LPrintSpec& ioSpec, int inDPI) {
     if (inDPI < 1) inDPI = kScreenResolution;
@@ -54,7 +62,17 @@ void CCorvanePrintout::GoPrint(ConstStringPtr inTitle, LPrintSpec& inSpec, const
     mPrintView->SetPageSize(page, float(resolution));
     mTitle = inTitle;
     CCursorUtil::SetTheCursor(0);
-    DoPrintJob();
+    mProgress = std::make_unique<CStdProgress>(double(std::max<std::size_t>(1, mPages.size())),
+                                               ResourceStore::GetIndString(STR_PrintTexts, 2));
+    mProgress->SetMessage(inTitle != nullptr ? std::string(PString::View(inTitle)) : std::string());
+    mProgress->AllowCancel(true);
+    try {
+        DoPrintJob();
+    } catch (...) {
+        mProgress.reset();
+        throw;
+    }
+    mProgress.reset();
 }
 
 void CCorvanePrintout::CountPanels(UInt32& outHorizPanels, UInt32& outVertPanels) {
@@ -64,6 +82,7 @@ void CCorvanePrintout::CountPanels(UInt32& outHorizPanels, UInt32& outVertPanels
 
 void CCorvanePrintout::PrintPanel(const PanelSpec& inPanel, RgnHandle inSuperPrintRgn) {
     const SInt32 n = inPanel.pageNumber;
+    if (mProgress != nullptr && mProgress->Update(double(n - 1))) Throw_(userCanceledErr);
     if (mPrintView != nullptr && n >= 1 && n <= SInt32(mPages.size()))
         mPrintView->SetContents(mTitle, mPages[std::size_t(n - 1)], n, SInt32(mPages.size()));
     LPrintout::PrintPanel(PanelSpec{n, 1, 1}, inSuperPrintRgn);
