@@ -20,8 +20,8 @@ namespace {
 
 constexpr SInt16 kWatchCursor = 4;
 constexpr SInt16 kArrowCursor = 0;
-constexpr EventMask kMouseEvents = 6;          // mouse-down and mouse-up
-constexpr EventMask kMouseAndKeyEvents = 30;   // and key-down and key-up
+constexpr EventMask kMouseEvents = 6;         // mouse-down and mouse-up
+constexpr EventMask kMouseAndKeyEvents = 30;  // and key-down and key-up
 constexpr const char* kCancellingText = "Cancelling\xC9";
 
 UInt32 SaturatingAdd(UInt32 inTick, UInt32 inDelay) {

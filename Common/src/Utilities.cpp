@@ -17,8 +17,8 @@ void Peg(LongControlHandle control) {
     info.value = std::clamp(info.value, std::min(info.minimum, info.maximum), std::max(info.minimum, info.maximum));
     if (info.maximum != info.minimum) {
         control->controlMax = kLongControlRange;
-        control->controlValue = SInt16(double(info.value - info.minimum) / double(info.maximum - info.minimum) *
-                                       kLongControlRange);
+        control->controlValue =
+            SInt16(double(info.value - info.minimum) / double(info.maximum - info.minimum) * kLongControlRange);
     } else {
         control->controlMax = 0;
         control->controlValue = 0;
@@ -44,8 +44,8 @@ LongControlHandle NewLongScrollbar(const Rect& inRect, bool inVisible, SInt32 in
 void LongTrackControl(LongControlHandle control, SInt16 inNewControlValue) {
     if (inNewControlValue == control->controlValue) return;
     LongControlInfo& info = control->info;
-    info.value = info.minimum + SInt32(double(inNewControlValue) / kLongControlRange *
-                                       double(info.maximum - info.minimum));
+    info.value =
+        info.minimum + SInt32(double(inNewControlValue) / kLongControlRange * double(info.maximum - info.minimum));
     Peg(control);
 }
 
@@ -75,7 +75,8 @@ void ConvertTo4CharacterYear(Str255 ioDate) {
     const std::size_t slash = date.rfind('/');
     if (slash == std::string::npos) return;
     const std::string year = date.substr(slash + 1);
-    const bool digits = !year.empty() && std::all_of(year.begin(), year.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool digits =
+        !year.empty() && std::all_of(year.begin(), year.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!digits) return;
     if (year.size() == 1)
         date.insert(slash + 1, "200");
@@ -112,7 +113,9 @@ void AppendValueString(std::string& ioText, double inValue, bool inKnown, int in
     ioText += text;
 }
 
-void SetFixedWidthSpaces(std::string& ioText) { std::replace(ioText.begin(), ioText.end(), ' ', char(MacRoman::kNonBreakingSpace)); }
+void SetFixedWidthSpaces(std::string& ioText) {
+    std::replace(ioText.begin(), ioText.end(), ' ', char(MacRoman::kNonBreakingSpace));
+}
 
 void __ForgetHandle(Handle* ioHandle) {
     if (*ioHandle == nullptr) return;
@@ -149,8 +152,8 @@ OSErr HCat(Handle handle, ConstStringPtr text) { return HAppend(handle, text + 1
 OSErr Hcat(Handle handle, const char* text) { return HAppend(handle, text, SInt32(std::strlen(text))); }
 
 OSErr HandleMove(Handle source, SInt32 sourceOffset, Handle destination, SInt32 destinationOffset, SInt32 length) {
-    if (sourceOffset < 0 || destinationOffset < 0 || length < 0 ||
-        sourceOffset + length > GetHandleSize(source) || destinationOffset + length > GetHandleSize(destination))
+    if (sourceOffset < 0 || destinationOffset < 0 || length < 0 || sourceOffset + length > GetHandleSize(source) ||
+        destinationOffset + length > GetHandleSize(destination))
         return paramErr;
     const SInt8 sourceState = HGetState(source);
     const SInt8 destinationState = HGetState(destination);

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "ToolboxTypes.h"
 #include "Handle.h"
+#include "ToolboxTypes.h"
 
 // A long-valued scroll bar: the control runs from 0 to 10000 and shows where
 // the long value lies between its minimum and maximum.

@@ -46,7 +46,8 @@ void CPrefView_Publish::GetPreferences(CCorvaneSettings& ioSettings) {
     const PaneIDT format = RadioOn({kHTML, kPDF});
     if (format == kHTML) publish.mFormat = kHTMLFormat;
     if (format == kPDF) publish.mFormat = kPDFFormat;
-    publish.mPagesToPublish = PageSetChoice::PagesOf(RadioOn({kSelected, kLiveBoard, kAllPages}), publish.mPagesToPublish);
+    publish.mPagesToPublish =
+        PageSetChoice::PagesOf(RadioOn({kSelected, kLiveBoard, kAllPages}), publish.mPagesToPublish);
     publish.mQuality = NumberOf(kQuality);
     publish.mImageSize = NumberOf(kSize);
     publish.mPortrait = RadioOn({kPortrait, kLandscape}) == kPortrait;

@@ -14,10 +14,14 @@ constexpr PaneIDT kAllPages = FourCC("pAll");
 // 0 for a value that is no page set.
 constexpr PaneIDT ButtonOf(SInt32 inPages) {
     switch (inPages) {
-        case 1: return kSelected;
-        case 2: return kLiveBoard;
-        case 3: return kAllPages;
-        default: return 0;
+        case 1:
+            return kSelected;
+        case 2:
+            return kLiveBoard;
+        case 3:
+            return kAllPages;
+        default:
+            return 0;
     }
 }
 

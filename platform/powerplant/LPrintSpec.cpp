@@ -39,8 +39,8 @@ std::string Apply(QPrinter& printer, const SPrintRecord& r) {
                          QPageSize::Point, QString(), QPageSize::FuzzyMatch);
     const QMarginsF margins(r.marginLeft * kPointsPerHundredth, r.marginTop * kPointsPerHundredth,
                             r.marginRight * kPointsPerHundredth, r.marginBottom * kPointsPerHundredth);
-    printer.setPageLayout(QPageLayout(size, r.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, margins,
-                                      QPageLayout::Point));
+    printer.setPageLayout(
+        QPageLayout(size, r.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, margins, QPageLayout::Point));
     if (r.resolution > 0) printer.setResolution(r.resolution);
     return missing;
 }

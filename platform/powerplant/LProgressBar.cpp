@@ -35,8 +35,8 @@ void LProgressBar::SpendTime(const EventRecord&) {
 
 void LProgressBar::DrawSelf() {
     StQtPortPainter painter;
-    QStyle* style = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr ? QApplication::style()
-                                                                                        : nullptr;
+    QStyle* style =
+        qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr ? QApplication::style() : nullptr;
     if (!painter.IsActive() || style == nullptr) return;
     Rect frame;
     CalcLocalFrameRect(frame);

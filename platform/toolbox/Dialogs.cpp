@@ -6,7 +6,6 @@ namespace {
 
 constexpr SInt16 kHiddenOffset = 16384;
 
-
 }  // namespace
 
 SInt16 CountDITL(DialogRef dialog) { return dialog == nullptr ? 0 : SInt16(dialog->items.size()); }

@@ -30,8 +30,8 @@ enum : SInt16 {
 struct DialogItem {
     SInt16 type = userItem;
     Rect rect{0, 0, 0, 0};
-    std::string text;  // Mac OS Roman: a control's title, a static text
-    SInt16 value = 0;  // a control's value
+    std::string text;   // Mac OS Roman: a control's title, a static text
+    SInt16 value = 0;   // a control's value
     SInt16 hilite = 0;  // 0 active, 255 inactive
     UserItemUPP drawProc = nullptr;
 };

@@ -70,8 +70,12 @@ public:
             mDialog->Show();
             const MessageT message = mHandler.DoDialog();
             switch (message) {
-                case kNextPage: Go(mPage + 1); break;
-                case kPreviousPage: Go(mPage - 1); break;
+                case kNextPage:
+                    Go(mPage + 1);
+                    break;
+                case kPreviousPage:
+                    Go(mPage - 1);
+                    break;
                 case kPageSetup:
                     if (mDoc.TryPageSetup()) mPaper->SetupPaper(&mDoc);
                     break;
@@ -82,11 +86,16 @@ public:
                         Show();
                     }
                     break;
-                case msg_DialogKeyTyped: Key(UInt8(mHandler.GetParam())); break;
+                case msg_DialogKeyTyped:
+                    Key(UInt8(mHandler.GetParam()));
+                    break;
                 case msg_PrintNow:
-                case msg_OK: return true;
-                case msg_Cancel: return false;
-                default: break;
+                case msg_OK:
+                    return true;
+                case msg_Cancel:
+                    return false;
+                default:
+                    break;
             }
         }
     }
@@ -115,9 +124,14 @@ private:
                     Go(mPage - 1);
                 }
                 break;
-            case kHome: Go(1); break;
-            case kEnd: Go(Count()); break;
-            default: break;
+            case kHome:
+                Go(1);
+                break;
+            case kEnd:
+                Go(Count());
+                break;
+            default:
+                break;
         }
     }
 

@@ -6,9 +6,9 @@
 #include "CBoardView.h"
 #include "CPenList.h"
 #include "CString.h"
-#include "ResourceStore.h"
 #include "PageImages.h"
 #include "QDGuards.h"
+#include "ResourceStore.h"
 #include "TextUtils.h"
 
 namespace {
@@ -40,8 +40,7 @@ void CCorvanePrintView::SetPageSize(Rect inPage, float inDPI) {
     mBoardView->FitToWindow();
 }
 
-void CCorvanePrintView::SetContents(ConstStringPtr inTitle, CPenList* inPage, SInt32 inPageNumber,
-                                    SInt32 inPageCount) {
+void CCorvanePrintView::SetContents(ConstStringPtr inTitle, CPenList* inPage, SInt32 inPageNumber, SInt32 inPageCount) {
     mPageNumber = inPageNumber;
     mPageCount = inPageCount;
     mTitle = inTitle;

@@ -1,8 +1,8 @@
 // The classic utility library's rules as worked examples: radio groups and
 // dialog items, centring, the dialog progress bar's fill, long scroll bars,
 // file output, dates and tabbed text, handles.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <string>
@@ -50,7 +50,10 @@ TEST(DialogUtilities, ItemsKeepTheirTextsNumbersCodesAndFrames) {
     EXPECT_EQ(dialog.items[1].text, "Tvox");
     EXPECT_EQ(DHGetOSType(&dialog, 2), FourCC("Tvox"));
     DHSetF(&dialog, 3, "%6.2f", 3.14159);
-    EXPECT_EQ(dialog.items[2].text, "\xCA\xCA" "3.14") << "spaces become non-breaking";
+    EXPECT_EQ(dialog.items[2].text,
+              "\xCA\xCA"
+              "3.14")
+        << "spaces become non-breaking";
     DHSetCText(&dialog, 3, "2.5");
     EXPECT_DOUBLE_EQ(DHGetF(&dialog, 3), 2.5);
     char text[8];
@@ -84,7 +87,7 @@ TEST(DialogUtilities, CenterRectHalvesTowardZero) {
     };
     const Case cases[] = {
         {{0, 0, 10, 10}, {100, 200, 115, 215}, {102, 202, 112, 212}},  // 2 pixels in from the left
-        {{5, 5, 25, 45}, {0, 0, 10, 10}, {-5, -15, 15, 25}},            // larger than its frame
+        {{5, 5, 25, 45}, {0, 0, 10, 10}, {-5, -15, 15, 25}},           // larger than its frame
         {{0, 0, 3, 3}, {-10, -10, 0, 0}, {-7, -7, -4, -4}},
     };
     for (const Case& c : cases) {
@@ -117,8 +120,11 @@ TEST(Utilities, LongScrollBarsShowTheirValueInTenThousandths) {
         SInt16 controlValue, controlMax;
         SInt32 pegged;
     };
-    const Case cases[] = {{2, 0, 3, 6666, 10000, 2},     {5, 5, 5, 0, 0, 5},         {90, 0, 50, 10000, 10000, 50},
-                          {-1, 0, 50, 0, 10000, 0},      {150000, 100000, 200000, 5000, 10000, 150000}};
+    const Case cases[] = {{2, 0, 3, 6666, 10000, 2},
+                          {5, 5, 5, 0, 0, 5},
+                          {90, 0, 50, 10000, 10000, 50},
+                          {-1, 0, 50, 0, 10000, 0},
+                          {150000, 100000, 200000, 5000, 10000, 150000}};
     for (const Case& c : cases) {
         LongControlHandle bar = NewLongScrollbar(Rect{0, 0, 16, 100}, true, c.value, c.minimum, c.maximum);
         EXPECT_EQ(bar->controlValue, c.controlValue) << c.value;
@@ -133,8 +139,11 @@ TEST(Utilities, LongScrollBarsShowTheirValueInTenThousandths) {
 }
 
 TEST(Utilities, DatesGetFourDigitYears) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"1/2/3", "1/2/2003"}, {"1/2/03", "1/2/2003"}, {"1/2/99", "1/2/1999"}, {"1/2/2024", "1/2/2024"}, {"none", "none"}};
+    const std::pair<const char*, const char*> cases[] = {{"1/2/3", "1/2/2003"},
+                                                         {"1/2/03", "1/2/2003"},
+                                                         {"1/2/99", "1/2/1999"},
+                                                         {"1/2/2024", "1/2/2024"},
+                                                         {"none", "none"}};
     for (auto [in, out] : cases) {
         Str255 date;
         PString::Assign(date, in);
@@ -145,7 +154,9 @@ TEST(Utilities, DatesGetFourDigitYears) {
 
 TEST(Utilities, RunsOfBlanksBecomeOneTabAndValuesAppendWithTheirDecimals) {
     Str255 text;
-    PString::Assign(text, "a  \t b\xCA" "c");
+    PString::Assign(text,
+                    "a  \t b\xCA"
+                    "c");
     ConvertToTabbedString(text);
     EXPECT_EQ(PString::ToString(text), "a\tb\tc");
     std::string line = "x";
@@ -182,7 +193,9 @@ TEST(WriteOut, NumbersAndTextsAsTheFileGetsThem) {
     EXPECT_EQ(Fputf(fd, 3.14159), noErr);
     EXPECT_EQ(WriteOutCStringT(fd, "a"), noErr);
     EXPECT_EQ(WriteOutNumber(fd, -7), noErr);
-    EXPECT_EQ(WriteOutStringN(fd, reinterpret_cast<ConstStringPtr>("\x02" "ok")), noErr);
+    EXPECT_EQ(WriteOutStringN(fd, reinterpret_cast<ConstStringPtr>("\x02"
+                                                                   "ok")),
+              noErr);
     ::close(fd);
     EXPECT_EQ(folder.Contents("out.txt"), "    42-12345     3.14a\t-7ok\r");
     EXPECT_NE(Fputc(-1, 'x'), noErr);

@@ -37,17 +37,18 @@ public:
         for (const char* folder : {"etc", "spool", "tmp", "cache", "state", "log"})
             fs::create_directories(mRoot / folder);
         fs::permissions(mRoot / "spool", fs::perms::owner_all | fs::perms::group_all | fs::perms::others_exec);
-        std::ofstream(mRoot / "etc/cupsd.conf") << "Listen " << Socket() << "\n"
-                                                 << "LogLevel warn\nWebInterface No\nBrowsing No\n"
-                                                 << "PreserveJobFiles Yes\nDefaultPolicy open\n"
-                                                 << "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
-                                                 << "<Policy open>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n";
+        std::ofstream(mRoot / "etc/cupsd.conf")
+            << "Listen " << Socket() << "\n"
+            << "LogLevel warn\nWebInterface No\nBrowsing No\n"
+            << "PreserveJobFiles Yes\nDefaultPolicy open\n"
+            << "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
+            << "<Policy open>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n";
         std::ofstream(mRoot / "etc/cups-files.conf")
             << "ServerRoot " << (mRoot / "etc").string() << "\nRequestRoot " << (mRoot / "spool").string()
-            << "\nTempDir " << (mRoot / "tmp").string() << "\nCacheDir " << (mRoot / "cache").string()
-            << "\nStateDir " << (mRoot / "state").string() << "\nErrorLog " << (mRoot / "log/error_log").string()
-            << "\nAccessLog " << (mRoot / "log/access_log").string() << "\nPageLog "
-            << (mRoot / "log/page_log").string() << "\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n"
+            << "\nTempDir " << (mRoot / "tmp").string() << "\nCacheDir " << (mRoot / "cache").string() << "\nStateDir "
+            << (mRoot / "state").string() << "\nErrorLog " << (mRoot / "log/error_log").string() << "\nAccessLog "
+            << (mRoot / "log/access_log").string() << "\nPageLog " << (mRoot / "log/page_log").string()
+            << "\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n"
             << "FileDevice Yes\nSandboxing Relaxed\n";
         const std::string conf = (mRoot / "etc/cupsd.conf").string();
         const std::string files = (mRoot / "etc/cups-files.conf").string();
@@ -67,8 +68,8 @@ public:
             if (std::chrono::steady_clock::now() > deadline) return "cupsd did not open its socket";
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        const auto added = PDFTest::Run({"/usr/sbin/lpadmin", "-h", Socket(), "-p", kQueue, "-E", "-v",
-                                         "file:///dev/null"});
+        const auto added =
+            PDFTest::Run({"/usr/sbin/lpadmin", "-h", Socket(), "-p", kQueue, "-E", "-v", "file:///dev/null"});
         if (added.status != 0) return "the queue could not be made: " + added.output;
         return "";
     }

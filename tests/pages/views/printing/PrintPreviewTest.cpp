@@ -11,9 +11,9 @@
 #include "LApplication.h"
 #include "LControl.h"
 #include "LPeriodical.h"
-#include "TextUtils.h"
 #include "LWindow.h"
 #include "PrintFixture.h"
+#include "TextUtils.h"
 
 namespace {
 
@@ -27,7 +27,8 @@ public:
     bool TryPageSetup() override { return false; }
     bool AskPagesToPrint(LCommander*) override { return false; }
     StringPtr GetPrintTitle(Str255 outTitle) const override {
-        PString::Copy(outTitle, reinterpret_cast<ConstStringPtr>("\x05" "Notes"));
+        PString::Copy(outTitle, reinterpret_cast<ConstStringPtr>("\x05"
+                                                                 "Notes"));
         return outTitle;
     }
     LCommander* GetPrintCommander() override { return mSuper; }
@@ -117,8 +118,12 @@ TEST_F(PreviewFixture, ButtonsAndKeysWalkThePagesAndPrintEndsIt) {
     const auto look = [&](LWindow& dialog) {
         auto* sheet = dynamic_cast<CCorvanePrintView*>(dialog.FindPaneByID(FourCC("Tvpr")));
         const CPenList* shown = sheet->GetBoardView() != nullptr ? sheet->GetBoardView()->GetPenList() : nullptr;
-        seen.push_back(Caption(dialog) + (Enabled(dialog, FourCC("Ppag")) ? " <" : "") + (Enabled(dialog, FourCC("Npag")) ? " >" : "") +
-                       (shown == a.get() ? " A" : shown == b.get() ? " B" : shown == c.get() ? " C" : " ?"));
+        seen.push_back(Caption(dialog) + (Enabled(dialog, FourCC("Ppag")) ? " <" : "") +
+                       (Enabled(dialog, FourCC("Npag")) ? " >" : "") +
+                       (shown == a.get()   ? " A"
+                        : shown == b.get() ? " B"
+                        : shown == c.get() ? " C"
+                                           : " ?"));
     };
     ScriptedUser user({look, [](LWindow&) { Type(0x01); }, look,  // Home on the first page: nothing
                        [](LWindow& d) { Press(d, FourCC("Npag")); }, look, [](LWindow&) { Type(0x1D); }, look,
@@ -126,8 +131,8 @@ TEST_F(PreviewFixture, ButtonsAndKeysWalkThePagesAndPrintEndsIt) {
                        [](LWindow&) { Type(0x1C); }, look, [](LWindow&) { Type(0x01); }, look,
                        [](LWindow&) { Type(0x04); }, look, [](LWindow& d) { Press(d, FourCC("OK  ")); }});
     EXPECT_TRUE(CCorvanePrintPreviewDialog::HandleDialog(&mDoc));
-    const std::vector<std::string> expected = {"1 of 3 > A", "1 of 3 > A", "2 of 3 < > B", "3 of 3 < C",
-                                               "3 of 3 < C", "2 of 3 < > B", "1 of 3 > A", "3 of 3 < C"};
+    const std::vector<std::string> expected = {"1 of 3 > A", "1 of 3 > A",   "2 of 3 < > B", "3 of 3 < C",
+                                               "3 of 3 < C", "2 of 3 < > B", "1 of 3 > A",   "3 of 3 < C"};
     EXPECT_EQ(seen, expected);
 }
 

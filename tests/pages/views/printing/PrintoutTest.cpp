@@ -6,8 +6,8 @@
 #include "LControl.h"
 #include "LException.h"
 #include "LWindow.h"
-#include "Ticks.h"
 #include "PrintFixture.h"
+#include "Ticks.h"
 
 namespace {
 
@@ -26,7 +26,9 @@ protected:
         SetLetterPDF(spec, pdf);
         auto printout = MakePrintout();
         ASSERT_NE(printout, nullptr);
-        printout->GoPrint(reinterpret_cast<ConstStringPtr>("\x08" "Lecture1"), spec, pages, true);
+        printout->GoPrint(reinterpret_cast<ConstStringPtr>("\x08"
+                                                           "Lecture1"),
+                          spec, pages, true);
     }
 
     PDFTest::TempDir mDir;
@@ -148,7 +150,9 @@ TEST_F(PrintoutFixture, ThePageRangeOfTheJobChoosesTheSheets) {
     SetLetterPDF(spec, pdf);
     spec.SetPrintJobParams(2, 3, 1);
     auto printout = MakePrintout();
-    printout->GoPrint(reinterpret_cast<ConstStringPtr>("\x01" "R"), spec, {a.get(), b.get(), c.get()}, false);
+    printout->GoPrint(reinterpret_cast<ConstStringPtr>("\x01"
+                                                       "R"),
+                      spec, {a.get(), b.get(), c.get()}, false);
     EXPECT_EQ(PageCount(pdf), 2);
 }
 
