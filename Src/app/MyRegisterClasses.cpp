@@ -14,6 +14,7 @@
 #include "CCorvanePrefViewPages.h"
 #include "CCorvanePrefViewPens.h"
 #include "CCorvanePrefViewReplay.h"
+#include "CCorvanePrefViewProjector.h"
 #include "CCorvanePrefViewSounds.h"
 #include "CCorvanePrefsDialog.h"
 #include "CCorvaneToolView.h"
@@ -79,4 +80,5 @@ void MyRegisterClasses() {
     TRegistrar<CPrefView_Backdrop>::Register();
     TRegistrar<CPrefView_Print>::Register();
     TRegistrar<CPrefView_Publish>::Register();
+    TRegistrar<CPrefView_Projector>::Register();
 }

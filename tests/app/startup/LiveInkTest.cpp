@@ -25,15 +25,6 @@ protected:
         AppFixture::TearDown();
         CCarbonXSerialPort::SetExtraPortPaths({});
     }
-    template <class Done>
-    bool RunUntil(Done done, std::chrono::seconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            mApp->ProcessNextEvent();
-        }
-        return true;
-    }
 };
 
 TEST_F(LiveInk, ASimulatedBoardOnTheExtraPortIsAdoptedAndItsStrokeReachesTheWindowsBoardView) {
