@@ -3,12 +3,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "../startup/AppTestSupport.h"
+#include "../../support/AppTestSupport.h"
 #include "AppCommands.h"
-#include "CWhiteboard.h"
 #include "CCorvanePrefs.h"
-#include "CCorvaneTrayMenu.h"
 #include "CCorvaneSettings.h"
+#include "CCorvaneTrayMenu.h"
+#include "CWhiteboard.h"
 #include "EventPump.h"
 #include "Events.h"
 #include "FakeProjector.h"

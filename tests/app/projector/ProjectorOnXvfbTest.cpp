@@ -14,7 +14,7 @@
 #include "../../tools/touchboard-sim/TouchBoardSimProcess.h"
 #include "AppCommands.h"
 #include "SnapMessages.h"
-#include "AppTestSupport.h"
+#include "../../support/AppTestSupport.h"
 #include "CCarbonXSerialPort.h"
 #include "CPenList.h"
 #include "CProjectorLink.h"

@@ -1,0 +1,171 @@
+#include "CCorvaneToolView.h"
+
+#include <array>
+#include <cstdint>
+
+#include "LControl.h"
+#include "LException.h"
+#include "LMoreControls.h"
+#include "SnapMessages.h"
+#include "SnapServices.h"
+#include "ViewMessages.h"
+#include "ViewServices.h"
+
+namespace {
+
+constexpr PaneIDT kColourGroup = FourCC("CoGR");
+constexpr PaneIDT kWidthGroup = FourCC("PtGR");
+constexpr PaneIDT kProjectorButton = PaneIDT(cmd_ToggleProjector);
+constexpr PaneIDT kSnapshotButton = FourCC("SnpB");
+
+constexpr std::array<PaneIDT, 13> kAnnotationTools{
+    kTool_Arrow,     kTool_RedPen,      kTool_GreenPen,    kTool_BluePen,     kTool_BlackPen,
+    kTool_CustomPen, kTool_Highlighter, kTool_SmallEraser, kTool_LargeEraser, FourCC("ThnB"),
+    FourCC("MedB"),  FourCC("FatB"),    FourCC("Prin")};
+
+// The button that shows a pen kind of the board; 0 for the view erasers and anything else.
+PaneIDT ButtonOfPenKind(SInt32 inKind) {
+    switch (inKind) {
+        case 2000:
+            return kTool_BluePen;
+        case 2001:
+            return kTool_GreenPen;
+        case 2002:
+            return kTool_BlackPen;
+        case 2003:
+            return kTool_RedPen;
+        case 2004:
+            return kTool_LargeEraser;
+        case 2005:
+            return kTool_SmallEraser;
+        case 2009:
+            return kTool_CustomPen;
+        case 2010:
+            return kTool_Highlighter;
+        default:
+            return 0;
+    }
+}
+
+SInt32 ValueOf(void* ioParam) { return SInt32(reinterpret_cast<std::intptr_t>(ioParam)); }
+
+bool ProjectorModeOn() {
+    ASnapApplication* app = SnapServices::GetApplication();
+    return app != nullptr && app->IsProjectorModeOn();
+}
+
+}  // namespace
+
+void EnableControl(LPane* inPane, bool inEnable) {
+    auto* control = dynamic_cast<LControl*>(inPane);
+    if (control == nullptr) return;
+    if (inEnable) {
+        control->Enable();
+    } else {
+        control->Disable();
+    }
+}
+
+CCorvaneToolView::CCorvaneToolView(LStream* inStream) : CReorientableView(inStream) {}
+
+CCorvaneToolView::CCorvaneToolView(const SPaneInfo& inPaneInfo, const SViewInfo& inViewInfo)
+    : CReorientableView(inPaneInfo, inViewInfo) {}
+
+void CCorvaneToolView::FinishCreateSelf() {
+    CReorientableView::FinishCreateSelf();
+    mDoc = SnapServices::FindOwnerDoc(this);
+    if (mDoc != nullptr) {
+        SetPenLineType(mDoc->GetPenLineType());
+        ConnectAnnotationTools(mDoc->GetListener(), true);
+        MakeDocListen(mDoc, kSnapshotButton, true);
+    }
+    if (!ViewServices::GetCapabilities().mProjectorSupport) {
+        // Disabled, the button can issue no command.
+        EnableControl(FindPaneByID(kProjectorButton), false);
+    }
+    if (ASnapApplication* app = SnapServices::GetApplication()) app->GetBroadcaster()->AddListener(this);
+    if (mDoc != nullptr) {
+        mDoc->GetBroadcaster()->AddListener(this);
+        if (LBroadcaster* replay = mDoc->GetReplayBroadcaster()) replay->AddListener(this);
+    }
+    ViewServices::RequireBoardManager().GetBroadcaster()->AddListener(this);
+}
+
+void CCorvaneToolView::ListenToMessage(MessageT inMessage, void* ioParam) {
+    switch (inMessage) {
+        case msg_GlobalPenColor: {
+            auto* group = dynamic_cast<LRadioGroupView*>(FindPaneByIDOrFail(kColourGroup));
+            const PaneIDT button = ButtonOfPenKind(ValueOf(ioParam));
+            if (group != nullptr && button != 0) group->SetCurrentRadioID(button);
+            break;
+        }
+        case msg_AppSuspended:
+            if (mDoc != nullptr && ProjectorModeOn()) ShowAnnotationTools(false);
+            break;
+        case msg_AppResumed:
+            if (mDoc != nullptr) ShowAnnotationTools(true);
+            break;
+        case MessageT(cmd_ToggleProjector): {
+            const bool on = ProjectorModeOn();
+            if (mDoc != nullptr && !on) ShowAnnotationTools(true);
+            if (LPane* button = FindPaneByID(kProjectorButton)) button->SetValue(on ? 1 : 0);
+            break;
+        }
+        case msg_PenLineTypeChanged:
+            SetPenLineType(OSType(ValueOf(ioParam)));
+            break;
+        default:
+            break;
+    }
+}
+
+void CCorvaneToolView::ShowAnnotationTools(bool inShow) {
+    for (PaneIDT id : {kColourGroup, kWidthGroup}) {
+        LPane* group = FindPaneByID(id);
+        if (group == nullptr) continue;
+        if (inShow) {
+            group->Show();
+        } else {
+            group->Hide();
+        }
+    }
+}
+
+void CCorvaneToolView::MakeSomeoneListen(LListener* inListener, PaneIDT inPaneID, bool inConnect) {
+    if (inListener == nullptr) return;
+    auto* control = dynamic_cast<LControl*>(FindPaneByID(inPaneID));
+    if (control == nullptr) return;
+    if (inConnect) {
+        control->AddListener(inListener);
+    } else {
+        control->RemoveListener(inListener);
+    }
+}
+
+void CCorvaneToolView::ConnectAnnotationTools(LListener* inListener, bool inConnect) {
+    for (PaneIDT id : kAnnotationTools) MakeSomeoneListen(inListener, id, inConnect);
+}
+
+void CCorvaneToolView::MakeDocListen(ASnapDocument* inDoc, PaneIDT inPaneID, bool inConnect) {
+    if (inDoc != nullptr) MakeSomeoneListen(inDoc->GetListener(), inPaneID, inConnect);
+}
+
+void CCorvaneToolView::SetAnnotationArrow() {
+    if (LPane* arrow = FindPaneByID(kTool_Arrow)) arrow->SetValue(1);
+}
+
+void CCorvaneToolView::EnableErasers(bool inEnable) {
+    EnableControl(FindPaneByID(kTool_SmallEraser), inEnable);
+    EnableControl(FindPaneByID(kTool_LargeEraser), inEnable);
+}
+
+OSType CCorvaneToolView::GetPenLineType() {
+    auto* group = dynamic_cast<LRadioGroupView*>(FindPaneByIDOrFail(kWidthGroup));
+    return group != nullptr ? OSType(group->GetCurrentRadioID()) : 0;
+}
+
+void CCorvaneToolView::SetPenLineType(OSType inLineType) {
+    auto* group = dynamic_cast<LRadioGroupView*>(FindPaneByIDOrFail(kWidthGroup));
+    if (group != nullptr && OSType(group->GetCurrentRadioID()) != inLineType)
+        group->SetCurrentRadioID(PaneIDT(inLineType));
+}

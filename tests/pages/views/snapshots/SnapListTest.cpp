@@ -1,0 +1,460 @@
+#include <gtest/gtest.h>
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QImage>
+#include <QUrl>
+
+#include "../../../support/SnapViewTestSupport.h"
+#include "CBoardImage.h"
+#include "CSnapGroup.h"
+#include "EventPump.h"
+#include "LHandleStream.h"
+#include "LWindow.h"
+#include "LWindowWidget.h"
+#include "ResourceStore.h"
+
+namespace {
+
+struct TitlePane : LPane {
+    TitlePane() : LPane(SPaneInfo{}) {}
+    StringPtr GetDescriptor(Str255 out) const override {
+        out[0] = UInt8(text.size());
+        std::copy(text.begin(), text.end(), out + 1);
+        return out;
+    }
+    void SetDescriptor(ConstStringPtr in) override {
+        text.assign(reinterpret_cast<const char*>(in + 1), in[0]);
+        ++sets;
+    }
+    std::string text;
+    int sets = 0;
+};
+
+QByteArray StreamOf(CPenList& page) {
+    LHandleStream stream;
+    page.StreamOut(stream, false);
+    Handle h = stream.GetDataHandle();
+    return QByteArray(*h, int(GetHandleSize(h)));
+}
+
+SDropDrag DragOf(std::vector<CDropItem> items, Point local = {0, 0}) {
+    SDropDrag drag;
+    drag.items = std::move(items);
+    drag.mouseLocal = local;
+    return drag;
+}
+
+}  // namespace
+
+TEST(SnapListGrid, ColumnsAndImageFollowTheFrameAndTheCount) {
+    struct Case {
+        SInt16 width;
+        int snaps;
+        SInt32 columns;
+        SInt32 imageWidth;
+        SInt32 imageHeight;
+    };
+    const Case cases[] = {
+        {219, 1, 1, 120, 112}, {220, 5, 2, 230, 316}, {100, 2, 1, 120, 214}, {400, 0, 3, 0, 0}, {400, 2, 3, 230, 112},
+    };
+    for (const Case& c : cases) {
+        SnapListFixture f(c.snaps, c.width);
+        EXPECT_EQ(f.list->GetColumns(), c.columns) << c.width;
+        SDimension32 image;
+        f.list->GetImageSize(image);
+        EXPECT_EQ(image.width, c.imageWidth) << c.width << " " << c.snaps;
+        EXPECT_EQ(image.height, c.imageHeight) << c.width << " " << c.snaps;
+    }
+    SnapListFixture f(5, 220);
+    const Rect slot = f.list->GetThumbRect(3);  // row 1, column 1
+    EXPECT_EQ(slot.left, 120);
+    EXPECT_EQ(slot.top, 112);
+    EXPECT_EQ(slot.right, 220);
+    EXPECT_EQ(slot.bottom, 204);
+}
+
+TEST(SnapListGrid, FollowsTheDocumentAndKeepsTheTitle) {
+    SnapListFixture f(2);
+    TitlePane title;
+    f.list->SetTitlePane(&title);
+    CSnapPane* first = f.Pane(0);
+
+    CPenList* added = f.doc.Append();
+    f.doc.mBroadcaster.BroadcastMessage(msg_SnapAdded, added);
+    ASSERT_EQ(f.list->CountSnaps(), 3);
+    EXPECT_EQ(f.Pane(0), first);  // appending builds no pane again
+    EXPECT_EQ(f.Pane(2)->GetPenList(), added);
+    EXPECT_TRUE(f.Pane(2)->IsVisible());
+    EXPECT_EQ(title.text, ResourceStore::GetIndString(1015, 2) + "3");
+
+    f.doc.Remove(f.doc.At(0));
+    f.doc.mBroadcaster.BroadcastMessage(msg_SnapListChanged);
+    ASSERT_EQ(f.list->CountSnaps(), 2);
+    EXPECT_EQ(f.Pane(0)->GetPenList(), f.doc.At(0));
+    EXPECT_EQ(title.text, ResourceStore::GetIndString(1015, 2) + "2");
+    const int sets = title.sets;
+    f.list->SetListTitle(2);
+    EXPECT_EQ(title.sets, sets);  // unchanged text is not written again
+
+    // A resize rebuilds only when the column count changes.
+    CSnapPane* before = f.Pane(0);
+    f.list->ResizeFrameBy(50, 0, false);  // 280: still 2 columns
+    EXPECT_EQ(f.Pane(0), before);
+    f.list->ResizeFrameBy(60, 0, false);  // 340: 3 columns
+    EXPECT_EQ(f.list->GetColumns(), 3);
+    EXPECT_EQ(f.list->CountSnaps(), 2);
+}
+
+TEST(SnapListGrid, AnAddedAndSelectedSnapshotBecomesTheTargetAndIsShown) {
+    SnapListFixture f(1);
+    LCommander::SwitchTarget(f.list);
+    CPenList* page = f.doc.Append();
+    f.doc.mBroadcaster.BroadcastMessage(msg_SnapAddedAndSelected, page);
+    EXPECT_TRUE(f.Pane(1)->IsTarget());
+    ASSERT_FALSE(f.window.selected.empty());
+    EXPECT_EQ(f.window.selected.back().page, page);
+    EXPECT_TRUE(f.list->GetSnapGroup()->InGroup(page));
+}
+
+TEST(SnapListGrid, CommandsFollowTheSnapshotsAndTheClipboard) {
+    SnapListFixture f(0);
+    auto enabled = [&](CommandT command) {
+        Boolean on = false, usesMark = false;
+        UInt16 mark = 0;
+        Str255 name = {0};
+        f.list->FindCommandStatus(command, on, usesMark, mark, name);
+        return bool(on);
+    };
+    EXPECT_FALSE(enabled(cmd_SelectAll));
+    EXPECT_FALSE(enabled(cmd_ExportImage));
+    EXPECT_FALSE(enabled(cmd_Paste));
+    f.services.clipboard.pages = 2;
+    EXPECT_TRUE(enabled(cmd_Paste));
+    f.list->ObeyCommand(cmd_Paste, nullptr);
+    ASSERT_EQ(f.doc.posted.size(), 1u);
+    EXPECT_EQ(f.doc.posted[0].index, 10);
+    EXPECT_EQ(f.doc.posted[0].insertAt, -1);  // appended
+    EXPECT_EQ(f.doc.pasted.size(), 2u);
+
+    f.doc.mBroadcaster.BroadcastMessage(msg_SnapAdded, f.doc.Append());
+    f.doc.mBroadcaster.BroadcastMessage(msg_SnapAdded, f.doc.Append());
+    EXPECT_TRUE(enabled(cmd_SelectAll));
+    FakeExport exporter;
+    SnapServices::SetExport(&exporter);
+    f.list->ObeyCommand(cmd_ExportImage, nullptr);
+    EXPECT_EQ(exporter.exported, f.doc.GetSnaps());
+    f.list->ObeyCommand(cmd_SelectAll, nullptr);
+    EXPECT_EQ(f.list->GetSnapGroup()->GetPages().size(), 2u);
+    EXPECT_TRUE(f.list->GetSnapGroup()->IsTarget());
+}
+
+TEST(SnapListSelection, SelectBoardFollowsTheWindow) {
+    SnapListFixture f(3);
+    SSelectBoard select{f.doc.At(1), false};
+
+    f.list->ListenToMessage(msg_SelectBoard, &select);  // not on duty: remembered only
+    EXPECT_EQ(f.list->GetLatentSub(), f.Pane(1));
+    EXPECT_FALSE(f.Pane(1)->IsTarget());
+
+    LCommander::SwitchTarget(f.list);
+    f.list->ListenToMessage(msg_SelectBoard, &select);
+    EXPECT_TRUE(f.Pane(1)->IsTarget());
+    EXPECT_EQ(f.list->GetSnapGroup()->GetPages(), std::vector<CPenList*>{f.doc.At(1)});
+    EXPECT_EQ(f.list->FindSelectedPenList(), f.doc.At(1));
+
+    SSelectBoard live{nullptr, true};  // the live board is no snapshot
+    f.list->ListenToMessage(msg_SelectBoard, &live);
+    EXPECT_TRUE(f.list->GetSnapGroup()->GetPages().empty());
+
+    // A rebuild keeps the shown page the target.
+    LCommander::SwitchTarget(f.Pane(2));
+    f.list->AdjustThumbs(true);
+    EXPECT_TRUE(f.Pane(2)->IsTarget());
+}
+
+TEST(SnapListSelection, MarqueeIsTheExclusiveOrOfHitsAndThePreviousSelection) {
+    SnapListFixture f(4);  // 2 columns: panes 0 1 / 2 3
+    CSnapGroup& group = *f.list->GetSnapGroup();
+    const Rect firstRow{20, 20, 60, 200};
+    EXPECT_EQ(f.list->MarqueeSelection(firstRow, {}), (std::vector<CPenList*>{f.doc.At(0), f.doc.At(1)}));
+
+    // Shift: the marquee over 0 (selected) and 2 (not) while 3 stays selected outside it.
+    const Rect leftColumn{20, 20, 150, 100};
+    EXPECT_EQ(f.list->MarqueeSelection(leftColumn, {f.doc.At(0), f.doc.At(3)}),
+              (std::vector<CPenList*>{f.doc.At(2), f.doc.At(3)}));
+
+    group.SetGroup({});
+    f.list->FinishMarquee();
+    EXPECT_TRUE(f.list->IsTarget());
+    group.SetGroup({f.doc.At(2)});
+    f.list->FinishMarquee();
+    EXPECT_TRUE(f.Pane(2)->IsTarget());
+    group.SetGroup({f.doc.At(0), f.doc.At(3)});
+    f.list->FinishMarquee();
+    EXPECT_TRUE(group.IsTarget());
+}
+
+TEST(SnapListSelection, AMarqueeDragSelectsWhatItCoversAndShiftKeepsTheRest) {
+    SnapListFixture f(4, 230);  // panes 0 1 / 2 3
+    ScriptedMouse mouse;
+    f.list->SetMouseSource(&mouse);
+    CSnapGroup& group = *f.list->GetSnapGroup();
+    auto drag = [&](Point from, std::vector<Point> path, bool shift) {
+        SMouseDownEvent e;
+        e.whereLocal = from;
+        e.macEvent.where = from;
+        e.macEvent.modifiers = shift ? shiftKey : 0;
+        mouse.path = std::move(path);
+        mouse.next = 0;
+        f.list->ClickSelf(e);
+    };
+    // From the gap left of the first row down over both left panes, held on the way.
+    drag(Point{5, 5}, {Point{50, 50}, Point{50, 50}, Point{150, 60}}, false);
+    EXPECT_EQ(group.GetPages(), (std::vector<CPenList*>{f.doc.At(0), f.doc.At(2)}));
+    EXPECT_TRUE(group.IsTarget());
+
+    // Shift: over pane 2 (selected) and pane 3 (not); pane 0 stays selected.
+    drag(Point{150, 5}, {Point{160, 225}}, true);
+    EXPECT_EQ(group.GetPages(), (std::vector<CPenList*>{f.doc.At(0), f.doc.At(3)}));
+
+    // Without Shift a marquee over nothing leaves nothing, and the list is the target.
+    drag(Point{300, 5}, {Point{390, 225}}, false);
+    EXPECT_TRUE(group.GetPages().empty());
+    EXPECT_TRUE(f.list->IsTarget());
+
+    // Beyond the frame the marquee is pinned to it: dragging far right and down reaches pane 3 only.
+    drag(Point{150, 150}, {Point{2000, 2000}}, false);
+    EXPECT_EQ(group.GetPages(), std::vector<CPenList*>{f.doc.At(3)});
+    EXPECT_TRUE(f.Pane(3)->IsTarget());
+}
+
+TEST(SnapListDrops, InsertionPointsInOneAndSeveralColumns) {
+    struct Case {
+        SInt16 width;
+        int snaps;
+        Point local;
+        SInt32 index;
+        Rect mark;
+    };
+    const Case cases[] = {
+        {110, 3, {45, 50}, 0, {0, 10, 10, 110}},  // one column: the boundary lies at 51
+        {110, 3, {60, 50}, 1, {102, 10, 112, 110}},
+        {110, 3, {400, 50}, 3, {306, 10, 316, 110}},    // below the last: index n
+        {230, 3, {150, 200}, 3, {112, 110, 204, 120}},  // right of the last thumbnail of a part row
+        {230, 4, {50, 215}, 2, {5, 220, 97, 230}},      // right of a full row: the next row's first
+        {230, 3, {50, 100}, 1, {5, 110, 97, 120}},      // the gap left of slot 1
+        {230, 0, {50, 100}, 0, {0, 0, 400, 230}},       // empty: the whole frame
+    };
+    for (const Case& c : cases) {
+        SnapListFixture f(c.snaps, c.width);
+        const auto position = f.list->GetDropPosition(c.local);
+        EXPECT_EQ(position.index, c.index) << c.width << " " << c.local.v << "," << c.local.h;
+        EXPECT_TRUE(EqualRect(&position.mark, &c.mark)) << position.mark.top << " " << position.mark.left << " "
+                                                        << position.mark.bottom << " " << position.mark.right;
+    }
+}
+
+TEST(SnapListDrops, AcceptanceByFlavour) {
+    SnapListFixture f(2);
+    std::vector<CPenList*> pages{f.doc.At(0)};
+    auto record = [&](LPane* source) {
+        CDropItem item;
+        item.pageRecord = SPageDragRecord{source, nullptr, &pages, true};
+        return item;
+    };
+    CDropItem stream, picture, document, image, nothing;
+    stream.pageStream = QByteArray("x");
+    picture.picture = QByteArray("x");
+    document.file = "/tmp/a";
+    document.fileType = FourCC("tvFL");
+    image.file = "/tmp/b.png";
+    image.fileType = FourCC("????");
+    struct Case {
+        const char* what;
+        CDropItem item;
+        bool acceptable;
+    };
+    const Case cases[] = {
+        {"pages dragged from this list's pane", record(f.Pane(0)), true},
+        {"the list itself as source", record(f.list), false},
+        {"a page stream", stream, true},
+        {"a picture", picture, true},
+        {"a document file", document, false},
+        {"an image file", image, true},
+        {"nothing known", nothing, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(f.list->ItemIsAcceptable(DragOf({}), c.item), c.acceptable) << c.what;
+    EXPECT_FALSE(f.list->DragIsAcceptable(DragOf({})));
+}
+
+TEST(SnapListDrops, PagesFromThisListMoveAndFromElsewhereAreCopiedOnce) {
+    SnapListFixture f(3);
+    FakeDocWindow otherWindow;
+    LPane otherPane(PaneIn(&otherWindow, 0, 0, 10, 10));
+    std::vector<CPenList*> pages{f.doc.At(2), f.doc.At(0)};
+    auto drag = [&](LPane* source) {
+        return DragOf({CDropItem{SPageDragRecord{source, nullptr, &pages, true}, {}, {}, {}, 0},
+                       CDropItem{SPageDragRecord{source, nullptr, &pages, false}, {}, {}, {}, 0}},
+                      Point{50, 5});  // before slot 0
+    };
+
+    SDropDrag own = drag(f.Pane(2));
+    f.list->EnterDropArea(own, false);
+    EXPECT_EQ(f.list->GetDropIndex(), 0);
+    f.list->ReceiveDrag(own);
+    ASSERT_EQ(f.doc.moved.size(), 1u);
+    EXPECT_EQ(f.doc.moved[0].pages, pages);
+    EXPECT_EQ(f.doc.moved[0].index, 0);
+    EXPECT_TRUE(f.doc.addedMany.empty());
+
+    f.list->ReceiveDrag(drag(&otherPane));
+    ASSERT_EQ(f.doc.addedMany.size(), 1u);
+    EXPECT_TRUE(f.doc.addedMany[0].copy);
+    EXPECT_EQ(f.doc.addedMany[0].pages, pages);
+    EXPECT_EQ(f.services.application.sounds, (std::vector<SInt32>{kDropSound, kDropSound}));
+}
+
+TEST(SnapListDrops, APageStreamBecomesASnapshotAtTheInsertionPoint) {
+    SnapListFixture f(2);
+    CPenList source(640, 480);
+    source.SetTitle(CString("dropped"));
+    f.list->HiliteDropArea(DragOf({}, Point{50, 115}));  // between 0 and 1
+    ASSERT_EQ(f.list->GetDropIndex(), 1);
+    CDropItem item;
+    item.pageStream = StreamOf(source);
+    f.list->ReceiveDragItem(DragOf({}), item);
+    ASSERT_EQ(f.doc.added.size(), 1u);
+    EXPECT_EQ(f.doc.added[0].index, 1);
+    EXPECT_EQ(f.doc.At(1)->GetStoredTitle(), CString("dropped"));
+    EXPECT_EQ(f.services.application.sounds, std::vector<SInt32>{kDropSound});
+    EXPECT_EQ(f.list->GetSnapPanes().at(1)->GetPenList(), f.doc.At(1));  // the insertion rebuilt the grid
+}
+
+TEST(SnapListDrops, AnUnreadablePageStreamAddsNothingAndPlaysNoDropSound) {
+    SnapListFixture f(1);
+    CPenList source(640, 480);
+    const QByteArray whole = StreamOf(source);
+    QByteArray newer = whole;
+    newer[0] = char(0x7F);  // a version from the future
+    const QByteArray cases[] = {whole.left(whole.size() / 2), newer, QByteArray(3, '\0'), QByteArray()};
+    for (const QByteArray& bytes : cases) {
+        CDropItem item;
+        item.pageStream = bytes;
+        f.list->ReceiveDragItem(DragOf({}), item);
+    }
+    EXPECT_TRUE(f.doc.added.empty());
+    EXPECT_TRUE(f.services.application.sounds.empty());
+    EXPECT_EQ(f.services.application.beeps, 4);
+}
+
+TEST(SnapListDrops, APictureBecomesTheBackdropOfANewSnapshot) {
+    SnapListFixture f(0);
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    CDropItem item;
+    item.picture = PageDrag::PictFromImage(image);
+    ASSERT_FALSE(item.picture->isEmpty());
+    f.list->ReceiveDragItem(DragOf({}), item);
+    ASSERT_EQ(f.doc.added.size(), 1u);
+    CPenList* page = f.doc.added[0].page;
+    ASSERT_TRUE(page->GetBackdrop()->HoldsPicture());
+    const Rect frame = page->GetBackdrop()->GetPicFrame();
+    EXPECT_EQ(frame.right - frame.left, 40);
+
+    CDropItem garbage;
+    garbage.picture = QByteArray(20, 'z');
+    f.list->ReceiveDragItem(DragOf({}), garbage);
+    EXPECT_EQ(f.doc.added.size(), 1u);
+}
+
+TEST(SnapListDrops, InAppRecordsComeOnlyFromThisProcessesDragData) {
+    std::vector<CPenList*> pages;
+    CPageDragData own;
+    own.mRecords = {SPageDragRecord{nullptr, nullptr, &pages, true}, SPageDragRecord{nullptr, nullptr, &pages, false}};
+    own.setData(kPageStreamMimeType, QByteArray("page"));
+    auto items = PageDrag::ItemsOf(own);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_TRUE(items[0].pageRecord && items[0].pageRecord->firstItem);
+    EXPECT_TRUE(items[0].pageStream);
+
+    // Another process's data: the same bytes give a page stream, never a record.
+    QMimeData foreign;
+    foreign.setData(kPageStreamMimeType, QByteArray("page"));
+    foreign.setData("application/x-corvane-tvox-record", QByteArray(16, '\1'));
+    items = PageDrag::ItemsOf(foreign);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_FALSE(items[0].pageRecord);
+    EXPECT_TRUE(items[0].pageStream);
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile("/tmp/one.png"), QUrl("https://example.invalid/x.png"),
+                   QUrl::fromLocalFile("/tmp/two.png")});
+    items = PageDrag::ItemsOf(files);
+    ASSERT_EQ(items.size(), 2u);  // local files only
+    EXPECT_EQ(items[1].file->filename(), "two.png");
+}
+
+TEST(SnapListDrops, ADragOfPagesCarriesRecordsThePageStreamAndItsPictures) {
+    TestApp();
+    CPenList first(400, 300), second(400, 300);
+    first.SetTitle(CString("first"));
+    CBoardImage a(&first), b(&second);
+    std::vector<CPenList*> pages{&first, &second};
+    LPane source;
+    std::unique_ptr<CPageDragData> data(PageDrag::MakeDragData(&source, {{&a}, {&b}}, &pages));
+    ASSERT_EQ(data->mRecords.size(), 2u);
+    EXPECT_TRUE(data->mRecords[0].firstItem);
+    EXPECT_FALSE(data->mRecords[1].firstItem);
+    EXPECT_EQ(data->mRecords[1].renderer, &b);
+
+    // What another program would receive reads back as the first page.
+    CPenList back(0, 0);
+    const QByteArray stream = data->data(kPageStreamMimeType);
+    Handle h = PageDrag::HandleFrom(stream);
+    LHandleStream in(h);
+    back.StreamIn(in, false);
+    EXPECT_EQ(back.GetStoredTitle(), CString("first"));
+    Handle pict = PageDrag::PictureHandleFrom(data->data(kPictMimeType));
+    EXPECT_NE(pict, nullptr);
+    DisposeHandle(pict);
+    QImage png;
+    ASSERT_TRUE(png.loadFromData(data->data("image/png"), "PNG"));
+    EXPECT_GT(png.width(), 0);
+
+    const auto items = PageDrag::ItemsOf(*data);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_TRUE(items[0].picture && items[0].pageStream);
+}
+
+TEST(SnapListDrops, AQtDropOnTheWindowReachesTheListAtTheMousePosition) {
+    TestApp();
+    FakeSnapDoc doc;
+    ScopedSnapServices services(&doc);
+    doc.Append();
+    doc.Append();
+    auto* window = new LWindow(nullptr, Rect{100, 100, 500, 400}, reinterpret_cast<const UInt8*>("\0"));
+    auto* list = new CSnapListView(PaneIn(window, 0, 0, 230, 300), Image(0, 0));
+    list->FinishCreate();
+    window->Show();
+
+    CPenList source(640, 480);
+    source.SetTitle(CString("from elsewhere"));
+    QMimeData data;
+    data.setData(kPageStreamMimeType, StreamOf(source));
+    QWidget* widget = window->GetWidget();
+    Point port{5, 50};  // in the gap above the first thumbnail
+    window->PortToGlobalPoint(port);
+    const QPointF at = widget->mapFromGlobal(LWindowWidget::FromGlobal(port));
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &drop);
+    UEventPump::RethrowPendingException();
+    ASSERT_EQ(doc.added.size(), 1u);
+    EXPECT_EQ(doc.added[0].index, 0);
+    EXPECT_EQ(doc.At(0)->GetStoredTitle(), CString("from elsewhere"));
+    EXPECT_FALSE(list->mIsHilited);
+    delete window;
+}
