@@ -183,6 +183,8 @@ public:
         mApp->ProcessCommand(cmd_ToggleProjector);
         if (!RunUntil([&] { return mApp->GetProjector().IsOn(); }, std::chrono::seconds(5)))
             throw std::runtime_error("projector mode did not start");
+        // The board's lights follow the mode: its samples are dropped while those commands run.
+        RunUntil([] { return false; }, std::chrono::seconds(2));
         mProbe = std::make_unique<XPointerProbe>();
     }
     ~PointerRig() {
@@ -205,7 +207,13 @@ public:
     Point Pointer() { return mProbe->Pointer(); }
     TouchBoardSimProcess& Sim() { return *mSim; }
     CProjector& Projector() { return mApp->GetProjectorLink()->GetProjector(); }
-    void StopSimulator() { mSim.reset(); }
+    // The simulator and the X server are processes of their own and would outlive the benchmark.
+    void Stop() {
+        mProbe.reset();
+        mApp.reset();
+        mSim.reset();
+        mServer.reset();
+    }
 
 private:
     std::unique_ptr<XvfbServer> mServer;
@@ -219,7 +227,7 @@ private:
 PointerRig& Rig() {
     static PointerRig* rig = [] {
         auto* made = new PointerRig();
-        std::atexit([] { Rig().StopSimulator(); });
+        std::atexit([] { Rig().Stop(); });
         return made;
     }();
     return *rig;
