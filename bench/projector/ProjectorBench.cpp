@@ -27,6 +27,7 @@
 #include "CWhiteboard.h"
 #include "DisplayList.h"
 #include "MyRegisterClasses.h"
+#include "BenchProgram.h"
 #include "TouchBoardSimProcess.h"
 #include "UFrontProcess.h"
 #include "XPointerProbe.h"
@@ -145,36 +146,11 @@ public:
         mServer = std::make_unique<XvfbServer>("1024x768x24");
         setenv("DISPLAY", mServer->Display().c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
-        static int argc = 1;
-        static char name[] = "projector_bench";
-        static char* argv[] = {name, nullptr};
-        static QApplication* qt = new QApplication(argc, argv);
-        (void)qt;
-        char pattern[] = "/tmp/corvane-bench.XXXXXX";
-        if (mkdtemp(pattern) == nullptr) throw std::runtime_error("no temporary folder");
-        mHome = pattern;
-        std::filesystem::create_directories(mHome / "config");
-        setenv("HOME", mHome.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (mHome / "config").c_str(), 1);
-        CSplashHandler::RegisterSplashClasses();
-        CApp::SetClassRegistration(MyRegisterClasses);
         mDisplays.AddDisplay(Rect{0, 0, 768, 1024}, true);
         UFrontProcess::SetOracle([] { return true; });
-
-        mSim = std::make_unique<TouchBoardSimProcess>();
-        CCarbonXSerialPort::SetExtraPortPaths({mSim->PortPath()});
-        SCorvaneAppSetup setup;
-        setup.panelFolder = mHome.string();
-        setup.panelFifoPath = (mHome / "no-panel").string();
-        setup.shmKey = key_t(0x7E00 + (getpid() & 0xFF));
-        setup.splashSeconds = 0;
-        setup.trayMenu = false;
-        mApp = std::make_unique<CCorvaneDocApp>(setup);
-        if (!mApp->ReadyToRun()) throw std::runtime_error("the start gate refused");
-        mApp->Initialize();
-        mApp->StartUp();
-        EventRecord idle{};
-        mApp->SpendTime(idle);
+        mProgram = std::make_unique<BenchProgram>(0x7E00);
+        mApp = &mProgram->App();
+        mSim = &mProgram->Sim();
         mApp->InstallProjector();
         mSim->Send("wait GP5");
         // Projector mode goes off whenever a board becomes ready: switched on after that.
@@ -188,11 +164,7 @@ public:
         mProbe = std::make_unique<XPointerProbe>();
     }
     ~PointerRig() {
-        mProbe.reset();
-        mApp.reset();
-        mSim.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(mHome, ec);
+        Stop();
     }
 
     template <class Done>
@@ -210,17 +182,16 @@ public:
     // The simulator and the X server are processes of their own and would outlive the benchmark.
     void Stop() {
         mProbe.reset();
-        mApp.reset();
-        mSim.reset();
+        mProgram.reset();
         mServer.reset();
     }
 
 private:
     std::unique_ptr<XvfbServer> mServer;
     FakeDisplayList mDisplays;
-    std::filesystem::path mHome;
-    std::unique_ptr<TouchBoardSimProcess> mSim;
-    std::unique_ptr<CCorvaneDocApp> mApp;
+    std::unique_ptr<BenchProgram> mProgram;
+    CCorvaneDocApp* mApp = nullptr;
+    TouchBoardSimProcess* mSim = nullptr;
     std::unique_ptr<XPointerProbe> mProbe;
 };
 
