@@ -195,7 +195,7 @@ void CCorvaneDocApp::Initialize() {
     gMerrowindRemoteIDFilter = prefs->mSettings.mGeneral.mRemoteIDFilter;
     if (const std::string about = ResourceStore::GetIndString(STRx_CorvaneTexts, 10); mMenuBar != nullptr && !about.empty())
         mMenuBar->SetCommandText(cmd_About, about);
-    mWhiteboard->SetServices({this, mProjectorLink ? &mProjectorLink->GetProjector() : nullptr, prefs, nullptr});
+    mWhiteboard->SetServices({this, mProjectorLink ? &mProjectorLink->GetProjector() : nullptr, prefs, &mBoardDialogs});
     prefs->AddListener(mWhiteboard);
     prefs->Synchronize();
     ThrowIfNil_(prefs->GetWhiteboard());
@@ -483,7 +483,7 @@ Handle CCorvaneDocApp::GrabScreen() {
 void CCorvaneDocApp::InstallProjector() {
     mProjectorLink = std::make_unique<CProjectorLink>(*this, RequireWhiteboard());
     SetProjector(mProjectorLink.get());
-    mWhiteboard->SetServices({this, &mProjectorLink->GetProjector(), GetCorvanePrefs(), nullptr});
+    mWhiteboard->SetServices({this, &mProjectorLink->GetProjector(), GetCorvanePrefs(), &mBoardDialogs});
 }
 
 bool CCorvaneDocApp::HasProjector() const { return mProjector != &gNoProjector; }

@@ -143,7 +143,7 @@ BENCHMARK(BM_PenSamplesThroughTheProjector);
 class PointerRig {
 public:
     PointerRig() {
-        mServer = std::make_unique<XvfbServer>("1024x768x24");
+        mServer = std::make_unique<XvfbServer>("1024x768");
         setenv("DISPLAY", mServer->Display().c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         mDisplays.AddDisplay(Rect{0, 0, 768, 1024}, true);

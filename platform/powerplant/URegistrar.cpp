@@ -42,6 +42,8 @@ void URegistrar::RegisterFrameworkClasses() {
     TRegistrar<LView>::Register(FourCC("view"));
     TRegistrar<LPushButton>::Register(FourCC("pbut"));
     TRegistrar<LCheckBox>::Register(FourCC("cbox"));
+    TRegistrar<LRadioButton>::Register(FourCC("rdbt"));
+    TRegistrar<LBevelButton>::Register(FourCC("bbut"));
     TRegistrar<LEditText>::Register(FourCC("etxt"));
     TRegistrar<LPopupButton>::Register(FourCC("popb"));
     TRegistrar<LStaticText>::Register(FourCC("stxt"));

@@ -1,36 +1,48 @@
-// A private X server for a test: Xvfb on a display number it picks itself
-// (-displayfd), no TCP, stopped when the object goes.
+// An Xvfb server of the test's own, on a display number Xvfb picks itself.
 #pragma once
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
-#include "ChildProcess.h"
+extern char** environ;
 
 class XvfbServer {
 public:
-    explicit XvfbServer(const std::string& size = "1024x768x24") {
-        const SChildPipes child =
-            SpawnWithPipes({"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", size, "-nolisten", "tcp"});
-        mPid = child.pid;
-        close(child.toChild);
-        mFromServer = child.fromChild;
+    // size as "1024x768"; throws when Xvfb does not come up.
+    explicit XvfbServer(const std::string& size = "1024x768") {
+        int pipeFds[2];
+        if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> words = {"Xvfb", "-displayfd", "3", "-screen", "0", size + "x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        const int rc = posix_spawnp(&mPid, "Xvfb", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeFds[1]);
         std::string number;
-        pollfd wait{mFromServer, POLLIN, 0};
-        while (number.empty() || number.back() != '\n') {
-            char c = 0;
-            if (poll(&wait, 1, 10000) <= 0 || read(mFromServer, &c, 1) != 1) {
-                Stop();
-                throw std::runtime_error("Xvfb did not start");
-            }
+        pollfd waiting{pipeFds[0], POLLIN, 0};
+        while (rc == 0 && poll(&waiting, 1, 10000) == 1) {
+            char c;
+            if (read(pipeFds[0], &c, 1) != 1 || c == '\n') break;
             number += c;
         }
-        number.pop_back();
+        close(pipeFds[0]);
+        if (rc != 0 || number.empty()) {
+            Stop();
+            throw std::runtime_error("Xvfb did not start");
+        }
         mDisplay = ":" + number;
     }
     ~XvfbServer() { Stop(); }
@@ -39,17 +51,14 @@ public:
 
     const std::string& Display() const { return mDisplay; }
 
-private:
     void Stop() {
         if (mPid <= 0) return;
         kill(mPid, SIGTERM);
-        int status = 0;
-        waitpid(mPid, &status, 0);
-        close(mFromServer);
+        waitpid(mPid, nullptr, 0);
         mPid = -1;
     }
 
+private:
     pid_t mPid = -1;
-    int mFromServer = -1;
     std::string mDisplay;
 };

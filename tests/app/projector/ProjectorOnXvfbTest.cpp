@@ -72,7 +72,7 @@ class ProjectorOnXvfb : public AppTest::AppFixture {
 protected:
     void SetUp() override {
         mUseFakeClock = false;
-        mServer = std::make_unique<XvfbServer>("1024x768x24");
+        mServer = std::make_unique<XvfbServer>("1024x768");
         setenv("DISPLAY", mServer->Display().c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("XDG_SESSION_TYPE");

@@ -27,7 +27,7 @@ protected:
 class EventPosterOnXvfb : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        sServer = new XvfbServer("1024x768x24");
+        sServer = new XvfbServer("1024x768");
         setenv("DISPLAY", sServer->Display().c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         static int argc = 1;
