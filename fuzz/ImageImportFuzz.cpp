@@ -2,7 +2,7 @@
 // bytes of a picture file (PICT with or without its 512-byte header, or any
 // image Qt reads) through CExportGraphics::ImportImageBytes.
 //
-//   clang++ -std=c++20 -fsanitize=fuzzer,address ... (with the corvane_export library and Qt6::Gui)
+//   cmake -DCORVANE_FUZZ=ON with clang builds it as image_import_fuzz.
 #include <QByteArray>
 #include <cstddef>
 #include <cstdint>

@@ -6,13 +6,14 @@
 #include "CCorvanePrefs.h"
 #include "CErr.h"
 #include "CPenList.h"
+#include "CStdProgress.h"
 #include "ExportNames.h"
+#include "Files.h"
 #include "MacRoman.h"
 #include "PageImages.h"
 #include "PageMessages.h"
 #include "ResourceStore.h"
 #include "UDesktop.h"
-#include "Files.h"
 #include "UFileDialogs.h"
 
 namespace {
@@ -22,6 +23,7 @@ constexpr SInt16 kExportOneTitle = 11;
 constexpr SInt16 kExportManyTitle = 12;
 constexpr ResIDT STRx_ExportTexts = 1001;
 constexpr SInt16 kManyPagesName = 3;
+constexpr SInt16 kProgressTitle = 4;
 constexpr ResIDT ALRT_ReplaceNumberedFiles = 1002;
 constexpr SInt16 kKeepFiles = 2;  // the replace alert's second button
 constexpr OSType kImageFilesType = FourCC("Imgs");
@@ -84,7 +86,8 @@ void CAppSnapExport::ExportImages(LCommander*, const std::vector<CPenList*>& pag
     NavDialogRequest request;
     request.clientName = Text(STRx_CorvaneTexts, kept.size() == 1 ? kExportOneTitle : kExportManyTitle);
     request.parent = UDesktop::FetchTopRegular();
-    std::string name = kept.size() == 1 ? ExportNames::SafeFileName(MacRoman::ToUtf8(PageImages::GetTitle(*kept[0]).GetString())) : "";
+    std::string name =
+        kept.size() == 1 ? ExportNames::SafeFileName(MacRoman::ToUtf8(PageImages::GetTitle(*kept[0]).GetString())) : "";
     if (name.empty()) name = Text(STRx_ExportTexts, kManyPagesName);
     for (const ExporterData& format : mGraphics.Formats()) request.formats.push_back(DialogTypeOf(format));
     request.formatIndex = mGraphics.CurrentExportIndex();
@@ -118,7 +121,12 @@ void CAppSnapExport::ExportImages(LCommander*, const std::vector<CPenList*>& pag
     if (kept.size() == 1 && chosen != dialogPath && std::filesystem::exists(chosen, ec) && !confirm({chosen})) return;
     std::string error;
     std::filesystem::path writing;
-    const auto progress = [&](size_t i) { writing = CExportGraphics::PageFiles(chosen, kept.size())[i]; };
+    CStdProgress window(double(kept.size()) + 1, ResourceStore::GetIndString(STRx_ExportTexts, kProgressTitle));
+    window.Increment(1);
+    const auto progress = [&](size_t i) {
+        writing = CExportGraphics::PageFiles(chosen, kept.size())[i];
+        window.Increment(1);
+    };
     if (!mGraphics.ExportPages(kept, format, chosen, confirm, progress, &error) && !declined)
         ReportFailure(writing.filename().string(), error);
 }

@@ -1,7 +1,7 @@
 // The export service as the panes and the document use it: the Save dialog
-// with its format list and the export of the pages chosen, the choice of a
-// picture file to import, and the export formats following the preferences.
-// Page drags do not start yet.
+// with its format list and the export of the pages chosen (a progress window
+// while it lasts), the choice of a picture file to import, and the export
+// formats following the preferences. Page drags do not start yet.
 #pragma once
 
 #include "CExportGraphics.h"

@@ -23,9 +23,7 @@ const CExportGraphics& Graphics() {
     return standalone;
 }
 
-void AppendText(LPopupButton& popup, const std::string& utf8) {
-    popup.AppendItem(LStr255(MacRoman::FromUtf8(utf8)));
-}
+void AppendText(LPopupButton& popup, const std::string& utf8) { popup.AppendItem(LStr255(MacRoman::FromUtf8(utf8))); }
 
 }  // namespace
 

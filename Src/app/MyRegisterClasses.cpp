@@ -10,6 +10,7 @@
 #include "CColorSwatch.h"
 #include "CCommanderView.h"
 #include "CCorvaneMainMultiPanelView.h"
+#include "CCorvanePaperView.h"
 #include "CCorvanePrefView.h"
 #include "CCorvanePrefViewBackdrop.h"
 #include "CCorvanePrefViewGeneral.h"
@@ -17,8 +18,12 @@
 #include "CCorvanePrefViewPages.h"
 #include "CCorvanePrefViewPens.h"
 #include "CCorvanePrefViewReplay.h"
+#include "CCorvanePrefViewProjector.h"
 #include "CCorvanePrefViewSounds.h"
 #include "CCorvanePrefsDialog.h"
+#include "CCorvanePrintPreviewDialog.h"
+#include "CCorvanePrintView.h"
+#include "CCorvanePrintout.h"
 #include "CCorvaneToolView.h"
 #include "CCorvaneToolbar.h"
 #include "CCorvaneWindow.h"
@@ -30,6 +35,8 @@
 #include "CPenColorDialog.h"
 #include "CPenWidthDialog.h"
 #include "CPicture.h"
+#include "CPrintSettingsDialog.h"
+#include "CProgressPane.h"
 #include "CScreenSelectDialog.h"
 #include "CScrollerView.h"
 #include "CSmallBoardView.h"
@@ -99,5 +106,13 @@ void MyRegisterClasses() {
     TRegistrar<CPrefView_Backdrop>::Register();
     TRegistrar<CPrefView_Print>::Register();
     TRegistrar<CPrefView_Publish>::Register();
+    TRegistrar<CPrefView_Projector>::Register();
     TRegistrar<CPrefView_Export>::Register();
+    // Printing and the progress window.
+    TRegistrar<CCorvanePrintout>::Register();
+    TRegistrar<CCorvanePrintView>::Register();
+    TRegistrar<CCorvanePaperView>::Register();
+    TRegistrar<CCorvanePrintPreviewDialog>::Register();
+    TRegistrar<CPrintSettingsDialog>::Register();
+    TRegistrar<CProgressPane>::Register();
 }

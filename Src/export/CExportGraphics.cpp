@@ -20,8 +20,8 @@
 #include "MakePDFFromJPEGFiles.h"
 #include "PageImages.h"
 #include "PictImages.h"
-#include "QDPort.h"
 #include "Pictures.h"
+#include "QDPort.h"
 #include "ViewServices.h"
 
 namespace {
@@ -68,7 +68,8 @@ OSType CodeOf(const QByteArray& name, bool upper) {
     OSType code = 0;
     for (int i = 0; i < 4; ++i) {
         char c = i < name.size() ? name[i] : ' ';
-        c = upper ? char(std::toupper(static_cast<unsigned char>(c))) : char(std::tolower(static_cast<unsigned char>(c)));
+        c = upper ? char(std::toupper(static_cast<unsigned char>(c)))
+                  : char(std::tolower(static_cast<unsigned char>(c)));
         code = code << 8 | static_cast<unsigned char>(c);
     }
     return code;
@@ -237,9 +238,8 @@ bool CExportGraphics::ExportPDF(CPenList& page, const std::filesystem::path& pat
     return true;
 }
 
-bool CExportGraphics::InternalExportImage(CPenList* page, const ExporterData& format,
-                                          const std::filesystem::path& path, const Rect* bounds, UInt32 quality,
-                                          std::string* outError) const {
+bool CExportGraphics::InternalExportImage(CPenList* page, const ExporterData& format, const std::filesystem::path& path,
+                                          const Rect* bounds, UInt32 quality, std::string* outError) const {
     if (page == nullptr) return false;
     try {
         if (format.kind == ExporterData::kBuiltInPICT) {
@@ -306,7 +306,8 @@ bool CExportGraphics::ExportPages(const std::vector<CPenList*>& pages, const Exp
     }
     for (size_t i = 0; i < pages.size(); ++i) {
         if (progress) progress(i);
-        if (!InternalExportImage(pages[i], format, files[i], nullptr, JPEGWriter::kNormalQuality, outError)) return false;
+        if (!InternalExportImage(pages[i], format, files[i], nullptr, JPEGWriter::kNormalQuality, outError))
+            return false;
     }
     return true;
 }

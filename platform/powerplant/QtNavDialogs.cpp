@@ -1,11 +1,11 @@
 #include "QtNavDialogs.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 
 #include "EventPump.h"
 #include "LWindow.h"
@@ -70,7 +70,8 @@ bool QtNavDialogs::StartPutFile(const NavDialogRequest& inRequest, NavPutFileDon
             reply.fileName = chosen.fileName().toStdU16String();
             // The dialog has already asked whether to replace an existing file.
             reply.replacing = chosen.exists();
-            reply.formatIndex = size_t(std::max<qsizetype>(0, dialog->nameFilters().indexOf(dialog->selectedNameFilter())));
+            reply.formatIndex =
+                size_t(std::max<qsizetype>(0, dialog->nameFilters().indexOf(dialog->selectedNameFilter())));
             done(kNavUserActionSaveAs, reply);
         });
     });
@@ -111,7 +112,8 @@ bool QtNavDialogs::StartAskSaveChanges(const NavDialogRequest& inRequest, NavSav
 bool QtNavDialogs::ChooseOneFile(OSType inFileType, std::string& outPath) {
     if (QApplication::instance() == nullptr) return false;
     NavFileType type;
-    const QString filters = UFileDialogs::FindFileType(inFileType, type) ? FilterOf(type) + ";;" + AllFiles() : AllFiles();
+    const QString filters =
+        UFileDialogs::FindFileType(inFileType, type) ? FilterOf(type) + ";;" + AllFiles() : AllFiles();
     const QString path =
         QFileDialog::getOpenFileName(nullptr, QString(), QString::fromStdString(UFileDialogs::StartFolder()), filters,
                                      nullptr, QFileDialog::DontUseNativeDialog);

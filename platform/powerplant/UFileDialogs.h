@@ -27,8 +27,8 @@ enum : UInt32 { kNavSaveChangesClosingDocument = 1, kNavSaveChangesQuittingAppli
 
 // What the dialogs show of a file type: its name and the file-name ending its files get.
 struct NavFileType {
-    std::string description;               // UTF-8, "Corvane documents"
-    std::string extension;                 // without the dot, "tvfl"; empty for none
+    std::string description;                // UTF-8, "Corvane documents"
+    std::string extension;                  // without the dot, "tvfl"; empty for none
     std::vector<std::string> otherEndings;  // further endings its files may have ("jpeg")
 };
 

@@ -4,7 +4,6 @@
 #include <QPainter>
 
 #include "LGWorld.h"
-
 #include "Pictures.h"
 #include "QDGuards.h"
 #include "QDPort.h"

@@ -39,8 +39,8 @@ TEST_F(ExportPanel, MenusShowTheStoredFormatsAndStoreTheChosenOnes) {
 }
 
 TEST_F(ExportPanel, RefusesAnImageSizeOutsideTwentyToTwentyThousand) {
-    const std::tuple<PaneIDT, const char*, bool> cases[] = {{kWidth, "19", false},     {kWidth, "20", true},
-                                                            {kHeight, "20001", false}, {kHeight, "20000", true}};
+    const std::tuple<PaneIDT, const char*, bool> cases[] = {
+        {kWidth, "19", false}, {kWidth, "20", true}, {kHeight, "20001", false}, {kHeight, "20000", true}};
     for (const auto& [field, typed, accepted] : cases) {
         mAlerts.mShown.clear();
         CCorvaneSettings settings;

@@ -107,8 +107,8 @@ TEST(ExportGraphics, AFailedWriteLeavesNothingAndTheOldFileStands) {
     EXPECT_FALSE(graphics.InternalExportImage(page.get(), format, kept, nullptr, 0x200, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(FileBytes(kept), "old");
-    EXPECT_FALSE(graphics.InternalExportImage(page.get(), graphics.Formats()[0], folder / "gone/x.pict", nullptr,
-                                              0x200, &error));
+    EXPECT_FALSE(graphics.InternalExportImage(page.get(), graphics.Formats()[0], folder / "gone/x.pict", nullptr, 0x200,
+                                              &error));
     EXPECT_FALSE(graphics.InternalExportImage(nullptr, graphics.Formats()[0], folder / "y", nullptr, 0x200));
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
@@ -188,18 +188,20 @@ TEST(ExportGraphics, OneAndNinePagesInEveryFormatWithTheReplaceRules) {
     std::ofstream(folder / "3 Board.png") << "keep";
     const ExporterData png = graphics.Formats()[size_t(graphics.MenuItemOfType(FourCC("PNGf")) - 2)];
     size_t asked = 0;
-    EXPECT_FALSE(graphics.ExportPages(nine, png, chosen,
-                                      [&](const std::vector<std::filesystem::path>& existing) {
-                                          ++asked;
-                                          EXPECT_EQ(existing.size(), 1u);
-                                          return false;
-                                      },
-                                      nullptr));
+    EXPECT_FALSE(graphics.ExportPages(
+        nine, png, chosen,
+        [&](const std::vector<std::filesystem::path>& existing) {
+            ++asked;
+            EXPECT_EQ(existing.size(), 1u);
+            return false;
+        },
+        nullptr));
     EXPECT_EQ(asked, 1u);
     EXPECT_EQ(FileBytes(folder / "3 Board.png"), "keep");
     EXPECT_FALSE(std::filesystem::exists(folder / "1 Board.png")) << "nothing written when the user says no";
     EXPECT_FALSE(graphics.ExportPages(nine, png, chosen, nullptr, nullptr)) << "never overwritten unasked";
-    EXPECT_TRUE(graphics.ExportPages(nine, png, chosen, [](const auto&) { return true; }, nullptr));
+    EXPECT_TRUE(graphics.ExportPages(
+        nine, png, chosen, [](const auto&) { return true; }, nullptr));
     EXPECT_FALSE(ReadBack(png, folder / "3 Board.png").isNull());
 }
 
