@@ -2,13 +2,15 @@
 // thread, and the connection status of a physical board.
 #pragma once
 
+#include <cstdint>
+
 #include "PageMessages.h"  // msg_PenPosition (2801), payload CPenPosition*
 #include "ToolboxTypes.h"
 
 constexpr MessageT msg_BoardReadyChanged = 2800;    // the CBoard*
 constexpr MessageT msg_BoardCheckStopped = 2802;    // the CBoard*: Stop while probing
 constexpr MessageT msg_BoardCheckTimedOut = 2803;   // the CBoard*: a probe's command timed out
-constexpr MessageT msg_PhysicalBoardStatus = 2100;  // the value 4, 2 or 5 itself, not a pointer
+constexpr MessageT msg_PhysicalBoardStatus = 2100;  // an EPhysicalBoardReport itself, not a pointer
 constexpr MessageT msg_BoardButtonBlocked = 2101;   // none: a button while board buttons are suspended
 constexpr MessageT msg_AllowButtonMessage = 2821;   // SInt32* message; a listener writes 0 to refuse
 
@@ -22,3 +24,14 @@ enum EBoardStatus : UInt16 {
     kBoardNeverAnswered = 6,
     kBoardWirelessDown = 8,
 };
+
+// What msg_PhysicalBoardStatus reports, carried as the payload's value.
+enum EPhysicalBoardReport : SInt32 {
+    kReportWorking = 2,
+    kReportNotResponding = 4,
+    kReportAsleep = 5,
+};
+
+inline void* PhysicalBoardReportPayload(EPhysicalBoardReport report) {
+    return reinterpret_cast<void*>(static_cast<std::intptr_t>(report));
+}
