@@ -22,7 +22,9 @@ constexpr std::uint8_t kReset[6] = {0x85, 0x04, '$', 'R', 's', 't'};
 
 }  // namespace
 
-SimLaserBoard::SimLaserBoard(SimLaserOptions options) : mOptions(options) {}
+SimLaserBoard::SimLaserBoard(SimLaserOptions options) : mOptions(options) {
+    if (mOptions.bootLoader) mBoot = Boot::Sync;
+}
 
 std::string SimLaserBoard::TakeOutput() { return std::exchange(mOutput, {}); }
 std::vector<std::string> SimLaserBoard::TakeLog() { return std::exchange(mLog, {}); }
@@ -67,7 +69,9 @@ std::vector<std::uint8_t> SimLaserBoard::BoardInfo() const {
 
 void SimLaserBoard::Receive(const std::uint8_t* data, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i) {
-        if (mOptions.nimbo)
+        if (mBoot != Boot::Off)
+            ReceiveBoot(data[i]);
+        else if (mOptions.nimbo)
             ReceiveNimbo(data[i]);
         else
             ReceiveLaser(data[i]);
@@ -261,4 +265,94 @@ void SimLaserBoard::Reading(int flatness, const int heights[4]) {
     std::vector<std::uint8_t> data;
     for (int i = 0; i < 4; ++i) Word(data, heights[i]);
     Short(0x8F, data);
+}
+
+// The boot loader: two binary blocks (0xFF, a header with the word count, the
+// words, their sum and 0x00), then text records (ESC 'B', address, word count,
+// words, checksum) and images started with ESC 'G'; after the second start a
+// 0xFF at the final speed is answered with 0x87 and the board runs.
+void SimLaserBoard::ReceiveBoot(std::uint8_t b) {
+    auto word = [this](std::size_t at) { return mFrame[at] | (mFrame[at + 1] << 8); };
+    switch (mBoot) {
+        case Boot::Sync:
+            if (b == 0xFF) mBoot = Boot::Header;
+            return;
+        case Boot::Header:
+            mFrame.push_back(b);
+            if (mFrame.size() < 3) return;
+            mExpected = 3 + 2 * ((((mFrame[0] & 0x07) << 8) | mFrame[2]) + 1) + 3;
+            mBoot = Boot::Block;
+            return;
+        case Boot::Block: {
+            mFrame.push_back(b);
+            if (mFrame.size() < mExpected) return;
+            unsigned sum = 0;
+            for (std::size_t at = 3; at + 3 < mExpected; at += 2) sum += unsigned(word(at));
+            const bool sound = (sum & 0xFFFF) == unsigned(word(mExpected - 3)) && mFrame.back() == 0;
+            Log(std::string("boot block ") + std::to_string(mBlocks + 1) + (sound ? "" : " bad"));
+            mFrame.clear();
+            if (!sound) {
+                mOutput += char(0x00);
+                mBoot = Boot::Sync;
+                return;
+            }
+            mOutput += char(mBlocks == 0 ? 'G' : 0xFF);
+            mBoot = ++mBlocks == 2 ? Boot::Loader : Boot::Sync;
+            return;
+        }
+        case Boot::Loader:
+            if (mFrame.empty() && b == 0xFF) {
+                // A sync byte outside a record: the host starts the boot loader over.
+                mBlocks = mGoes = mRecords = 0;
+                mBoot = Boot::Header;
+                return;
+            }
+            mFrame.push_back(b);
+            if (mFrame.size() == 1 && b != 0x1B) mFrame.clear();
+            if (mFrame.size() < 2) return;
+            if (mFrame[1] == 'B') {
+                mOutput += char(0xFF);
+                mBoot = Boot::Record;
+            } else if (mFrame[1] == 'G') {
+                mBoot = Boot::Go;
+            }
+            mFrame.clear();
+            return;
+        case Boot::Record: {
+            mFrame.push_back(b);
+            if (mFrame.size() < 3) return;
+            const std::size_t whole = 3 + 2 * std::size_t(mFrame[2]) + 2;
+            if (mFrame.size() < whole) return;
+            unsigned sum = unsigned(word(0)) + mFrame[2];
+            for (std::size_t at = 3; at + 2 < whole; at += 2) sum += unsigned(word(at));
+            bool sound = (sum & 0xFFFF) == unsigned(word(whole - 2));
+            ++mRecords;
+            if (mRecords == mOptions.refuseRecord && mOptions.refusals > 0) {
+                --mOptions.refusals;
+                --mRecords;  // sent again, it counts once
+                sound = false;
+            }
+            Log("record " + Hex(word(0)) + " " + std::to_string(mFrame[2]) + (sound ? "" : " refused"));
+            mOutput += char(sound ? 0xFF : 0x00);
+            mFrame.clear();
+            mBoot = Boot::Loader;
+            return;
+        }
+        case Boot::Go:
+            mFrame.push_back(b);
+            if (mFrame.size() < 3) return;
+            Log("go " + Hex(word(0)));
+            mFrame.clear();
+            mOutput += char(mGoes == 0 ? 0xFF : 'G');
+            mBoot = ++mGoes == 2 ? Boot::Final : Boot::Loader;
+            return;
+        case Boot::Final:
+            if (b != 0xFF) return;
+            Log("running");
+            mOutput += char(0x87);
+            mBoot = Boot::Off;
+            return;
+        case Boot::Off:
+            return;
+    }
 }

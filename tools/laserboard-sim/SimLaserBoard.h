@@ -15,6 +15,12 @@ struct SimLaserOptions {
     int widthHundredths = 7200;                    // physical width of that area
     int model = 1;
     int idealHeights[4] = {10, -20, 30, -40};
+    // Starts in its boot loader, waiting for a firmware download.
+    bool bootLoader = false;
+    // The text record (counted from 1 over the whole download) the loader
+    // refuses, and how many times.
+    int refuseRecord = 0;
+    int refusals = 0;
 };
 
 class SimLaserBoard {
@@ -38,19 +44,27 @@ public:
     bool IsRecording() const { return mRecording; }
     bool IsSevenBitMode() const { return mSevenBit; }
     bool IsAligning() const { return mAligning; }
+    bool InBootLoader() const { return mBoot != Boot::Off; }
 
 private:
     void Command(int code);
     void NimboCommand(int code);
     void ReceiveLaser(std::uint8_t b);
     void ReceiveNimbo(std::uint8_t b);
+    void ReceiveBoot(std::uint8_t b);
     void Short(int id, const std::vector<std::uint8_t>& data);
     void Long(int id, const std::vector<std::uint8_t>& data);
     void Log(const std::string& line);
     void Heard(int code, const std::vector<std::uint8_t>& data);
     std::vector<std::uint8_t> BoardInfo() const;
 
+    enum class Boot { Off, Sync, Header, Block, Loader, Record, Go, Final };
     SimLaserOptions mOptions;
+    Boot mBoot = Boot::Off;
+    int mBlocks = 0;   // boot blocks taken
+    int mGoes = 0;     // images started
+    int mRecords = 0;  // text records received
+    std::size_t mExpected = 0;
     int mColour = 0;
     bool mRecording = false;
     bool mAsleep = false;

@@ -37,6 +37,8 @@ const char* kUsage =
     "  --extents X0,Y0,X1,Y1 the area the board reports (default 100,200,8100,6200)\n"
     "  --width HUNDREDTHS    its physical width (default 7200: 72 inches)\n"
     "  --model N             the model number it reports (default 1)\n"
+    "  --boot-loader         start in the boot loader, waiting for a firmware download\n"
+    "  --refuse-record N:K   the loader refuses text record N (from 1) K times\n"
     "  --script FILE         run these commands first\n"
     "  --link PATH           also make PATH a symbolic link to the port\n"
     "  --capture FILE        write every byte received to FILE\n"
@@ -142,6 +144,12 @@ bool ParseOptions(int argc, char** argv, SimLaserOptions& board, std::string& sc
             if (!(in >> board.x0 >> c >> board.y0 >> c >> board.x1 >> c >> board.y1)) return false;
         } else if (a == "--width" && hasValue) {
             board.widthHundredths = std::atoi(argv[++i]);
+        } else if (a == "--boot-loader") {
+            board.bootLoader = true;
+        } else if (a == "--refuse-record" && hasValue) {
+            char c = 0;
+            std::istringstream in(argv[++i]);
+            if (!(in >> board.refuseRecord >> c >> board.refusals) || c != ':') return false;
         } else if (a == "--model" && hasValue) {
             board.model = std::atoi(argv[++i]);
         } else if (a == "--script" && hasValue) {
