@@ -3,6 +3,7 @@
 #include "CBoardComboView.h"
 #include "CBoardStatusView.h"
 #include "CBoardView.h"
+#include "CCalibrateLaserBoardDialog.h"
 #include "CBorderAttachment.h"
 #include "CColorEraseAttachment.h"
 #include "CColorSwatch.h"
@@ -22,6 +23,7 @@
 #include "CDrawBoardView.h"
 #include "CFloatEditText.h"
 #include "CFullBoardScreen.h"
+#include "CLaserAlignView.h"
 #include "CPenColorDialog.h"
 #include "CPenWidthDialog.h"
 #include "CPicture.h"
@@ -79,4 +81,8 @@ void MyRegisterClasses() {
     TRegistrar<CPrefView_Backdrop>::Register();
     TRegistrar<CPrefView_Print>::Register();
     TRegistrar<CPrefView_Publish>::Register();
+    // The laser alignment dialog.
+    TRegistrar<CCalibrateLaserBoardDialog>::Register();
+    TRegistrar<CLaserAlignView>::Register();
+    TRegistrar<CLaserAlignPane>::Register();
 }
