@@ -4,6 +4,18 @@
 
 #include "CPDFWriterSession.h"
 
+namespace {
+
+const char* ColourSpaceName(unsigned components) {
+    switch (components) {
+        case 1: return "/DeviceGray";
+        case 4: return "/DeviceCMYK";
+        default: return "/DeviceRGB";
+    }
+}
+
+}  // namespace
+
 CPDFXObj::CPDFXObj(CPDFWriterSession& session) : CPDFStreamObj(session) {}
 
 CPDFXObj::~CPDFXObj() = default;
@@ -21,7 +33,9 @@ void CPDFImageXObj::WriteObjDictBody() {
     mStream << "/Width " << mWidth << pdf_eol;
     mStream << "/Height " << mHeight << pdf_eol;
     mStream << "/BitsPerComponent 8" << pdf_eol;
-    mStream << "/ColorSpace " << (mComponents == 1 ? "/DeviceGray" : "/DeviceRGB") << pdf_eol;
+    mStream << "/ColorSpace " << ColourSpaceName(mComponents) << pdf_eol;
+    // Adobe's writers store CMYK samples inverted, and say so by their segment.
+    if (mComponents == 4 && mAdobeMarked) mStream << "/Decode [1 0 1 0 1 0 1 0]" << pdf_eol;
     if (mSession.GetAsciiEncode()) {
         mStream << "/Filter [/ASCII85Decode /DCTDecode]" << pdf_eol;
     } else {
@@ -34,10 +48,12 @@ void CPDFImageXObj::WriteObjType() {
     mStream << "/Subtype /Image" << pdf_eol;
 }
 
-void CPDFImageXObj::AddImageInfo(unsigned long width, unsigned long height, unsigned components) {
+void CPDFImageXObj::AddImageInfo(unsigned long width, unsigned long height, unsigned components,
+                                 bool adobeMarked) {
     mWidth = UInt32(width);
     mHeight = UInt32(height);
     mComponents = components;
+    mAdobeMarked = adobeMarked;
 }
 
 CPDFImageDrawObj::CPDFImageDrawObj(CPDFWriterSession& session) : CPDFStreamObj(session) {}

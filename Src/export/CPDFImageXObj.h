@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CPDFStreamObj.h"
+#include "JPEGSizer.h"
 
 class CPDFXObj : public CPDFStreamObj {
 public:
@@ -22,14 +23,16 @@ public:
     void WriteObjDictBody() override;
     void WriteObjType() override;
 
-    // components is the JPEG frame's component count: one is declared gray,
-    // anything else RGB.
-    virtual void AddImageInfo(unsigned long width, unsigned long height, unsigned components = 3);
+    // The colour space follows the frame's component count: one is gray,
+    // three RGB, four CMYK (inverted where an Adobe segment says so).
+    virtual void AddImageInfo(unsigned long width, unsigned long height, unsigned components = 3,
+                              bool adobeMarked = false);
 
 private:
     UInt32 mWidth = 0;
     UInt32 mHeight = 0;
     unsigned mComponents = 3;
+    bool mAdobeMarked = false;
 };
 
 class CPDFImageDrawObj : public CPDFStreamObj {

@@ -119,10 +119,10 @@ void CPDFPageObj::GetPageDimensions(unsigned long& width, unsigned long& height)
 }
 
 void CPDFPageObj::AddJPEGtoPage(const char* data, unsigned long length, unsigned long width, unsigned long height,
-                                bool setMediaBox, unsigned components) {
+                                bool setMediaBox, unsigned components, bool adobeMarked) {
     // Until the page holds them, what this call made is deleted on the way out.
     auto image = std::make_unique<CPDFImageXObj>(mSession);
-    image->AddImageInfo(width, height, components);
+    image->AddImageInfo(width, height, components, adobeMarked);
     if (mSession.GetAsciiEncode()) {
         // Room for the whole text up front (five characters per four bytes, a
         // line end per hundred), so the data is never copied while it grows.

@@ -34,9 +34,9 @@ public:
     virtual void SetMediaBox(unsigned long x1, unsigned long y1, unsigned long x2, unsigned long y2);
     virtual unsigned long GetBorderWidth() const;
     virtual void GetPageDimensions(unsigned long& width, unsigned long& height) const;
-    // components is the JPEG frame's component count (see CPDFImageXObj).
+    // components and adobeMarked describe the JPEG's colours (see CPDFImageXObj).
     virtual void AddJPEGtoPage(const char* data, unsigned long length, unsigned long width, unsigned long height,
-                               bool setMediaBox, unsigned components = 3);
+                               bool setMediaBox, unsigned components = 3, bool adobeMarked = false);
     // The page takes ownership of every resource that is not shared.
     virtual void AddResourceObj(CPDFObj* resource);
     virtual void SetContentsObj(CPDFStreamObj* contents);

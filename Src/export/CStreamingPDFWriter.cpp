@@ -56,18 +56,18 @@ void CStreamingPDFWriter::AppendJPEGPage(const char* data, unsigned long length)
 }
 
 void CStreamingPDFWriter::AppendJPEGPage(const char* data, unsigned long length, const std::string& header) {
-    unsigned long width = 0;
-    unsigned long height = 0;
-    unsigned components = 0;
+    JPEGFrameInfo frame;
     // A frame of zero lines or samples (size given later by a DNL marker) has
-    // no size to place, and a PDF image of size 0 is invalid.
-    if (JPEGSizer(data, length, &width, &height, &components) != 0 || width == 0 || height == 0) {
+    // no size to place, and a PDF image of size 0 is invalid; a component
+    // count other than gray, RGB or CMYK has no device colour space.
+    if (JPEGReadFrameInfo(data, length, frame) != 0 || frame.width == 0 || frame.height == 0 ||
+        (frame.components != 1 && frame.components != 3 && frame.components != 4)) {
         throw CPDFWriterException(kPDFErrNotJPEG);
     }
     CPDFPageObj* page = BeginPDFPage();
     if (!page) throw CPDFWriterException(err_NilPointer);
     if (!header.empty()) page->SetPageSpecificHeaderString(header);
-    page->AddJPEGtoPage(data, length, width, height, true, components);
+    page->AddJPEGtoPage(data, length, frame.width, frame.height, true, frame.components, frame.adobeMarked);
     EndPDFPage();
 }
 

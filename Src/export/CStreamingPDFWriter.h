@@ -26,7 +26,8 @@ public:
     virtual CPDFPageObj* BeginPDFPage();
     virtual void EndPDFPage();
     // Throws CPDFWriterException(kPDFErrNotJPEG) before making anything when
-    // the data is not a JPEG whose size can be read.
+    // the data is not a JPEG whose size can be read, or whose colours are not
+    // gray, RGB or CMYK.
     virtual void AppendJPEGPage(const char* data, unsigned long length);
     virtual void AppendJPEGPage(const char* data, unsigned long length, const std::string& header);
     virtual void AppendBlankPage();

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "../../pages/support/PageTestSupport.h"
+#include "../../pages/model/support/PageTestSupport.h"
 #include "ALiveBoard.h"
 #include "CPenList.h"
 #include "CSnapList.h"

@@ -30,7 +30,7 @@ std::string Compress(unsigned width, unsigned height, unsigned components, bool 
     info.image_width = width;
     info.image_height = height;
     info.input_components = int(components);
-    info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    info.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 4 ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
     if (progressive) jpeg_simple_progression(&info);
@@ -61,6 +61,43 @@ std::string MakeFlat(unsigned width, unsigned height, Colour colour, unsigned co
             }
         }
     });
+}
+
+std::string MakeFlatCMYK(unsigned width, unsigned height, const unsigned char (&storedCMYK)[4]) {
+    return Compress(width, height, 4, false, 90, [&](unsigned, unsigned char* row) {
+        for (unsigned x = 0; x < width; ++x) std::copy(storedCMYK, storedCMYK + 4, row + 4 * x);
+    });
+}
+
+Colour DecodeCentre(const std::string& jpeg) {
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    errors.error_exit = [](j_common_ptr) { throw std::runtime_error("libjpeg failed"); };
+    jpeg_create_decompress(&info);
+    const std::unique_ptr<jpeg_decompress_struct, void (*)(jpeg_decompress_struct*)> guard(&info,
+                                                                                         jpeg_destroy_decompress);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size());
+    jpeg_read_header(&info, TRUE);
+    jpeg_start_decompress(&info);
+    const unsigned components = unsigned(info.output_components);
+    std::vector<unsigned char> row(std::size_t(info.output_width) * components);
+    while (info.output_scanline <= info.output_height / 2) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_read_scanlines(&info, rows, 1);
+    }
+    const unsigned char* pixel = &row[std::size_t(info.output_width / 2) * components];
+    Colour colour;
+    if (components == 1) {
+        colour = {pixel[0], pixel[0], pixel[0]};
+    } else if (components == 4) {
+        auto ink = [&](int channel) { return (unsigned char)(pixel[channel] * pixel[3] / 255); };
+        colour = {ink(0), ink(1), ink(2)};
+    } else {
+        colour = {pixel[0], pixel[1], pixel[2]};
+    }
+    jpeg_abort_decompress(&info);
+    return colour;
 }
 
 std::string MakeBoard(unsigned width, unsigned height, unsigned seed) {

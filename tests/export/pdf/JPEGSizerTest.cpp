@@ -38,38 +38,39 @@ TEST(JPEGSizer, RejectsDataWithoutAReadableFrameHeader) {
     }
 }
 
-TEST(JPEGSizer, ReadsSizeAndComponentsOfRealImages) {
+TEST(JPEGSizer, ReadsSizeComponentsAndAdobeSegmentOfRealImages) {
+    const unsigned char ink[4] = {0, 0, 0, 0};
     struct {
         const char* name;
         std::string data;
         unsigned long width, height;
         unsigned components;
+        bool adobe;
     } const cases[] = {
-        {"baseline", JPEGFixture::MakeFlat(800, 600, {200, 0, 0}), 800, 600, 3},
-        {"progressive", JPEGFixture::MakeFlat(33, 17, {0, 0, 200}, 3, true), 33, 17, 3},
-        {"gray", JPEGFixture::MakeFlat(40, 30, {90, 90, 90}, 1), 40, 30, 1},
+        {"baseline", JPEGFixture::MakeFlat(800, 600, {200, 0, 0}), 800, 600, 3, false},
+        {"progressive", JPEGFixture::MakeFlat(33, 17, {0, 0, 200}, 3, true), 33, 17, 3, false},
+        {"gray", JPEGFixture::MakeFlat(40, 30, {90, 90, 90}, 1), 40, 30, 1, false},
+        {"cmyk", JPEGFixture::MakeFlatCMYK(21, 12, ink), 21, 12, 4, true},
     };
     for (const auto& c : cases) {
-        unsigned long width = 0;
-        unsigned long height = 0;
-        unsigned components = 0;
-        ASSERT_EQ(JPEGSizer(c.data.data(), c.data.size(), &width, &height, &components), 0) << c.name;
-        EXPECT_EQ(width, c.width) << c.name;
-        EXPECT_EQ(height, c.height) << c.name;
-        EXPECT_EQ(components, c.components) << c.name;
+        JPEGFrameInfo info;
+        ASSERT_EQ(JPEGReadFrameInfo(c.data.data(), c.data.size(), info), 0) << c.name;
+        EXPECT_EQ(info.width, c.width) << c.name;
+        EXPECT_EQ(info.height, c.height) << c.name;
+        EXPECT_EQ(info.components, c.components) << c.name;
+        EXPECT_EQ(info.adobeMarked, c.adobe) << c.name;
     }
 }
 
 TEST(JPEGSizer, AcceptsAFrameHeaderEndingAtTheLastByte) {
     // Nine bytes from the marker hold the size; the component count is missing.
     const std::string data = Bytes({0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x02, 0x58, 0x03, 0x20});
-    unsigned long width = 0;
-    unsigned long height = 0;
-    unsigned components = 9;
-    ASSERT_EQ(JPEGSizer(data.data(), data.size(), &width, &height, &components), 0);
-    EXPECT_EQ(width, 800u);
-    EXPECT_EQ(height, 600u);
-    EXPECT_EQ(components, 0u);
+    JPEGFrameInfo info;
+    info.components = 9;
+    ASSERT_EQ(JPEGReadFrameInfo(data.data(), data.size(), info), 0);
+    EXPECT_EQ(info.width, 800u);
+    EXPECT_EQ(info.height, 600u);
+    EXPECT_EQ(info.components, 0u);
 }
 
 }  // namespace

@@ -121,16 +121,49 @@ TEST(MakePDF, RendersEachPageAtItsSizeWithTheImageAndFrameInPlace) {
     }
 }
 
-TEST(MakePDF, RendersAOneComponentJPEGAsGray) {
+TEST(MakePDF, RendersGrayRGBAndAdobeCMYKPagesInTheColoursTheJPEGDecodesTo) {
+    const unsigned char noInk[4] = {255, 255, 255, 255};
+    const unsigned char magentaAndYellow[4] = {255, 0, 0, 255};
+    const struct {
+        const char* name;
+        std::string jpeg;
+    } cases[] = {
+        {"gray", JPEGFixture::MakeFlat(300, 200, {90, 90, 90}, 1)},
+        {"rgb", JPEGFixture::MakeFlat(300, 200, {30, 60, 200})},
+        {"cmyk red", JPEGFixture::MakeFlatCMYK(300, 200, magentaAndYellow)},
+        {"cmyk white", JPEGFixture::MakeFlatCMYK(300, 200, noInk)},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        PDFTest::WriteFile(dir.File("page.jpg"), c.jpeg);
+        const std::string pdf = dir.File("page.pdf");
+        ASSERT_EQ(MakePDFFromJPEGFiles(pdf, dir.Path(), {"page.jpg"}, true, true, false, 2), 0) << c.name;
+        EXPECT_EQ(PDFTest::Run({"qpdf", "--check", pdf}).status, 0) << c.name;
+        const auto page = PDFTest::RenderPage(pdf, 1);
+        // 300 x 200 is centred at 246, 206.
+        const JPEGFixture::Colour decoded = JPEGFixture::DecodeCentre(c.jpeg);
+        const unsigned char* rendered = page.At(396, 306);
+        EXPECT_TRUE(Near(rendered, decoded)) << c.name << ": rendered " << int(rendered[0]) << "," << int(rendered[1])
+                                             << "," << int(rendered[2]) << " decoded " << int(decoded.red) << ","
+                                             << int(decoded.green) << "," << int(decoded.blue);
+        EXPECT_TRUE(Near(page.At(240, 306), {255, 255, 255})) << c.name;
+    }
+}
+
+TEST(MakePDF, LeavesOutAJPEGWhoseColoursAreNeitherGrayRGBNorCMYK) {
     TempDir dir;
-    PDFTest::WriteFile(dir.File("gray.jpg"), JPEGFixture::MakeFlat(300, 200, {90, 90, 90}, 1));
-    const std::string pdf = dir.File("gray.pdf");
-    ASSERT_EQ(MakePDFFromJPEGFiles(pdf, dir.Path(), {"gray.jpg"}, true, true, false, 2), 0);
-    EXPECT_EQ(PDFTest::Run({"qpdf", "--check", pdf}).status, 0);
-    const auto page = PDFTest::RenderPage(pdf, 1);
-    // 300 x 200 is centred at 246, 206.
-    EXPECT_TRUE(Near(page.At(396, 306), {90, 90, 90}));
-    EXPECT_TRUE(Near(page.At(240, 306), {255, 255, 255}));
+    std::string twoComponents = JPEGFixture::MakeFlat(30, 20, {90, 90, 90}, 1);
+    const std::size_t frame = twoComponents.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    twoComponents[frame + 9] = 2;
+    PDFTest::WriteFile(dir.File("two.jpg"), twoComponents);
+    PDFTest::WriteFile(dir.File("gray.jpg"), JPEGFixture::MakeFlat(30, 20, {90, 90, 90}, 1));
+    const std::string pdf = dir.File("pages.pdf");
+    unsigned long leftOut = 0;
+    ASSERT_EQ(MakePDFFromJPEGFiles(pdf, dir.Path(), {"two.jpg", "gray.jpg"}, true, true, false, 2, &leftOut), 0);
+    EXPECT_EQ(leftOut, 1u);
+    const auto info = PDFTest::Run({"qpdf", "--show-npages", pdf});
+    EXPECT_EQ(info.output, "1\n");
 }
 
 TEST(MakePDF, LeavesOutEmptyAndUnreadableFilesCountsThemAndPairsPageTextsByPosition) {

@@ -130,16 +130,27 @@ TEST(PDFWriter, EncodesImagesAsASCII85OrLeavesThemRaw) {
     }
 }
 
-TEST(PDFWriter, DeclaresAOneComponentJPEGGrayAndAThreeComponentOneRGB) {
-    for (const unsigned components : {1u, 3u}) {
+TEST(PDFWriter, DeclaresTheColourSpaceFromTheComponentCount) {
+    const unsigned char ink[4] = {10, 20, 30, 40};
+    const struct {
+        const char* name;
+        std::string jpeg;
+        const char* declared;
+        bool decodeArray;
+    } cases[] = {
+        {"gray", JPEGFixture::MakeFlat(64, 48, {128, 128, 128}, 1), "/ColorSpace /DeviceGray\r", false},
+        {"rgb", JPEGFixture::MakeFlat(64, 48, {128, 128, 128}, 3), "/ColorSpace /DeviceRGB\r", false},
+        {"adobe cmyk", JPEGFixture::MakeFlatCMYK(64, 48, ink), "/ColorSpace /DeviceCMYK\r", true},
+    };
+    for (const auto& c : cases) {
         std::ostringstream out;
         CStreamingPDFWriter writer(out);
         writer.BeginPDFDoc();
-        const std::string jpeg = JPEGFixture::MakeFlat(64, 48, {128, 128, 128}, components);
-        writer.AppendJPEGPage(jpeg.data(), jpeg.size());
+        writer.AppendJPEGPage(c.jpeg.data(), c.jpeg.size());
         writer.EndPDFDoc();
-        EXPECT_NE(Object(out.str(), 4).find(components == 1 ? "/ColorSpace /DeviceGray\r" : "/ColorSpace /DeviceRGB\r"),
-                  std::string::npos);
+        const std::string image = Object(out.str(), 4);
+        EXPECT_NE(image.find(c.declared), std::string::npos) << c.name;
+        EXPECT_EQ(image.find("/Decode [1 0 1 0 1 0 1 0]\r") != std::string::npos, c.decodeArray) << c.name;
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "../../Common/views/ViewTestSupport.h"
+#include "../../../Common/views/ViewTestSupport.h"
 #include "CSnapListView.h"
 #include "CSnapPane.h"
 #include "SnapTestSupport.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "../../platform/powerplant/panes/PaneTestSupport.h"
+#include "../../../platform/powerplant/panes/PaneTestSupport.h"
 #include "CBoardView.h"
 #include "ViewFakes.h"
 

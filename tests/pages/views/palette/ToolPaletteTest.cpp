@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "../../Common/views/ViewTestSupport.h"
+#include "../../../Common/views/ViewTestSupport.h"
 #include "../snapshots/SnapTestSupport.h"
 #include "CCorvaneToolView.h"
 #include "LControl.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../render/RenderTestSupport.h"
+#include "../../model/render/RenderTestSupport.h"
 #include "ResourceStore.h"
 #include "SnapMessages.h"
 #include "ViewMessages.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../../platform/quickdraw/QuickDrawTestSupport.h"
+#include "../../../platform/quickdraw/QuickDrawTestSupport.h"
 #include "../support/PageTestSupport.h"
 #include "CPicRef.h"
 #include "QDPort.h"

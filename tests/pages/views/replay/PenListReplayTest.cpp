@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../views/ViewFakes.h"
+#include "../boardviews/ViewFakes.h"
 #include "CPenListReplay.h"
 #include "FrameworkMessages.h"
 #include "Ticks.h"

@@ -4,8 +4,8 @@
 
 #include <QApplication>
 
-#include "../../platform/powerplant/panes/PaneTestSupport.h"
-#include "../views/ViewFakes.h"
+#include "../../../platform/powerplant/panes/PaneTestSupport.h"
+#include "../boardviews/ViewFakes.h"
 #include "CBoardView.h"
 
 inline QApplication& AnnotationApp() {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../../platform/powerplant/panes/PaneTestSupport.h"
+#include "../../../platform/powerplant/panes/PaneTestSupport.h"
 #include "CSnapGroup.h"
 #include "CTitleEditField.h"
 #include "EventPump.h"

@@ -2,7 +2,7 @@
 
 #include <clocale>
 
-#include "../../pages/support/PageTestSupport.h"
+#include "../support/PageTestSupport.h"
 #include "PageImages.h"
 #include "PageMapping.h"
 #include "RenderTestSupport.h"
