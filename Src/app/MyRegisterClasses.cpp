@@ -20,6 +20,8 @@
 #include "CCorvaneToolView.h"
 #include "CCorvaneToolbar.h"
 #include "CCorvaneWindow.h"
+#include "CDownloadStatusView.h"
+#include "CDownloadWindow.h"
 #include "CDrawBoardView.h"
 #include "CFloatEditText.h"
 #include "CFullBoardScreen.h"
@@ -85,4 +87,7 @@ void MyRegisterClasses() {
     TRegistrar<CCalibrateLaserBoardDialog>::Register();
     TRegistrar<CLaserAlignView>::Register();
     TRegistrar<CLaserAlignPane>::Register();
+    // The firmware download window.
+    TRegistrar<CDownloadWindow>::Register();
+    TRegistrar<CDownloadStatusView>::Register();
 }

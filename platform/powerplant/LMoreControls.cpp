@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionProgressBar>
 #include <QStyleOptionTab>
 
 #include "LCommander.h"
@@ -178,4 +179,44 @@ void LRadioGroupView::ListenToMessage(MessageT, void* ioParam) {
             return;
         }
     }
+}
+
+// ---- Progress bar ------------------------------------------------------------------
+
+void LProgressBar::SetIndeterminateFlag(bool inIndeterminate) {
+    if (mIndeterminate == inIndeterminate) return;
+    mIndeterminate = inIndeterminate;
+    Refresh();
+}
+
+void LProgressBar::Start() {
+    mAnimating = true;
+    StartRepeating();
+}
+
+void LProgressBar::Stop() {
+    mAnimating = false;
+    StopRepeating();
+}
+
+void LProgressBar::SpendTime(const EventRecord&) {
+    if (!mIndeterminate) return;
+    mPhase = (mPhase + 1) % 100;
+    Refresh();
+}
+
+void LProgressBar::DrawSelf() {
+    StQtPortPainter painter;
+    if (!painter.IsActive() || !HaveStyle()) return;
+    Rect frame;
+    CalcLocalFrameRect(frame);
+    QStyleOptionProgressBar option;
+    option.rect = StQtPortPainter::ToQRect(frame);
+    option.state = QStyle::State_Enabled | QStyle::State_Horizontal;
+    option.palette = QApplication::palette();
+    // An indeterminate bar is drawn busy: no range, moving with its phase.
+    option.minimum = mIndeterminate ? 0 : GetMinValue();
+    option.maximum = mIndeterminate ? 0 : GetMaxValue();
+    option.progress = mIndeterminate ? mPhase : GetValue();
+    QApplication::style()->drawControl(QStyle::CE_ProgressBar, &option, &*painter);
 }

@@ -39,6 +39,27 @@ protected:
 };
 
 // A view that keeps exactly one of its radio buttons on.
+// A progress bar: its value between its minimum and maximum, or, in
+// indeterminate mode, a busy bar whose animation runs while asked.
+class LProgressBar : public LControl, public LPeriodical {
+public:
+    static constexpr ClassIDT class_ID = FourCC("pbar");
+    explicit LProgressBar(LStream* inStream) : LControl(inStream) {}
+
+    void SetIndeterminateFlag(bool inIndeterminate);
+    bool IsIndeterminate() const { return mIndeterminate; }
+    void Start();
+    void Stop();
+    bool IsAnimating() const { return mAnimating; }
+    void SpendTime(const EventRecord& inEvent) override;
+    void DrawSelf() override;
+
+private:
+    bool mIndeterminate = false;
+    bool mAnimating = false;
+    SInt32 mPhase = 0;
+};
+
 class LRadioGroupView : public LView, public LListener {
 public:
     explicit LRadioGroupView(LStream* inStream);  // view data, then the pane id of the button on at first

@@ -8,6 +8,7 @@
 #include "LDrawingAttachments.h"
 #include "LException.h"
 #include "LFocusBox.h"
+#include "LMoreControls.h"
 #include "LScrollerView.h"
 #include "LStaticText.h"
 #include "LWindow.h"
@@ -42,6 +43,7 @@ void URegistrar::RegisterFrameworkClasses() {
     TRegistrar<LView>::Register(FourCC("view"));
     TRegistrar<LPushButton>::Register(FourCC("pbut"));
     TRegistrar<LCheckBox>::Register(FourCC("cbox"));
+    TRegistrar<LProgressBar>::Register();
     TRegistrar<LEditText>::Register(FourCC("etxt"));
     TRegistrar<LPopupButton>::Register(FourCC("popb"));
     TRegistrar<LStaticText>::Register(FourCC("stxt"));

@@ -293,7 +293,7 @@ const std::map<std::string, std::vector<std::string>>& Layouts() {
         {"WerV", {"pane", "view"}},
         {"Insr", {"pane", "view", "insert"}}, {"CmIn", {"pane", "view", "insert"}},
         {"pbut", {"pane", "control", "title"}}, {"etxt", {"pane", "edit"}}, {"FlEt", {"pane", "edit"}},
-        {"cbox", {"pane", "control", "title"}},
+        {"cbox", {"pane", "control", "title"}}, {"pbar", {"pane", "control"}},
         {"popb", {"pane", "control", "title", "items"}},
         {"stxt", {"pane", "text"}}, {"capt", {"pane", "text"}}, {"StAt", {"pane", "text"}},
         {"PrCp", {"pane", "text"}},

@@ -15,7 +15,7 @@
 #include "CLaserBoard.h"
 #include "CNimboBoard.h"
 #include "LListener.h"
-#include "SimulatorProcess.h"
+#include "SimulatorPump.h"
 #include "WhiteboardMessages.h"
 
 using namespace std::chrono_literals;
@@ -66,49 +66,11 @@ protected:
         board->AddListener(&log);
     }
 
-    // Runs passes until the simulator reports this line; the lines on the way.
     std::vector<std::string> PumpUntil(const std::string& line, std::chrono::milliseconds timeout = 10s) {
-        std::vector<std::string> lines;
-        auto until = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < until) {
-            board->SpendTime(EventRecord{});
-            while (auto got = sim->ReadLine(2ms)) {
-                lines.push_back(*got);
-                if (*got == line) return lines;
-            }
-        }
-        ADD_FAILURE() << "the simulator never reported '" << line << "'";
-        return lines;
+        return SimulatorPump::Until(*board, *sim, line, timeout);
     }
-
-    // Passes until neither side has had anything to say for a while.
-    std::vector<std::string> Settle() {
-        std::vector<std::string> lines;
-        auto until = std::chrono::steady_clock::now() + 5s;
-        auto quietSince = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() < until) {
-            board->SpendTime(EventRecord{});
-            auto now = std::chrono::steady_clock::now();
-            if (board->CommandsPending()) quietSince = now;
-            while (auto got = sim->ReadLine(2ms)) {
-                lines.push_back(*got);
-                quietSince = std::chrono::steady_clock::now();
-            }
-            if (now - quietSince > 150ms) break;
-        }
-        return lines;
-    }
-
-    std::vector<std::string> Do(const std::string& command) {
-        sim->Send(command);
-        auto lines = PumpUntil("done " + command.substr(0, command.find(' ')));
-        auto rest = Settle();
-        lines.insert(lines.end(), rest.begin(), rest.end());
-        std::vector<std::string> received;
-        for (const std::string& line : lines)
-            if (line.rfind("rx ", 0) == 0) received.push_back(line);
-        return received;
-    }
+    std::vector<std::string> Settle() { return SimulatorPump::Settle(*board, *sim); }
+    std::vector<std::string> Do(const std::string& command) { return SimulatorPump::Do(*board, *sim, command); }
 
     BeepCounter host;
     std::string capture;

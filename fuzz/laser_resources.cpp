@@ -1,0 +1,24 @@
+// libFuzzer entry point for the readers of the laser board's resource files:
+// a soft-key strip ('SFKY') and a firmware text record. The first byte picks
+// the reader. Build against the built libraries, for example
+//   clang++ -std=c++20 -fsanitize=fuzzer,address -ISrc/boards -ISrc/pages/model -Iplatform/toolbox \
+//       -Iplatform/powerplant -ICommon/src -Iplatform/serial fuzz/laser_resources.cpp Src/boards/CSoftKeys.cpp \
+//       Src/boards/CLaserDSPDownload.cpp build/Src/boards/libcorvane_boards.a ...
+#include <cstddef>
+#include <cstdint>
+
+#include "CLaserDSPDownload.h"
+#include "CSoftKeys.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    if (data[0] & 1) {
+        const Rect board{0, 0, 2600, 4110};
+        CSoftKeys keys(&board, 3600);
+        CSoftKeys::SStrip strip;
+        keys.ReadStrip(data + 1, size - 1, data[0] & 2, strip);
+    } else {
+        DSPText::RecordIsSound(reinterpret_cast<const char*>(data + 1), 0, SInt32(size - 1));
+    }
+    return 0;
+}
