@@ -1,14 +1,14 @@
 // libFuzzer entry point for the readers of the laser board's resource files:
 // a soft-key strip ('SFKY') and a firmware text record. The first byte picks
-// the reader. Build against the built libraries, for example
-//   clang++ -std=c++20 -fsanitize=fuzzer,address -ISrc/boards -ISrc/pages/model -Iplatform/toolbox \
-//       -Iplatform/powerplant -ICommon/src -Iplatform/serial fuzz/laser_resources.cpp Src/boards/CSoftKeys.cpp \
-//       Src/boards/CLaserDSPDownload.cpp build/Src/boards/libcorvane_boards.a ...
+// the reader. Build, after the default build, with
+//   clang++ -std=c++20 -fsanitize=fuzzer,address -ISrc/boards -Iplatform/toolbox fuzz/laser_resources.cpp \
+//       Src/boards/CSoftKeys.cpp Src/boards/DSPText.cpp build/platform/toolbox/libcorvane_toolbox.a \
+//       $(pkg-config --libs Qt6Core)
 #include <cstddef>
 #include <cstdint>
 
-#include "CLaserDSPDownload.h"
 #include "CSoftKeys.h"
+#include "DSPText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
