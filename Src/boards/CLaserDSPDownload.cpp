@@ -171,6 +171,22 @@ bool CLaserDSPDownload::AwaitByte(UInt8& b) {
     return false;
 }
 
+// True once the expected byte has come; another byte, or none by the
+// deadline, fails the download.
+bool CLaserDSPDownload::AwaitAnswer(UInt8 expected, const std::string& who, const std::string& what) {
+    UInt8 b = 0;
+    if (AwaitByte(b)) {
+        if (b == expected) {
+            ReleaseImage();
+            return true;
+        }
+        Fail(who + " refused " + what);
+    } else if (Due(mDeadline)) {
+        Fail(who + " did not answer " + what);
+    }
+    return false;
+}
+
 // ---- Stages ----
 
 bool CLaserDSPDownload::LoadImage(ResIDT id) {
@@ -316,19 +332,8 @@ bool CLaserDSPDownload::InitialDownload(ResIDT resourceID, unsigned char expecte
             mDeadline = TickCount() + kDrainTicks;
             mStep = 6;
             return false;
-        case 7: {
-            UInt8 b = 0;
-            if (AwaitByte(b)) {
-                if (b == expected) {
-                    ReleaseImage();
-                    return true;
-                }
-                Fail("the boot loader refused block " + std::to_string(resourceID));
-            } else if (Due(mDeadline)) {
-                Fail("the boot loader did not answer block " + std::to_string(resourceID));
-            }
-            return false;
-        }
+        case 7:
+            return AwaitAnswer(expected, "the boot loader", "block " + std::to_string(resourceID));
         default:
             return false;
     }
@@ -444,19 +449,8 @@ bool CLaserDSPDownload::SecondaryDownload(ResIDT resourceID, UInt16 startAddress
             mNextStep = TickCount();
             return false;
         }
-        case 6: {
-            UInt8 b = 0;
-            if (AwaitByte(b)) {
-                if (b == expected) {
-                    ReleaseImage();
-                    return true;
-                }
-                Fail("the board refused to start image " + std::to_string(resourceID));
-            } else if (Due(mDeadline)) {
-                Fail("the board did not start image " + std::to_string(resourceID));
-            }
-            return false;
-        }
+        case 6:
+            return AwaitAnswer(expected, "the board", "the start of image " + std::to_string(resourceID));
         default:
             return false;
     }

@@ -107,6 +107,7 @@ private:
     void ReleaseImage();
     void WriteByte(UInt8 b, bool dwell);
     bool AwaitByte(UInt8& b);
+    bool AwaitAnswer(UInt8 expected, const std::string& who, const std::string& what);
     bool ReadRecord();
     void CompleteStage();
 
