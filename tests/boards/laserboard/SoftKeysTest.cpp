@@ -11,6 +11,8 @@
 #include "CLaserBoard.h"
 #include "CSoftKeys.h"
 #include "EngineFixtures.h"
+#include "LBroadcaster.h"
+#include "PageMessages.h"
 #include "ResourceStore.h"
 
 namespace {
@@ -146,20 +148,19 @@ TEST_F(SoftKeys, StripsThatDoNotFitStartANewColumn) {
 TEST_F(SoftKeys, TheLaserBoardActsOnKeysAndSwallowsTouchesBetweenThem) {
     Write(128, Strip("A", 300, 100, {"Prin", "NOP ", "Help"}));
     struct Settings : ABoardSettingsSource {
-        SBoardSettings GetBoardSettings() const override {
-            SBoardSettings s;
-            s.mSoftKeysOn = true;
-            s.mStripPosition = 1;
-            return s;
-        }
+        SBoardSettings values;
+        LBroadcaster prefs;
+        SBoardSettings GetBoardSettings() const override { return values; }
+        LBroadcaster* GetPreferencesBroadcaster() const override { return const_cast<LBroadcaster*>(&prefs); }
     } settings;
+    settings.values.mSoftKeysOn = true;
+    settings.values.mStripPosition = 1;
     BoardSettings::SetSource(&settings);
     FakeSerialPort port;
     CLaserBoard board(&port);
     // 100 units an inch, area from (50, 20).
     const unsigned char info[10] = {50, 0, 20, 0, 0x5A, 0x27, 0xFC, 0x03, 0x10, 0x27};
     board.HandleBoardInfo(info, 10);
-    BoardSettings::SetSource(nullptr);
     ASSERT_TRUE(board.SoftKeysEnabled());
     int message = -1;
     EXPECT_TRUE(board.IsBoardAction(60, 30, &message));
@@ -169,4 +170,16 @@ TEST_F(SoftKeys, TheLaserBoardActsOnKeysAndSwallowsTouchesBetweenThem) {
     EXPECT_TRUE(board.IsBoardAction(60, 230, &message));
     EXPECT_EQ(message, msg_UnknownSoftKey);
     EXPECT_FALSE(board.IsBoardAction(160, 30, &message));
+
+    // The General panel's strip settings take effect when the preferences change.
+    settings.values.mStripPosition = 2;  // the right edge
+    settings.prefs.BroadcastMessage(msg_PrefsChanged);
+    EXPECT_FALSE(board.IsBoardAction(60, 30, &message));
+    EXPECT_TRUE(board.IsBoardAction(10024, 30, &message));
+    EXPECT_EQ(message, msg_PrintButton);
+    settings.values.mSoftKeysOn = false;
+    settings.prefs.BroadcastMessage(msg_PrefsChanged);
+    EXPECT_FALSE(board.SoftKeysEnabled());
+    EXPECT_FALSE(board.IsBoardAction(10024, 30, &message));
+    BoardSettings::SetSource(nullptr);
 }
