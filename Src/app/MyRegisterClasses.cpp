@@ -33,6 +33,7 @@
 #include "CSmallBoardView.h"
 #include "CSmallPanes.h"
 #include "CSnapListView.h"
+#include "CSoftKeyPicture.h"
 #include "CSplashHandler.h"
 #include "CSplitterBar.h"
 #include "CStaticText.h"
@@ -87,6 +88,8 @@ void MyRegisterClasses() {
     TRegistrar<CCalibrateLaserBoardDialog>::Register();
     TRegistrar<CLaserAlignView>::Register();
     TRegistrar<CLaserAlignPane>::Register();
+    // A soft-key strip's picture.
+    TRegistrar<CSoftKeyPicture>::Register();
     // The firmware download window.
     TRegistrar<CDownloadWindow>::Register();
     TRegistrar<CDownloadStatusView>::Register();

@@ -49,12 +49,10 @@ Rect Union(const Rect& a, const Rect& b) {
                 std::max(a.right, b.right)};
 }
 
-// QuickDraw's MapRect for one coordinate.
-SInt16 MapCoordinate(SInt16 v, SInt16 fromStart, SInt16 fromEnd, SInt16 toStart, SInt16 toEnd) {
-    const int from = fromEnd - fromStart;
-    if (from == 0) return toStart;
-    return SInt16(toStart + (long(v) - fromStart) * (toEnd - toStart) / from);
-}
+constexpr RGBColor kDarkGrey{0x2000, 0x2000, 0x2000};
+constexpr RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
+constexpr UInt16 kRaisedBorder = 0x0002;
+constexpr UInt16 kPaintedKey = 0x0003;
 
 }  // namespace
 
@@ -162,7 +160,10 @@ void CSoftKeys::LoadKeys() {
         const bool read = !loaded && ReadStrip(reinterpret_cast<const unsigned char*>(*resource),
                                                size_t(GetHandleSize(resource)), 0, strip);
         ReleaseResource(resource);
-        if (read) mStrips.push_back(std::move(strip));
+        if (!read) continue;
+        mStrips.push_back(std::move(strip));
+        mPictures.push_back(nullptr);
+        BuildStripImage(SInt16(mStrips.size() - 1));
     }
     for (SInt16 i = 0; i < SInt16(mStrips.size()); ++i) {
         auto at = std::find_if(mOrder.begin(), mOrder.end(),
@@ -185,6 +186,7 @@ void CSoftKeys::SetOrientation(SInt16 index, UInt8 orientation) {
                   turned)) {
         turned.active = strip.active;
         strip = std::move(turned);
+        BuildStripImage(index);
     }
     ReleaseResource(resource);
 }
@@ -231,10 +233,8 @@ void CSoftKeys::GetStripRect(SInt16 index, const Rect* view, Rect* out) const {
         *out = r;
         return;
     }
-    *out = Rect{MapCoordinate(r.top, mBoard.top, mBoard.bottom, view->top, view->bottom),
-                MapCoordinate(r.left, mBoard.left, mBoard.right, view->left, view->right),
-                MapCoordinate(r.bottom, mBoard.top, mBoard.bottom, view->top, view->bottom),
-                MapCoordinate(r.right, mBoard.left, mBoard.right, view->left, view->right)};
+    *out = r;
+    MapRect(out, &mBoard, view);
 }
 
 void CSoftKeys::GetTotalStripRect(const Rect* view, Rect* out) const {
@@ -299,6 +299,134 @@ SInt16 CSoftKeys::GetNumActive() const {
 }
 
 void CSoftKeys::Purge() {
+    for (PicHandle picture : mPictures)
+        if (picture) KillPicture(picture);
+    mPictures.clear();
     mStrips.clear();
     mOrder.clear();
+}
+
+PicHandle CSoftKeys::GetStripPicture(SInt16 index) const {
+    return index >= 0 && index < SInt16(mPictures.size()) ? mPictures[size_t(index)] : nullptr;
+}
+
+void CSoftKeys::BuildStripImage(SInt16 index) {
+    GrafPtr port = nullptr;
+    GetPort(&port);
+    if (!port) return;
+    const SStrip& strip = mStrips[size_t(index)];
+    RgnHandle savedClip = NewRgn();
+    GetClip(savedClip);
+    Rect r = strip.rect;
+    PicHandle picture = OpenPicture(&r);
+    if (picture) {
+        ClipRect(&r);
+        Rect inside = r;
+        RGBForeColor(&strip.colour);
+        if (strip.style & kRaisedBorder) {
+            InsetRect(&inside, 1, 1);
+            PaintRect(&inside);
+            InsetRect(&inside, 1, 1);
+            Frame3d(&inside, -4);
+        } else {
+            PaintRect(&inside);
+        }
+        PenNormal();
+        ForeColor(blackColor);
+        FrameRect(&r);
+        for (const SKey& key : strip.keys) {
+            Rect k = key.rect;
+            OffsetRect(&k, strip.rect.left, strip.rect.top);
+            if (key.pictureID != 0) {
+                // A key picture that cannot be had is left out.
+                if (PicHandle art = GetPicture(key.pictureID)) {
+                    DrawPicture(art, &k);
+                    ReleaseResource(art);
+                }
+            } else if (key.style & kPaintedKey) {
+                RGBForeColor(&key.colour);
+                PaintRect(&k);
+                ForeColor(blackColor);
+            }
+            if (key.style & kRaisedBorder) Frame3d(&k, 0);
+        }
+        ClosePicture();
+        if (PicHandle& old = mPictures[size_t(index)]) KillPicture(old);
+        mPictures[size_t(index)] = picture;
+    }
+    SetClip(savedClip);
+    DisposeRgn(savedClip);
+}
+
+void CSoftKeys::Draw(const Rect* view, bool force) {
+    GrafPtr port = nullptr;
+    GetPort(&port);
+    if (port == mDrawingPort) {
+        if (view) mLastView = *view;
+    } else if (!force) {
+        return;
+    }
+    PenNormal();
+    for (SInt16 i = 0; i < GetStripCount(); ++i) {
+        if (!mStrips[size_t(i)].active) continue;
+        Rect r;
+        GetStripRect(i, view, &r);
+        if (PicHandle picture = GetStripPicture(i))
+            DrawPicture(picture, &r);
+        else
+            FrameRect(&r);
+    }
+}
+
+bool CSoftKeys::FindStrip(Point pt, const Rect* view, SInt16* index) const {
+    for (SInt16 i = 0; i < GetStripCount(); ++i) {
+        if (!mStrips[size_t(i)].active) continue;
+        Rect r;
+        GetStripRect(i, view, &r);
+        if (PtInRect(pt, &r)) {
+            *index = i;
+            return true;
+        }
+    }
+    *index = -1;
+    return false;
+}
+
+void CSoftKeys::OffsetStrip(SInt16 index, const Rect* view, SInt16 dh, SInt16 dv) {
+    if (index < 0 || index >= GetStripCount()) return;
+    if (view) {
+        // The distance is in view coordinates: mapped to board units.
+        Point moved{SInt16(dv + view->top), SInt16(dh + view->left)};
+        MapPt(&moved, view, &mBoard);
+        dh = SInt16(moved.h - mBoard.left);
+        dv = SInt16(moved.v - mBoard.top);
+    }
+    OffsetRect(&mStrips[size_t(index)].rect, dh, dv);
+}
+
+void Frame3d(Rect* r, SInt16 depth) {
+    PenSize(1, 1);
+    if (depth == 0) {
+        RGBForeColor(&kWhite);
+        FrameRect(r);
+        Rect etched = *r;
+        OffsetRect(&etched, -1, -1);
+        RGBForeColor(&kDarkGrey);
+        FrameRect(&etched);
+    } else {
+        const RGBColor& upperLeft = depth > 0 ? kDarkGrey : kWhite;
+        const RGBColor& lowerRight = depth > 0 ? kWhite : kDarkGrey;
+        Rect ring = *r;
+        for (int i = 0; i < (depth > 0 ? depth : -depth); ++i) {
+            RGBForeColor(&upperLeft);
+            MoveTo(ring.left, ring.bottom);
+            LineTo(ring.left, SInt16(ring.top - 1));
+            LineTo(ring.right, SInt16(ring.top - 1));
+            RGBForeColor(&lowerRight);
+            LineTo(ring.right, ring.bottom);
+            LineTo(ring.left, ring.bottom);
+            InsetRect(&ring, 1, 1);
+        }
+    }
+    ForeColor(blackColor);
 }

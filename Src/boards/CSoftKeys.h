@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Pictures.h"
 #include "ToolboxTypes.h"
 
 // Where the strips go: down or up the left or the right edge.
@@ -53,8 +54,12 @@ public:
     };
 
     CSoftKeys(const Rect* boardRect, SInt16 resolution);
+    ~CSoftKeys() { Purge(); }
+    CSoftKeys(const CSoftKeys&) = delete;
+    CSoftKeys& operator=(const CSoftKeys&) = delete;
 
-    // Loads every strip resource; none when the resolution is refused.
+    // Loads every strip resource and draws each strip's picture (when a port
+    // is current); none when the resolution is refused.
     void LoadKeys();
     void SetStripPositions(SfConfigs placement);
     // The strip placement of a strip position of the laser settings (1 to 4;
@@ -75,7 +80,15 @@ public:
     void ActivateAll(bool active);
     SInt16 GetNumActive() const;
     SInt16 DITLtoIndex(SInt16 n) const { return n >= 0 && n < SInt16(mOrder.size()) ? mOrder[size_t(n)] : -1; }
+    // Frees the strips and their pictures.
     void Purge();
+
+    // For a layout editor: the active strips drawn into view (their pictures,
+    // or frames), hit testing and moving them in view coordinates.
+    void Draw(const Rect* view, bool force);
+    bool FindStrip(Point pt, const Rect* view, SInt16* index) const;
+    void OffsetStrip(SInt16 index, const Rect* view, SInt16 dh, SInt16 dv);
+    PicHandle GetStripPicture(SInt16 index) const;
 
     SInt16 GetStripCount() const { return SInt16(mStrips.size()); }
     SInt16 GetUnitsPerInch() const { return mUnitsPerInch; }
@@ -87,6 +100,7 @@ public:
 
 private:
     SInt16 Units(SInt32 hundredths) const;
+    void BuildStripImage(SInt16 index);
     const SKey* FindKey(int index, const SStrip** strip) const;
 
     Rect mBoard;
@@ -94,4 +108,11 @@ private:
     SInt16 mUnitsPerInch = 0;
     std::vector<SStrip> mStrips;
     std::vector<SInt16> mOrder;  // strip indexes by ascending resource id
+    std::vector<PicHandle> mPictures;  // one a strip, owned; null when none was drawn
+    GrafPtr mDrawingPort = nullptr;
+    Rect mLastView{};
 };
+
+// A three-dimensional frame: depth 0 an etched line, above 0 that many rings
+// sunken, below 0 raised.
+void Frame3d(Rect* r, SInt16 depth);

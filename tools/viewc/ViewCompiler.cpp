@@ -300,6 +300,7 @@ const std::map<std::string, std::vector<std::string>>& Layouts() {
         {"scrl", {"pane", "view", "scroller"}}, {"SclV", {"pane", "view", "scroller"}},
         {"SNBv", {"pane", "view", "scroller"}},
         {"PiCT", {"pane", "view", "picture"}}, {"ffPc", {"pane", "view", "picture"}},
+        {"skPT", {"pane", "view", "picture"}},
         {"CtxE", {"pane", "view", "textEdit"}},
         {"TabV", {"pane", "control", "items"}},
         {"Cbvb", {"pane", "control", "title", "command"}},

@@ -91,3 +91,4 @@ TEST_F(DownloadWindow, StaysHiddenWhileSuppressed) {
     Broadcast(second, msg_DownloadStopped, &second);
     EXPECT_EQ(manager.GetWindow(), nullptr);
 }
+

@@ -11,6 +11,7 @@
 #include "CLaserBoard.h"
 #include "CSoftKeys.h"
 #include "EngineFixtures.h"
+#include "LGWorld.h"
 #include "LBroadcaster.h"
 #include "PageMessages.h"
 #include "ResourceStore.h"
@@ -182,4 +183,29 @@ TEST_F(SoftKeys, TheLaserBoardActsOnKeysAndSwallowsTouchesBetweenThem) {
     EXPECT_FALSE(board.SoftKeysEnabled());
     EXPECT_FALSE(board.IsBoardAction(10024, 30, &message));
     BoardSettings::SetSource(nullptr);
+}
+
+TEST_F(SoftKeys, EachStripGetsItsPictureAndIsDrawnWithItInAView) {
+    Write(128, Strip("A", 300, 100, {"Prin", "Snap", "Help"}));
+    Rect board{0, 0, 1000, 10000};
+    const Rect bounds{0, 0, 100, 1000};
+    LGWorld world(bounds);
+    ASSERT_TRUE(world.BeginDrawing());
+    {
+        CSoftKeys keys(&board, 10000);
+        keys.LoadKeys();
+        ASSERT_EQ(keys.GetStripCount(), 1);
+        PicHandle picture = keys.GetStripPicture(0);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(GetPictureFrame(picture), (Rect{0, 0, 300, 100}));
+        keys.Draw(&bounds, true);
+        SInt16 found = -2;
+        EXPECT_TRUE(keys.FindStrip(Point{10, 5}, &bounds, &found));
+        EXPECT_EQ(found, 0);
+        EXPECT_FALSE(keys.FindStrip(Point{50, 500}, &bounds, &found));
+        EXPECT_EQ(found, -1);
+        keys.OffsetStrip(0, &bounds, 10, 0);  // ten view pixels: a hundred board units
+        EXPECT_EQ(keys.GetStrip(0).rect.left, 100);
+    }
+    world.EndDrawing();
 }
