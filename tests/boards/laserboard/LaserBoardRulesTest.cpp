@@ -4,6 +4,7 @@
 // lines).
 #include <gtest/gtest.h>
 
+#include "BoardMessages.h"
 #include "BoardRequestMessages.h"
 #include "BoardSettings.h"
 #include "CLaserBoard.h"
@@ -142,4 +143,53 @@ TEST(LaserBoardRules, NimboTimeOutIsATimeOutNotASuccess) {
     EXPECT_TRUE(nimbo.TimedOut());
     EXPECT_TRUE(laser.IsDone());
     EXPECT_TRUE(laser.IsOK());
+}
+
+namespace {
+
+// Refuses one board-button message and records what the board broadcasts.
+class ButtonListener : public LListener {
+public:
+    MessageT refuse = 0;
+    std::vector<MessageT> heard;
+    void ListenToMessage(MessageT message, void* parameter) override {
+        if (message == msg_AllowButtonMessage) {
+            auto* asked = static_cast<SInt32*>(parameter);
+            if (*asked == SInt32(refuse)) *asked = 0;
+            return;
+        }
+        heard.push_back(message);
+    }
+};
+
+std::string Sent(FakeSerialPort& port, CLaserBoard& board) {
+    port.ClearSent();
+    for (int i = 0; i < 3; ++i) {
+        board.PollCommands();
+        port.Idle();
+    }
+    return port.Sent();
+}
+
+}  // namespace
+
+TEST(LaserBoardRules, SoftKeysSoundOnTheBoardAndARefusedOneSoundsTheError) {
+    FakeSerialPort port;
+    ASSERT_TRUE(port.Start());
+    CLaserBoard board(&port);
+    ButtonListener listener;
+    board.AddListener(&listener);
+    board.HandleBoardAction(msg_SnapshotButton);
+    EXPECT_EQ(Sent(port, board), std::string("\xFF\x95", 2));
+    EXPECT_EQ(listener.heard, (std::vector<MessageT>{msg_SnapshotButton}));
+    listener.heard.clear();
+    board.HandleBoardAction(msg_UnknownSoftKey);  // a 'Help' key: a sound, no message
+    EXPECT_EQ(Sent(port, board), std::string("\xFF\x95", 2));
+    EXPECT_TRUE(listener.heard.empty());
+    listener.refuse = msg_PrintButton;
+    board.HandleBoardAction(msg_PrintButton);
+    EXPECT_EQ(Sent(port, board), std::string("\xFF\x96", 2));
+    EXPECT_TRUE(listener.heard.empty());
+    board.RemoveListener(&listener);
+    port.Stop();
 }
