@@ -113,22 +113,22 @@ SInt32 ValueAt(void* ioParam) { return ioParam == nullptr ? 0 : *static_cast<SIn
 // The board pen each palette tool stands for.
 bool PenKindOfTool(MessageT inTool, SInt32& outKind) {
     switch (inTool) {
-        case FourCC("BluB"): outKind = 2000; return true;
-        case FourCC("GrnB"): outKind = 2001; return true;
-        case FourCC("BlkB"): outKind = 2002; return true;
-        case FourCC("RedB"): outKind = 2003; return true;
-        case FourCC("LgEB"): outKind = 2004; return true;
-        case FourCC("SmEB"): outKind = 2005; return true;
-        case FourCC("CusB"): outKind = 2009; return true;
-        case FourCC("HilB"): outKind = 2010; return true;
-        case FourCC("ArrB"): outKind = 0; return true;
+        case kTool_BluePen: outKind = msg_BluePen; return true;
+        case kTool_GreenPen: outKind = msg_GreenPen; return true;
+        case kTool_BlackPen: outKind = msg_BlackPen; return true;
+        case kTool_RedPen: outKind = msg_RedPen; return true;
+        case kTool_LargeEraser: outKind = msg_LargeEraser; return true;
+        case kTool_SmallEraser: outKind = msg_SmallEraser; return true;
+        case kTool_CustomPen: outKind = msg_CustomColorPen; return true;
+        case kTool_Highlighter: outKind = msg_HighlighterPen; return true;
+        case kTool_Arrow: outKind = 0; return true;
         default: return false;
     }
 }
 
 bool IsShapeTool(MessageT inTool) {
-    return inTool == FourCC("CirB") || inTool == FourCC("LinB") || inTool == FourCC("PolB") ||
-           inTool == FourCC("SquB") || inTool == FourCC("TexB");
+    return inTool == kTool_Circle || inTool == kTool_Line || inTool == kTool_Polygon ||
+           inTool == kTool_Square || inTool == kTool_Text;
 }
 
 OSType LineTypeOfCommand(CommandT inCommand) {

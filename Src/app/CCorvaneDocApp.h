@@ -19,6 +19,7 @@
 #include "CDownloadManager.h"
 #include "CCorvaneScrap.h"
 #include "CMerrowindCommunication.h"
+#include "CWhiteboardDialogs.h"
 #include "CWhiteboardLinks.h"
 #include "LBroadcaster.h"
 #include "LListener.h"
@@ -201,6 +202,7 @@ private:
     CDownloadManager mDownloadManager{this};
     std::unique_ptr<CLiveBoardLink> mLiveBoardLink;
     std::unique_ptr<CBoardManagerLink> mBoardManagerLink;
+    CWhiteboardDialogs mBoardDialogs;
     std::unique_ptr<CBoardStatusNotifier> mNotifier;
     std::unique_ptr<CAnnotationLink> mAnnotationLink;
     std::unique_ptr<CNoSnapExport> mSnapExport;

@@ -1,7 +1,9 @@
 #include "MyRegisterClasses.h"
 
 #include "CBoardComboView.h"
+#include "CBoardSelectDialog.h"
 #include "CBoardStatusView.h"
+#include "CBoardTypeSelectDialog.h"
 #include "CBoardView.h"
 #include "CCalibrateLaserBoardDialog.h"
 #include "CBorderAttachment.h"
@@ -24,11 +26,14 @@
 #include "CDownloadWindow.h"
 #include "CDrawBoardView.h"
 #include "CFloatEditText.h"
+#include "CMultiPanelView.h"
+#include "CObjectColumn.h"
 #include "CFullBoardScreen.h"
 #include "CLaserAlignView.h"
 #include "CPenColorDialog.h"
 #include "CPenWidthDialog.h"
 #include "CPicture.h"
+#include "CScreenSelectDialog.h"
 #include "CScrollerView.h"
 #include "CSmallBoardView.h"
 #include "CSmallPanes.h"
@@ -37,6 +42,9 @@
 #include "CSplashHandler.h"
 #include "CSplitterBar.h"
 #include "CStaticText.h"
+#include "CStringSelectDialog.h"
+#include "CSubviewExtender.h"
+#include "CTextColumn.h"
 #include "URegistrar.h"
 
 void MyRegisterClasses() {
@@ -55,6 +63,17 @@ void MyRegisterClasses() {
     TRegistrar<CScrollerView>::Register();
     TRegistrar<CSplitterBar>::Register();
     TRegistrar<CFloatEditText>::Register();
+    TRegistrar<CMultiPanelView>::Register();
+    TRegistrar<CObjectColumn>::Register();
+    TRegistrar<CTextColumn>::Register();
+    TRegistrar<CSubviewExtender>::Register();
+    TRegistrar<CListHeaderView>::Register();
+    // The selection dialogs.
+    TRegistrar<CScreenSelectDialog>::Register();
+    TRegistrar<CStringSelectDialog>::Register();
+    TRegistrar<CBoardSelectDialog>::Register();
+    TRegistrar<CBoardTypeSelectDialog>::Register();
+    TRegistrar<CBoardCoordsDialog>::Register();
     // The document window and its panes.
     TRegistrar<CCorvaneWindow>::Register();
     TRegistrar<CCorvaneMainMultiPanelView>::Register();

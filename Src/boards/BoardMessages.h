@@ -10,9 +10,20 @@
 constexpr MessageT msg_BoardReadyChanged = 2800;    // the CBoard*
 constexpr MessageT msg_BoardCheckStopped = 2802;    // the CBoard*: Stop while probing
 constexpr MessageT msg_BoardCheckTimedOut = 2803;   // the CBoard*: a probe's command timed out
-constexpr MessageT msg_PhysicalBoardStatus = 2100;  // an EPhysicalBoardReport itself, not a pointer
+constexpr MessageT msg_PhysicalBoardStatus = 2100;  // an ERecordStatus itself, see StatusPayload
 constexpr MessageT msg_BoardButtonBlocked = 2101;   // none: a button while board buttons are suspended
 constexpr MessageT msg_AllowButtonMessage = 2821;   // SInt32* message; a listener writes 0 to refuse
+
+// What msg_PhysicalBoardStatus reports of a board, and the application shows.
+enum ERecordStatus : int {
+    kRecordWorking = 2,
+    kRecordBoardRemoved = 3,
+    kRecordNotResponding = 4,
+    kRecordAsleep = 5,
+};
+
+// The status travels as the message's parameter itself, not behind a pointer.
+inline void* StatusPayload(ERecordStatus status) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(status)); }
 
 enum EBoardStatus : UInt16 {
     kBoardStopped = 0,
@@ -24,14 +35,3 @@ enum EBoardStatus : UInt16 {
     kBoardNeverAnswered = 6,
     kBoardWirelessDown = 8,
 };
-
-// What msg_PhysicalBoardStatus reports, carried as the payload's value.
-enum EPhysicalBoardReport : SInt32 {
-    kReportWorking = 2,
-    kReportNotResponding = 4,
-    kReportAsleep = 5,
-};
-
-inline void* PhysicalBoardReportPayload(EPhysicalBoardReport report) {
-    return reinterpret_cast<void*>(static_cast<std::intptr_t>(report));
-}

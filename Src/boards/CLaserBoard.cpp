@@ -116,7 +116,7 @@ void CLaserBoard::SendStartRecording() {
     Post(kArmRecording, kArmRecordingTicks);
     if (mAsleep) {
         mAsleep = false;
-        BroadcastMessage(msg_PhysicalBoardStatus, PhysicalBoardReportPayload(kReportWorking));
+        BroadcastMessage(msg_PhysicalBoardStatus, StatusPayload(kRecordWorking));
     }
     Post(kRecordingOn);
     SetGreenLED(true);
@@ -176,7 +176,7 @@ bool CLaserBoard::BoardRequestsSleep() { return !mAsleep && DetectedDCDEvent(); 
 void CLaserBoard::HandleStandby() {
     SetGreenLED(false);
     mAsleep = true;
-    BroadcastMessage(msg_PhysicalBoardStatus, PhysicalBoardReportPayload(kReportAsleep));
+    BroadcastMessage(msg_PhysicalBoardStatus, StatusPayload(kRecordAsleep));
 }
 
 void CLaserBoard::SetGreenLED(bool on) {

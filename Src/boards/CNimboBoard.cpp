@@ -103,7 +103,7 @@ void CNimboBoard::SendStartRecording() {
     Post(kNimboSevenBitOn);
     if (BoardIsAsleep()) {
         ClearAsleep();
-        BroadcastMessage(msg_PhysicalBoardStatus, PhysicalBoardReportPayload(kReportWorking));
+        BroadcastMessage(msg_PhysicalBoardStatus, StatusPayload(kRecordWorking));
     }
 }
 

@@ -16,8 +16,6 @@
 
 namespace {
 
-void* StatusPayload(int value) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(value)); }
-
 template <class Element>
 void Preallocate(COSDualQueue& queue, int count) {
     for (int i = 0; i < count; ++i) queue.FreeList().Enqueue(new Element);
@@ -169,23 +167,23 @@ void CPhysicalBoard::Pen_Interrupt(bool down, int x, int y) {
     sample.mPenKind = GetColor();
 
     const UInt32 deadline = mReleaseDeadline;
-    if (mPenState == 1 && onButton && !down) {
+    if (mPenState == kPenDrawing && onButton && !down) {
         EndStroke(now);
     } else if (deadline != 0 && SInt32(deadline - now) < 0) {
-        if (mPenState == 1)
+        if (mPenState == kPenDrawing)
             EndStroke(now);
         else
-            mPenState = 0;
+            mPenState = kPenLifted;
     }
 
     if (onButton) {
         if (!down) {
             mReleaseDeadline = 0;
-            mPenState = 0;
+            mPenState = kPenLifted;
             return;
         }
-        if (action != 0 && mPenState == 0) {
-            mPenState = 2;
+        if (action != 0 && mPenState == kPenLifted) {
+            mPenState = kPenOnButton;
             QueueAction(action);
         }
         mReleaseDeadline = now + kPenReleaseTicks;
@@ -193,13 +191,13 @@ void CPhysicalBoard::Pen_Interrupt(bool down, int x, int y) {
         return;
     }
 
-    if (mPenState != 2) {
-        mPenState = 1;
+    if (mPenState != kPenOnButton) {
+        mPenState = kPenDrawing;
         PostPen_Interrupt(sample);
     }
     if (!down) {
         mReleaseDeadline = 0;
-        mPenState = 0;
+        mPenState = kPenLifted;
     } else {
         mReleaseDeadline = now + kPenReleaseTicks;
         mHeldPosition = sample;
@@ -210,7 +208,7 @@ void CPhysicalBoard::EndStroke(UInt32 now) {
     mHeldPosition.mPenDown = false;
     mHeldPosition.mTicks = now;
     PostPen_Interrupt(mHeldPosition);
-    mPenState = 0;
+    mPenState = kPenLifted;
 }
 
 void CPhysicalBoard::PostPen_Interrupt(CPenPosition& position) {
@@ -341,7 +339,7 @@ bool CPhysicalBoard::ServiceCurrentCommand() {
             stalled->Restart();
             StartCommand(stalled);
             ClearedStall();
-            BroadcastMessage(msg_PhysicalBoardStatus, StatusPayload(BoardIsAsleep() ? 5 : 2));
+            BroadcastMessage(msg_PhysicalBoardStatus, StatusPayload(BoardIsAsleep() ? kRecordAsleep : kRecordWorking));
         }
     } else if (current->TimedOut()) {
         if (mChecking) {
@@ -350,7 +348,7 @@ bool CPhysicalBoard::ServiceCurrentCommand() {
             return false;
         }
         SetBoardStatus(kBoardNotResponding);
-        BroadcastMessage(msg_PhysicalBoardStatus, StatusPayload(4));
+        BroadcastMessage(msg_PhysicalBoardStatus, StatusPayload(kRecordNotResponding));
         mCurrentCommand = nullptr;
         if (mStalledCommand)
             delete current;

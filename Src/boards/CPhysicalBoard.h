@@ -75,7 +75,8 @@ public:
     virtual void BoardErrorSound(int sound) { BoardSound(sound); }
     virtual CBoardIdentifier GetBoardIdentifier() = 0;
     virtual void BoardMessage(long message, void* param) = 0;
-    virtual void SetBoardDataWithName(char* name, int a, int b, int c, int d, int e, int f) = 0;
+    virtual void SetBoardDataWithName(char* name, int yMax, int xMin, int yMin, int xMax, int physicalWidth,
+                                      int physicalHeight) = 0;
     virtual void SetBoardStatus(EBoardStatus status);
     virtual bool HandleAsyncResponse(UInt16 /*code*/, unsigned char* /*data*/, int /*length*/) { return false; }
     virtual void CheckAutoPen() {}
@@ -147,7 +148,9 @@ private:
     bool mStopping = false;
     std::atomic<SInt32> mRawOriginX{0};
     std::atomic<SInt32> mRawOriginY{0};
-    std::atomic<SInt32> mPenState{0};
+    // Where the pen is: lifted, drawing a stroke, or pressing one of the board's buttons.
+    enum EPenState : SInt32 { kPenLifted = 0, kPenDrawing = 1, kPenOnButton = 2 };
+    std::atomic<SInt32> mPenState{kPenLifted};
     std::atomic<UInt32> mReleaseDeadline{0};
     CPenPosition mHeldPosition;  // input thread only
     std::atomic<bool> mRawCoordinates{false};

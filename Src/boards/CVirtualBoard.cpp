@@ -14,15 +14,9 @@ namespace {
 constexpr MessageT kCmdToggleProjector = 1504;
 constexpr MessageT kMsgWakeBoard = 2822;
 
-// The board status a record reports when it adopts a board, and when its
-// board goes away.
-constexpr int kRecordWorking = 2;
-constexpr int kRecordBoardRemoved = 3;
-
 ABoardRecordHost sStandIn;
 ABoardRecordHost* sHost = nullptr;
 
-void* StatusPayload(int value) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(value)); }
 int NumberOf(void* parameter) { return int(reinterpret_cast<std::intptr_t>(parameter)); }
 
 bool IsRelayed(MessageT message) {

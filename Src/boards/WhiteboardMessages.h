@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ToolboxTypes.h"
+#include "ViewMessages.h"
 
 // A pen sample while a projector calibration collects points: the CPenPosition*.
 constexpr MessageT msg_CalibrationPenPosition = 2300;
@@ -11,7 +12,7 @@ constexpr MessageT msg_CalibrationPenPosition = 2300;
 constexpr MessageT msg_WhiteboardButtonBlocked = 2301;
 // Board buttons as tool messages; no payload.
 constexpr MessageT msg_SnapshotTool = FourCC("SnpB");
-constexpr MessageT msg_EraseAllTool = FourCC("EAlB");
+constexpr MessageT msg_EraseAllTool = kTool_EraseAll;
 
 // A request to every configured board.
 constexpr MessageT msg_WakeBoard = 2822;

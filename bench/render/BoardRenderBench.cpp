@@ -7,7 +7,7 @@
 #include <cmath>
 #include <memory>
 
-#include "../../tests/platform/powerplant/panes/PaneTestSupport.h"
+#include "../../tests/support/PaneTestSupport.h"
 #include "CBoardView.h"
 #include "CPenList.h"
 #include "LGWorld.h"

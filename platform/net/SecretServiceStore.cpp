@@ -6,11 +6,14 @@
 #include <memory>
 
 #include "Diagnostics.h"
+#include "ProductIdentity.h"
 
 namespace {
 
+// "<application id>.ServerPassword", fixed at the first use.
 const SecretSchema* PasswordSchema() {
-    static const SecretSchema schema = {"org.corvane.Corvane.ServerPassword",
+    static const std::string name = ProductIdentity::Get().mAppID + ".ServerPassword";
+    static const SecretSchema schema = {name.c_str(),
                                         SECRET_SCHEMA_NONE,
                                         {{"server", SECRET_SCHEMA_ATTRIBUTE_STRING},
                                          {"user", SECRET_SCHEMA_ATTRIBUTE_STRING},
@@ -69,7 +72,7 @@ bool SecretServiceStore::IsServiceRunning() {
 
 bool SecretServiceStore::Store(const std::string& server, const std::string& user, const std::string& password) {
     GError* error = nullptr;
-    std::string label = "Corvane: " + user + "@" + server;
+    std::string label = ProductIdentity::Get().mName + ": " + user + "@" + server;
     secret_password_store_sync(PasswordSchema(), SECRET_COLLECTION_DEFAULT, label.c_str(), password.c_str(), nullptr,
                                &error, "server", server.c_str(), "user", user.c_str(), "protocol", "ftp", nullptr);
     return Report(error, "storing a password");

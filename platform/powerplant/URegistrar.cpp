@@ -43,6 +43,8 @@ void URegistrar::RegisterFrameworkClasses() {
     TRegistrar<LView>::Register(FourCC("view"));
     TRegistrar<LPushButton>::Register(FourCC("pbut"));
     TRegistrar<LCheckBox>::Register(FourCC("cbox"));
+    TRegistrar<LRadioButton>::Register(FourCC("rdbt"));
+    TRegistrar<LBevelButton>::Register(FourCC("bbut"));
     TRegistrar<LProgressBar>::Register();
     TRegistrar<LEditText>::Register(FourCC("etxt"));
     TRegistrar<LPopupButton>::Register(FourCC("popb"));

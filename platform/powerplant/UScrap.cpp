@@ -10,20 +10,29 @@
 
 #include "Diagnostics.h"
 #include "MacRoman.h"
+#include "ProductIdentity.h"
 
 namespace {
 
 struct FlavorRow {
     ScrapFlavorType type;
-    const char* mime;
+    const char* mime;  // nullptr: one of the program's own, see OwnMimeType
 };
 
 // 'TEXT' is converted between Mac OS Roman and UTF-8 at this boundary; the others travel as they are.
 constexpr FlavorRow kFlavors[] = {
     {FourCC("TEXT"), "text/plain"},
     {FourCC("PICT"), "image/x-pict"},
-    {FourCC("Tvox"), "application/x-corvane-tvox"},
+    {FourCC("Tvox"), nullptr},
 };
+
+// The program's own flavours travel as "application/x-<key>-tvox", other unknown
+// ones as "application/x-<key>-flavor-<hex code>".
+std::string OwnMimeType(const std::string& suffix) {
+    return "application/x-" + ProductIdentity::Get().mKey + "-" + suffix;
+}
+
+std::string RowMimeType(const FlavorRow& row) { return row.mime != nullptr ? row.mime : OwnMimeType("tvox"); }
 
 class ScrapMimeData;
 
@@ -118,19 +127,23 @@ ScrapMimeData* OursIfCurrent(ScrapRef inScrap) {
 
 std::string UScrap::MimeTypeOf(ScrapFlavorType inType) {
     for (const FlavorRow& row : kFlavors) {
-        if (row.type == inType) return row.mime;
+        if (row.type == inType) return RowMimeType(row);
     }
-    char name[64];
-    std::snprintf(name, sizeof name, "application/x-corvane-flavor-%08x", unsigned(inType));
-    return name;
+    char code[16];
+    std::snprintf(code, sizeof code, "%08x", unsigned(inType));
+    return OwnMimeType(std::string("flavor-") + code);
 }
 
 ScrapFlavorType UScrap::FlavorOf(const std::string& inMimeType) {
     for (const FlavorRow& row : kFlavors) {
-        if (inMimeType == row.mime) return row.type;
+        if (inMimeType == RowMimeType(row)) return row.type;
     }
+    const std::string prefix = OwnMimeType("flavor-");
     unsigned type = 0;
-    if (std::sscanf(inMimeType.c_str(), "application/x-corvane-flavor-%08x", &type) == 1) return ScrapFlavorType(type);
+    if (inMimeType.compare(0, prefix.size(), prefix) == 0 &&
+        std::sscanf(inMimeType.c_str() + prefix.size(), "%08x", &type) == 1) {
+        return ScrapFlavorType(type);
+    }
     if (inMimeType == "text/plain;charset=utf-8") return FourCC("TEXT");
     return 0;
 }

@@ -13,14 +13,15 @@
 #include <mutex>
 
 #include "BigEndian.h"
+#include "ProductIdentity.h"
 #include "TextUtils.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kTypeAttribute = "user.corvane.type";
-constexpr const char* kCreatorAttribute = "user.corvane.creator";
+// "user.<key>.type" and "user.<key>.creator".
+std::string CodeAttribute(const char* code) { return "user." + ProductIdentity::Get().mKey + "." + code; }
 
 OSErr FromErrno(int error) {
     switch (error) {
@@ -39,33 +40,35 @@ OSErr FromErrno(int error) {
     }
 }
 
-OSType ReadCode(const std::string& path, const char* attribute) {
+OSType ReadCode(const std::string& path, const char* code) {
     UInt8 bytes[4];
-    ssize_t n = ::getxattr(path.c_str(), attribute, bytes, sizeof bytes);
+    ssize_t n = ::getxattr(path.c_str(), CodeAttribute(code).c_str(), bytes, sizeof bytes);
     return n == 4 ? BigEndian::Read32(bytes) : kUnknownFileType;
 }
 
-void WriteCode(const std::string& path, const char* attribute, OSType code) {
+void WriteCode(const std::string& path, const char* code, OSType value) {
     UInt8 bytes[4];
-    BigEndian::Write32(bytes, code);
-    ::setxattr(path.c_str(), attribute, bytes, sizeof bytes, 0);  // no attribute support is no error
+    BigEndian::Write32(bytes, value);
+    ::setxattr(path.c_str(), CodeAttribute(code).c_str(), bytes, sizeof bytes, 0);  // no attribute support is no error
 }
 
 std::mutex gFolderMutex;
 std::map<OSType, std::string> gSpecialFolders;
 
 std::string DefaultFolder(OSType folderType) {
+    const std::string& name = ProductIdentity::Get().mName;
+    if (name.empty()) return {};
     if (folderType == kPreferencesFolderType) {
         const char* config = std::getenv("XDG_CONFIG_HOME");
-        if (config != nullptr && config[0] == '/') return std::string(config) + "/Corvane";
+        if (config != nullptr && config[0] == '/') return std::string(config) + "/" + name;
         const char* home = std::getenv("HOME");
-        return home == nullptr ? std::string() : std::string(home) + "/.config/Corvane";
+        return home == nullptr ? std::string() : std::string(home) + "/.config/" + name;
     }
     if (folderType == kTemporaryFolderType) {
         const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        if (runtime != nullptr && runtime[0] == '/') return std::string(runtime) + "/Corvane";
+        if (runtime != nullptr && runtime[0] == '/') return std::string(runtime) + "/" + name;
         std::error_code ec;
-        return (fs::temp_directory_path(ec) / ("Corvane-" + std::to_string(::getuid()))).string();
+        return (fs::temp_directory_path(ec) / (name + "-" + std::to_string(::getuid()))).string();
     }
     return {};
 }
@@ -86,8 +89,8 @@ OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, SInt16 /*sc
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return FromErrno(errno);
     ::close(fd);
-    WriteCode(path, kTypeAttribute, fileType);
-    WriteCode(path, kCreatorAttribute, creator);
+    WriteCode(path, "type", fileType);
+    WriteCode(path, "creator", creator);
     return noErr;
 }
 
@@ -116,8 +119,8 @@ OSErr FSpGetFInfo(const FSSpec* spec, FInfo* outInfo) {
     struct stat info {};
     if (path.empty()) return dirNFErr;
     if (::lstat(path.c_str(), &info) != 0) return FromErrno(errno);
-    outInfo->fdType = ReadCode(path, kTypeAttribute);
-    outInfo->fdCreator = ReadCode(path, kCreatorAttribute);
+    outInfo->fdType = ReadCode(path, "type");
+    outInfo->fdCreator = ReadCode(path, "creator");
     return noErr;
 }
 
@@ -126,8 +129,8 @@ OSErr FSpSetFInfo(const FSSpec* spec, const FInfo* info) {
     struct stat st {};
     if (path.empty()) return dirNFErr;
     if (::lstat(path.c_str(), &st) != 0) return FromErrno(errno);
-    WriteCode(path, kTypeAttribute, info->fdType);
-    WriteCode(path, kCreatorAttribute, info->fdCreator);
+    WriteCode(path, "type", info->fdType);
+    WriteCode(path, "creator", info->fdCreator);
     return noErr;
 }
 

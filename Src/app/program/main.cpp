@@ -20,6 +20,7 @@
 #include "CCorvaneDocApp.h"
 #include "CDesktopSession.h"
 #include "CSplashHandler.h"
+#include "CorvaneIdentity.h"
 #include "EventPump.h"
 #include "Files.h"
 #include "LDocument.h"
@@ -50,9 +51,10 @@ void QuitOnStopSignals(CCorvaneDocApp& app, QTimer& watch) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ProductIdentity::Set(kCorvaneIdentity);
     QApplication qt(argc, argv);
-    QApplication::setApplicationName("Corvane");
-    QApplication::setDesktopFileName("org.corvane.Corvane");
+    QApplication::setApplicationName(QString::fromStdString(kCorvaneIdentity.mName));
+    QApplication::setDesktopFileName(QString::fromStdString(kCorvaneIdentity.mAppID));
     QApplication::setWindowIcon(
         QIcon::fromTheme("corvane", QIcon(QString::fromStdString(ResourceStore::GetRoot() + "/desktop/corvane.png"))));
 

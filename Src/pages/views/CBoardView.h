@@ -9,6 +9,7 @@
 #include "CBoardImage.h"
 #include "CDrawBoardView.h"
 #include "CPenListListener.h"
+#include "ViewMessages.h"
 
 class AViewDocument;
 class ASnapDocument;
@@ -71,7 +72,7 @@ public:
     SPoint32 mSavedScrollUnit{1, 1};
     CBoardImage mBoardImage;
     SPoint32 mZoomAnchor{0, 0};
-    OSType mTool = FourCC("ArrB");
+    OSType mTool = kTool_Arrow;
     LPane* mTitlePane = nullptr;
     AViewDocument* mOwnerDoc = nullptr;
 

@@ -63,21 +63,21 @@ AAnnotationServices* Get() { return gAnnotationServices; }
 
 SInt32 CBoardViewAnnotation::PenKindOfTool(OSType inTool) {
     switch (inTool) {
-        case FourCC("BluB"):
+        case kTool_BluePen:
             return msg_BluePen;
-        case FourCC("GrnB"):
+        case kTool_GreenPen:
             return msg_GreenPen;
-        case FourCC("BlkB"):
+        case kTool_BlackPen:
             return msg_BlackPen;
-        case FourCC("RedB"):
+        case kTool_RedPen:
             return msg_RedPen;
-        case FourCC("LgEB"):
+        case kTool_LargeEraser:
             return kPenKind_LargeViewEraser;
-        case FourCC("SmEB"):
+        case kTool_SmallEraser:
             return kPenKind_SmallViewEraser;
-        case FourCC("CusB"):
+        case kTool_CustomPen:
             return msg_CustomColorPen;
-        case FourCC("HilB"):
+        case kTool_Highlighter:
             return msg_HighlighterPen;
         default:
             return msg_BlackPen;
@@ -148,25 +148,25 @@ void CBoardViewAnnotation::ClickSelf(const SMouseDownEvent& inMouseDown) {
         HandleSpotlightClick(inMouseDown);
     } else {
         switch (mView->mTool) {
-            case FourCC("ArrB"):
-            case FourCC("EAlB"):
+            case kTool_Arrow:
+            case kTool_EraseAll:
                 HandleArrowClick(inMouseDown);
                 break;
-            case FourCC("BlkB"):
-            case FourCC("BluB"):
-            case FourCC("CusB"):
-            case FourCC("GrnB"):
-            case FourCC("HilB"):
-            case FourCC("LgEB"):
-            case FourCC("RedB"):
-            case FourCC("SmEB"):
+            case kTool_BlackPen:
+            case kTool_BluePen:
+            case kTool_CustomPen:
+            case kTool_GreenPen:
+            case kTool_Highlighter:
+            case kTool_LargeEraser:
+            case kTool_RedPen:
+            case kTool_SmallEraser:
                 HandlePenOrEraserClick(inMouseDown);
                 break;
-            case FourCC("CirB"):
-            case FourCC("LinB"):
-            case FourCC("PolB"):
-            case FourCC("SquB"):
-            case FourCC("TexB"):
+            case kTool_Circle:
+            case kTool_Line:
+            case kTool_Polygon:
+            case kTool_Square:
+            case kTool_Text:
                 SnapServices::Beep();  // shapes and text are not drawn
                 break;
             default:
@@ -223,28 +223,28 @@ SInt16 CBoardViewAnnotation::CursorFor(Point inLocal) {
         return (UEventPump::GetModifiers() & optionKey) != 0 ? 1101 : 1100;
     }
     switch (mView->mTool) {
-        case FourCC("RedB"):
+        case kTool_RedPen:
             return -1003;
-        case FourCC("BlkB"):
+        case kTool_BlackPen:
             return -1004;
-        case FourCC("GrnB"):
+        case kTool_GreenPen:
             return -1005;
-        case FourCC("BluB"):
+        case kTool_BluePen:
             return -1006;
-        case FourCC("SmEB"):
+        case kTool_SmallEraser:
             return -1007;
-        case FourCC("LgEB"):
+        case kTool_LargeEraser:
             return -1008;
-        case FourCC("CusB"):
+        case kTool_CustomPen:
             return -1011;
-        case FourCC("HilB"):
+        case kTool_Highlighter:
             return -1012;
-        case FourCC("CirB"):
-        case FourCC("LinB"):
-        case FourCC("PolB"):
-        case FourCC("SquB"):
+        case kTool_Circle:
+        case kTool_Line:
+        case kTool_Polygon:
+        case kTool_Square:
             return 2;
-        case FourCC("TexB"):
+        case kTool_Text:
             return 1;
         default:
             return 0;
@@ -393,7 +393,7 @@ void CBoardViewAnnotation::DrawStroke(const SMouseDownEvent& inMouseDown, SInt32
         double lastH = h, lastV = v;
         while (mMouse->StillDown()) {
             if (!eraser && gAnnotationServices != nullptr && gAnnotationServices->IsRemoteErasing()) {
-                mView->mTool = FourCC("LgEB");
+                mView->mTool = kTool_LargeEraser;
                 outRestart = true;
                 tracking.Release();
                 break;

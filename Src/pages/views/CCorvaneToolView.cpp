@@ -8,6 +8,7 @@
 #include "LMoreControls.h"
 #include "SnapMessages.h"
 #include "SnapServices.h"
+#include "ViewMessages.h"
 #include "ViewServices.h"
 
 namespace {
@@ -18,28 +19,29 @@ constexpr PaneIDT kProjectorButton = PaneIDT(cmd_ToggleProjector);
 constexpr PaneIDT kSnapshotButton = FourCC("SnpB");
 
 constexpr std::array<PaneIDT, 13> kAnnotationTools{
-    FourCC("ArrB"), FourCC("RedB"), FourCC("GrnB"), FourCC("BluB"), FourCC("BlkB"), FourCC("CusB"), FourCC("HilB"),
-    FourCC("SmEB"), FourCC("LgEB"), FourCC("ThnB"), FourCC("MedB"), FourCC("FatB"), FourCC("Prin")};
+    kTool_Arrow,     kTool_RedPen,      kTool_GreenPen,    kTool_BluePen,     kTool_BlackPen,
+    kTool_CustomPen, kTool_Highlighter, kTool_SmallEraser, kTool_LargeEraser, FourCC("ThnB"),
+    FourCC("MedB"),  FourCC("FatB"),    FourCC("Prin")};
 
 // The button that shows a pen kind of the board; 0 for the view erasers and anything else.
 PaneIDT ButtonOfPenKind(SInt32 inKind) {
     switch (inKind) {
         case 2000:
-            return FourCC("BluB");
+            return kTool_BluePen;
         case 2001:
-            return FourCC("GrnB");
+            return kTool_GreenPen;
         case 2002:
-            return FourCC("BlkB");
+            return kTool_BlackPen;
         case 2003:
-            return FourCC("RedB");
+            return kTool_RedPen;
         case 2004:
-            return FourCC("LgEB");
+            return kTool_LargeEraser;
         case 2005:
-            return FourCC("SmEB");
+            return kTool_SmallEraser;
         case 2009:
-            return FourCC("CusB");
+            return kTool_CustomPen;
         case 2010:
-            return FourCC("HilB");
+            return kTool_Highlighter;
         default:
             return 0;
     }
@@ -149,12 +151,12 @@ void CCorvaneToolView::MakeDocListen(ASnapDocument* inDoc, PaneIDT inPaneID, boo
 }
 
 void CCorvaneToolView::SetAnnotationArrow() {
-    if (LPane* arrow = FindPaneByID(FourCC("ArrB"))) arrow->SetValue(1);
+    if (LPane* arrow = FindPaneByID(kTool_Arrow)) arrow->SetValue(1);
 }
 
 void CCorvaneToolView::EnableErasers(bool inEnable) {
-    EnableControl(FindPaneByID(FourCC("SmEB")), inEnable);
-    EnableControl(FindPaneByID(FourCC("LgEB")), inEnable);
+    EnableControl(FindPaneByID(kTool_SmallEraser), inEnable);
+    EnableControl(FindPaneByID(kTool_LargeEraser), inEnable);
 }
 
 OSType CCorvaneToolView::GetPenLineType() {

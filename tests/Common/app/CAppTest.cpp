@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <new>
 
-#include "../documents/DocumentTestSupport.h"
+#include "../../support/DocumentTestSupport.h"
 #include "AlertSink.h"
 #include "CApp.h"
 #include "CErr.h"

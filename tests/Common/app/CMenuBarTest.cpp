@@ -1,7 +1,7 @@
 // Command keys that need Shift: a menu bar read from a compiled resource.
 #include <gtest/gtest.h>
 
-#include "../documents/DocumentTestSupport.h"
+#include "../../support/DocumentTestSupport.h"
 #include "CMenuBar.h"
 #include "UReanimator.h"
 #include "ViewResourceWriter.h"

@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "../documents/DocumentTestSupport.h"
+#include "../../support/DocumentTestSupport.h"
 #include "CPreferences.h"
 #include "Diagnostics.h"
 #include "LStream.h"

@@ -2,7 +2,7 @@
 // click, the wait at the end of start-up, Shift, and the texts it shows.
 #include <gtest/gtest.h>
 
-#include "../documents/DocumentTestSupport.h"
+#include "../../support/DocumentTestSupport.h"
 #include "CCursorUtil.h"
 #include "CSplashHandler.h"
 #include "LException.h"

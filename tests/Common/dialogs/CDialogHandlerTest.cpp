@@ -8,7 +8,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-#include "../documents/DocumentTestSupport.h"
+#include "../../support/DocumentTestSupport.h"
 #include "CDialog.h"
 #include "CDialogHandler.h"
 #include "CDialogLocation.h"

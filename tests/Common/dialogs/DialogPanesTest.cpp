@@ -1,7 +1,7 @@
 // The number field of the dialogs: its two-decimal text and what it reads back.
 #include <gtest/gtest.h>
 
-#include "../documents/DocumentTestSupport.h"
+#include "../../support/DocumentTestSupport.h"
 #include "CFloatEditText.h"
 
 TEST(FloatEditText, ShowsTwoDecimalsAndReadsTheLeadingNumber) {

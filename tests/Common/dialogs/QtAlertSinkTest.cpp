@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "../documents/DocumentTestSupport.h"
+#include "../../support/DocumentTestSupport.h"
 #include "CErr.h"
 #include "MainThreadCall.h"
 #include "QtAlertSink.h"

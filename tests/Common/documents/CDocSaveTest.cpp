@@ -6,9 +6,9 @@
 
 #include <random>
 
+#include "../../support/DocumentTestSupport.h"
 #include "AlertSink.h"
 #include "CException.h"
-#include "DocumentTestSupport.h"
 #include "LDocApplication.h"
 #include "Ticks.h"
 

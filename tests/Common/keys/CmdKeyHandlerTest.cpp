@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <vector>
 
-#include "../views/ViewTestSupport.h"
+#include "../../support/ViewTestSupport.h"
 #include "CCmdDisplayPane.h"
 #include "CCmdKeyHandler.h"
 #include "EventPump.h"

@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "../views/ViewTestSupport.h"
+#include "../../support/ViewTestSupport.h"
 #include "CBorderAttachment.h"
 #include "CColorEraseAttachment.h"
 #include "CPicture.h"

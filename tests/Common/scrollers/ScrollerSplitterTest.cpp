@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "../views/ViewTestSupport.h"
+#include "../../support/ViewTestSupport.h"
 #include "CFocusBorder.h"
 #include "CScrollerView.h"
 #include "CSplitterBar.h"

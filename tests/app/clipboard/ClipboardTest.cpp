@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../document/DocumentTestSupport.h"
-#include "../startup/AppTestSupport.h"
+#include "../../support/AppTestSupport.h"
+#include "../../support/CorvaneDocTestSupport.h"
 #include "CCorvaneDoc.h"
 #include "CCorvaneDocApp.h"
 #include "CCorvaneScrap.h"

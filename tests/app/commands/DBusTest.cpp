@@ -5,9 +5,9 @@
 #include <QDBusPendingCall>
 #include <QElapsedTimer>
 
-#include "../document/DocumentTestSupport.h"
-#include "../startup/AppTestSupport.h"
-#include "../startup/PrivateBus.h"
+#include "../../support/AppTestSupport.h"
+#include "../../support/CorvaneDocTestSupport.h"
+#include "../../support/PrivateBus.h"
 #include "CCorvaneDBusAdaptor.h"
 #include "CCorvaneDoc.h"
 #include "CPenList.h"

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "../document/DocumentTestSupport.h"
-#include "DocumentCommandFixture.h"
+#include "../../support/CorvaneDocTestSupport.h"
 #include "BoardMessages.h"
-#include "CBoardView.h"
 #include "BoardRequestMessages.h"
+#include "CBoardView.h"
 #include "CCorvaneCommandDoc.h"
 #include "CCorvaneWindow.h"
 #include "CPenList.h"
 #include "CWhiteboard.h"
+#include "DocumentCommandFixture.h"
 #include "FakeProjector.h"
 #include "SnapMessages.h"
 #include "UFrontProcess.h"

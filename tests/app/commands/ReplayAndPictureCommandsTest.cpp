@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "../../platform/quickdraw/QuickDrawTestSupport.h"
-#include "../document/DocumentTestSupport.h"
+#include "../../support/CorvaneDocTestSupport.h"
+#include "../../support/QuickDrawTestSupport.h"
 #include "CCorvaneCommandDoc.h"
 #include "CCorvaneSettings.h"
 #include "CCorvaneSounds.h"

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QImage>
 
-#include "../startup/AppTestSupport.h"
+#include "../../support/AppTestSupport.h"
 #include "AppCommands.h"
 #include "CAnnotateStrokeAction.h"
 #include "CBoardComboView.h"

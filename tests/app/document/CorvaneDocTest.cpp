@@ -3,7 +3,8 @@
 // under the fake clock.
 #include <sys/xattr.h>
 
-#include "../../Common/documents/DocumentTestSupport.h"
+#include "../../support/CorvaneDocTestSupport.h"
+#include "../../support/DocumentTestSupport.h"
 #include "AlertSink.h"
 #include "CCorvaneDoc.h"
 #include "CCorvaneSettings.h"
@@ -13,7 +14,6 @@
 #include "CWindow.h"
 #include "DisplayList.h"
 #include "DocumentMessages.h"
-#include "DocumentTestSupport.h"
 #include "ResourceStore.h"
 #include "Ticks.h"
 #include "UFrontProcess.h"

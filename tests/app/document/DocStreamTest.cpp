@@ -8,10 +8,10 @@
 #include <iterator>
 #include <string>
 
+#include "../../support/CorvaneDocTestSupport.h"
 #include "CCorvaneDocStream.h"
 #include "CException.h"
 #include "DocumentMessages.h"
-#include "DocumentTestSupport.h"
 #include "LException.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "../../support/CorvaneDocTestSupport.h"
 #include "DocumentMessages.h"
-#include "DocumentTestSupport.h"
 #include "LException.h"
 #include "Ticks.h"
 

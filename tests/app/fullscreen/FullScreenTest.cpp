@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "../commands/FakeProjector.h"
-#include "../document/DocumentTestSupport.h"
+#include "../../support/CorvaneDocTestSupport.h"
 #include "../commands/DocumentCommandFixture.h"
+#include "../commands/FakeProjector.h"
 #include "CBoardView.h"
 #include "CCorvaneCommandDoc.h"
 #include "CCorvaneSettings.h"

@@ -1,7 +1,7 @@
 // The application's own texts in the menus it is started with.
 #include <gtest/gtest.h>
 
-#include "../startup/AppTestSupport.h"
+#include "../../support/AppTestSupport.h"
 #include "FrameworkMessages.h"
 #include "LMenuBar.h"
 #include "MacRoman.h"

@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "../startup/AppTestSupport.h"
+#include "../../support/AppTestSupport.h"
 #include "AlertSink.h"
 #include "CDesktopSession.h"
 

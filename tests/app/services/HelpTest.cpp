@@ -8,11 +8,11 @@
 #include <set>
 #include <sstream>
 
+#include "../../support/ServicesTestSupport.h"
 #include "CApp.h"
 #include "CCorvaneHelp.h"
 #include "CCorvaneSounds.h"
 #include "CCursorUtil.h"
-#include "ServicesTestSupport.h"
 #include "TextUtils.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QImage>
 
-#include "../../platform/quickdraw/QuickDrawTestSupport.h"
+#include "../../support/QuickDrawTestSupport.h"
 #include "CBoardStatusView.h"
 #include "Icons.h"
 #include "ResourceStore.h"

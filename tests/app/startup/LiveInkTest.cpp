@@ -2,8 +2,8 @@
 
 #include <chrono>
 
+#include "../../support/AppTestSupport.h"
 #include "../../tools/touchboard-sim/TouchBoardSimProcess.h"
-#include "AppTestSupport.h"
 #include "CBoardView.h"
 #include "CCarbonXSerialPort.h"
 #include "CCorvaneDoc.h"

@@ -8,9 +8,9 @@
 #include <QElapsedTimer>
 #include <vector>
 
-#include "AppTestSupport.h"
+#include "../../support/AppTestSupport.h"
+#include "../../support/PrivateBus.h"
 #include "CLogindSleepWatcher.h"
-#include "PrivateBus.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "AppTestSupport.h"
+#include "../../support/AppTestSupport.h"
 #include "CBoardStatusNotifier.h"
 #include "CBoardView.h"
 #include "CCorvaneDoc.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "QuickDrawTestSupport.h"
+#include "../../support/QuickDrawTestSupport.h"
 
 using QDTest::ImagePort;
 using QDTest::R;

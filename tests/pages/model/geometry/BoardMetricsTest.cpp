@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "../support/PageTestSupport.h"
+#include "../../../support/PageTestSupport.h"
 #include "CBoardMetrics.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "../support/PageTestSupport.h"
+#include "../../../support/PageTestSupport.h"
 #include "CPenList.h"
 #include "LException.h"
 #include "Ticks.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "../../../platform/quickdraw/QuickDrawTestSupport.h"
-#include "../support/PageTestSupport.h"
+#include "../../../support/PageTestSupport.h"
+#include "../../../support/QuickDrawTestSupport.h"
 #include "CPicRef.h"
 #include "QDPort.h"
 

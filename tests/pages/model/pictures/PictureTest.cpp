@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "../support/PageTestSupport.h"
+#include "../../../support/PageTestSupport.h"
 #include "CPicRef.h"
 #include "LHandleStream.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../support/PageTestSupport.h"
+#include "../../../support/PageTestSupport.h"
 #include "CPenList.h"
 #include "CPenListGroup.h"
 #include "LException.h"

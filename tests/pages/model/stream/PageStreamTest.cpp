@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "../support/PageTestSupport.h"
+#include "../../../support/PageTestSupport.h"
 #include "CPenList.h"
 #include "LException.h"
 

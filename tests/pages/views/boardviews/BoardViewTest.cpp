@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "../../model/render/RenderTestSupport.h"
+#include "../../../support/BoardViewTestSupport.h"
+#include "../../../support/RenderTestSupport.h"
 #include "ResourceStore.h"
 #include "SnapMessages.h"
 #include "ViewMessages.h"
-#include "ViewTestSupport.h"
 
 namespace {
 

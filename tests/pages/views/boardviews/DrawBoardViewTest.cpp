@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../../../platform/powerplant/panes/PaneTestSupport.h"
+#include "../../../support/PaneTestSupport.h"
 #include "CDrawBoardView.h"
 
 namespace {

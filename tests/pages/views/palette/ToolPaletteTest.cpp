@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "../../../Common/views/ViewTestSupport.h"
-#include "../snapshots/SnapTestSupport.h"
+#include "../../../support/SnapTestSupport.h"
+#include "../../../support/ViewTestSupport.h"
 #include "CCorvaneToolView.h"
 #include "LControl.h"
 #include "LMoreControls.h"

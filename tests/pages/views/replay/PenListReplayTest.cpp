@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../boardviews/ViewFakes.h"
+#include "../../../support/ViewFakes.h"
 #include "CPenListReplay.h"
 #include "FrameworkMessages.h"
 #include "Ticks.h"

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "../../../support/SnapViewTestSupport.h"
 #include "CBoardComboView.h"
 #include "CBoardStatusView.h"
 #include "CScrollerView.h"
@@ -11,7 +12,6 @@
 #include "LHandleStream.h"
 #include "LStaticText.h"
 #include "ResourceStore.h"
-#include "SnapViewSupport.h"
 
 namespace {
 

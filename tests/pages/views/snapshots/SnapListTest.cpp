@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QUrl>
 
+#include "../../../support/SnapViewTestSupport.h"
 #include "CBoardImage.h"
 #include "CSnapGroup.h"
 #include "EventPump.h"
@@ -12,7 +13,6 @@
 #include "LWindow.h"
 #include "LWindowWidget.h"
 #include "ResourceStore.h"
-#include "SnapViewSupport.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "PaneTestSupport.h"
+#include "../../../support/PaneTestSupport.h"
 
 namespace {
 

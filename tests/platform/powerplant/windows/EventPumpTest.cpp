@@ -3,13 +3,13 @@
 #include <QElapsedTimer>
 #include <stdexcept>
 
+#include "../../../support/WindowTestSupport.h"
 #include "EventPump.h"
 #include "LApplication.h"
 #include "LException.h"
 #include "LPeriodical.h"
 #include "MainThreadCall.h"
 #include "Ticks.h"
-#include "WindowTestSupport.h"
 
 namespace {
 
