@@ -2,7 +2,7 @@
 // keyboard focus handed on into the panel shown when a tab group is linked.
 #include <gtest/gtest.h>
 
-#include "../views/ViewTestSupport.h"
+#include "../../support/ViewTestSupport.h"
 #include "CMultiPanelView.h"
 #include "LTabGroup.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../startup/AppTestSupport.h"
+#include "../../support/AppTestSupport.h"
 #include "CObjectColumn.h"
 #include "LApplication.h"
 #include "LControl.h"

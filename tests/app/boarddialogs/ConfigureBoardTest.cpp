@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "../startup/AppTestSupport.h"
+#include "../../support/AppTestSupport.h"
 #include "BoardDialogSupport.h"
 #include "CBoardSelectDialog.h"
 #include "CPhysicalBoard.h"
