@@ -62,7 +62,8 @@ void CAlignMeter::CalcBounds(Rect& frame, int direction) {
         FontInfo info;
         GetFontInfo(&info);
         if (below) {
-            mNumber = Rect{SInt16(centre + 3), mGauge.left, SInt16(centre + 3 + info.ascent + info.descent), mGauge.right};
+            mNumber =
+                Rect{SInt16(centre + 3), mGauge.left, SInt16(centre + 3 + info.ascent + info.descent), mGauge.right};
             mOuter.bottom = SInt16(mNumber.bottom + info.leading);
         } else {
             const SInt16 textWidth = StringWidth(LStr255("-99"));

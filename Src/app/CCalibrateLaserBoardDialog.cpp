@@ -37,9 +37,9 @@ void CCalibrateLaserBoardDialog::SetBoard(CLaserBoard* board) {
 void CCalibrateLaserBoardDialog::ListenToMessage(MessageT message, void* parameter) {
     if (message == msg_BroadcasterDied && mBoard && parameter == static_cast<LBroadcaster*>(mBoard)) {
         mBoard = nullptr;
-        if (auto* view = dynamic_cast<CLaserAlignView*>(FindPaneByID(CLaserAlignView::class_ID))) view->SetBoard(nullptr);
+        if (auto* view = dynamic_cast<CLaserAlignView*>(FindPaneByID(CLaserAlignView::class_ID)))
+            view->SetBoard(nullptr);
         return;
     }
     CDialog::ListenToMessage(message, parameter);
 }
-

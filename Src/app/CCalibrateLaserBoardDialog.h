@@ -26,4 +26,3 @@ public:
 private:
     CLaserBoard* mBoard = nullptr;
 };
-

@@ -132,7 +132,8 @@ void CLaserAlignView::SpendTime(const EventRecord&) {
     if (!mBoard || mBoard->GetReadingCount() == mLastReadingCount) return;
     mLastReadingCount = mBoard->GetReadingCount();
     if (mBoard->FlatnessValid())
-        AdjustMeter(kFlatnessPane, 0, kFlatnessMeter, mBoard->GetFlatness(), 0, kFlatnessArrowLeft, kFlatnessArrowRight);
+        AdjustMeter(kFlatnessPane, 0, kFlatnessMeter, mBoard->GetFlatness(), 0, kFlatnessArrowLeft,
+                    kFlatnessArrowRight);
     if (mBoard->IdealHeightsValid() && mBoard->ActualHeightsValid()) {
         static constexpr PaneIDT kScrewPanes[4][2] = {{3, 5}, {4, 6}, {8, 10}, {9, 11}};
         for (int k = 0; k < 4; ++k)
@@ -204,10 +205,10 @@ void CLaserAlignView::AdjustSizes() {
     SDimension16 view{};
     GetFrameSize(view);
     const double margin = mBoardFrame.v;
-    const bool wider = double(view.width) / std::max<SInt16>(view.height, 1) >
-                       double(mBoardFrame.width) / mBoardFrame.height;
-    const double scale = std::max(0.05, wider ? (view.height - 2 * margin) / mBoardFrame.height
-                                              : (view.width - 2 * margin) / mBoardFrame.width);
+    const bool wider =
+        double(view.width) / std::max<SInt16>(view.height, 1) > double(mBoardFrame.width) / mBoardFrame.height;
+    const double scale = std::max(
+        0.05, wider ? (view.height - 2 * margin) / mBoardFrame.height : (view.width - 2 * margin) / mBoardFrame.width);
     const SInt32 boardWidth = SInt32(mBoardFrame.width * scale);
     const SInt32 boardHeight = SInt32(mBoardFrame.height * scale);
     const SInt32 boardH = (view.width - boardWidth) / 2;
@@ -220,7 +221,8 @@ void CLaserAlignView::AdjustSizes() {
         // The zoomed scanner fills the view, keeping its proportions.
         const SRecorded& r = *std::find_if(mRecorded.begin(), mRecorded.end(), [&](auto& x) { return x.id == zoomed; });
         const double fit = std::min((view.width - 2 * margin) / std::max<SInt16>(r.width, 1),
-                                    (view.height - 2 * margin) / std::max<SInt16>(r.height, 1)) * 0.6;
+                                    (view.height - 2 * margin) / std::max<SInt16>(r.height, 1)) *
+                           0.6;
         const SInt16 w = SInt16(r.width * fit), h = SInt16(r.height * fit);
         picture.left = SInt16((view.width - w) / 2);
         picture.top = SInt16((view.height - h) / 2);
@@ -244,10 +246,18 @@ void CLaserAlignView::AdjustSizes() {
             } else if (r.id == 5 || r.id == 6 || r.id == 10 || r.id == 11) {
                 width = r.width, height = r.height;
                 SInt32 ph = 0, pv = 0;
-                if (r.id == 5) ph = picture.right - sScrewOffset_LeftUpper.horizontal, pv = picture.top + sScrewOffset_LeftUpper.vertical;
-                if (r.id == 6) ph = picture.left + sScrewOffset_LeftLower.horizontal, pv = picture.bottom - sScrewOffset_LeftLower.vertical;
-                if (r.id == 10) ph = picture.left + sScrewOffset_RightUpper.horizontal, pv = picture.top + sScrewOffset_RightUpper.vertical;
-                if (r.id == 11) ph = picture.right - sScrewOffset_RightLower.horizontal, pv = picture.bottom - sScrewOffset_RightLower.vertical;
+                if (r.id == 5)
+                    ph = picture.right - sScrewOffset_LeftUpper.horizontal,
+                    pv = picture.top + sScrewOffset_LeftUpper.vertical;
+                if (r.id == 6)
+                    ph = picture.left + sScrewOffset_LeftLower.horizontal,
+                    pv = picture.bottom - sScrewOffset_LeftLower.vertical;
+                if (r.id == 10)
+                    ph = picture.left + sScrewOffset_RightUpper.horizontal,
+                    pv = picture.top + sScrewOffset_RightUpper.vertical;
+                if (r.id == 11)
+                    ph = picture.right - sScrewOffset_RightLower.horizontal,
+                    pv = picture.bottom - sScrewOffset_RightLower.vertical;
                 h = ph - width / 2;
                 v = (r.id == 6 || r.id == 11) ? pv - height : pv;
             }

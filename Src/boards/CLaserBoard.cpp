@@ -243,7 +243,8 @@ void CLaserBoard::HandleBoardInfo(const unsigned char* data, int length) {
     }
     const double physicalHeight = height * physicalWidth / width;
     SetRawOrigin(x0, y0);
-    SetBoardMetrics(CBoardMetrics(width, height, physicalWidth, physicalHeight, BoardSettings::Current().mPenSize, true));
+    SetBoardMetrics(
+        CBoardMetrics(width, height, physicalWidth, physicalHeight, BoardSettings::Current().mPenSize, true));
     ResetSoftKeyMap();
     SetBoardStatus(kBoardReady);
 }
@@ -331,10 +332,10 @@ SInt32 CLaserBoard::RemapSoftKeyCommand(OSType code) {
         SInt32 message;
     };
     static const SRow kRows[] = {
-        {FourCC("Prin"), msg_PrintButton},       {FourCC("Eras"), msg_EraseAllButton},
-        {FourCC("PgDn"), msg_PageDownButton},    {FourCC("PgUp"), msg_PageUpButton},
-        {FourCC("Proj"), msg_ProjectorButton},   {FourCC("ShwB"), msg_ShowBoardButton},
-        {FourCC("Snap"), msg_SnapshotButton},    {FourCC("Tool"), msg_ToolButton},
+        {FourCC("Prin"), msg_PrintButton},     {FourCC("Eras"), msg_EraseAllButton},
+        {FourCC("PgDn"), msg_PageDownButton},  {FourCC("PgUp"), msg_PageUpButton},
+        {FourCC("Proj"), msg_ProjectorButton}, {FourCC("ShwB"), msg_ShowBoardButton},
+        {FourCC("Snap"), msg_SnapshotButton},  {FourCC("Tool"), msg_ToolButton},
     };
     for (const SRow& row : kRows)
         if (row.code == code) return row.message;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "CBoardIdentifier.h"
-#include "CPhysicalBoard.h"
 #include "CLaserBoardParser.h"
+#include "CPhysicalBoard.h"
 #include "CPortInputHandler.h"
 #include "LListener.h"
 #include "TPublished.h"

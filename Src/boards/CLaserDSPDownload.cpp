@@ -35,7 +35,6 @@ bool Due(UInt32 tick) { return SInt32(TickCount() - tick) >= 0; }
 
 }  // namespace
 
-
 // ---- The download ----
 
 void CDSPDownloadInputHandler::ParseData(unsigned char* data, int length) {

@@ -15,9 +15,9 @@
 #include <string>
 
 #include "CCarbonSerialPort.h"
-#include "DSPText.h"
 #include "COSQueue.h"
 #include "CPortInputHandler.h"
+#include "DSPText.h"
 #include "LBroadcaster.h"
 #include "LPeriodical.h"
 

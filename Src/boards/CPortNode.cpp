@@ -4,10 +4,10 @@
 #include <string>
 
 #include "BoardMessages.h"
-#include "CPhysicalBoard.h"
-#include "CPort.h"
 #include "CLaserBoard.h"
 #include "CNimboBoard.h"
+#include "CPhysicalBoard.h"
+#include "CPort.h"
 #include "CPortManager.h"
 #include "CRemoteReceiver.h"
 #include "CTouchBoard.h"

@@ -97,7 +97,8 @@ bool CSoftKeys::ReadStrip(const unsigned char* bytes, size_t size, UInt8 orienta
         if (!in.Has(kKeyCountAt, 2)) return false;
         const UInt16 style = in.Word(kStyleAt);
         strip.style = style;
-        if (style & kColourGiven) strip.colour = RGBColor{in.Word(kColourAt), in.Word(kColourAt + 2), in.Word(kColourAt + 4)};
+        if (style & kColourGiven)
+            strip.colour = RGBColor{in.Word(kColourAt), in.Word(kColourAt + 2), in.Word(kColourAt + 4)};
         count = in.Word(kKeyCountAt);
         first = kKeysAt;
     } else {
@@ -150,7 +151,8 @@ void CSoftKeys::LoadKeys() {
         if (!resource) break;
         ResIDT id = 0;
         GetResInfo(resource, &id, nullptr);
-        const bool loaded = std::any_of(mStrips.begin(), mStrips.end(), [id](const SStrip& s) { return s.resourceID == id; });
+        const bool loaded =
+            std::any_of(mStrips.begin(), mStrips.end(), [id](const SStrip& s) { return s.resourceID == id; });
         SStrip strip;
         strip.rect.top = mBoard.top;
         strip.rect.left = mBoard.left;
@@ -166,8 +168,9 @@ void CSoftKeys::LoadKeys() {
         BuildStripImage(SInt16(mStrips.size() - 1));
     }
     for (SInt16 i = 0; i < SInt16(mStrips.size()); ++i) {
-        auto at = std::find_if(mOrder.begin(), mOrder.end(),
-                               [&](SInt16 placed) { return mStrips[size_t(placed)].resourceID > mStrips[size_t(i)].resourceID; });
+        auto at = std::find_if(mOrder.begin(), mOrder.end(), [&](SInt16 placed) {
+            return mStrips[size_t(placed)].resourceID > mStrips[size_t(i)].resourceID;
+        });
         mOrder.insert(at, i);
     }
 }
@@ -196,7 +199,9 @@ void CSoftKeys::SetStripPositions(SfConfigs placement) {
     std::vector<SInt16> active;
     for (SInt16 i : mOrder)
         if (mStrips[size_t(i)].active) active.push_back(i);
-    SInt16 w = active.empty() ? 0 : SInt16(mStrips[size_t(active.front())].rect.right - mStrips[size_t(active.front())].rect.left);
+    SInt16 w = active.empty()
+                   ? 0
+                   : SInt16(mStrips[size_t(active.front())].rect.right - mStrips[size_t(active.front())].rect.left);
     const bool down = placement == kStripsLeftFromTop || placement == kStripsRightFromTop;
     const bool fromRight = placement == kStripsRightFromTop || placement == kStripsRightFromBottom;
     SInt16 h = fromRight ? SInt16(board.right - w) : board.left;
@@ -284,7 +289,9 @@ UInt8 CSoftKeys::GetOrientation(SInt16 index) const {
     return index >= 0 && index < GetStripCount() ? mStrips[size_t(index)].orientation : 0;
 }
 
-bool CSoftKeys::IsActive(SInt16 index) const { return index >= 0 && index < GetStripCount() && mStrips[size_t(index)].active; }
+bool CSoftKeys::IsActive(SInt16 index) const {
+    return index >= 0 && index < GetStripCount() && mStrips[size_t(index)].active;
+}
 
 void CSoftKeys::Activate(SInt16 index, bool active) {
     if (index >= 0 && index < GetStripCount()) mStrips[size_t(index)].active = active;

@@ -107,7 +107,7 @@ private:
     SInt16 mResolution;
     SInt16 mUnitsPerInch = 0;
     std::vector<SStrip> mStrips;
-    std::vector<SInt16> mOrder;  // strip indexes by ascending resource id
+    std::vector<SInt16> mOrder;        // strip indexes by ascending resource id
     std::vector<PicHandle> mPictures;  // one a strip, owned; null when none was drawn
     GrafPtr mDrawingPort = nullptr;
     Rect mLastView{};

@@ -61,9 +61,9 @@ constexpr UInt8 kShortLengthMask = 0x0F;
 constexpr UInt8 kEndOfDeltas = 0x80;
 constexpr int kMaxPacket = 1024;
 // Nimbo, in seven-bit mode.
-constexpr UInt8 kNimboShortBit = 0x40;    // a short packet even in seven-bit mode
-constexpr UInt8 kNimboStatusBit = 0x08;   // a two-byte status packet
-constexpr UInt8 kNimboFiveByteBit = 0x10; // a five-byte coordinate packet
+constexpr UInt8 kNimboShortBit = 0x40;     // a short packet even in seven-bit mode
+constexpr UInt8 kNimboStatusBit = 0x08;    // a two-byte status packet
+constexpr UInt8 kNimboFiveByteBit = 0x10;  // a five-byte coordinate packet
 constexpr UInt8 kNimboPenDownBit = 0x01;
 constexpr int kNimboNoticeLength = 7;
 

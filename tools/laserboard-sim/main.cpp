@@ -168,8 +168,7 @@ bool ParseOptions(int argc, char** argv, SimLaserOptions& board, std::string& sc
 
 // Runs the steps that are due; the milliseconds until one may be (-1: waiting
 // for the host or the line).
-int RunSteps(std::deque<Step>& steps, SimLaserBoard& board, bool lineBusy, Clock::time_point& sleepUntil,
-             bool& quit) {
+int RunSteps(std::deque<Step>& steps, SimLaserBoard& board, bool lineBusy, Clock::time_point& sleepUntil, bool& quit) {
     while (!steps.empty()) {
         Step& s = steps.front();
         if (s.quit) {
@@ -269,7 +268,8 @@ int main(int argc, char** argv) {
                         pending.erase(0, std::size_t(n));
                     }
                 }
-                const int wait = pending.empty() ? 0 : pace.MsUntilRoomFor(std::min<std::size_t>(pending.size(), 4), perSecond);
+                const int wait =
+                    pending.empty() ? 0 : pace.MsUntilRoomFor(std::min<std::size_t>(pending.size(), 4), perSecond);
                 timeout = timeout < 0 ? wait : std::min(timeout, wait);
             }
             if (quit && pending.empty()) break;

@@ -91,4 +91,3 @@ TEST_F(DownloadWindow, StaysHiddenWhileSuppressed) {
     Broadcast(second, msg_DownloadStopped, &second);
     EXPECT_EQ(manager.GetWindow(), nullptr);
 }
-

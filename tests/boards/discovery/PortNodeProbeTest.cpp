@@ -112,10 +112,11 @@ TEST_F(PortNodeProbe, EndsIdleAndFailedWhenNothingAnswersUntilItsKindsAreRefille
     // The remote receiver, the touch, laser and Nimbo boards each wait out their time-out.
     ASSERT_TRUE(Probe([&] { return steps.seen.size() == 4 && node->GetStep() == CPortNode::kStepIdle; },
                       std::chrono::seconds(20)));
-    EXPECT_EQ(steps.seen, (std::vector<std::pair<SInt32, UInt16>>{{CPortNode::kStepRemoteReceiver, kBoardKindRemoteReceiver},
-                                                                  {CPortNode::kStepTouchBoard, kBoardKindTouch},
-                                                                  {CPortNode::kStepLaserBoard, kBoardKindLaser},
-                                                                  {CPortNode::kStepNimboBoard, kBoardKindNimbo}}));
+    EXPECT_EQ(steps.seen,
+              (std::vector<std::pair<SInt32, UInt16>>{{CPortNode::kStepRemoteReceiver, kBoardKindRemoteReceiver},
+                                                      {CPortNode::kStepTouchBoard, kBoardKindTouch},
+                                                      {CPortNode::kStepLaserBoard, kBoardKindLaser},
+                                                      {CPortNode::kStepNimboBoard, kBoardKindNimbo}}));
     EXPECT_TRUE(node->IsFailed());
     EXPECT_TRUE(node->IsTimedOut());
     EXPECT_EQ(node->GetBoard(), nullptr);

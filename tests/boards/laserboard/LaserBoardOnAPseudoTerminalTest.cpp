@@ -88,9 +88,10 @@ TEST_F(LaserBoardOnAPseudoTerminal, StartsByteForByteAndBecomesReadyWithTheRepor
     auto lines = PumpUntil("rx 80");
     auto rest = Settle();
     lines.insert(lines.end(), rest.begin(), rest.end());
-    EXPECT_EQ(lines, (std::vector<std::string>{"rx 82", "rx 87", "rx 8d", "rx 88 3c00", "rx 81", "rx 83", "rx 98",
-                                               "rx 80"}));
-    EXPECT_EQ(Captured(capture), std::string("\xFF\x82\xFF\x87\xFF\x8D\xFF\x88\x3C\x00\xFF\x81\xFF\x83\xFF\x98\xFF\x80", 18));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"rx 82", "rx 87", "rx 8d", "rx 88 3c00", "rx 81", "rx 83", "rx 98", "rx 80"}));
+    EXPECT_EQ(Captured(capture),
+              std::string("\xFF\x82\xFF\x87\xFF\x8D\xFF\x88\x3C\x00\xFF\x81\xFF\x83\xFF\x98\xFF\x80", 18));
     EXPECT_EQ(board->GetBoardStatus(), kBoardReady);
     EXPECT_EQ(board->GetModel(), 3);
     EXPECT_TRUE(board->IsAcknowledged());

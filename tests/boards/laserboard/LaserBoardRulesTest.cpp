@@ -28,7 +28,6 @@ struct Settings : ABoardSettingsSource {
     SBoardSettings GetBoardSettings() const override { return values; }
 };
 
-
 }  // namespace
 
 TEST(LaserBoardRules, ModemLinesOnlyBehindKnownAdapters) {
@@ -38,7 +37,7 @@ TEST(LaserBoardRules, ModemLinesOnlyBehindKnownAdapters) {
         bool waitForPenQuiet;
     };
     const Row rows[] = {
-        {"usb-keyspan-usa19qw", true, true}, {"KEYSPAN-29", true, false}, {"usb-usa-49w", true, false},
+        {"usb-keyspan-usa19qw", true, true}, {"KEYSPAN-29", true, false},      {"usb-usa-49w", true, false},
         {"usb-ftdi-19qw", false, true},      {"keyspan-usa-18", false, false},
     };
     for (const Row& row : rows) {
@@ -83,7 +82,7 @@ TEST(LaserBoardRules, BehindA19QWAnEdgeWaitsUntilThePenIsQuiet) {
     port.dcd = 0;
     EXPECT_FALSE(board.BoardRequestsSleep());  // the pen was just used: the detector is not asked
     clock.AdvanceTicks(600);
-    EXPECT_TRUE(board.BoardRequestsSleep());   // the line is still low
+    EXPECT_TRUE(board.BoardRequestsSleep());  // the line is still low
 }
 
 TEST(LaserBoardRules, TheTimeOutIsSentOnlyWhenItChanges) {

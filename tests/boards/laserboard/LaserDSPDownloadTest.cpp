@@ -44,8 +44,8 @@ public:
 };
 
 const std::vector<std::string> kWholeDownload{
-    "rx boot block 1", "rx boot block 2", "rx record 8000 2", "rx record 8004 3", "rx go 8000",
-    "rx record 8100 2", "rx record fa00 4", "rx record 9000 1", "rx go fa10", "rx running"};
+    "rx boot block 1",  "rx boot block 2",  "rx record 8000 2", "rx record 8004 3", "rx go 8000",
+    "rx record 8100 2", "rx record fa00 4", "rx record 9000 1", "rx go fa10",       "rx running"};
 
 class LaserDSPDownloadOnAPseudoTerminal : public ::testing::Test {
 protected:

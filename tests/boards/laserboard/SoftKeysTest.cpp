@@ -11,8 +11,8 @@
 #include "CLaserBoard.h"
 #include "CSoftKeys.h"
 #include "EngineFixtures.h"
-#include "LGWorld.h"
 #include "LBroadcaster.h"
+#include "LGWorld.h"
 #include "PageMessages.h"
 #include "ResourceStore.h"
 

@@ -3,9 +3,9 @@
 // configuration hands it to the manager, and the board's samples become live ink.
 #include <gtest/gtest.h>
 
-#include "ManagerFixtures.h"
 #include "CLaserBoard.h"
 #include "CNimboBoard.h"
+#include "ManagerFixtures.h"
 #include "TouchBoardSimProcess.h"
 
 using namespace std::chrono_literals;

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "../../support/SimulatorPump.h"
 #include "BoardSettings.h"
 #include "CBoardHost.h"
 #include "CCarbonXSerialPort.h"
@@ -21,7 +22,6 @@
 #include "Ticks.h"
 #include "TouchBoardHost.h"
 #include "TouchBoardSimProcess.h"
-#include "../../support/SimulatorPump.h"
 #include "TtyDevices.h"
 
 using namespace std::chrono_literals;
