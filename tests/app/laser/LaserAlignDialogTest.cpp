@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "../startup/AppTestSupport.h"
+#include "../../support/AppTestSupport.h"
 #include "CCalibrateLaserBoardDialog.h"
 #include "CLaserAlignView.h"
 #include "CLaserBoard.h"
