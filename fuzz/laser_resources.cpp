@@ -1,6 +1,7 @@
 // libFuzzer entry point for the readers of the laser board's resource files:
 // a soft-key strip ('SFKY') and a firmware text record. The first byte picks
-// the reader. Build, after the default build, with
+// the reader. cmake -DCORVANE_FUZZ=ON with clang builds it (laser_resources_fuzz); or,
+// after the default build,
 //   clang++ -std=c++20 -fsanitize=fuzzer,address -ISrc/boards -Iplatform/toolbox fuzz/laser_resources.cpp \
 //       Src/boards/CSoftKeys.cpp Src/boards/DSPText.cpp build/platform/toolbox/libcorvane_toolbox.a \
 //       $(pkg-config --libs Qt6Core)

@@ -148,6 +148,7 @@ protected:
     virtual void HiliteSmallBoard(bool inOn);
 
 private:
+    static void RefuseOtherKindsOfFile(LFileStream& inStream);
     // ASnapListOwner.
     void BroadcastSnapMessage(MessageT inMessage, void* ioParam) override;
     void SnapListModified() override { DocSetModified(true); }
