@@ -225,6 +225,15 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGPIPE, SIG_IGN);
+    // The stop signals come in only while the loop waits (ppoll), so one that
+    // arrives just before a wait ends it instead of waiting for ever behind it.
+    sigset_t stopSignals, waitMask;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
+    sigdelset(&waitMask, SIGINT);
+    sigdelset(&waitMask, SIGTERM);
 
     std::deque<Step> steps;
     std::string error;
@@ -274,7 +283,9 @@ int main(int argc, char** argv) {
             }
             if (quit && pending.empty()) break;
             pollfd fds[2] = {{pty.MasterFd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-            if (poll(fds, stdinOpen ? 2 : 1, timeout) < 0 && errno != EINTR) throw std::runtime_error("poll failed");
+            timespec wait{timeout / 1000, (timeout % 1000) * 1000000L};
+            if (ppoll(fds, stdinOpen ? 2 : 1, timeout < 0 ? nullptr : &wait, &waitMask) < 0 && errno != EINTR)
+                throw std::runtime_error("poll failed");
             if (fds[0].revents & POLLIN) {
                 const ssize_t n = read(pty.MasterFd(), buffer, sizeof buffer);
                 if (n > 0) {
