@@ -17,6 +17,7 @@
 #include "ACorvaneDocHost.h"
 #include "ACorvaneProjector.h"
 #include "CCorvaneApp.h"
+#include "CDownloadManager.h"
 #include "CCorvaneScrap.h"
 #include "CMerrowindCommunication.h"
 #include "CWhiteboardDialogs.h"
@@ -143,6 +144,8 @@ public:
     void DesktopDeactivateSelf() override;
     void DesktopActivateSelf() override;
     CWhiteboard* GetWhiteboard() const { return mWhiteboard; }
+    // Shows the running firmware downloads.
+    CDownloadManager& GetDownloadManager() { return mDownloadManager; }
     // The clipboard bridge: copy and cut put pages there, paste takes copies back.
     CCorvaneScrap& GetScrap() { return mScrap; }
 
@@ -202,6 +205,7 @@ private:
     bool mInBroadcastGlobalColor = false;
     bool mRecordingClosingDocs = false;
     CWhiteboard* mWhiteboard = nullptr;
+    CDownloadManager mDownloadManager{this};
     std::unique_ptr<CLiveBoardLink> mLiveBoardLink;
     std::unique_ptr<CBoardManagerLink> mBoardManagerLink;
     CWhiteboardDialogs mBoardDialogs;
