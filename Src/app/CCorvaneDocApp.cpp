@@ -39,8 +39,6 @@ CCorvaneDocApp* CCorvaneDocApp::gDocApp = nullptr;
 
 namespace {
 
-// The document window's layout; 1000 is taken by the framework's demonstration layout.
-
 // Until a projector is installed: off, and every request refused.
 class CNoProjector : public ACorvaneProjector {
 public:
@@ -66,7 +64,6 @@ public:
 
 CNoProjector gNoProjector;
 
-
 }  // namespace
 
 CCorvaneDocApp::CCorvaneDocApp(const SCorvaneAppSetup& inSetup)
@@ -76,7 +73,7 @@ CCorvaneDocApp::CCorvaneDocApp(const SCorvaneAppSetup& inSetup)
       mProjector(&gNoProjector),
       mBoardButtonsTick(TickCount() - 60) {
     gDocApp = this;
-    mWhiteboard = new CWhiteboard(inSetup.panelFolder, inSetup.shmKey);
+    mWhiteboard = std::make_unique<CWhiteboard>(inSetup.panelFolder, inSetup.shmKey);
     SWhiteboardServices services;
     services.application = this;
     mWhiteboard->SetServices(services);
@@ -152,8 +149,7 @@ CCorvaneDocApp::~CCorvaneDocApp() {
     }
     mBoardManagerLink.reset();
     mLiveBoardLink.reset();
-    delete mWhiteboard;
-    mWhiteboard = nullptr;
+    mWhiteboard.reset();
     mTrayMenu.reset();
     mMenuBar.reset();
     if (gDocApp == this) gDocApp = nullptr;
@@ -190,7 +186,7 @@ void CCorvaneDocApp::Initialize() {
     if (const std::string about = ResourceStore::GetIndString(STRx_CorvaneTexts, 10); mMenuBar != nullptr && !about.empty())
         mMenuBar->SetCommandText(cmd_About, about);
     mWhiteboard->SetServices({this, nullptr, prefs, &mBoardDialogs});
-    prefs->AddListener(mWhiteboard);
+    prefs->AddListener(mWhiteboard.get());
     prefs->Synchronize();
     ThrowIfNil_(prefs->GetWhiteboard());
     prefs->GetWhiteboard()->StartIdling();
@@ -259,7 +255,7 @@ void CCorvaneDocApp::HackFinalStartupPartTwo() {
 
 // ---- documents
 
-CPreferences* CCorvaneDocApp::MakeNewPreferences() { return new CCorvanePrefs(mWhiteboard); }
+CPreferences* CCorvaneDocApp::MakeNewPreferences() { return new CCorvanePrefs(mWhiteboard.get()); }
 
 namespace {
 
@@ -272,7 +268,7 @@ CDoc* Fronted(CCorvaneDoc* inDoc) {
 }  // namespace
 
 CDoc* CCorvaneDocApp::InternalOpenDocument(FSSpec* inSpec) {
-    auto* doc = new CCorvaneCommandDoc(this, inSpec, mWhiteboard);
+    auto* doc = new CCorvaneCommandDoc(this, inSpec, mWhiteboard.get());
     mHadDocument = true;
     return Fronted(doc);
 }
@@ -281,7 +277,7 @@ CDoc* CCorvaneDocApp::InternalMakeNewDocument() {
     CCorvanePrefs* prefs = GetCorvanePrefs();
     const bool keep = prefs != nullptr && prefs->mSettings.mGeneral.mKeepBoardContent;
     if (!keep) RequireWhiteboard().GetLivePage().Erase(true);
-    auto* doc = new CCorvaneCommandDoc(this, nullptr, mWhiteboard);
+    auto* doc = new CCorvaneCommandDoc(this, nullptr, mWhiteboard.get());
     mHadDocument = true;
     return Fronted(doc);
 }

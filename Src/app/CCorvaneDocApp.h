@@ -137,7 +137,7 @@ public:
     // A modal dialog or alert is up, or gone again: the projector follows.
     void DesktopDeactivateSelf() override;
     void DesktopActivateSelf() override;
-    CWhiteboard* GetWhiteboard() const { return mWhiteboard; }
+    CWhiteboard* GetWhiteboard() const { return mWhiteboard.get(); }
     // The clipboard bridge: copy and cut put pages there, paste takes copies back.
     CCorvaneScrap& GetScrap() { return mScrap; }
 
@@ -195,7 +195,7 @@ private:
     UInt32 mNotifierDue;
     bool mInBroadcastGlobalColor = false;
     bool mRecordingClosingDocs = false;
-    CWhiteboard* mWhiteboard = nullptr;
+    std::unique_ptr<CWhiteboard> mWhiteboard;  // the board manager
     std::unique_ptr<CLiveBoardLink> mLiveBoardLink;
     std::unique_ptr<CBoardManagerLink> mBoardManagerLink;
     CWhiteboardDialogs mBoardDialogs;
