@@ -222,7 +222,7 @@ void CCorvaneDocApp::MakeStatusNotifier() {
     mNotifier = std::make_unique<CBoardStatusNotifier>(mBoardStatus);
     AddListener(mNotifier.get());
     if (mSuppressNotifications) mNotifier->Suppress(true);
-    if (mBoardStatus == kStatusNothingYet) SetBoardStatus(kStatusBoardRemoved);
+    if (mBoardStatus == kRecordNothingYet) SetBoardStatus(kRecordBoardRemoved);
     mNotifierDue = 0;
 }
 

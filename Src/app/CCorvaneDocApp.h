@@ -15,6 +15,7 @@
 
 #include "ACorvaneDocHost.h"
 #include "ACorvaneProjector.h"
+#include "BoardMessages.h"
 #include "CCorvaneApp.h"
 #include "CCorvaneScrap.h"
 #include "CMerrowindCommunication.h"
@@ -66,8 +67,6 @@ public:
         Running,         // an active board was seen; projector mode switched on when asked
     };
     static constexpr UInt32 kNotifierDelay = 660;
-    static constexpr SInt32 kStatusNothingYet = 1;
-    static constexpr SInt32 kStatusBoardRemoved = 3;
 
     explicit CCorvaneDocApp(const SCorvaneAppSetup& inSetup = {});
     ~CCorvaneDocApp() override;
@@ -191,7 +190,7 @@ private:
     // The dialogs show documents by the name and file-name ending of their type.
     static void RegisterDocumentType();
 
-    SInt32 mBoardStatus = kStatusNothingYet;
+    SInt32 mBoardStatus = kRecordNothingYet;
     UInt32 mNotifierDue;
     bool mInBroadcastGlobalColor = false;
     bool mRecordingClosingDocs = false;
