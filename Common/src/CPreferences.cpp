@@ -15,8 +15,8 @@
 #include "FileManager.h"
 #include "LException.h"
 #include "LFileStream.h"
+#include "SafeFileWriter.h"
 #include "TextUtils.h"
-#include "Ticks.h"
 
 namespace {
 
@@ -49,9 +49,7 @@ CPreferences::CPreferences(OSType inCreator, const unsigned char* inName) : mCre
     PString::Copy(mName, inName);
 }
 
-CPreferences::~CPreferences() {
-    delete mFileStream;
-}
+CPreferences::~CPreferences() { delete mFileStream; }
 
 void CPreferences::SetCreatorAndName(OSType inCreator, const unsigned char* inName) {
     mCreator = inCreator;
@@ -165,28 +163,17 @@ void CPreferences::SavePreferences() {
 }
 
 void CPreferences::WriteThroughTemporary(const FSSpec& inSpec) {
-    // The temporary file lies beside the preferences file, so that the exchange stays on one file system.
-    FSSpec temp = inSpec;
-    for (UInt32 n = GetDateTime();; ++n) {
-        PString::Assign(temp.name, PString::ToString(inSpec.name) + ".saving-" + std::to_string(n));
-        OSErr err = FSpCreate(&temp, mCreator, kPreferencesFileType, 0);
-        if (err == noErr) break;
-        if (err != dupFNErr) ThrowIfOSErr_(err);
+    FInfo existing;
+    const bool existed = FSpGetFInfo(&inSpec, &existing) == noErr;
+    SafeFileWriter replacement(FileSystem::PathOf(inSpec), 0600);
+    {
+        LFileStream stream(inSpec);
+        stream.OpenDescriptor(replacement.Descriptor());
+        StreamOut(stream, false);
     }
-    try {
-        {
-            LFileStream stream(temp);
-            stream.OpenDataFork(fsRdWrPerm);
-            StreamOut(stream, false);
-            stream.CloseDataFork();
-        }
-        OSErr err = FSpCreate(&inSpec, mCreator, kPreferencesFileType, 0);
-        if (err != noErr && err != dupFNErr) ThrowIfOSErr_(err);
-        ThrowIfOSErr_(FSpExchangeFiles(&temp, &inSpec));
-    } catch (...) {
-        FSpDelete(&temp);
-        throw;
+    replacement.Commit();
+    if (!existed) {
+        const FInfo info{kPreferencesFileType, mCreator};
+        FSpSetFInfo(&inSpec, &info);
     }
-    // After an exchange the temporary name holds the old contents; after a plain rename it is gone.
-    FSpDelete(&temp);
 }

@@ -92,9 +92,8 @@ void LFileStream::SetSpecifier(const FSSpec& spec) {
 void LFileStream::CreateNewDataFile(OSType creator, OSType fileType, SInt16 /*script*/) {
     std::string path = FileSystem::PathOf(mSpec);
     if (path.empty()) Throw_(dirNFErr);
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) Throw_(ErrorFromErrno(errno));
-    ::close(fd);
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    if (!fd.IsOpen()) Throw_(ErrorFromErrno(errno));
     FInfo info{fileType, creator};
     FSpSetFInfo(&mSpec, &info);
 }
@@ -114,19 +113,30 @@ SInt16 LFileStream::OpenDataFork(SInt16 permissions) {
         fd.Reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     }
     if (!fd.IsOpen()) Throw_(ErrorFromErrno(errno));
+    Adopt(std::move(fd), writing);
+    return SInt16(mFD.Get() + 1);
+}
+
+void LFileStream::OpenDescriptor(int inFD) {
+    if (IsOpen()) Throw_(opWrErr);
+    UniqueFd fd(::fcntl(inFD, F_DUPFD_CLOEXEC, 0));
+    if (!fd.IsOpen()) Throw_(ErrorFromErrno(errno));
+    Adopt(std::move(fd), true);
+}
+
+void LFileStream::Adopt(UniqueFd inFD, bool inWriting) {
     struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0 || info.st_size > std::numeric_limits<SInt32>::max()) Throw_(ioErr);
-    if (writing) {
+    if (::fstat(inFD.Get(), &info) != 0 || info.st_size > std::numeric_limits<SInt32>::max()) Throw_(ioErr);
+    if (inWriting) {
         const FileKey key{(unsigned long)info.st_dev, (unsigned long)info.st_ino};
-        if (!Locks().Acquire(fd.Get(), key)) Throw_(opWrErr);
+        if (!Locks().Acquire(inFD.Get(), key)) Throw_(opWrErr);
         mHoldsLock = true;
         mDevice = key.first;
         mInode = key.second;
     }
-    mFD = std::move(fd);
+    mFD = std::move(inFD);
     mMarker = 0;
     mLength = SInt32(info.st_size);
-    return SInt16(mFD.Get() + 1);
 }
 
 void LFileStream::CloseDataFork() {

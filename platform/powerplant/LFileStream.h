@@ -30,6 +30,9 @@ public:
     // Throws LException: fnfErr for a missing file, opWrErr when another
     // copy holds it open for writing. Answers a non-zero reference number.
     SInt16 OpenDataFork(SInt16 permissions);
+    // Opens the stream for writing on its own copy of inFD, an open file that
+    // may have no name yet (a save's new file), locked as OpenDataFork locks.
+    void OpenDescriptor(int inFD);
     void CloseDataFork();
     bool IsOpen() const { return mFD.IsOpen(); }
 
@@ -38,6 +41,8 @@ public:
     ExceptionCode GetBytes(void* buffer, SInt32& ioCount) override;
 
 private:
+    void Adopt(UniqueFd inFD, bool inWriting);
+
     FSSpec mSpec;
     UniqueFd mFD;
     bool mHoldsLock = false;

@@ -10,7 +10,6 @@
 #include "AlertSink.h"
 #include "CException.h"
 #include "LDocApplication.h"
-#include "Ticks.h"
 
 namespace {
 
@@ -52,8 +51,8 @@ TEST_F(DocumentFiles, OpensSavesRevertsAndClosesKeepingTheFileOpenThroughout) {
     doc->DoSave();
     EXPECT_EQ(ReadWhole(path), TextDocBytes("new page, longer than the old one"));
     EXPECT_TRUE(doc->GetFile()->IsOpen());
-    EXPECT_EQ(CountFilesStartingWith(mFolder.Path() / "tmp", "Temp File "), 0);
-    EXPECT_EQ(CountFilesStartingWith(mFolder.Path(), "Temp File "), 0);
+    EXPECT_EQ(CountFilesStartingWith(mFolder.Path(), "."), 0);
+    EXPECT_TRUE(fs::is_empty(mFolder.Path() / "tmp"));
 
     // Revert reads the file through the reopened stream.
     doc->mText = "unsaved";
@@ -108,7 +107,7 @@ TEST_F(DocumentFiles, AWriteFailingPartWayLeavesTheOldFileWholeAndOpen) {
         }
         EXPECT_EQ(ReadWhole(path), TextDocBytes("the saved page"));
         EXPECT_TRUE(doc->GetFile()->IsOpen());
-        EXPECT_EQ(CountFilesStartingWith(mFolder.Path() / "tmp", "Temp File "), 0);
+        EXPECT_EQ(CountFilesStartingWith(mFolder.Path(), "."), 0);
         ASSERT_EQ(mAlerts.mShown.size(), 1u);
         EXPECT_EQ(mAlerts.mShown[0].alertID, 401);
         EXPECT_EQ(mAlerts.mShown[0].params[0], "The document could not be saved.");
@@ -123,22 +122,7 @@ TEST_F(DocumentFiles, AWriteFailingPartWayLeavesTheOldFileWholeAndOpen) {
     }
 }
 
-TEST_F(DocumentFiles, TheTemporaryFileTakesTheNextFreeNumber) {
-    FakeClock clock(0, 3000000000u);
-    WriteWhole(mFolder.Path() / "tmp" / "Temp File 3000000000", "someone else's");
-    const fs::path path = mFolder.Path() / "Board";
-    TextDoc* doc = OpenOn(path, "a");
-    FSSpec spec;
-    doc->GetFileSpec(&spec);
-    std::unique_ptr<LFileStream> temp(doc->MakeTempFile(spec));
-    EXPECT_EQ(PString::ToString(spec.name), "Temp File 3000000001");
-    EXPECT_EQ(fs::path(FileSystem::PathOf(spec)).parent_path(), mFolder.Path() / "tmp");
-    EXPECT_EQ(ReadWhole(mFolder.Path() / "tmp" / "Temp File 3000000000"), "someone else's");
-    temp.reset();
-    FSpDelete(&spec);
-    delete doc;
-}
-
+// The new file is made beside the document, wherever the temporary folder lies, so the save ends in one rename.
 TEST_F(DocumentFiles, ATemporaryFolderOnAnotherFileSystemIsNotUsed) {
     const fs::path shm = "/dev/shm";
     struct stat a {
@@ -150,15 +134,11 @@ TEST_F(DocumentFiles, ATemporaryFolderOnAnotherFileSystemIsNotUsed) {
     const fs::path other = shm / elsewhere.Path().filename();
     FileSystem::SetSpecialFolder(kTemporaryFolderType, other.string());
     TextDoc* doc = OpenOn(mFolder.Path() / "Board", "a");
-    FSSpec spec;
-    doc->GetFileSpec(&spec);
-    std::unique_ptr<LFileStream> temp(doc->MakeTempFile(spec));
-    EXPECT_EQ(fs::path(FileSystem::PathOf(spec)).parent_path(), mFolder.Path());
-    temp.reset();
-    FSpDelete(&spec);
     doc->mText = "b";
     doc->DoSave();
     EXPECT_EQ(ReadWhole(mFolder.Path() / "Board"), TextDocBytes("b"));
+    EXPECT_EQ(CountFilesStartingWith(mFolder.Path(), "."), 0);
+    EXPECT_FALSE(fs::exists(other) && !fs::is_empty(other));
     delete doc;
     std::error_code ec;
     fs::remove_all(other, ec);
