@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <system_error>
 
@@ -237,6 +238,8 @@ std::unique_ptr<LFileStream> CDoc::MakeTempFile(const FSSpec& inSpec, int inFD) 
 
 void CDoc::OpenFile(FSSpec& inSpec) {
     SInt32 action = kDocActionOpening;
+    // Copies that a save killed before its rename left beside the document.
+    SafeFileWriter::RemoveAbandoned(std::filesystem::path(FileSystem::PathOf(inSpec)).parent_path().string());
     try {
         delete mFile;
         mFile = nullptr;

@@ -77,6 +77,7 @@ void CPreferences::InitializePreferences() {
     SInt16 vRefNum = 0;
     SInt32 dirID = 0;
     ThrowIfOSErr_(FindFolder(0, kPreferencesFolderType, true, &vRefNum, &dirID));
+    if (std::string folder; FileSystem::FolderPath(vRefNum, dirID, folder)) SafeFileWriter::RemoveAbandoned(folder);
 
     // Each running copy holds the lock of its file, so the lowest number whose lock is free is the
     // file of no running copy: the first copy keeps the plain name, a second one takes " 2".

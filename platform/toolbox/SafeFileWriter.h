@@ -5,6 +5,12 @@
 // either the old file or the new one whole at the path. A replaced file's
 // permissions and user attributes carry over to the new one. Dropped without
 // Commit, or after a failure, the new file goes and the path is untouched.
+//
+// The new file has no name until Commit links it, just before the rename, so
+// a process killed while it writes leaves nothing behind. Where the file
+// system cannot make a file without a name, it is ".<name>.<key>-save-<pid>-<n>"
+// from the start, locked while its writer lives; RemoveAbandoned removes
+// those that a dead process left.
 #pragma once
 
 #include <sys/types.h>
@@ -35,17 +41,26 @@ public:
     // Use it or the descriptor, not both.
     std::ostream& Stream();
 
-    // Throws std::system_error when a write, the sync, the close or the
-    // rename failed; the path is then left as it was.
+    // Throws std::system_error when a write, the sync or the rename
+    // failed; the path is then left as it was.
     void Commit();
+
+    // Removes from inFolder the new files of saves whose process has died
+    // (only names of this program's, and only files no live writer locks).
+    static void RemoveAbandoned(const std::string& inFolder);
 
 private:
     class FileBuf;
 
+    void OpenNamed();
+    void TakeOverAttributes();
+    void GiveName();
+    void CopyToNamed();
     void Discard();
 
     std::string mPath;
-    std::string mTempPath;
+    std::string mTempPath;  // empty while the new file has no name
+    mode_t mNewFileMode;
     UniqueFd mFD;
     std::unique_ptr<FileBuf> mBuf;
     std::ostream mStream;

@@ -6,6 +6,7 @@
 
 #include <random>
 
+#include "../../support/AbandonedSave.h"
 #include "../../support/DocumentTestSupport.h"
 #include "AlertSink.h"
 #include "CException.h"
@@ -179,11 +180,13 @@ TEST_F(DocumentFiles, OpeningAMissingFileReportsTheOpeningAction) {
 }
 
 // A child process saves generation after generation of a large document; it is killed at random
-// moments. Whatever the moment, the document file holds one whole generation.
-TEST_F(DocumentFiles, AKillDuringSaveLeavesTheOldOrTheNewFileWhole) {
+// moments. Whatever the moment, the document file holds one whole generation, and once the document
+// is opened again (as at the next start) nothing else is left: not in the temporary folder, not beside it.
+TEST_F(DocumentFiles, AKillDuringSaveLeavesTheOldOrTheNewFileWholeAndNoCopies) {
     const fs::path path = mFolder.Path() / "Board";
     auto generation = [](int g) { return std::string(200000, char('a' + g % 26)) + std::to_string(g); };
     WriteWhole(path, TextDocBytes(generation(0)));
+    WriteWhole(mFolder.Path() / AbandonedSaveName("Board"), "a copy an earlier crash left");
     std::mt19937 random(20261218);
     for (int round = 0; round < 12; ++round) {
         int ready[2];
@@ -216,6 +219,11 @@ TEST_F(DocumentFiles, AKillDuringSaveLeavesTheOldOrTheNewFileWhole) {
         ASSERT_EQ(bytes, TextDocBytes(text)) << "round " << round;
         const int g = std::stoi(text.substr(200000));
         EXPECT_EQ(text, generation(g)) << "round " << round;
+
+        TextDoc* reopened = OpenOn(path, text);
+        EXPECT_EQ(CountFilesStartingWith(mFolder.Path(), "."), 0) << "round " << round;
+        EXPECT_TRUE(fs::is_empty(mFolder.Path() / "tmp")) << "round " << round;
+        delete reopened;
     }
 }
 

@@ -1,6 +1,8 @@
 // Replacing files through a new file beside them: what a commit carries over,
 // and what a writer dropped or failing leaves behind (nothing).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "../../support/AbandonedSave.h"
 #include "../../support/TempFolder.h"
 #include "SafeFileWriter.h"
 
@@ -23,6 +26,11 @@ std::vector<std::string> Names(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+bool MakesUnnamedFiles(const fs::path& folder) {
+    UniqueFd probe(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    return probe.IsOpen();
 }
 
 }  // namespace
@@ -60,6 +68,10 @@ TEST(SafeFileWriter, ADroppedOrRefusedWriterLeavesThePathAsItWasAndNothingBeside
         SafeFileWriter writer(path);
         const char bytes[] = "written through the descriptor";
         ASSERT_GT(::pwrite(writer.Descriptor(), bytes, sizeof bytes, 0), 0);
+        // Until the commit the new file has no name to leave behind.
+        if (MakesUnnamedFiles(folder.Path())) {
+            EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"doc"});
+        }
     }
     EXPECT_EQ(folder.Contents("doc"), "old");
     EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"doc"});
@@ -75,4 +87,35 @@ TEST(SafeFileWriter, ADroppedOrRefusedWriterLeavesThePathAsItWasAndNothingBeside
     EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"doc", "taken"}));
 
     EXPECT_THROW(SafeFileWriter(folder / "missing/doc"), std::system_error);
+}
+
+TEST(SafeFileWriter, RemoveAbandonedTakesOnlyTheNamedNewFilesOfSavesThatDied) {
+    TempFolder folder;
+    const std::string dead = AbandonedSaveName("doc");
+    const std::string lockedByALiveSave = AbandonedSaveName("doc");
+    const std::string ofThisProcess = AbandonedSaveName("doc", ::getpid());
+    const std::string key = ProductIdentity::Get().mKey;
+    const std::vector<std::string> kept = {
+        "doc",
+        lockedByALiveSave,
+        ofThisProcess,
+        dead.substr(1),
+        ".doc." + key + "-save-12x-1",
+        ".doc." + key + "-save--1",
+        ".doc.other-save-1-1",
+        ".hidden",
+    };
+    for (const auto& name : kept) std::ofstream(folder / name) << "x";
+    std::ofstream(folder / dead) << "a whole copy of the document";
+    const std::string deadFolder = AbandonedSaveName("folder");
+    fs::create_directory(folder / deadFolder);
+    UniqueFd lock(::open((folder / lockedByALiveSave).c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(lock.Get(), LOCK_EX), 0);
+
+    SafeFileWriter::RemoveAbandoned(folder.Path().string());
+
+    EXPECT_FALSE(fs::exists(folder / dead));
+    for (const auto& name : kept) EXPECT_TRUE(fs::exists(folder / name)) << name;
+    EXPECT_TRUE(fs::is_directory(folder / deadFolder));
+    SafeFileWriter::RemoveAbandoned(folder / "missing");
 }
