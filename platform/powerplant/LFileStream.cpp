@@ -65,6 +65,9 @@ WriteLocks& Locks() {
     return *table;
 }
 
+// Saves of other copies that may replace the file while it is being opened, one after another.
+constexpr int kMostReopens = 10;
+
 OSErr ErrorFromErrno(int error) {
     switch (error) {
         case ENOENT:
@@ -106,15 +109,27 @@ SInt16 LFileStream::OpenDataFork(SInt16 permissions) {
     if (IsOpen()) Throw_(opWrErr);
     std::string path = FileSystem::PathOf(mSpec);
     if (path.empty()) Throw_(dirNFErr);
-    bool writing = permissions != fsRdPerm;
-    UniqueFd fd(::open(path.c_str(), (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC));
-    if (!fd.IsOpen() && writing && permissions == fsCurPerm && errno == EACCES) {
-        writing = false;
-        fd.Reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Another copy's save may rename its new, locked file over the path between the open and the
+    // lock here: a lock taken on the file it replaced is worth nothing, and the path is opened again.
+    for (int attempt = 0;; ++attempt) {
+        bool writing = permissions != fsRdPerm;
+        UniqueFd fd(::open(path.c_str(), (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC));
+        if (!fd.IsOpen() && writing && permissions == fsCurPerm && errno == EACCES) {
+            writing = false;
+            fd.Reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        }
+        if (!fd.IsOpen()) Throw_(ErrorFromErrno(errno));
+        Adopt(std::move(fd), writing);
+        if (!writing || IsAt(path)) return SInt16(mFD.Get() + 1);
+        CloseDataFork();
+        if (attempt == kMostReopens) Throw_(opWrErr);
     }
-    if (!fd.IsOpen()) Throw_(ErrorFromErrno(errno));
-    Adopt(std::move(fd), writing);
-    return SInt16(mFD.Get() + 1);
+}
+
+bool LFileStream::IsAt(const std::string& inPath) const {
+    struct stat info {};
+    return ::stat(inPath.c_str(), &info) == 0 && (unsigned long)info.st_dev == mDevice &&
+           (unsigned long)info.st_ino == mInode;
 }
 
 void LFileStream::OpenDescriptor(int inFD) {

@@ -5,8 +5,12 @@
 // A file opened for writing is locked against other running copies of the
 // program (an advisory lock, recorded per file so this process may open it
 // again, and held until the last of its streams on the file closes); opening
-// it for writing elsewhere fails with opWrErr.
+// it for writing elsewhere fails with opWrErr. A safe save keeps the refusal:
+// its stream on the new file holds that file's lock before the rename puts it
+// at the path, and a lock taken on a file no longer at its path is let go.
 #pragma once
+
+#include <string>
 
 #include "Files.h"
 #include "LStream.h"
@@ -42,6 +46,8 @@ public:
 
 private:
     void Adopt(UniqueFd inFD, bool inWriting);
+    // True while the path names the file this stream holds locked.
+    bool IsAt(const std::string& inPath) const;
 
     FSSpec mSpec;
     UniqueFd mFD;

@@ -1,5 +1,6 @@
 // Documents on real files: opening, the safe save and its failures, revert,
 // Save As, and a save interrupted by killing the process that makes it.
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -225,6 +226,86 @@ TEST_F(DocumentFiles, AKillDuringSaveLeavesTheOldOrTheNewFileWholeAndNoCopies) {
         EXPECT_TRUE(fs::is_empty(mFolder.Path() / "tmp")) << "round " << round;
         delete reopened;
     }
+}
+
+// One document, one writer: copy A (a child process) opens the document and saves it twice; this
+// process, copy B, is refused it each time, and at no moment of a long run of saves either; once A
+// has closed the document, B opens it.
+TEST_F(DocumentFiles, ASecondCopyIsRefusedTheDocumentAcrossSavesUntilTheFirstClosesIt) {
+    const fs::path path = mFolder.Path() / "Board";
+    WriteWhole(path, TextDocBytes("v0"));
+    int commands[2], answers[2];
+    ASSERT_EQ(::pipe(commands), 0);
+    ASSERT_EQ(::pipe(answers), 0);
+    constexpr int kRunOfSaves = 100;
+    pid_t copyA = ::fork();
+    ASSERT_GE(copyA, 0);
+    if (copyA == 0) {
+        FSSpec spec = SpecOf(path);
+        auto* doc = new TextDoc(&spec);
+        doc->OpenFile(spec);
+        int saves = 0;
+        for (char c = 'o';; ::read(commands[0], &c, 1)) {
+            for (int n = c == 's' ? 1 : c == 'm' ? kRunOfSaves : 0; n > 0; --n) {
+                doc->mText = "v" + std::to_string(++saves);
+                try {
+                    doc->DoSave();
+                } catch (const LException&) {
+                }
+            }
+            if (c == 'c') delete doc;
+            ::write(answers[1], &c, 1);
+            if (c == 'c') ::_exit(0);
+        }
+    }
+    auto awaitA = [&](char c) {
+        char done = 0;
+        ASSERT_EQ(::read(answers[0], &done, 1), 1);
+        ASSERT_EQ(done, c);
+    };
+    auto tellA = [&](char c) {
+        ASSERT_EQ(::write(commands[1], &c, 1), 1);
+        awaitA(c);
+    };
+    auto expectRefused = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        mAlerts.mShown.clear();
+        FSSpec spec = SpecOf(path);
+        TextDoc copyB(&spec);
+        EXPECT_THROW(copyB.OpenFile(spec), LException);
+        ASSERT_EQ(mAlerts.mShown.size(), 1u);
+        EXPECT_EQ(mAlerts.mShown[0].params[0], "The document could not be opened.");
+        EXPECT_EQ(mAlerts.mShown[0].params[1], "The file is already open in another copy of Corvane.");
+    };
+    awaitA('o');
+    expectRefused("after A opened it");
+    tellA('s');
+    expectRefused("after A's first save");
+    tellA('s');
+    expectRefused("after A's second save");
+
+    ASSERT_EQ(::write(commands[1], "m", 1), 1);
+    int admitted = 0;
+    for (pollfd done{answers[0], POLLIN, 0}; ::poll(&done, 1, 0) == 0;) {
+        FSSpec spec = SpecOf(path);
+        TextDoc copyB(&spec);
+        try {
+            copyB.OpenFile(spec);
+            ++admitted;
+        } catch (const LException&) {
+        }
+    }
+    awaitA('m');
+    EXPECT_EQ(admitted, 0) << "B opened the document while A saved it";
+
+    tellA('c');
+    int status = 0;
+    ::waitpid(copyA, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    FSSpec spec = SpecOf(path);
+    TextDoc copyB(&spec);
+    copyB.OpenFile(spec);
+    EXPECT_EQ(copyB.mText, "v" + std::to_string(2 + kRunOfSaves));
 }
 
 TEST(DocumentNames, UntitledDocumentsCountUpWhileTheOthersAreOpen) {
