@@ -1,5 +1,6 @@
 #include "CApp.h"
 
+#include <exception>
 #include <filesystem>
 #include <new>
 
@@ -171,8 +172,16 @@ void CApp::OpenDocument(FSSpec* inSpec) { TryOpenDocument(inSpec); }
 
 CDoc* CApp::TryOpenDocument(FSSpec* inSpec) {
     if (CDoc* open = CDoc::FindAndSelectDocument(inSpec)) return open;
-    if (mSingleDocument && !CDoc::AttemptCloseDocs()) return nullptr;
-    return InternalOpenDocument(inSpec);
+    if (!mSingleDocument) return InternalOpenDocument(inSpec);
+    if (!CDoc::AttemptCloseDocs()) return nullptr;
+    try {
+        return InternalOpenDocument(inSpec);
+    } catch (...) {
+        // The open document is already closed: a new one takes its place, so the run goes on with a window.
+        std::exception_ptr failure = std::current_exception();
+        if (LDocument::sDocumentList.empty()) InternalMakeNewDocument();
+        std::rethrow_exception(failure);
+    }
 }
 
 LDocument* CApp::MakeNewDocument() {

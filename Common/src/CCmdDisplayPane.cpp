@@ -1,12 +1,16 @@
 #include "CCmdDisplayPane.h"
 
+#include <string>
+
 #include "LControl.h"
 #include "LView.h"
 #include "QDGuards.h"
+#include "TextUtils.h"
+#include "UTextTraits.h"
 
 namespace {
 constexpr ResIDT kLabelTextTraits = 7900;
-constexpr SInt16 kLabelWidth = 23;
+constexpr SInt16 kLabelWidth = 44;  // "Ctrl+W" at the system font's size
 constexpr SInt16 kLabelHeight = 18;
 
 Str255& TitleFor(unsigned char inKey) {
@@ -17,9 +21,8 @@ Str255& TitleFor(unsigned char inKey) {
 }  // namespace
 
 void MakeTitle(unsigned char inKey, Str255 outTitle) {
-    outTitle[0] = 2;
-    outTitle[1] = 17;
-    outTitle[2] = (inKey >= 'a' && inKey <= 'z') ? static_cast<unsigned char>(inKey - 'a' + 'A') : inKey;
+    const unsigned char key = (inKey >= 'a' && inKey <= 'z') ? static_cast<unsigned char>(inKey - 'a' + 'A') : inKey;
+    PString::Assign(outTitle, std::string("Ctrl+") + char(key));
 }
 
 SPaneInfo MakePaneInfo(LView* inSuperView, LControl* inControl, int inPlacement) {
@@ -72,5 +75,11 @@ void CCmdDisplayPane::DrawSelf() {
     Rect frame;
     CalcLocalFrameRect(frame);
     ::EraseRoundRect(&frame, 4, 4);
-    CStaticText::DrawSelf();
+    // Light text on the dark patch, whatever colour the theme gives text.
+    TextTraitsRecord traits = UTextTraits::Load(kLabelTextTraits);
+    traits.color = RGBColor{0xFFFF, 0xFFFF, 0xFFFF};
+    UTextTraits::SetPortTextTraits(traits);
+    Str255 text;
+    GetDescriptor(text);
+    UTextDrawing::DrawWithJustification(text + 1, text[0], frame, teCenter);
 }

@@ -1,6 +1,6 @@
-// The key-letter label laid over a button while Command is held: a rounded
-// dark blue (grey for a disabled control) patch with the Command symbol and
-// the key.
+// The key-letter label laid over a button while Command (Ctrl) is held: a
+// rounded dark blue (grey for a disabled control) patch with "Ctrl+" and the
+// key in white.
 #pragma once
 
 #include "CStaticText.h"
@@ -14,7 +14,7 @@ public:
     bool mControlEnabled;
 };
 
-// Character 17 (the Command symbol of the system font) and the key, a small letter made capital.
+// "Ctrl+" and the key, a small letter made capital: fonts here have no Command symbol.
 void MakeTitle(unsigned char inKey, Str255 outTitle);
 SPaneInfo MakePaneInfo(LView* inSuperView, LControl* inControl, int inPlacement);
 RGBColor PercentRGBs(int inRed, int inGreen, int inBlue);

@@ -116,10 +116,22 @@ void CCmdKeyHandler::ShowKeys() {
     mShowingKeys = true;
 }
 
+void CCmdKeyHandler::HideKeys() {
+    if (mShowingKeys) RemoveKeys();
+}
+
 void CCmdKeyHandler::RemoveKeys() {
+    // The view under the labels is drawn again whole: controls drawn in one piece (the tabs) come back
+    // blank when only the labels' rectangles are redrawn.
+    std::vector<LView*> uncovered;
     for (LPane* label : mKeyOverlays) {
-        label->Refresh();
+        if (LView* super = label->GetSuperView(); std::find(uncovered.begin(), uncovered.end(), super) == uncovered.end()) {
+            uncovered.push_back(super);
+        }
         delete label;
+    }
+    for (LView* view : uncovered) {
+        if (view != nullptr) view->Refresh();
     }
     mKeyOverlays.clear();
     mShowingKeys = false;

@@ -34,6 +34,8 @@ public:
     bool HandleCmdKeyPress(const EventRecord& inEvent, bool inActive);
     void HandleCmdKeyDisplay(bool inKeyHandled, bool inActive);
 
+    // Takes the labels down at once, as when a dialog comes over their window.
+    void HideKeys();
     bool IsShowingKeys() const { return mShowingKeys; }
     const std::vector<LPane*>& GetKeyOverlays() const { return mKeyOverlays; }
 

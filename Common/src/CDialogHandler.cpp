@@ -90,3 +90,12 @@ bool CDialogHandler::HasPassThroughCmd(CommandT inCommand, size_t& outIndex) con
     outIndex = size_t(it - mPassThroughCmds.begin());
     return true;
 }
+
+void EnablePane(LPane& inPane, bool inEnabled) {
+    if (inPane.IsEnabled() == inEnabled) return;
+    if (inEnabled) {
+        inPane.Enable();
+    } else {
+        inPane.Disable();
+    }
+}

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "CCmdKeyHandler.h"
+#include "LException.h"
+#include "LWindow.h"
 #include "StDialogHandler.h"
 
 constexpr MessageT msg_DialogKeyTyped = 7900;
@@ -33,6 +35,16 @@ public:
 
     SInt32 GetParam() const { return mParam; }
 
+    // The dialog's pane of that id as a T; err_NilPointer when it is missing or of another class.
+    template <class T>
+    T& RequirePane(PaneIDT inID) const {
+        LWindow* dialog = GetDialog();
+        ThrowIfNil_(dialog);
+        auto* pane = dynamic_cast<T*>(dialog->FindPaneByID(inID));
+        ThrowIfNil_(pane);
+        return *pane;
+    }
+
     std::vector<CommandT> mPassThroughCmds;
     std::vector<UInt8> mKeyMessages;  // callers append before the loop starts
     SInt32 mParam = 0;
@@ -40,3 +52,6 @@ public:
 private:
     bool DialogIsSelected() const;
 };
+
+// Enables or disables a pane of a dialog, only when its state differs.
+void EnablePane(LPane& inPane, bool inEnabled);

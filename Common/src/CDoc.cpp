@@ -34,19 +34,24 @@ void DisplayTitle(const FSSpec& inSpec, Str255 outTitle) {
 
 }  // namespace
 
-SInt32 ReportDocumentFailure(std::exception_ptr inError, SInt32 inActionID) {
+SInt32 ReportDocumentFailure(std::exception_ptr inError, SInt32 inActionID, const FSSpec& inFile) {
     SInt32 code = 1;
+    Str255 text = {0};
+    CErr report;
     try {
         std::rethrow_exception(inError);
     } catch (const CException& e) {
-        CException(e.GetErrorCode(), inActionID).DisplayError();
-        return err_AlreadyReported;
+        const auto id = UInt32(e.GetErrorCode());
+        GetIndString(text, SInt16(id >> 16), SInt16(id & 0xFFFF));
+        if (text[0] == 0) report = CErr(1, 0);
+        else report = CErr(text, inActionID);
+        code = err_AlreadyReported;
     } catch (const LException& e) {
         code = e.GetErrorCode();
     } catch (CErr& e) {
-        e.mActionID = inActionID;
-        e.DisplayError();
-        return err_AlreadyReported;
+        report = e;
+        report.mActionID = inActionID;
+        code = err_AlreadyReported;
     } catch (SInt32 e) {
         code = e;
     } catch (long e) {
@@ -59,9 +64,15 @@ SInt32 ReportDocumentFailure(std::exception_ptr inError, SInt32 inActionID) {
     } catch (...) {
         code = 1;
     }
-    // A failure without a code is still a failure: it is reported as the generic error.
-    if (code == 0) code = 1;
-    CErr(code, inActionID).DisplayError();
+    if (code != err_AlreadyReported) {
+        // A failure without a code is still a failure: it is reported as the generic error.
+        if (code == 0) code = 1;
+        report = CErr(code, inActionID);
+    }
+    Str255 name = {0};
+    DisplayTitle(inFile, name);
+    report.mSubject = PString::ToString(name);
+    report.DisplayError();
     return code;
 }
 
@@ -250,15 +261,15 @@ void CDoc::OpenFile(FSSpec& inSpec) {
         SetCFDescriptor(FileSystem::PosixName(inSpec.name));
     } catch (...) {
         if (mFile != nullptr) mFile->CloseDataFork();
-        ReportDocumentFailure(std::current_exception(), action);
+        ReportDocumentFailure(std::current_exception(), action, inSpec);
         Throw_(err_AlreadyReported);
     }
 }
 
 void CDoc::DoSave() {
+    FSSpec docSpec;
     try {
         if (mFile == nullptr) Throw_(fnOpnErr);
-        FSSpec docSpec;
         mFile->GetSpecifier(docSpec);
         SafeFileWriter replacement(FileSystem::PathOf(docSpec));
         std::unique_ptr<LFileStream> saved = MakeTempFile(docSpec, replacement.Descriptor());
@@ -275,7 +286,7 @@ void CDoc::DoSave() {
             } catch (...) {
             }
         }
-        ReportDocumentFailure(failure, kDocActionSaving);
+        ReportDocumentFailure(failure, kDocActionSaving, docSpec);
         Throw_(err_AlreadyReported);
     }
 }

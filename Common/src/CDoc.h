@@ -101,6 +101,7 @@ protected:
     bool mIsReverting = false;
 };
 
-// Shows the report of an exception caught by a document operation (inActionID names what was being done)
-// and answers the code that was shown; a CException shows its own alert and answers err_AlreadyReported.
-SInt32 ReportDocumentFailure(std::exception_ptr inError, SInt32 inActionID);
+// Shows the report of an exception caught by a document operation on inFile (inActionID names what was
+// being done, and the file's name stands for ^0 in its text) and answers the code that was shown; a
+// CException or CErr shows its own text and answers err_AlreadyReported.
+SInt32 ReportDocumentFailure(std::exception_ptr inError, SInt32 inActionID, const FSSpec& inFile);

@@ -43,9 +43,28 @@ void CErr::Zero() {
     mSilent = false;
     mMessage = nullptr;
     mCMessage = nullptr;
+    mSubject.clear();
 }
 
 void CErr::SetUserInteractionHook(std::function<void()> hook) { UserInteractionHook() = std::move(hook); }
+
+// The subject takes the place of ^0; without one, ^0 goes with the quotation marks and space around it.
+void CErr::NameSubject(Str255 ioAction) const {
+    constexpr char kOpenQuote = char(0xD2), kCloseQuote = char(0xD3);  // Mac OS Roman
+    std::string text = PString::ToString(ioAction);
+    std::size_t at = text.find("^0");
+    if (at == std::string::npos) return;
+    std::size_t length = 2;
+    if (mSubject.empty()) {
+        if (at > 0 && text[at - 1] == kOpenQuote && at + 2 < text.size() && text[at + 2] == kCloseQuote) {
+            --at;
+            length = 4;
+        }
+        if (at + length < text.size() && text[at + length] == ' ') ++length;
+    }
+    text.replace(at, length, mSubject);
+    PString::Assign(ioAction, text);
+}
 
 void CErr::DisplayError() {
     if (mSilent) return;
@@ -67,6 +86,8 @@ void CErr::DisplayError() {
     } else if (mActionID != -1 && !GetResString(action, mActionID, kActionTextType)) {
         DefaultText(action, 1);
     }
+
+    NameSubject(action);
 
     Str255 label = {0};
     Str255 number = {0};

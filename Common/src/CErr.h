@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "ToolboxTypes.h"
 
@@ -34,4 +35,9 @@ public:
     bool mSilent;
     ConstStringPtr mMessage;
     const char* mCMessage;
+    // What the action was done to (a file's name, Mac OS Roman): it stands for ^0 in the action text.
+    std::string mSubject;
+
+private:
+    void NameSubject(Str255 ioAction) const;
 };

@@ -37,18 +37,18 @@ void CGDevice::StreamInSelf(const CStreamData& data) {
     }
 }
 
-std::string CGDevice::GetSize() {
+std::string CGDevice::GetSize() const {
     if (mDevice == nullptr) return {};
     const Rect& r = mDevice->gdRect;
     return std::to_string(r.right - r.left) + " x " + std::to_string(r.bottom - r.top);
 }
 
-std::string CGDevice::GetType() {
+std::string CGDevice::GetType() const {
     SInt16 item = mDevice == nullptr ? kNoDisplayItem : mDevice->isMain ? kMainDisplayItem : kOtherDisplayItem;
     return ResourceStore::GetIndString(kDisplayTexts, item);
 }
 
-std::string CGDevice::GetName() {
+std::string CGDevice::GetName() const {
     if (mDevice == nullptr) return GetBlankScreenName();
     return GetSize() + "  " + GetType();
 }

@@ -25,11 +25,11 @@ public:
     void InitializeSelf() override { mDevice = nullptr; }
 
     // "1024 x 768"; empty without a display.
-    virtual std::string GetSize();
+    virtual std::string GetSize() const;
     // The display's kind from string list 1000 (main, other, none).
-    virtual std::string GetType();
+    virtual std::string GetType() const;
     // Size, two spaces and kind; the blank-screen name without a display.
-    virtual std::string GetName();
+    virtual std::string GetName() const;
 
     CString GetGDDriverName() const { return CString(); }
     std::string GetBlankScreenName() const;

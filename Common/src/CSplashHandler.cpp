@@ -42,6 +42,16 @@ void CSplashScreen::ClickInContent(const EventRecord& inMacEvent) {
     LWindow::ClickInContent(inMacEvent);
 }
 
+bool CSplashScreen::HandleKeyPress(const EventRecord& inKeyEvent) {
+    const UInt8 key = UInt8(inKeyEvent.message & charCodeMask);
+    if (key != char_Return && key != char_Enter && key != char_Escape) return LWindow::HandleKeyPress(inKeyEvent);
+    mClicked = true;
+    return true;
+}
+
+// The handler owns the window and deletes it when it next idles.
+void CSplashScreen::AttemptClose() { mClicked = true; }
+
 CSplashHandler::CSplashHandler(LCommander* inSuper, short inPPob, double inSeconds, std::string inVersion,
                                std::string inMessage, bool inStopIdling)
     : mSuperCommander(inSuper),
@@ -87,8 +97,13 @@ void CSplashHandler::FinishSplash() {
     if (mFinished) return;
     mFinished = true;
     if (mStopIdling) StopIdling();
+    const bool wasFront = mSplashWindow != nullptr && mSplashWindow->IsActive();
     delete mSplashWindow;
     mSplashWindow = nullptr;
+    // The window the About box covered takes the keyboard and the menus back.
+    if (wasFront) {
+        if (LWindow* front = LWindow::FetchTopRegular()) front->Select();
+    }
 }
 
 void CSplashHandler::SpendTime(const EventRecord&) { Idle(); }
@@ -122,6 +137,8 @@ void CSplashHandler::WaitForSplash(unsigned long inSeconds, bool inFinish) {
 void CSplashHandler::HandleAboutBox(short inPPob) {
     FinishSplash();
     StartSplash(inPPob, kAboutSeconds);
+    // In front of the window it covers, so that clicks and keys meant for it never reach the board beneath.
+    mSplashWindow->Select();
 }
 
 LPane* CSplashHandler::GetMessagePane() const {

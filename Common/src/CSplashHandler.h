@@ -21,6 +21,9 @@ public:
     CSplashScreen(LCommander* inSuper, const Rect& inBounds, ConstStringPtr inTitle);
 
     void ClickInContent(const EventRecord& inMacEvent) override;
+    // Return, Enter and Escape dismiss it as a click does; so does its close box, once its handler idles.
+    bool HandleKeyPress(const EventRecord& inKeyEvent) override;
+    void AttemptClose() override;
     bool WasClicked() const { return mClicked; }
 
 private:

@@ -15,6 +15,8 @@ class LStream;
 constexpr ExceptionCode err_StreamVersionUnsupported = 0x01930001;
 constexpr ExceptionCode err_StreamVersionZero = 0x01930002;
 constexpr ExceptionCode err_StreamVersionTooNew = 0x01930003;
+// Data that is not of the expected kind at all (text, a picture), told apart from a newer version.
+constexpr ExceptionCode err_StreamNotOurs = 0x01930004;
 
 class CStreamable {
 public:

@@ -1,5 +1,9 @@
 #include "CCorvaneCommandLine.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cctype>
 #include <cstring>
 #include <string_view>
 
@@ -29,7 +33,7 @@ CCorvaneCommandLine CCorvaneCommandLine::Parse(int argc, const char* const* argv
                 return line;
             }
             line.ports.emplace_back(arg.substr(7));
-        } else if (arg == "--help" || arg == "-h") {
+        } else if (arg == "--help" || arg == "-h" || arg == "--version") {
             line.help = true;
         } else if (arg == "--") {
             for (++i; i < argc; ++i) line.documents.emplace_back(argv[i]);
@@ -47,5 +51,28 @@ CCorvaneCommandLine CCorvaneCommandLine::Parse(int argc, const char* const* argv
 const char* CCorvaneCommandLine::Usage() {
     return "usage: Corvane [--port DEVICE]... [DOCUMENT]...\n"
            "  --port DEVICE   also look for a board on this serial device (repeatable;\n"
-           "                  CORVANE_PORTS may list more, separated by colons)\n";
+           "                  CORVANE_PORTS may list more, separated by colons)\n"
+           "  --help          show this help and exit\n"
+           "  --version       show the version and exit\n";
+}
+
+CCorvaneCommandLine::ETextOnly CCorvaneCommandLine::AsksForTextOnly(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg(argv[i]);
+        if (arg == "--") break;
+        if (arg == "--help" || arg == "-h") return ETextOnly::Help;
+        if (arg == "--version") return ETextOnly::Version;
+    }
+    return ETextOnly::None;
+}
+
+std::string CCorvaneCommandLine::PortProblem(const std::string& inPath) {
+    // Asked without opening: a pseudo-terminal's peer would see its line hang up when we closed it again.
+    if (::access(inPath.c_str(), R_OK | W_OK) == 0) return {};
+    const int error = errno;
+    std::string reason = std::strerror(error);
+    if (!reason.empty()) reason[0] = char(std::tolower(static_cast<unsigned char>(reason[0])));
+    std::string problem = "cannot open " + inPath + ": " + reason;
+    if (error == EACCES) problem += " (add yourself to the dialout group)";
+    return problem;
 }

@@ -16,4 +16,13 @@ struct CCorvaneCommandLine {
     // inPortsVariable: the value of CORVANE_PORTS, nullptr when unset.
     static CCorvaneCommandLine Parse(int argc, const char* const* argv, const char* inPortsVariable);
     static const char* Usage();
+
+    // --help and --version are answered before Qt looks for a display (the line is not parsed whole then:
+    // Qt's own options are still in it).
+    enum class ETextOnly { None, Help, Version };
+    static ETextOnly AsksForTextOnly(int argc, const char* const* argv);
+
+    // Why the program cannot use a port named on the line ("cannot open /dev/ttyUSB0: permission denied
+    // (add yourself to the dialout group)"); empty when it can.
+    static std::string PortProblem(const std::string& inPath);
 };

@@ -5,6 +5,7 @@
 #include "ALiveBoard.h"
 #include "AlertSink.h"
 #include "CBoardView.h"
+#include "CException.h"
 #include "CCorvaneSettings.h"
 #include "CCorvaneSounds.h"
 #include "CCorvaneTempItems.h"
@@ -14,6 +15,7 @@
 #include "CSnapGroup.h"
 #include "CSnapListView.h"
 #include "CSnapPane.h"
+#include "CStreamable.h"
 #include "CUserAttention.h"
 #include "CWindow.h"
 #include "DocumentMessages.h"
@@ -21,6 +23,7 @@
 #include "LException.h"
 #include "LFileStream.h"
 #include "LHandleStream.h"
+#include "LPrintSpec.h"
 #include "ResourceStore.h"
 #include "StWatchCursor.h"
 #include "TextUtils.h"
@@ -156,6 +159,7 @@ void CCorvaneDoc::PrepareBody() {
 
 bool CCorvaneDoc::ReadTheData(LFileStream* inStream) {
     StWatchCursor watch;
+    RefuseOtherKindsOfFile(*inStream);
     PrepareBody();
     mBody.SetAllModified(false);
     inStream->SetMarker(0, streamFrom_Start);
@@ -163,6 +167,17 @@ bool CCorvaneDoc::ReadTheData(LFileStream* inStream) {
     if (mWindow != nullptr) Synchronize();
     DocSetModified(mBody.ReadChangedDocument());
     return true;
+}
+
+// Versions grow by small steps: a first word beyond any that a document could carry (the letters of a text
+// file, a picture's signature) means the file is something else, not a document of a newer version.
+void CCorvaneDoc::RefuseOtherKindsOfFile(LFileStream& inStream) {
+    constexpr UInt32 kHighestPlausibleVersion = 0xFFFF;
+    UInt32 version = 0;
+    inStream.SetMarker(0, streamFrom_Start);
+    if (inStream.GetLength() >= SInt32(sizeof version)) inStream >> version;
+    inStream.SetMarker(0, streamFrom_Start);
+    if (version > kHighestPlausibleVersion) throw CException(err_StreamNotOurs, 0);
 }
 
 void CCorvaneDoc::WriteTheData(LFileStream* outStream) {

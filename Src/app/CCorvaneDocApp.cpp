@@ -189,7 +189,7 @@ void CCorvaneDocApp::Initialize() {
     gMerrowindRemoteIDFilter = prefs->mSettings.mGeneral.mRemoteIDFilter;
     if (const std::string about = ResourceStore::GetIndString(STRx_CorvaneTexts, 10); mMenuBar != nullptr && !about.empty())
         mMenuBar->SetCommandText(cmd_About, about);
-    mWhiteboard->SetServices({this, nullptr, prefs, nullptr});
+    mWhiteboard->SetServices({this, nullptr, prefs, &mBoardDialogs});
     prefs->AddListener(mWhiteboard);
     prefs->Synchronize();
     ThrowIfNil_(prefs->GetWhiteboard());

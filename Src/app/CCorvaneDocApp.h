@@ -18,6 +18,7 @@
 #include "CCorvaneApp.h"
 #include "CCorvaneScrap.h"
 #include "CMerrowindCommunication.h"
+#include "CWhiteboardDialogs.h"
 #include "CWhiteboardLinks.h"
 #include "LBroadcaster.h"
 #include "LListener.h"
@@ -197,6 +198,7 @@ private:
     CWhiteboard* mWhiteboard = nullptr;
     std::unique_ptr<CLiveBoardLink> mLiveBoardLink;
     std::unique_ptr<CBoardManagerLink> mBoardManagerLink;
+    CWhiteboardDialogs mBoardDialogs;
     std::unique_ptr<CBoardStatusNotifier> mNotifier;
     std::unique_ptr<CAnnotationLink> mAnnotationLink;
     std::unique_ptr<CNoSnapExport> mSnapExport;

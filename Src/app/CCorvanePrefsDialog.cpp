@@ -122,38 +122,11 @@ bool CCorvanePrefsDialog::HandleDialog(LCommander* inSuper, CCorvaneSettings& io
     return confirmed;
 }
 
-void CPrefsPanelSwitch::FinishCreateSelf() {
-    CBaseView::FinishCreateSelf();
-    for (LPane* sub : GetSubPanes()) {
-        if (auto* panel = dynamic_cast<CCorvanePrefView*>(sub)) {
-            mPanels.push_back(panel);
-            panel->Hide();
-        }
-    }
-    if (!mPanels.empty()) SwitchToPanel(1);
-}
-
 CCorvanePrefView* CPrefsPanelSwitch::GetPanel(SInt32 inIndex) const {
     if (inIndex < 1 || inIndex > GetPanelCount()) return nullptr;
-    return mPanels[size_t(inIndex - 1)];
-}
-
-void CPrefsPanelSwitch::SwitchToPanel(SInt32 inIndex) {
-    CCorvanePrefView* next = GetPanel(inIndex);
-    if (next == nullptr || inIndex == mCurrent) return;
-    if (CCorvanePrefView* shown = GetPanel(mCurrent)) shown->Hide();
-    mCurrent = inIndex;
-    next->Show();
-    Refresh();
+    return dynamic_cast<CCorvanePrefView*>(CMultiPanelView::GetPanel(UInt16(inIndex)));
 }
 
 void CPrefsPanelSwitch::FollowTabs(LTabsControl* inTabs) {
-    if (mTabs != nullptr) mTabs->RemoveListener(this);
-    mTabs = inTabs;
-    if (mTabs != nullptr) mTabs->AddListener(this);
-}
-
-void CPrefsPanelSwitch::ListenToMessage(MessageT inMessage, void* ioParam) {
-    if (mTabs == nullptr || ioParam == nullptr || inMessage != mTabs->GetValueMessage()) return;
-    SwitchToPanel(*static_cast<SInt32*>(ioParam));
+    SetSwitchControl(inTabs);
 }

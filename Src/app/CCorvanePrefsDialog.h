@@ -4,12 +4,9 @@
 // and the dialog's place are remembered for the rest of the run.
 #pragma once
 
-#include <vector>
-
-#include "CBaseView.h"
 #include "CDialog.h"
 #include "CDialogLocation.h"
-#include "LListener.h"
+#include "CMultiPanelView.h"
 
 class CCorvaneSettings;
 class CCorvanePrefView;
@@ -35,24 +32,13 @@ public:
 
 // The view that holds the panels, numbered from 1 in layout order; only the
 // current one is shown. It follows a tabs control whose value is the panel.
-class CPrefsPanelSwitch : public CBaseView, public LListener {
+class CPrefsPanelSwitch : public CMultiPanelView {
 public:
     static constexpr ClassIDT class_ID = FourCC("PnSw");
+    using CMultiPanelView::CMultiPanelView;
 
-    explicit CPrefsPanelSwitch(LStream* inStream) : CBaseView(inStream) {}
-
-    void FinishCreateSelf() override;
-    void SwitchToPanel(SInt32 inIndex);
+    void SwitchToPanel(SInt32 inIndex) { CMultiPanelView::SwitchToPanel(UInt16(inIndex), false); }
     void FollowTabs(LTabsControl* inTabs);
-    void ListenToMessage(MessageT inMessage, void* ioParam) override;
-
-    SInt32 GetPanelCount() const { return SInt32(mPanels.size()); }
-    SInt32 GetCurrentIndex() const { return mCurrent; }
     // nullptr outside 1 to the count.
     CCorvanePrefView* GetPanel(SInt32 inIndex) const;
-
-private:
-    std::vector<CCorvanePrefView*> mPanels;
-    SInt32 mCurrent = 0;
-    LTabsControl* mTabs = nullptr;
 };

@@ -203,6 +203,12 @@ void CCorvaneWindow::SpendTime(const EventRecord& inMacEvent) {
     }
 }
 
+// A dialog or another window in front: the key labels go with the keyboard.
+void CCorvaneWindow::DeactivateSelf() {
+    HideKeys();
+    CWindow::DeactivateSelf();
+}
+
 bool CCorvaneWindow::HandleKeyPress(const EventRecord& inKeyEvent) {
     if (HandleCmdKeyPress(inKeyEvent, IsFrontmost())) return true;
     return CWindow::HandleKeyPress(inKeyEvent);

@@ -39,6 +39,7 @@ public:
     void ListenToMessage(MessageT inMessage, void* ioParam) override;
     bool HandleKeyPress(const EventRecord& inKeyEvent) override;
     void SpendTime(const EventRecord& inMacEvent) override;
+    void DeactivateSelf() override;
 
     // ADocumentWindow.
     void SelectBoard(CPenList* inPage, bool inFlag) override;

@@ -1,13 +1,16 @@
 #include "MyRegisterClasses.h"
 
 #include "CBoardComboView.h"
+#include "CBoardSelectDialog.h"
 #include "CBoardStatusView.h"
+#include "CBoardTypeSelectDialog.h"
 #include "CBoardView.h"
 #include "CBorderAttachment.h"
 #include "CColorEraseAttachment.h"
 #include "CColorSwatch.h"
 #include "CCommanderView.h"
 #include "CCorvaneMainMultiPanelView.h"
+#include "CCorvanePaperView.h"
 #include "CCorvanePrefView.h"
 #include "CCorvanePrefViewBackdrop.h"
 #include "CCorvanePrefViewGeneral.h"
@@ -16,15 +19,23 @@
 #include "CCorvanePrefViewReplay.h"
 #include "CCorvanePrefViewSounds.h"
 #include "CCorvanePrefsDialog.h"
+#include "CCorvanePrintPreviewDialog.h"
+#include "CCorvanePrintView.h"
+#include "CCorvanePrintout.h"
 #include "CCorvaneToolView.h"
 #include "CCorvaneToolbar.h"
 #include "CCorvaneWindow.h"
 #include "CDrawBoardView.h"
 #include "CFloatEditText.h"
+#include "CMultiPanelView.h"
+#include "CObjectColumn.h"
 #include "CFullBoardScreen.h"
 #include "CPenColorDialog.h"
 #include "CPenWidthDialog.h"
 #include "CPicture.h"
+#include "CPrintSettingsDialog.h"
+#include "CProgressPane.h"
+#include "CScreenSelectDialog.h"
 #include "CScrollerView.h"
 #include "CSmallBoardView.h"
 #include "CSmallPanes.h"
@@ -32,6 +43,9 @@
 #include "CSplashHandler.h"
 #include "CSplitterBar.h"
 #include "CStaticText.h"
+#include "CStringSelectDialog.h"
+#include "CSubviewExtender.h"
+#include "CTextColumn.h"
 #include "URegistrar.h"
 
 void MyRegisterClasses() {
@@ -50,6 +64,17 @@ void MyRegisterClasses() {
     TRegistrar<CScrollerView>::Register();
     TRegistrar<CSplitterBar>::Register();
     TRegistrar<CFloatEditText>::Register();
+    TRegistrar<CMultiPanelView>::Register();
+    TRegistrar<CObjectColumn>::Register();
+    TRegistrar<CTextColumn>::Register();
+    TRegistrar<CSubviewExtender>::Register();
+    TRegistrar<CListHeaderView>::Register();
+    // The selection dialogs.
+    TRegistrar<CScreenSelectDialog>::Register();
+    TRegistrar<CStringSelectDialog>::Register();
+    TRegistrar<CBoardSelectDialog>::Register();
+    TRegistrar<CBoardTypeSelectDialog>::Register();
+    TRegistrar<CBoardCoordsDialog>::Register();
     // The document window and its panes.
     TRegistrar<CCorvaneWindow>::Register();
     TRegistrar<CCorvaneMainMultiPanelView>::Register();
@@ -79,4 +104,11 @@ void MyRegisterClasses() {
     TRegistrar<CPrefView_Backdrop>::Register();
     TRegistrar<CPrefView_Print>::Register();
     TRegistrar<CPrefView_Publish>::Register();
+    // Printing and the progress window.
+    TRegistrar<CCorvanePrintout>::Register();
+    TRegistrar<CCorvanePrintView>::Register();
+    TRegistrar<CCorvanePaperView>::Register();
+    TRegistrar<CCorvanePrintPreviewDialog>::Register();
+    TRegistrar<CPrintSettingsDialog>::Register();
+    TRegistrar<CProgressPane>::Register();
 }

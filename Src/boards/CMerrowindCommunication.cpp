@@ -75,9 +75,9 @@ void CMerrowindCommunication::CreateOwnFifo(const std::string& folder) {
             if (errno == EEXIST) continue;
             Throw_(SInt32(errno));
         }
-        // Read and write: the FIFO never sees its last writer go, so the
-        // reader neither blocks in the open nor spins on end of file.
-        UniqueFd fd(open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+        // Read only, so the reader sees each last writer go: a line its
+        // writer left without an end is then an event of its own.
+        UniqueFd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
         if (!fd.IsOpen() || fstat(fd.Get(), &st) != 0 || !S_ISFIFO(st.st_mode) || st.st_uid != geteuid()) {
             Throw_(SInt32(fd.IsOpen() ? EPERM : errno));
         }
@@ -122,9 +122,11 @@ bool CMerrowindCommunication::SendRequest(std::string_view text) {
 
 bool CMerrowindCommunication::RequestBoardListAndWait(UInt32 timeoutTicks) {
     UInt32 answersBefore;
+    UInt32 refusalsBefore;
     {
         std::lock_guard lock(mMutex);
         answersBefore = mBoardListAnswers;
+        refusalsBefore = mRefusedLines;
     }
     const std::string text = std::string(Constants::BoardListRequest()) + Constants::Delimeter();
     if (!SendRequest(text) && !SendRequest(text)) return false;
@@ -134,7 +136,8 @@ bool CMerrowindCommunication::RequestBoardListAndWait(UInt32 timeoutTicks) {
     {
         std::unique_lock lock(mMutex);
         // The tick clock decides the time-out, so it is checked in short slices.
-        while (!(answered = mBoardListAnswers != answersBefore) && TickCount() - start < timeoutTicks) {
+        while (!(answered = mBoardListAnswers != answersBefore) && mRefusedLines == refusalsBefore &&
+               TickCount() - start < timeoutTicks) {
             mBoardListAnswered.wait_for(lock, std::chrono::milliseconds(5));
         }
     }
@@ -177,9 +180,17 @@ void CMerrowindCommunication::ReadEvents() {
             Trace("<CMerrowindCommunication> The FIFO failed; events are no longer read");
             return;
         }
-        if ((fds[0].revents & POLLIN) == 0) continue;
+        if ((fds[0].revents & (POLLIN | POLLHUP)) == 0) continue;
         const ssize_t count = read(mFifo.Get(), buffer.data(), buffer.size());
-        if (count <= 0) continue;
+        if (count == 0) {
+            // The last writer has gone: what it left without a line end is one line.
+            if (!skippingLongLine && !pending.empty()) HandleLine(pending);
+            pending.clear();
+            skippingLongLine = false;
+            if (!ReopenAfterLastWriter()) return;
+            continue;
+        }
+        if (count < 0) continue;
         // Every line of a read counts; a line without its end waits for the next read.
         for (ssize_t i = 0; i < count; ++i) {
             const char c = buffer[size_t(i)];
@@ -193,10 +204,32 @@ void CMerrowindCommunication::ReadEvents() {
                     Trace("<CMerrowindCommunication> Refused a line longer than 1023 bytes");
                     pending.clear();
                     skippingLongLine = true;
+                    CountRefusedLine();
                 }
             }
         }
     }
+}
+
+bool CMerrowindCommunication::ReopenAfterLastWriter() {
+    // A read end that saw its writers go reports the hang-up until it is
+    // opened anew. Through our own descriptor, never the path, so the same
+    // FIFO is opened even if the name was replaced; the old end is closed
+    // only after, so nothing written meanwhile is lost.
+    const std::string self = "/proc/self/fd/" + std::to_string(mFifo.Get());
+    UniqueFd fresh(open(self.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fresh.IsOpen()) {
+        Trace("<CMerrowindCommunication> Reopening the FIFO failed: " + std::string(std::strerror(errno)));
+        return false;
+    }
+    mFifo = std::move(fresh);
+    return true;
+}
+
+void CMerrowindCommunication::CountRefusedLine() {
+    std::lock_guard lock(mMutex);
+    ++mRefusedLines;
+    mBoardListAnswered.notify_all();
 }
 
 void CMerrowindCommunication::HandleLine(std::string_view line) {

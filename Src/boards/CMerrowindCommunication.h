@@ -58,7 +58,8 @@ public:
 
     // Asks for the board list (twice when the first open fails) and waits
     // up to 12 seconds on the tick clock for the answer, which is handled
-    // before this returns. False without an answer. Main thread.
+    // before this returns. False without an answer, and at once when a line
+    // too long to read comes instead. Main thread.
     bool RequestBoardListAndWait(UInt32 timeoutTicks = kBoardListWaitTicks);
     bool RequestRelease(std::string_view portName);
     bool SendBoardAvailable(std::string_view portName);
@@ -74,6 +75,8 @@ private:
 
     void CreateOwnFifo(const std::string& folder);
     void ReadEvents();
+    bool ReopenAfterLastWriter();
+    void CountRefusedLine();
     void HandleLine(std::string_view line);
     static void Dispatch(IMerrowindHost& host, const MerrowindEvent& event);
 
@@ -89,6 +92,7 @@ private:
     std::mutex mMutex;
     std::condition_variable mBoardListAnswered;
     UInt32 mBoardListAnswers = 0;
+    UInt32 mRefusedLines = 0;
 
     std::atomic<bool> mStop{false};
     std::thread mReader;

@@ -120,6 +120,18 @@ void CPhysicalBoard::Stop() {
     mChecking = false;
 }
 
+// A board lost or reset with the pen down would leave its stroke open, and the first stroke after it comes
+// back would be joined to it: the samples already read and a pen-up end it while the board still counts as ready.
+void CPhysicalBoard::EndStrokeInProgress() {
+    DrainTouches();
+    if (mPenState == 1) {
+        EndStroke(TickCount());
+        DrainTouches();
+    }
+    mPenState = 0;
+    mReleaseDeadline = 0;
+}
+
 void CPhysicalBoard::DeleteAllCommands() {
     delete mCurrentCommand.exchange(nullptr);
     delete mStalledCommand;
@@ -146,6 +158,7 @@ void CPhysicalBoard::TryFinalCommandSequence() {
 
 void CPhysicalBoard::SetBoardStatus(EBoardStatus status) {
     if (status == kBoardNotResponding && !mAcknowledged) status = kBoardNeverAnswered;
+    if (mStatus == kBoardReady && status != kBoardReady) EndStrokeInProgress();
     SetReady(status == kBoardReady);  // listeners still read the old status
     mStatus = status;
 }
@@ -213,7 +226,8 @@ void CPhysicalBoard::EndStroke(UInt32 now) {
 
 void CPhysicalBoard::PostPen_Interrupt(CPenPosition& position) {
     mNextTickleTick = TickCount() + UInt32(GetTickleDelayInTicks());
-    if (position.mPenDown && !GetBoardHost().IsPrinting() && CommandsPending()) return;
+    // Samples pass while a command is answered too: the parser tells a packet from a reply line by its status
+    // byte, and a stroke begun right after a strip button must arrive whole.
     if (GetBoardHost().Pen_Interrupt(position)) return;
     auto* element = mTouchQueue.FreeList().DequeueAs<CTouchElement>();
     if (!element) return;  // all 2000 pending: the sample is lost

@@ -133,6 +133,7 @@ private:
     bool ServiceCurrentCommand();
     void StartNextCommand();
     void DeleteAllCommands();
+    void EndStrokeInProgress();
 
     CPort* mPort;
     EBoardStatus mStatus = kBoardStopped;

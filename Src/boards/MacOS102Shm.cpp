@@ -2,6 +2,7 @@
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -22,19 +23,19 @@ MacOS102Shm::MacOS102Shm(key_t key) : mKey(key) {
         return;
     }
     WhiteboardTrace("<MacOS102Shm>get shared memory success");
+    // Checked before attaching: a segment under the key may be an older,
+    // smaller one, or one another user made for us to write into.
+    struct shmid_ds info {};
+    if (shmctl(mID, IPC_STAT, &info) != 0 || info.shm_segsz < kSize || info.shm_perm.uid != geteuid()) {
+        WhiteboardTrace("<MacOS102Shm>failed to attach");
+        return;
+    }
     void* address = shmat(mID, nullptr, 0);
     if (address == reinterpret_cast<void*>(-1)) {
         WhiteboardTrace("<MacOS102Shm>failed to attach");
         return;
     }
     WhiteboardTrace("<MacOS102Shm>attach success");
-    // An older segment under the key may be smaller than ours.
-    struct shmid_ds info {};
-    if (shmctl(mID, IPC_STAT, &info) != 0 || info.shm_segsz < kSize) {
-        shmdt(address);
-        WhiteboardTrace("<MacOS102Shm>failed to attach");
-        return;
-    }
     mAddress = address;
     mData = static_cast<char*>(address);
 }

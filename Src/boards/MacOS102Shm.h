@@ -16,8 +16,9 @@ public:
     // Whether the system is of the versions whose readers use the segment.
     static bool IsMacOS102();
 
-    // Gets (creating when missing) and attaches the segment; a failure is
-    // logged and leaves the object writing nothing.
+    // Gets (creating when missing) and attaches the segment; a failure, a
+    // segment too small or one owned by another user is logged and leaves
+    // the object writing nothing.
     explicit MacOS102Shm(key_t key = kDefaultKey);
     // Detaches; the segment and its last text stay for their readers.
     ~MacOS102Shm();

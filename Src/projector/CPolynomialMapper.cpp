@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "CStreamData.h"
+#include "FloatToInt.h"
 #include "LStream.h"
 
 namespace {
@@ -102,9 +104,12 @@ int CPolynomialMapper::PickWorstPair(const double* misses, int count, int& error
     int worst = -1;
     error = 0;
     for (int i = 0; i < count; ++i) {
-        if (misses[i] > error) {
+        // A miss that is no number at all comes from a wild pair: it counts as
+        // the largest there is, so that pair is the one that leaves the fit.
+        const double miss = std::isnan(misses[i]) ? std::numeric_limits<double>::infinity() : misses[i];
+        if (miss > error) {
             worst = i;
-            error = int(misses[i]);
+            error = TruncateToInt32(miss);
         }
     }
     return worst;

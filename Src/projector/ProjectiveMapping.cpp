@@ -7,9 +7,13 @@ namespace ProjectiveMapping {
 
 namespace {
 
+// Each difference of two 32-bit coordinates takes 33 bits, so their products
+// take 66: the exact test for collinearity needs 128-bit arithmetic.
+__extension__ typedef __int128 SInt128;
+
 // Twice the signed area of the triangle a, b, c; zero when they are collinear.
-SInt64 Cross(const SPoint32& a, const SPoint32& b, const SPoint32& c) {
-    return (SInt64(b.h) - a.h) * (SInt64(c.v) - a.v) - (SInt64(b.v) - a.v) * (SInt64(c.h) - a.h);
+SInt128 Cross(const SPoint32& a, const SPoint32& b, const SPoint32& c) {
+    return SInt128(SInt64(b.h) - a.h) * (SInt64(c.v) - a.v) - SInt128(SInt64(b.v) - a.v) * (SInt64(c.h) - a.h);
 }
 
 // The map of the unit square onto the four corners, with (u, v) = (0, 0) at

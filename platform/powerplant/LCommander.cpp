@@ -99,6 +99,8 @@ void LCommander::SwitchTarget(LCommander* inNewTarget) {
     if (inNewTarget != nullptr) {
         inNewTarget->BeTarget();
     }
+    // The menus show what the new target can do: a dialog that closes gives them back to its window at once.
+    SetUpdateCommandStatus(true);
 }
 
 void LCommander::SetLatentSub(LCommander* inSub) {

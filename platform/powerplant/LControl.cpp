@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionHeader>
 #include <algorithm>
 #include <cstring>
 
@@ -192,6 +193,45 @@ void LCheckBox::HotSpotResult(SInt16) {
 
 void LCheckBox::DrawSelf() {
     DrawButtonInStyle(*this, QStyle::CE_CheckBox, mValue != 0 ? QStyle::State_On : QStyle::State_Off, false, mTitle);
+}
+
+// ---- Radio and bevel buttons --------------------------------------------------------
+
+LRadioButton::LRadioButton(LStream* inStream) : LControl(inStream) {
+    mTitle = ReadTitle(inStream);
+    mMinValue = 0;
+    mMaxValue = 1;
+}
+
+void LRadioButton::HotSpotResult(SInt16) {
+    SetValue(1);
+}
+
+void LRadioButton::DrawSelf() {
+    DrawButtonInStyle(*this, QStyle::CE_RadioButton, mValue != 0 ? QStyle::State_On : QStyle::State_Off, false,
+                      mTitle);
+}
+
+LBevelButton::LBevelButton(LStream* inStream) : LControl(inStream) {
+    mTitle = ReadTitle(inStream);
+    *inStream >> mTextOffset;
+}
+
+void LBevelButton::DrawSelf() {
+    StQtPortPainter painter;
+    QStyle* style = Style();
+    if (!painter.IsActive() || style == nullptr) return;
+    Rect frame;
+    CalcLocalFrameRect(frame);
+    QStyleOptionHeader option;
+    option.rect = StQtPortPainter::ToQRect(frame);
+    option.state = StateOf(*this);
+    option.palette = QApplication::palette();
+    style->drawControl(QStyle::CE_HeaderSection, &option, &*painter);
+    option.rect.adjust(mTextOffset, 0, 0, 0);
+    option.text = ToQString(mTitle);
+    option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    style->drawControl(QStyle::CE_HeaderLabel, &option, &*painter);
 }
 
 // ---- Popup button -----------------------------------------------------------------

@@ -70,6 +70,28 @@ protected:
     void HotSpotResult(SInt16 inHotSpot) override;  // toggles
 };
 
+// A radio button: a click turns it on; its radio group turns the others off.
+class LRadioButton : public LControl {
+public:
+    explicit LRadioButton(LStream* inStream);  // control data, then the title
+    void DrawSelf() override;
+
+protected:
+    void HotSpotResult(SInt16 inHotSpot) override;
+};
+
+// A bevel button, drawn as a section of a header bar; its text starts
+// mTextOffset pixels in from its left edge.
+class LBevelButton : public LControl {
+public:
+    explicit LBevelButton(LStream* inStream);  // control data, title, text offset
+    SInt16 GetTextOffset() const { return mTextOffset; }
+    void DrawSelf() override;
+
+private:
+    SInt16 mTextOffset = 0;
+};
+
 // A popup menu button: its value is the chosen item, from 1.
 class LPopupButton : public LControl {
 public:

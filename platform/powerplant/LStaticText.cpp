@@ -1,6 +1,7 @@
 #include "LStaticText.h"
 
 #include <cstring>
+#include <string>
 
 #include "LControl.h"
 #include "LStream.h"
@@ -26,6 +27,14 @@ void LStaticText::SetDescriptor(ConstStringPtr inDescriptor) {
     std::string text = PString::ToString(inDescriptor);
     if (text != mText) {
         mText = std::move(text);
+        Refresh();
+    }
+}
+
+void LStaticText::SetValue(SInt32 inValue) {
+    const std::string text = std::to_string(inValue);
+    if (text != mText) {
+        mText = text;
         Refresh();
     }
 }

@@ -13,6 +13,8 @@ public:
 
     StringPtr GetDescriptor(Str255 outDescriptor) const override;
     void SetDescriptor(ConstStringPtr inDescriptor) override;
+    // A number, shown as its decimal text.
+    void SetValue(SInt32 inValue) override;
     const std::string& GetText() const { return mText; }
     ResIDT GetTextTraitsID() const { return mTextTraitsID; }
     void SetTextTraitsID(ResIDT inID) { mTextTraitsID = inID; }

@@ -8,6 +8,8 @@
 #include "LDrawingAttachments.h"
 #include "LException.h"
 #include "LFocusBox.h"
+#include "LPrintout.h"
+#include "LProgressBar.h"
 #include "LScrollerView.h"
 #include "LStaticText.h"
 #include "LWindow.h"
@@ -42,6 +44,8 @@ void URegistrar::RegisterFrameworkClasses() {
     TRegistrar<LView>::Register(FourCC("view"));
     TRegistrar<LPushButton>::Register(FourCC("pbut"));
     TRegistrar<LCheckBox>::Register(FourCC("cbox"));
+    TRegistrar<LRadioButton>::Register(FourCC("rdbt"));
+    TRegistrar<LBevelButton>::Register(FourCC("bbut"));
     TRegistrar<LEditText>::Register(FourCC("etxt"));
     TRegistrar<LPopupButton>::Register(FourCC("popb"));
     TRegistrar<LStaticText>::Register(FourCC("stxt"));
@@ -50,4 +54,6 @@ void URegistrar::RegisterFrameworkClasses() {
     TRegistrar<LFocusBox>::Register(FourCC("fbox"));
     TRegistrar<LBorderAttachment>::Register(FourCC("brda"));
     TRegistrar<LColorEraseAttachment>::Register(FourCC("cea "));
+    TRegistrar<LProgressBar>::Register(FourCC("pbar"));
+    TRegistrar<LPrintout>::Register(FourCC("prnt"));
 }

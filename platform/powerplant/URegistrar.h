@@ -28,8 +28,8 @@ public:
     static bool IsRegistered(ClassIDT inClassID);
     // Throws LException(err_UnknownClassID) for an id nobody registered.
     static SReanimated CreateObject(ClassIDT inClassID, LStream* inStream);
-    // The framework's own classes ('wind', 'dlog', 'pane', 'view', 'pbut', 'cbox', 'etxt', 'popb', 'stxt', 'capt', 'scrl', 'fbox',
-    // 'brda', 'cea ').
+    // The framework's own classes ('wind', 'dlog', 'pane', 'view', 'pbut', 'cbox', 'rdbt', 'bbut', 'etxt', 'popb',
+    // 'stxt', 'capt', 'scrl', 'fbox', 'brda', 'cea ').
     static void RegisterFrameworkClasses();
 };
 

@@ -10,6 +10,7 @@
 
 #include "Diagnostics.h"
 #include "MacRoman.h"
+#include "PictImages.h"
 #include "ProductIdentity.h"
 
 namespace {
@@ -26,6 +27,9 @@ constexpr FlavorRow kFlavors[] = {
     {FourCC("Tvox"), nullptr},
 };
 
+constexpr ScrapFlavorType kPictType = FourCC("PICT");
+const QString kPictMime = QStringLiteral("image/x-pict");
+const QString kPngMime = QStringLiteral("image/png");
 // The program's own flavours travel as "application/x-<key>-tvox", other unknown
 // ones as "application/x-<key>-flavor-<hex code>".
 std::string OwnMimeType(const std::string& suffix) {
@@ -65,6 +69,8 @@ public:
         for (const auto& [type, flavor] : flavors) {
             if (!(flavor.flags & kScrapFlavorMaskSenderOnly)) list << QString::fromStdString(UScrap::MimeTypeOf(type));
         }
+        // Any program can paste a picture as PNG; only a few know PICT.
+        if (list.contains(kPictMime)) list << kPngMime;
         return list;
     }
     bool hasFormat(const QString& inMime) const override { return formats().contains(inMime); }
@@ -86,8 +92,12 @@ public:
 
 protected:
     QVariant retrieveData(const QString& inMime, QMetaType) const override {
-        const ScrapFlavorType type = UScrap::FlavorOf(inMime.toStdString());
         auto* self = const_cast<ScrapMimeData*>(this);
+        if (inMime == kPngMime) {
+            if (!hasFormat(kPngMime) || !self->Render(kPictType)) return QVariant();
+            return PictImages::ToPng(flavors.at(kPictType).bytes);
+        }
+        const ScrapFlavorType type = UScrap::FlavorOf(inMime.toStdString());
         if (type == 0 || !self->Render(type)) return QVariant();
         const QByteArray& bytes = flavors.at(type).bytes;
         if (type == FourCC("TEXT")) {

@@ -5,16 +5,9 @@
 #include <sstream>
 
 #include "TtyDevices.h"
+#include "UdevPtr.h"
 
 namespace {
-
-struct UdevDeleter {
-    void operator()(udev* u) const { udev_unref(u); }
-    void operator()(udev_enumerate* e) const { udev_enumerate_unref(e); }
-    void operator()(udev_device* d) const { udev_device_unref(d); }
-};
-template <class T>
-using UdevPtr = std::unique_ptr<T, UdevDeleter>;
 
 std::string Text(const char* value) { return value ? value : ""; }
 

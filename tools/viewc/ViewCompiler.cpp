@@ -250,6 +250,17 @@ void EditGroup(Writer& w, const json& object) {
 
 void CommandGroup(Writer& w, const json& object) { w.I32(Int(object, "command", 0)); }
 
+void ColumnGroup(Writer& w, const json& object) {
+    const json& column = Section(object, "column");
+    w.I16(Int(column, "rowHeight", 0));
+    w.I32(column.contains("selection") ? Code(column.at("selection")) : 0);
+    w.I32(column.contains("doubleClick") ? Code(column.at("doubleClick")) : 0);
+}
+
+void RowTraitsGroup(Writer& w, const json& object) { w.I16(object.value("traits", 0)); }
+
+void TextOffsetGroup(Writer& w, const json& object) { w.I16(object.value("textOffset", 4)); }
+
 void RadioGroup(Writer& w, const json& object) {
     w.I32(object.contains("current") ? Code(object.at("current")) : 0);
 }
@@ -279,6 +290,7 @@ const std::map<std::string, Group>& Groups() {
         {"attachment", AttachmentGroup}, {"border", BorderGroup}, {"colors", ColorsGroup},  {"colors8", Colors8Group},
         {"insert", InsertGroup},   {"picture", PictureGroup},     {"textEdit", TextEditGroup},
         {"command", CommandGroup}, {"dialog", DialogGroup},   {"edit", EditGroup}, {"radio", RadioGroup},
+        {"column", ColumnGroup},   {"rowTraits", RowTraitsGroup}, {"textOffset", TextOffsetGroup},
     };
     return groups;
 }
@@ -293,7 +305,10 @@ const std::map<std::string, std::vector<std::string>>& Layouts() {
         {"WerV", {"pane", "view"}},
         {"Insr", {"pane", "view", "insert"}}, {"CmIn", {"pane", "view", "insert"}},
         {"pbut", {"pane", "control", "title"}}, {"etxt", {"pane", "edit"}}, {"FlEt", {"pane", "edit"}},
-        {"cbox", {"pane", "control", "title"}},
+        {"cbox", {"pane", "control", "title"}}, {"rdbt", {"pane", "control", "title"}},
+        {"bbut", {"pane", "control", "title", "textOffset"}},
+        {"ObCo", {"pane", "view", "column", "rowTraits"}}, {"TxCo", {"pane", "view", "column", "rowTraits"}},
+        {"svEx", {"pane", "view"}}, {"LsHD", {"pane", "view"}},
         {"popb", {"pane", "control", "title", "items"}},
         {"stxt", {"pane", "text"}}, {"capt", {"pane", "text"}}, {"StAt", {"pane", "text"}},
         {"PrCp", {"pane", "text"}},

@@ -51,6 +51,12 @@ void QuitOnStopSignals(CCorvaneDocApp& app, QTimer& watch) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Help and the version need no display.
+    switch (CCorvaneCommandLine::AsksForTextOnly(argc, argv)) {
+        case CCorvaneCommandLine::ETextOnly::Help: std::fputs(CCorvaneCommandLine::Usage(), stdout); return 0;
+        case CCorvaneCommandLine::ETextOnly::Version: std::printf("Corvane %s\n", CORVANE_VERSION); return 0;
+        case CCorvaneCommandLine::ETextOnly::None: break;
+    }
     ProductIdentity::Set(kCorvaneIdentity);
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QString::fromStdString(kCorvaneIdentity.mName));
@@ -63,6 +69,11 @@ int main(int argc, char** argv) {
         if (!line.error.empty()) std::fprintf(stderr, "Corvane: %s\n", line.error.c_str());
         std::fputs(CCorvaneCommandLine::Usage(), line.help ? stdout : stderr);
         return line.help ? 0 : 2;
+    }
+    for (const std::string& port : line.ports) {
+        if (const std::string problem = CCorvaneCommandLine::PortProblem(port); !problem.empty()) {
+            std::fprintf(stderr, "Corvane: %s\n", problem.c_str());
+        }
     }
     CCarbonXSerialPort::SetExtraPortPaths(line.ports);
     const CDesktopSession desktop;

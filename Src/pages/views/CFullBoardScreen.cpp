@@ -1,6 +1,7 @@
 #include "CFullBoardScreen.h"
 
 #include <QWidget>
+#include <QWindow>
 
 #include "AnnotationServices.h"
 #include "CBoardView.h"
@@ -52,8 +53,30 @@ void CFullBoardScreen::ShowFullScreen() {
     FullScreenDrawing(true);
     if (mBoardView != nullptr) mBoardView->SetFitToWindow();
     FillDisplay();
+    KeepToolbarAbove();
     Show();
+    // The platform's full-screen state on the display it was placed on: a window manager then stacks it, and
+    // the toolbar that is its transient, above every other window.
+    if (QWidget* widget = GetWidget()) widget->setWindowState(widget->windowState() | Qt::WindowFullScreen);
     FillDisplay();  // a window shown the first time may be placed anew
+}
+
+void CFullBoardScreen::SetToolbar(CCorvaneToolbar* inToolbar) {
+    mToolbar = inToolbar;
+    KeepToolbarAbove();
+}
+
+// A window manager keeps a window's transients in its own layer, so a toolbar that is an ordinary
+// always-on-top window would stay below the full-screen board.
+void CFullBoardScreen::KeepToolbarAbove() {
+    QWidget* board = GetWidget();
+    QWidget* tools = mToolbar != nullptr ? mToolbar->GetWidget() : nullptr;
+    if (board == nullptr || tools == nullptr) return;
+    board->winId();  // both need their platform windows
+    tools->winId();
+    if (board->windowHandle() != nullptr && tools->windowHandle() != nullptr) {
+        tools->windowHandle()->setTransientParent(board->windowHandle());
+    }
 }
 
 void CFullBoardScreen::HideFullScreen() { Hide(); }

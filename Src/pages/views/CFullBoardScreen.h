@@ -37,7 +37,7 @@ public:
     void SetSpotlightMode(bool inOn);
     void SetRevealMode(bool inOn);
 
-    void SetToolbar(CCorvaneToolbar* inToolbar) { mToolbar = inToolbar; }
+    void SetToolbar(CCorvaneToolbar* inToolbar);
     CCorvaneToolbar* GetToolbar() const { return mToolbar; }
     CBoardView* GetBoardView() const { return mBoardView; }
     GDHandle GetDevice() const { return mDevice; }
@@ -47,6 +47,7 @@ private:
     void FillDisplay();
     void DrawBoardNow();
 
+    void KeepToolbarAbove();
     CCorvaneToolbar* mToolbar = nullptr;
     CBoardView* mBoardView = nullptr;
     GDHandle mDevice = nullptr;

@@ -1,6 +1,5 @@
 #include "CPageDragData.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QUrl>
@@ -14,6 +13,7 @@
 #include "LGWorld.h"
 #include "LHandleStream.h"
 #include "PageImages.h"
+#include "PictImages.h"
 #include "Pictures.h"
 #include "QDGuards.h"
 #include "QDPort.h"
@@ -105,32 +105,11 @@ CPageDragData* MakeDragData(LPane* source, const std::vector<SDraggedPage>& drag
             const QByteArray pict(static_cast<const char*>(bytes), size);
             picture->UnFreeze();
             data->setData(kPictMimeType, pict);
-            const QImage image = ImageFromPict(pict);
-            QByteArray png;
-            QBuffer buffer(&png);
-            if (!image.isNull() && buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG")) {
-                data->setData("image/png", png);
-            }
+            const QByteArray png = PictImages::ToPng(pict);
+            if (!png.isEmpty()) data->setData("image/png", png);
         }
     }
     return data.release();
-}
-
-QImage ImageFromPict(const QByteArray& pict) {
-    const auto* bytes = reinterpret_cast<const UInt8*>(pict.data());
-    Rect frame;
-    if (!PictCodec::ReadFrame(bytes, size_t(pict.size()), frame)) return {};
-    const int w = frame.right - frame.left, h = frame.bottom - frame.top;
-    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return {};
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    CGrafPtr port = CreatePortForImage(&image);
-    {
-        StGrafPortSaver saver(port);
-        PictCodec::Draw(bytes, size_t(pict.size()), Rect{0, 0, SInt16(h), SInt16(w)});
-    }
-    DisposePort(port);
-    return image;
 }
 
 QByteArray PictFromImage(const QImage& image) {

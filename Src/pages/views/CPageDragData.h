@@ -68,7 +68,5 @@ CPageDragData* MakeDragData(LPane* source, const std::vector<SDraggedPage>& drag
 
 // PICT picture bytes (without the 512-byte file header) of an image; empty when it cannot be made.
 QByteArray PictFromImage(const QImage& image);
-// The picture drawn at its own size on white; a null image when the bytes draw nothing.
-QImage ImageFromPict(const QByteArray& pict);
 
 }  // namespace PageDrag

@@ -19,11 +19,7 @@ bool RunUntilAnswered(CDialogHandler& handler) {
 }
 
 LPane* RequirePane(CDialogHandler& handler, unsigned long paneID) {
-    LWindow* dialog = handler.GetDialog();
-    ThrowIfNil_(dialog);
-    LPane* pane = dialog->FindPaneByID(PaneIDT(paneID));
-    ThrowIfNil_(pane);
-    return pane;
+    return &handler.RequirePane<LPane>(PaneIDT(paneID));
 }
 
 }  // namespace PenDialogs

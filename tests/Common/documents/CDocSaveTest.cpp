@@ -12,6 +12,7 @@
 #include "AlertSink.h"
 #include "CException.h"
 #include "LDocApplication.h"
+#include "MacRoman.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST_F(DocumentFiles, AWriteFailingPartWayLeavesTheOldFileWholeAndOpen) {
         EXPECT_EQ(CountFilesStartingWith(mFolder.Path(), "."), 0);
         ASSERT_EQ(mAlerts.mShown.size(), 1u);
         EXPECT_EQ(mAlerts.mShown[0].alertID, 401);
-        EXPECT_EQ(mAlerts.mShown[0].params[0], "The document could not be saved.");
+        EXPECT_EQ(MacRoman::ToUtf8(mAlerts.mShown[0].params[0]), "The document \u201cKept\u201d could not be saved.");
         EXPECT_EQ(mAlerts.mShown[0].params[1], c.expectedMessage);
 
         // The reopened file is usable: the next save goes through.
@@ -163,7 +164,7 @@ TEST_F(DocumentFiles, AClassExceptionWhileReadingShowsItsOwnAlertOnce) {
         },
         LException);
     ASSERT_EQ(mAlerts.mShown.size(), 1u);
-    EXPECT_EQ(mAlerts.mShown[0].params[0], "The document could not be read.");
+    EXPECT_EQ(MacRoman::ToUtf8(mAlerts.mShown[0].params[0]), "The document \u201cDamaged\u201d could not be read.");
     EXPECT_EQ(mAlerts.mShown[0].params[1], "The data is damaged or incomplete.");
     doc->AbortOpen();
     EXPECT_FALSE(CDoc::IsValidDocument(doc));
@@ -175,7 +176,7 @@ TEST_F(DocumentFiles, OpeningAMissingFileReportsTheOpeningAction) {
     auto* doc = new TextDoc(&spec);
     EXPECT_THROW(doc->OpenFile(spec), LException);
     ASSERT_EQ(mAlerts.mShown.size(), 1u);
-    EXPECT_EQ(mAlerts.mShown[0].params[0], "The document could not be opened.");
+    EXPECT_EQ(MacRoman::ToUtf8(mAlerts.mShown[0].params[0]), "The document \u201cNowhere\u201d could not be opened.");
     EXPECT_EQ(mAlerts.mShown[0].params[1], "The file could not be found.");
     delete doc;
 }
@@ -274,7 +275,7 @@ TEST_F(DocumentFiles, ASecondCopyIsRefusedTheDocumentAcrossSavesUntilTheFirstClo
         TextDoc copyB(&spec);
         EXPECT_THROW(copyB.OpenFile(spec), LException);
         ASSERT_EQ(mAlerts.mShown.size(), 1u);
-        EXPECT_EQ(mAlerts.mShown[0].params[0], "The document could not be opened.");
+        EXPECT_EQ(MacRoman::ToUtf8(mAlerts.mShown[0].params[0]), "The document \u201cBoard\u201d could not be opened.");
         EXPECT_EQ(mAlerts.mShown[0].params[1], "The file is already open in another copy of Corvane.");
     };
     awaitA('o');

@@ -9,6 +9,7 @@
 #include "EventPump.h"
 #include "LControl.h"
 #include "LListener.h"
+#include "TextUtils.h"
 #include "Ticks.h"
 #include "UFrontProcess.h"
 
@@ -154,23 +155,21 @@ TEST(CmdDisplayPane, PlacesLabelsAndChoosesTheirColour) {
         SInt32 left, top;
     };
     const Row rows[] = {
-        {plain, 0, 87, 42},    // 13 left of and 8 above the corner
-        {deflt, 0, 190, 45},   // the default button: 3 further right and lower
-        {plain, 1, 118, 71},   // centred below
+        {plain, 0, 66, 42},    // 34 left of and 8 above the corner
+        {deflt, 0, 169, 45},   // the default button: 3 further right and lower
+        {plain, 1, 108, 71},   // centred below
         {corner, 0, 0, 0},     // never above or left of the super view's origin
     };
     for (const Row& row : rows) {
         const SPaneInfo info = MakePaneInfo(&root, row.control, row.placement);
         EXPECT_EQ(info.left, row.left);
         EXPECT_EQ(info.top, row.top);
-        EXPECT_EQ(info.width, 23);
+        EXPECT_EQ(info.width, 44);
         EXPECT_EQ(info.height, 18);
     }
     Str255 title;
     MakeTitle('s', title);
-    EXPECT_EQ(title[0], 2);
-    EXPECT_EQ(title[1], 17);
-    EXPECT_EQ(title[2], 'S');
+    EXPECT_EQ(PString::ToString(title), "Ctrl+S") << "no Command symbol: the fonts here have no glyph for it";
     EXPECT_EQ(PercentRGBs(26, 13, 71), (RGBColor{17039, 8519, 46529}));
     EXPECT_EQ(PercentRGBs(60, 60, 60), (RGBColor{39321, 39321, 39321}));
     plain->Disable();

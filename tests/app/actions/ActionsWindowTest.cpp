@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+
 #include "ActionsFixture.h"
 #include "CSnapGroup.h"
 #include "CSnapPane.h"
 #include "Events.h"
+#include "Pictures.h"
 #include "SnapMessages.h"
 
 namespace {
@@ -70,6 +76,23 @@ TEST_F(SnapshotEditing, CopyThenPasteAddsACopyAndUndoTakesItOut) {
     EXPECT_EQ(mListView->CountSnaps(), 3);
     EXPECT_TRUE(Command(cmd_Undo));
     EXPECT_EQ(Snaps(), pages);
+}
+
+TEST_F(SnapshotEditing, ACopiedSnapshotIsOfferedAsPngToOtherProgramsBesideThePrivateFormatAndThePicture) {
+    const std::vector<CPenList*> pages = AddSnaps("A");
+    ASSERT_NE(Select(pages[0]), nullptr);
+    ASSERT_TRUE(Command(cmd_Copy));
+    const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(offered, nullptr);
+    for (const char* mime : {"application/x-corvane-tvox", "image/x-pict", "image/png"}) {
+        EXPECT_TRUE(offered->formats().contains(mime)) << mime;
+    }
+    const QImage pasted = QImage::fromData(offered->data("image/png"), "PNG");
+    ASSERT_FALSE(pasted.isNull()) << "the PNG bytes do not decode";
+    Rect frame;
+    const QByteArray pict = offered->data("image/x-pict");
+    ASSERT_TRUE(PictCodec::ReadFrame(reinterpret_cast<const UInt8*>(pict.data()), size_t(pict.size()), frame));
+    EXPECT_EQ(pasted.size(), QSize(frame.right - frame.left, frame.bottom - frame.top));
 }
 
 TEST_F(SnapshotEditing, CutThenPasteMovesTheSnapshotToTheEnd) {

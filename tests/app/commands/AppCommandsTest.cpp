@@ -59,7 +59,7 @@ TEST_F(AppCommands, StatusWithoutProjectorOrPreferencesDialog) {
     const Row rows[] = {
         {cmd_New, true, false},
         {cmd_Preferences, false, false},        // no dialog installed
-        {cmd_ConfigureBoard, false, false},     // no board selection dialog installed
+        {cmd_ConfigureBoard, true, false},      // the board selection dialog
         {cmd_ToggleProjector, false, true},     // no projector to switch
         {cmd_ExportImage, false, false},        // the views export
         {cmd_CalibrateHardware, false, false},  // Control is not held
@@ -81,7 +81,9 @@ TEST_F(AppCommands, StatusWithoutProjectorOrPreferencesDialog) {
 TEST_F(AppCommands, ConfiguringNeedsTheBoardDialogsAndCalibratingTheControlKeyToo) {
     CCorvaneDocApp& app = Start();
     UEventPump::SetModifierSource([] { return EventModifiers(controlKey); });
+    app.GetWhiteboard()->SetServices({&app, nullptr, app.GetCorvanePrefs(), nullptr});
     EXPECT_FALSE(StatusOf(app, cmd_CalibrateHardware).enabled) << "no dialog to calibrate with";
+    EXPECT_FALSE(StatusOf(app, cmd_ConfigureBoard).enabled);
     AWhiteboardDialogs dialogs;
     app.GetWhiteboard()->SetServices({&app, nullptr, app.GetCorvanePrefs(), &dialogs});
     EXPECT_TRUE(StatusOf(app, cmd_ConfigureBoard).enabled);

@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <string>
+#include <vector>
 
 #include "../../support/AppTestSupport.h"
 #include "AppCommands.h"
@@ -26,6 +28,7 @@
 #include "LUndoer.h"
 #include "MouseSource.h"
 #include "SnapMessages.h"
+#include "TextUtils.h"
 
 namespace {
 
@@ -69,6 +72,27 @@ TEST_F(DocumentWindow, CommandRPressesTheRedPenButtonAndRWithoutCommandDoesNothi
     EXPECT_EQ(red->GetValue(), 1);
     EXPECT_EQ(colors.mCount, 1) << "the document set the board's pen";
     mApp->RemoveListener(&colors);
+}
+
+TEST_F(DocumentWindow, HoldingCtrlLabelsTheButtonsLegiblyAndADialogInFrontTakesTheLabelsDown) {
+    UEventPump::SetModifierSource([] { return EventModifiers(cmdKey | btnState); });
+    for (int pass = 0; pass < 3 && !mWindow->IsShowingKeys(); ++pass) {
+        mWindow->SpendTime(EventRecord{});
+        mClock->AdvanceTicks(70);
+    }
+    ASSERT_TRUE(mWindow->IsShowingKeys()) << "held for a second in the front window";
+    std::vector<std::string> texts;
+    for (LPane* label : mWindow->GetKeyOverlays()) {
+        Str255 text;
+        label->GetDescriptor(text);
+        texts.push_back(PString::ToString(text));
+    }
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), "Ctrl+R");
+
+    mWindow->Deactivate();  // as a dialog coming to the front does
+    EXPECT_FALSE(mWindow->IsShowingKeys());
+    EXPECT_TRUE(mWindow->GetKeyOverlays().empty());
 }
 
 TEST_F(DocumentWindow, TheLogoHidesWhenThereIsNoRoomBesideThePaletteAndComesBack) {

@@ -9,6 +9,7 @@
 #include "CCorvanePrefs.h"
 #include "DisplayList.h"
 #include "LListener.h"
+#include "LMenuBar.h"
 
 namespace {
 
@@ -200,6 +201,37 @@ TEST_F(PrefsDialog, OkThroughTheApplicationChangesAnnouncesRearmsAutosaveAndUndo
     EXPECT_EQ(announced.mCount, 2);
     EXPECT_EQ(doc->GetTimers().GetAutoSaveDue(), 0u);
     app.GetCorvanePrefs()->RemoveListener(&announced);
+}
+
+// Whether the menu bar shows the command's item enabled; false when no item has it.
+bool MenuItemEnabled(CommandT inCommand) {
+    LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
+    if (bar == nullptr) return false;
+    for (const SMenu& menu : bar->GetMenus()) {
+        for (const SMenuItem& item : menu.items) {
+            if (item.command == inCommand) return item.enabled;
+        }
+    }
+    return false;
+}
+
+TEST_F(PrefsDialog, TheMenusAreUpToDateAsSoonAsOkClosesTheDialog) {
+    mApp->MakeMenuBar();
+    mApp->StartUp();
+    Idle();
+    mApp->ProcessNextEvent();
+    ASSERT_TRUE(MenuItemEnabled(cmd_Preferences));
+    bool disabledWhileOpen = false;
+    User user({[&](LWindow& d) {
+        LMenuBar::GetCurrentMenuBar()->UpdateMenus();  // the user looks at the menus while the dialog is open
+        disabledWhileOpen = !MenuItemEnabled(cmd_Preferences);
+        User::Click(d, FourCC("OK  "));
+    }});
+    ASSERT_TRUE(mApp->ProcessCommand(cmd_Preferences));
+    ASSERT_TRUE(disabledWhileOpen);
+    mApp->ProcessNextEvent();
+    EXPECT_TRUE(MenuItemEnabled(cmd_Preferences)) << "no click in the window may be needed";
+    EXPECT_TRUE(MenuItemEnabled(cmd_New));
 }
 
 TEST_F(PrefsDialog, CancelThroughTheApplicationPostsNothing) {

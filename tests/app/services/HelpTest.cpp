@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "../../support/ServicesTestSupport.h"
+#include "AlertSink.h"
 #include "CApp.h"
 #include "CCorvaneHelp.h"
 #include "CCorvaneSounds.h"
@@ -166,7 +167,10 @@ TEST_F(Help, TheHelpMenuItemsShowTheContentsAndTheWebPage) {
     EXPECT_EQ(CCorvaneHelp::LaunchURL(url), -1);
     mViewer.mAnswer = false;
     PString::Assign(url, "https://corvane.example/");
+    RecordingAlertSink alerts;
     EXPECT_EQ(CCorvaneHelp::LaunchURL(url), -1);
+    ASSERT_EQ(alerts.mShown.size(), 1u) << "no browser: the user is told, not only the terminal";
+    EXPECT_NE(alerts.mShown[0].params[1].find("https://corvane.example/"), std::string::npos);
     mViewer.mAnswer = true;
     EXPECT_EQ(CCorvaneHelp::LaunchURL(url), 1);
     EXPECT_EQ(mViewer.mURLs.size(), 4u);

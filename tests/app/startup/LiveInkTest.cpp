@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 
 #include "../../support/AppTestSupport.h"
 #include "../../tools/touchboard-sim/TouchBoardSimProcess.h"
@@ -34,6 +35,18 @@ protected:
         }
         return true;
     }
+    // Started, with a simulated board adopted and a first stroke drawn on it.
+    void StartWithBoard(TouchBoardSimProcess& sim) {
+        CCarbonXSerialPort::SetExtraPortPaths({sim.PortPath()});
+        Start().StartUp();
+        Idle();
+        sim.Send("wait GP5");
+        sim.Send("stroke 3000,12000 9000,12000 9000,6000");
+        ASSERT_TRUE(RunUntil([&] { return LivePens().size() >= 3 && !LivePens().back().mPenDown; },
+                             std::chrono::seconds(20)))
+            << "no ink arrived from " << sim.PortPath();
+    }
+    const CPenList::PenVector& LivePens() { return mApp->GetWhiteboard()->GetLivePage().GetPens(); }
 };
 
 TEST_F(LiveInk, ASimulatedBoardOnTheExtraPortIsAdoptedAndItsStrokeReachesTheWindowsBoardView) {
@@ -55,6 +68,47 @@ TEST_F(LiveInk, ASimulatedBoardOnTheExtraPortIsAdoptedAndItsStrokeReachesTheWind
     EXPECT_EQ(mApp->GetBoardStatus(), 2);
     EXPECT_EQ(window->GetMainBoardView()->GetPenList(), &live);
     EXPECT_TRUE(doc->CanSnap());
+}
+
+TEST_F(LiveInk, ABoardLostInMidStrokeEndsTheStroke) {
+    auto sim = std::make_unique<TouchBoardSimProcess>();
+    StartWithBoard(*sim);
+    const size_t before = LivePens().size();
+    sim->Send("down 3000,12000");
+    sim->Send("down 5000,12000");
+    ASSERT_TRUE(RunUntil([&] { return LivePens().size() >= before + 2; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(LivePens().back().mPenDown);
+
+    sim.reset();
+    ASSERT_TRUE(RunUntil([&] { return mApp->GetBoardStatus() != 2; }, std::chrono::seconds(10)))
+        << "the board was not seen to go";
+    EXPECT_FALSE(LivePens().back().mPenDown) << "the stroke in progress is left open";
+}
+
+TEST_F(LiveInk, AStrokeBegun50MsAfterAStripButtonArrivesWhole) {
+    TouchBoardSimProcess sim;
+    StartWithBoard(sim);
+    const std::string stroke = "stroke 3000,12000 9000,12000 9000,6000";
+    auto strokeEnded = [&](size_t start) {
+        return RunUntil([&] { return LivePens().size() > start && !LivePens().back().mPenDown; },
+                        std::chrono::seconds(10));
+    };
+    size_t start = LivePens().size();
+    sim.Send(stroke);
+    ASSERT_TRUE(strokeEnded(start));
+    const size_t whole = LivePens().size() - start;
+
+    start = LivePens().size();
+    sim.Send("button red");
+    sim.Send("sleep 50");
+    sim.Send(stroke);
+    ASSERT_TRUE(strokeEnded(start));
+    EXPECT_EQ(LivePens().size() - start, whole) << "samples lost while the button's commands were answered";
+    EXPECT_EQ(LivePens().back().mPenKind, 2003) << "the button chose the red pen";
+    for (int earlier = 0; earlier < 2; ++earlier) sim.ReadUntil("done stroke");  // the strokes before the button
+    bool sawLights = false;
+    for (const std::string& line : sim.ReadUntil("done stroke")) sawLights = sawLights || line.rfind("rx LS", 0) == 0;
+    EXPECT_TRUE(sawLights) << "the button's light command ran";
 }
 
 }  // namespace

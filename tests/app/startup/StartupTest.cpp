@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "../../support/AppTestSupport.h"
 #include "CBoardStatusNotifier.h"
@@ -11,6 +14,7 @@
 #include "CPenList.h"
 #include "CWhiteboard.h"
 #include "Files.h"
+#include "MacRoman.h"
 #include "PageServices.h"
 #include "TouchBoardHost.h"
 
@@ -148,6 +152,53 @@ TEST_F(Startup, ClosingTheLastDocumentEndsTheRun) {
     EXPECT_EQ(DocumentCount(), 0u);
     Idle();
     EXPECT_TRUE(mApp->IsQuitting());
+}
+
+TEST_F(Startup, AFailedOpenReportsTheErrorAndLeavesTheRunGoingWithADocument) {
+    StartAndSettle();
+    const std::filesystem::path notes = mHome / "Notes.txt";
+    std::ofstream(notes) << "Shopping: milk, bread, a new whiteboard pen.\n";
+    FSSpec spec;
+    ASSERT_EQ(FileSystem::MakeSpec(notes.string(), spec), noErr);
+
+    try {
+        mApp->OpenDocument(&spec);
+    } catch (...) {
+        // The failure escapes to the event loop's report, which stays silent for one already shown.
+    }
+    Idle();
+    EXPECT_EQ(mAlerts.mShown.size(), 1u);
+    EXPECT_FALSE(mApp->IsQuitting());
+    EXPECT_EQ(OpenDocumentPath(), "(untitled)");
+    QuitAndEnd();
+}
+
+TEST_F(Startup, AFileThatCannotBeOpenedIsReportedByNameAndWhatIsWrongWithIt) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"Notes.txt", "Shopping: milk, bread.\n", "It is not a Corvane document."},
+        {"Picture.png", std::string("\x89PNG\r\n\x1a\n", 8), "It is not a Corvane document."},
+        {"Future.tvfl", std::string("\0\0\0\x0dThnB\0\0\0\0", 12), "The data was written by a newer version of Corvane."},
+        {"Empty.tvfl", "", "The data is damaged or incomplete."},
+    };
+    StartAndSettle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(mHome / c.name, std::ios::binary) << c.bytes;
+        FSSpec spec;
+        ASSERT_EQ(FileSystem::MakeSpec((mHome / c.name).string(), spec), noErr);
+        mAlerts.mShown.clear();
+        EXPECT_ANY_THROW(mApp->OpenDocument(&spec));
+        ASSERT_EQ(mAlerts.mShown.size(), 1u);
+        EXPECT_EQ(MacRoman::ToUtf8(mAlerts.mShown[0].params[0]),
+                  std::string("The document \u201c") + c.name + "\u201d could not be read.");
+        EXPECT_EQ(MacRoman::ToUtf8(mAlerts.mShown[0].params[1]), c.message);
+    }
+    QuitAndEnd();
 }
 
 TEST_F(Startup, LiveInkIsErasedAtQuitUnlessTheSettingKeepsIt) {

@@ -82,17 +82,17 @@ TEST_F(BoardTest, ButtonPressesActOnceAndRepeatsWithin30TicksAreDropped) {
     EXPECT_EQ(board->actions, (std::vector<int>{4, 6, 6}));
 }
 
-TEST_F(BoardTest, PenDownSamplesWaitOutCommandsUnlessPrinting) {
+TEST_F(BoardTest, PenSamplesPassWhileACommandIsAnswered) {
     MakeReady();
     board->PostCommand(new TestCommand("X", 5));
+    ASSERT_TRUE(board->CommandsPending());
     board->Pen_Interrupt(true, 1, 1);
-    board->Pen_Interrupt(false, 2, 2);
-    host.printing = true;
-    board->Pen_Interrupt(true, 3, 3);
+    board->Pen_Interrupt(true, 2, 2);
+    board->Pen_Interrupt(false, 3, 3);
     Pass();
-    ASSERT_EQ(log.pens.size(), 2u);
-    EXPECT_FALSE(log.pens[0].mPenDown) << "pen-ups always pass";
-    EXPECT_EQ(log.pens[1].mX, 3);
+    ASSERT_EQ(log.pens.size(), 3u) << "a stroke begun while the board answers a command arrives whole";
+    EXPECT_TRUE(log.pens[0].mPenDown);
+    EXPECT_EQ(log.pens[2].mX, 3);
     Reply(5);
 }
 

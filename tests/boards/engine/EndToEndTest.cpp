@@ -31,7 +31,7 @@ TEST(BoardOnAPseudoTerminal, IdentifiesMeasuresAndDeliversEveryPenSampleInOrder)
         board.SpendTime(EventRecord{});
         if (!sawReady && board.Ready()) {
             sawReady = true;
-            peer.GoAhead();  // pen-downs that come while a command runs are dropped by design
+            peer.GoAhead();  // samples before the board is ready are dropped
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

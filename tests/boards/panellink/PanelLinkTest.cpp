@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,14 +116,32 @@ TEST_F(PanelLink, EveryEventKindReachesTheHostOnTheMainThread) {
 }
 
 TEST_F(PanelLink, EveryLineOfOneReadCountsAndACutLineWaitsForItsEnd) {
+    CMerrowindCommunication link(mHost, mFolder.Path());
+    // One writer cuts a line between two writes: the reader joins the halves.
+    const int writer = open(link.GetFifoPath().c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    const std::string first = "MerrowindStartUp|\nMerrowindExit|\nMerrowindStartUp|\nMerrow";
+    ASSERT_EQ(write(writer, first.data(), first.size()), ssize_t(first.size()));
+    ASSERT_TRUE(HandledEventually([&] { return mHost.mRunning.size() == 3; }));
+    const std::string second = "indExit|\n";
+    ASSERT_EQ(write(writer, second.data(), second.size()), ssize_t(second.size()));
+    close(writer);
+    ASSERT_TRUE(HandledEventually([&] { return mHost.mRunning.size() == 4; }));
+    EXPECT_EQ(mHost.mRunning, (std::vector<bool>{true, false, true, false}));
+}
+
+TEST_F(PanelLink, ALineWhoseWriterClosesWithoutItsEndIsOneEventOfItsOwn) {
     FakePanelProcess panel(mFolder.Path());
     ASSERT_TRUE(panel.IsReady());
     CMerrowindCommunication link(mHost, mFolder.Path());
     const std::string client = link.GetClientName();
-    ASSERT_TRUE(panel.Send(client, "MerrowindStartUp|\\nMerrowindExit|\\nMerrowindStartUp|\\nMerrow"));
-    ASSERT_TRUE(panel.Send(client, "indExit|\\n"));
-    ASSERT_TRUE(HandledEventually([&] { return mHost.mRunning.size() == 4; }));
-    EXPECT_EQ(mHost.mRunning, (std::vector<bool>{true, false, true, false}));
+    ASSERT_TRUE(panel.Send(client, "MerrowindStartUp|"));
+    ASSERT_TRUE(HandledEventually([&] { return mHost.mRunning.size() == 1; }));
+    // The next writer's line is not glued onto it, and the link reads on.
+    ASSERT_TRUE(panel.Send(client, "MerrowindExit|"));
+    ASSERT_TRUE(panel.Send(client, "MerrowindStartUp|\\n"));
+    ASSERT_TRUE(HandledEventually([&] { return mHost.mRunning.size() == 3; }));
+    EXPECT_EQ(mHost.mRunning, (std::vector<bool>{true, false, true}));
 }
 
 TEST_F(PanelLink, HostileEventsChangeNothing) {
@@ -179,6 +198,29 @@ TEST_F(PanelLink, BoardListWaitGivesUpAfterTwelveSecondsOfTicks) {
     ticker.join();
     EXPECT_GE(endedAt - sentAt, 720u);
     EXPECT_LE(endedAt - sentAt, 1000u);
+}
+
+TEST_F(PanelLink, AnOverlongAnswerEndsTheBoardListWaitAtOnceAsRefused) {
+    FakeClock clock(5000);
+    FakePanelProcess panel(mFolder.Path(), {"eBoardList=eBoardList|" + std::string(2000, '1') + "|\\n"});
+    ASSERT_TRUE(panel.IsReady());
+    CMerrowindCommunication link(mHost, mFolder.Path());
+    std::atomic<bool> done{false};
+    std::atomic<UInt32> sentAt{0};
+    std::thread ticker([&] {
+        Eventually([&] { return !panel.Requests().empty(); });
+        sentAt = clock.Ticks();
+        while (!done) {
+            clock.AdvanceTicks(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    EXPECT_FALSE(link.RequestBoardListAndWait());
+    const UInt32 endedAt = clock.Ticks();
+    done = true;
+    ticker.join();
+    EXPECT_LT(endedAt - sentAt, 360u);
+    EXPECT_TRUE(mHost.mAdded.empty());
 }
 
 TEST_F(PanelLink, PanelExitEndsTheBoardListWait) {

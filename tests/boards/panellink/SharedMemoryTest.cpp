@@ -48,6 +48,22 @@ TEST(SharedMemory, ASegmentTooSmallIsNotWritten) {
     RemoveSegment(key);
 }
 
+TEST(SharedMemory, ASegmentOwnedByAnotherUserIsNotWritten) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can hand a segment to another user";
+    const key_t key = TestKey() + 2;
+    const int id = shmget(key, MacOS102Shm::kSize, IPC_CREAT | 0666);
+    ASSERT_GE(id, 0);
+    struct shmid_ds info {};
+    ASSERT_EQ(shmctl(id, IPC_STAT, &info), 0);
+    info.shm_perm.uid = 65534;
+    ASSERT_EQ(shmctl(id, IPC_SET, &info), 0);
+    MacOS102Shm shm(key);
+    EXPECT_FALSE(shm.IsAttached());
+    shm.WriteShm("usbmodem1");
+    EXPECT_EQ(shm.ReadShm(), "");
+    RemoveSegment(key);
+}
+
 TEST(SharedMemory, OnlyOlderSystemsUseTheSegment) {
     EXPECT_FALSE(MacOS102Shm::IsMacOS102());
     const SInt32 previous = SetGestaltValue(gestaltSystemVersion, 0x1028);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/RunCommand.h"
 #include "../../support/TempFolder.h"
 
 namespace PDFTest {
@@ -23,12 +24,8 @@ void WriteFile(const std::string& path, const std::string& bytes);
 bool Exists(const std::string& path);
 std::string DataFile(const std::string& name);  // in tests/data/pdf
 
-struct CommandResult {
-    int status = -1;     // exit status, -1 when it did not exit normally
-    std::string output;  // standard output and error together
-};
-// Runs argv without a shell.
-CommandResult Run(const std::vector<std::string>& argv);
+using TestSupport::CommandResult;
+using TestSupport::Run;
 
 // A page rendered by pdftoppm at 72 dpi: one pixel per point.
 struct Raster {

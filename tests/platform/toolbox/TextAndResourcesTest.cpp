@@ -91,7 +91,7 @@ TEST(ResourceStore, FindsTheBuildTreesResourcesFromTheProgram) {
     ResourceStore::SetRoot("");
     EXPECT_EQ(ResourceStore::GetRoot(), CORVANE_BINARY_DIR "/Resources");
     EXPECT_FALSE(ResourceStore::GetIndString(400, 1).empty());
-    EXPECT_EQ(ResourceStore::CountIndStrings(403), 3);
+    EXPECT_EQ(ResourceStore::CountIndStrings(403), 4);
 }
 
 TEST(ResourceStore, HandsOutResourceBytesUntilReleased) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "CPolynomialMapper.h"
@@ -152,6 +153,11 @@ TEST(PolynomialMapper, PicksTheWorstPairByTheWholePixelsKeptSoFar) {
         {{20.9, 20.5}, 1, 20},  // kept at 20: no pair is dropped
         {{0, 0, 0}, -1, 0},
         {{}, -1, 0},
+        // A wild pair's miss past the integer range, or not a number, is the
+        // largest there is, and its whole pixels stop at the range's end.
+        {{3, 1e12, 7}, 1, std::numeric_limits<int>::max()},
+        {{3, std::numeric_limits<double>::infinity()}, 1, std::numeric_limits<int>::max()},
+        {{3, std::nan(""), 40}, 1, std::numeric_limits<int>::max()},
     };
     for (const auto& c : cases) {
         int error = -1;

@@ -55,6 +55,15 @@ TEST(ProjectiveMapping, RecoversASyntheticKeystoneWithinHalfAPixel) {
     }
 }
 
+TEST(ProjectiveMapping, TellsCornersAtTheEndsOfTheCoordinateRangeInGeneralPosition) {
+    // Differences of these corners fill 32 bits, and their products 64.
+    constexpr SInt32 lo = std::numeric_limits<SInt32>::min(), hi = std::numeric_limits<SInt32>::max();
+    const Corners wide{{{lo, lo}, {hi, lo}, {lo, hi}, {hi, hi}}};
+    EXPECT_TRUE(ProjectiveMapping::CornersInGeneralPosition(wide.p));
+    const Corners onOneLine{{{lo, lo}, {0, 0}, {hi, hi}, {hi, lo}}};
+    EXPECT_FALSE(ProjectiveMapping::CornersInGeneralPosition(onOneLine.p));
+}
+
 TEST(ProjectiveMapping, RefusesCornerSetsWithoutAProjectiveMap) {
     const Corners cases[] = {
         {{{0, 0}, {0, 100}, {0, 200}, {300, 300}}},     // three corners on one line

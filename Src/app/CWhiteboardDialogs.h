@@ -1,0 +1,13 @@
+// The board manager's dialogs as the application shows them: the board
+// selection, the touch board's size type and the board coordinates. The
+// calibrations themselves belong to projector mode.
+#pragma once
+
+#include "WhiteboardServices.h"
+
+class CWhiteboardDialogs : public AWhiteboardDialogs {
+public:
+    bool SelectBoard(LCommander* inSuper, CVirtualBoard** ioRecord, bool* outCoordinates, bool inCalibrate) override;
+    bool SelectTouchBoardType(LCommander* inSuper, ETouchBoardType& ioType) override;
+    bool SetBoardCoordinates(LCommander* inSuper, CPhysicalBoard& inBoard) override;
+};

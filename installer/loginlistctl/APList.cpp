@@ -1,0 +1,219 @@
+#include "APList.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QString>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "LoginListLog.h"
+#include "UniqueFd.h"
+
+namespace {
+
+std::string Reason(int error) { return std::strerror(error); }
+
+// Paths compare as the login window compares them: Unicode, ignoring case.
+bool SamePath(const char* a, uint64_t aLength, const std::string& b) {
+    return QString::fromUtf8(a, qsizetype(aLength))
+               .compare(QString::fromUtf8(b.data(), qsizetype(b.size())), Qt::CaseInsensitive) == 0;
+}
+
+// XML 1.0 holds neither invalid UTF-8 nor most control characters: a path
+// with them would leave a file that no reader takes.
+bool IsWritableText(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7F) return false;
+    return QString::fromUtf8(text.data(), qsizetype(text.size())).toUtf8() ==
+           QByteArray(text.data(), qsizetype(text.size()));
+}
+
+bool WriteAll(int fd, const char* bytes, size_t count) {
+    while (count > 0) {
+        const ssize_t written = ::write(fd, bytes, count);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes += written;
+        count -= size_t(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+APList::APList(std::string loginItemsPath) : mLoginItemsPath(std::move(loginItemsPath)) {}
+
+APList::~APList() { Close(); }
+
+bool APList::OpenWithPath(const std::string& path) {
+    Close();
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.IsOpen()) {
+        if (errno != ENOENT) {
+            LoginListLog::Line("cannot read " + path + ": " + Reason(errno));
+            return false;
+        }
+        mPropertyList.reset(plist_new_dict());
+        mFilePath = path;
+        return true;
+    }
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        LoginListLog::Line("cannot read " + path + ": not a regular file");
+        return false;
+    }
+    if (std::uintmax_t(info.st_size) > kMaxFileSize) {
+        LoginListLog::Line("cannot read " + path + ": too large for a property list (" + std::to_string(info.st_size) +
+                           " bytes)");
+        return false;
+    }
+    std::vector<char> bytes(size_t(info.st_size));
+    size_t have = 0;
+    while (have < bytes.size()) {
+        const ssize_t got = ::read(fd.Get(), bytes.data() + have, bytes.size() - have);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            LoginListLog::Line("cannot read " + path + ": " + Reason(errno));
+            return false;
+        }
+        if (got == 0) break;  // shrank while we read
+        have += size_t(got);
+    }
+    plist_t root = nullptr;
+    if (have > 0) plist_from_memory(bytes.data(), uint32_t(have), &root);
+    if (root == nullptr) {
+        LoginListLog::Line("cannot read " + path + ": not a property list");
+        return false;
+    }
+    mPropertyList.reset(root);
+    mFilePath = path;
+    return true;
+}
+
+bool APList::Close() {
+    if (!IsOpen()) return true;
+    const bool written = Write();
+    Discard();
+    return written;
+}
+
+void APList::Discard() {
+    mPropertyList.reset();
+    mFilePath.clear();
+}
+
+// The new text goes to a temporary file beside the old one, which is renamed
+// over it only once complete, so a failed write leaves the old file whole.
+bool APList::Write() {
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(mPropertyList.get(), &xml, &length);
+    if (xml == nullptr) {
+        LoginListLog::Line("cannot write " + mFilePath + ": the list cannot be written as XML");
+        return false;
+    }
+    std::unique_ptr<char, void (*)(char*)> text(xml, plist_to_xml_free);
+
+    struct stat old {};
+    const bool replacing = ::stat(mFilePath.c_str(), &old) == 0;
+    const mode_t mode = replacing ? old.st_mode & 07777 : 0644;
+    std::string temporary = mFilePath + ".XXXXXX";
+    UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd.IsOpen()) {
+        LoginListLog::Line("cannot write " + mFilePath + ": " + Reason(errno));
+        return false;
+    }
+    // The new file keeps the old one's owner where we may give it (as root).
+    if (replacing && ::fchown(fd.Get(), old.st_uid, old.st_gid) != 0 && errno != EPERM) {
+        LoginListLog::Line("cannot write " + mFilePath + ": " + Reason(errno));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    const bool complete = ::fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), text.get(), length) &&
+                          ::fsync(fd.Get()) == 0 && fd.Reset() == 0 &&
+                          ::rename(temporary.c_str(), mFilePath.c_str()) == 0;
+    if (!complete) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        LoginListLog::Line("cannot write " + mFilePath + ": " + Reason(error));
+        return false;
+    }
+    return true;
+}
+
+bool FindLoginItem(const std::string& appPath, plist_t dictionary, plist_t& outArray, bool& outArrayCreated,
+                   uint32_t& outIndex) {
+    outArrayCreated = false;
+    outIndex = 0;
+    outArray = plist_dict_get_item(dictionary, APList::kLoginItemsKey);
+    if (outArray == nullptr) {
+        outArray = plist_new_array();
+        if (outArray == nullptr) return false;
+        plist_dict_set_item(dictionary, APList::kLoginItemsKey, outArray);
+        outArrayCreated = true;
+    } else if (plist_get_node_type(outArray) != PLIST_ARRAY) {
+        outArray = nullptr;
+        return false;
+    }
+    const uint32_t count = plist_array_get_size(outArray);
+    for (; outIndex < count; ++outIndex) {
+        plist_t entry = plist_array_get_item(outArray, outIndex);
+        if (plist_get_node_type(entry) != PLIST_DICT) continue;
+        plist_t path = plist_dict_get_item(entry, "Path");
+        if (plist_get_node_type(path) != PLIST_STRING) continue;
+        uint64_t length = 0;
+        const char* text = plist_get_string_ptr(path, &length);
+        if (text != nullptr && SamePath(text, length, appPath)) return true;
+    }
+    return false;
+}
+
+// The login window's file is a dictionary whose key, where present, holds an
+// array; a file of another shape is logged and left as it is.
+bool APList::HasLoginItemsShape() {
+    plist_t root = mPropertyList.get();
+    const char* problem = nullptr;
+    if (plist_get_node_type(root) != PLIST_DICT) {
+        problem = "its root is not a dictionary";
+    } else {
+        plist_t items = plist_dict_get_item(root, kLoginItemsKey);
+        if (items != nullptr && plist_get_node_type(items) != PLIST_ARRAY)
+            problem = "its AutoLaunchedApplicationDictionary is not an array";
+    }
+    if (problem == nullptr) return true;
+    LoginListLog::Line("not changing " + mFilePath + ": " + problem);
+    Discard();
+    return false;
+}
+
+bool APList::AddLoginItemWithPath(const std::string& appPath, bool hide) {
+    if (!IsWritableText(appPath)) {
+        LoginListLog::Line("not adding the login item: its path is not UTF-8 text without control characters");
+        return false;
+    }
+    if (!OpenLoginItemsPList() || !HasLoginItemsShape()) return false;
+    plist_t array = nullptr;
+    bool created = false;
+    uint32_t index = 0;
+    if (!FindLoginItem(appPath, mPropertyList.get(), array, created, index)) {
+        plist_t item = plist_new_dict();
+        plist_dict_set_item(item, "Hide", plist_new_bool(hide ? 1 : 0));
+        plist_dict_set_item(item, "Path", plist_new_string(appPath.c_str()));
+        plist_array_append_item(array, item);
+    }
+    return Close();
+}
+
+bool APList::RemoveLoginItemWithPath(const std::string& appPath) {
+    if (!OpenLoginItemsPList() || !HasLoginItemsShape()) return false;
+    plist_t array = nullptr;
+    bool created = false;
+    uint32_t index = 0;
+    if (FindLoginItem(appPath, mPropertyList.get(), array, created, index)) plist_array_remove_item(array, index);
+    return Close();
+}

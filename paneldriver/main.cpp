@@ -1,0 +1,3 @@
+#include "ADaemon.h"
+
+int main(int argc, char* argv[]) { return ADaemon::Run(argc, argv); }

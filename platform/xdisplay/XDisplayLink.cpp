@@ -1,0 +1,118 @@
+#include "XDisplayLink.h"
+
+#include <xcb/randr.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+template <class T>
+struct FreeReply {
+    void operator()(T* reply) const { std::free(reply); }
+};
+template <class T>
+using Reply = std::unique_ptr<T, FreeReply<T>>;
+
+xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
+    Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, std::uint16_t(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+std::string MonitorNameOf(xcb_connection_t* connection, xcb_randr_output_t output, xcb_atom_t edidAtom) {
+    if (edidAtom == XCB_ATOM_NONE) return {};
+    Reply<xcb_randr_get_output_property_reply_t> property(xcb_randr_get_output_property_reply(
+        connection, xcb_randr_get_output_property(connection, output, edidAtom, XCB_ATOM_ANY, 0, 64, 0, 0), nullptr));
+    if (!property || property->format != 8) return {};
+    return XDisplay::EdidMonitorName(xcb_randr_get_output_property_data(property.get()),
+                                     std::size_t(xcb_randr_get_output_property_data_length(property.get())));
+}
+
+}  // namespace
+
+std::unique_ptr<XDisplayLink> XDisplayLink::Connect() {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return nullptr;
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    return std::unique_ptr<XDisplayLink>(new XDisplayLink(connection, screen->root));
+}
+
+XDisplayLink::XDisplayLink(xcb_connection_t* connection, std::uint32_t root) : mConnection(connection), mRoot(root) {}
+
+XDisplayLink::~XDisplayLink() { xcb_disconnect(mConnection); }
+
+int XDisplayLink::Fd() const { return xcb_get_file_descriptor(mConnection); }
+
+bool XDisplayLink::HasFailed() const { return xcb_connection_has_error(mConnection) != 0; }
+
+bool XDisplayLink::DrainEvents() {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(mConnection)) std::free(event);
+    return !HasFailed();
+}
+
+std::vector<XOutputInfo> XDisplayLink::ListOutputs() {
+    std::vector<XOutputInfo> outputs;
+    Reply<xcb_randr_get_screen_resources_current_reply_t> resources(xcb_randr_get_screen_resources_current_reply(
+        mConnection, xcb_randr_get_screen_resources_current(mConnection, mRoot), nullptr));
+    if (!resources) return outputs;
+    const xcb_atom_t edidAtom = InternAtom(mConnection, "EDID");
+    const xcb_randr_output_t* ids = xcb_randr_get_screen_resources_current_outputs(resources.get());
+    const int count = xcb_randr_get_screen_resources_current_outputs_length(resources.get());
+    for (int i = 0; i < count; ++i) {
+        Reply<xcb_randr_get_output_info_reply_t> info(xcb_randr_get_output_info_reply(
+            mConnection, xcb_randr_get_output_info(mConnection, ids[i], resources->config_timestamp), nullptr));
+        if (!info || info->crtc == XCB_NONE) continue;
+        Reply<xcb_randr_get_crtc_info_reply_t> crtc(xcb_randr_get_crtc_info_reply(
+            mConnection, xcb_randr_get_crtc_info(mConnection, info->crtc, resources->config_timestamp), nullptr));
+        if (!crtc || crtc->width == 0 || crtc->height == 0) continue;
+        XOutputInfo output;
+        output.id = ids[i];
+        output.name.assign(reinterpret_cast<const char*>(xcb_randr_get_output_info_name(info.get())),
+                           std::size_t(xcb_randr_get_output_info_name_length(info.get())));
+        output.monitorName = MonitorNameOf(mConnection, ids[i], edidAtom);
+        output.x = crtc->x;
+        output.y = crtc->y;
+        output.width = crtc->width;
+        output.height = crtc->height;
+        outputs.push_back(std::move(output));
+    }
+    return outputs;
+}
+
+std::optional<XOutputInfo> XDisplayLink::FindOutput(std::uint32_t id) {
+    for (XOutputInfo& output : ListOutputs())
+        if (output.id == id) return output;
+    return std::nullopt;
+}
+
+void XDisplayLink::PostMotion(int x, int y) {
+    xcb_test_fake_input(mConnection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, mRoot, std::int16_t(x), std::int16_t(y),
+                        0);
+    xcb_flush(mConnection);
+}
+
+void XDisplayLink::PostButton(int button, bool down) {
+    xcb_test_fake_input(mConnection, down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, std::uint8_t(button),
+                        XCB_CURRENT_TIME, mRoot, 0, 0, 0);
+    xcb_flush(mConnection);
+}
+
+std::string XDisplay::EdidMonitorName(const std::uint8_t* edid, std::size_t length) {
+    // Four 18-byte descriptors follow the base block's fixed part.
+    for (std::size_t at = 54; at + 18 <= 126 && at + 18 <= length; at += 18) {
+        const std::uint8_t* d = edid + at;
+        if (d[0] != 0 || d[1] != 0 || d[2] != 0 || d[3] != 0xFC) continue;
+        std::string name(reinterpret_cast<const char*>(d + 5), 13);
+        const std::size_t end = name.find('\n');
+        if (end != std::string::npos) name.resize(end);
+        while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
+        return name;
+    }
+    return {};
+}

@@ -1,0 +1,57 @@
+// One connection to the X server for a program without a toolkit: the
+// monitors it drives (XRandR outputs with their EDID names and places on the
+// desktop), synthetic pointer events through XTest, and whether the server is
+// still there. The connection never ends the process when the server goes:
+// it only reports that it has failed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct xcb_connection_t;
+
+struct XOutputInfo {
+    std::uint32_t id = 0;     // the RandR output; never 0
+    std::string name;         // the output's connector name ("DP-1")
+    std::string monitorName;  // from the EDID; empty when it has none
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+class XDisplayLink {
+public:
+    // Connects to the display named by DISPLAY; null when there is none.
+    static std::unique_ptr<XDisplayLink> Connect();
+    ~XDisplayLink();
+    XDisplayLink(const XDisplayLink&) = delete;
+    XDisplayLink& operator=(const XDisplayLink&) = delete;
+
+    int Fd() const;
+    // Reads and drops what the server sent; answers false once the
+    // connection has failed (the server went away).
+    bool DrainEvents();
+    bool HasFailed() const;
+
+    // Outputs that show a picture (they have a CRTC), in the server's order.
+    std::vector<XOutputInfo> ListOutputs();
+    std::optional<XOutputInfo> FindOutput(std::uint32_t id);
+
+    // Pointer events in root-window coordinates; X buttons are 1 (left), 2
+    // (middle) and 3 (right).
+    void PostMotion(int x, int y);
+    void PostButton(int button, bool down);
+
+private:
+    XDisplayLink(xcb_connection_t* connection, std::uint32_t root);
+    xcb_connection_t* mConnection;
+    std::uint32_t mRoot;
+};
+
+namespace XDisplay {
+// The monitor name of an EDID block (descriptor 0xFC), trailing line feed
+// and blanks removed; empty when there is none.
+std::string EdidMonitorName(const std::uint8_t* edid, std::size_t length);
+}  // namespace XDisplay

@@ -1,0 +1,202 @@
+// loginlistctl end to end: the program edits real property-list files, and
+// Python's plistlib, an independent reader, reads them back.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "../../support/RunCommand.h"
+#include "../../support/TempFolder.h"
+
+using TestSupport::CommandResult;
+
+namespace {
+
+const char kUsage[] = "Usage: loginlistctl [-hide] (-add | -remove) <path-to-app>";
+
+const char kTwoItems[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+	<key>AutoLaunchedApplicationDictionary</key>
+	<array>
+		<dict><key>Hide</key><false/><key>Path</key><string>/Applications/Über Board.app</string></dict>
+		<dict><key>Hide</key><true/><key>Path</key><string>/Applications/Clock.app</string></dict>
+	</array>
+	<key>LoginHook</key><string>/usr/local/bin/hook</string>
+	<key>Retries</key><integer>3</integer>
+	<key>Since</key><date>2004-05-06T07:08:09Z</date>
+</dict>
+</plist>
+)";
+
+class LoginListCtl : public ::testing::Test {
+protected:
+    std::string File() const { return mFolder / "loginwindow.plist"; }
+
+    CommandResult Ctl(std::vector<std::string> arguments) const {
+        arguments.insert(arguments.begin(), {LOGINLISTCTL_PATH, "--file", File()});
+        return TestSupport::Run(arguments);
+    }
+    void Write(const std::string& bytes) const { std::ofstream(File(), std::ios::binary) << bytes; }
+    std::string Bytes() const { return mFolder.Contents("loginwindow.plist"); }
+
+    // Python with the file's path as its one argument.
+    CommandResult Python(const std::string& program) const {
+        return TestSupport::Run({"python3", "-c", program, File()});
+    }
+    // The file as plistlib reads it, dates as text.
+    nlohmann::json ReadBack() const {
+        const CommandResult read = Python(
+            "import json, plistlib, sys\n"
+            "with open(sys.argv[1], 'rb') as f: data = plistlib.load(f)\n"
+            "print(json.dumps(data, default=str))");
+        EXPECT_EQ(read.status, 0) << read.output;
+        return read.status == 0 ? nlohmann::json::parse(read.output) : nlohmann::json();
+    }
+    static nlohmann::json Item(const std::string& path, bool hide) { return {{"Hide", hide}, {"Path", path}}; }
+
+    TempFolder mFolder{"corvane-loginlist"};
+};
+
+TEST_F(LoginListCtl, WrongUsageLogsTheUsageAndTouchesNothing) {
+    const std::vector<std::vector<std::string>> cases = {{},
+                                                         {"/Applications/A.app"},
+                                                         {"-hide", "/Applications/A.app"},
+                                                         {"-add", "-remove", "/Applications/A.app"},
+                                                         {"-add"},
+                                                         {"-R"}};
+    for (const auto& arguments : cases) {
+        const CommandResult result = Ctl(arguments);
+        EXPECT_EQ(result.status, 255) << testing::PrintToString(arguments);
+        EXPECT_NE(result.output.find(kUsage), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find(" loginlistctl["), std::string::npos) << "a dated line naming the program";
+    }
+    EXPECT_FALSE(std::filesystem::exists(File()));
+}
+
+TEST_F(LoginListCtl, AddingToAMissingFileMakesTheDictionaryWithOneItem) {
+    const CommandResult result = Ctl({"-ADD", "-Hide", "/Applications/Corvane.app"});
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(ReadBack(),
+              (nlohmann::json{{"AutoLaunchedApplicationDictionary", {Item("/Applications/Corvane.app", true)}}}));
+    struct stat info {};
+    ASSERT_EQ(::stat(File().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
+TEST_F(LoginListCtl, AddingAppendsOnceIgnoringCaseAndKeepsTheRestOfTheFile) {
+    Write(kTwoItems);
+    ::chmod(File().c_str(), 0640);
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        ASSERT_EQ(::chown(File().c_str(), 65534, 65534), 0);
+    }
+    nlohmann::json expected = ReadBack();
+
+    EXPECT_EQ(Ctl({"-a", "/applications/über board.APP"}).status, 0);  // Unicode case folding
+    EXPECT_EQ(ReadBack(), expected);
+
+    // Of two paths the last counts.
+    EXPECT_EQ(Ctl({"/Applications/Ignored.app", "-a", "/Applications/Corvane.app"}).status, 0);
+    expected["AutoLaunchedApplicationDictionary"].push_back(Item("/Applications/Corvane.app", false));
+    EXPECT_EQ(ReadBack(), expected);
+    EXPECT_EQ(expected["Since"], "2004-05-06 07:08:09");
+    struct stat info {};
+    ASSERT_EQ(::stat(File().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u) << "the rewritten file keeps its permissions";
+    if (asRoot) {
+        EXPECT_EQ(info.st_uid, 65534u) << "and its owner";
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mFolder.Path()), {}), 1) << "no temporary left";
+}
+
+TEST_F(LoginListCtl, RemovingTakesOutTheMatchingItemOnly) {
+    Write(kTwoItems);
+    EXPECT_EQ(Ctl({"-remove", "/APPLICATIONS/CLOCK.APP"}).status, 0);
+    const nlohmann::json file = ReadBack();
+    EXPECT_EQ(file["AutoLaunchedApplicationDictionary"], (nlohmann::json{Item("/Applications/Über Board.app", false)}));
+    EXPECT_EQ(file["Retries"], 3);
+
+    EXPECT_EQ(Ctl({"-r", "/Applications/Clock.app"}).status, 0) << "an item not listed is no failure";
+    EXPECT_EQ(ReadBack(), file);
+}
+
+TEST_F(LoginListCtl, RemovingFromAFileWithoutTheArrayWritesAnEmptyOne) {
+    Write(R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>A</key><true/></dict></plist>)");
+    EXPECT_EQ(Ctl({"-r", "/Applications/Corvane.app"}).status, 0);
+    EXPECT_EQ(ReadBack(),
+              (nlohmann::json{{"A", true}, {"AutoLaunchedApplicationDictionary", nlohmann::json::array()}}));
+}
+
+TEST_F(LoginListCtl, BinaryListsAreReadAndWrittenBackAsXML) {
+    const CommandResult made = Python(
+        "import plistlib, sys\n"
+        "items = {'AutoLaunchedApplicationDictionary': [{'Path': '/A.app', 'Hide': True}]}\n"
+        "with open(sys.argv[1], 'wb') as f: plistlib.dump(items, f, fmt=plistlib.FMT_BINARY)");
+    ASSERT_EQ(made.status, 0) << made.output;
+    EXPECT_EQ(Ctl({"-a", "/B.app"}).status, 0);
+    EXPECT_EQ(Bytes().rfind("<?xml", 0), 0u);
+    EXPECT_EQ(ReadBack(),
+              (nlohmann::json{{"AutoLaunchedApplicationDictionary", {Item("/A.app", true), Item("/B.app", false)}}}));
+}
+
+// Files the tool must not change: each fails with status 1, names the file and
+// what is wrong with it, and leaves its bytes as they were.
+TEST_F(LoginListCtl, MalformedFilesFailAndAreLeftAsTheyWere) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"text", "not a property list at all\n", "not a property list"},
+        {"empty file", "", "not a property list"},
+        {"cut-off XML", std::string(kTwoItems).substr(0, 300), "not a property list"},
+        {"array root", R"(<plist version="1.0"><array><string>/A.app</string></array></plist>)",
+         "root is not a dictionary"},
+        {"string value",
+         R"(<plist version="1.0"><dict><key>AutoLaunchedApplicationDictionary</key><string>/A.app</string></dict></plist>)",
+         "is not an array"},
+    };
+    for (const Case& c : cases) {
+        for (const char* action : {"-add", "-remove"}) {
+            Write(c.bytes);
+            const CommandResult result = Ctl({action, "/A.app"});
+            EXPECT_EQ(result.status, 1) << c.what << " " << action;
+            EXPECT_NE(result.output.find(File()), std::string::npos) << result.output;
+            EXPECT_NE(result.output.find(c.reason), std::string::npos) << c.what << ": " << result.output;
+            EXPECT_EQ(Bytes(), c.bytes) << c.what << " " << action;
+        }
+    }
+}
+
+TEST_F(LoginListCtl, FilesThatCannotBeReadOrWrittenFail) {
+    std::filesystem::create_directory(File());
+    CommandResult result = Ctl({"-a", "/A.app"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.output.find("cannot read " + File()), std::string::npos) << result.output;
+
+    const std::string missingFolder = mFolder / "no such folder/loginwindow.plist";
+    result = TestSupport::Run({LOGINLISTCTL_PATH, "-a", "/A.app", "--file=" + missingFolder});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.output.find("cannot write " + missingFolder), std::string::npos) << result.output;
+
+    std::filesystem::remove(File());
+    result = Ctl({"-a", "/Bad\x01Name.app"});
+    EXPECT_EQ(result.status, 1) << "a path that XML cannot hold";
+    EXPECT_FALSE(std::filesystem::exists(File()));
+}
+
+TEST_F(LoginListCtl, HelpNamesTheFileAndXDGAutostart) {
+    const CommandResult result = TestSupport::Run({LOGINLISTCTL_PATH, "--help"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.output.find("/Library/Preferences/loginwindow.plist"), std::string::npos);
+    EXPECT_NE(result.output.find("XDG autostart"), std::string::npos);
+    EXPECT_NE(result.output.find("--file"), std::string::npos);
+}
+
+}  // namespace
