@@ -12,7 +12,6 @@
 
 #include "CPenList.h"
 #include "CPicHandle.h"
-#include "CSafeOutputFile.h"
 #include "CString.h"
 #include "ExportNames.h"
 #include "JPEGWriter.h"
@@ -22,6 +21,7 @@
 #include "PictImages.h"
 #include "Pictures.h"
 #include "QDPort.h"
+#include "SafeFileWriter.h"
 #include "ViewServices.h"
 
 namespace {
@@ -208,7 +208,7 @@ Rect CExportGraphics::GetExportBounds(double ratio, const Rect* rect) {
 bool CExportGraphics::WriteBytes(const std::filesystem::path& path, const std::string& bytes,
                                  std::string* outError) const {
     try {
-        CSafeOutputFile file(path.string());
+        SafeFileWriter file(path.string());
         file.Stream().write(bytes.data(), std::streamsize(bytes.size()));
         file.Commit();
         return true;
