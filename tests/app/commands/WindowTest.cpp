@@ -114,6 +114,60 @@ TEST_F(DocumentWindow, TheLogoHidesWhenThereIsNoRoomBesideThePaletteAndComesBack
     EXPECT_TRUE(logo->IsVisible());
 }
 
+// Whether the pane is shown whole: visible, and not cut by any view around it.
+testing::AssertionResult ShownWhole(LWindow& inWindow, PaneIDT inID) {
+    LPane* pane = inWindow.FindPaneByID(inID);
+    if (pane == nullptr) return testing::AssertionFailure() << "no pane " << inID;
+    Rect frame, revealed;
+    pane->CalcPortFrameRect(frame);
+    if (!pane->IsVisible() || !pane->CalcPortRevealedRect(revealed) || !::EqualRect(&frame, &revealed)) {
+        return testing::AssertionFailure() << "pane " << inID << " is cut or hidden";
+    }
+    return testing::AssertionSuccess();
+}
+
+SInt16 PortTop(LWindow& inWindow, PaneIDT inID) {
+    Rect frame{};
+    if (LPane* pane = inWindow.FindPaneByID(inID)) pane->CalcPortFrameRect(frame);
+    return frame.top;
+}
+
+SInt16 PortBottom(LWindow& inWindow, PaneIDT inID) {
+    Rect frame{};
+    if (LPane* pane = inWindow.FindPaneByID(inID)) pane->CalcPortFrameRect(frame);
+    return frame.bottom;
+}
+
+TEST_F(DocumentWindow, ShrunkToItsSmallestAndEnlargedItKeepsEveryButtonTheListsAndTheSmallBoardWholeAndDrawn) {
+    AppTest::DrawDot(mApp->GetWhiteboard()->GetLivePage());
+    mWindow->Show();
+    const SInt16 smallHeight = SInt16(PortBottom(*mWindow, FourCC("Smll")) - PortTop(*mWindow, FourCC("Smll")));
+    for (auto [width, height] : {std::pair{760, 400}, std::pair{1300, 900}, std::pair{700, 300}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        mWindow->ResizeWindowTo(SInt16(width), SInt16(height));
+        for (PaneIDT id : {FourCC("ArrB"), FourCC("LgEB"), FourCC("FatB"), FourCC("SnpB"), FourCC("eAll"),
+                           FourCC("LHdr"), FourCC("ScrL"), FourCC("SHdr"), FourCC("Smal"), FourCC("THdr"),
+                           FourCC("BrdV"), FourCC("Stus")}) {
+            EXPECT_TRUE(ShownWhole(*mWindow, id));
+        }
+        // The left column stays one piece: list, bar and small board touch, the small board keeps its height.
+        EXPECT_EQ(PortBottom(*mWindow, FourCC("Thmb")), PortTop(*mWindow, FourCC("Hspl")));
+        EXPECT_EQ(PortBottom(*mWindow, FourCC("Hspl")), PortTop(*mWindow, FourCC("Smll")));
+        EXPECT_EQ(PortBottom(*mWindow, FourCC("Smll")), PortBottom(*mWindow, FourCC("CmbV")));
+        EXPECT_EQ(PortBottom(*mWindow, FourCC("Smll")) - PortTop(*mWindow, FourCC("Smll")), smallHeight);
+
+        mWindow->UpdatePort();
+        Rect small;
+        mWindow->FindPaneByID(FourCC("Smal"))->CalcPortFrameRect(small);
+        int dark = 0;
+        const QImage& image = mWindow->GetBackingImage();
+        for (int v = small.top; v < small.bottom; ++v) {
+            for (int h = small.left; h < small.right; ++h) dark += image.pixelColor(h, v).lightness() < 128 ? 1 : 0;
+        }
+        EXPECT_GT(dark, 40) << "the small live board draws its page";
+    }
+}
+
 TEST_F(DocumentWindow, SavesItsPlaceAsTwentyFourBytesAndReadsThemBack) {
     LHandleStream place;
     mWindow->SavePlace(&place);
