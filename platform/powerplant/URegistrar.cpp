@@ -44,6 +44,7 @@ void URegistrar::RegisterFrameworkClasses() {
     TRegistrar<LCheckBox>::Register(FourCC("cbox"));
     TRegistrar<LRadioButton>::Register(FourCC("rdbt"));
     TRegistrar<LBevelButton>::Register(FourCC("bbut"));
+    TRegistrar<LPictureButton>::Register(FourCC("picb"));
     TRegistrar<LEditText>::Register(FourCC("etxt"));
     TRegistrar<LPopupButton>::Register(FourCC("popb"));
     TRegistrar<LStaticText>::Register(FourCC("stxt"));

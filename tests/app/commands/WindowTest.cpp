@@ -168,6 +168,48 @@ TEST_F(DocumentWindow, ShrunkToItsSmallestAndEnlargedItKeepsEveryButtonTheListsA
     }
 }
 
+// The pixels of a pane's frame in the window's backing image that pass the test.
+template <typename Test>
+int CountPixels(CCorvaneWindow& inWindow, PaneIDT inID, Test inTest) {
+    Rect frame;
+    inWindow.FindPaneByID(inID)->CalcPortFrameRect(frame);
+    const QImage& image = inWindow.GetBackingImage();
+    int count = 0;
+    for (int v = frame.top; v < frame.bottom; ++v) {
+        for (int h = frame.left; h < frame.right; ++h) count += inTest(image.pixelColor(h, v)) ? 1 : 0;
+    }
+    return count;
+}
+
+TEST_F(DocumentWindow, ThePalettesToolsArePictureButtonsOneOfEachGroupAlwaysChosen) {
+    const std::vector<PaneIDT> tools = {FourCC("ArrB"), FourCC("BlkB"), FourCC("BluB"), FourCC("RedB"),
+                                        FourCC("GrnB"), FourCC("HilB"), FourCC("SmEB"), FourCC("LgEB"),
+                                        FourCC("ThnB"), FourCC("MedB"), FourCC("FatB")};
+    for (PaneIDT id : tools) {
+        auto* button = dynamic_cast<LPictureButton*>(mWindow->FindPaneByID(id));
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_NE(button->GetPictureID(), 0) << id;
+    }
+    auto* black = dynamic_cast<LControl*>(mWindow->FindPaneByID(FourCC("BlkB")));
+    auto* blue = dynamic_cast<LControl*>(mWindow->FindPaneByID(FourCC("BluB")));
+    ASSERT_EQ(black->GetValue(), 1);
+    black->SimulateHotSpotClick(1, 0);
+    EXPECT_EQ(black->GetValue(), 1) << "the chosen pen stays chosen";
+    blue->SimulateHotSpotClick(1, 0);
+    EXPECT_EQ(blue->GetValue(), 1);
+    EXPECT_EQ(black->GetValue(), 0);
+
+    mWindow->Show();
+    mWindow->Refresh();
+    mWindow->UpdatePort();
+    const auto pureBlue = [](const QColor& c) { return c.blue() > 200 && c.red() < 60 && c.green() < 60; };
+    const auto dark = [](const QColor& c) { return c.lightness() < 80; };
+    EXPECT_GT(CountPixels(*mWindow, FourCC("BluB"), pureBlue), 100) << "the blue pen shows a blue swatch";
+    EXPECT_EQ(CountPixels(*mWindow, FourCC("RedB"), pureBlue), 0);
+    EXPECT_GT(CountPixels(*mWindow, FourCC("FatB"), dark), 2 * CountPixels(*mWindow, FourCC("ThnB"), dark))
+        << "the fat width draws a thicker line than the thin one";
+}
+
 TEST_F(DocumentWindow, SavesItsPlaceAsTwentyFourBytesAndReadsThemBack) {
     LHandleStream place;
     mWindow->SavePlace(&place);
