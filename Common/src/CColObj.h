@@ -22,8 +22,7 @@ public:
     virtual void DrawOnePiece(CObjectColumn& inList, const std::string& inText, int inPiece, Rect inRowRect,
                               int inJustification);
     // An icon family of 16 or 32 pixels (whichever is nearer the row's height, at most the piece).
-    virtual void PlotSuiteOnePiece(CObjectColumn& inList, SInt16 inIconID, int inPiece, Rect inRowRect,
-                                   bool inCenter);
+    virtual void PlotSuiteOnePiece(CObjectColumn& inList, SInt16 inIconID, int inPiece, Rect inRowRect, bool inCenter);
     virtual bool IsEqual(const CColObj* inOther) const;
     virtual bool LessThan(const CColObj* inOther) const;
 

@@ -20,13 +20,9 @@ bool IsNavigationKey(UInt8 inChar) {
            inChar == char_LeftArrow || inChar == char_RightArrow || inChar == char_PageUp || inChar == char_PageDown;
 }
 
-bool IsDeleteKey(UInt8 inChar) {
-    return inChar == char_Backspace || inChar == char_FwdDelete;
-}
+bool IsDeleteKey(UInt8 inChar) { return inChar == char_Backspace || inChar == char_FwdDelete; }
 
-bool IsPrintingChar(UInt8 inChar) {
-    return inChar >= 0x20 && inChar != char_FwdDelete;
-}
+bool IsPrintingChar(UInt8 inChar) { return inChar >= 0x20 && inChar != char_FwdDelete; }
 
 std::string Upper(std::string inText) {
     UppercaseText(inText.data(), SInt32(inText.size()));
@@ -40,13 +36,9 @@ CObjectColumn::CObjectColumn(LStream* inStream) : LColumnView(inStream), mTypeAh
     SetDragFlavor(0);
 }
 
-CObjectColumn::~CObjectColumn() {
-    ClearList();
-}
+CObjectColumn::~CObjectColumn() { ClearList(); }
 
-TableIndexT CObjectColumn::SelectionIndex() const {
-    return GetFirstSelectedCell().row;
-}
+TableIndexT CObjectColumn::SelectionIndex() const { return GetFirstSelectedCell().row; }
 
 bool CObjectColumn::HasSelection() const {
     const STableCell cell = GetFirstSelectedCell();
@@ -58,13 +50,9 @@ CColObj* CObjectColumn::GetColumnObject(int inRow) const {
     return inRow > 0 ? GetObj(TableIndexT(inRow)) : nullptr;
 }
 
-CColObj* CObjectColumn::GetObj(const STableCell& inCell) const {
-    return static_cast<CColObj*>(GetCellData(inCell));
-}
+CColObj* CObjectColumn::GetObj(const STableCell& inCell) const { return static_cast<CColObj*>(GetCellData(inCell)); }
 
-void CObjectColumn::SetObj(CColObj* inObj, const STableCell& inCell) {
-    SetCellData(inCell, inObj);
-}
+void CObjectColumn::SetObj(CColObj* inObj, const STableCell& inCell) { SetCellData(inCell, inObj); }
 
 bool CObjectColumn::FindObj(const CColObj* inObj, STableCell* outCell) const {
     for (TableIndexT row = 1; row <= GetCount(); ++row) {
@@ -93,9 +81,7 @@ bool CObjectColumn::SelectObj(const CColObj* inObj) {
     return true;
 }
 
-void CObjectColumn::InsertObj(CColObj* inObj, TableIndexT inAfterRow) {
-    InsertRows(1, inAfterRow, inObj, true);
-}
+void CObjectColumn::InsertObj(CColObj* inObj, TableIndexT inAfterRow) { InsertRows(1, inAfterRow, inObj, true); }
 
 void CObjectColumn::AppendObjList(CColObj* inObj, bool inDeselect) {
     if (inObj == nullptr) return;
@@ -140,13 +126,9 @@ void CObjectColumn::DeleteSelection() {
     SelectAndScroll({cell.row <= GetCount() ? cell.row : cell.row - 1, 1});
 }
 
-bool CObjectColumn::SelectionCanMoveUp() const {
-    return HasSelection() && SelectionIndex() >= 2;
-}
+bool CObjectColumn::SelectionCanMoveUp() const { return HasSelection() && SelectionIndex() >= 2; }
 
-bool CObjectColumn::SelectionCanMoveDown() const {
-    return HasSelection() && SelectionIndex() < GetCount();
-}
+bool CObjectColumn::SelectionCanMoveDown() const { return HasSelection() && SelectionIndex() < GetCount(); }
 
 void CObjectColumn::MoveSelectionUp() {
     if (!SelectionCanMoveUp()) return;
@@ -197,11 +179,20 @@ bool CObjectColumn::DoNavigationKey(const EventRecord& inKeyEvent) {
         STableCell cell = old;
         const bool selected = old.row != 0;
         switch (UInt8(inKeyEvent.message & charCodeMask)) {
-            case char_Home: cell.row = 1; break;
-            case char_End: cell.row = count; break;
-            case char_UpArrow: cell = selected ? STableCell{old.row - 1, old.col} : STableCell{count, 1}; break;
-            case char_DownArrow: cell = selected ? STableCell{old.row + 1, old.col} : STableCell{1, 1}; break;
-            default: break;
+            case char_Home:
+                cell.row = 1;
+                break;
+            case char_End:
+                cell.row = count;
+                break;
+            case char_UpArrow:
+                cell = selected ? STableCell{old.row - 1, old.col} : STableCell{count, 1};
+                break;
+            case char_DownArrow:
+                cell = selected ? STableCell{old.row + 1, old.col} : STableCell{1, 1};
+                break;
+            default:
+                break;
         }
         if (cell != old && cell.row >= 1 && cell.row <= count) SelectAndScroll(cell);
     }

@@ -38,12 +38,9 @@ int CScreenSelectDialog::CountActiveScreens() {
     return count;
 }
 
-CString CScreenSelectDialog::GetMonitorName(GDHandle inDevice) {
-    return CString(CGDevice(inDevice).GetName());
-}
+CString CScreenSelectDialog::GetMonitorName(GDHandle inDevice) { return CString(CGDevice(inDevice).GetName()); }
 
-bool CScreenSelectDialog::HandleDialog(LCommander* inSuper, GDHandle* ioDevice, bool inAlwaysAsk,
-                                       bool inSameIsCancel) {
+bool CScreenSelectDialog::HandleDialog(LCommander* inSuper, GDHandle* ioDevice, bool inAlwaysAsk, bool inSameIsCancel) {
     ThrowIfNil_(ioDevice);
     if (!inAlwaysAsk && CountActiveScreens() == 1) {
         *ioDevice = GetMainDevice();

@@ -3,9 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-CTextColumn::CTextColumn(LStream* inStream) : CObjectColumn(inStream) {
-    SetDragFlavor(FourCC("TEXT"));
-}
+CTextColumn::CTextColumn(LStream* inStream) : CObjectColumn(inStream) { SetDragFlavor(FourCC("TEXT")); }
 
 void CTextColumn::SetList(const std::vector<std::string>& inTexts, const std::string& inSelected) {
     ClearList();
@@ -27,9 +25,7 @@ void CTextColumn::SetList(char** inTexts, const std::string& inSelected) {
     SetList(std::vector<std::string>(inTexts, inTexts + count), inSelected);
 }
 
-void CTextColumn::AppendList(const std::string& inText) {
-    AppendObjList(new CColObjString(inText), true);
-}
+void CTextColumn::AppendList(const std::string& inText) { AppendObjList(new CColObjString(inText), true); }
 
 std::string CTextColumn::ExtractString(int inRow) const {
     const CColObj* obj = GetColumnObject(inRow);

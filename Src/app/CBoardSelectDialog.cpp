@@ -67,13 +67,12 @@ void SuppressStatusNotifier(bool inSuppress) {
 
 void StoreRemoteFilter() {
     if (auto* app = dynamic_cast<CCorvaneApp*>(CApp::gLastApp)) {
-        if (CCorvanePrefs* prefs = app->GetCorvanePrefs()) prefs->mSettings.mGeneral.mRemoteIDFilter = gMerrowindRemoteIDFilter;
+        if (CCorvanePrefs* prefs = app->GetCorvanePrefs())
+            prefs->mSettings.mGeneral.mRemoteIDFilter = gMerrowindRemoteIDFilter;
     }
 }
 
-CColObjPortNode* RowOf(CColObj* inObj) {
-    return dynamic_cast<CColObjPortNode*>(inObj);
-}
+CColObjPortNode* RowOf(CColObj* inObj) { return dynamic_cast<CColObjPortNode*>(inObj); }
 
 // The board on a row's node, when the row has one.
 CPhysicalBoard* BoardOf(const CColObjPortNode* inRow) {
@@ -124,8 +123,8 @@ UInt32 CBoardSelectDialog::GetCheckWhich() const {
 
 void CBoardSelectDialog::AddNode(CPortNode* inNode, bool inSelect) {
     const SPortNodeState state = inNode->GetState();
-    auto* row = new CColObjPortNode(state, CBoardIdentifier(), CBoardMetrics(), inNode,
-                                    state.mStatus == kBoardPortInUse);
+    auto* row =
+        new CColObjPortNode(state, CBoardIdentifier(), CBoardMetrics(), inNode, state.mStatus == kBoardPortInUse);
     inNode->AddListener(row);
     if (CPhysicalBoard* board = inNode->GetBoard()) {
         board->AddListener(row);

@@ -17,17 +17,31 @@ constexpr ResIDT kStateTexts = 1005;
 constexpr SInt32 kDownloadDone = 10;
 constexpr SInt16 kProbingIcon = 1043;
 
-enum EColumn { kProbeColumn, kStateTextColumn, kStateIconColumn, kBoardIconColumn, kKindColumn, kSizeColumn,
-               kPortColumn, kFilterColumn };
+enum EColumn {
+    kProbeColumn,
+    kStateTextColumn,
+    kStateIconColumn,
+    kBoardIconColumn,
+    kKindColumn,
+    kSizeColumn,
+    kPortColumn,
+    kFilterColumn
+};
 
 SInt16 SearchItem(SInt32 inStep) {
     switch (inStep) {
-        case 1: return 14;
-        case 2: return 9;
-        case 3: return 10;
-        case 4: return 11;
-        case 6: return 10;
-        default: return 4;
+        case 1:
+            return 14;
+        case 2:
+            return 9;
+        case 3:
+            return 10;
+        case 4:
+            return 11;
+        case 6:
+            return 10;
+        default:
+            return 4;
     }
 }
 
@@ -55,23 +69,31 @@ void CColObjPortNode::ListenToMessage(MessageT inMessage, void* ioParam) {
     if (inMessage == msg_BroadcasterDied && ioParam == static_cast<LBroadcaster*>(mPortNode)) mPortNode = nullptr;
 }
 
-bool CColObjPortNode::Enabled() const {
-    return mPortState.mStatus == kBoardReady;
-}
+bool CColObjPortNode::Enabled() const { return mPortState.mStatus == kBoardReady; }
 
-bool CColObjPortNode::IsPortInUse() const {
-    return mPortState.mStatus == kBoardPortInUse;
-}
+bool CColObjPortNode::IsPortInUse() const { return mPortState.mStatus == kBoardPortInUse; }
 
 std::string CColObjPortNode::StateText(const SPortNodeState& inState) {
     SInt16 item = 0;
     switch (inState.mStatus) {
-        case kBoardStopped: item = inState.mKindsLeft != 0 ? 13 : 1; break;
-        case kBoardReady: item = 2; break;
-        case kBoardPortInUse: item = 3; break;
-        case kBoardPortLost: item = 6; break;
-        case kBoardSearching: item = SearchItem(inState.mStep); break;
-        case kBoardNotResponding: item = 5; break;
+        case kBoardStopped:
+            item = inState.mKindsLeft != 0 ? 13 : 1;
+            break;
+        case kBoardReady:
+            item = 2;
+            break;
+        case kBoardPortInUse:
+            item = 3;
+            break;
+        case kBoardPortLost:
+            item = 6;
+            break;
+        case kBoardSearching:
+            item = SearchItem(inState.mStep);
+            break;
+        case kBoardNotResponding:
+            item = 5;
+            break;
         case kPortNodeDownloading:
             if (inState.mProgress == 0) {
                 item = 12;
@@ -81,25 +103,34 @@ std::string CColObjPortNode::StateText(const SPortNodeState& inState) {
                 return ResourceStore::GetIndString(kStateTexts, 7) + " " + std::to_string(inState.mProgress * 10) + "%";
             }
             break;
-        case kBoardWirelessDown: item = 15; break;
-        default: return std::string();
+        case kBoardWirelessDown:
+            item = 15;
+            break;
+        default:
+            return std::string();
     }
     return ResourceStore::GetIndString(kStateTexts, item);
 }
 
 SInt16 CColObjPortNode::StateIcon(const SPortNodeState& inState) {
     switch (inState.mStatus) {
-        case kBoardReady: return 1021;
-        case kBoardPortInUse: return 1038;
-        case kBoardPortLost: return 1019;
-        case kBoardSearching: return 1024;
+        case kBoardReady:
+            return 1021;
+        case kBoardPortInUse:
+            return 1038;
+        case kBoardPortLost:
+            return 1019;
+        case kBoardSearching:
+            return 1024;
         case kBoardNotResponding:
-        case kBoardWirelessDown: return 1020;
+        case kBoardWirelessDown:
+            return 1020;
         case kPortNodeDownloading:
             if (inState.mProgress == 0) return 0;
             return inState.mProgress == kDownloadDone ? 1045 : 1044;
         case kBoardNeverAnswered:
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -115,7 +146,8 @@ void CColObjPortNode::DrawSelf(CObjectColumn& inList, const STableCell&, const R
     ::PenNormal();
     if (mPortState.mKindsLeft != 0) PlotSuiteOnePiece(inList, kProbingIcon, kProbeColumn, row, true);
     DrawOnePiece(inList, StateText(mPortState), kStateTextColumn, row, justification);
-    if (const SInt16 icon = StateIcon(mPortState); icon != 0) PlotSuiteOnePiece(inList, icon, kStateIconColumn, row, true);
+    if (const SInt16 icon = StateIcon(mPortState); icon != 0)
+        PlotSuiteOnePiece(inList, icon, kStateIconColumn, row, true);
     const bool ready = Enabled();
     if (ready) {
         if (const ResIDT icon = mBoardIdentifier.GetBoardIcon(); icon != 0) {

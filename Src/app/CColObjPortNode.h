@@ -15,8 +15,8 @@ class CPortNode;
 
 class CColObjPortNode : public CColObj, public LListener, public LBroadcaster {
 public:
-    CColObjPortNode(const SPortNodeState& inState, const CBoardIdentifier& inIdentifier,
-                    const CBoardMetrics& inMetrics, CPortNode* inNode, bool inPortInUse);
+    CColObjPortNode(const SPortNodeState& inState, const CBoardIdentifier& inIdentifier, const CBoardMetrics& inMetrics,
+                    CPortNode* inNode, bool inPortInUse);
 
     // The port's name; empty without a node or port.
     std::string GetDescriptor() const override;
@@ -25,8 +25,8 @@ public:
     bool IsEqual(const CColObj* inOther) const override;
     void ListenToMessage(MessageT inMessage, void* ioParam) override;
 
-    bool Enabled() const;       // the board is ready
-    bool IsPortInUse() const;   // the port is in use by another program
+    bool Enabled() const;      // the board is ready
+    bool IsPortInUse() const;  // the port is in use by another program
 
     // The state text of string list 1005 and the state icon (0: none) of a state.
     static std::string StateText(const SPortNodeState& inState);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "ALiveBoard.h"
 #include "AlertSink.h"
@@ -52,6 +53,10 @@ constexpr CommandT cmd_EraseAll = 1547;
 constexpr CommandT cmd_SnapActivePageCommand = 2510;
 constexpr CommandT cmd_RemoveAllBackdrops = 1526;
 constexpr CommandT cmd_AddPictureSnap = 2504;
+constexpr CommandT cmd_PrintPreview = 1514;
+constexpr CommandT cmd_PrintPenList = 2508;
+constexpr CommandT cmd_PrintActivePage = 2513;
+constexpr MessageT msg_PrintFromPalette = FourCC("Prin");
 
 constexpr ResIDT ALRT_NoBackdrop = 1008;
 constexpr ResIDT ALRT_RemoveAllBackdrops = 1009;
@@ -68,15 +73,16 @@ using Mk = CCorvaneCommandDoc::EMark;
 using Ac = CCorvaneCommandDoc::EAction;
 
 constexpr std::array kRules = {
-    // Import, printing, print preview, publishing and mail wait for their services.
-    R{cmd_PageSetup, En::Never, Mk::None, Ac::Unavailable},
-    R{cmd_Print, En::Never, Mk::None, Ac::Unavailable},
-    R{cmd_PrintOne, En::Never, Mk::None, Ac::Unavailable},
+    // The framework's document turns these into HandlePageSetup, HandlePrint and HandlePrintOne.
+    R{cmd_PageSetup, En::Always, Mk::None, Ac::Unavailable},
+    R{cmd_Print, En::Always, Mk::None, Ac::Unavailable},
+    R{cmd_PrintOne, En::Always, Mk::None, Ac::Unavailable},
     R{cmd_FullScreenOn, En::FullBoardHidden, Mk::None, Ac::FullScreenOn},
     R{cmd_ToggleFullScreen, En::Always, Mk::FullBoard, Ac::ToggleFullScreen},
     R{cmd_FullScreenOff, En::FullBoardVisible, Mk::None, Ac::FullScreenOff},
+    // Import, publishing and mail wait for their services.
     R{1511, En::Never, Mk::None, Ac::Unavailable},
-    R{1514, En::Never, Mk::None, Ac::Unavailable},
+    R{cmd_PrintPreview, En::Always, Mk::None, Ac::PrintPreview},
     R{cmd_ShowNormalPanel, En::Always, Mk::NormalPanel, Ac::ShowNormalPanel},
     R{cmd_ToggleSnapListPanel, En::Always, Mk::SnapListPanel, Ac::ToggleSnapListPanel},
     R{cmd_ToggleSelectionPanel, En::Always, Mk::SelectionPanel, Ac::ToggleSelectionPanel},
@@ -100,6 +106,8 @@ constexpr std::array kRules = {
     R{cmd_AddPictureSnap, En::Always, Mk::None, Ac::AddPictureSnap},
     R{cmd_AddScreenShotSnap, En::Always, Mk::None, Ac::AddScreenShotSnap},
     R{cmd_SnapActivePageCommand, En::Never, Mk::None, Ac::SnapActivePage},
+    R{cmd_PrintPenList, En::Never, Mk::None, Ac::PrintPenList},
+    R{cmd_PrintActivePage, En::Never, Mk::None, Ac::PrintActivePage},
     // The projector sends these; the document never enables them.
     R{cmd_RevealOn, En::Never, Mk::None, Ac::Reveal},
     R{cmd_RevealOff, En::Never, Mk::None, Ac::Reveal},
@@ -295,6 +303,11 @@ bool CCorvaneCommandDoc::ObeyCommand(CommandT inCommand, void* ioParam) {
         case EAction::ShowLiveBoard: ListenToMessage(msg_ShowLiveBoard, nullptr); break;
         case EAction::EraseAll: DoEraseAll(); break;
         case EAction::SnapActivePage: SnapActivePage(); break;
+        case EAction::PrintPreview:
+            if (HandlePrintPreview()) CCorvaneDoc::ObeyCommand(cmd_Print, nullptr);
+            break;
+        case EAction::PrintPenList: HandlePrintPenList(static_cast<CPenList*>(ioParam)); break;
+        case EAction::PrintActivePage: PrintActivePage(); break;
         case EAction::Replay: GetReplay().ObeyCommand(inCommand, ioParam); break;
         case EAction::StartReplay: StartReplay(); break;
         case EAction::RemoveAllBackdrops: TryRemoveAllBackdrops(); break;
@@ -319,6 +332,34 @@ bool CCorvaneCommandDoc::ObeyCommand(CommandT inCommand, void* ioParam) {
             break;
     }
     return true;
+}
+
+void CCorvaneCommandDoc::PrintActivePage() {
+    CPenList& active = GetActivePenList();
+    if (active.GetPens().empty()) {
+        CCorvaneSounds::SysBeep();
+        return;
+    }
+    const std::unique_ptr<CPenList> copy(new CPenList(active));
+    HandlePrintPenList(copy.get());
+}
+
+void CCorvaneCommandDoc::PrintFromBoard(MessageT inMessage) {
+    // The projector's print-screen path waits for projector mode; until then the board prints as without it.
+    struct StPrinting {
+        StPrinting() { SetPrinting(true); }
+        ~StPrinting() { SetPrinting(false); }
+        static void SetPrinting(bool inOn) {
+            if (CCorvaneDocApp::gDocApp != nullptr) CCorvaneDocApp::gDocApp->SetPrinting(inOn);
+        }
+    } printing;
+    if (inMessage == msg_PrintButton) {
+        CPenList* live = LivePageOrNull();
+        ThrowIfNil_(live);
+        HandlePrintPenList(live);
+    } else {
+        HandlePrint();
+    }
 }
 
 void CCorvaneCommandDoc::SnapActivePage() {
@@ -460,6 +501,10 @@ void CCorvaneCommandDoc::ListenToMessage(MessageT inMessage, void* ioParam) {
         case msg_PageDownButton:
         case msg_Forward:
             if (CUserAttention::IsFrontApp()) GoNextSnap();
+            return;
+        case msg_PrintButton:
+        case msg_PrintFromPalette:
+            PrintFromBoard(inMessage);
             return;
         case msg_ToolButton:
             if (CCorvaneDocApp::gDocApp != nullptr) CCorvaneDocApp::gDocApp->GetProjector().ToggleDashboard();

@@ -16,7 +16,7 @@ class CCorvaneCommandDoc : public CCorvaneDoc {
 public:
     enum class EEnable {
         Always,
-        Never,  // its service is not installed (printing, publishing, mail, replay, import), or the projector sends it
+        Never,  // its service is not installed (publishing, mail, replay, import), or the projector sends it
         CanSnap,
         CanSnapEraseAll,
         CanEraseAll,
@@ -56,6 +56,9 @@ public:
         Reveal,
         Spotlight,
         AddTemporaryScreenSnap,
+        PrintPreview,
+        PrintPenList,
+        PrintActivePage,
     };
     using SRule = TCommandRule<EEnable, EMark, EAction>;
     static std::span<const SRule> Rules();
@@ -97,6 +100,10 @@ private:
     bool IsMarked(EMark inMark) const;
     void ShowLiveBoardByMode(MessageT inMessage);
     void SnapActivePage();
+    // A copy of the active page to the printer; a beep for an empty page.
+    void PrintActivePage();
+    // The board's print button prints the live page, the palette's the print dialog.
+    void PrintFromBoard(MessageT inMessage);
     void StartReplay();
     // nullptr without a board manager.
     static CPenList* LivePageOrNull();

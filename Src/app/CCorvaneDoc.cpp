@@ -23,6 +23,7 @@
 #include "LException.h"
 #include "LFileStream.h"
 #include "LHandleStream.h"
+#include "LPrintSpec.h"
 #include "ResourceStore.h"
 #include "StWatchCursor.h"
 #include "TextUtils.h"

@@ -7,9 +7,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "ACorvaneDocHost.h"
+#include "APrintDocument.h"
 #include "CCorvaneDocStream.h"
 #include "CDoc.h"
 #include "CDocAutoTimers.h"
@@ -25,7 +27,9 @@
 class CCorvaneToolbar;
 class CFullBoardScreen;
 class CPenList;
+class LException;
 class LPane;
+class LPrintSpec;
 
 constexpr OSType kCorvaneDocType = FourCC("tvFL");
 constexpr OSType kCorvaneCreator = FourCC("Tvox");
@@ -42,6 +46,7 @@ class CCorvaneDoc : public CDoc,
                     public LListener,
                     public LBroadcaster,
                     public CTimedPeriodical,
+                    public APrintDocument,
                     private ASnapListOwner,
                     private AAutoTimerClient {
 public:
@@ -93,6 +98,29 @@ public:
     // The print settings record, as opaque bytes.
     const std::vector<UInt8>& GetPrintRecord() const { return mBody.GetPrintRecord(); }
     void SetPrintRecord(std::vector<UInt8> inRecord) { mBody.SetPrintRecord(std::move(inRecord)); }
+
+    // Printing. Every failure of the printing system is shown once (HandlePrintError) and
+    // leaves the document as it was.
+    LPrintSpec& GetPrintSpec() override;
+    std::vector<CPenList*> GetPagesToPrint() override;
+    bool TryPageSetup() override;
+    bool AskPagesToPrint(LCommander* inSuper) override;
+    StringPtr GetPrintTitle(Str255 outTitle) const override { return GetDescriptor(outTitle); }
+    LCommander* GetPrintCommander() override { return this; }
+    void HandlePageSetup() override;
+    // The print dialog, with the choice of pages added to it.
+    void HandlePrint() override;
+    // The pages of the print preferences' choice, without a dialog.
+    void HandlePrintOne() override;
+    void HandlePrintPenList(CPenList* inPage);
+    using CDoc::DoPrint;
+    void DoPrint(CWindow* inWindow) override;
+    // One page, or with none the pages of the print preferences' choice (the live page when that gives none).
+    void DoCorvanePrint(CPenList* inPage);
+    // The print preview; true when the user chose to print.
+    bool HandlePrintPreview();
+    // The document's print record becomes the one new documents start with.
+    void RememberMyPrintRecord();
 
     // Program modes, snapping and erasing.
     EProgramMode GetProgramMode() const;
@@ -184,10 +212,17 @@ private:
     bool mToolbarOrientation = true;
     GDHandle mToolbarScreen = nullptr;
     CPenList* mTemporaryPage = nullptr;
+    std::unique_ptr<LPrintSpec> mPrintSpec;
+    std::vector<UInt8> mAppliedPrintRecord;  // the record the spec was last set from or kept as
+
+    void KeepPrintRecord();
 
     static ACorvaneDocHost* sHost;
     static std::function<CWindow*(LCommander*)> sWindowMaker;
 };
+
+// Shows a failure of printing: a missing print file in alert 1003, anything else with the printing action text.
+void HandlePrintError(const LException& inError);
 
 // The name of every new document (string list 1000 item 19).
 StringPtr GetUntitledDocName();

@@ -2,11 +2,12 @@
 
 #include "CCorvaneSettings.h"
 #include "LControl.h"
+#include "PageSetChoice.h"
 
 namespace {
-constexpr PaneIDT kSelected = FourCC("pSel");
-constexpr PaneIDT kLiveBoard = FourCC("pMai");
-constexpr PaneIDT kAllPages = FourCC("pAll");
+using PageSetChoice::kAllPages;
+using PageSetChoice::kLiveBoard;
+using PageSetChoice::kSelected;
 constexpr PaneIDT kHTML = FourCC("HTML");
 constexpr PaneIDT kPDF = FourCC("PDF ");
 constexpr PaneIDT kOrientation = FourCC("Ornt");
@@ -16,44 +17,22 @@ constexpr PaneIDT kQuality = FourCC("Qual");
 constexpr PaneIDT kSize = FourCC("Size");
 constexpr SInt32 kHTMLFormat = 1;
 constexpr SInt32 kPDFFormat = 2;
-
-// The page sets 1 the selected snapshots, 2 the live board, 3 all pages, by their buttons.
-PaneIDT PageSetButton(SInt32 inPages) {
-    switch (inPages) {
-        case 1:
-            return kSelected;
-        case 2:
-            return kLiveBoard;
-        case 3:
-            return kAllPages;
-        default:
-            return 0;
-    }
-}
-
-// inPages unchanged when no button is on.
-SInt32 PageSetOf(PaneIDT inButton, SInt32 inPages) {
-    if (inButton == kSelected) return 1;
-    if (inButton == kLiveBoard) return 2;
-    if (inButton == kAllPages) return 3;
-    return inPages;
-}
 }  // namespace
 
 void CPrefView_Print::SetPreferences(CCorvaneSettings& inSettings) {
-    SetRadioOn({kSelected, kLiveBoard, kAllPages}, PageSetButton(inSettings.mPrint.mPagesToPrint));
+    SetRadioOn({kSelected, kLiveBoard, kAllPages}, PageSetChoice::ButtonOf(inSettings.mPrint.mPagesToPrint));
 }
 
 void CPrefView_Print::GetPreferences(CCorvaneSettings& ioSettings) {
     SInt32& pages = ioSettings.mPrint.mPagesToPrint;
-    pages = PageSetOf(RadioOn({kSelected, kLiveBoard, kAllPages}), pages);
+    pages = PageSetChoice::PagesOf(RadioOn({kSelected, kLiveBoard, kAllPages}), pages);
 }
 
 void CPrefView_Publish::SetPreferences(CCorvaneSettings& inSettings) {
     const CPublishPrefs& publish = inSettings.mPublish;
     SetNumber(kQuality, publish.mQuality);
     SetNumber(kSize, publish.mImageSize);
-    SetRadioOn({kSelected, kLiveBoard, kAllPages}, PageSetButton(publish.mPagesToPublish));
+    SetRadioOn({kSelected, kLiveBoard, kAllPages}, PageSetChoice::ButtonOf(publish.mPagesToPublish));
     const bool html = publish.mFormat == kHTMLFormat;
     SetRadioOn({kHTML, kPDF}, html ? kHTML : kPDF);
     SetRadioOn({kPortrait, kLandscape}, publish.mPortrait ? kPortrait : kLandscape);
@@ -67,7 +46,8 @@ void CPrefView_Publish::GetPreferences(CCorvaneSettings& ioSettings) {
     const PaneIDT format = RadioOn({kHTML, kPDF});
     if (format == kHTML) publish.mFormat = kHTMLFormat;
     if (format == kPDF) publish.mFormat = kPDFFormat;
-    publish.mPagesToPublish = PageSetOf(RadioOn({kSelected, kLiveBoard, kAllPages}), publish.mPagesToPublish);
+    publish.mPagesToPublish =
+        PageSetChoice::PagesOf(RadioOn({kSelected, kLiveBoard, kAllPages}), publish.mPagesToPublish);
     publish.mQuality = NumberOf(kQuality);
     publish.mImageSize = NumberOf(kSize);
     publish.mPortrait = RadioOn({kPortrait, kLandscape}) == kPortrait;

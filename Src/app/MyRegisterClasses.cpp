@@ -10,6 +10,7 @@
 #include "CColorSwatch.h"
 #include "CCommanderView.h"
 #include "CCorvaneMainMultiPanelView.h"
+#include "CCorvanePaperView.h"
 #include "CCorvanePrefView.h"
 #include "CCorvanePrefViewBackdrop.h"
 #include "CCorvanePrefViewGeneral.h"
@@ -18,6 +19,9 @@
 #include "CCorvanePrefViewReplay.h"
 #include "CCorvanePrefViewSounds.h"
 #include "CCorvanePrefsDialog.h"
+#include "CCorvanePrintPreviewDialog.h"
+#include "CCorvanePrintView.h"
+#include "CCorvanePrintout.h"
 #include "CCorvaneToolView.h"
 #include "CCorvaneToolbar.h"
 #include "CCorvaneWindow.h"
@@ -29,6 +33,8 @@
 #include "CPenColorDialog.h"
 #include "CPenWidthDialog.h"
 #include "CPicture.h"
+#include "CPrintSettingsDialog.h"
+#include "CProgressPane.h"
 #include "CScreenSelectDialog.h"
 #include "CScrollerView.h"
 #include "CSmallBoardView.h"
@@ -98,4 +104,11 @@ void MyRegisterClasses() {
     TRegistrar<CPrefView_Backdrop>::Register();
     TRegistrar<CPrefView_Print>::Register();
     TRegistrar<CPrefView_Publish>::Register();
+    // Printing and the progress window.
+    TRegistrar<CCorvanePrintout>::Register();
+    TRegistrar<CCorvanePrintView>::Register();
+    TRegistrar<CCorvanePaperView>::Register();
+    TRegistrar<CCorvanePrintPreviewDialog>::Register();
+    TRegistrar<CPrintSettingsDialog>::Register();
+    TRegistrar<CProgressPane>::Register();
 }

@@ -52,9 +52,7 @@ void LColumnView::RemoveRows(UInt32 inCount, TableIndexT inFromRow, bool inRefre
     if (selectionGone) SelectionChanged();
 }
 
-void LColumnView::RemoveAllRows(bool inRefresh) {
-    RemoveRows(GetRowCount(), 1, inRefresh);
-}
+void LColumnView::RemoveAllRows(bool inRefresh) { RemoveRows(GetRowCount(), 1, inRefresh); }
 
 bool LColumnView::IsValidCell(const STableCell& inCell) const {
     return inCell.col == 1 && inCell.row >= 1 && inCell.row <= GetRowCount();
@@ -85,9 +83,7 @@ void LColumnView::UnselectAllCells() {
     SelectionChanged();
 }
 
-bool LColumnView::CellIsSelected(const STableCell& inCell) const {
-    return mSelected.row != 0 && inCell == mSelected;
-}
+bool LColumnView::CellIsSelected(const STableCell& inCell) const { return mSelected.row != 0 && inCell == mSelected; }
 
 bool LColumnView::GetFirstSelectedCell(STableCell& outCell) const {
     outCell = mSelected;
@@ -104,9 +100,7 @@ void LColumnView::SetRowHeight(SInt16 inHeight) {
     Refresh();
 }
 
-void LColumnView::AdjustImageToTable() {
-    ResizeImageTo(mFrameSize.width, SInt32(GetRowCount()) * mRowHeight, false);
-}
+void LColumnView::AdjustImageToTable() { ResizeImageTo(mFrameSize.width, SInt32(GetRowCount()) * mRowHeight, false); }
 
 void LColumnView::ResizeFrameBy(SInt16 inWidthDelta, SInt16 inHeightDelta, Boolean inRefresh) {
     LView::ResizeFrameBy(inWidthDelta, inHeightDelta, inRefresh);

@@ -8,6 +8,8 @@
 #include "LDrawingAttachments.h"
 #include "LException.h"
 #include "LFocusBox.h"
+#include "LPrintout.h"
+#include "LProgressBar.h"
 #include "LScrollerView.h"
 #include "LStaticText.h"
 #include "LWindow.h"
@@ -53,4 +55,6 @@ void URegistrar::RegisterFrameworkClasses() {
     TRegistrar<LFocusBox>::Register(FourCC("fbox"));
     TRegistrar<LBorderAttachment>::Register(FourCC("brda"));
     TRegistrar<LColorEraseAttachment>::Register(FourCC("cea "));
+    TRegistrar<LProgressBar>::Register(FourCC("pbar"));
+    TRegistrar<LPrintout>::Register(FourCC("prnt"));
 }

@@ -1,5 +1,5 @@
-// The loop the pen dialogs share: show the dialog and step it until the user
-// confirms or cancels.
+// The loop the small OK/Cancel dialogs share (the pen dialogs, the pages to
+// print): show the dialog and step it until the user confirms or cancels.
 #pragma once
 
 class CDialogHandler;

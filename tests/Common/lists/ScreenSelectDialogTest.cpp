@@ -2,56 +2,25 @@
 // answered by a stand-in user from inside the dialog loop.
 #include <gtest/gtest.h>
 
-#include <functional>
-
+#include "../../support/DialogUserTestSupport.h"
 #include "CScreenSelectDialog.h"
 #include "DisplayList.h"
 #include "FrameworkMessages.h"
 #include "LApplication.h"
 #include "LControl.h"
-#include "LPeriodical.h"
 #include "ListTestSupport.h"
 #include "QtDisplayList.h"
 #include "UReanimator.h"
 
 namespace {
 
-LWindow* sOpenDialog = nullptr;
-
-// Takes one step at each pass of the dialog loop, so the dialog hears each step's messages before the next.
-struct User : LPeriodical {
-    explicit User(std::function<void(LWindow&)> inAct) : User(std::vector{std::move(inAct)}) {}
-    explicit User(std::vector<std::function<void(LWindow&)>> inSteps) : mSteps(std::move(inSteps)) {
-        StartRepeating();
-    }
-    void SpendTime(const EventRecord&) override {
-        if (sOpenDialog == nullptr || mNext == mSteps.size()) return;
-        mSteps[mNext++](*sOpenDialog);
-    }
-    std::vector<std::function<void(LWindow&)>> mSteps;
-    std::size_t mNext = 0;
-};
-
-void Press(LWindow& inDialog, const char (&inButton)[5]) {
-    dynamic_cast<LControl*>(inDialog.FindPaneByID(FourCC(inButton)))->SimulateHotSpotClick(1, 0);
-}
-
-CObjectColumn& ListOf(LWindow& inDialog) {
-    return *dynamic_cast<CObjectColumn*>(inDialog.FindPaneByID(FourCC("Prts")));
-}
+using namespace DialogUser;
 
 struct ScreenDialogFixture : ::testing::Test {
     ScreenDialogFixture() {
         ListTestApp();
         RegisterListClasses();
-        URegistrar::RegisterClass(CScreenSelectDialog::class_ID, [](LStream* stream) {
-            auto* dialog = new CScreenSelectDialog(stream);
-            sOpenDialog = dialog;
-            SReanimated made;
-            made.pane = dialog;
-            made.commander = dialog;
-            return made;
-        });
+        RecordDialogs<CScreenSelectDialog>();
         UViewResources::SetFolder("");
         main = displays.AddDisplay(Rect{0, 0, 768, 1024}, true);
     }
@@ -129,19 +98,20 @@ TEST_F(ScreenDialogFixture, TheOKButtonFollowsTheSelection) {
     AddSecond();
     std::vector<bool> enabled;
     auto okEnabled = [&](LWindow& dialog) { enabled.push_back(dialog.FindPaneByID(FourCC("okok"))->IsEnabled()); };
-    User user(std::vector<std::function<void(LWindow&)>>{
-        [&](LWindow& dialog) {
-            okEnabled(dialog);
-            ListOf(dialog).UnselectAllCells();
-        },
-        [&](LWindow& dialog) {
-            okEnabled(dialog);
-            ClickRow(ListOf(dialog), 2);
-        },
-        [&](LWindow& dialog) {
-            okEnabled(dialog);
-            Press(dialog, "okok");
-        }});
+    User user({{Always,
+                [&](LWindow& dialog) {
+                    okEnabled(dialog);
+                    ListOf(dialog).UnselectAllCells();
+                }},
+               {Always,
+                [&](LWindow& dialog) {
+                    okEnabled(dialog);
+                    ClickRow(ListOf(dialog), 2);
+                }},
+               {Always, [&](LWindow& dialog) {
+                    okEnabled(dialog);
+                    Press(dialog, "okok");
+                }}});
     GDHandle chosen = nullptr;
     EXPECT_TRUE(CScreenSelectDialog::HandleDialog(&app, &chosen, true, false));
     EXPECT_EQ(enabled, (std::vector<bool>{true, false, true}));

@@ -2,47 +2,22 @@
 // its dialog loop.
 #include <gtest/gtest.h>
 
-#include <functional>
-
+#include "../../support/DialogUserTestSupport.h"
 #include "CStringSelectDialog.h"
 #include "FrameworkMessages.h"
 #include "LApplication.h"
 #include "LControl.h"
-#include "LPeriodical.h"
 #include "ListTestSupport.h"
 
 namespace {
 
-LWindow* sOpenDialog = nullptr;
-
-// Acts once, at the first pass of the dialog loop.
-struct User : LPeriodical {
-    explicit User(std::function<void(LWindow&)> inAct) : mAct(std::move(inAct)) { StartRepeating(); }
-    void SpendTime(const EventRecord&) override {
-        if (sOpenDialog == nullptr || mDone) return;
-        mDone = true;
-        mAct(*sOpenDialog);
-    }
-    std::function<void(LWindow&)> mAct;
-    bool mDone = false;
-};
-
-void Press(LWindow& inDialog, const char (&inButton)[5]) {
-    dynamic_cast<LControl*>(inDialog.FindPaneByID(FourCC(inButton)))->SimulateHotSpotClick(1, 0);
-}
+using namespace DialogUser;
 
 struct StringDialogFixture : ::testing::Test {
     StringDialogFixture() {
         ListTestApp();
         RegisterListClasses();
-        URegistrar::RegisterClass(CStringSelectDialog::class_ID, [](LStream* stream) {
-            auto* dialog = new CStringSelectDialog(stream);
-            sOpenDialog = dialog;
-            SReanimated made;
-            made.pane = dialog;
-            made.commander = dialog;
-            return made;
-        });
+        RecordDialogs<CStringSelectDialog>();
         UViewResources::SetFolder("");
     }
     ~StringDialogFixture() override { sOpenDialog = nullptr; }

@@ -8,12 +8,12 @@
 
 #include "../../support/TempFolder.h"
 #include "AlertSink.h"
+#include "BoardDialogSupport.h"
 #include "CBoardSelectDialog.h"
 #include "CColObjPortNode.h"
 #include "CPortManager.h"
 #include "CTouchBoardParser.h"
 #include "CVirtualBoard.h"
-#include "BoardDialogSupport.h"
 #include "DiscoveryFixtures.h"
 #include "TouchBoardSimProcess.h"
 
@@ -71,6 +71,7 @@ TEST_F(BoardDialogFixture, RowsFollowBoardsPluggedInAndPulledOutAndOKAdoptsTheCh
     bool okBeforeProbe = true;
     UInt32 probedKinds = 0;
     std::string readyText;
+    bool remoteIDEnabled = true;
     User user({
         {[](LWindow& d) { return ListOf(d).GetCount() == 1; },
          [&](LWindow& d) {
@@ -82,17 +83,19 @@ TEST_F(BoardDialogFixture, RowsFollowBoardsPluggedInAndPulledOutAndOKAdoptsTheCh
              CObjectColumn& list = ListOf(d);
              list.SelectCell({RowNamed(d, linkA), 1});
          }},
-        {[&](LWindow& d) { return RowOf(d, RowNamed(d, linkA))->mPortNode->GetProductSet() != 0 || Enabled(d, "okok"); },
+        {[&](LWindow& d) {
+             return RowOf(d, RowNamed(d, linkA))->mPortNode->GetProductSet() != 0 || Enabled(d, "okok");
+         },
          [&](LWindow& d) { probedKinds = RowOf(d, RowNamed(d, linkA))->mPortNode->GetProductSet(); }},
         {[](LWindow& d) { return Enabled(d, "okok"); },
          [&](LWindow& d) {
              readyText = CColObjPortNode::StateText(RowOf(d, RowNamed(d, linkA))->mPortState);
+             remoteIDEnabled = Enabled(d, "RmID");
              simB.reset();
          }},
-        {[&](LWindow& d) { return RowNamed(d, linkB) == 0; },
-         [](LWindow& d) { User::Press(d, "RmID"); }},
-        {Always, [](LWindow& d) { User::Press(d, "RmID"); }},
-        {Always, [](LWindow& d) { User::Press(d, "okok"); }},
+        {[&](LWindow& d) { return RowNamed(d, linkB) == 0; }, [](LWindow& d) { Press(d, "RmID"); }},
+        {Always, [](LWindow& d) { Press(d, "RmID"); }},
+        {Always, [](LWindow& d) { Press(d, "okok"); }},
     });
     CVirtualBoard* record = nullptr;
     const bool answer = Open(&record);
@@ -100,6 +103,7 @@ TEST_F(BoardDialogFixture, RowsFollowBoardsPluggedInAndPulledOutAndOKAdoptsTheCh
     EXPECT_FALSE(okBeforeProbe) << "OK waits for a ready board";
     EXPECT_TRUE(probedKinds == 0 || probedKinds == kProbeAllKinds) << "selecting the free port probes every kind";
     EXPECT_EQ(readyText, "Ready");
+    EXPECT_FALSE(remoteIDEnabled) << "the board works without the panel remote";
     ASSERT_TRUE(answer);
     ASSERT_NE(record, nullptr);
     ASSERT_NE(record->GetPhysicalBoard(), nullptr);
@@ -112,7 +116,7 @@ TEST_F(BoardDialogFixture, RowsFollowBoardsPluggedInAndPulledOutAndOKAdoptsTheCh
     User again({{[](LWindow& d) { return Enabled(d, "okok"); },
                  [&](LWindow& d) {
                      selectedAtOpening = ListOf(d).SelectionIndex();
-                     User::Press(d, "okok");
+                     Press(d, "okok");
                  }}});
     CVirtualBoard* kept = record;
     EXPECT_FALSE(Open(&kept));
@@ -126,9 +130,9 @@ TEST_F(BoardDialogFixture, CancelRestoresTheRemoteFilterAndAnEmptyPortListIsRepo
     gMerrowindRemoteIDFilter = 2;
     User user({{Always,
                 [](LWindow& d) {
-                    for (int i = 0; i < 3; ++i) User::Press(d, "RmID");
+                    for (int i = 0; i < 3; ++i) Press(d, "RmID");
                 }},
-               {Always, [](LWindow& d) { User::Press(d, "cncl"); }}});
+               {Always, [](LWindow& d) { Press(d, "cncl"); }}});
     CVirtualBoard* record = nullptr;
     EXPECT_FALSE(Open(&record));
     EXPECT_EQ(record, nullptr);
@@ -152,7 +156,7 @@ TEST_F(BoardDialogFixture, TheKindFilterOpensOnAllBoardsAndTheCalibrationFormSho
                     okTitle.assign(reinterpret_cast<char*>(title + 1), title[0]);
                     ListOf(d).SelectFirst();
                 }},
-               {[](LWindow& d) { return Enabled(d, "Coor"); }, [](LWindow& d) { User::Press(d, "Coor"); }}});
+               {[](LWindow& d) { return Enabled(d, "Coor"); }, [](LWindow& d) { Press(d, "Coor"); }}});
     CVirtualBoard* record = nullptr;
     bool coordinates = false;
     ASSERT_TRUE(Open(&record, &coordinates, true));

@@ -50,7 +50,7 @@ TEST_F(TypeDialogFixture, TheTypePassedInIsSelectedAndOKFollowsTheSelection) {
                         okEnabled = Enabled(d, "okok");
                         ListOf(d, "Typs").SelectCell({5, 1});
                     }},
-                   {[](LWindow& d) { return Enabled(d, "okok"); }, [](LWindow& d) { User::Press(d, "okok"); }}});
+                   {[](LWindow& d) { return Enabled(d, "okok"); }, [](LWindow& d) { Press(d, "okok"); }}});
         ETouchBoardType type = c.given;
         EXPECT_TRUE(CBoardTypeSelectDialog::HandleDialog(&app, &type));
         EXPECT_EQ(rows, 6u) << "the six known sizes";
@@ -61,7 +61,7 @@ TEST_F(TypeDialogFixture, TheTypePassedInIsSelectedAndOKFollowsTheSelection) {
 }
 
 TEST_F(TypeDialogFixture, CancelLeavesTheTypeAndRowsShowTheirBoardsShape) {
-    User user({{Always, [](LWindow& d) { User::Press(d, "cncl"); }}});
+    User user({{Always, [](LWindow& d) { Press(d, "cncl"); }}});
     ETouchBoardType type = kBoard_4x8;
     EXPECT_FALSE(CBoardTypeSelectDialog::HandleDialog(&app, &type));
     EXPECT_EQ(type, kBoard_4x8);

@@ -63,7 +63,7 @@ TEST_F(ConfigureBoard, TheBoardChosenInTheDialogReplacesTheFirstOneFound) {
                         if (listed.back() == other) list.SelectCell({r, 1});
                     }
                 }},
-               {[](LWindow& d) { return Enabled(d, "okok"); }, [](LWindow& d) { User::Press(d, "okok"); }}},
+               {[](LWindow& d) { return Enabled(d, "okok"); }, [](LWindow& d) { Press(d, "okok"); }}},
               30s);
     EXPECT_TRUE(app.ProcessCommand(cmd_ConfigureBoard));
     EXPECT_FALSE(user.timedOut) << "stopped after step " << user.StepsTaken();

@@ -102,8 +102,11 @@ TEST_F(DocCommands, PenWidthCommandsSetTheLineTypeAndMarkIt) {
 }
 
 TEST_F(DocCommands, CommandsWhoseServicesAreMissingStayDisabled) {
-    for (CommandT command : {cmd_PageSetup, cmd_Print, cmd_PrintOne, 1511, 1514, 1522, 1534}) {
+    for (CommandT command : {1511, 1522, 1534}) {
         EXPECT_FALSE(Enabled(command)) << command;
+    }
+    for (CommandT command : {cmd_PageSetup, cmd_Print, cmd_PrintOne, 1514}) {
+        EXPECT_TRUE(Enabled(command)) << "printing is installed: " << command;
     }
     EXPECT_TRUE(Enabled(1515));
     EXPECT_EQ(Mark(1515), checkMark) << "the normal panel is shown";

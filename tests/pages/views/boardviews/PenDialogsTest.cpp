@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <functional>
 
+#include "../../../support/DialogUserTestSupport.h"
 #include "CColorSwatch.h"
 #include "CFloatEditText.h"
 #include "CPenColorDialog.h"
@@ -28,19 +29,8 @@ QApplication& DialogApp() {
     return *app;
 }
 
-LWindow* sOpenDialog = nullptr;
-
-template <class T>
-void RegisterRecording() {
-    URegistrar::RegisterClass(T::class_ID, [](LStream* stream) {
-        T* dialog = new T(stream);
-        sOpenDialog = dialog;
-        SReanimated made;
-        made.pane = dialog;
-        made.commander = dialog;
-        return made;
-    });
-}
+using DialogUser::RecordDialogs;
+using DialogUser::sOpenDialog;
 
 void Press(LWindow& dialog, PaneIDT button) {
     dynamic_cast<LControl*>(dialog.FindPaneByID(button))->SimulateHotSpotClick(1, 0);
@@ -64,8 +54,8 @@ struct PenDialogFixture : ::testing::Test {
         URegistrar::RegisterFrameworkClasses();
         TRegistrar<CFloatEditText>::Register();
         TRegistrar<CColorSwatch>::Register();
-        RegisterRecording<CPenWidthDialog>();
-        RegisterRecording<CPenColorDialog>();
+        RecordDialogs<CPenWidthDialog>();
+        RecordDialogs<CPenColorDialog>();
         UViewResources::SetFolder("");
     }
     ~PenDialogFixture() override {

@@ -1,0 +1,132 @@
+// File > Print… to a real print queue: a cupsd of the test's own on a
+// private socket, with a raw queue that keeps the job's file in its spool
+// folder, which must then be the document's pages as a valid PDF. Skips,
+// saying why, where cupsd cannot run here.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "PrintingFixture.h"
+
+namespace AppTest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrivateCupsd {
+public:
+    explicit PrivateCupsd(const fs::path& root) : mRoot(root) {}
+    ~PrivateCupsd() {
+        if (mPid > 0) {
+            ::kill(mPid, SIGTERM);
+            int status = 0;
+            ::waitpid(mPid, &status, 0);
+        }
+    }
+    PrivateCupsd(const PrivateCupsd&) = delete;
+    PrivateCupsd& operator=(const PrivateCupsd&) = delete;
+
+    // Empty when it runs; else why not.
+    std::string Start() {
+        if (!fs::exists("/usr/sbin/cupsd") || !fs::exists("/usr/sbin/lpadmin")) return "cupsd is not installed";
+        for (const char* folder : {"etc", "spool", "tmp", "cache", "state", "log"})
+            fs::create_directories(mRoot / folder);
+        fs::permissions(mRoot / "spool", fs::perms::owner_all | fs::perms::group_all | fs::perms::others_exec);
+        std::ofstream(mRoot / "etc/cupsd.conf")
+            << "Listen " << Socket() << "\n"
+            << "LogLevel warn\nWebInterface No\nBrowsing No\n"
+            << "PreserveJobFiles Yes\nDefaultPolicy open\n"
+            << "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
+            << "<Policy open>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n";
+        std::ofstream(mRoot / "etc/cups-files.conf")
+            << "ServerRoot " << (mRoot / "etc").string() << "\nRequestRoot " << (mRoot / "spool").string()
+            << "\nTempDir " << (mRoot / "tmp").string() << "\nCacheDir " << (mRoot / "cache").string() << "\nStateDir "
+            << (mRoot / "state").string() << "\nErrorLog " << (mRoot / "log/error_log").string() << "\nAccessLog "
+            << (mRoot / "log/access_log").string() << "\nPageLog " << (mRoot / "log/page_log").string()
+            << "\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n"
+            << "FileDevice Yes\nSandboxing Relaxed\n";
+        const std::string conf = (mRoot / "etc/cupsd.conf").string();
+        const std::string files = (mRoot / "etc/cups-files.conf").string();
+        mPid = ::fork();
+        if (mPid == 0) {
+            ::execl("/usr/sbin/cupsd", "cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr);
+            ::_exit(127);
+        }
+        if (mPid < 0) return "cupsd could not be started";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!fs::exists(Socket())) {
+            int status = 0;
+            if (::waitpid(mPid, &status, WNOHANG) == mPid) {
+                mPid = -1;
+                return "cupsd stopped at once: " + ErrorLog();
+            }
+            if (std::chrono::steady_clock::now() > deadline) return "cupsd did not open its socket";
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        const auto added =
+            PDFTest::Run({"/usr/sbin/lpadmin", "-h", Socket(), "-p", kQueue, "-E", "-v", "file:///dev/null"});
+        if (added.status != 0) return "the queue could not be made: " + added.output;
+        return "";
+    }
+    std::string Socket() const { return (mRoot / "cups.sock").string(); }
+    // The kept document files of finished jobs (d<job>-<file>).
+    std::vector<std::string> SpooledFiles() const {
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(mRoot / "spool")) {
+            if (entry.path().filename().string().rfind('d', 0) == 0) files.push_back(entry.path().string());
+        }
+        return files;
+    }
+    std::string ErrorLog() const { return PDFTest::ReadFile((mRoot / "log/error_log").string()); }
+
+    static constexpr const char* kQueue = "corvane-test";
+
+private:
+    fs::path mRoot;
+    pid_t mPid = -1;
+};
+
+class CupsPrintingFixture : public PrintingFixture {
+protected:
+    void SetUp() override {
+        // Before the program asks CUPS anything, so that every question goes to the private server.
+        mSpool.emplace(mCupsDir.Path());
+        mWhyNot = mSpool->Start();
+        if (!mWhyNot.empty()) GTEST_SKIP() << mWhyNot;
+        setenv("CUPS_SERVER", mSpool->Socket().c_str(), 1);
+        PrintingFixture::SetUp();
+    }
+    void TearDown() override {
+        if (mWhyNot.empty()) PrintingFixture::TearDown();
+        mSpool.reset();
+        unsetenv("CUPS_SERVER");
+    }
+
+    TempFolder mCupsDir{"corvane-cups"};
+    std::optional<PrivateCupsd> mSpool;
+    std::string mWhyNot;
+};
+
+TEST_F(CupsPrintingFixture, FilePrintSpoolsTheDocumentsPagesToTheQueue) {
+    MakePages();
+    mDialogs.mClick = 3;
+    mDialogs.mQueue = PrivateCupsd::kQueue;
+    ChooseFileMenuItem("Print\u2026");
+    EXPECT_TRUE(mAlerts.mShown.empty());
+    std::vector<std::string> spooled;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((spooled = mSpool->SpooledFiles()).empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(spooled.size(), 1u) << mSpool->ErrorLog();
+    EXPECT_EQ(PDFTest::Run({"qpdf", "--check", spooled[0]}).status, 0);
+    const auto pages = PDFTest::Run({"qpdf", "--show-npages", spooled[0]});
+    EXPECT_EQ(pages.output, "3\n");
+}
+
+}  // namespace
+}  // namespace AppTest
