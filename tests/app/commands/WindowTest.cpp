@@ -210,6 +210,39 @@ TEST_F(DocumentWindow, ThePalettesToolsArePictureButtonsOneOfEachGroupAlwaysChos
         << "the fat width draws a thicker line than the thin one";
 }
 
+TEST_F(DocumentWindow, AStrokeAfterAWidthChangeIsDrawnWiderOnTheMainAndTheSmallBoard) {
+    CWhiteboard& board = *mApp->GetWhiteboard();
+    mWindow->Show();
+    const auto dark = [](const QColor& c) { return c.lightness() < 128; };
+    const auto inkWith = [&](PaneIDT inWidth) {
+        dynamic_cast<LControl*>(mWindow->FindPaneByID(inWidth))->SimulateHotSpotClick(1, 0);
+        CPenList& live = board.GetLivePage();
+        live.Erase(false);
+        mWindow->UpdatePort();
+        const int before[2] = {CountPixels(*mWindow, FourCC("Smal"), dark), CountPixels(*mWindow, FourCC("BrdV"), dark)};
+        CPenPosition sample{};
+        sample.mPenKind = 2002;
+        sample.mPenDown = true;
+        // The level the board gives live samples of the width chosen.
+        sample.mWidthLevel = board.GetPenLineType() == FourCC("FatB") ? 3 : 0;
+        for (SInt32 x = 1000; x <= 3000; x += 500) {
+            sample.mX = x;
+            sample.mY = 1500;
+            live.AddPenPosition(sample);
+        }
+        sample.mPenDown = false;
+        live.AddPenPosition(sample);
+        mWindow->UpdatePort();
+        return std::pair{CountPixels(*mWindow, FourCC("Smal"), dark) - before[0],
+                         CountPixels(*mWindow, FourCC("BrdV"), dark) - before[1]};
+    };
+    const auto thin = inkWith(FourCC("ThnB"));
+    const auto fat = inkWith(FourCC("FatB"));
+    EXPECT_GT(thin.first, 0);
+    EXPECT_GT(fat.first, thin.first * 2) << "the small board";
+    EXPECT_GT(fat.second, thin.second * 2) << "the main board";
+}
+
 TEST_F(DocumentWindow, SavesItsPlaceAsTwentyFourBytesAndReadsThemBack) {
     LHandleStream place;
     mWindow->SavePlace(&place);
