@@ -58,6 +58,19 @@ protected:
     CCorvaneWindow* mWindow = nullptr;
 };
 
+// The pixels of a pane's frame in the window's backing image that pass the test.
+template <typename Test>
+int CountPixels(CCorvaneWindow& inWindow, PaneIDT inID, Test inTest) {
+    Rect frame;
+    inWindow.FindPaneByID(inID)->CalcPortFrameRect(frame);
+    const QImage& image = inWindow.GetBackingImage();
+    int count = 0;
+    for (int v = frame.top; v < frame.bottom; ++v) {
+        for (int h = frame.left; h < frame.right; ++h) count += inTest(image.pixelColor(h, v)) ? 1 : 0;
+    }
+    return count;
+}
+
 TEST_F(DocumentWindow, CommandRPressesTheRedPenButtonAndRWithoutCommandDoesNothing) {
     MessageCounter colors(msg_GlobalPenColor);
     mApp->AddListener(&colors);
@@ -75,6 +88,11 @@ TEST_F(DocumentWindow, CommandRPressesTheRedPenButtonAndRWithoutCommandDoesNothi
 }
 
 TEST_F(DocumentWindow, HoldingCtrlLabelsTheButtonsLegiblyAndADialogInFrontTakesTheLabelsDown) {
+    mWindow->Show();
+    mWindow->UpdatePort();
+    const auto dark = [](const QColor& c) { return c.lightness() < 100; };
+    const int tabText = CountPixels(*mWindow, FourCC("TabV"), dark);
+    ASSERT_GT(tabText, 0) << "the tabs are labelled";
     UEventPump::SetModifierSource([] { return EventModifiers(cmdKey | btnState); });
     for (int pass = 0; pass < 3 && !mWindow->IsShowingKeys(); ++pass) {
         mWindow->SpendTime(EventRecord{});
@@ -89,6 +107,20 @@ TEST_F(DocumentWindow, HoldingCtrlLabelsTheButtonsLegiblyAndADialogInFrontTakesT
     }
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.front(), "Ctrl+R");
+    Rect tabs;
+    mWindow->FindPaneByID(FourCC("TabV"))->CalcPortFrameRect(tabs);
+    const std::vector<LPane*>& labels = mWindow->GetKeyOverlays();
+    for (size_t i = 0; i < labels.size(); ++i) {
+        Rect frame, other, common;
+        labels[i]->CalcPortFrameRect(frame);
+        EXPECT_FALSE(::SectRect(&frame, &tabs, &common)) << texts[i] << " lies over the tabs";
+        for (size_t j = i + 1; j < labels.size(); ++j) {
+            labels[j]->CalcPortFrameRect(other);
+            EXPECT_FALSE(::SectRect(&frame, &other, &common)) << texts[i] << " covers " << texts[j];
+        }
+    }
+    mWindow->UpdatePort();
+    EXPECT_EQ(CountPixels(*mWindow, FourCC("TabV"), dark), tabText) << "the tab labels stay drawn under the key labels";
 
     mWindow->Deactivate();  // as a dialog coming to the front does
     EXPECT_FALSE(mWindow->IsShowingKeys());
@@ -166,19 +198,6 @@ TEST_F(DocumentWindow, ShrunkToItsSmallestAndEnlargedItKeepsEveryButtonTheListsA
         }
         EXPECT_GT(dark, 40) << "the small live board draws its page";
     }
-}
-
-// The pixels of a pane's frame in the window's backing image that pass the test.
-template <typename Test>
-int CountPixels(CCorvaneWindow& inWindow, PaneIDT inID, Test inTest) {
-    Rect frame;
-    inWindow.FindPaneByID(inID)->CalcPortFrameRect(frame);
-    const QImage& image = inWindow.GetBackingImage();
-    int count = 0;
-    for (int v = frame.top; v < frame.bottom; ++v) {
-        for (int h = frame.left; h < frame.right; ++h) count += inTest(image.pixelColor(h, v)) ? 1 : 0;
-    }
-    return count;
 }
 
 TEST_F(DocumentWindow, ThePalettesToolsArePictureButtonsOneOfEachGroupAlwaysChosen) {
