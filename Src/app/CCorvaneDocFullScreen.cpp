@@ -89,6 +89,7 @@ void CCorvaneDoc::SetFullScreenMode(bool inOn, GDHandle inScreen) {
         if (mWindow != nullptr) mWindow->Hide();
     } else {
         if (ProjectorPresents()) DropTemporaryPage();
+        board.ReturnBoard(dynamic_cast<ADocumentWindow*>(mWindow));
         if (mWindow != nullptr) mWindow->Show();
         mToolbar->Hide();
         board.HideFullScreen();

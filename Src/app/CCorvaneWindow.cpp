@@ -1,5 +1,6 @@
 #include "CCorvaneWindow.h"
 
+#include <algorithm>
 #include <array>
 
 #include "CBoardComboView.h"
@@ -34,7 +35,10 @@ constexpr PaneIDT kSnapListHeader = FourCC("LHdr");
 constexpr PaneIDT kSelectionMark = FourCC("FuBr");
 constexpr PaneIDT kLogo = FourCC("PLgo");
 constexpr PaneIDT kPalette = FourCC("TbrV");
+constexpr PaneIDT kSnapPanel = FourCC("Thmb");
 constexpr SInt32 kSplitterBytes = 16;  // two bars of two 32-bit places each
+constexpr SInt16 kPaletteMargin = 8;        // right of the palette's last button
+constexpr SInt16 kSnapPanelMinHeight = 96;  // the list's header and a row of thumbnails
 
 // The palette buttons Command keys press, in registration order.
 struct SKeyButton {
@@ -106,6 +110,7 @@ void CCorvaneWindow::FinishCreateSelf() {
     if (LMenuBar* menus = LMenuBar::GetCurrentMenuBar()) menus->InstallIn(this);
     StartRepeating();
     FitLogo();
+    FitMinimumSize();
 }
 
 void CCorvaneWindow::WirePanel(LView& inPanel, UInt16 inIndex) {
@@ -153,6 +158,25 @@ void CCorvaneWindow::ResizeFrameBy(SInt16 inWidthDelta, SInt16 inHeightDelta, Bo
     FitLogo();
 }
 
+// The window shrinks no further than keeps every palette button whole and the
+// snapshot list above the small board: what the bindings let shrink is the
+// main board (across) and the snapshot panel (down).
+void CCorvaneWindow::FitMinimumSize() {
+    auto* palette = dynamic_cast<LView*>(FindPaneByID(kPalette));
+    LPane* snapPanel = FindPaneByID(kSnapPanel);
+    if (palette == nullptr || snapPanel == nullptr) return;
+    SInt16 right = 0;
+    for (LPane* button : palette->GetSubPanes()) {
+        Rect frame;
+        button->CalcPortFrameRect(frame);
+        right = std::max(right, frame.right);
+    }
+    SDimension16 window, snaps;
+    GetFrameSize(window);
+    snapPanel->GetFrameSize(snaps);
+    SetMinimumSize(SInt16(right + kPaletteMargin), SInt16(window.height - snaps.height + kSnapPanelMinHeight));
+}
+
 void CCorvaneWindow::FitLogo() {
     LPane* logo = FindPaneByID(kLogo);
     LPane* palette = FindPaneByID(kPalette);
@@ -183,6 +207,7 @@ void CCorvaneWindow::RestorePlace(LStream* inPlace) {
     if (inPlace->GetLength() - inPlace->GetMarker() < kSplitterBytes) return;
     if (auto* combo = dynamic_cast<CBoardComboView*>(FindPaneByID(kCombo))) {
         combo->RestorePlace(inPlace);
+        FitMinimumSize();
     } else {
         inPlace->SetMarker(kSplitterBytes, streamFrom_Marker);
     }

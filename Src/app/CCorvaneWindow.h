@@ -67,6 +67,7 @@ public:
 private:
     void WirePanel(LView& inPanel, UInt16 inIndex);
     void FitLogo();
+    void FitMinimumSize();
     bool IsFrontmost() const;
 
     CBoardView* mMainBoardView = nullptr;

@@ -2,16 +2,20 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QPen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionHeader>
+#include <QStyleOptionToolButton>
+#include <QSvgRenderer>
 #include <algorithm>
 #include <cstring>
 
 #include "EventPump.h"
 #include "LStream.h"
 #include "MacRoman.h"
+#include "ResourceStore.h"
 #include "StQtPortPainter.h"
 #include "TextUtils.h"
 
@@ -210,6 +214,38 @@ void LRadioButton::HotSpotResult(SInt16) {
 void LRadioButton::DrawSelf() {
     DrawButtonInStyle(*this, QStyle::CE_RadioButton, mValue != 0 ? QStyle::State_On : QStyle::State_Off, false,
                       mTitle);
+}
+
+LPictureButton::LPictureButton(LStream* inStream) : LRadioButton(inStream) {
+    *inStream >> mPictureID;
+}
+
+void LPictureButton::DrawSelf() {
+    StQtPortPainter painter;
+    QStyle* style = Style();
+    if (!painter.IsActive() || style == nullptr) return;
+    Rect frame;
+    CalcLocalFrameRect(frame);
+    QStyleOptionToolButton option;
+    option.rect = StQtPortPainter::ToQRect(frame);
+    option.state = StateOf(*this) | QStyle::State_AutoRaise;
+    if (mValue != 0) option.state |= QStyle::State_On | QStyle::State_Sunken;
+    option.palette = QApplication::palette();
+    painter->fillRect(option.rect, option.palette.button());
+    style->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &*painter);
+    if (mValue != 0) {
+        // The chosen tool is marked in the theme's selection colour, plain to see from across a room.
+        painter->setPen(QPen(option.palette.highlight(), 2));
+        painter->drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), 3, 3);
+    }
+    Handle picture = ::GetResource(FourCC("svg "), mPictureID);
+    if (picture == nullptr) return;
+    QSvgRenderer renderer(QByteArray(*picture, ::GetHandleSize(picture)));
+    ::ReleaseResource(picture);
+    renderer.setAspectRatioMode(Qt::KeepAspectRatio);
+    const int inset = std::max(4, std::min(option.rect.width(), option.rect.height()) / 6);
+    if (!IsEnabled()) painter->setOpacity(0.35);
+    renderer.render(&*painter, QRectF(option.rect.adjusted(inset, inset, -inset, -inset)));
 }
 
 LBevelButton::LBevelButton(LStream* inStream) : LControl(inStream) {

@@ -80,6 +80,18 @@ protected:
     void HotSpotResult(SInt16 inHotSpot) override;
 };
 
+// A radio button drawn as a picture button: a bevelled square showing an SVG
+// picture of the resources ('svg ' id), which stays pressed while it is on.
+class LPictureButton : public LRadioButton {
+public:
+    explicit LPictureButton(LStream* inStream);  // control data, title, picture id
+    ResIDT GetPictureID() const { return mPictureID; }
+    void DrawSelf() override;
+
+private:
+    ResIDT mPictureID = 0;
+};
+
 // A bevel button, drawn as a section of a header bar; its text starts
 // mTextOffset pixels in from its left edge.
 class LBevelButton : public LControl {

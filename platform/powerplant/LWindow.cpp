@@ -173,7 +173,18 @@ void LWindow::DoSetBounds(const Rect& inBounds) {
     const SInt16 width = SInt16(inBounds.right - inBounds.left);
     const SInt16 height = SInt16(inBounds.bottom - inBounds.top);
     mWidget->SetContentGeometry(LWindowWidget::FromGlobal(Point{inBounds.top, inBounds.left}), QSize(width, height));
-    AdaptToWidgetSize(width, height);  // a hidden widget may get no resize event
+    AdaptToContentSize();  // a hidden widget may get no resize event
+}
+
+void LWindow::SetMinimumSize(SInt16 inWidth, SInt16 inHeight) {
+    mWidget->SetMinimumContentSize(QSize(inWidth, inHeight));
+    AdaptToContentSize();
+}
+
+// Qt keeps the widget within its minimum size: the panes follow what it made of a request.
+void LWindow::AdaptToContentSize() {
+    const QSize content = mWidget->ContentSize();
+    AdaptToWidgetSize(SInt16(content.width()), SInt16(content.height()));
 }
 
 void LWindow::MoveWindowTo(SInt16 inLeft, SInt16 inTop) {

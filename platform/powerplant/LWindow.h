@@ -58,7 +58,9 @@ public:
     virtual void DoSetBounds(const Rect& inBounds);
     void MoveWindowTo(SInt16 inLeft, SInt16 inTop);
     void ResizeWindowBy(SInt16 inWidthDelta, SInt16 inHeightDelta);
-    void ResizeWindowTo(SInt16 inWidth, SInt16 inHeight);
+    void ResizeWindowTo(SInt16 inWidth, SInt16 inHeight);  // no smaller than the minimum
+    // The smallest content the window may be resized to; a smaller window grows to it.
+    void SetMinimumSize(SInt16 inWidth, SInt16 inHeight);
     void GlobalToPortPoint(Point& ioPoint) const;
     void PortToGlobalPoint(Point& ioPoint) const;
 
@@ -92,6 +94,7 @@ public:
 
     // The widget's size changed (the user resized it).
     void AdaptToWidgetSize(SInt16 inWidth, SInt16 inHeight);
+    void AdaptToContentSize();
 
 protected:
     void ActivateSelf() override;

@@ -27,7 +27,13 @@ void LWindowWidget::SetMenuBar(QWidget* inMenuBar) {
     mContentTop = mMenuBar->sizeHint().height();
     mMenuBar->setGeometry(0, 0, content.width(), mContentTop);
     mMenuBar->show();
+    if (!mMinimumContent.isEmpty()) SetMinimumContentSize(mMinimumContent);
     SetContentGeometry(contentTopLeft, content);
+}
+
+void LWindowWidget::SetMinimumContentSize(const QSize& inSize) {
+    mMinimumContent = inSize;
+    setMinimumSize(inSize.width(), inSize.height() + mContentTop);
 }
 
 QPoint LWindowWidget::ContentGlobalTopLeft() const {

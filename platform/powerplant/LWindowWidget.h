@@ -19,6 +19,9 @@ public:
     // The content's top-left and size in Qt's global coordinates / pixels.
     QPoint ContentGlobalTopLeft() const;
     void SetContentGeometry(const QPoint& inQtGlobalTopLeft, const QSize& inSize);
+    // The smallest content the user may resize the window to; the menu bar comes on top.
+    void SetMinimumContentSize(const QSize& inSize);
+    QSize ContentSize() const { return {width(), height() - mContentTop}; }
 
     // Qt-side helpers shared with the pump.
     static Point ToGlobal(const QPoint& inQtGlobal);
@@ -43,4 +46,5 @@ private:
     LWindow* mWindow;
     QWidget* mMenuBar = nullptr;
     int mContentTop = 0;
+    QSize mMinimumContent;
 };

@@ -47,6 +47,7 @@ void URegistrar::RegisterFrameworkClasses() {
     TRegistrar<LCheckBox>::Register(FourCC("cbox"));
     TRegistrar<LRadioButton>::Register(FourCC("rdbt"));
     TRegistrar<LBevelButton>::Register(FourCC("bbut"));
+    TRegistrar<LPictureButton>::Register(FourCC("picb"));
     TRegistrar<LProgressBar>::Register();
     TRegistrar<LEditText>::Register(FourCC("etxt"));
     TRegistrar<LPopupButton>::Register(FourCC("popb"));

@@ -306,7 +306,7 @@ const std::map<std::string, std::vector<std::string>>& Layouts() {
         {"Insr", {"pane", "view", "insert"}}, {"CmIn", {"pane", "view", "insert"}},
         {"pbut", {"pane", "control", "title"}}, {"etxt", {"pane", "edit"}}, {"FlEt", {"pane", "edit"}},
         {"cbox", {"pane", "control", "title"}}, {"pbar", {"pane", "control"}}, {"rdbt", {"pane", "control", "title"}},
-        {"bbut", {"pane", "control", "title", "textOffset"}},
+        {"bbut", {"pane", "control", "title", "textOffset"}}, {"picb", {"pane", "control", "title", "picture"}},
         {"ObCo", {"pane", "view", "column", "rowTraits"}}, {"TxCo", {"pane", "view", "column", "rowTraits"}},
         {"svEx", {"pane", "view"}}, {"LsHD", {"pane", "view"}},
         {"popb", {"pane", "control", "title", "items"}},

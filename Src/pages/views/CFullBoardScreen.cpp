@@ -103,6 +103,12 @@ void CFullBoardScreen::GlomBoard(ADocumentWindow* inWindow) {
     if (!live) mBoardView->SetPenList(page, false);
 }
 
+void CFullBoardScreen::ReturnBoard(ADocumentWindow* inWindow) const {
+    if (inWindow == nullptr || mBoardView == nullptr) return;
+    const bool live = mBoardView->mLiveBoard;
+    inWindow->SelectBoard(live ? nullptr : mBoardView->GetPenList(), live);
+}
+
 void CFullBoardScreen::ListenToMessage(MessageT inMessage, void* ioParam) {
     if (inMessage == msg_SelectBoard && IsVisible() && mBoardView != nullptr) {
         mBoardView->ListenToMessage(inMessage, ioParam);

@@ -30,6 +30,8 @@ public:
     virtual void SetMainScreen(bool inMain);
     // Shows what the document window shows: its live page, or its page.
     virtual void GlomBoard(ADocumentWindow* inWindow);
+    // The way back: the document window shows what this board shows.
+    void ReturnBoard(ADocumentWindow* inWindow) const;
     // Moves the window to the display, hidden while it moves.
     void SpecifyGDevice(GDHandle inDevice);
 

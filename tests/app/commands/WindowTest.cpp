@@ -59,6 +59,19 @@ protected:
     CCorvaneWindow* mWindow = nullptr;
 };
 
+// The pixels of a pane's frame in the window's backing image that pass the test.
+template <typename Test>
+int CountPixels(CCorvaneWindow& inWindow, PaneIDT inID, Test inTest) {
+    Rect frame;
+    inWindow.FindPaneByID(inID)->CalcPortFrameRect(frame);
+    const QImage& image = inWindow.GetBackingImage();
+    int count = 0;
+    for (int v = frame.top; v < frame.bottom; ++v) {
+        for (int h = frame.left; h < frame.right; ++h) count += inTest(image.pixelColor(h, v)) ? 1 : 0;
+    }
+    return count;
+}
+
 TEST_F(DocumentWindow, CommandRPressesTheRedPenButtonAndRWithoutCommandDoesNothing) {
     MessageCounter colors(msg_GlobalPenColor);
     mApp->AddListener(&colors);
@@ -76,6 +89,11 @@ TEST_F(DocumentWindow, CommandRPressesTheRedPenButtonAndRWithoutCommandDoesNothi
 }
 
 TEST_F(DocumentWindow, HoldingCtrlLabelsTheButtonsLegiblyAndADialogInFrontTakesTheLabelsDown) {
+    mWindow->Show();
+    mWindow->UpdatePort();
+    const auto dark = [](const QColor& c) { return c.lightness() < 100; };
+    const int tabText = CountPixels(*mWindow, FourCC("TabV"), dark);
+    ASSERT_GT(tabText, 0) << "the tabs are labelled";
     UEventPump::SetModifierSource([] { return EventModifiers(cmdKey | btnState); });
     for (int pass = 0; pass < 3 && !mWindow->IsShowingKeys(); ++pass) {
         mWindow->SpendTime(EventRecord{});
@@ -90,6 +108,20 @@ TEST_F(DocumentWindow, HoldingCtrlLabelsTheButtonsLegiblyAndADialogInFrontTakesT
     }
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.front(), "Ctrl+R");
+    Rect tabs;
+    mWindow->FindPaneByID(FourCC("TabV"))->CalcPortFrameRect(tabs);
+    const std::vector<LPane*>& labels = mWindow->GetKeyOverlays();
+    for (size_t i = 0; i < labels.size(); ++i) {
+        Rect frame, other, common;
+        labels[i]->CalcPortFrameRect(frame);
+        EXPECT_FALSE(::SectRect(&frame, &tabs, &common)) << texts[i] << " lies over the tabs";
+        for (size_t j = i + 1; j < labels.size(); ++j) {
+            labels[j]->CalcPortFrameRect(other);
+            EXPECT_FALSE(::SectRect(&frame, &other, &common)) << texts[i] << " covers " << texts[j];
+        }
+    }
+    mWindow->UpdatePort();
+    EXPECT_EQ(CountPixels(*mWindow, FourCC("TabV"), dark), tabText) << "the tab labels stay drawn under the key labels";
 
     mWindow->Deactivate();  // as a dialog coming to the front does
     EXPECT_FALSE(mWindow->IsShowingKeys());
@@ -113,6 +145,122 @@ TEST_F(DocumentWindow, TheLogoHidesWhenThereIsNoRoomBesideThePaletteAndComesBack
     EXPECT_FALSE(logo->IsVisible());
     mWindow->ResizeFrameBy(1, 0, false);
     EXPECT_TRUE(logo->IsVisible());
+}
+
+// Whether the pane is shown whole: visible, and not cut by any view around it.
+testing::AssertionResult ShownWhole(LWindow& inWindow, PaneIDT inID) {
+    LPane* pane = inWindow.FindPaneByID(inID);
+    if (pane == nullptr) return testing::AssertionFailure() << "no pane " << inID;
+    Rect frame, revealed;
+    pane->CalcPortFrameRect(frame);
+    if (!pane->IsVisible() || !pane->CalcPortRevealedRect(revealed) || !::EqualRect(&frame, &revealed)) {
+        return testing::AssertionFailure() << "pane " << inID << " is cut or hidden";
+    }
+    return testing::AssertionSuccess();
+}
+
+SInt16 PortTop(LWindow& inWindow, PaneIDT inID) {
+    Rect frame{};
+    if (LPane* pane = inWindow.FindPaneByID(inID)) pane->CalcPortFrameRect(frame);
+    return frame.top;
+}
+
+SInt16 PortBottom(LWindow& inWindow, PaneIDT inID) {
+    Rect frame{};
+    if (LPane* pane = inWindow.FindPaneByID(inID)) pane->CalcPortFrameRect(frame);
+    return frame.bottom;
+}
+
+TEST_F(DocumentWindow, ShrunkToItsSmallestAndEnlargedItKeepsEveryButtonTheListsAndTheSmallBoardWholeAndDrawn) {
+    AppTest::DrawDot(mApp->GetWhiteboard()->GetLivePage());
+    mWindow->Show();
+    const SInt16 smallHeight = SInt16(PortBottom(*mWindow, FourCC("Smll")) - PortTop(*mWindow, FourCC("Smll")));
+    for (auto [width, height] : {std::pair{760, 400}, std::pair{1300, 900}, std::pair{700, 300}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        mWindow->ResizeWindowTo(SInt16(width), SInt16(height));
+        for (PaneIDT id : {FourCC("ArrB"), FourCC("LgEB"), FourCC("FatB"), FourCC("SnpB"), FourCC("eAll"),
+                           FourCC("LHdr"), FourCC("ScrL"), FourCC("SHdr"), FourCC("Smal"), FourCC("THdr"),
+                           FourCC("BrdV"), FourCC("Stus")}) {
+            EXPECT_TRUE(ShownWhole(*mWindow, id));
+        }
+        // The left column stays one piece: list, bar and small board touch, the small board keeps its height.
+        EXPECT_EQ(PortBottom(*mWindow, FourCC("Thmb")), PortTop(*mWindow, FourCC("Hspl")));
+        EXPECT_EQ(PortBottom(*mWindow, FourCC("Hspl")), PortTop(*mWindow, FourCC("Smll")));
+        EXPECT_EQ(PortBottom(*mWindow, FourCC("Smll")), PortBottom(*mWindow, FourCC("CmbV")));
+        EXPECT_EQ(PortBottom(*mWindow, FourCC("Smll")) - PortTop(*mWindow, FourCC("Smll")), smallHeight);
+
+        mWindow->UpdatePort();
+        Rect small;
+        mWindow->FindPaneByID(FourCC("Smal"))->CalcPortFrameRect(small);
+        int dark = 0;
+        const QImage& image = mWindow->GetBackingImage();
+        for (int v = small.top; v < small.bottom; ++v) {
+            for (int h = small.left; h < small.right; ++h) dark += image.pixelColor(h, v).lightness() < 128 ? 1 : 0;
+        }
+        EXPECT_GT(dark, 40) << "the small live board draws its page";
+    }
+}
+
+TEST_F(DocumentWindow, ThePalettesToolsArePictureButtonsOneOfEachGroupAlwaysChosen) {
+    const std::vector<PaneIDT> tools = {FourCC("ArrB"), FourCC("BlkB"), FourCC("BluB"), FourCC("RedB"),
+                                        FourCC("GrnB"), FourCC("HilB"), FourCC("SmEB"), FourCC("LgEB"),
+                                        FourCC("ThnB"), FourCC("MedB"), FourCC("FatB")};
+    for (PaneIDT id : tools) {
+        auto* button = dynamic_cast<LPictureButton*>(mWindow->FindPaneByID(id));
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_NE(button->GetPictureID(), 0) << id;
+    }
+    auto* black = dynamic_cast<LControl*>(mWindow->FindPaneByID(FourCC("BlkB")));
+    auto* blue = dynamic_cast<LControl*>(mWindow->FindPaneByID(FourCC("BluB")));
+    ASSERT_EQ(black->GetValue(), 1);
+    black->SimulateHotSpotClick(1, 0);
+    EXPECT_EQ(black->GetValue(), 1) << "the chosen pen stays chosen";
+    blue->SimulateHotSpotClick(1, 0);
+    EXPECT_EQ(blue->GetValue(), 1);
+    EXPECT_EQ(black->GetValue(), 0);
+
+    mWindow->Show();
+    mWindow->Refresh();
+    mWindow->UpdatePort();
+    const auto pureBlue = [](const QColor& c) { return c.blue() > 200 && c.red() < 60 && c.green() < 60; };
+    const auto dark = [](const QColor& c) { return c.lightness() < 80; };
+    EXPECT_GT(CountPixels(*mWindow, FourCC("BluB"), pureBlue), 100) << "the blue pen shows a blue swatch";
+    EXPECT_EQ(CountPixels(*mWindow, FourCC("RedB"), pureBlue), 0);
+    EXPECT_GT(CountPixels(*mWindow, FourCC("FatB"), dark), 2 * CountPixels(*mWindow, FourCC("ThnB"), dark))
+        << "the fat width draws a thicker line than the thin one";
+}
+
+TEST_F(DocumentWindow, AStrokeAfterAWidthChangeIsDrawnWiderOnTheMainAndTheSmallBoard) {
+    CWhiteboard& board = *mApp->GetWhiteboard();
+    mWindow->Show();
+    const auto dark = [](const QColor& c) { return c.lightness() < 128; };
+    const auto inkWith = [&](PaneIDT inWidth) {
+        dynamic_cast<LControl*>(mWindow->FindPaneByID(inWidth))->SimulateHotSpotClick(1, 0);
+        CPenList& live = board.GetLivePage();
+        live.Erase(false);
+        mWindow->UpdatePort();
+        const int before[2] = {CountPixels(*mWindow, FourCC("Smal"), dark), CountPixels(*mWindow, FourCC("BrdV"), dark)};
+        CPenPosition sample{};
+        sample.mPenKind = 2002;
+        sample.mPenDown = true;
+        // The level the board gives live samples of the width chosen.
+        sample.mWidthLevel = board.GetPenLineType() == FourCC("FatB") ? 3 : 0;
+        for (SInt32 x = 1000; x <= 3000; x += 500) {
+            sample.mX = x;
+            sample.mY = 1500;
+            live.AddPenPosition(sample);
+        }
+        sample.mPenDown = false;
+        live.AddPenPosition(sample);
+        mWindow->UpdatePort();
+        return std::pair{CountPixels(*mWindow, FourCC("Smal"), dark) - before[0],
+                         CountPixels(*mWindow, FourCC("BrdV"), dark) - before[1]};
+    };
+    const auto thin = inkWith(FourCC("ThnB"));
+    const auto fat = inkWith(FourCC("FatB"));
+    EXPECT_GT(thin.first, 0);
+    EXPECT_GT(fat.first, thin.first * 2) << "the small board";
+    EXPECT_GT(fat.second, thin.second * 2) << "the main board";
 }
 
 TEST_F(DocumentWindow, SavesItsPlaceAsTwentyFourBytesAndReadsThemBack) {

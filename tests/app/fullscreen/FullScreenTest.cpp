@@ -90,6 +90,16 @@ protected:
         }
     }
 
+    // Two snapshots of the live page, the window showing the second.
+    std::vector<CPenList*> TwoSnapshotsTheSecondShown() {
+        DocTest::Draw(Live(), 1000, 1000);
+        mDoc->ProcessCommand(kSnap);
+        DocTest::Draw(Live(), 3000, 1000);
+        mDoc->ProcessCommand(kSnap);
+        mDoc->ProcessCommand(kPrevious);
+        return mDoc->GetSnapList().GetSnaps();
+    }
+
     FakeDisplayList mDisplays;
     GDHandle mMain = nullptr;
     GDHandle mSecond = nullptr;
@@ -187,12 +197,7 @@ TEST_F(FullScreen, EscapeOutsideFullScreenIsLeftToTheCommandersAbove) {
 }
 
 TEST_F(FullScreen, TheActivePageIsTheOneTheFullScreenBoardShows) {
-    DocTest::Draw(Live(), 1000, 1000);
-    mDoc->ProcessCommand(kSnap);
-    DocTest::Draw(Live(), 3000, 1000);
-    mDoc->ProcessCommand(kSnap);
-    const auto snaps = mDoc->GetSnapList().GetSnaps();
-    mDoc->ProcessCommand(kPrevious);
+    const auto snaps = TwoSnapshotsTheSecondShown();
     ASSERT_EQ(mWindow->GetShownSnap(), snaps[1]);
 
     mDoc->ProcessCommand(kToggle);
@@ -214,7 +219,25 @@ TEST_F(FullScreen, TheActivePageIsTheOneTheFullScreenBoardShows) {
     // Back in the window, the window's board view decides again.
     mDoc->ProcessCommand(kPrevious);
     mDoc->ProcessCommand(kToggle);
-    EXPECT_EQ(&mDoc->GetActivePenList(), mWindow->GetShownSnap());
+    EXPECT_EQ(&mDoc->GetActivePenList(), mWindow->GetMainBoardView()->GetPenList());
+}
+
+TEST_F(FullScreen, LeavingShowsInTheWindowThePageTheFullScreenBoardShowed) {
+    const auto snaps = TwoSnapshotsTheSecondShown();
+    ASSERT_EQ(mWindow->GetShownSnap(), snaps[1]);
+
+    mDoc->ProcessCommand(kToggle);
+    mDoc->ProcessCommand(kShowCurrent);
+    ASSERT_TRUE(mDoc->GetFullBoardScreen()->GetBoardView()->mLiveBoard);
+    mDoc->ProcessCommand(kToggle);
+    EXPECT_EQ(mWindow->GetShownSnap(), nullptr) << "the live board, as full screen showed it";
+    EXPECT_TRUE(mWindow->GetMainBoardView()->mLiveBoard);
+
+    mDoc->ProcessCommand(kToggle);
+    mDoc->ProcessCommand(kPrevious);
+    const CPenList* shown = mDoc->GetFullBoardScreen()->GetBoardView()->GetPenList();
+    mDoc->ProcessCommand(kToggle);
+    EXPECT_EQ(mWindow->GetShownSnap(), shown);
 }
 
 TEST_F(FullScreen, AChangedToolbarOrientationReplacesTheToolbarAndKeepsItsVisibility) {

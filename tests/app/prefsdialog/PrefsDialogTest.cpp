@@ -10,6 +10,8 @@
 #include "DisplayList.h"
 #include "LListener.h"
 #include "LMenuBar.h"
+#include "LMoreControls.h"
+#include "LView.h"
 
 namespace {
 
@@ -119,6 +121,40 @@ TEST_F(PrefsDialog, EveryTabShowsItsOwnPanel) {
                 EXPECT_EQ(ShownPanel(d), i);
                 for (SInt32 j = 1; j <= panels.GetPanelCount(); ++j) EXPECT_EQ(panels.GetPanel(j)->IsVisible(), i == j);
             }
+            User::Click(d, FourCC("Cncl"));
+        }});
+}
+
+// Every control of a radio group, in every panel.
+void CollectRadioGroupControls(LPane& inPane, bool inInGroup, std::vector<LControl*>& ioControls) {
+    if (auto* control = dynamic_cast<LControl*>(&inPane); control != nullptr && inInGroup) ioControls.push_back(control);
+    if (auto* view = dynamic_cast<LView*>(&inPane)) {
+        const bool group = inInGroup || dynamic_cast<LRadioGroupView*>(view) != nullptr;
+        for (LPane* sub : view->GetSubPanes()) CollectRadioGroupControls(*sub, group, ioControls);
+    }
+}
+
+TEST_F(PrefsDialog, EveryRadioGroupIsMadeOfRadioButtonsAndTheChosenOneStaysChosenWhenClicked) {
+    CCorvaneSettings settings;
+    Run(settings, 0, {[](LWindow& d) {
+            auto& panels = dynamic_cast<CPrefsPanelSwitch&>(Pane(d, FourCC("SwCH")));
+            std::vector<LControl*> radios;
+            for (SInt32 i = 1; i <= panels.GetPanelCount(); ++i) {
+                ChooseTab(d, i);
+                CollectRadioGroupControls(*panels.GetPanel(i), false, radios);
+            }
+            EXPECT_GE(radios.size(), 10u);
+            for (LControl* radio : radios) {
+                EXPECT_NE(dynamic_cast<LRadioButton*>(radio), nullptr) << "pane " << radio->GetPaneID();
+            }
+            for (SInt32 i = 1; i <= panels.GetPanelCount(); ++i) {
+                if (panels.GetPanel(i)->FindPaneByID(FourCC("SquP")) != nullptr) ChooseTab(d, i);
+            }
+            auto& square = dynamic_cast<LControl&>(Pane(d, FourCC("SquP")));
+            square.SetValue(1);
+            square.SimulateHotSpotClick(1, 0);
+            EXPECT_EQ(square.GetValue(), 1);
+            EXPECT_EQ(ValueOf(d, FourCC("RndP")), 0);
             User::Click(d, FourCC("Cncl"));
         }});
 }
