@@ -155,6 +155,7 @@ public:
     LBroadcaster* GetPrefsBroadcaster() override;
     LListener* GetApplicationListener() override { return this; }
     SProjectorState GetProjectorState() override;
+    bool GetScreenQuad(SScreenQuad& outCorners) override { return mProjector->GetScreenQuad(outCorners); }
     Handle GrabScreen() override { return nullptr; }
     void ForceUserInteraction() override { AppForceUserInteraction(); }
     std::vector<UInt8> GetLastPrintRecord() override;
