@@ -8,6 +8,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "ACorvaneDocHost.h"
 #include "ACorvaneProjector.h"
 #include "CCorvaneApp.h"
+#include "CDownloadManager.h"
 #include "CCorvaneScrap.h"
 #include "CMerrowindCommunication.h"
 #include "CWhiteboardDialogs.h"
@@ -32,6 +34,7 @@
 class CBoardStatusNotifier;
 class CAnnotationLink;
 class CNoSnapExport;
+class CProjectorLink;
 class CCorvaneDoc;
 class CCorvaneSettings;
 class CCorvaneTrayMenu;
@@ -128,6 +131,9 @@ public:
 
     // The projector; the stand-in answers that it is off and does nothing.
     void SetProjector(ACorvaneProjector* inProjector);
+    // Builds the real projector mode, owned by the application, and installs it here and in the board manager.
+    void InstallProjector();
+    CProjectorLink* GetProjectorLink() const { return mProjectorLink.get(); }
     ACorvaneProjector& GetProjector() const { return *mProjector; }
     bool HasProjector() const;
     bool Pen_Interrupt(CPenPosition& inSample) override;
@@ -138,6 +144,8 @@ public:
     void DesktopDeactivateSelf() override;
     void DesktopActivateSelf() override;
     CWhiteboard* GetWhiteboard() const { return mWhiteboard; }
+    // Shows the running firmware downloads.
+    CDownloadManager& GetDownloadManager() { return mDownloadManager; }
     // The clipboard bridge: copy and cut put pages there, paste takes copies back.
     CCorvaneScrap& GetScrap() { return mScrap; }
 
@@ -156,7 +164,8 @@ public:
     LListener* GetApplicationListener() override { return this; }
     SProjectorState GetProjectorState() override;
     bool GetScreenQuad(SScreenQuad& outCorners) override { return mProjector->GetScreenQuad(outCorners); }
-    Handle GrabScreen() override { return nullptr; }
+    // The projected screen while projector mode is on, else the main screen.
+    Handle GrabScreen() override;
     void ForceUserInteraction() override { AppForceUserInteraction(); }
     std::vector<UInt8> GetLastPrintRecord() override;
     void SetLastPrintRecord(const std::vector<UInt8>& inRecord) override;
@@ -197,6 +206,7 @@ private:
     bool mInBroadcastGlobalColor = false;
     bool mRecordingClosingDocs = false;
     CWhiteboard* mWhiteboard = nullptr;
+    CDownloadManager mDownloadManager{this};
     std::unique_ptr<CLiveBoardLink> mLiveBoardLink;
     std::unique_ptr<CBoardManagerLink> mBoardManagerLink;
     CWhiteboardDialogs mBoardDialogs;
@@ -206,10 +216,13 @@ private:
     CCorvaneTempItems mTempItems;  // the disk copies of the pages' pictures
     CCorvaneScrap mScrap;          // after the disk copies: its last promises may still draw pages
     ACorvaneProjector* mProjector;
+    std::atomic<ACorvaneProjector*> mInputProjector;  // the same, for the board input thread
+    std::unique_ptr<CProjectorLink> mProjectorLink;
     bool mStartupPending = false;
     bool mWaitingForActiveBoard = false;
-    bool mBoardButtonsEnabled = true;
-    UInt32 mBoardButtonsTick;
+    // Read by the board input thread.
+    std::atomic<bool> mBoardButtonsEnabled{true};
+    std::atomic<UInt32> mBoardButtonsTick;
     bool mSuppressNotifications = false;
     bool mMenusUpdated = false;
     bool mHadDocument = false;

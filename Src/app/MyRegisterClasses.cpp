@@ -5,6 +5,7 @@
 #include "CBoardStatusView.h"
 #include "CBoardTypeSelectDialog.h"
 #include "CBoardView.h"
+#include "CCalibrateLaserBoardDialog.h"
 #include "CBorderAttachment.h"
 #include "CColorEraseAttachment.h"
 #include "CColorSwatch.h"
@@ -17,6 +18,7 @@
 #include "CCorvanePrefViewPages.h"
 #include "CCorvanePrefViewPens.h"
 #include "CCorvanePrefViewReplay.h"
+#include "CCorvanePrefViewProjector.h"
 #include "CCorvanePrefViewSounds.h"
 #include "CCorvanePrefsDialog.h"
 #include "CCorvanePrintPreviewDialog.h"
@@ -25,11 +27,14 @@
 #include "CCorvaneToolView.h"
 #include "CCorvaneToolbar.h"
 #include "CCorvaneWindow.h"
+#include "CDownloadStatusView.h"
+#include "CDownloadWindow.h"
 #include "CDrawBoardView.h"
 #include "CFloatEditText.h"
 #include "CMultiPanelView.h"
 #include "CObjectColumn.h"
 #include "CFullBoardScreen.h"
+#include "CLaserAlignView.h"
 #include "CPenColorDialog.h"
 #include "CPenWidthDialog.h"
 #include "CPicture.h"
@@ -40,6 +45,7 @@
 #include "CSmallBoardView.h"
 #include "CSmallPanes.h"
 #include "CSnapListView.h"
+#include "CSoftKeyPicture.h"
 #include "CSplashHandler.h"
 #include "CSplitterBar.h"
 #include "CStaticText.h"
@@ -106,6 +112,7 @@ void MyRegisterClasses() {
     TRegistrar<CPrefView_Backdrop>::Register();
     TRegistrar<CPrefView_Print>::Register();
     TRegistrar<CPrefView_Publish>::Register();
+    TRegistrar<CPrefView_Projector>::Register();
     // Printing and the progress window.
     TRegistrar<CCorvanePrintout>::Register();
     TRegistrar<CCorvanePrintView>::Register();
@@ -113,4 +120,13 @@ void MyRegisterClasses() {
     TRegistrar<CCorvanePrintPreviewDialog>::Register();
     TRegistrar<CPrintSettingsDialog>::Register();
     TRegistrar<CProgressPane>::Register();
+    // The laser alignment dialog.
+    TRegistrar<CCalibrateLaserBoardDialog>::Register();
+    TRegistrar<CLaserAlignView>::Register();
+    TRegistrar<CLaserAlignPane>::Register();
+    // A soft-key strip's picture.
+    TRegistrar<CSoftKeyPicture>::Register();
+    // The firmware download window.
+    TRegistrar<CDownloadWindow>::Register();
+    TRegistrar<CDownloadStatusView>::Register();
 }
