@@ -4,6 +4,7 @@
 
 #include "CLaserDSPDownload.h"
 #include "LMoreControls.h"
+#include "LProgressBar.h"
 #include "LStaticText.h"
 #include "LStr255.h"
 

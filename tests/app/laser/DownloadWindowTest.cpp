@@ -10,6 +10,7 @@
 #include "CLaserDSPDownload.h"
 #include "EngineFixtures.h"
 #include "LMoreControls.h"
+#include "LProgressBar.h"
 #include "LStr255.h"
 
 namespace {
