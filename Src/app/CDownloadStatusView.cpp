@@ -3,7 +3,6 @@
 #include <string>
 
 #include "CLaserDSPDownload.h"
-#include "LMoreControls.h"
 #include "LProgressBar.h"
 #include "LStaticText.h"
 #include "LStr255.h"

@@ -29,6 +29,7 @@
 #include "MouseSource.h"
 #include "SnapMessages.h"
 #include "TextUtils.h"
+#include "ViewMessages.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ protected:
 TEST_F(DocumentWindow, CommandRPressesTheRedPenButtonAndRWithoutCommandDoesNothing) {
     MessageCounter colors(msg_GlobalPenColor);
     mApp->AddListener(&colors);
-    auto* red = dynamic_cast<LControl*>(mWindow->FindPaneByID(FourCC("RedB")));
+    auto* red = dynamic_cast<LControl*>(mWindow->FindPaneByID(kTool_RedPen));
     ASSERT_NE(red, nullptr);
 
     mWindow->HandleKeyPress(Key('r', 0));
@@ -251,7 +252,7 @@ TEST_F(DocumentWindow, AMouseStrokeOnTheMainBoardIsPostedToTheDocumentAndUndoesA
     annotation->SetMouseSource(&mouse);
     CPenList& live = mApp->GetWhiteboard()->GetLivePage();
     ASSERT_EQ(board->GetPenList(), &live);
-    board->mTool = FourCC("RedB");
+    board->mTool = kTool_RedPen;
     DragOnBoard(*mWindow, *board, mouse, {{40, 40}, {60, 50}, {90, 70}, {120, 80}});
     const size_t strokePens = live.GetPens().size();
     ASSERT_GE(strokePens, 3u);
@@ -285,7 +286,7 @@ TEST_F(DocumentWindow, AStrokeAfterAnUndoneStrokeKeepsItsReplayWhenTheUndoneOneI
     ScriptedMouse mouse;
     annotation->SetMouseSource(&mouse);
     CPenList& live = mApp->GetWhiteboard()->GetLivePage();
-    board->mTool = FourCC("RedB");
+    board->mTool = kTool_RedPen;
     auto stroke = [&](int x, int y) {
         DragOnBoard(*mWindow, *board, mouse, {{x, y}, {x + 20, y + 10}, {x + 50, y + 30}});
     };

@@ -9,7 +9,6 @@
 #include "CDownloadWindow.h"
 #include "CLaserDSPDownload.h"
 #include "EngineFixtures.h"
-#include "LMoreControls.h"
 #include "LProgressBar.h"
 #include "LStr255.h"
 
