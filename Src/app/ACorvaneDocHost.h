@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "ACorvaneProjector.h"
 #include "Handle.h"
 #include "ToolboxTypes.h"
 
@@ -35,6 +36,8 @@ public:
     // The application hears msg_DocumentClosing to remember the file for reopening.
     virtual LListener* GetApplicationListener() = 0;
     virtual SProjectorState GetProjectorState() = 0;
+    // The projected screen on the board (ACorvaneProjector::GetScreenQuad); false without one.
+    virtual bool GetScreenQuad(SScreenQuad& /*corners*/) { return false; }
     // The screen as a picture, or nullptr when none could be had.
     virtual Handle GrabScreen() = 0;
     virtual void ForceUserInteraction() = 0;

@@ -4,11 +4,16 @@
 // request is refused, so the commands that need one stay disabled.
 #pragma once
 
+#include <array>
+
 #include "ToolboxTypes.h"
 
 struct CPenPosition;
 struct GDevice;
 class LBroadcaster;
+
+// The board positions of the projected screen's corners: top-left, bottom-left, top-right, bottom-right.
+using SScreenQuad = std::array<SPoint32, 4>;
 
 class ACorvaneProjector {
 public:
@@ -41,4 +46,7 @@ public:
     virtual GDevice* GetScreen() const { return nullptr; }
     virtual bool ReturnFromAnnotation(bool /*toPreviousApp*/) { return false; }
     virtual void NotifyScreenMode(bool /*fullScreen*/) {}
+    // Where the screen lies on the board, as the projector worked it out when it was switched on;
+    // false while it is off or has none.
+    virtual bool GetScreenQuad(SScreenQuad& /*corners*/) const { return false; }
 };

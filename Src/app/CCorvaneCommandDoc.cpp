@@ -59,7 +59,9 @@ constexpr CommandT cmd_AddPictureSnap = 2504;
 constexpr CommandT cmd_ImportImageAsSnap = 1511;
 constexpr CommandT cmd_PrintPreview = 1514;
 constexpr CommandT cmd_PrintPenList = 2508;
+constexpr CommandT cmd_PrintScreenWithNotes = 2512;
 constexpr CommandT cmd_PrintActivePage = 2513;
+constexpr CommandT cmd_PrintActivePageWithNotes = 2514;
 constexpr MessageT msg_PrintFromPalette = FourCC("Prin");
 
 constexpr ResIDT ALRT_NoBackdrop = 1008;
@@ -111,6 +113,10 @@ constexpr std::array kRules = {
     R{cmd_SnapActivePageCommand, En::Never, Mk::None, Ac::SnapActivePage},
     R{cmd_PrintPenList, En::Never, Mk::None, Ac::PrintPenList},
     R{cmd_PrintActivePage, En::Never, Mk::None, Ac::PrintActivePage},
+    R{cmd_AddScreenShotWithNotes, En::ProjectorOn, Mk::None, Ac::AddScreenShotWithNotes},
+    R{cmd_SnapActivePageWithNotes, En::Never, Mk::None, Ac::SnapActivePage},
+    R{cmd_PrintScreenWithNotes, En::Never, Mk::None, Ac::PrintScreenWithNotes},
+    R{cmd_PrintActivePageWithNotes, En::Never, Mk::None, Ac::PrintActivePage},
     // The projector sends these; the document never enables them.
     R{cmd_RevealOn, En::Never, Mk::None, Ac::Reveal},
     R{cmd_RevealOff, En::Never, Mk::None, Ac::Reveal},
@@ -233,6 +239,7 @@ bool CCorvaneCommandDoc::IsEnabled(EEnable inRule) const {
         case EEnable::ImageFeature: return HasImageFeature();
         case EEnable::FullBoardHidden: return !IsFullBoardVisible();
         case EEnable::FullBoardVisible: return IsFullBoardVisible();
+        case EEnable::ProjectorOn: return GetHost() != nullptr && GetHost()->GetProjectorState().mOn;
     }
     return false;
 }
@@ -306,12 +313,14 @@ bool CCorvaneCommandDoc::ObeyCommand(CommandT inCommand, void* ioParam) {
         }
         case EAction::ShowLiveBoard: ListenToMessage(msg_ShowLiveBoard, nullptr); break;
         case EAction::EraseAll: DoEraseAll(); break;
-        case EAction::SnapActivePage: SnapActivePage(); break;
+        case EAction::SnapActivePage: SnapActivePage(inCommand == cmd_SnapActivePageWithNotes); break;
         case EAction::PrintPreview:
             if (HandlePrintPreview()) CCorvaneDoc::ObeyCommand(cmd_Print, nullptr);
             break;
         case EAction::PrintPenList: HandlePrintPenList(static_cast<CPenList*>(ioParam)); break;
-        case EAction::PrintActivePage: PrintActivePage(); break;
+        case EAction::PrintActivePage: PrintActivePage(inCommand == cmd_PrintActivePageWithNotes); break;
+        case EAction::AddScreenShotWithNotes: AddScreenShotWithNotes(ioParam); break;
+        case EAction::PrintScreenWithNotes: PrintScreenWithNotes(ioParam); break;
         case EAction::Replay: GetReplay().ObeyCommand(inCommand, ioParam); break;
         case EAction::StartReplay: StartReplay(); break;
         case EAction::RemoveAllBackdrops: TryRemoveAllBackdrops(); break;
@@ -339,14 +348,19 @@ bool CCorvaneCommandDoc::ObeyCommand(CommandT inCommand, void* ioParam) {
     return true;
 }
 
-void CCorvaneCommandDoc::PrintActivePage() {
+std::unique_ptr<CPenList> CCorvaneCommandDoc::CopyActivePage(bool inWithNotes) {
     CPenList& active = GetActivePenList();
-    if (active.GetPens().empty()) {
+    if (active.GetPens().empty() && !(inWithNotes && CanAddNotes())) {
         CCorvaneSounds::SysBeep();
-        return;
+        return nullptr;
     }
-    const std::unique_ptr<CPenList> copy(new CPenList(active));
-    HandlePrintPenList(copy.get());
+    auto copy = std::make_unique<CPenList>(active);
+    if (inWithNotes) AddNotes(copy.get());
+    return copy;
+}
+
+void CCorvaneCommandDoc::PrintActivePage(bool inWithNotes) {
+    if (const std::unique_ptr<CPenList> copy = CopyActivePage(inWithNotes)) HandlePrintPenList(copy.get());
 }
 
 void CCorvaneCommandDoc::PrintFromBoard(MessageT inMessage) {
@@ -367,13 +381,10 @@ void CCorvaneCommandDoc::PrintFromBoard(MessageT inMessage) {
     }
 }
 
-void CCorvaneCommandDoc::SnapActivePage() {
-    CPenList& active = GetActivePenList();
-    if (active.GetPens().empty()) {
-        CCorvaneSounds::SysBeep();
-        return;
-    }
-    GetSnapList().AddSnap(new CPenList(active), -1, msg_SnapAdded);
+void CCorvaneCommandDoc::SnapActivePage(bool inWithNotes) {
+    std::unique_ptr<CPenList> copy = CopyActivePage(inWithNotes);
+    if (copy == nullptr) return;
+    GetSnapList().AddSnap(copy.release(), -1, msg_SnapAdded);
     CCorvaneSounds::MakeASound(kSound_Snapshot);
 }
 
@@ -437,6 +448,21 @@ void CCorvaneCommandDoc::ImportImageAsSnap() {
         return;
     GetSnapList().AddSnap(PicturePages::MakePicturePage(picture), -1, msg_SnapAddedAndSelected);
     CCorvaneSounds::MakeASound(FourCC("fdrp"));
+}
+
+void CCorvaneCommandDoc::AddScreenShotWithNotes(void* ioPicture) {
+    if (ioPicture == nullptr) return;
+    std::unique_ptr<CPenList> page(PicturePages::MakePicturePage(static_cast<PicHandle>(ioPicture)));
+    AddNotes(page.get());
+    GetSnapList().AddSnap(page.release(), -1, msg_SnapAdded);
+    CCorvaneSounds::MakeASound(kSound_Snapshot);
+}
+
+void CCorvaneCommandDoc::PrintScreenWithNotes(void* ioPicture) {
+    if (ioPicture == nullptr) return;
+    const std::unique_ptr<CPenList> page(PicturePages::MakePicturePage(static_cast<PicHandle>(ioPicture)));
+    AddNotes(page.get());
+    HandlePrintPenList(page.get());
 }
 
 void CCorvaneCommandDoc::FollowShownBoard(const SSelectBoard* inShown) {

@@ -5,6 +5,7 @@
 // when can be read in one place.
 #pragma once
 
+#include <memory>
 #include <span>
 
 #include "CCorvaneDoc.h"
@@ -29,6 +30,7 @@ public:
         ImageFeature,
         FullBoardHidden,
         FullBoardVisible,
+        ProjectorOn,
     };
     enum class EMark { None, NormalPanel, SnapListPanel, SelectionPanel, LineThin, LineMedium, LineFat, FullBoard };
     enum class EAction {
@@ -61,6 +63,8 @@ public:
         PrintPreview,
         PrintPenList,
         PrintActivePage,
+        AddScreenShotWithNotes,
+        PrintScreenWithNotes,
     };
     using SRule = TCommandRule<EEnable, EMark, EAction>;
     static std::span<const SRule> Rules();
@@ -101,9 +105,13 @@ private:
     bool IsEnabled(EEnable inRule) const;
     bool IsMarked(EMark inMark) const;
     void ShowLiveBoardByMode(MessageT inMessage);
-    void SnapActivePage();
-    // A copy of the active page to the printer; a beep for an empty page.
-    void PrintActivePage();
+    // A copy of the active page, with the live board's notes added when asked; nullptr, after a beep, for
+    // an empty page (with notes: one that cannot have notes added either).
+    std::unique_ptr<CPenList> CopyActivePage(bool inWithNotes);
+    // The copy joins the snapshots.
+    void SnapActivePage(bool inWithNotes);
+    // The copy goes to the printer.
+    void PrintActivePage(bool inWithNotes);
     // The board's print button prints the live page, the palette's the print dialog.
     void PrintFromBoard(MessageT inMessage);
     void StartReplay();
@@ -116,6 +124,9 @@ private:
     void AddPicturePage(void* ioPicture, MessageT inMessage);
     // Asks for a picture file and appends it as a new selected snapshot.
     void ImportImageAsSnap();
+    // A page made from the picture (taken over) with the live board's notes, then snapped or printed.
+    void AddScreenShotWithNotes(void* ioPicture);
+    void PrintScreenWithNotes(void* ioPicture);
     // The page the window shows from now on: the replay follows it.
     void FollowShownBoard(const SSelectBoard* inShown);
     // The projector ends what it presents; with nothing to end, full-screen mode ends.

@@ -20,10 +20,13 @@
 #include "CWindow.h"
 #include "DocumentMessages.h"
 #include "DocumentWindowPlace.h"
+#include "EventPump.h"
+#include "Events.h"
 #include "LException.h"
 #include "LFileStream.h"
 #include "LHandleStream.h"
 #include "LPrintSpec.h"
+#include "NotesCompositing.h"
 #include "ResourceStore.h"
 #include "StWatchCursor.h"
 #include "TextUtils.h"
@@ -473,6 +476,27 @@ void CCorvaneDoc::DoEraseAll() {
 
 bool CCorvaneDoc::CanAddNotes() const {
     return Host().GetProjectorState().mOn && !LiveBoard().GetLivePage().GetPens().empty();
+}
+
+void CCorvaneDoc::AddNotes(CPenList* ioPage) {
+    constexpr UInt32 kDistortKeys = cmdKey | optionKey;
+    if ((GetCurrentKeyModifiers() & kDistortKeys) == kDistortKeys) {
+        AddNotesDistort(ioPage);
+        return;
+    }
+    ALiveBoard& board = LiveBoard();
+    SScreenQuad screen;
+    if (ioPage == nullptr || !CanAddNotes() || !Host().GetScreenQuad(screen)) return;
+    const CPenList notes(board.GetLivePage());
+    NotesCompositing::AddNotes(*ioPage, notes, screen);
+}
+
+void CCorvaneDoc::AddNotesDistort(CPenList* ioPage) {
+    ALiveBoard& board = LiveBoard();
+    SScreenQuad screen;
+    if (ioPage == nullptr || !CanAddNotes() || !Host().GetScreenQuad(screen)) return;
+    const CPenList& live = board.GetLivePage();
+    NotesCompositing::AddNotesDistort(*ioPage, live, live.GetMetrics(), screen);
 }
 
 // ---- autosave and autosnap

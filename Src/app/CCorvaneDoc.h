@@ -139,6 +139,12 @@ public:
     bool CanEraseAll() const;
     void DoEraseAll();
     bool CanAddNotes() const;
+    // The live board's notes composited onto a page the caller keeps: the notes carried into the
+    // page's coordinates, or with Ctrl and Alt held (AddNotesDistort) the page carried into the
+    // board's. Nothing unless CanAddNotes and the projector knows where the screen lies; the live
+    // page stays as it is. Both throw err_NilPointer without a board manager.
+    void AddNotes(CPenList* ioPage);
+    void AddNotesDistort(CPenList* ioPage);
 
     // Full-screen mode: the board fills a display, the floating toolbar beside it, the window hidden.
     // Entering without a display takes the projector's while projecting, else the window's home display.

@@ -165,6 +165,7 @@ public:
     LBroadcaster* GetPrefsBroadcaster() override;
     LListener* GetApplicationListener() override { return this; }
     SProjectorState GetProjectorState() override;
+    bool GetScreenQuad(SScreenQuad& outCorners) override { return mProjector->GetScreenQuad(outCorners); }
     // The projected screen while projector mode is on, else the main screen.
     Handle GrabScreen() override;
     void ForceUserInteraction() override { AppForceUserInteraction(); }

@@ -119,6 +119,10 @@ LAction* CDocViewLink::MakeChangeBackdropAction(CPenList* inPage, const CPicRef&
     return inPage != nullptr ? new CChangeBackdropAction(mDoc, inPage, inBackdrop) : nullptr;
 }
 
+LAction* CDocViewLink::MakeAddNotesAction(CPenList* inPage) {
+    return inPage != nullptr && mDoc.CanAddNotes() ? new CAddNotesAction(mDoc, inPage) : nullptr;
+}
+
 LAction* CDocViewLink::MakeSetPenWidthAction(CPenList* inPage, double inOldInches, double inNewInches) {
     return inPage != nullptr ? new CSetPenWidthAction(mDoc, inPage, inOldInches, inNewInches) : nullptr;
 }

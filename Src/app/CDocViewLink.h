@@ -36,8 +36,8 @@ public:
     // nullptr when there are no pages to paste.
     LAction* MakePasteSnapGroupAction(std::vector<std::unique_ptr<CPenList>> inPages, int inInsertAt) override;
     LAction* MakeChangeBackdropAction(CPenList* inPage, const CPicRef& inBackdrop) override;
-    // Compositing the live board's notes onto a page is not offered.
-    LAction* MakeAddNotesAction(CPenList*) override { return nullptr; }
+    // nullptr while the document cannot add notes.
+    LAction* MakeAddNotesAction(CPenList* inPage) override;
 
     // AViewDocument.
     ASnapDocument& GetSnapDocument() override { return *this; }

@@ -1,8 +1,11 @@
 #include "CPageActions.h"
 
+#include "ALiveBoard.h"
 #include "CCorvaneDoc.h"
+#include "CCorvaneDocApp.h"
 #include "CPenList.h"
 #include "LCommander.h"
+#include "LException.h"
 
 CPageAction::CPageAction(CCorvaneDoc& inDoc, CPenList* inPage, int inActionIndex)
     : CCorvaneAction(inActionIndex, false), CPenListListener(inPage), mDoc(inDoc) {
@@ -20,3 +23,25 @@ CChangeBackdropAction::CChangeBackdropAction(CCorvaneDoc& inDoc, CPenList* inPag
       mNewBackdrop(inNewBackdrop) {}
 
 void CChangeBackdropAction::Apply(bool inNew) { GetPenList()->SetBackdrop(inNew ? mNewBackdrop : mOldBackdrop); }
+
+namespace {
+
+SInt32 LiveChangeCount() {
+    ACorvaneDocHost* host = CCorvaneDoc::GetHost();
+    ALiveBoard* board = host == nullptr ? nullptr : host->GetLiveBoard();
+    ThrowIfNil_(board);
+    return board->GetLivePage().GetChangeCount();
+}
+
+}  // namespace
+
+CAddNotesAction::CAddNotesAction(CCorvaneDoc& inDoc, CPenList* inPage)
+    : CPageAction(inDoc, inPage, 18), mLiveChangeCount(LiveChangeCount()) {}
+
+bool CAddNotesAction::CanRedo() const { return CPageAction::CanRedo() && LiveChangeCount() == mLiveChangeCount; }
+
+void CAddNotesAction::Apply(bool inNew) {
+    if (!inNew) return;
+    mDoc.AddNotes(GetPenList());
+    if (CCorvaneDocApp::gDocApp != nullptr) CCorvaneDocApp::gDocApp->GetProjector().ReturnFromAnnotation(true);
+}

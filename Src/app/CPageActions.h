@@ -61,3 +61,20 @@ private:
 // The pen size in inches (15) and the custom pen colour (16).
 using CSetPenWidthAction = TSetPageValueAction<double, &CPenList::SetPenSize, 15>;
 using CSetCustomPenColorAction = TSetPageValueAction<RGBColor, &CPenList::SetCustomPenColor, 16>;
+
+// The live board's notes composited onto the page (18). Made only while the document can add notes; it
+// acts once, while the live page is as it was when the action was made, and cannot be taken back. Each
+// check throws err_NilPointer without a board manager.
+class CAddNotesAction : public CPageAction {
+public:
+    CAddNotesAction(CCorvaneDoc& inDoc, CPenList* inPage);
+
+    bool CanRedo() const override;
+    bool CanUndo() const override { return false; }
+
+private:
+    // Adds the notes and ends the annotation; the undo half does nothing.
+    void Apply(bool inNew) override;
+
+    SInt32 mLiveChangeCount;
+};

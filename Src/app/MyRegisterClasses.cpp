@@ -52,6 +52,7 @@
 #include "CStaticText.h"
 #include "CStringSelectDialog.h"
 #include "CSubviewExtender.h"
+#include "CTerminalPane.h"
 #include "CTextColumn.h"
 #include "URegistrar.h"
 
@@ -61,6 +62,7 @@ void MyRegisterClasses() {
     // Framework extensions the layouts use.
     TRegistrar<CStaticText>::Register();
     TRegistrar<CPicture>::Register();
+    TRegistrar<CTerminalPane>::Register();  // a debugging aid that layouts may place
     TRegistrar<CBorderAttachment>::Register();
     TRegistrar<CColorEraseAttachment>::Register();
     TRegistrar<CTabsControl>::Register();

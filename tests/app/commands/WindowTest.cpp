@@ -280,6 +280,26 @@ struct ScriptedMouse : AMouseSource {
     size_t next = 0;
 };
 
+// A drag through points of the board's image, from the first, with the scripted mouse.
+void DragOnBoard(LWindow& window, CBoardView& board, ScriptedMouse& mouse, std::vector<std::pair<int, int>> points) {
+    const Rect image = board.GetLocalImageFrame();
+    auto global = [&](const std::pair<int, int>& at) {
+        Point p{SInt16(image.top + at.second), SInt16(image.left + at.first)};
+        board.LocalToPortPoint(p);
+        window.PortToGlobalPoint(p);
+        return p;
+    };
+    SMouseDownEvent click;
+    click.macEvent.where = global(points.front());
+    click.wherePort = click.macEvent.where;
+    window.GlobalToPortPoint(click.wherePort);
+    click.macEvent.what = mouseDown;
+    mouse.path.clear();
+    mouse.next = 0;
+    for (size_t k = 1; k < points.size(); ++k) mouse.path.push_back(global(points[k]));
+    board.Click(click);
+}
+
 TEST_F(DocumentWindow, FindsEveryPaneItLooksUpInItsPanels) {
     auto* panels = dynamic_cast<CCorvaneMainMultiPanelView*>(mWindow->FindPaneByID(FourCC("iMuL")));
     ASSERT_NE(panels, nullptr);
@@ -381,21 +401,7 @@ TEST_F(DocumentWindow, AMouseStrokeOnTheMainBoardIsPostedToTheDocumentAndUndoesA
     CPenList& live = mApp->GetWhiteboard()->GetLivePage();
     ASSERT_EQ(board->GetPenList(), &live);
     board->mTool = kTool_RedPen;
-
-    const Rect image = board->GetLocalImageFrame();
-    auto global = [&](int x, int y) {
-        Point p{SInt16(image.top + y), SInt16(image.left + x)};
-        board->LocalToPortPoint(p);
-        mWindow->PortToGlobalPoint(p);
-        return p;
-    };
-    SMouseDownEvent click;
-    click.macEvent.where = global(40, 40);
-    click.wherePort = click.macEvent.where;
-    mWindow->GlobalToPortPoint(click.wherePort);
-    click.macEvent.what = mouseDown;
-    mouse.path = {global(60, 50), global(90, 70), global(120, 80)};
-    board->Click(click);
+    DragOnBoard(*mWindow, *board, mouse, {{40, 40}, {60, 50}, {90, 70}, {120, 80}});
     const size_t strokePens = live.GetPens().size();
     ASSERT_GE(strokePens, 3u);
 
@@ -419,6 +425,31 @@ TEST_F(DocumentWindow, AMouseStrokeOnTheMainBoardIsPostedToTheDocumentAndUndoesA
     const size_t withLater = live.GetPens().size();
     mDoc->ProcessCommand(cmd_Undo);
     EXPECT_EQ(live.GetPens().size(), withLater);
+}
+
+TEST_F(DocumentWindow, AStrokeAfterAnUndoneStrokeKeepsItsReplayWhenTheUndoneOneIsLetGo) {
+    CBoardView* board = mWindow->GetMainBoardView();
+    auto* annotation = board->FindAttachment<CBoardViewAnnotation>();
+    ASSERT_NE(annotation, nullptr);
+    ScriptedMouse mouse;
+    annotation->SetMouseSource(&mouse);
+    CPenList& live = mApp->GetWhiteboard()->GetLivePage();
+    board->mTool = kTool_RedPen;
+    auto stroke = [&](int x, int y) {
+        DragOnBoard(*mWindow, *board, mouse, {{x, y}, {x + 20, y + 10}, {x + 50, y + 30}});
+    };
+
+    stroke(40, 40);
+    mDoc->ProcessCommand(cmd_Undo);
+    ASSERT_TRUE(live.GetReplay().empty());
+    stroke(150, 100);  // its action replaces the undone one, which is let go
+    ASSERT_FALSE(live.GetPens().empty());
+    ASSERT_FALSE(live.GetReplay().empty()) << "the replay shows the new stroke";
+    EXPECT_EQ(live.GetReplay().back().mX, live.GetPens().back().mX);
+    mDoc->ProcessCommand(cmd_Undo);
+    EXPECT_TRUE(live.GetReplay().empty());
+    mDoc->ProcessCommand(cmd_Undo);
+    EXPECT_FALSE(live.GetReplay().empty()) << "and redo puts it back";
 }
 
 TEST_F(DocumentWindow, TheStatusStripShowsTheIconOfTheBoardsState) {
