@@ -5,13 +5,9 @@
 
 #include "AppCommands.h"
 #include "CAnnotationLink.h"
-#include "CNoSnapExport.h"
 #include "CAppCommandTable.h"
 #include "CBoardStatusNotifier.h"
 #include "CChangePreferencesAction.h"
-#include "CDocViewLink.h"
-#include "CFullBoardScreen.h"
-#include "CTouchBoardParser.h"
 #include "CCorvaneCommandDoc.h"
 #include "CCorvanePrefs.h"
 #include "CCorvanePrefsDialog.h"
@@ -19,7 +15,13 @@
 #include "CCorvaneSounds.h"
 #include "CCorvaneTempItems.h"
 #include "CCorvaneTrayMenu.h"
+#include "CDocViewLink.h"
+#include "CFullBoardScreen.h"
+#include "CNoSnapExport.h"
 #include "CPenList.h"
+#include "CProjectorLink.h"
+#include "CScreenSelectDialog.h"
+#include "CTouchBoardParser.h"
 #include "CWhiteboard.h"
 #include "CWindow.h"
 #include "Diagnostics.h"
@@ -29,6 +31,8 @@
 #include "LWindow.h"
 #include "MacRoman.h"
 #include "ResourceStore.h"
+#include "ScreenChoice.h"
+#include "ScreenGrab.h"
 #include "SnapMessages.h"
 #include "Ticks.h"
 #include "UDesktop.h"
@@ -74,6 +78,7 @@ CCorvaneDocApp::CCorvaneDocApp(const SCorvaneAppSetup& inSetup)
                   inSetup.panelFifoPath),
       mNotifierDue(TickCount() + kNotifierDelay),
       mProjector(&gNoProjector),
+      mInputProjector(&gNoProjector),
       mBoardButtonsTick(TickCount() - 60) {
     gDocApp = this;
     mWhiteboard = new CWhiteboard(inSetup.panelFolder, inSetup.shmKey);
@@ -150,6 +155,9 @@ CCorvaneDocApp::~CCorvaneDocApp() {
         CCorvaneDoc::SetHost(nullptr);
         CCorvaneDoc::SetWindowMaker(nullptr);
     }
+    // The ports are closed: no input thread reaches the projector any more.
+    SetProjector(nullptr);
+    mProjectorLink.reset();
     mBoardManagerLink.reset();
     mLiveBoardLink.reset();
     delete mWhiteboard;
@@ -189,7 +197,7 @@ void CCorvaneDocApp::Initialize() {
     gMerrowindRemoteIDFilter = prefs->mSettings.mGeneral.mRemoteIDFilter;
     if (const std::string about = ResourceStore::GetIndString(STRx_CorvaneTexts, 10); mMenuBar != nullptr && !about.empty())
         mMenuBar->SetCommandText(cmd_About, about);
-    mWhiteboard->SetServices({this, nullptr, prefs, &mBoardDialogs});
+    mWhiteboard->SetServices({this, mProjectorLink ? &mProjectorLink->GetProjector() : nullptr, prefs, &mBoardDialogs});
     prefs->AddListener(mWhiteboard);
     prefs->Synchronize();
     ThrowIfNil_(prefs->GetWhiteboard());
@@ -465,14 +473,30 @@ void CCorvaneDocApp::UpdateDockItems() {
 
 void CCorvaneDocApp::SetProjector(ACorvaneProjector* inProjector) {
     mProjector = inProjector != nullptr ? inProjector : &gNoProjector;
+    mInputProjector.store(mProjector);
+}
+
+Handle CCorvaneDocApp::GrabScreen() {
+    GDHandle screen = mProjector->GetScreen();
+    if (screen == nullptr) screen = GetMainDevice();
+    return screen != nullptr ? GrabScreenPicture(screen) : nullptr;
+}
+
+void CCorvaneDocApp::InstallProjector() {
+    mProjectorLink = std::make_unique<CProjectorLink>(*this, RequireWhiteboard());
+    SetProjector(mProjectorLink.get());
+    ScreenChoice::SetChooser([this](GDHandle& ioScreen, bool inAlwaysAsk) {
+        return CScreenSelectDialog::HandleDialog(this, &ioScreen, inAlwaysAsk, false);
+    });
+    mWhiteboard->SetServices({this, &mProjectorLink->GetProjector(), GetCorvanePrefs(), &mBoardDialogs});
 }
 
 bool CCorvaneDocApp::HasProjector() const { return mProjector != &gNoProjector; }
 
-bool CCorvaneDocApp::Pen_Interrupt(CPenPosition& inSample) { return mProjector->Pen_Interrupt(inSample); }
+bool CCorvaneDocApp::Pen_Interrupt(CPenPosition& inSample) { return mInputProjector.load()->Pen_Interrupt(inSample); }
 
 void CCorvaneDocApp::TouchPad_Interrupt(int inDX, int inDY, bool inDown, bool inTap) {
-    mProjector->TouchPad_Interrupt(inDX, inDY, inDown, inTap);
+    mInputProjector.load()->TouchPad_Interrupt(inDX, inDY, inDown, inTap);
 }
 
 bool CCorvaneDocApp::AllowSleep() {

@@ -8,6 +8,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +33,7 @@
 class CBoardStatusNotifier;
 class CAnnotationLink;
 class CNoSnapExport;
+class CProjectorLink;
 class CCorvaneDoc;
 class CCorvaneSettings;
 class CCorvaneTrayMenu;
@@ -128,6 +130,9 @@ public:
 
     // The projector; the stand-in answers that it is off and does nothing.
     void SetProjector(ACorvaneProjector* inProjector);
+    // Builds the real projector mode, owned by the application, and installs it here and in the board manager.
+    void InstallProjector();
+    CProjectorLink* GetProjectorLink() const { return mProjectorLink.get(); }
     ACorvaneProjector& GetProjector() const { return *mProjector; }
     bool HasProjector() const;
     bool Pen_Interrupt(CPenPosition& inSample) override;
@@ -155,7 +160,8 @@ public:
     LBroadcaster* GetPrefsBroadcaster() override;
     LListener* GetApplicationListener() override { return this; }
     SProjectorState GetProjectorState() override;
-    Handle GrabScreen() override { return nullptr; }
+    // The projected screen while projector mode is on, else the main screen.
+    Handle GrabScreen() override;
     void ForceUserInteraction() override { AppForceUserInteraction(); }
     std::vector<UInt8> GetLastPrintRecord() override;
     void SetLastPrintRecord(const std::vector<UInt8>& inRecord) override;
@@ -205,10 +211,13 @@ private:
     CCorvaneTempItems mTempItems;  // the disk copies of the pages' pictures
     CCorvaneScrap mScrap;          // after the disk copies: its last promises may still draw pages
     ACorvaneProjector* mProjector;
+    std::atomic<ACorvaneProjector*> mInputProjector;  // the same, for the board input thread
+    std::unique_ptr<CProjectorLink> mProjectorLink;
     bool mStartupPending = false;
     bool mWaitingForActiveBoard = false;
-    bool mBoardButtonsEnabled = true;
-    UInt32 mBoardButtonsTick;
+    // Read by the board input thread.
+    std::atomic<bool> mBoardButtonsEnabled{true};
+    std::atomic<UInt32> mBoardButtonsTick;
     bool mSuppressNotifications = false;
     bool mMenusUpdated = false;
     bool mHadDocument = false;

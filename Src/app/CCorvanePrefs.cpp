@@ -62,16 +62,7 @@ void CCorvanePrefs::InitializeSelf() {
 
 void CCorvanePrefs::SynchronizeSelf() { BroadcastMessage(msg_PrefsChanged, this); }
 
-void CCorvanePrefs::InvalidateSavedCalibration() {
-    CProjectorPrefs& projector = mSettings.mProjector;
-    projector.mCalibratedDevice.SetDevice(nullptr);
-    CPolynomialOrQuadraticMapper& mapper = projector.mMapper;
-    if (mapper.mUsePolynomial) {
-        mapper.mPolynomial.mValid = false;
-    } else {
-        mapper.mQuadratic.mValid = false;
-    }
-}
+void CCorvanePrefs::InvalidateSavedCalibration() { mSettings.mProjector.ForgetCalibration(); }
 
 void CCorvanePrefs::StreamOutSelf(const CStreamData& data) {
     LStream& stream = *data.mStream;

@@ -64,3 +64,12 @@ void CProjectorPrefs::StreamSelf(const CStreamData& data) {
     Stream(data, mProjectorAtStart);
     Stream(data, mAlignmentType);
 }
+
+void CProjectorPrefs::ForgetCalibration() {
+    mCalibratedDevice.SetDevice(nullptr);
+    if (mMapper.mUsePolynomial) {
+        mMapper.mPolynomial.mValid = false;
+    } else {
+        mMapper.mQuadratic.mValid = false;
+    }
+}

@@ -19,6 +19,9 @@ public:
     bool IsSupportedVersion(SInt32 version) override;
     void InitializeSelf() override;
     void StreamSelf(const CStreamData& data) override;
+    // The stored calibration no longer holds: the mapper in use is marked as holding none and the
+    // screen it was made on is forgotten.
+    void ForgetCalibration();
 
     CString mStoredText;
     CGDevice mProjectorDevice;

@@ -17,6 +17,7 @@
 #include "CCorvanePrefViewPages.h"
 #include "CCorvanePrefViewPens.h"
 #include "CCorvanePrefViewReplay.h"
+#include "CCorvanePrefViewProjector.h"
 #include "CCorvanePrefViewSounds.h"
 #include "CCorvanePrefsDialog.h"
 #include "CCorvanePrintPreviewDialog.h"
@@ -104,6 +105,7 @@ void MyRegisterClasses() {
     TRegistrar<CPrefView_Backdrop>::Register();
     TRegistrar<CPrefView_Print>::Register();
     TRegistrar<CPrefView_Publish>::Register();
+    TRegistrar<CPrefView_Projector>::Register();
     // Printing and the progress window.
     TRegistrar<CCorvanePrintout>::Register();
     TRegistrar<CCorvanePrintView>::Register();

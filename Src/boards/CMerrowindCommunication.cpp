@@ -183,11 +183,14 @@ void CMerrowindCommunication::ReadEvents() {
         if ((fds[0].revents & (POLLIN | POLLHUP)) == 0) continue;
         const ssize_t count = read(mFifo.Get(), buffer.data(), buffer.size());
         if (count == 0) {
-            // The last writer has gone: what it left without a line end is one line.
+            // The last writer has gone: what it left without a line end is one
+            // line. The FIFO is opened anew first, so a writer that comes once
+            // this line is seen to be handled has a hang-up of its own.
+            const bool reopened = ReopenAfterLastWriter();
             if (!skippingLongLine && !pending.empty()) HandleLine(pending);
             pending.clear();
             skippingLongLine = false;
-            if (!ReopenAfterLastWriter()) return;
+            if (!reopened) return;
             continue;
         }
         if (count < 0) continue;

@@ -38,6 +38,12 @@ public:
         mCurrent.store(spare, std::memory_order_seq_cst);
     }
 
+    // The writer's thread only: returns once every reader that may still hold the value before the
+    // last Publish has left, so what only that value referred to can go.
+    void WaitForReaders() const {
+        while (mReaders.load(std::memory_order_seq_cst) != 0) std::this_thread::yield();
+    }
+
 private:
     T mSlots[2];
     std::atomic<int> mCurrent{0};

@@ -26,6 +26,7 @@
 #include "CWhiteboard.h"
 #include "LWindow.h"
 #include "MyRegisterClasses.h"
+#include "BenchProgram.h"
 #include "TouchBoardSimProcess.h"
 
 namespace {
@@ -35,65 +36,30 @@ using Clock = std::chrono::steady_clock;
 // One running program with its simulated board, made once for every run.
 class LiveInkRig {
 public:
-    LiveInkRig() {
-        static int argc = 1;
-        static char name[] = "app_bench";
-        static char* argv[] = {name, nullptr};
-        static QApplication* qt = new QApplication(argc, argv);
-        (void)qt;
-        char pattern[] = "/tmp/corvane-bench.XXXXXX";
-        if (mkdtemp(pattern) == nullptr) throw std::runtime_error("no temporary folder");
-        mHome = pattern;
-        std::filesystem::create_directories(mHome / "config");
-        setenv("HOME", mHome.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (mHome / "config").c_str(), 1);
-        CSplashHandler::RegisterSplashClasses();
-        CApp::SetClassRegistration(MyRegisterClasses);
-
-        mSim = std::make_unique<TouchBoardSimProcess>();
-        CCarbonXSerialPort::SetExtraPortPaths({mSim->PortPath()});
-        SCorvaneAppSetup setup;
-        setup.panelFolder = mHome.string();
-        setup.panelFifoPath = (mHome / "no-panel").string();
-        setup.shmKey = key_t(0x7D00 + (getpid() & 0xFF));
-        setup.splashSeconds = 0;
-        setup.trayMenu = false;
-        mApp = std::make_unique<CCorvaneDocApp>(setup);
-        if (!mApp->ReadyToRun()) throw std::runtime_error("the start gate refused");
-        mApp->Initialize();
-        mApp->StartUp();
-        EventRecord idle{};
-        mApp->SpendTime(idle);
+    LiveInkRig() : mProgram(0x7D00) {
         auto* doc = CCorvaneDocApp::FindFrontDoc();
         mWindow = doc != nullptr ? dynamic_cast<CCorvaneWindow*>(doc->GetDocWindow()) : nullptr;
         if (mWindow == nullptr || mWindow->GetMainBoardView() == nullptr) throw std::runtime_error("no window");
 
         // The board is adopted once it has been asked for its geometry; its first stroke shows it works.
-        mSim->Send("wait GP5");
-        mSim->Send("stroke 3000,12000 9000,12000");
+        mProgram.Sim().Send("wait GP5");
+        mProgram.Sim().Send("stroke 3000,12000 9000,12000");
         if (!RunUntil([&] { return Live().GetPens().size() >= 2; }, std::chrono::seconds(20))) {
-            throw std::runtime_error("no ink arrived from " + mSim->PortPath());
+            throw std::runtime_error("no ink arrived from " + mProgram.Sim().PortPath());
         }
     }
-    ~LiveInkRig() {
-        mApp.reset();
-        mSim.reset();
-        CCarbonXSerialPort::SetExtraPortPaths({});
-        std::error_code ec;
-        std::filesystem::remove_all(mHome, ec);
-    }
 
-    CPenList& Live() { return mApp->GetWhiteboard()->GetLivePage(); }
-    TouchBoardSimProcess& Sim() { return *mSim; }
+    CPenList& Live() { return mProgram.App().GetWhiteboard()->GetLivePage(); }
+    TouchBoardSimProcess& Sim() { return mProgram.Sim(); }
     // The simulator is a process of its own and would outlive the benchmark.
-    void StopSimulator() { mSim.reset(); }
+    void StopSimulator() { mProgram.Stop(); }
 
     template <class Done>
     bool RunUntil(Done done, std::chrono::milliseconds limit) {
         const auto deadline = Clock::now() + limit;
         while (!done()) {
             if (Clock::now() > deadline) return false;
-            mApp->ProcessNextEvent();
+            mProgram.App().ProcessNextEvent();
         }
         return true;
     }
@@ -118,7 +84,7 @@ public:
     void Settle() {
         QImage before = BoardPixels();
         for (int pass = 0; pass < 200; ++pass) {
-            mApp->ProcessNextEvent();
+            mProgram.App().ProcessNextEvent();
             QImage now = BoardPixels();
             if (pass > 4 && now == before) break;
             before = std::move(now);
@@ -126,9 +92,7 @@ public:
     }
 
 private:
-    std::filesystem::path mHome;
-    std::unique_ptr<TouchBoardSimProcess> mSim;
-    std::unique_ptr<CCorvaneDocApp> mApp;
+    BenchProgram mProgram;
     CCorvaneWindow* mWindow = nullptr;
 };
 

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -74,6 +75,16 @@ protected:
         mApp.reset();
     }
     static size_t DocumentCount() { return LDocument::sDocumentList.size(); }
+    // Runs the event loop until done() answers true; false when the limit passes first (real clock).
+    template <class Done>
+    bool RunUntil(Done done, std::chrono::milliseconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            mApp->ProcessNextEvent();
+        }
+        return true;
+    }
 
     bool mUseFakeClock = true;  // set before SetUp for a test on the real clock
     std::optional<FakeClock> mClock;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QIcon>
+#include <QScreen>
 #include <QTimer>
 #include <atomic>
 #include <csignal>
@@ -21,6 +22,7 @@
 #include "CDesktopSession.h"
 #include "CSplashHandler.h"
 #include "CorvaneIdentity.h"
+#include "EventPoster.h"
 #include "EventPump.h"
 #include "Files.h"
 #include "LDocument.h"
@@ -82,6 +84,12 @@ int main(int argc, char** argv) {
     CApp::SetClassRegistration(MyRegisterClasses);
     try {
         CCorvaneDocApp app;
+        // Posted pointer events are global; the window system counts from its own corner.
+        if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+            const QPoint corner = primary->geometry().topLeft();
+            EventPosting::SetMainOrigin(Point{SInt16(corner.y()), SInt16(corner.x())});
+        }
+        app.InstallProjector();
         // Other programs reach the application on the session bus, when there is one.
         std::unique_ptr<CCorvaneDBusAdaptor> adaptor;
         QDBusConnection bus = QDBusConnection::sessionBus();

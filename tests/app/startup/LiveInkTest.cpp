@@ -26,15 +26,6 @@ protected:
         AppFixture::TearDown();
         CCarbonXSerialPort::SetExtraPortPaths({});
     }
-    template <class Done>
-    bool RunUntil(Done done, std::chrono::seconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            mApp->ProcessNextEvent();
-        }
-        return true;
-    }
     // Started, with a simulated board adopted and a first stroke drawn on it.
     void StartWithBoard(TouchBoardSimProcess& sim) {
         CCarbonXSerialPort::SetExtraPortPaths({sim.PortPath()});

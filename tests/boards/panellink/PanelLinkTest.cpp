@@ -139,6 +139,7 @@ TEST_F(PanelLink, ALineWhoseWriterClosesWithoutItsEndIsOneEventOfItsOwn) {
     ASSERT_TRUE(HandledEventually([&] { return mHost.mRunning.size() == 1; }));
     // The next writer's line is not glued onto it, and the link reads on.
     ASSERT_TRUE(panel.Send(client, "MerrowindExit|"));
+    ASSERT_TRUE(HandledEventually([&] { return mHost.mRunning.size() == 2; }));
     ASSERT_TRUE(panel.Send(client, "MerrowindStartUp|\\n"));
     ASSERT_TRUE(HandledEventually([&] { return mHost.mRunning.size() == 3; }));
     EXPECT_EQ(mHost.mRunning, (std::vector<bool>{true, false, true}));

@@ -1,0 +1,150 @@
+#include "CProjectorLink.h"
+
+#include "AlertSink.h"
+#include "CCorvaneDoc.h"
+#include "CCorvaneDocApp.h"
+#include "CCorvaneSettings.h"
+#include "CPenList.h"
+#include "CQtOnscreenKeyboard.h"
+#include "CWhiteboard.h"
+#include "EventPoster.h"
+#include "EventPump.h"
+#include "Events.h"
+#include "LStr255.h"
+#include "LWindow.h"
+#include "Pictures.h"
+#include "ScreenChoice.h"
+#include "ScreenGrab.h"
+#include "UDesktop.h"
+#include "UFrontProcess.h"
+
+CProjectorLink::CProjectorLink(CCorvaneDocApp& app, CWhiteboard& whiteboard)
+    : mApp(app),
+      mWhiteboard(whiteboard),
+      mProjector(std::make_unique<CProjector>(*this, *this)),
+      mInputHost(app, *mProjector) {
+    SetBoardHost(&mInputHost);
+    mProjector->SetKeyboardMaker([]() -> std::unique_ptr<AOnscreenKeyboard> {
+        std::string whyNot;
+        return std::make_unique<CQtOnscreenKeyboard>(EventPosting::OpenPoster(whyNot), false);
+    });
+}
+
+CProjectorLink::~CProjectorLink() {
+    if (&GetBoardHost() == &mInputHost) SetBoardHost(nullptr);
+}
+
+// ---- the board engine's input thread
+
+bool CProjectorLink::CInputHost::Pen_Interrupt(CPenPosition& sample) { return mApp.Pen_Interrupt(sample); }
+
+void CProjectorLink::CInputHost::TouchPad_Interrupt(int dx, int dy, bool button1, bool button2) {
+    mApp.TouchPad_Interrupt(dx, dy, button1, button2);
+}
+
+bool CProjectorLink::CInputHost::IsPrinting() { return mApp.IsPrinting(); }
+
+bool CProjectorLink::CInputHost::BoardButtonsEnabled() { return mApp.GetBoardButtonsEnabled(); }
+
+UInt32 CProjectorLink::CInputHost::BoardButtonsEnabledTick() {
+    return mApp.GetBoardButtonsEnabled() ? mApp.GetBoardButtonsEnabledTick() : 0;
+}
+
+bool CProjectorLink::CInputHost::IsFrontProcess() { return UFrontProcess::IsFront(); }
+
+// ---- AProjectorHost
+
+SProjectorSettings CProjectorLink::GetSettings() {
+    const CProjectorPrefs& prefs = mApp.GetSettings().mProjector;
+    SProjectorSettings settings;
+    settings.projectorScreen = prefs.mProjectorDevice.GetDevice();
+    settings.calibratedScreen = prefs.mCalibratedDevice.GetDevice();
+    settings.mapper = prefs.mMapper;
+    settings.keepCalibration = prefs.mKeepCalibration;
+    settings.rememberMonitor = prefs.mRememberMonitor;
+    settings.outsideStaysInk = prefs.mOutsideStaysInk;
+    settings.dashboardCorner = prefs.mDashboardCorner;
+    return settings;
+}
+
+void CProjectorLink::SaveCalibration(GDHandle screen, const CPolynomialOrQuadraticMapper& mapper,
+                                     GDHandle calibratedScreen) {
+    CProjectorPrefs& prefs = mApp.GetSettings().mProjector;
+    prefs.mProjectorDevice.SetDevice(screen);
+    prefs.mMapper = mapper;
+    prefs.mCalibratedDevice.SetDevice(calibratedScreen);
+    prefs.SetModified(true);
+    mApp.ChangedPreferences();
+}
+
+bool CProjectorLink::WantsScreenChoice() {
+    const UInt32 modifiers = GetCurrentKeyModifiers();
+    return (modifiers & cmdKey) != 0 && (modifiers & optionKey) != 0 && !Button();
+}
+
+// Without a screen selection dialog the screen proposed (the remembered one, else the main screen) is taken.
+bool CProjectorLink::ChooseScreen(GDHandle& ioScreen) {
+    return !ScreenChoice::HasChooser() || ScreenChoice::Choose(ioScreen, false);
+}
+
+bool CProjectorLink::GetBoardButtonsEnabled() { return mApp.GetBoardButtonsEnabled(); }
+
+void CProjectorLink::SetBoardButtonsEnabled(bool enabled) { mApp.SetBoardButtonsEnabled(enabled); }
+
+bool CProjectorLink::IsFrontApp() { return UFrontProcess::IsFront(); }
+
+bool CProjectorLink::BringSelfToFront() {
+    if (LWindow* front = UDesktop::FetchTopRegular()) UDesktop::SelectDeskWindow(front);
+    // The desktop may refuse to hand over the focus without saying so: the pending action then runs
+    // at the next framework step rather than never.
+    UEventPump::PostFrameworkCall([this] { mProjector->ResumedApplication(); });
+    return true;
+}
+
+bool CProjectorLink::SendToFrontDocument(CommandT command, void* param, bool ensure) {
+    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    if (doc == nullptr && ensure) {
+        mApp.MakeNewDocument();
+        doc = CCorvaneDocApp::FindFrontDoc();
+    }
+    return doc != nullptr && doc->ProcessCommand(command, param);
+}
+
+bool CProjectorLink::HasFrontDocument() { return CCorvaneDocApp::FindFrontDoc() != nullptr; }
+
+Handle CProjectorLink::GrabScreen(GDHandle screen) { return GrabScreenPicture(screen); }
+
+void CProjectorLink::DisposeScreen(Handle picture) { KillPicture(picture); }
+
+void CProjectorLink::MakeASound(SInt32 sound) { mApp.MakeASound(sound); }
+
+void CProjectorLink::Beep() { mApp.Beep(); }
+
+void CProjectorLink::ShowError(const std::string& text) {
+    ParamText(LStr255(text), nullptr, nullptr, nullptr);
+    StopAlert(ALRT_ProjectorFailed);
+}
+
+void CProjectorLink::UpdateDockItems() { mApp.UpdateDockItems(); }
+
+// ---- AProjectorBoard
+
+bool CProjectorLink::HaveActiveBoard() { return mWhiteboard.GetBoardConfiguration().HaveActiveBoard(); }
+
+bool CProjectorLink::HaveNimboBoard() { return mWhiteboard.GetBoardConfiguration().HaveNimboBoard(); }
+
+bool CProjectorLink::HaveSkyrenderBoard() { return mWhiteboard.GetBoardConfiguration().HaveSkyrenderBoard(); }
+
+SInt32 CProjectorLink::GetPenKind() { return mWhiteboard.GetColor(); }
+
+void CProjectorLink::SetPenKind(SInt32 penKind) { mWhiteboard.SetBoardColor(int(penKind)); }
+
+void CProjectorLink::GetBoardSize(SInt32& outWidth, SInt32& outHeight) {
+    const CBoardMetrics& metrics = mWhiteboard.GetLivePage().GetMetrics();
+    outWidth = metrics.mWidth;
+    outHeight = metrics.mHeight;
+}
+
+void CProjectorLink::ConvertRawTouchCoord(int& x, int& y) { mWhiteboard.ConvertRawTouchCoord(x, y); }
+
+void CProjectorLink::NotifyTouchStripEnabled(bool enabled) { mWhiteboard.NotifyTouchStripEnabled(enabled); }

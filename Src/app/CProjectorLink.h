@@ -1,0 +1,112 @@
+// Projector mode inside the application: owns the one CProjector and answers
+// what it asks of the application (the projector preferences, the board
+// buttons, the front document, the screen grab, alerts) and of the board
+// manager, and offers the projector to the application object, the board
+// manager and the board engine's input thread through their own narrow
+// interfaces.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "ACorvaneProjector.h"
+#include "AProjectorHost.h"
+#include "CBoardHost.h"
+#include "CProjector.h"
+
+class CCorvaneDocApp;
+class CWhiteboard;
+
+class CProjectorLink : public ACorvaneProjector, public AProjectorHost, public AProjectorBoard {
+public:
+    static constexpr ResIDT ALRT_ProjectorFailed = 1016;
+
+    CProjectorLink(CCorvaneDocApp& app, CWhiteboard& whiteboard);
+    ~CProjectorLink() override;
+    CProjectorLink(const CProjectorLink&) = delete;
+    CProjectorLink& operator=(const CProjectorLink&) = delete;
+
+    CProjector& GetProjector() { return *mProjector; }
+
+    // ACorvaneProjector.
+    bool IsOn() const override { return mProjector->IsOn(); }
+    bool IsAutomatic() const override { return mProjector->IsAutomatic(); }
+    bool IsCalibrating() const override { return mProjector->IsCalibrating(); }
+    bool IsAnnotating() const override { return mProjector->IsAnnotating(); }
+    bool IsSpotlighting() const override { return mProjector->IsSpotlighting(); }
+    bool IsRevealing() const override { return mProjector->IsRevealing(); }
+    bool IsDashboardVisible() const override { return mProjector->IsDashboardVisible(); }
+    void EnableProjector(bool on) override { mProjector->EnableProjector(on); }
+    void TurnOn() override { mProjector->TurnOn(); }
+    void TurnOff() override { mProjector->TurnOff(); }
+    void ToggleDashboard() override { mProjector->ToggleDashboard(); }
+    void ToggleKeyboard() override { mProjector->ToggleKeyboard(); }
+    void SuspendedApplication() override { mProjector->SuspendedApplication(); }
+    void ResumedApplication() override { mProjector->ResumedApplication(); }
+    void SetModalState(bool modal) override { mProjector->SetModalState(modal); }
+    LBroadcaster* GetBroadcaster() override { return mProjector.get(); }
+    bool Pen_Interrupt(CPenPosition& sample) override { return mProjector->Pen_Interrupt(sample); }
+    void TouchPad_Interrupt(int dx, int dy, bool button1, bool button2) override {
+        mProjector->TouchPad_Interrupt(dx, dy, button1, button2);
+    }
+    GDevice* GetScreen() const override { return mProjector->IsOn() ? mProjector->GetProjectorDevice() : nullptr; }
+    bool ReturnFromAnnotation(bool toPreviousApp) override { return mProjector->ReturnFromAnnotation(toPreviousApp); }
+    void NotifyScreenMode(bool fullScreen) override { mProjector->NotifyScreenMode(fullScreen); }
+
+    // AProjectorHost.
+    SProjectorSettings GetSettings() override;
+    void SaveCalibration(GDHandle screen, const CPolynomialOrQuadraticMapper& mapper,
+                         GDHandle calibratedScreen) override;
+    bool WantsScreenChoice() override;
+    bool ChooseScreen(GDHandle& ioScreen) override;
+    bool RunCalibration(GDHandle, CPolynomialOrQuadraticMapper&, bool) override { return false; }
+    bool CanCalibrate() override { return false; }
+    bool GetBoardButtonsEnabled() override;
+    void SetBoardButtonsEnabled(bool enabled) override;
+    bool IsFrontApp() override;
+    bool GetFrontProcess(SFrontProcess&) override { return false; }
+    bool IsVisible() override { return true; }
+    bool BringSelfToFront() override;
+    void SetFrontProcess(const SFrontProcess&, bool) override {}
+    bool SendToFrontDocument(CommandT command, void* param, bool ensure) override;
+    bool HasFrontDocument() override;
+    Handle GrabScreen(GDHandle screen) override;
+    void DisposeScreen(Handle picture) override;
+    void MakeASound(SInt32 sound) override;
+    void Beep() override;
+    void ShowError(const std::string& text) override;
+    void UpdateDockItems() override;
+
+    // AProjectorBoard.
+    bool HaveActiveBoard() override;
+    bool HaveNimboBoard() override;
+    bool HaveSkyrenderBoard() override;
+    SInt32 GetPenKind() override;
+    void SetPenKind(SInt32 penKind) override;
+    void GetBoardSize(SInt32& outWidth, SInt32& outHeight) override;
+    void ConvertRawTouchCoord(int& x, int& y) override;
+    void NotifyTouchStripEnabled(bool enabled) override;
+
+private:
+    // What the board engine asks on its input thread: the samples go to the application's projector.
+    class CInputHost : public CBoardHost {
+    public:
+        CInputHost(CCorvaneDocApp& app, CProjector& projector) : mApp(app), mProjector(projector) {}
+        bool Pen_Interrupt(CPenPosition& sample) override;
+        void TouchPad_Interrupt(int dx, int dy, bool button1, bool button2) override;
+        bool IsPrinting() override;
+        bool ProjectorIsOn() override { return mProjector.IsOnForInput(); }
+        bool BoardButtonsEnabled() override;
+        UInt32 BoardButtonsEnabledTick() override;
+        bool IsFrontProcess() override;
+
+    private:
+        CCorvaneDocApp& mApp;
+        CProjector& mProjector;
+    };
+
+    CCorvaneDocApp& mApp;
+    CWhiteboard& mWhiteboard;
+    std::unique_ptr<CProjector> mProjector;
+    CInputHost mInputHost;
+};

@@ -1,0 +1,38 @@
+// The on-screen keyboard's window: one button per key, laid out as a full
+// U.S. keyboard, in a tool window that never takes the focus, so the keys it
+// posts reach the program in front. The latching keys stay pressed while
+// latched, and the symbol keys show their shifted captions while Shift is.
+#pragma once
+
+#include <memory>
+
+#include "AOnscreenKeyboard.h"
+
+class AEventPoster;
+class QAbstractButton;
+class QWidget;
+
+class CQtOnscreenKeyboard : public AOnscreenKeyboard {
+public:
+    // The window is shown at once; without a poster the keys post nothing.
+    CQtOnscreenKeyboard(std::unique_ptr<AEventPoster> poster, bool debug);
+    ~CQtOnscreenKeyboard() override;
+
+    void Close(double seconds) override;
+    void SetButtonForKey(long key, bool on) override;
+    const char* GetClassName() const override { return "CQtOnscreenKeyboard"; }
+
+    QWidget* GetWindow() const { return mWindow.get(); }
+    QAbstractButton* FindButton(long key) const;
+
+protected:
+    void PostOneKey(UInt8 keyCode, UInt8 character, bool down) override;
+
+private:
+    void SetUpKeyCapsForModifiers();
+
+    std::unique_ptr<AEventPoster> mPoster;
+    std::unique_ptr<QWidget> mWindow;
+    QAbstractButton* mButtons[kKeyCount + 1] = {};
+    bool mCaptionsShifted = false;
+};

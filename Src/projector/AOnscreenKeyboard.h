@@ -1,0 +1,63 @@
+// The on-screen keyboard's logic: one button per key of a full U.S. keyboard,
+// numbered 1 to 108; modifier buttons latch for the next key, Caps Lock
+// toggles, and a key posts its press and release with the latched modifiers
+// around it. The window that shows the buttons derives from it.
+#pragma once
+
+#include "ToolboxTypes.h"
+
+class AOnscreenKeyboard {
+public:
+    static constexpr long kKeyCount = 108;
+    static constexpr UInt8 kNoKey = 255;
+    // Key numbers of the latching keys.
+    static constexpr long kCapsLock = 73, kShiftLeft = 86, kShiftRight = 97, kControlLeft = 98, kOptionLeft = 99,
+                          kCommandLeft = 100, kCommandRight = 102, kOptionRight = 103, kControlRight = 104;
+
+    explicit AOnscreenKeyboard(bool debug = false);
+    virtual ~AOnscreenKeyboard() = default;
+    AOnscreenKeyboard(const AOnscreenKeyboard&) = delete;
+    AOnscreenKeyboard& operator=(const AOnscreenKeyboard&) = delete;
+
+    virtual void Close(double seconds) = 0;
+    // Modifiers down, the key down and up, modifiers up.
+    virtual void PostKeyStroke(UInt8 keyCode, UInt8 character, unsigned long message);
+    // Shows a latching key's state on its button.
+    virtual void SetButtonForKey(long key, bool on) = 0;
+    virtual const char* GetClassName() const = 0;
+
+    // A key button was clicked.
+    void HandleClickOnKey(long key);
+    // A command id of four decimal digits is the key number minus 1; false for any other id.
+    bool HandleCommand(OSType commandID);
+    void ClearLatchableKeys(bool alsoCapsLock);
+    unsigned long ModsMsgFieldFromBoolStates() const;
+    bool AreAnyModifiersDown(bool ignoreCapsLock) const;
+    bool FindKeyInfoForCommand(long key, UInt8& outCharacter, UInt8& outKeyCode, unsigned long& outMessage);
+
+    static UInt8 VirtualKeyCode(long key);
+    // The caption of a key's button by its control number (key number minus 1); nullptr for keys
+    // whose caption does not follow Shift.
+    static const char* KeyCaption(long controlNumber, bool shifted);
+    bool IsShiftLatched() const { return mShiftLeft; }
+    bool IsCapsLockOn() const { return mCapsLock; }
+
+protected:
+    virtual void PostOneKey(UInt8 keyCode, UInt8 character, bool down) = 0;
+
+private:
+    void PostModifiersUpDown(bool down);
+    void Debug(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+
+    UInt32 mDeadKeyState = 0;
+    bool mCommandLeft = false, mCommandRight = false;
+    bool mControlLeft = false, mControlRight = false;
+    bool mShiftLeft = false, mShiftRight = false;
+    bool mOptionLeft = false, mOptionRight = false;
+    bool mCapsLock = false;
+    bool mDebug;
+};
+
+// The character a Mac virtual key code gives on the U.S. layout, with the
+// Event Manager's modifier bits (Shift 0x0200, Caps Lock 0x0400) in modifiers.
+UInt8 TranslateUSKey(UInt8 keyCode, unsigned long modifiers);

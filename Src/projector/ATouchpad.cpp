@@ -1,0 +1,98 @@
+#include "ATouchpad.h"
+
+#include <cstdarg>
+#include <cstdlib>
+
+#include "ConsoleOutput.h"
+#include "IMouse.h"
+#include "Ticks.h"
+#include "TimerTask.h"
+
+namespace {
+
+constexpr SInt16 kAcceleration[16] = {0, 1, 2, 4, 8, 16, 32, 64, 64, 64, 92, 92, 92, 128, 128, 128};
+
+UInt32 Pack(Point p) { return (UInt32(UInt16(p.v)) << 16) | UInt16(p.h); }
+
+}  // namespace
+
+ATouchpad::ATouchpad(bool runTimer, bool debug) : mDebug(debug) {
+    if (!runTimer) return;
+    mTimer = std::make_unique<TimerTask>([this] { TouchpadTimer(); });
+    mTimer->Start(kTimerPeriodMs);
+}
+
+ATouchpad::~ATouchpad() {
+    if (mTimer) mTimer->Stop();
+}
+
+SInt16 ATouchpad::TouchPadAccelerate(SInt16 delta) {
+    const int index = std::min(std::abs(int(delta)) / 4, 15);
+    return delta < 0 ? SInt16(-kAcceleration[index]) : kAcceleration[index];
+}
+
+void ATouchpad::HandleTouchpadInput(int dx, int dy, UInt32 ticks, bool tapAllowed, Point& point) {
+    Debug("HTI: %d, %d, %s, %u\n", dx, dy, tapAllowed ? "yes" : "no", unsigned(ticks % 1000));
+    if (tapAllowed && std::abs(dx) + std::abs(dy) <= 2) {
+        if (mTapStartTicks.load() == 0) {
+            if (ticks - mLastInputTicks >= kTapGapTicks) {
+                mTapStartTicks.store(ticks);
+                Debug("-Start Tap\n");
+                mTapLastTicks.store(ticks);
+                Debug(" More Tap\n");
+            } else {
+                Debug(" Tap Too Soon\n");
+            }
+        } else {
+            mTapLastTicks.store(ticks);
+            Debug(" More Tap\n");
+        }
+    } else {
+        Debug("(Reset TQIs)\n\n");
+        ResetTap();
+    }
+    mLastInputTicks = ticks;
+
+    const Point moved{SInt16(point.v - TouchPadAccelerate(SInt16(dy))), SInt16(point.h + TouchPadAccelerate(SInt16(dx)))};
+    if (!(moved == point)) {
+        point = moved;
+        ResetTap();
+        Debug("(Reset - moved/clicked)\n");
+    }
+    mLastPoint.store(Pack(point));
+}
+
+void ATouchpad::TouchpadTimer() {
+    IMouse* mouse = mMouse.load();
+    const Point at = LastPoint();
+    if (mMouseUpPending.exchange(false)) {
+        Debug("@@ Touchpad Timer does mouseup\n");
+        if (mouse != nullptr) mouse->PostMouseEvent(at.h, at.v, false, false);
+    }
+    UInt32 last = mTapLastTicks.load();
+    if (last == 0 || double(TickCount() - last) <= kTapClickTicks) return;
+    // A report that arrived meanwhile keeps its tap going.
+    if (!mTapLastTicks.compare_exchange_strong(last, 0)) return;
+    Debug("<Click>\n");
+    mTapStartTicks.store(0);
+    if (mouse != nullptr) mouse->PostMouseEvent(at.h, at.v, true, false);
+    mMouseUpPending.store(true);
+}
+
+void ATouchpad::ResetTap() {
+    mTapStartTicks.store(0);
+    mTapLastTicks.store(0);
+}
+
+Point ATouchpad::LastPoint() const {
+    const UInt32 packed = mLastPoint.load();
+    return Point{SInt16(UInt16(packed >> 16)), SInt16(UInt16(packed & 0xFFFF))};
+}
+
+void ATouchpad::Debug(const char* format, ...) const {
+    if (!mDebug) return;
+    va_list arguments;
+    va_start(arguments, format);
+    ConsoleOutputWithFormatAndArguments(format, arguments);
+    va_end(arguments);
+}

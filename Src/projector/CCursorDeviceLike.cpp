@@ -1,0 +1,43 @@
+#include "CCursorDeviceLike.h"
+
+#include <string>
+
+#include "LException.h"
+
+namespace {
+
+std::unique_ptr<AEventPoster> OpenPosterOrThrow() {
+    std::string whyNot;
+    std::unique_ptr<AEventPoster> poster = EventPosting::OpenPoster(whyNot);
+    if (poster == nullptr) throw LException(err_NoEventPosting, std::string_view(whyNot));
+    return poster;
+}
+
+}  // namespace
+
+CCursorDeviceLike::CCursorDeviceLike() : CCursorDeviceLike(OpenPosterOrThrow()) {}
+
+CCursorDeviceLike::CCursorDeviceLike(std::unique_ptr<AEventPoster> poster) : mPoster(std::move(poster)) {}
+
+CCursorDeviceLike::~CCursorDeviceLike() = default;
+
+OSErr CCursorDeviceLike::DoMoveTo(long h, long v) {
+    mPoster->MoveTo(SInt32(h), SInt32(v));
+    return noErr;
+}
+
+OSErr CCursorDeviceLike::DoMouseUpDown(bool down) {
+    SetButton(1, down);
+    return noErr;
+}
+
+OSErr CCursorDeviceLike::DoMoveToWithMouseButtons(long h, long v, bool button1, bool button2) {
+    mPoster->MoveTo(SInt32(h), SInt32(v));
+    SetButton(1, button1);
+    SetButton(2, button2);
+    return noErr;
+}
+
+void CCursorDeviceLike::SetButton(int button, bool down) {
+    if (mButtonDown[button].exchange(down) != down) mPoster->SetButton(button, down);
+}

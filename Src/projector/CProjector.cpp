@@ -1,0 +1,500 @@
+#include "CProjector.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "AOnscreenKeyboard.h"
+#include "Diagnostics.h"
+#include "LException.h"
+#include "ProjectionText.h"
+#include "QuickDraw.h"
+#include "Ticks.h"
+
+namespace {
+
+UInt32 Pack(Point p) { return (UInt32(UInt16(p.v)) << 16) | UInt16(p.h); }
+Point Unpack(UInt32 packed) { return Point{SInt16(UInt16(packed >> 16)), SInt16(UInt16(packed & 0xFFFF))}; }
+
+// A mapped coordinate as a whole pixel: 0.5 added and truncated toward zero, kept inside 16 bits.
+SInt16 ToPixel(double value) { return SInt16(std::trunc(std::clamp(value + 0.5, -32768.0, 32767.0))); }
+
+}  // namespace
+
+CProjector::CProjector(AProjectorHost& host, AProjectorBoard& board, bool runTouchpadTimer)
+    : mHost(host),
+      mBoard(board),
+      mMakeCursorDevice([] { return std::make_unique<CCursorDeviceLike>(); }),
+      mTouchpad(runTouchpadTimer) {
+    mTouchpad.SetMouseInterface(this);
+}
+
+CProjector::~CProjector() {
+    mKeyboard.reset();
+    try {
+        TurnOff();
+    } catch (...) {
+    }
+    mTouchpad.SetMouseInterface(nullptr);
+    StopInput();
+    if (mGrabbedScreen != nullptr) mHost.DisposeScreen(mGrabbedScreen);
+}
+
+CProjectorMapperBase& CProjector::ChosenMapper() {
+    return mMapper.mUsePolynomial ? static_cast<CProjectorMapperBase&>(mMapper.mPolynomial) : mMapper.mQuadratic;
+}
+
+// ---- input threads
+
+bool CProjector::Pen_Interrupt(const CPenPosition& sample) {
+    return mInput.Read([&](const SInputState& input) {
+        if (!input.projecting || input.device == nullptr) return false;
+        const CProjectorMapperBase& mapper = input.mapper.mUsePolynomial
+                                                 ? static_cast<const CProjectorMapperBase&>(input.mapper.mPolynomial)
+                                                 : input.mapper.mQuadratic;
+        // Only a finished fit moves the pointer.
+        if (!mapper.mValid || !mapper.mFinalized) return false;
+        double x = sample.mX;
+        double y = sample.mY;
+        mapper.ConvertToScreenCoords(x, y);
+        const bool finite = std::isfinite(x) && std::isfinite(y);
+        Point p{0, 0};
+        if (finite) p = Point{ToPixel(y), ToPixel(x)};
+        const bool inside = finite && PtInRect(p, &input.screen);
+
+        switch (mPenState.load()) {
+            case 0:
+                if (!inside && input.strokesOutsideStayInk) {
+                    mPenState.store(1);
+                    return false;
+                }
+                break;
+            case 1:
+                if (!sample.mPenDown) mPenState.store(0);
+                return !input.strokesOutsideStayInk;
+            default:
+                break;
+        }
+        if (sample.mPenDown) {
+            if (!inside) return true;
+            input.device->DoMoveTo(p.h, p.v);
+            mHiResH.store(x);
+            mHiResV.store(y);
+            if (!mMouseDownByPen.load()) mPressPoint.store(Pack(input.device->GetGlobalMouse()));
+            input.device->DoMouseUpDown(true);
+            mMouseDownByPen.store(true);
+            mPenState.store(2);
+            return true;
+        }
+        if (!finite) {
+            // Nowhere to go: the button the pen holds is let go where the pointer is.
+            input.device->DoMouseUpDown(false);
+            mMouseDownByPen.store(false);
+            mPenState.store(0);
+            return true;
+        }
+        if (!inside) {
+            const SInt32 pinned = PinRect(&input.screen, p);
+            p = Point{SInt16(pinned >> 16), SInt16(pinned & 0xFFFF)};
+            x = p.h;
+            y = p.v;
+        }
+        input.device->DoMoveTo(p.h, p.v);
+        mHiResH.store(x);
+        mHiResV.store(y);
+        mMouseDownByPen.store(false);
+        input.device->DoMouseUpDown(false);
+        mPenState.store(0);
+        return true;
+    });
+}
+
+void CProjector::TouchPad_Interrupt(int dx, int dy, bool button1, bool button2) {
+    mInput.Read([&](const SInputState& input) {
+        if (!input.projecting || input.device == nullptr) return;
+        const UInt32 ticks = TickCount();
+        Point p = input.device->GetGlobalMouse();
+        const bool tapAllowed = !button1 && !button2 && !mTouchpadButton1.load() && !mTouchpadButton2.load();
+        mTouchpad.HandleTouchpadInput(dx, dy, ticks, tapAllowed, p);
+        const SInt32 pinned = PinRect(&input.screen, p);
+        p = Point{SInt16(pinned >> 16), SInt16(pinned & 0xFFFF)};
+        if (Pack(p) == mLastPostedPoint.load() && button1 == mTouchpadButton1.load() &&
+            button2 == mTouchpadButton2.load())
+            return;
+        mTouchpadButton1.store(button1);
+        mTouchpadButton2.store(button2);
+        input.device->DoMoveToWithMouseButtons(p.h, p.v, button1, button2);
+        mLastPostedPoint.store(Pack(p));
+    });
+}
+
+void CProjector::PostMouseEvent(int h, int v, bool button1, bool button2) {
+    mInput.Read([&](const SInputState& input) {
+        if (input.device == nullptr) return;
+        input.device->DoMoveToWithMouseButtons(h, v, button1, button2);
+        mLastPostedPoint.store(Pack(Point{SInt16(v), SInt16(h)}));
+    });
+}
+
+// ---- the input state
+
+void CProjector::PublishInput() {
+    SInputState state;
+    state.projecting = mProjecting;
+    state.device = mCursorDevice.get();
+    state.mapper = mMapper;
+    state.screen = mScreenRect;
+    state.strokesOutsideStayInk = mStrokesOutsideStayInk;
+    mInput.Publish(state);
+}
+
+bool CProjector::StartInput() {
+    try {
+        mCursorDevice = mMakeCursorDevice();
+    } catch (const LException& error) {
+        mHost.ShowError(error.GetMessage().empty() ? "Projector mode cannot move the pointer in this session."
+                                                   : error.GetMessage());
+        return false;
+    }
+    if (mCursorDevice == nullptr) {
+        mHost.ShowError("Projector mode cannot move the pointer in this session.");
+        return false;
+    }
+    mPenState.store(0);
+    mMouseDownByPen.store(false);
+    PublishInput();
+    return true;
+}
+
+void CProjector::StopInput() {
+    if (mCursorDevice == nullptr) return;
+    SInputState state;
+    state.mapper = mMapper;
+    mInput.Publish(state);
+    mInput.WaitForReaders();
+    mCursorDevice->DoMouseUpDown(false);
+    mCursorDevice.reset();
+}
+
+// ---- board buttons
+
+void CProjector::SuspendBoardButtons() {
+    if (mHost.GetBoardButtonsEnabled()) {
+        mHost.SetBoardButtonsEnabled(false);
+        mBoard.NotifyTouchStripEnabled(false);
+    }
+}
+
+void CProjector::ResumeBoardButtons() {
+    if (!mHost.GetBoardButtonsEnabled()) {
+        mHost.SetBoardButtonsEnabled(true);
+        mBoard.NotifyTouchStripEnabled(true);
+    }
+}
+
+// ---- the mode
+
+void CProjector::TurnOn() {
+    if (!mProjecting) FrontCommand(kActionTurnOn);
+}
+
+void CProjector::EnableProjector(bool on) {
+    if (on) {
+        TurnOn();
+    } else {
+        TurnOff();
+        if (mHost.HasFrontDocument()) mHost.SendToFrontDocument(cmd_ProjectorFullScreenOff, mProjectorDevice, false);
+    }
+    mHost.UpdateDockItems();
+}
+
+void CProjector::FrontTurnOn() {
+    if (mProjecting) return;
+    const SProjectorSettings settings = mHost.GetSettings();
+    bool askForScreen = mHost.WantsScreenChoice();
+    if (settings.rememberMonitor || CountActiveScreens() == 1) mProjectorDevice = settings.projectorScreen;
+    if (!mCalibrationRead) {
+        if (settings.keepCalibration) {
+            std::fputs("<CProjector> previous calibration is true...", stderr);
+            if (!mCalibrationFromPanel) mMapper = settings.mapper;
+            mCalibratedDevice = settings.calibratedScreen;
+        } else {
+            mCalibrationFromPanel = false;
+        }
+        mCalibrationRead = true;
+    }
+    GDHandle candidate = mProjectorDevice;
+    if (candidate == nullptr) {
+        candidate = GetMainDevice();
+        askForScreen = true;
+    }
+    mProjecting = true;
+    SInt32 off = 0;
+    BroadcastMessage(msg_ProjectorModeChanged, &off);
+    SuspendBoardButtons();
+
+    bool screenChanged = false;
+    bool calibrationChanged = false;
+    const bool on = candidate != nullptr && ChooseScreen(candidate, askForScreen, screenChanged) &&
+                    TakeCalibration(candidate, calibrationChanged) && StartInput();
+    if (on) {
+        mPenState.store(0);
+        mStrokesOutsideStayInk = settings.outsideStaysInk && !mBoard.HaveNimboBoard();
+        mProjecting = true;
+        PublishInput();
+        if (screenChanged || calibrationChanged) mHost.SaveCalibration(mProjectorDevice, mMapper, mCalibratedDevice);
+        mMouseDownByPen.store(false);
+        SInt32 one = 1;
+        BroadcastMessage(msg_ProjectorModeChanged, &one);
+    } else {
+        mProjecting = false;
+    }
+    ResumeBoardButtons();
+}
+
+bool CProjector::ChooseScreen(GDHandle& ioCandidate, bool askForScreen, bool& ioScreenChanged) {
+    if (askForScreen) {
+        if (!mHost.ChooseScreen(ioCandidate)) return false;
+        if (ioCandidate != mProjectorDevice) {
+            ChosenMapper().mValid = false;
+            ioScreenChanged = true;
+        }
+    }
+    mProjectorDevice = ioCandidate;
+    if (mCalibrationFromPanel) mCalibratedDevice = ioCandidate;
+    mScreenRect = ioCandidate->gdRect;
+    if (mProjectorDevice != mCalibratedDevice) ChosenMapper().mValid = false;
+    return true;
+}
+
+bool CProjector::TakeCalibration(GDHandle screen, bool& outCalibrationChanged) {
+    CProjectorMapperBase& mapper = ChosenMapper();
+    const bool keep = mapper.mValid && !mForceCalibration && mHost.GetSettings().keepCalibration;
+    if (keep) {
+        mapper.mFinalized = false;
+        // A stored calibration whose fit fails is no calibration: make a new one.
+        if (mapper.FinalizeMapping() && mapper.mFinalized) {
+            mapper.mValid = true;
+            return true;
+        }
+        mapper.mValid = false;
+    }
+    if (mCalibrationFromPanel) {
+        mCalibrationFromPanel = false;
+        mapper.mValid = true;
+        mCalibratedDevice = screen;
+        outCalibrationChanged = true;
+    } else if (InvokeCalibration(screen)) {
+        mCalibratedDevice = screen;
+        outCalibrationChanged = true;
+    } else if (!(mForceCalibration && mapper.mValid)) {
+        return false;
+    }
+    mapper.mFinalized = false;
+    if (!mapper.FinalizeMapping() || !mapper.mFinalized) {
+        mapper.mValid = false;
+        mHost.ShowError("The projector calibration could not be used. Calibrate again.");
+        return false;
+    }
+    mapper.mValid = true;
+    return true;
+}
+
+bool CProjector::InvokeCalibration(GDHandle screen) {
+    SInt32 restorePen = mBoard.GetPenKind();
+    if (IsEraserKind(restorePen)) {
+        mBoard.SetPenKind(msg_BlackPen);
+        restorePen = msg_BlackPen;
+    }
+    bool calibrated = true;
+    if (!mBoard.HaveActiveBoard() || !mHost.CanCalibrate()) {
+        CalibrateWhiteboardToDisplay(screen);
+        calibrated = ChosenMapper().mValid && ChosenMapper().mFinalized;
+    } else {
+        mCalibrating = true;
+        try {
+            calibrated = mHost.RunCalibration(screen, mMapper, mBoard.HaveSkyrenderBoard());
+        } catch (...) {
+            mCalibrating = false;
+            mBoard.SetPenKind(restorePen);
+            throw;
+        }
+        mCalibrating = false;
+    }
+    mBoard.SetPenKind(restorePen);
+    return calibrated;
+}
+
+void CProjector::CalibrateWhiteboardToDisplay(GDHandle screen) {
+    SInt32 width = 0;
+    SInt32 height = 0;
+    mBoard.GetBoardSize(width, height);
+    const Rect& r = screen->gdRect;
+    const SPoint32 board[4] = {{0, 0}, {0, height}, {width, 0}, {width, height}};
+    const SPoint32 pixels[4] = {{r.left, r.top}, {r.left, r.bottom}, {r.right, r.top}, {r.right, r.bottom}};
+    CProjectorMapperBase& mapper = ChosenMapper();
+    if (mapper.mNumPoints < 4) mapper.mNumPoints = 4;
+    for (int i = 0; i < 4; ++i) {
+        mapper.mBoardPoints[i] = board[i];
+        mapper.mScreenPoints[i] = pixels[i];
+        mapper.mFinalized = false;
+        mapper.SetModified(true);
+    }
+    mapper.mValid = true;
+    if (!mapper.FinalizeMapping()) mapper.mValid = false;
+}
+
+void CProjector::TurnOff() {
+    if (!mProjecting) return;
+    mMouseDownByPen.store(false);
+    SuspendBoardButtons();
+    StopInput();
+    if (mSpotlighting || mRevealing || mAnnotating) ReturnFromAnnotation(true);
+    mProjecting = false;
+    PublishInput();
+    SInt32 off = 0;
+    BroadcastMessage(msg_ProjectorModeChanged, &off);
+    ResumeBoardButtons();
+}
+
+void CProjector::SetAutomatic(bool on) {
+    if (mAutomatic == on) return;
+    mAutomatic = on;
+    if (on) {
+        TurnOff();
+        mProjectorDevice = GetMainDevice();
+        if (mProjectorDevice == nullptr) return;
+        mScreenRect = mProjectorDevice->gdRect;
+        mProjecting = true;
+        if (!StartInput()) {
+            mProjecting = false;
+            mAutomatic = false;
+            PublishInput();
+            return;
+        }
+        mStrokesOutsideStayInk = false;
+        mAnnotating = false;
+        PublishInput();
+        SInt32 one = 1;
+        BroadcastMessage(msg_ProjectorModeChanged, &one);
+    } else {
+        mProjecting = false;
+        mMouseDownByPen.store(false);
+        StopInput();
+        PublishInput();
+        mAnnotating = false;
+        SInt32 off = 0;
+        BroadcastMessage(msg_ProjectorModeChanged, &off);
+    }
+}
+
+bool CProjector::LoadProjectionText(const std::string& text, bool usePolynomial) {
+    std::vector<ProjectionText::SPair> pairs;
+    std::string error;
+    if (!ProjectionText::Parse(text, kMaxProjectionPairs, pairs, error)) {
+        LogDiagnostic("Projector: " + error + "; the calibration stays as it was");
+        return false;
+    }
+    CPolynomialOrQuadraticMapper loaded = mMapper;
+    loaded.mUsePolynomial = usePolynomial;
+    CProjectorMapperBase& mapper = usePolynomial ? static_cast<CProjectorMapperBase&>(loaded.mPolynomial)
+                                                 : loaded.mQuadratic;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        int x = pairs[i].boardX;
+        int y = pairs[i].boardY;
+        mBoard.ConvertRawTouchCoord(x, y);
+        mapper.mBoardPoints[i] = SPoint32{x, y};
+        mapper.mScreenPoints[i] = SPoint32{pairs[i].screenH, pairs[i].screenV};
+        mapper.SetModified(true);
+    }
+    mapper.mNumPoints = SInt32(pairs.size());
+    mapper.mFinalized = false;
+    mapper.mValid = true;
+    if (!mapper.FinalizeMapping() || !mapper.mFinalized) {
+        LogDiagnostic("Projector: the handed-over calibration cannot be fitted; the calibration stays as it was");
+        return false;
+    }
+    mMapper = loaded;
+    mCalibrationFromPanel = true;
+    if (mProjecting) PublishInput();
+    return true;
+}
+
+void CProjector::SetProjectionFromMerrowind(std::string& text, bool usePolynomial) {
+    if (!text.empty()) LoadProjectionText(text, usePolynomial);
+}
+
+void CProjector::Calibrate() { FrontCommand(kActionCalibrate); }
+
+void CProjector::FrontCalibrate() {
+    TurnOff();
+    mForceCalibration = true;
+    try {
+        FrontTurnOn();
+    } catch (...) {
+        mForceCalibration = false;
+        throw;
+    }
+    mForceCalibration = false;
+}
+
+// ---- front commands
+
+void CProjector::FrontCommand(SInt32 action) {
+    if (mHost.IsFrontApp()) {
+        DashboardAction(action);
+        return;
+    }
+    const bool visible = mHost.IsVisible();
+    SFrontProcess front;
+    if (mHost.GetFrontProcess(front)) mProcessStack.push_back(SProcessEntry{front, visible});
+    if (!mHost.BringSelfToFront()) {
+        mHost.Beep();
+        return;
+    }
+    mPendingAction = action;
+}
+
+void CProjector::DashboardAction(SInt32 action) {
+    if (action != kActionSwitchToCorvane && action != kActionCalibrate) mHost.MakeASound(kActionSound);
+    switch (action) {
+        case kActionCalibrate: FrontCalibrate(); break;
+        case kActionAnnotate: FrontAnnotate(); break;
+        case kActionTurnOn: FrontTurnOn(); break;
+        case kActionPrintScreen: FrontPrintScreen(); break;
+        case kActionSpotlight: FrontReveal(false); break;
+        case kActionReveal: FrontReveal(true); break;
+        default: break;
+    }
+}
+
+void CProjector::RunPendingAction() {
+    const SInt32 action = std::exchange(mPendingAction, kNoAction);
+    if (action != kNoAction) DashboardAction(action);
+}
+
+void CProjector::ResumedApplication() { RunPendingAction(); }
+
+void CProjector::SuspendedApplication() { RunPendingAction(); }
+
+// ---- dashboard and keyboard
+
+void CProjector::ToggleDashboard() {}
+
+void CProjector::ToggleKeyboard() {
+    if (mKeyboard != nullptr) {
+        mKeyboard.reset();
+    } else if (mMakeKeyboard) {
+        mKeyboard = mMakeKeyboard();
+    }
+}
+
+// ---- for the board views
+
+bool CProjector::UseHiResMouse(Point p) const {
+    return mProjecting && mMouseDownByPen.load() && Unpack(mPressPoint.load()) == p;
+}
+
+void CProjector::GetHiResMouse(double& h, double& v) const {
+    h = mHiResH.load();
+    v = mHiResV.load();
+}

@@ -1,0 +1,212 @@
+// Projector mode: while it is on, the board is the pointing device of one
+// projected screen. Pen samples are mapped through the calibration to mouse
+// moves, presses and releases; a remote's touchpad moves and clicks the
+// pointer; and the projector offers actions over the projected desktop. There
+// is one, owned by the application object.
+//
+// The pen and touchpad entries run on the board input thread and the
+// touchpad's timer thread; everything else runs on the main thread. The input
+// threads read one published state (the finalized mapper, the screen, the
+// cursor device) that the main thread replaces whole, so they never lock and
+// never see a cursor device or a mapper that is being replaced.
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "AProjectorHost.h"
+#include "ATouchpad.h"
+#include "CCursorDeviceLike.h"
+#include "CPenPosition.h"
+#include "CPolynomialOrQuadraticMapper.h"
+#include "IMouse.h"
+#include "LBroadcaster.h"
+#include "TPublished.h"
+#include "WhiteboardServices.h"
+
+class AOnscreenKeyboard;
+
+constexpr MessageT msg_ProjectorModeChanged = 4200;
+
+// Commands the projector sends to the front document.
+constexpr CommandT cmd_ProjectorFullScreenOn = 1505;
+constexpr CommandT cmd_ProjectorFullScreenOff = 1507;
+constexpr CommandT cmd_RevealOn = 1549;
+constexpr CommandT cmd_RevealOff = 1550;
+constexpr CommandT cmd_SpotlightOn = 1551;
+constexpr CommandT cmd_SpotlightOff = 1552;
+constexpr CommandT cmd_PrintScreenWithNotes = 2512;
+constexpr CommandT cmd_PrintActivePage = 2513;
+constexpr CommandT cmd_PrintActivePageWithNotes = 2514;
+constexpr CommandT cmd_AddTemporaryScreenSnap = 2515;
+
+class CProjector : public LBroadcaster, public AWhiteboardProjector, public IMouse {
+public:
+    enum EAction : SInt32 {
+        kActionSwitchToCorvane = 0,
+        kActionCalibrate = 2,
+        kActionAnnotate = 3,
+        kActionTurnOn = 4,
+        kActionPrintScreen = 5,
+        kActionSpotlight = 6,
+        kActionReveal = 7,
+    };
+    static constexpr SInt32 kNoAction = -1;
+    static constexpr SInt32 kActionSound = 1001;
+    // The most calibration pairs a projection text may hand over: the mappers' arrays.
+    static constexpr int kMaxProjectionPairs = CProjectorMapperBase::kMaxPoints;
+
+    // The cursor device is made when projector mode starts; tests give their own maker.
+    using CursorDeviceMaker = std::function<std::unique_ptr<CCursorDeviceLike>()>;
+
+    CProjector(AProjectorHost& host, AProjectorBoard& board, bool runTouchpadTimer = true);
+    ~CProjector() override;
+    CProjector(const CProjector&) = delete;
+    CProjector& operator=(const CProjector&) = delete;
+
+    void SetCursorDeviceMaker(CursorDeviceMaker maker) { mMakeCursorDevice = std::move(maker); }
+
+    // Input thread.
+    // True when the sample was used as mouse input (the board layer drops it), false when it stays ink.
+    bool Pen_Interrupt(const CPenPosition& sample);
+    void TouchPad_Interrupt(int dx, int dy, bool button1, bool button2);
+    // IMouse: also the touchpad's timer thread.
+    void PostMouseEvent(int h, int v, bool button1, bool button2) override;
+
+    // Main thread: the mode.
+    bool IsOn() override { return mProjecting; }
+    bool IsAutomatic() override { return mAutomatic; }
+    bool IsAnnotating() override { return mAnnotating; }
+    bool IsRevealing() override { return mRevealing; }
+    bool IsSpotlighting() override { return mSpotlighting; }
+    bool IsCalibrating() const { return mCalibrating; }
+    // Any thread: projector mode is on and drives the pointer.
+    bool IsOnForInput() const {
+        return mInput.Read([](const SInputState& input) { return input.projecting && input.device != nullptr; });
+    }
+    void TurnOn() override;
+    void TurnOff() override;
+    void EnableProjector(bool on);
+    void SetAutomatic(bool on) override;
+    // A calibration handed over by the panel application: "|"-separated fields, the fourth the pair
+    // count, then four numbers per pair. A text that is malformed changes nothing; false then.
+    bool LoadProjectionText(const std::string& text, bool usePolynomial);
+    void SetProjectionFromMerrowind(std::string& text, bool usePolynomial) override;
+    void Calibrate();
+    void FrontCalibrate();
+    void SuspendedApplication();
+    void ResumedApplication();
+    void SetModalState(bool modal) { mModal = modal; }
+    void DashboardAction(SInt32 action);
+
+    // Main thread: the dashboard and the keyboard.
+    void ToggleDashboard();
+    bool IsDashboardVisible() const { return false; }
+    void ToggleKeyboard() override;
+    bool IsKeyboardOpen() const { return mKeyboard != nullptr; }
+    void SetKeyboardMaker(std::function<std::unique_ptr<AOnscreenKeyboard>()> maker) {
+        mMakeKeyboard = std::move(maker);
+    }
+
+    // Main thread: desktop actions over the projected screen.
+    void SwitchToCorvane();
+    void Reveal();
+    void Spotlight();
+    void PrintScreen();
+    void Annotate(SInt32 penKind, bool centreCursor) override;
+    bool ReturnFromAnnotation(bool returnToPrevious) override;
+    void ReturnToPreviousApplication();
+    void NotifyScreenMode(bool fullScreen);
+    Handle GrabScreen();
+
+    // Main thread: for the board views.
+    bool UseHiResMouse(Point p) const;
+    void GetHiResMouse(double& h, double& v) const;
+
+    GDHandle GetProjectorDevice() const { return mProjectorDevice; }
+    GDHandle GetCalibratedDevice() const { return mCalibratedDevice; }
+    const Rect& GetScreenRect() const { return mScreenRect; }
+    const CPolynomialOrQuadraticMapper& GetMapper() const { return mMapper; }
+    size_t GetProcessStackDepth() const { return mProcessStack.size(); }
+
+private:
+    // What the input threads read, published whole by the main thread.
+    struct SInputState {
+        bool projecting = false;
+        CCursorDeviceLike* device = nullptr;
+        CPolynomialOrQuadraticMapper mapper;
+        Rect screen{0, 0, 0, 0};
+        bool strokesOutsideStayInk = false;
+    };
+    struct SProcessEntry {
+        SFrontProcess process;
+        bool visible = true;
+    };
+
+    CProjectorMapperBase& ChosenMapper();
+    void FrontCommand(SInt32 action);
+    void FrontTurnOn();
+    // Steps of turning on; false when projector mode stays off.
+    bool ChooseScreen(GDHandle& ioCandidate, bool askForScreen, bool& ioScreenChanged);
+    bool TakeCalibration(GDHandle screen, bool& outCalibrationChanged);
+    bool InvokeCalibration(GDHandle screen);
+    void CalibrateWhiteboardToDisplay(GDHandle screen);
+    // Makes the cursor device and publishes the input state; false (with the error shown) when
+    // no cursor device can be made.
+    bool StartInput();
+    // Publishes an input state without a device, waits until no input thread uses the old one, then
+    // releases the button it may hold and deletes it.
+    void StopInput();
+    void PublishInput();
+    void SuspendBoardButtons();
+    void ResumeBoardButtons();
+    void RunPendingAction();
+
+    void FrontAnnotate();
+    void FrontPrintScreen();
+    void FrontReveal(bool reveal);
+
+    AProjectorHost& mHost;
+    AProjectorBoard& mBoard;
+    CursorDeviceMaker mMakeCursorDevice;
+    std::function<std::unique_ptr<AOnscreenKeyboard>()> mMakeKeyboard;
+
+    // Main thread.
+    bool mProjecting = false;
+    bool mAutomatic = false;
+    CPolynomialOrQuadraticMapper mMapper;
+    bool mCalibrationRead = false;
+    bool mForceCalibration = false;
+    bool mCalibrating = false;
+    bool mCalibrationFromPanel = false;
+    GDHandle mProjectorDevice = nullptr;
+    GDHandle mCalibratedDevice = nullptr;
+    Rect mScreenRect{0, 0, 0, 0};
+    bool mStrokesOutsideStayInk = false;
+    bool mModal = false;
+    SInt32 mPendingAction = kNoAction;
+    SInt32 mAnnotationPen = msg_BlackPen;
+    bool mCentreCursor = false;
+    bool mAnnotating = false;
+    bool mRevealing = false;
+    bool mSpotlighting = false;
+    Handle mGrabbedScreen = nullptr;
+    std::deque<SProcessEntry> mProcessStack;
+    std::unique_ptr<AOnscreenKeyboard> mKeyboard;
+    std::unique_ptr<CCursorDeviceLike> mCursorDevice;
+    TPublished<SInputState> mInput;
+
+    // Written by the input threads; the main thread resets them while no device is published.
+    std::atomic<int> mPenState{0};
+    std::atomic<bool> mMouseDownByPen{false};
+    std::atomic<UInt32> mPressPoint{0};
+    std::atomic<double> mHiResH{0.0};
+    std::atomic<double> mHiResV{0.0};
+    std::atomic<bool> mTouchpadButton1{false};
+    std::atomic<bool> mTouchpadButton2{false};
+    std::atomic<UInt32> mLastPostedPoint{0};
+
+    ATouchpad mTouchpad;  // last: its timer calls back into the members above
+};

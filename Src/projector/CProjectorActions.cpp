@@ -1,0 +1,124 @@
+// The projector's actions over the projected desktop: reveal, spotlight and
+// annotation over a picture of the screen on the front document's full-screen
+// board, printing that screen, and the way back to the program that was in
+// front. Main thread.
+#include "CProjector.h"
+
+void CProjector::SwitchToCorvane() { FrontCommand(kActionSwitchToCorvane); }
+
+void CProjector::Reveal() {
+    if (mRevealing) {
+        ReturnFromAnnotation(true);
+        return;
+    }
+    if (!mAnnotating && mGrabbedScreen == nullptr) mGrabbedScreen = GrabScreen();
+    FrontCommand(kActionReveal);
+}
+
+void CProjector::Spotlight() {
+    if (mSpotlighting) {
+        ReturnFromAnnotation(true);
+        return;
+    }
+    if (!mAnnotating && mGrabbedScreen == nullptr) mGrabbedScreen = GrabScreen();
+    FrontCommand(kActionSpotlight);
+}
+
+void CProjector::PrintScreen() {
+    if (!mHost.IsFrontApp() && mGrabbedScreen == nullptr) mGrabbedScreen = GrabScreen();
+    FrontCommand(kActionPrintScreen);
+}
+
+void CProjector::Annotate(SInt32 penKind, bool centreCursor) {
+    if (mAnnotating) return;
+    mAnnotationPen = penKind;
+    mCentreCursor = centreCursor;
+    if (mGrabbedScreen == nullptr) mGrabbedScreen = GrabScreen();
+    FrontCommand(kActionAnnotate);
+}
+
+Handle CProjector::GrabScreen() {
+    return mProjectorDevice != nullptr ? mHost.GrabScreen(mProjectorDevice) : nullptr;
+}
+
+void CProjector::FrontReveal(bool reveal) {
+    bool& mine = reveal ? mRevealing : mSpotlighting;
+    bool& other = reveal ? mSpotlighting : mRevealing;
+    const CommandT on = reveal ? cmd_RevealOn : cmd_SpotlightOn;
+    const CommandT otherOff = reveal ? cmd_SpotlightOff : cmd_RevealOff;
+    if (!mAnnotating && !other) {
+        Handle picture = std::exchange(mGrabbedScreen, nullptr);
+        if (picture == nullptr) return;
+        if (!mHost.SendToFrontDocument(cmd_AddTemporaryScreenSnap, picture, true)) {
+            mHost.DisposeScreen(picture);
+            return;
+        }
+        mine = true;
+        mHost.SendToFrontDocument(cmd_ProjectorFullScreenOn, mProjectorDevice, false);
+        mHost.SendToFrontDocument(on, nullptr, false);
+        return;
+    }
+    if (!mHost.HasFrontDocument()) return;
+    if (other) {
+        mHost.SendToFrontDocument(otherOff, nullptr, false);
+        other = false;
+    }
+    mine = true;
+    mHost.SendToFrontDocument(on, nullptr, false);
+}
+
+void CProjector::FrontAnnotate() {
+    Handle picture = std::exchange(mGrabbedScreen, nullptr);
+    if (picture != nullptr && mHost.SendToFrontDocument(cmd_AddTemporaryScreenSnap, picture, true)) {
+        picture = nullptr;
+        mAnnotating = true;
+        mHost.SendToFrontDocument(cmd_ProjectorFullScreenOn, mProjectorDevice, false);
+        if (mCentreCursor && mCursorDevice != nullptr) {
+            const Rect& r = mScreenRect;
+            mCursorDevice->DoMoveTo(r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2);
+        }
+    }
+    if (picture != nullptr) mHost.DisposeScreen(picture);
+    mAnnotationPen = 0;
+}
+
+void CProjector::FrontPrintScreen() {
+    if (!mHost.HasFrontDocument() && mGrabbedScreen == nullptr) return;
+    if (Handle picture = std::exchange(mGrabbedScreen, nullptr)) {
+        if (!mHost.SendToFrontDocument(cmd_PrintScreenWithNotes, picture, true)) mHost.DisposeScreen(picture);
+    } else {
+        mHost.SendToFrontDocument(mAnnotating ? cmd_PrintActivePageWithNotes : cmd_PrintActivePage, nullptr, false);
+    }
+    ReturnToPreviousApplication();
+}
+
+bool CProjector::ReturnFromAnnotation(bool returnToPrevious) {
+    if (!mProjecting || !(mAnnotating || mRevealing || mSpotlighting) || !mHost.HasFrontDocument()) return false;
+    bool leave = mAnnotating;
+    if (mRevealing) {
+        mHost.SendToFrontDocument(cmd_RevealOff, nullptr, false);
+        leave = !mAnnotating;
+    }
+    if (mSpotlighting) {
+        mHost.SendToFrontDocument(cmd_SpotlightOff, nullptr, false);
+        leave = !mAnnotating;
+    }
+    if (leave) {
+        mHost.SendToFrontDocument(cmd_ProjectorFullScreenOff, mProjectorDevice, false);
+        if (returnToPrevious) ReturnToPreviousApplication();
+    }
+    mRevealing = false;
+    mSpotlighting = false;
+    return true;
+}
+
+void CProjector::ReturnToPreviousApplication() {
+    if (mProcessStack.empty()) return;
+    const SProcessEntry entry = mProcessStack.back();
+    mProcessStack.pop_back();
+    mHost.SetFrontProcess(entry.process, entry.visible);
+}
+
+void CProjector::NotifyScreenMode(bool fullScreen) {
+    if (!fullScreen && mAnnotating) mAnnotating = false;
+}

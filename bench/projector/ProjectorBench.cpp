@@ -1,0 +1,238 @@
+// Projector mode's speed: mapping board samples to screen positions, the
+// input thread's whole sample path, and the latency from a pen sample's bytes
+// on the simulated board's pseudo-terminal to the X pointer's move, through
+// the whole program on a private Xvfb, with a count of samples lost at the
+// board's full line rate.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "AppCommands.h"
+#include "SnapMessages.h"
+#include "CApp.h"
+#include "CCarbonXSerialPort.h"
+#include "CCorvaneDocApp.h"
+#include "CProjector.h"
+#include "CProjectorLink.h"
+#include "CSplashHandler.h"
+#include "CWhiteboard.h"
+#include "DisplayList.h"
+#include "MyRegisterClasses.h"
+#include "BenchProgram.h"
+#include "TouchBoardSimProcess.h"
+#include "UFrontProcess.h"
+#include "XPointerProbe.h"
+#include "XvfbServer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+CQuadraticMapper FourCornerMapper() {
+    CQuadraticMapper mapper;
+    const SPoint32 board[4] = {{0, 0}, {0, 12000}, {16000, 0}, {16000, 12000}};
+    const SPoint32 screen[4] = {{10, 5}, {2, 760}, {1015, 0}, {1020, 768}};
+    mapper.mNumPoints = 4;
+    for (int i = 0; i < 4; ++i) {
+        mapper.mBoardPoints[i] = board[i];
+        mapper.mScreenPoints[i] = screen[i];
+    }
+    mapper.mValid = true;
+    mapper.FinalizeMapping();
+    return mapper;
+}
+
+void BM_MapBoardPoints(benchmark::State& state) {
+    const CQuadraticMapper mapper = FourCornerMapper();
+    double sum = 0;
+    int i = 0;
+    for (auto _ : state) {
+        double x = (i * 37) % 16000, y = (i * 53) % 12000;
+        mapper.ConvertToScreenCoords(x, y);
+        sum += x + y;
+        ++i;
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MapBoardPoints);
+
+// The pen-sample path of the input thread (published state, mapping, pen state machine) posting to a
+// poster that only counts.
+class CCountingPoster : public AEventPoster {
+public:
+    void MoveTo(SInt32, SInt32) override { mCount.fetch_add(1, std::memory_order_relaxed); }
+    void SetButton(int, bool) override {}
+    void PostKey(UInt8, bool) override {}
+    Point GetMouse() override { return Point{}; }
+    bool IsButtonDown() override { return false; }
+    std::atomic<long> mCount{0};
+};
+
+void BM_PenSamplesThroughTheProjector(benchmark::State& state) {
+    static int argc = 1;
+    static char name[] = "projector_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication* qt = new QApplication(argc, argv);
+    (void)qt;
+    FakeDisplayList displays;
+    displays.AddDisplay(Rect{0, 0, 768, 1024}, true);
+    struct SHost : AProjectorHost, AProjectorBoard {
+        SProjectorSettings GetSettings() override { return {}; }
+        void SaveCalibration(GDHandle, const CPolynomialOrQuadraticMapper&, GDHandle) override {}
+        bool WantsScreenChoice() override { return false; }
+        bool ChooseScreen(GDHandle&) override { return true; }
+        bool RunCalibration(GDHandle, CPolynomialOrQuadraticMapper&, bool) override { return false; }
+        bool CanCalibrate() override { return false; }
+        bool GetBoardButtonsEnabled() override { return true; }
+        void SetBoardButtonsEnabled(bool) override {}
+        bool IsFrontApp() override { return true; }
+        bool GetFrontProcess(SFrontProcess&) override { return false; }
+        bool IsVisible() override { return true; }
+        bool BringSelfToFront() override { return true; }
+        void SetFrontProcess(const SFrontProcess&, bool) override {}
+        bool SendToFrontDocument(CommandT, void*, bool) override { return false; }
+        bool HasFrontDocument() override { return false; }
+        Handle GrabScreen(GDHandle) override { return nullptr; }
+        void DisposeScreen(Handle) override {}
+        void MakeASound(SInt32) override {}
+        void Beep() override {}
+        void ShowError(const std::string&) override {}
+        void UpdateDockItems() override {}
+        bool HaveActiveBoard() override { return false; }
+        bool HaveNimboBoard() override { return false; }
+        bool HaveSkyrenderBoard() override { return false; }
+        SInt32 GetPenKind() override { return msg_BlackPen; }
+        void SetPenKind(SInt32) override {}
+        void GetBoardSize(SInt32& w, SInt32& h) override { w = 16000, h = 12000; }
+        void ConvertRawTouchCoord(int&, int&) override {}
+        void NotifyTouchStripEnabled(bool) override {}
+    } host;
+    CProjector projector(host, host, false);
+    auto* poster = new CCountingPoster;
+    projector.SetCursorDeviceMaker([poster] { return std::make_unique<CCursorDeviceLike>(std::unique_ptr<AEventPoster>(poster)); });
+    projector.TurnOn();
+    if (!projector.IsOn()) {
+        state.SkipWithError("projector mode did not start");
+        return;
+    }
+    CPenPosition sample;
+    sample.mPenDown = true;
+    int i = 0;
+    for (auto _ : state) {
+        sample.mX = (i * 37) % 16000;
+        sample.mY = (i * 53) % 12000;
+        benchmark::DoNotOptimize(projector.Pen_Interrupt(sample));
+        ++i;
+    }
+    state.SetItemsProcessed(state.iterations());
+    projector.TurnOff();
+}
+BENCHMARK(BM_PenSamplesThroughTheProjector);
+
+// One running program with its simulated board on a private X server, projector mode on.
+class PointerRig {
+public:
+    PointerRig() {
+        mServer = std::make_unique<XvfbServer>("1024x768");
+        setenv("DISPLAY", mServer->Display().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        mDisplays.AddDisplay(Rect{0, 0, 768, 1024}, true);
+        UFrontProcess::SetOracle([] { return true; });
+        mProgram = std::make_unique<BenchProgram>(0x7E00);
+        mApp = &mProgram->App();
+        mSim = &mProgram->Sim();
+        mApp->InstallProjector();
+        mSim->Send("wait GP5");
+        // Projector mode goes off whenever a board becomes ready: switched on after that.
+        if (!RunUntil([&] { return mApp->GetBoardStatus() == 2; }, std::chrono::seconds(20)))
+            throw std::runtime_error("the simulated board was not adopted");
+        mApp->ProcessCommand(cmd_ToggleProjector);
+        if (!RunUntil([&] { return mApp->GetProjector().IsOn(); }, std::chrono::seconds(5)))
+            throw std::runtime_error("projector mode did not start");
+        // The board's lights follow the mode: its samples are dropped while those commands run.
+        RunUntil([] { return false; }, std::chrono::seconds(2));
+        mProbe = std::make_unique<XPointerProbe>();
+    }
+    ~PointerRig() {
+        Stop();
+    }
+
+    template <class Done>
+    bool RunUntil(Done done, std::chrono::milliseconds limit) {
+        const auto deadline = Clock::now() + limit;
+        while (!done()) {
+            if (Clock::now() > deadline) return false;
+            mApp->ProcessNextEvent();
+        }
+        return true;
+    }
+    Point Pointer() { return mProbe->Pointer(); }
+    TouchBoardSimProcess& Sim() { return *mSim; }
+    CProjector& Projector() { return mApp->GetProjectorLink()->GetProjector(); }
+    // The simulator and the X server are processes of their own and would outlive the benchmark.
+    void Stop() {
+        mProbe.reset();
+        mProgram.reset();
+        mServer.reset();
+    }
+
+private:
+    std::unique_ptr<XvfbServer> mServer;
+    FakeDisplayList mDisplays;
+    std::unique_ptr<BenchProgram> mProgram;
+    CCorvaneDocApp* mApp = nullptr;
+    TouchBoardSimProcess* mSim = nullptr;
+    std::unique_ptr<XPointerProbe> mProbe;
+};
+
+PointerRig& Rig() {
+    static PointerRig* rig = [] {
+        auto* made = new PointerRig();
+        std::atexit([] { Rig().Stop(); });
+        return made;
+    }();
+    return *rig;
+}
+
+// A pen sample is put down at a new place each time, timed from its command to the simulator (which
+// writes its bytes at once) until the X pointer stands where the pointer moved; the pen is lifted untimed.
+void BM_SampleBytesToXPointer(benchmark::State& state) {
+    PointerRig& rig = Rig();
+    int step = 0;
+    std::vector<double> times;
+    for (auto _ : state) {
+        const int x = 2000 + (step * 1700) % 12000, y = 3000 + (step * 2300) % 10000;
+        ++step;
+        const Point before = rig.Pointer();
+        const auto start = Clock::now();
+        rig.Sim().Send("down " + std::to_string(x) + "," + std::to_string(y));
+        const bool moved = rig.RunUntil([&] { return !(rig.Pointer() == before); }, std::chrono::seconds(5));
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        rig.Sim().Send("up " + std::to_string(x) + "," + std::to_string(y));
+        rig.RunUntil([] { return false; }, std::chrono::milliseconds(30));
+        if (!moved) {
+            state.SkipWithError("the pointer never moved");
+            break;
+        }
+        state.SetIterationTime(elapsed);
+        times.push_back(elapsed * 1000);
+    }
+    if (times.empty()) return;
+    std::sort(times.begin(), times.end());
+    state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+    state.counters["max_ms"] = times.back();
+}
+BENCHMARK(BM_SampleBytesToXPointer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+}  // namespace

@@ -1,0 +1,42 @@
+// Synthetic pointer and key events for the whole desktop, as if a mouse and a
+// keyboard were attached: XTest on an X display, a uinput device elsewhere.
+// Positions are global (the main display's top-left is (0, 0)); the poster
+// turns them into the window system's own frame. Every operation may be called
+// from any thread.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ToolboxTypes.h"
+
+class AEventPoster {
+public:
+    virtual ~AEventPoster() = default;
+    // Moves the pointer to (h, v) without touching the buttons.
+    virtual void MoveTo(SInt32 h, SInt32 v) = 0;
+    // Button 1 is the primary button, 2 the secondary one.
+    virtual void SetButton(int button, bool down) = 0;
+    // A key by its Mac virtual key code; codes with no key on this system post nothing.
+    virtual void PostKey(UInt8 macKeyCode, bool down) = 0;
+    // Where the pointer is now, and whether the primary button is held.
+    virtual Point GetMouse() = 0;
+    virtual bool IsButtonDown() = 0;
+};
+
+namespace EventPosting {
+
+// The poster for this session, or nullptr with the reason in outWhyNot: the X
+// display when there is one, else /dev/uinput when it can be written.
+// mainOrigin is the main display's top-left in the window system's frame.
+std::unique_ptr<AEventPoster> OpenSystemPoster(Point mainOrigin, std::string& outWhyNot);
+
+// What OpenPoster makes; nullptr puts back OpenSystemPoster. Tests install their own.
+using Factory = std::function<std::unique_ptr<AEventPoster>(std::string& outWhyNot)>;
+void SetFactory(Factory factory);
+// The main display's origin that OpenPoster hands to the system poster.
+void SetMainOrigin(Point origin);
+std::unique_ptr<AEventPoster> OpenPoster(std::string& outWhyNot);
+
+}  // namespace EventPosting

@@ -1,0 +1,115 @@
+// The X poster on a private Xvfb: posted moves and clicks move the server's
+// real pointer, and posted keys reach a Qt window that has the focus.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <chrono>
+#include <memory>
+
+#include "../../support/XPointerProbe.h"
+#include "../../support/XvfbServer.h"
+#include "AOnscreenKeyboard.h"
+#include "CCursorDeviceLike.h"
+#include "EventPoster.h"
+
+namespace {
+
+class KeyWindow : public QWidget {
+public:
+    std::string typed;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { typed += event->text().toStdString(); }
+};
+
+class EventPosterOnXvfb : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        sServer = new XvfbServer("1024x768");
+        setenv("DISPLAY", sServer->Display().c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        static int argc = 1;
+        static char name[] = "platform_input_tests";
+        static char* argv[] = {name, nullptr};
+        sQt = new QApplication(argc, argv);
+    }
+    static void TearDownTestSuite() {
+        delete sQt;
+        delete sServer;
+    }
+    void SetUp() override {
+        mProbe = std::make_unique<XPointerProbe>();
+        ASSERT_TRUE(mProbe->IsOpen());
+        std::string whyNot;
+        mPoster = EventPosting::OpenSystemPoster(Point{0, 0}, whyNot);
+        ASSERT_NE(mPoster, nullptr) << whyNot;
+    }
+    Point Pointer(unsigned* outButtons = nullptr) { return mProbe->Pointer(outButtons); }
+    template <class Done>
+    static bool PumpUntil(Done done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return true;
+    }
+
+    static XvfbServer* sServer;
+    static QApplication* sQt;
+    std::unique_ptr<XPointerProbe> mProbe;
+    std::unique_ptr<AEventPoster> mPoster;
+};
+
+XvfbServer* EventPosterOnXvfb::sServer = nullptr;
+QApplication* EventPosterOnXvfb::sQt = nullptr;
+
+TEST_F(EventPosterOnXvfb, MovesAndClicksMoveTheServersPointer) {
+    CCursorDeviceLike device(std::move(mPoster));
+    device.DoMoveTo(321, 234);
+    EXPECT_EQ(Pointer(), (Point{234, 321}));
+    EXPECT_EQ(device.GetGlobalMouse(), (Point{234, 321}));
+    device.DoMouseUpDown(true);
+    unsigned mask = 0;
+    Pointer(&mask);
+    EXPECT_NE(mask & XPointerProbe::kButton1, 0u);
+    device.DoMoveToWithMouseButtons(10, 20, false, true);
+    EXPECT_EQ(Pointer(&mask), (Point{20, 10}));
+    EXPECT_EQ(mask & XPointerProbe::kButton1, 0u);
+    EXPECT_NE(mask & XPointerProbe::kButton3, 0u);
+    device.DoMoveToWithMouseButtons(10, 20, false, false);
+    Pointer(&mask);
+    EXPECT_EQ(mask & (XPointerProbe::kButton1 | XPointerProbe::kButton3), 0u);
+}
+
+TEST_F(EventPosterOnXvfb, TheMainDisplaysOriginShiftsEveryPosition) {
+    std::string whyNot;
+    auto shifted = EventPosting::OpenSystemPoster(Point{100, 200}, whyNot);
+    ASSERT_NE(shifted, nullptr);
+    shifted->MoveTo(5, 6);
+    EXPECT_EQ(Pointer(), (Point{106, 205}));
+    EXPECT_EQ(shifted->GetMouse(), (Point{6, 5}));
+}
+
+TEST_F(EventPosterOnXvfb, PostedKeysReachTheFocusedWindow) {
+    KeyWindow window;
+    window.setGeometry(0, 0, 300, 200);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(PumpUntil([&] { return window.isActiveWindow() || window.isVisible(); }));
+    mPoster->MoveTo(150, 100);  // without a window manager the focus follows the pointer
+    mProbe->Focus(window.winId());
+    // Shift, then "2": the on-screen keyboard's sequence for "@".
+    mPoster->PostKey(56, true);
+    mPoster->PostKey(19, true);
+    mPoster->PostKey(19, false);
+    mPoster->PostKey(56, false);
+    mPoster->PostKey(0, true);
+    mPoster->PostKey(0, false);
+    EXPECT_TRUE(PumpUntil([&] { return window.typed.size() >= 2; })) << window.typed;
+    EXPECT_EQ(window.typed, "@a");
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// Fakes around the projector: a poster that records what reaches the system,
+// a host that answers from fields, and a board of a given size.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "AProjectorHost.h"
+#include "CCursorDeviceLike.h"
+#include "CProjector.h"
+#include "DisplayList.h"
+#include "EventPoster.h"
+#include "LException.h"
+
+struct SPosted {
+    char kind;  // 'm' move, 'b' button, 'k' key
+    int a;
+    int b;
+    friend bool operator==(const SPosted&, const SPosted&) = default;
+};
+
+class CRecordingPoster : public AEventPoster {
+public:
+    explicit CRecordingPoster(std::vector<SPosted>& log, std::mutex& mutex) : mLog(log), mMutex(mutex) {}
+    void MoveTo(SInt32 h, SInt32 v) override {
+        std::lock_guard lock(mMutex);
+        mLog.push_back({'m', h, v});
+        mAt = Point{SInt16(v), SInt16(h)};
+    }
+    void SetButton(int button, bool down) override {
+        std::lock_guard lock(mMutex);
+        mLog.push_back({'b', button, down});
+    }
+    void PostKey(UInt8 code, bool down) override {
+        std::lock_guard lock(mMutex);
+        mLog.push_back({'k', code, down});
+    }
+    Point GetMouse() override {
+        std::lock_guard lock(mMutex);
+        return mAt;
+    }
+    bool IsButtonDown() override { return false; }
+
+private:
+    std::vector<SPosted>& mLog;
+    std::mutex& mMutex;
+    Point mAt;
+};
+
+class CFakeProjectorHost : public AProjectorHost {
+public:
+    SProjectorSettings GetSettings() override { return settings; }
+    void SaveCalibration(GDHandle screen, const CPolynomialOrQuadraticMapper& mapper, GDHandle calibrated) override {
+        ++saves;
+        settings.projectorScreen = screen;
+        settings.mapper = mapper;
+        settings.calibratedScreen = calibrated;
+    }
+    bool WantsScreenChoice() override { return wantsChoice; }
+    bool ChooseScreen(GDHandle& ioScreen) override {
+        ++choices;
+        if (cancelChoice) return false;
+        if (chosenScreen != nullptr) ioScreen = chosenScreen;
+        return true;
+    }
+    bool RunCalibration(GDHandle, CPolynomialOrQuadraticMapper&, bool) override {
+        ++calibrations;
+        return calibrationResult;
+    }
+    bool CanCalibrate() override { return canCalibrate; }
+    bool GetBoardButtonsEnabled() override { return buttonsEnabled; }
+    void SetBoardButtonsEnabled(bool enabled) override {
+        buttonsEnabled = enabled;
+        if (!enabled) buttonsWereSuspended = true;
+    }
+    bool IsFrontApp() override { return front; }
+    bool GetFrontProcess(SFrontProcess& out) override {
+        out.id = 42;
+        return true;
+    }
+    bool IsVisible() override { return true; }
+    bool BringSelfToFront() override { return bringToFront; }
+    void SetFrontProcess(const SFrontProcess& process, bool) override { broughtBack.push_back(process.id); }
+    bool SendToFrontDocument(CommandT command, void*, bool) override {
+        commands.push_back(command);
+        return documentTakes;
+    }
+    bool HasFrontDocument() override { return hasDocument; }
+    Handle GrabScreen(GDHandle) override { return nullptr; }
+    void DisposeScreen(Handle) override {}
+    void MakeASound(SInt32) override {}
+    void Beep() override { ++beeps; }
+    void ShowError(const std::string& text) override { errors.push_back(text); }
+    void UpdateDockItems() override {}
+
+    SProjectorSettings settings;
+    bool wantsChoice = false;
+    GDHandle chosenScreen = nullptr;
+    bool cancelChoice = false;
+    bool calibrationResult = true;
+    bool canCalibrate = false;
+    bool buttonsEnabled = true;
+    bool buttonsWereSuspended = false;
+    bool front = true;
+    bool bringToFront = true;
+    bool documentTakes = true;
+    bool hasDocument = true;
+    int saves = 0, choices = 0, calibrations = 0, beeps = 0;
+    std::vector<std::string> errors;
+    std::vector<CommandT> commands;
+    std::vector<long> broughtBack;
+};
+
+class CFakeProjectorBoard : public AProjectorBoard {
+public:
+    bool HaveActiveBoard() override { return active; }
+    bool HaveNimboBoard() override { return nimbo; }
+    bool HaveSkyrenderBoard() override { return false; }
+    SInt32 GetPenKind() override { return penKind; }
+    void SetPenKind(SInt32 kind) override { penKind = kind; }
+    void GetBoardSize(SInt32& w, SInt32& h) override {
+        w = width;
+        h = height;
+    }
+    void ConvertRawTouchCoord(int& x, int& y) override {
+        x /= 2;
+        y /= 2;
+    }
+    void NotifyTouchStripEnabled(bool enabled) override { stripNotices.push_back(enabled); }
+
+    bool active = false;
+    bool nimbo = false;
+    SInt32 penKind = 2002;
+    SInt32 width = 8000;
+    SInt32 height = 6000;
+    std::vector<bool> stripNotices;
+};
+
+// A projector on one 800 x 600 display whose board maps 10 board units to one pixel.
+struct SProjectorRig {
+    SProjectorRig() : projector(host, board, false) {
+        screen = displays.AddDisplay(Rect{0, 0, 600, 800}, true);
+        board.width = 8000;
+        board.height = 6000;
+        projector.SetCursorDeviceMaker([this] {
+            if (!deviceAvailable) throw LException(err_NoEventPosting, std::string_view("no X display"));
+            return std::make_unique<CCursorDeviceLike>(std::make_unique<CRecordingPoster>(log, mutex));
+        });
+    }
+    std::vector<SPosted> Take() {
+        std::lock_guard lock(mutex);
+        return std::exchange(log, {});
+    }
+
+    FakeDisplayList displays;
+    GDHandle screen;
+    CFakeProjectorHost host;
+    CFakeProjectorBoard board;
+    std::mutex mutex;
+    std::vector<SPosted> log;
+    bool deviceAvailable = true;
+    CProjector projector;
+};
+
+inline CPenPosition Sample(int x, int y, bool down) {
+    CPenPosition p;
+    p.mX = x;
+    p.mY = y;
+    p.mPenDown = down;
+    return p;
+}

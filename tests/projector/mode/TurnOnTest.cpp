@@ -1,0 +1,130 @@
+// Turning projector mode on and off: the screen, the calibration kept or made,
+// the board buttons held back meanwhile, one save, and the rollback when no
+// pointer can be driven.
+#include <gtest/gtest.h>
+
+#include "ProjectorFakes.h"
+
+namespace {
+
+TEST(ProjectorTurnOn, WithoutAReadyBoardCalibratesTheWholeBoardToTheScreenAndSavesOnce) {
+    SProjectorRig rig;
+    rig.host.settings.projectorScreen = rig.screen;
+    rig.host.settings.rememberMonitor = true;
+    rig.projector.TurnOn();
+
+    ASSERT_TRUE(rig.projector.IsOn());
+    EXPECT_EQ(rig.projector.GetProjectorDevice(), rig.screen);
+    EXPECT_EQ(rig.projector.GetCalibratedDevice(), rig.screen);
+    EXPECT_EQ(rig.host.saves, 1);
+    EXPECT_EQ(rig.host.calibrations, 0);
+    EXPECT_TRUE(rig.host.buttonsWereSuspended);
+    EXPECT_TRUE(rig.host.buttonsEnabled);
+    EXPECT_EQ(rig.board.stripNotices, (std::vector<bool>{false, true}));
+
+    // A second turn-on does nothing; a turn-off ends it and gives the buttons back.
+    rig.projector.TurnOn();
+    EXPECT_EQ(rig.host.saves, 1);
+    rig.projector.TurnOff();
+    EXPECT_FALSE(rig.projector.IsOn());
+    EXPECT_TRUE(rig.host.buttonsEnabled);
+}
+
+TEST(ProjectorTurnOn, KeepsAValidStoredCalibrationOfTheSameScreenWithoutSaving) {
+    SProjectorRig rig;
+    rig.projector.TurnOn();  // makes and saves a calibration
+    rig.projector.TurnOff();
+    SProjectorRig second;
+    second.host.settings = rig.host.settings;
+    second.host.settings.projectorScreen = second.screen;
+    second.host.settings.calibratedScreen = second.screen;
+    second.host.settings.keepCalibration = true;
+    second.host.settings.mapper.mQuadratic.mValid = true;
+    second.projector.TurnOn();
+    ASSERT_TRUE(second.projector.IsOn());
+    EXPECT_EQ(second.host.saves, 0);
+}
+
+TEST(ProjectorTurnOn, WithoutARememberedScreenAsksAndACancelLeavesItOff) {
+    SProjectorRig rig;
+    rig.displays.AddDisplay(Rect{0, 800, 600, 1600}, false);
+    rig.host.cancelChoice = true;
+    rig.projector.TurnOn();
+    EXPECT_EQ(rig.host.choices, 1);
+    EXPECT_FALSE(rig.projector.IsOn());
+    EXPECT_TRUE(rig.host.buttonsEnabled);
+}
+
+TEST(ProjectorTurnOn, AFailedCalibrationLeavesItOff) {
+    SProjectorRig rig;
+    rig.board.active = true;
+    rig.host.canCalibrate = true;
+    rig.host.calibrationResult = false;
+    rig.board.penKind = msg_LargeEraser;
+    rig.projector.TurnOn();
+    EXPECT_EQ(rig.host.calibrations, 1);
+    EXPECT_FALSE(rig.projector.IsOn());
+    EXPECT_EQ(rig.board.penKind, msg_BlackPen);  // the eraser does not come back
+    EXPECT_EQ(rig.host.saves, 0);
+}
+
+TEST(ProjectorTurnOn, ACalibrationWhoseFitFailsIsAFailedCalibration) {
+    SProjectorRig rig;
+    rig.board.width = 0;  // every board corner on one point: no fit
+    rig.board.height = 0;
+    rig.projector.TurnOn();
+    EXPECT_FALSE(rig.projector.IsOn());
+    EXPECT_EQ(rig.host.saves, 0);
+    EXPECT_FALSE(rig.projector.Pen_Interrupt(Sample(100, 100, true)));
+}
+
+TEST(ProjectorTurnOn, NoCursorDeviceRollsBackAndSaysWhy) {
+    SProjectorRig rig;
+    rig.deviceAvailable = false;
+    rig.projector.TurnOn();
+    EXPECT_FALSE(rig.projector.IsOn());
+    EXPECT_TRUE(rig.host.buttonsEnabled);
+    ASSERT_EQ(rig.host.errors.size(), 1u);
+    EXPECT_EQ(rig.host.errors[0], "no X display");
+    EXPECT_FALSE(rig.projector.Pen_Interrupt(Sample(100, 100, true)));
+    EXPECT_TRUE(rig.Take().empty());
+}
+
+TEST(ProjectorTurnOn, FromBehindWaitsForTheResumeAndPrintingReturnsToThePreviousProgram) {
+    SProjectorRig rig;
+    rig.host.front = false;
+    rig.projector.TurnOn();
+    EXPECT_FALSE(rig.projector.IsOn());
+    rig.projector.ResumedApplication();
+    EXPECT_TRUE(rig.projector.IsOn());
+    EXPECT_EQ(rig.projector.GetProcessStackDepth(), 1u);
+
+    rig.host.front = true;
+    rig.projector.PrintScreen();
+    EXPECT_EQ(rig.host.commands.back(), cmd_PrintActivePage);
+    EXPECT_EQ(rig.host.broughtBack, (std::vector<long>{42}));
+    rig.projector.ReturnToPreviousApplication();  // an empty stack does nothing
+    EXPECT_EQ(rig.host.broughtBack.size(), 1u);
+}
+
+TEST(ProjectorTurnOn, ARefusedActivationBeepsAndDropsTheAction) {
+    SProjectorRig rig;
+    rig.host.front = false;
+    rig.host.bringToFront = false;
+    rig.projector.TurnOn();
+    rig.projector.ResumedApplication();
+    EXPECT_EQ(rig.host.beeps, 1);
+    EXPECT_FALSE(rig.projector.IsOn());
+}
+
+TEST(ProjectorAutomatic, SwitchesOnWithTheLoadedMapperAndOffAgain) {
+    SProjectorRig rig;
+    rig.projector.SetAutomatic(true);
+    EXPECT_TRUE(rig.projector.IsOn());
+    EXPECT_TRUE(rig.projector.IsAutomatic());
+    EXPECT_EQ(rig.host.saves, 0);
+    rig.projector.SetAutomatic(false);
+    EXPECT_FALSE(rig.projector.IsOn());
+}
+
+}  // namespace

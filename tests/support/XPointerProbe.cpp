@@ -1,0 +1,25 @@
+#include "XPointerProbe.h"
+
+#include <X11/Xlib.h>
+
+XPointerProbe::XPointerProbe() : mDisplay(XOpenDisplay(nullptr)) {}
+
+XPointerProbe::~XPointerProbe() {
+    if (mDisplay != nullptr) XCloseDisplay(static_cast<Display*>(mDisplay));
+}
+
+Point XPointerProbe::Pointer(unsigned* outButtons) {
+    auto* display = static_cast<Display*>(mDisplay);
+    Window root = 0, child = 0;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &wx, &wy, &mask);
+    if (outButtons != nullptr) *outButtons = mask & (kButton1 | kButton3);
+    return Point{SInt16(y), SInt16(x)};
+}
+
+void XPointerProbe::Focus(unsigned long window) {
+    auto* display = static_cast<Display*>(mDisplay);
+    XSetInputFocus(display, Window(window), RevertToParent, CurrentTime);
+    XSync(display, False);
+}

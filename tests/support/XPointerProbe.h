@@ -1,0 +1,26 @@
+// The X server's pointer as a test sees it, on a connection of the test's own.
+// Xlib's macros stay inside the .cpp, away from Qt and GoogleTest.
+#pragma once
+
+#include "ToolboxTypes.h"
+
+class XPointerProbe {
+public:
+    static constexpr unsigned kButton1 = 1u << 8;
+    static constexpr unsigned kButton3 = 1u << 10;
+
+    // The display named by DISPLAY.
+    XPointerProbe();
+    ~XPointerProbe();
+    XPointerProbe(const XPointerProbe&) = delete;
+    XPointerProbe& operator=(const XPointerProbe&) = delete;
+
+    bool IsOpen() const { return mDisplay != nullptr; }
+    // The pointer's root position and the state of its buttons.
+    Point Pointer(unsigned* outButtons = nullptr);
+    // Gives the keyboard focus to a window by its X id.
+    void Focus(unsigned long window);
+
+private:
+    void* mDisplay;
+};
