@@ -120,8 +120,8 @@ struct ObjectStream {
     }
     ObjectStream& U16(UInt16 v) { return U8(UInt8(v >> 8)).U8(UInt8(v)); }
     ObjectStream& U32(UInt32 v) { return U16(UInt16(v >> 16)).U16(UInt16(v)); }
-    ObjectStream& Tag(const char* tag) { return U32(FourCC(tag)); }
-    ObjectStream& Object(const char* classID, const ObjectStream& data) {
+    ObjectStream& Tag(const char (&tag)[5]) { return U32(FourCC(tag)); }
+    ObjectStream& Object(const char (&classID)[5], const ObjectStream& data) {
         Tag("objd").U32(UInt32(4 + data.bytes.size())).Tag(classID);
         bytes += data.bytes;
         return *this;
