@@ -1,10 +1,11 @@
 #include "CDoc.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <cerrno>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "CErr.h"
 #include "CException.h"
@@ -15,6 +16,7 @@
 #include "LUndoer.h"
 #include "MacRoman.h"
 #include "ResourceStore.h"
+#include "SafeFileWriter.h"
 #include "TextUtils.h"
 #include "Ticks.h"
 #include "UDesktop.h"
@@ -25,19 +27,9 @@ bool CDoc::mClosedOne = false;
 
 namespace {
 
-constexpr OSType kTempFileCode = FourCC("xxxx");
-
 // The name a file shows in titles: its file-system name in the title's Mac OS Roman.
 void DisplayTitle(const FSSpec& inSpec, Str255 outTitle) {
     PString::Assign(outTitle, MacRoman::FromUtf8(FileSystem::PosixName(inSpec.name)));
-}
-
-// The new file takes the old one's permissions, so a save does not make a shared document private.
-void CopyPermissions(const FSSpec& inFrom, const FSSpec& inTo) {
-    struct stat info {};
-    if (::stat(FileSystem::PathOf(inFrom).c_str(), &info) == 0) {
-        ::chmod(FileSystem::PathOf(inTo).c_str(), info.st_mode & 07777);
-    }
 }
 
 }  // namespace
@@ -64,6 +56,9 @@ SInt32 ReportDocumentFailure(std::exception_ptr inError, SInt32 inActionID, cons
         code = e;
     } catch (long e) {
         code = SInt32(e);
+    } catch (const std::system_error& e) {
+        const bool full = e.code() == std::errc::no_space_on_device || e.code().value() == EDQUOT;
+        code = full ? dskFulErr : ioErr;
     } catch (const std::exception&) {
         code = memFullErr;
     } catch (...) {
@@ -245,32 +240,17 @@ bool CDoc::ReadTheData(LFileStream*) { return true; }
 
 void CDoc::WriteTheData(LFileStream*) {}
 
-LFileStream* CDoc::MakeTempFile(FSSpec& ioSpec) {
-    SInt16 vRefNum = 0;
-    SInt32 dirID = 0;
-    if (FindFolder(ioSpec.vRefNum, kTemporaryFolderType, true, &vRefNum, &dirID) == noErr &&
-        vRefNum == ioSpec.vRefNum) {
-        ioSpec.parID = dirID;
-    }
-    for (UInt32 n = GetDateTime();; ++n) {
-        PString::Assign(ioSpec.name, "Temp File " + std::to_string(n));
-        OSErr err = FSpCreate(&ioSpec, kTempFileCode, kTempFileCode, 0);
-        if (err == dupFNErr) continue;
-        ThrowIfOSErr_(err);
-        break;
-    }
-    std::unique_ptr<LFileStream> file(CreateFileObject(ioSpec));
-    try {
-        file->OpenDataFork(fsRdWrPerm);
-    } catch (...) {
-        FSpDelete(&ioSpec);
-        throw;
-    }
-    return file.release();
+std::unique_ptr<LFileStream> CDoc::MakeTempFile(const FSSpec& inSpec, int inFD) {
+    FSSpec spec = inSpec;
+    std::unique_ptr<LFileStream> stream(CreateFileObject(spec));
+    stream->OpenDescriptor(inFD);
+    return stream;
 }
 
 void CDoc::OpenFile(FSSpec& inSpec) {
     SInt32 action = kDocActionOpening;
+    // Copies that a save killed before its rename left beside the document.
+    SafeFileWriter::RemoveAbandoned(std::filesystem::path(FileSystem::PathOf(inSpec)).parent_path().string());
     try {
         delete mFile;
         mFile = nullptr;
@@ -288,35 +268,19 @@ void CDoc::OpenFile(FSSpec& inSpec) {
 
 void CDoc::DoSave() {
     FSSpec docSpec;
-    FSSpec tempSpec;
-    LFileStream* temp = nullptr;
-    bool docClosed = false;
     try {
         if (mFile == nullptr) Throw_(fnOpnErr);
         mFile->GetSpecifier(docSpec);
-        tempSpec = docSpec;
-        temp = MakeTempFile(tempSpec);
-        CopyPermissions(docSpec, tempSpec);
-        WriteTheData(temp);
-        temp->CloseDataFork();
-
+        SafeFileWriter replacement(FileSystem::PathOf(docSpec));
+        std::unique_ptr<LFileStream> saved = MakeTempFile(docSpec, replacement.Descriptor());
+        WriteTheData(saved.get());
+        replacement.Commit();
+        // The document's stream moves to the new file while the save's stream still holds its lock.
         mFile->CloseDataFork();
-        docClosed = true;
-        ThrowIfOSErr_(FSpExchangeFiles(&tempSpec, &docSpec));
         mFile->OpenDataFork(fsRdWrPerm);
-        docClosed = false;
-
-        // The temporary name now holds the old contents (or nothing, after a plain rename).
-        delete temp;
-        temp = nullptr;
-        FSpDelete(&tempSpec);
     } catch (...) {
         std::exception_ptr failure = std::current_exception();
-        if (temp != nullptr) {
-            delete temp;
-            FSpDelete(&tempSpec);
-        }
-        if (docClosed) {
+        if (mFile != nullptr && !mFile->IsOpen()) {
             try {
                 mFile->OpenDataFork(fsRdWrPerm);
             } catch (...) {

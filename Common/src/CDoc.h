@@ -1,7 +1,7 @@
 // The document base. Its file stays open read-write while the document is
 // open; the subclass reads and writes its format through ReadTheData and
-// WriteTheData; saving writes a temporary file on the same file system and
-// exchanges it with the document file, so a failed save never damages the
+// WriteTheData; saving writes a new file beside the document and renames
+// it over the document file, so a failed save never damages the
 // saved document. It names untitled documents, owns its windows, closes
 // when its last visible window closes, and reports a failure once before
 // passing on the silent err_AlreadyReported.
@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,8 @@ public:
 
     virtual LFileStream* GetFile() const { return mFile; }
     virtual bool GetFileSpec(FSSpec* outSpec) const;
-    // A new, open, empty file "Temp File <n>" for a save of the document at ioSpec; ioSpec becomes its spec.
-    virtual LFileStream* MakeTempFile(FSSpec& ioSpec);
+    // The stream a save writes through: open on inFD, the new file that is to replace the document at inSpec.
+    virtual std::unique_ptr<LFileStream> MakeTempFile(const FSSpec& inSpec, int inFD);
     virtual LFileStream* CreateFileObject(FSSpec& inSpec);
     virtual void GetUntitledSaveAsName(Str255 outName);
 

@@ -15,8 +15,8 @@
 #include "FileManager.h"
 #include "LException.h"
 #include "LFileStream.h"
+#include "SafeFileWriter.h"
 #include "TextUtils.h"
-#include "Ticks.h"
 
 namespace {
 
@@ -49,9 +49,7 @@ CPreferences::CPreferences(OSType inCreator, const unsigned char* inName) : mCre
     PString::Copy(mName, inName);
 }
 
-CPreferences::~CPreferences() {
-    delete mFileStream;
-}
+CPreferences::~CPreferences() { delete mFileStream; }
 
 void CPreferences::SetCreatorAndName(OSType inCreator, const unsigned char* inName) {
     mCreator = inCreator;
@@ -79,6 +77,7 @@ void CPreferences::InitializePreferences() {
     SInt16 vRefNum = 0;
     SInt32 dirID = 0;
     ThrowIfOSErr_(FindFolder(0, kPreferencesFolderType, true, &vRefNum, &dirID));
+    if (std::string folder; FileSystem::FolderPath(vRefNum, dirID, folder)) SafeFileWriter::RemoveAbandoned(folder);
 
     // Each running copy holds the lock of its file, so the lowest number whose lock is free is the
     // file of no running copy: the first copy keeps the plain name, a second one takes " 2".
@@ -165,28 +164,17 @@ void CPreferences::SavePreferences() {
 }
 
 void CPreferences::WriteThroughTemporary(const FSSpec& inSpec) {
-    // The temporary file lies beside the preferences file, so that the exchange stays on one file system.
-    FSSpec temp = inSpec;
-    for (UInt32 n = GetDateTime();; ++n) {
-        PString::Assign(temp.name, PString::ToString(inSpec.name) + ".saving-" + std::to_string(n));
-        OSErr err = FSpCreate(&temp, mCreator, kPreferencesFileType, 0);
-        if (err == noErr) break;
-        if (err != dupFNErr) ThrowIfOSErr_(err);
+    FInfo existing;
+    const bool existed = FSpGetFInfo(&inSpec, &existing) == noErr;
+    SafeFileWriter replacement(FileSystem::PathOf(inSpec), 0600);
+    {
+        LFileStream stream(inSpec);
+        stream.OpenDescriptor(replacement.Descriptor());
+        StreamOut(stream, false);
     }
-    try {
-        {
-            LFileStream stream(temp);
-            stream.OpenDataFork(fsRdWrPerm);
-            StreamOut(stream, false);
-            stream.CloseDataFork();
-        }
-        OSErr err = FSpCreate(&inSpec, mCreator, kPreferencesFileType, 0);
-        if (err != noErr && err != dupFNErr) ThrowIfOSErr_(err);
-        ThrowIfOSErr_(FSpExchangeFiles(&temp, &inSpec));
-    } catch (...) {
-        FSpDelete(&temp);
-        throw;
+    replacement.Commit();
+    if (!existed) {
+        const FInfo info{kPreferencesFileType, mCreator};
+        FSpSetFInfo(&inSpec, &info);
     }
-    // After an exchange the temporary name holds the old contents; after a plain rename it is gone.
-    FSpDelete(&temp);
 }

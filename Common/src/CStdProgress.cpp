@@ -166,7 +166,7 @@ void CStdProgress::PrepareCancel() {
 void CStdProgress::InternalReset() {
     if (!mShown || mProgressBar == nullptr) return;
     StFocusKiller focus;
-    mProgressBar->SetIndeterminateFlag(mMax == 0, true);
+    mProgressBar->SetIndeterminateFlag(mMax == 0);
     mProgressBar->SetRange(0, mMax);
     mProgressBar->SetCurrent(mCurrent, true);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "BoardMessages.h"
 #include "SnapMessages.h"
 
 CBoardStatusNotifier::CBoardStatusNotifier(SInt32 inStatus, Sink inSink)
@@ -26,10 +27,10 @@ void CBoardStatusNotifier::Suppress(bool inSuppress) {
 
 std::string CBoardStatusNotifier::TextOf(SInt32 inStatus) {
     switch (inStatus) {
-        case 2: return "The board is working.";
-        case 3: return "No board is connected.";
-        case 4: return "The board does not respond.";
-        case 5: return "The board is asleep.";
+        case kRecordWorking: return "The board is working.";
+        case kRecordBoardRemoved: return "No board is connected.";
+        case kRecordNotResponding: return "The board does not respond.";
+        case kRecordAsleep: return "The board is asleep.";
         default: return {};
     }
 }

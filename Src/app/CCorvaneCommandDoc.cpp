@@ -31,17 +31,20 @@ namespace {
 constexpr CommandT cmd_FullScreenOn = 1505;
 constexpr CommandT cmd_ToggleFullScreen = 1506;
 constexpr CommandT cmd_FullScreenOff = 1507;
+constexpr CommandT cmd_Mail = 1534;
 constexpr CommandT cmd_LeaveAnnotation = 1538;
 constexpr CommandT cmd_RevealOn = 1549;
 constexpr CommandT cmd_RevealOff = 1550;
 constexpr CommandT cmd_SpotlightOn = 1551;
 constexpr CommandT cmd_SpotlightOff = 1552;
 constexpr CommandT cmd_AddTemporaryScreenSnap = 2515;
+constexpr CommandT cmd_ImportImageSnap = 1511;
 constexpr CommandT cmd_ShowNormalPanel = 1515;
 constexpr CommandT cmd_ToggleSnapListPanel = 1516;
 constexpr CommandT cmd_ToggleSelectionPanel = 1517;
 constexpr CommandT cmd_ShowCurrentBoard = 1518;
 constexpr CommandT cmd_Snap = 1519;
+constexpr CommandT cmd_Publish = 1522;
 constexpr CommandT cmd_SnapAndErase = 1523;
 constexpr CommandT cmd_PreviousSnap = 1524;
 constexpr CommandT cmd_NextSnap = 1525;
@@ -81,14 +84,14 @@ constexpr std::array kRules = {
     R{cmd_ToggleFullScreen, En::Always, Mk::FullBoard, Ac::ToggleFullScreen},
     R{cmd_FullScreenOff, En::FullBoardVisible, Mk::None, Ac::FullScreenOff},
     // Import, publishing and mail wait for their services.
-    R{1511, En::Never, Mk::None, Ac::Unavailable},
+    R{cmd_ImportImageSnap, En::Never, Mk::None, Ac::Unavailable},
     R{cmd_PrintPreview, En::Always, Mk::None, Ac::PrintPreview},
     R{cmd_ShowNormalPanel, En::Always, Mk::NormalPanel, Ac::ShowNormalPanel},
     R{cmd_ToggleSnapListPanel, En::Always, Mk::SnapListPanel, Ac::ToggleSnapListPanel},
     R{cmd_ToggleSelectionPanel, En::Always, Mk::SelectionPanel, Ac::ToggleSelectionPanel},
     R{cmd_ShowCurrentBoard, En::Always, Mk::None, Ac::ShowCurrentBoard},
     R{cmd_Snap, En::CanSnap, Mk::None, Ac::Snap},
-    R{1522, En::Never, Mk::None, Ac::Unavailable},
+    R{cmd_Publish, En::Never, Mk::None, Ac::Unavailable},
     R{cmd_SnapAndErase, En::CanSnapEraseAll, Mk::None, Ac::SnapAndErase},
     R{cmd_PreviousSnap, En::CanGoPrevious, Mk::None, Ac::PreviousSnap},
     R{cmd_NextSnap, En::CanGoNext, Mk::None, Ac::NextSnap},
@@ -96,7 +99,7 @@ constexpr std::array kRules = {
     R{cmd_PauseReplay, En::Replay, Mk::None, Ac::Replay},
     R{cmd_StartReplay, En::Replay, Mk::None, Ac::StartReplay},
     R{cmd_StopReplay, En::Replay, Mk::None, Ac::Replay},
-    R{1534, En::Never, Mk::None, Ac::Unavailable},
+    R{cmd_Mail, En::Never, Mk::None, Ac::Unavailable},
     R{cmd_LeaveAnnotation, En::FullBoardVisible, Mk::None, Ac::LeaveAnnotation},
     R{cmd_PenWidthThin, En::Always, Mk::LineThin, Ac::PenWidth},
     R{cmd_PenWidthMedium, En::Always, Mk::LineMedium, Ac::PenWidth},

@@ -43,8 +43,6 @@ CCorvaneDocApp* CCorvaneDocApp::gDocApp = nullptr;
 
 namespace {
 
-// The document window's layout; 1000 is taken by the framework's demonstration layout.
-
 // Until a projector is installed: off, and every request refused.
 class CNoProjector : public ACorvaneProjector {
 public:
@@ -70,7 +68,6 @@ public:
 
 CNoProjector gNoProjector;
 
-
 }  // namespace
 
 CCorvaneDocApp::CCorvaneDocApp(const SCorvaneAppSetup& inSetup)
@@ -81,7 +78,7 @@ CCorvaneDocApp::CCorvaneDocApp(const SCorvaneAppSetup& inSetup)
       mInputProjector(&gNoProjector),
       mBoardButtonsTick(TickCount() - 60) {
     gDocApp = this;
-    mWhiteboard = new CWhiteboard(inSetup.panelFolder, inSetup.shmKey);
+    mWhiteboard = std::make_unique<CWhiteboard>(inSetup.panelFolder, inSetup.shmKey);
     SWhiteboardServices services;
     services.application = this;
     mWhiteboard->SetServices(services);
@@ -160,8 +157,7 @@ CCorvaneDocApp::~CCorvaneDocApp() {
     mProjectorLink.reset();
     mBoardManagerLink.reset();
     mLiveBoardLink.reset();
-    delete mWhiteboard;
-    mWhiteboard = nullptr;
+    mWhiteboard.reset();
     mTrayMenu.reset();
     mMenuBar.reset();
     if (gDocApp == this) gDocApp = nullptr;
@@ -198,7 +194,7 @@ void CCorvaneDocApp::Initialize() {
     if (const std::string about = ResourceStore::GetIndString(STRx_CorvaneTexts, 10); mMenuBar != nullptr && !about.empty())
         mMenuBar->SetCommandText(cmd_About, about);
     mWhiteboard->SetServices({this, mProjectorLink ? &mProjectorLink->GetProjector() : nullptr, prefs, &mBoardDialogs});
-    prefs->AddListener(mWhiteboard);
+    prefs->AddListener(mWhiteboard.get());
     prefs->Synchronize();
     ThrowIfNil_(prefs->GetWhiteboard());
     prefs->GetWhiteboard()->StartIdling();
@@ -234,7 +230,7 @@ void CCorvaneDocApp::MakeStatusNotifier() {
     mNotifier = std::make_unique<CBoardStatusNotifier>(mBoardStatus);
     AddListener(mNotifier.get());
     if (mSuppressNotifications) mNotifier->Suppress(true);
-    if (mBoardStatus == kStatusNothingYet) SetBoardStatus(kStatusBoardRemoved);
+    if (mBoardStatus == kRecordNothingYet) SetBoardStatus(kRecordBoardRemoved);
     mNotifierDue = 0;
 }
 
@@ -267,7 +263,7 @@ void CCorvaneDocApp::HackFinalStartupPartTwo() {
 
 // ---- documents
 
-CPreferences* CCorvaneDocApp::MakeNewPreferences() { return new CCorvanePrefs(mWhiteboard); }
+CPreferences* CCorvaneDocApp::MakeNewPreferences() { return new CCorvanePrefs(mWhiteboard.get()); }
 
 namespace {
 
@@ -280,7 +276,7 @@ CDoc* Fronted(CCorvaneDoc* inDoc) {
 }  // namespace
 
 CDoc* CCorvaneDocApp::InternalOpenDocument(FSSpec* inSpec) {
-    auto* doc = new CCorvaneCommandDoc(this, inSpec, mWhiteboard);
+    auto* doc = new CCorvaneCommandDoc(this, inSpec, mWhiteboard.get());
     mHadDocument = true;
     return Fronted(doc);
 }
@@ -289,7 +285,7 @@ CDoc* CCorvaneDocApp::InternalMakeNewDocument() {
     CCorvanePrefs* prefs = GetCorvanePrefs();
     const bool keep = prefs != nullptr && prefs->mSettings.mGeneral.mKeepBoardContent;
     if (!keep) RequireWhiteboard().GetLivePage().Erase(true);
-    auto* doc = new CCorvaneCommandDoc(this, nullptr, mWhiteboard);
+    auto* doc = new CCorvaneCommandDoc(this, nullptr, mWhiteboard.get());
     mHadDocument = true;
     return Fronted(doc);
 }

@@ -16,7 +16,9 @@
 
 #include "ACorvaneDocHost.h"
 #include "ACorvaneProjector.h"
+#include "BoardMessages.h"
 #include "CCorvaneApp.h"
+#include "CDownloadManager.h"
 #include "CCorvaneScrap.h"
 #include "CMerrowindCommunication.h"
 #include "CWhiteboardDialogs.h"
@@ -68,8 +70,6 @@ public:
         Running,         // an active board was seen; projector mode switched on when asked
     };
     static constexpr UInt32 kNotifierDelay = 660;
-    static constexpr SInt32 kStatusNothingYet = 1;
-    static constexpr SInt32 kStatusBoardRemoved = 3;
 
     explicit CCorvaneDocApp(const SCorvaneAppSetup& inSetup = {});
     ~CCorvaneDocApp() override;
@@ -142,7 +142,9 @@ public:
     // A modal dialog or alert is up, or gone again: the projector follows.
     void DesktopDeactivateSelf() override;
     void DesktopActivateSelf() override;
-    CWhiteboard* GetWhiteboard() const { return mWhiteboard; }
+    CWhiteboard* GetWhiteboard() const { return mWhiteboard.get(); }
+    // Shows the running firmware downloads.
+    CDownloadManager& GetDownloadManager() { return mDownloadManager; }
     // The clipboard bridge: copy and cut put pages there, paste takes copies back.
     CCorvaneScrap& GetScrap() { return mScrap; }
 
@@ -197,11 +199,12 @@ private:
     // The dialogs show documents by the name and file-name ending of their type.
     static void RegisterDocumentType();
 
-    SInt32 mBoardStatus = kStatusNothingYet;
+    SInt32 mBoardStatus = kRecordNothingYet;
     UInt32 mNotifierDue;
     bool mInBroadcastGlobalColor = false;
     bool mRecordingClosingDocs = false;
-    CWhiteboard* mWhiteboard = nullptr;
+    std::unique_ptr<CWhiteboard> mWhiteboard;  // the board manager
+    CDownloadManager mDownloadManager{this};
     std::unique_ptr<CLiveBoardLink> mLiveBoardLink;
     std::unique_ptr<CBoardManagerLink> mBoardManagerLink;
     CWhiteboardDialogs mBoardDialogs;

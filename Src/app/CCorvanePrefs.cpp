@@ -46,6 +46,7 @@ SBoardSettings CCorvanePrefs::GetBoardSettings() const {
     board.mPenSize = mSettings.mPen.mPenSize;
     board.mSoftKeysOn = mSettings.mLaser.mSoftKeyStrip;
     board.mStripPosition = mSettings.mLaser.mSoftKeyPosition;
+    board.mLaserTimeout = mSettings.mLaser.mLaserTimeout;
     return board;
 }
 

@@ -2,6 +2,8 @@
 
 #include "CBoardSelectDialog.h"
 #include "CBoardTypeSelectDialog.h"
+#include "CCalibrateLaserBoardDialog.h"
+#include "CLaserBoard.h"
 
 bool CWhiteboardDialogs::SelectBoard(LCommander* inSuper, CVirtualBoard** ioRecord, bool* outCoordinates,
                                      bool inCalibrate) {
@@ -15,4 +17,9 @@ bool CWhiteboardDialogs::SelectTouchBoardType(LCommander* inSuper, ETouchBoardTy
 bool CWhiteboardDialogs::SetBoardCoordinates(LCommander* inSuper, CPhysicalBoard& inBoard) {
     CBoardCoordsDialog::HandleDialog(inSuper, &inBoard);
     return true;
+}
+
+bool CWhiteboardDialogs::CalibrateLaserBoard(LCommander* inSuper, CPhysicalBoard& inBoard) {
+    auto* laser = dynamic_cast<CLaserBoard*>(&inBoard);
+    return laser != nullptr && CCalibrateLaserBoardDialog::HandleDialog(inSuper, laser);
 }

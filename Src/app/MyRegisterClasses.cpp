@@ -5,6 +5,7 @@
 #include "CBoardStatusView.h"
 #include "CBoardTypeSelectDialog.h"
 #include "CBoardView.h"
+#include "CCalibrateLaserBoardDialog.h"
 #include "CBorderAttachment.h"
 #include "CColorEraseAttachment.h"
 #include "CColorSwatch.h"
@@ -26,11 +27,14 @@
 #include "CCorvaneToolView.h"
 #include "CCorvaneToolbar.h"
 #include "CCorvaneWindow.h"
+#include "CDownloadStatusView.h"
+#include "CDownloadWindow.h"
 #include "CDrawBoardView.h"
 #include "CFloatEditText.h"
 #include "CMultiPanelView.h"
 #include "CObjectColumn.h"
 #include "CFullBoardScreen.h"
+#include "CLaserAlignView.h"
 #include "CPenColorDialog.h"
 #include "CPenWidthDialog.h"
 #include "CPicture.h"
@@ -41,6 +45,7 @@
 #include "CSmallBoardView.h"
 #include "CSmallPanes.h"
 #include "CSnapListView.h"
+#include "CSoftKeyPicture.h"
 #include "CSplashHandler.h"
 #include "CSplitterBar.h"
 #include "CStaticText.h"
@@ -113,4 +118,13 @@ void MyRegisterClasses() {
     TRegistrar<CCorvanePrintPreviewDialog>::Register();
     TRegistrar<CPrintSettingsDialog>::Register();
     TRegistrar<CProgressPane>::Register();
+    // The laser alignment dialog.
+    TRegistrar<CCalibrateLaserBoardDialog>::Register();
+    TRegistrar<CLaserAlignView>::Register();
+    TRegistrar<CLaserAlignPane>::Register();
+    // A soft-key strip's picture.
+    TRegistrar<CSoftKeyPicture>::Register();
+    // The firmware download window.
+    TRegistrar<CDownloadWindow>::Register();
+    TRegistrar<CDownloadStatusView>::Register();
 }

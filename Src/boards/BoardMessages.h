@@ -16,6 +16,7 @@ constexpr MessageT msg_AllowButtonMessage = 2821;   // SInt32* message; a listen
 
 // What msg_PhysicalBoardStatus reports of a board, and the application shows.
 enum ERecordStatus : int {
+    kRecordNothingYet = 1,  // what the application holds until a board reports
     kRecordWorking = 2,
     kRecordBoardRemoved = 3,
     kRecordNotResponding = 4,

@@ -25,6 +25,7 @@ constexpr MessageT msg_PageDownButton = 2811;
 constexpr MessageT msg_ToolButton = 2812;
 constexpr MessageT msg_ShowBoardButton = 2813;
 constexpr MessageT msg_PrintButton = 2814;
+constexpr MessageT msg_UnknownSoftKey = 2815;  // a soft key whose command the boards do not know
 constexpr MessageT msg_ToggleKeyboardButton = 1541;
 constexpr MessageT msg_ToggleDashboardButton = 1542;
 constexpr MessageT msg_AnnotateButton = 1548;

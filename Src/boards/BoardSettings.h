@@ -21,6 +21,7 @@ struct SBoardSettings {
     // Laser and Nimbo boards.
     bool mSoftKeysOn = false;
     SInt32 mStripPosition = 1;
+    SInt32 mLaserTimeout = 60;  // the board's own unit
 };
 
 class ABoardSettingsSource {

@@ -81,6 +81,8 @@ public:
 
     // Bytes written but not sent yet.
     SInt32 PendingOutput() const { return mOutput.GetLength(); }
+    // Bytes written that have not all left the port yet.
+    bool HasWritePending() { return PendingOutput() > 0 || WriteInProgress(); }
 
 protected:
     bool StartSelf() override;

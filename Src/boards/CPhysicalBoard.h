@@ -118,6 +118,10 @@ public:
 protected:
     // The driver says the board answered its identification.
     void SetAcknowledged(bool acknowledged) { mAcknowledged = acknowledged; }
+    void GetRawOrigin(int& x, int& y) const {
+        x = mRawOriginX;
+        y = mRawOriginY;
+    }
     void SetRawOrigin(int x, int y) {
         mRawOriginX = x;
         mRawOriginY = y;

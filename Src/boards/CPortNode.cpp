@@ -4,6 +4,8 @@
 #include <string>
 
 #include "BoardMessages.h"
+#include "CLaserBoard.h"
+#include "CNimboBoard.h"
 #include "CPhysicalBoard.h"
 #include "CPort.h"
 #include "CPortManager.h"
@@ -12,9 +14,9 @@
 
 namespace {
 
-// Probe steps past the touch board (laser, Nimbo, firmware download) are
-// never reached: advancing beyond the touch board ends the probe.
-constexpr SInt32 kLastProbeStep = CPortNode::kStepTouchBoard;
+// The firmware download step lies past the Nimbo board and is never reached
+// by the probe: advancing beyond the Nimbo board ends it.
+constexpr SInt32 kLastProbeStep = CPortNode::kStepNimboBoard;
 
 UInt32 KindBit(UInt16 kind) { return kind == 0 ? 0 : 1u << (kind - 1); }
 
@@ -89,7 +91,9 @@ void CPortNode::CheckStartStopNode() {
             Advance();
             return;
         case kStepRemoteReceiver:
-        case kStepTouchBoard: {
+        case kStepTouchBoard:
+        case kStepLaserBoard:
+        case kStepNimboBoard: {
             if (!mBoard) {
                 Advance();
                 return;
@@ -131,6 +135,10 @@ CPhysicalBoard* CPortNode::MakeProbeBoard(SInt32 step) {
             return (mKinds & kProbeRemoteReceiver) ? new CRemoteReceiver(mPort) : nullptr;
         case kStepTouchBoard:
             return (mKinds & kProbeTouchBoard) ? new CTouchBoard(mPort) : nullptr;
+        case kStepLaserBoard:
+            return (mKinds & kProbeLaserBoard) ? new CLaserBoard(mPort) : nullptr;
+        case kStepNimboBoard:
+            return (mKinds & kProbeNimboBoard) ? new CNimboBoard(mPort) : nullptr;
         default:
             return nullptr;
     }

@@ -1,6 +1,7 @@
 // One serial port as the port manager watches it: the node owns the port and
 // the board found on it, and probes the port one board kind after the other
-// (the remote receiver, then the touch board) by building a board of that
+// (the remote receiver, the touch board, the laser board, then the Nimbo
+// board) by building a board of that
 // kind in checking mode and waiting until it reports ready, fails or times
 // out. A board that becomes ready is offered to the rest of the application.
 #pragma once
@@ -44,6 +45,8 @@ public:
     static constexpr SInt32 kStepIdle = 0;
     static constexpr SInt32 kStepRemoteReceiver = 1;
     static constexpr SInt32 kStepTouchBoard = 2;
+    static constexpr SInt32 kStepLaserBoard = 3;
+    static constexpr SInt32 kStepNimboBoard = 4;
     static constexpr SInt32 kStepExhausted = 7;
 
     // Takes the port: step 0, flags clear, every kind to probe, no board.

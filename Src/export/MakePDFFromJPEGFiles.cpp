@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "CPDFWriterException.h"
-#include "CSafeOutputFile.h"
 #include "CStreamingPDFWriter.h"
+#include "SafeFileWriter.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ int MakePDFFromJPEGFilesX(const std::string& pdfPath, const std::string& folderP
     if (pagesLeftOut) *pagesLeftOut = 0;
     if (frameLineWidth < 0) return -1;
     try {
-        CSafeOutputFile file(pdfPath);
+        SafeFileWriter file(pdfPath);
         std::ostream& out = file.Stream();
         CStreamingPDFWriter writer(out);
 

@@ -65,6 +65,9 @@ WriteLocks& Locks() {
     return *table;
 }
 
+// Saves of other copies that may replace the file while it is being opened, one after another.
+constexpr int kMostReopens = 10;
+
 OSErr ErrorFromErrno(int error) {
     switch (error) {
         case ENOENT:
@@ -92,9 +95,8 @@ void LFileStream::SetSpecifier(const FSSpec& spec) {
 void LFileStream::CreateNewDataFile(OSType creator, OSType fileType, SInt16 /*script*/) {
     std::string path = FileSystem::PathOf(mSpec);
     if (path.empty()) Throw_(dirNFErr);
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) Throw_(ErrorFromErrno(errno));
-    ::close(fd);
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    if (!fd.IsOpen()) Throw_(ErrorFromErrno(errno));
     FInfo info{fileType, creator};
     FSpSetFInfo(&mSpec, &info);
 }
@@ -107,26 +109,49 @@ SInt16 LFileStream::OpenDataFork(SInt16 permissions) {
     if (IsOpen()) Throw_(opWrErr);
     std::string path = FileSystem::PathOf(mSpec);
     if (path.empty()) Throw_(dirNFErr);
-    bool writing = permissions != fsRdPerm;
-    UniqueFd fd(::open(path.c_str(), (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC));
-    if (!fd.IsOpen() && writing && permissions == fsCurPerm && errno == EACCES) {
-        writing = false;
-        fd.Reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Another copy's save may rename its new, locked file over the path between the open and the
+    // lock here: a lock taken on the file it replaced is worth nothing, and the path is opened again.
+    for (int attempt = 0;; ++attempt) {
+        bool writing = permissions != fsRdPerm;
+        UniqueFd fd(::open(path.c_str(), (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC));
+        if (!fd.IsOpen() && writing && permissions == fsCurPerm && errno == EACCES) {
+            writing = false;
+            fd.Reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        }
+        if (!fd.IsOpen()) Throw_(ErrorFromErrno(errno));
+        Adopt(std::move(fd), writing);
+        if (!writing || IsAt(path)) return SInt16(mFD.Get() + 1);
+        CloseDataFork();
+        if (attempt == kMostReopens) Throw_(opWrErr);
     }
-    if (!fd.IsOpen()) Throw_(ErrorFromErrno(errno));
+}
+
+bool LFileStream::IsAt(const std::string& inPath) const {
     struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0 || info.st_size > std::numeric_limits<SInt32>::max()) Throw_(ioErr);
-    if (writing) {
+    return ::stat(inPath.c_str(), &info) == 0 && (unsigned long)info.st_dev == mDevice &&
+           (unsigned long)info.st_ino == mInode;
+}
+
+void LFileStream::OpenDescriptor(int inFD) {
+    if (IsOpen()) Throw_(opWrErr);
+    UniqueFd fd(::fcntl(inFD, F_DUPFD_CLOEXEC, 0));
+    if (!fd.IsOpen()) Throw_(ErrorFromErrno(errno));
+    Adopt(std::move(fd), true);
+}
+
+void LFileStream::Adopt(UniqueFd inFD, bool inWriting) {
+    struct stat info {};
+    if (::fstat(inFD.Get(), &info) != 0 || info.st_size > std::numeric_limits<SInt32>::max()) Throw_(ioErr);
+    if (inWriting) {
         const FileKey key{(unsigned long)info.st_dev, (unsigned long)info.st_ino};
-        if (!Locks().Acquire(fd.Get(), key)) Throw_(opWrErr);
+        if (!Locks().Acquire(inFD.Get(), key)) Throw_(opWrErr);
         mHoldsLock = true;
         mDevice = key.first;
         mInode = key.second;
     }
-    mFD = std::move(fd);
+    mFD = std::move(inFD);
     mMarker = 0;
     mLength = SInt32(info.st_size);
-    return SInt16(mFD.Get() + 1);
 }
 
 void LFileStream::CloseDataFork() {

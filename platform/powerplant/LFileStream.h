@@ -5,8 +5,12 @@
 // A file opened for writing is locked against other running copies of the
 // program (an advisory lock, recorded per file so this process may open it
 // again, and held until the last of its streams on the file closes); opening
-// it for writing elsewhere fails with opWrErr.
+// it for writing elsewhere fails with opWrErr. A safe save keeps the refusal:
+// its stream on the new file holds that file's lock before the rename puts it
+// at the path, and a lock taken on a file no longer at its path is let go.
 #pragma once
+
+#include <string>
 
 #include "Files.h"
 #include "LStream.h"
@@ -30,6 +34,9 @@ public:
     // Throws LException: fnfErr for a missing file, opWrErr when another
     // copy holds it open for writing. Answers a non-zero reference number.
     SInt16 OpenDataFork(SInt16 permissions);
+    // Opens the stream for writing on its own copy of inFD, an open file that
+    // may have no name yet (a save's new file), locked as OpenDataFork locks.
+    void OpenDescriptor(int inFD);
     void CloseDataFork();
     bool IsOpen() const { return mFD.IsOpen(); }
 
@@ -38,6 +45,10 @@ public:
     ExceptionCode GetBytes(void* buffer, SInt32& ioCount) override;
 
 private:
+    void Adopt(UniqueFd inFD, bool inWriting);
+    // True while the path names the file this stream holds locked.
+    bool IsAt(const std::string& inPath) const;
+
     FSSpec mSpec;
     UniqueFd mFD;
     bool mHoldsLock = false;

@@ -179,3 +179,4 @@ void LRadioGroupView::ListenToMessage(MessageT, void* ioParam) {
         }
     }
 }
+

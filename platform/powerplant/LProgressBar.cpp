@@ -14,17 +14,22 @@ constexpr SInt32 kAnimationSteps = 100;
 LProgressBar::LProgressBar(const SPaneInfo& inPaneInfo, SInt32 inValue, SInt32 inMin, SInt32 inMax)
     : LControl(inPaneInfo, 0, inValue, inMin, inMax) {}
 
-LProgressBar::LProgressBar(LStream* inStream) : LControl(inStream) {
-    UInt8 indeterminate = 0;
-    *inStream >> indeterminate;
-    mIndeterminate = indeterminate != 0;
-}
+LProgressBar::LProgressBar(LStream* inStream) : LControl(inStream) {}
 
-void LProgressBar::SetIndeterminateFlag(bool inIndeterminate, bool inStart) {
-    mMoving = inIndeterminate && inStart;
+void LProgressBar::SetIndeterminateFlag(bool inIndeterminate) {
     if (inIndeterminate == mIndeterminate) return;
     mIndeterminate = inIndeterminate;
     Refresh();
+}
+
+void LProgressBar::Start() {
+    mAnimating = true;
+    StartRepeating();
+}
+
+void LProgressBar::Stop() {
+    mAnimating = false;
+    StopRepeating();
 }
 
 void LProgressBar::SpendTime(const EventRecord&) {

@@ -8,6 +8,7 @@
 #include "LDrawingAttachments.h"
 #include "LException.h"
 #include "LFocusBox.h"
+#include "LMoreControls.h"
 #include "LPrintout.h"
 #include "LProgressBar.h"
 #include "LScrollerView.h"
@@ -46,6 +47,7 @@ void URegistrar::RegisterFrameworkClasses() {
     TRegistrar<LCheckBox>::Register(FourCC("cbox"));
     TRegistrar<LRadioButton>::Register(FourCC("rdbt"));
     TRegistrar<LBevelButton>::Register(FourCC("bbut"));
+    TRegistrar<LProgressBar>::Register();
     TRegistrar<LEditText>::Register(FourCC("etxt"));
     TRegistrar<LPopupButton>::Register(FourCC("popb"));
     TRegistrar<LStaticText>::Register(FourCC("stxt"));
@@ -54,6 +56,5 @@ void URegistrar::RegisterFrameworkClasses() {
     TRegistrar<LFocusBox>::Register(FourCC("fbox"));
     TRegistrar<LBorderAttachment>::Register(FourCC("brda"));
     TRegistrar<LColorEraseAttachment>::Register(FourCC("cea "));
-    TRegistrar<LProgressBar>::Register(FourCC("pbar"));
     TRegistrar<LPrintout>::Register(FourCC("prnt"));
 }

@@ -15,6 +15,7 @@
 #include "BigEndian.h"
 #include "ProductIdentity.h"
 #include "TextUtils.h"
+#include "UniqueFd.h"
 
 namespace fs = std::filesystem;
 
@@ -86,9 +87,8 @@ bool IsPrivateFolder(const std::string& path) {
 OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, SInt16 /*script*/) {
     std::string path = FileSystem::PathOf(*spec);
     if (path.empty()) return dirNFErr;
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return FromErrno(errno);
-    ::close(fd);
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!fd.IsOpen()) return FromErrno(errno);
     WriteCode(path, "type", fileType);
     WriteCode(path, "creator", creator);
     return noErr;
@@ -131,34 +131,6 @@ OSErr FSpSetFInfo(const FSSpec* spec, const FInfo* info) {
     if (::lstat(path.c_str(), &st) != 0) return FromErrno(errno);
     WriteCode(path, "type", info->fdType);
     WriteCode(path, "creator", info->fdCreator);
-    return noErr;
-}
-
-OSErr FSpExchangeFiles(const FSSpec* source, const FSSpec* destination) {
-    std::string from = FileSystem::PathOf(*source);
-    std::string to = FileSystem::PathOf(*destination);
-    if (from.empty() || to.empty()) return dirNFErr;
-    FInfo fromInfo, toInfo;
-    if (OSErr err = FSpGetFInfo(source, &fromInfo); err != noErr) return err;
-    if (OSErr err = FSpGetFInfo(destination, &toInfo); err != noErr) return err;
-
-    // The new contents reach the disk before they take the document's name.
-    int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return FromErrno(errno);
-    ::fsync(fd);
-    ::close(fd);
-    bool exchanged = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0;
-    if (!exchanged) {
-        if (errno != EINVAL && errno != ENOSYS) return FromErrno(errno);
-        if (::rename(from.c_str(), to.c_str()) != 0) return FromErrno(errno);
-    }
-    int folder = ::open(fs::path(to).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-    FSpSetFInfo(destination, &toInfo);
-    if (exchanged) FSpSetFInfo(source, &fromInfo);
     return noErr;
 }
 

@@ -1,4 +1,4 @@
-// Creating, deleting and exchanging files, file types and creators, and the
+// Creating and deleting files, file types and creators, and the
 // special folders. Types and creators live in the extended attributes
 // user.corvane.type and user.corvane.creator (4 bytes each); a missing
 // attribute reads as '????', and a file system without attributes is no error.
@@ -25,10 +25,6 @@ OSErr FSpDirCreate(const FSSpec* spec, SInt16 script, SInt32* outDirID);
 OSErr FSpDelete(const FSSpec* spec);
 OSErr FSpGetFInfo(const FSSpec* spec, FInfo* outInfo);
 OSErr FSpSetFInfo(const FSSpec* spec, const FInfo* info);
-// Swaps the contents of two files in one folder (or on one file system):
-// each name keeps its own type and creator. Without an atomic exchange the
-// first file replaces the second.
-OSErr FSpExchangeFiles(const FSSpec* source, const FSSpec* destination);
 // The data size of a file.
 OSErr FSpGetFileSize(const FSSpec* spec, SInt64* outSize);
 // A folder and everything in it.

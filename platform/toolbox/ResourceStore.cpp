@@ -341,3 +341,16 @@ Handle GetIndResource(ResType type, SInt16 index) {
     }
     return GetResource(type, id);
 }
+
+bool GetResInfo(Handle resource, ResIDT* id, ResType* type) {
+    if (resource == nullptr) return false;
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    for (const auto& [key, handed] : store.handedOut) {
+        if (handed != resource) continue;
+        if (type) *type = key.first;
+        if (id) *id = key.second;
+        return true;
+    }
+    return false;
+}

@@ -59,3 +59,6 @@ OSErr ResError();
 // The file resources of a type, in id order; GetIndResource counts from 1.
 SInt16 CountResources(ResType type);
 Handle GetIndResource(ResType type, SInt16 index);
+// The type and id of a resource handed out and not released; false for any
+// other handle.
+bool GetResInfo(Handle resource, ResIDT* id, ResType* type);

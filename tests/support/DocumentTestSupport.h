@@ -154,12 +154,12 @@ public:
         stream->WriteBlock(mText.data(), SInt32(mText.size()));
         mModified = false;
     }
-    LFileStream* CreateFileObject(FSSpec& spec) override {
-        // Only the temporary file of a save is made to fail.
-        if (mFailTempAfter >= 0 && PString::View(spec.name).starts_with("Temp File ")) {
-            return new FailingFileStream(spec, mFailTempAfter);
-        }
-        return CDoc::CreateFileObject(spec);
+    std::unique_ptr<LFileStream> MakeTempFile(const FSSpec& spec, int fd) override {
+        // Only the new file of a save is made to fail.
+        if (mFailTempAfter < 0) return CDoc::MakeTempFile(spec, fd);
+        auto stream = std::make_unique<FailingFileStream>(spec, mFailTempAfter);
+        stream->OpenDescriptor(fd);
+        return stream;
     }
 
     std::string mText;

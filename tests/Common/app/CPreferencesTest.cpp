@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "../../support/AbandonedSave.h"
 #include "../../support/DocumentTestSupport.h"
 #include "CPreferences.h"
 #include "Diagnostics.h"
@@ -78,11 +79,15 @@ TEST_F(PreferencesFile, TheFirstStartCreatesTheFileWithDefaultsAndTheNextLoadsIt
         prefs.mText = "saved";
         prefs.SavePreferences();
     }
+    // A save that died named (where the folder cannot hold unnamed files) left a copy; the next start removes it.
+    const fs::path abandoned = PrefsPath(AbandonedSaveName("Board Prefs"));
+    WriteWhole(abandoned, "a whole copy");
     TestPrefs again;
     again.InitializePreferences();
     EXPECT_EQ(again.mNumber, 42);
     EXPECT_EQ(again.mText, "saved");
-    EXPECT_EQ(CountFilesStartingWith(mFolder.Path() / "prefs", "Board Prefs.saving"), 0);
+    EXPECT_FALSE(fs::exists(abandoned));
+    EXPECT_EQ(CountFilesStartingWith(mFolder.Path() / "prefs", "."), 0);
 }
 
 TEST_F(PreferencesFile, AShorterSaveLeavesAFileThatReadsBackExactly) {

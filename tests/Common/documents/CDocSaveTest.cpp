@@ -1,17 +1,18 @@
 // Documents on real files: opening, the safe save and its failures, revert,
 // Save As, and a save interrupted by killing the process that makes it.
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <random>
 
+#include "../../support/AbandonedSave.h"
 #include "../../support/DocumentTestSupport.h"
 #include "AlertSink.h"
 #include "CException.h"
 #include "LDocApplication.h"
 #include "MacRoman.h"
-#include "Ticks.h"
 
 namespace {
 
@@ -53,8 +54,8 @@ TEST_F(DocumentFiles, OpensSavesRevertsAndClosesKeepingTheFileOpenThroughout) {
     doc->DoSave();
     EXPECT_EQ(ReadWhole(path), TextDocBytes("new page, longer than the old one"));
     EXPECT_TRUE(doc->GetFile()->IsOpen());
-    EXPECT_EQ(CountFilesStartingWith(mFolder.Path() / "tmp", "Temp File "), 0);
-    EXPECT_EQ(CountFilesStartingWith(mFolder.Path(), "Temp File "), 0);
+    EXPECT_EQ(CountFilesStartingWith(mFolder.Path(), "."), 0);
+    EXPECT_TRUE(fs::is_empty(mFolder.Path() / "tmp"));
 
     // Revert reads the file through the reopened stream.
     doc->mText = "unsaved";
@@ -109,7 +110,7 @@ TEST_F(DocumentFiles, AWriteFailingPartWayLeavesTheOldFileWholeAndOpen) {
         }
         EXPECT_EQ(ReadWhole(path), TextDocBytes("the saved page"));
         EXPECT_TRUE(doc->GetFile()->IsOpen());
-        EXPECT_EQ(CountFilesStartingWith(mFolder.Path() / "tmp", "Temp File "), 0);
+        EXPECT_EQ(CountFilesStartingWith(mFolder.Path(), "."), 0);
         ASSERT_EQ(mAlerts.mShown.size(), 1u);
         EXPECT_EQ(mAlerts.mShown[0].alertID, 401);
         EXPECT_EQ(MacRoman::ToUtf8(mAlerts.mShown[0].params[0]), "The document \u201cKept\u201d could not be saved.");
@@ -124,22 +125,7 @@ TEST_F(DocumentFiles, AWriteFailingPartWayLeavesTheOldFileWholeAndOpen) {
     }
 }
 
-TEST_F(DocumentFiles, TheTemporaryFileTakesTheNextFreeNumber) {
-    FakeClock clock(0, 3000000000u);
-    WriteWhole(mFolder.Path() / "tmp" / "Temp File 3000000000", "someone else's");
-    const fs::path path = mFolder.Path() / "Board";
-    TextDoc* doc = OpenOn(path, "a");
-    FSSpec spec;
-    doc->GetFileSpec(&spec);
-    std::unique_ptr<LFileStream> temp(doc->MakeTempFile(spec));
-    EXPECT_EQ(PString::ToString(spec.name), "Temp File 3000000001");
-    EXPECT_EQ(fs::path(FileSystem::PathOf(spec)).parent_path(), mFolder.Path() / "tmp");
-    EXPECT_EQ(ReadWhole(mFolder.Path() / "tmp" / "Temp File 3000000000"), "someone else's");
-    temp.reset();
-    FSpDelete(&spec);
-    delete doc;
-}
-
+// The new file is made beside the document, wherever the temporary folder lies, so the save ends in one rename.
 TEST_F(DocumentFiles, ATemporaryFolderOnAnotherFileSystemIsNotUsed) {
     const fs::path shm = "/dev/shm";
     struct stat a {
@@ -151,15 +137,11 @@ TEST_F(DocumentFiles, ATemporaryFolderOnAnotherFileSystemIsNotUsed) {
     const fs::path other = shm / elsewhere.Path().filename();
     FileSystem::SetSpecialFolder(kTemporaryFolderType, other.string());
     TextDoc* doc = OpenOn(mFolder.Path() / "Board", "a");
-    FSSpec spec;
-    doc->GetFileSpec(&spec);
-    std::unique_ptr<LFileStream> temp(doc->MakeTempFile(spec));
-    EXPECT_EQ(fs::path(FileSystem::PathOf(spec)).parent_path(), mFolder.Path());
-    temp.reset();
-    FSpDelete(&spec);
     doc->mText = "b";
     doc->DoSave();
     EXPECT_EQ(ReadWhole(mFolder.Path() / "Board"), TextDocBytes("b"));
+    EXPECT_EQ(CountFilesStartingWith(mFolder.Path(), "."), 0);
+    EXPECT_FALSE(fs::exists(other) && !fs::is_empty(other));
     delete doc;
     std::error_code ec;
     fs::remove_all(other, ec);
@@ -200,11 +182,13 @@ TEST_F(DocumentFiles, OpeningAMissingFileReportsTheOpeningAction) {
 }
 
 // A child process saves generation after generation of a large document; it is killed at random
-// moments. Whatever the moment, the document file holds one whole generation.
-TEST_F(DocumentFiles, AKillDuringSaveLeavesTheOldOrTheNewFileWhole) {
+// moments. Whatever the moment, the document file holds one whole generation, and once the document
+// is opened again (as at the next start) nothing else is left: not in the temporary folder, not beside it.
+TEST_F(DocumentFiles, AKillDuringSaveLeavesTheOldOrTheNewFileWholeAndNoCopies) {
     const fs::path path = mFolder.Path() / "Board";
     auto generation = [](int g) { return std::string(200000, char('a' + g % 26)) + std::to_string(g); };
     WriteWhole(path, TextDocBytes(generation(0)));
+    WriteWhole(mFolder.Path() / AbandonedSaveName("Board"), "a copy an earlier crash left");
     std::mt19937 random(20261218);
     for (int round = 0; round < 12; ++round) {
         int ready[2];
@@ -237,7 +221,92 @@ TEST_F(DocumentFiles, AKillDuringSaveLeavesTheOldOrTheNewFileWhole) {
         ASSERT_EQ(bytes, TextDocBytes(text)) << "round " << round;
         const int g = std::stoi(text.substr(200000));
         EXPECT_EQ(text, generation(g)) << "round " << round;
+
+        TextDoc* reopened = OpenOn(path, text);
+        EXPECT_EQ(CountFilesStartingWith(mFolder.Path(), "."), 0) << "round " << round;
+        EXPECT_TRUE(fs::is_empty(mFolder.Path() / "tmp")) << "round " << round;
+        delete reopened;
     }
+}
+
+// One document, one writer: copy A (a child process) opens the document and saves it twice; this
+// process, copy B, is refused it each time, and at no moment of a long run of saves either; once A
+// has closed the document, B opens it.
+TEST_F(DocumentFiles, ASecondCopyIsRefusedTheDocumentAcrossSavesUntilTheFirstClosesIt) {
+    const fs::path path = mFolder.Path() / "Board";
+    WriteWhole(path, TextDocBytes("v0"));
+    int commands[2], answers[2];
+    ASSERT_EQ(::pipe(commands), 0);
+    ASSERT_EQ(::pipe(answers), 0);
+    constexpr int kRunOfSaves = 100;
+    pid_t copyA = ::fork();
+    ASSERT_GE(copyA, 0);
+    if (copyA == 0) {
+        FSSpec spec = SpecOf(path);
+        auto* doc = new TextDoc(&spec);
+        doc->OpenFile(spec);
+        int saves = 0;
+        for (char c = 'o';; ::read(commands[0], &c, 1)) {
+            for (int n = c == 's' ? 1 : c == 'm' ? kRunOfSaves : 0; n > 0; --n) {
+                doc->mText = "v" + std::to_string(++saves);
+                try {
+                    doc->DoSave();
+                } catch (const LException&) {
+                }
+            }
+            if (c == 'c') delete doc;
+            ::write(answers[1], &c, 1);
+            if (c == 'c') ::_exit(0);
+        }
+    }
+    auto awaitA = [&](char c) {
+        char done = 0;
+        ASSERT_EQ(::read(answers[0], &done, 1), 1);
+        ASSERT_EQ(done, c);
+    };
+    auto tellA = [&](char c) {
+        ASSERT_EQ(::write(commands[1], &c, 1), 1);
+        awaitA(c);
+    };
+    auto expectRefused = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        mAlerts.mShown.clear();
+        FSSpec spec = SpecOf(path);
+        TextDoc copyB(&spec);
+        EXPECT_THROW(copyB.OpenFile(spec), LException);
+        ASSERT_EQ(mAlerts.mShown.size(), 1u);
+        EXPECT_EQ(MacRoman::ToUtf8(mAlerts.mShown[0].params[0]), "The document \u201cBoard\u201d could not be opened.");
+        EXPECT_EQ(mAlerts.mShown[0].params[1], "The file is already open in another copy of Corvane.");
+    };
+    awaitA('o');
+    expectRefused("after A opened it");
+    tellA('s');
+    expectRefused("after A's first save");
+    tellA('s');
+    expectRefused("after A's second save");
+
+    ASSERT_EQ(::write(commands[1], "m", 1), 1);
+    int admitted = 0;
+    for (pollfd done{answers[0], POLLIN, 0}; ::poll(&done, 1, 0) == 0;) {
+        FSSpec spec = SpecOf(path);
+        TextDoc copyB(&spec);
+        try {
+            copyB.OpenFile(spec);
+            ++admitted;
+        } catch (const LException&) {
+        }
+    }
+    awaitA('m');
+    EXPECT_EQ(admitted, 0) << "B opened the document while A saved it";
+
+    tellA('c');
+    int status = 0;
+    ::waitpid(copyA, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    FSSpec spec = SpecOf(path);
+    TextDoc copyB(&spec);
+    copyB.OpenFile(spec);
+    EXPECT_EQ(copyB.mText, "v" + std::to_string(2 + kRunOfSaves));
 }
 
 TEST(DocumentNames, UntitledDocumentsCountUpWhileTheOthersAreOpen) {

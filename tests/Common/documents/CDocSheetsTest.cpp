@@ -87,7 +87,7 @@ TEST_F(Sheets, SaveAsOverAnotherFileReplacesItOnlyWhenTheWriteSucceeds) {
     ASSERT_TRUE(doc->AskSaveAs(spec, true));
     EXPECT_EQ(ReadWhole(other), TextDocBytes("the new contents"));
     EXPECT_EQ(TypeOf(other), FourCC("tvFL"));
-    EXPECT_EQ(CountFilesStartingWith(mFolder.Path() / "tmp", "Temp File "), 0);
+    EXPECT_EQ(CountFilesStartingWith(mFolder.Path(), "."), 0);
 }
 
 TEST_F(Sheets, SaveAsOntoItsOwnFileIsAPlainSafeSave) {

@@ -12,6 +12,7 @@
 #include "FakeProjector.h"
 #include "SnapMessages.h"
 #include "UFrontProcess.h"
+#include "ViewMessages.h"
 #include "WhiteboardMessages.h"
 
 namespace {
@@ -116,15 +117,15 @@ TEST_F(DocCommands, PaletteToolsSetTheBoardPenOnlyWhenPressedAndLeaveTheZoomTool
     MessageCounter colors(msg_GlobalPenColor);
     mApp->AddListener(&colors);
     SInt32 released = 0, pressed = 1;
-    mDoc->ListenToMessage(FourCC("RedB"), &released);
+    mDoc->ListenToMessage(kTool_RedPen, &released);
     EXPECT_EQ(colors.mCount, 0);
 
     mDoc->SetZoomState(1);
-    mDoc->ListenToMessage(FourCC("HilB"), &pressed);
+    mDoc->ListenToMessage(kTool_Highlighter, &pressed);
     EXPECT_EQ(colors.mCount, 1);
     EXPECT_EQ(mDoc->GetZoomState(), 0);
     mDoc->SetZoomState(3);
-    mDoc->ListenToMessage(FourCC("BluB"), &pressed);
+    mDoc->ListenToMessage(kTool_BluePen, &pressed);
     EXPECT_EQ(mDoc->GetZoomState(), 3) << "fit to window stays";
     mApp->RemoveListener(&colors);
 }

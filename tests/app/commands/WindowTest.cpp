@@ -29,6 +29,7 @@
 #include "MouseSource.h"
 #include "SnapMessages.h"
 #include "TextUtils.h"
+#include "ViewMessages.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ protected:
 TEST_F(DocumentWindow, CommandRPressesTheRedPenButtonAndRWithoutCommandDoesNothing) {
     MessageCounter colors(msg_GlobalPenColor);
     mApp->AddListener(&colors);
-    auto* red = dynamic_cast<LControl*>(mWindow->FindPaneByID(FourCC("RedB")));
+    auto* red = dynamic_cast<LControl*>(mWindow->FindPaneByID(kTool_RedPen));
     ASSERT_NE(red, nullptr);
 
     mWindow->HandleKeyPress(Key('r', 0));
@@ -231,7 +232,7 @@ TEST_F(DocumentWindow, AMouseStrokeOnTheMainBoardIsPostedToTheDocumentAndUndoesA
     annotation->SetMouseSource(&mouse);
     CPenList& live = mApp->GetWhiteboard()->GetLivePage();
     ASSERT_EQ(board->GetPenList(), &live);
-    board->mTool = FourCC("RedB");
+    board->mTool = kTool_RedPen;
 
     const Rect image = board->GetLocalImageFrame();
     auto global = [&](int x, int y) {

@@ -246,7 +246,7 @@ TEST_P(StatusNotifier, IsMadeAt660TicksWithTheStatusReportedSoFar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StatusNotifier,
-                         ::testing::Values(NotifierCase{"NothingReported", 0, CCorvaneDocApp::kStatusBoardRemoved},
+                         ::testing::Values(NotifierCase{"NothingReported", 0, kRecordBoardRemoved},
                                            NotifierCase{"BoardWorking", 2, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 

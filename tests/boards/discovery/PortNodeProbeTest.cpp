@@ -109,7 +109,14 @@ TEST_F(PortNodeProbe, EndsIdleAndFailedWhenNothingAnswersUntilItsKindsAreRefille
     CPortNode* node = AddNode({"silent", pty.Path(), ""});
     NodeSteps steps(node);
 
-    ASSERT_TRUE(Probe([&] { return steps.seen.size() == 2 && node->GetStep() == CPortNode::kStepIdle; }));
+    // The remote receiver, the touch, laser and Nimbo boards each wait out their time-out.
+    ASSERT_TRUE(Probe([&] { return steps.seen.size() == 4 && node->GetStep() == CPortNode::kStepIdle; },
+                      std::chrono::seconds(20)));
+    EXPECT_EQ(steps.seen,
+              (std::vector<std::pair<SInt32, UInt16>>{{CPortNode::kStepRemoteReceiver, kBoardKindRemoteReceiver},
+                                                      {CPortNode::kStepTouchBoard, kBoardKindTouch},
+                                                      {CPortNode::kStepLaserBoard, kBoardKindLaser},
+                                                      {CPortNode::kStepNimboBoard, kBoardKindNimbo}}));
     EXPECT_TRUE(node->IsFailed());
     EXPECT_TRUE(node->IsTimedOut());
     EXPECT_EQ(node->GetBoard(), nullptr);
@@ -118,7 +125,7 @@ TEST_F(PortNodeProbe, EndsIdleAndFailedWhenNothingAnswersUntilItsKindsAreRefille
     EXPECT_TRUE(log.offers.empty());
 
     Probe([] { return false; }, std::chrono::milliseconds(100));
-    EXPECT_EQ(steps.seen.size(), 2u) << "an exhausted node is not probed again";
+    EXPECT_EQ(steps.seen.size(), 4u) << "an exhausted node is not probed again";
 
     node->AddProducts(kProbeTouchBoard);
     manager.CheckStartStopBoards();

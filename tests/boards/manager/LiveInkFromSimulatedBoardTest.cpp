@@ -1,8 +1,10 @@
-// The whole road of a pen sample: the simulator plays a touch board on a
-// pseudo-terminal, the port manager finds and probes it, the configuration
-// hands it to the manager, and the board's samples become live ink.
+// The whole road of a pen sample: a simulator plays a touch, laser or Nimbo
+// board on a pseudo-terminal, the port manager finds and probes it, the
+// configuration hands it to the manager, and the board's samples become live ink.
 #include <gtest/gtest.h>
 
+#include "CLaserBoard.h"
+#include "CNimboBoard.h"
 #include "ManagerFixtures.h"
 #include "TouchBoardSimProcess.h"
 
@@ -29,15 +31,25 @@ struct ExtraPortPath {
 // by the board manager; the simulator pauses intervalMs after each sample.
 struct SimulatedBoardRig {
     explicit SimulatedBoardRig(int intervalMs)
+        : SimulatedBoardRig(TOUCHBOARD_SIM_PATH, {"--interval", std::to_string(intervalMs)}) {}
+    SimulatedBoardRig(const std::string& simulator, std::vector<std::string> options)
         : link(folder / "board"),
           extraPort(link),
-          sim({"--link", link, "--interval", std::to_string(intervalMs)}),
+          sim(simulator, WithLink(std::move(options), link)),
           manager(folder / "no-panel"),
           board(folder.Path().string()) {
         board.SetServices({&app, &projector, &settings, nullptr});
         board.AddListener(&log);
         manager.StartIdling();
         board.StartIdling();
+    }
+    static std::vector<std::string> WithLink(std::vector<std::string> options, const std::string& link) {
+        options.insert(options.end(), {"--link", link});
+        return options;
+    }
+    CPhysicalBoard* Physical() {
+        CVirtualBoard* record = board.GetBoardConfiguration().GetFirstBoard();
+        return record ? record->GetPhysicalBoard() : nullptr;
     }
     bool BoardReady() {
         CVirtualBoard* record = board.GetBoardConfiguration().GetFirstBoard();
@@ -52,7 +64,7 @@ struct SimulatedBoardRig {
     FakeUdevTree tree;
     const std::string link;
     ExtraPortPath extraPort;
-    TouchBoardSimProcess sim;
+    SimulatorProcess sim;
     RecordingApplication app;
     RecordingProjector projector;
     RecordingSettings settings;
@@ -108,4 +120,39 @@ TEST(WhiteboardLiveInk, AStrokeAtTheLinesFullSpeedRightAfterIdentificationReache
     ASSERT_GE(pens.size(), 2u);
     EXPECT_TRUE(pens.front().mPenDown);
     EXPECT_GE(pens.back().mX - pens.front().mX, 10000) << "most of the 12000 units long stroke is drawn";
+}
+
+// The probe goes on past the touch board: a laser board answers its own
+// protocol, is applied, started, and its coloured ink reaches the live page.
+TEST(WhiteboardLiveInk, ALaserBoardIsFoundPastTheTouchBoardAndDraws) {
+    SimulatedBoardRig rig(LASERBOARD_SIM_PATH, {});
+    ASSERT_TRUE(PumpUntil([&] { return rig.BoardReady(); }, 15s)) << "the laser board is found and applied";
+    EXPECT_NE(dynamic_cast<CLaserBoard*>(rig.Physical()), nullptr);
+    rig.sim.Send("wait 98");  // the recording runs once the board is applied
+    rig.sim.Send("colour blue");
+    rig.sim.Send("stroke 1100,1200 1600,1200 1600,1700");
+    const bool ended = PumpUntil([&] { return rig.StrokeEnded(); }, 8s);
+    std::vector<std::string> said;
+    while (auto line = rig.sim.ReadLine(1ms)) said.push_back(*line);
+    ASSERT_TRUE(ended) << ::testing::PrintToString(said);
+    const auto& pens = rig.board.GetLivePage().GetPens();
+    ASSERT_GE(pens.size(), 2u);
+    // From the raw origin (100, 200); a sample that comes while a keep-alive
+    // runs may be dropped, as with a real board, but the stroke ends where it does.
+    EXPECT_EQ(pens.back().mX, 1500);
+    EXPECT_EQ(pens.back().mY, 1500);
+    EXPECT_EQ(pens.front().mPenKind, msg_BluePen);
+}
+
+TEST(WhiteboardLiveInk, ANimboBoardIsFoundLastAndDraws) {
+    SimulatedBoardRig rig(LASERBOARD_SIM_PATH, {"--nimbo"});
+    ASSERT_TRUE(PumpUntil([&] { return rig.BoardReady(); }, 25s)) << "the Nimbo board is found and applied";
+    EXPECT_NE(dynamic_cast<CNimboBoard*>(rig.Physical()), nullptr);
+    rig.sim.Send("wait fe");  // the recording runs once the board is applied
+    rig.sim.Send("stroke 1000,1300 1500,1300 1500,1800");
+    ASSERT_TRUE(PumpUntil([&] { return rig.StrokeEnded(); }, 8s));
+    const auto& pens = rig.board.GetLivePage().GetPens();
+    ASSERT_GE(pens.size(), 2u);
+    EXPECT_EQ(pens.back().mX, 1500);
+    EXPECT_EQ(pens.back().mY, 1500);  // from the fixed origin (0, 300)
 }

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "../../support/SimulatorPump.h"
 #include "BoardSettings.h"
 #include "CBoardHost.h"
 #include "CCarbonXSerialPort.h"
@@ -89,34 +90,11 @@ protected:
         board->AddListener(&log);
     }
 
-    // Runs idle passes until the simulator reports this line; the lines it
-    // reported on the way.
-    std::vector<std::string> PumpUntil(const std::string& line, std::chrono::milliseconds timeout = 5s) {
-        std::vector<std::string> lines;
-        auto until = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < until) {
-            board->SpendTime(EventRecord{});
-            while (auto got = sim->ReadLine(2ms)) {
-                lines.push_back(*got);
-                if (*got == line) return lines;
-            }
-        }
-        ADD_FAILURE() << "the simulator never reported '" << line << "'";
-        return lines;
+    std::vector<std::string> PumpUntil(const std::string& line, std::chrono::milliseconds timeout = 10s) {
+        return SimulatorPump::Until(*board, *sim, line, timeout);
     }
-
-    // Has the simulator carry out one command and the board handle what came
-    // of it; the commands the simulator received meanwhile.
-    std::vector<std::string> Do(const std::string& command) {
-        sim->Send(command);
-        auto lines = PumpUntil("done " + command.substr(0, command.find(' ')));
-        auto rest = Settle();
-        lines.insert(lines.end(), rest.begin(), rest.end());
-        std::vector<std::string> received;
-        for (const std::string& line : lines)
-            if (line.rfind("rx ", 0) == 0) received.push_back(line);
-        return received;
-    }
+    std::vector<std::string> Settle() { return SimulatorPump::Settle(*board, *sim); }
+    std::vector<std::string> Do(const std::string& command) { return SimulatorPump::Do(*board, *sim, command); }
 
     void PumpFor(std::chrono::milliseconds time) {
         auto until = std::chrono::steady_clock::now() + time;
@@ -124,25 +102,6 @@ protected:
             board->SpendTime(EventRecord{});
             std::this_thread::sleep_for(2ms);
         }
-    }
-
-    // Runs passes until the board has had nothing to send and the simulator
-    // nothing to say for a while; what the simulator said meanwhile.
-    std::vector<std::string> Settle() {
-        std::vector<std::string> lines;
-        auto until = std::chrono::steady_clock::now() + 5s;
-        auto quietSince = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() < until) {
-            board->SpendTime(EventRecord{});
-            auto now = std::chrono::steady_clock::now();
-            if (board->CommandsPending()) quietSince = now;
-            while (auto got = sim->ReadLine(2ms)) {
-                lines.push_back(*got);
-                quietSince = std::chrono::steady_clock::now();
-            }
-            if (now - quietSince > 150ms) break;
-        }
-        return lines;
     }
 
     std::string capture;

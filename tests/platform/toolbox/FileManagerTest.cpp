@@ -71,24 +71,6 @@ TEST_F(FileManagerTest, CreatesOnceAndKeepsTypeAndCreator) {
     EXPECT_EQ(FSpDelete(&doc), fnfErr);
 }
 
-TEST_F(FileManagerTest, ExchangeSwapsContentsWhileEachNameKeepsItsType) {
-    FSSpec temp = Spec("temp"), doc = Spec("doc");
-    ASSERT_EQ(FSpCreate(&temp, FourCC("xxxx"), FourCC("xxxx"), 0), noErr);
-    ASSERT_EQ(FSpCreate(&doc, FourCC("Tvox"), FourCC("tvFL"), 0), noErr);
-    std::ofstream(mFolder / "temp") << "new";
-    std::ofstream(mFolder / "doc") << "old";
-    ASSERT_EQ(FSpExchangeFiles(&temp, &doc), noErr);
-    EXPECT_EQ(Contents("doc"), "new");
-    FInfo info;
-    FSpGetFInfo(&doc, &info);
-    if (AttributesWork()) {
-        EXPECT_EQ(info.fdType, FourCC("tvFL"));
-    }
-    if (fs::exists(mFolder / "temp")) {
-        EXPECT_EQ(Contents("temp"), "old");
-    }
-}
-
 TEST_F(FileManagerTest, SpecialFoldersAreMadePrivateAndTemporaryOnesMustStaySo) {
     FileSystem::SetSpecialFolder(kTemporaryFolderType, (mFolder / "tmp").string());
     SInt16 vRefNum = 0;

@@ -8,6 +8,7 @@
 #include "EventPump.h"
 #include "LAction.h"
 #include "LException.h"
+#include "ViewMessages.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ SDropDrag DragOf(CDropItem item) {
 }  // namespace
 
 TEST_F(AnnotationFixture, APenStrokeIsInThePageAndPostedAsOneActionWithItsLengths) {
-    view->mTool = FourCC("RedB");
+    view->mTool = kTool_RedPen;
     Press(50, 40, {Global(60, 40), Global(60, 40), Global(80, 50), Global(100, 70)});
     const auto& pens = Page().GetPens();
     ASSERT_GE(pens.size(), 3u);
@@ -126,7 +127,7 @@ TEST_F(AnnotationFixture, AnOpenStrokeIsClosedFirstAndAnEraserKeepsTheListBefore
     Page().AddPenPosition(live);  // the live stroke is still open
     const size_t before = Page().GetPens().size();
 
-    view->mTool = FourCC("LgEB");
+    view->mTool = kTool_LargeEraser;
     Press(10, 10, {Global(30, 30)});
     ASSERT_EQ(services_.strokes.size(), 1u);
     const SAnnotateStroke& s = services_.strokes[0];
@@ -142,10 +143,10 @@ TEST_F(AnnotationFixture, AnOpenStrokeIsClosedFirstAndAnEraserKeepsTheListBefore
 }
 
 TEST_F(AnnotationFixture, TheRemoteEraseButtonEndsThePenStrokeAndStartsAnEraserStrokeWhereTheClickBegan) {
-    view->mTool = FourCC("BluB");
+    view->mTool = kTool_BluePen;
     services_.eraseFromAsk = 3;
     Press(50, 50, {Global(60, 50), Global(70, 50), Global(80, 50), Global(90, 60)});
-    EXPECT_EQ(view->mTool, FourCC("LgEB"));
+    EXPECT_EQ(view->mTool, kTool_LargeEraser);
     ASSERT_EQ(services_.strokes.size(), 2u);
     EXPECT_EQ(services_.strokes[0].actionIndex, 5);
     EXPECT_EQ(services_.strokes[1].actionIndex, 6);
@@ -158,7 +159,7 @@ TEST_F(AnnotationFixture, TheRemoteEraseButtonEndsThePenStrokeAndStartsAnEraserS
 }
 
 TEST_F(AnnotationFixture, WithoutABoardManagerAStrokeFailsBeforeAnythingIsAdded) {
-    view->mTool = FourCC("RedB");
+    view->mTool = kTool_RedPen;
     CPenList* shown = view->GetPenList();
     ViewServices::SetBoardManager(nullptr);
     try {
@@ -213,8 +214,8 @@ TEST_F(AnnotationFixture, CursorsFollowModeZoomAndTool) {
         OSType tool;
         SInt16 cursor;
     };
-    for (const Case& c : {Case{FourCC("RedB"), -1003}, Case{FourCC("HilB"), -1012}, Case{FourCC("LgEB"), -1008},
-                          Case{FourCC("SquB"), 2}, Case{FourCC("TexB"), 1}, Case{FourCC("ArrB"), 0}}) {
+    for (const Case& c : {Case{kTool_RedPen, -1003}, Case{kTool_Highlighter, -1012}, Case{kTool_LargeEraser, -1008},
+                          Case{kTool_Square, 2}, Case{kTool_Text, 1}, Case{kTool_Arrow, 0}}) {
         view->mTool = c.tool;
         EXPECT_EQ(annotation->CursorFor(inside), c.cursor) << c.tool;
     }
@@ -229,7 +230,7 @@ TEST_F(AnnotationFixture, CursorsFollowModeZoomAndTool) {
 }
 
 TEST_F(AnnotationFixture, ShapeToolsBeepAndAZoomThatIsNotAllowedBeeps) {
-    view->mTool = FourCC("CirB");
+    view->mTool = kTool_Circle;
     Press(30, 30, {});
     EXPECT_EQ(services.application.beeps, 1);
     doc.zoomState = 1;
@@ -284,7 +285,7 @@ TEST_F(AnnotationFixture, DropsAreAcceptedByFlavourAndAPictureBecomesTheBackdrop
 }
 
 TEST_F(AnnotationFixture, ADoubleClickWithTheArrowOpensTheSelectionPanel) {
-    view->mTool = FourCC("ArrB");
+    view->mTool = kTool_Arrow;
     LPane::SetClickCount(2);
     Press(30, 30, {});
     LPane::SetClickCount(1);
@@ -292,7 +293,7 @@ TEST_F(AnnotationFixture, ADoubleClickWithTheArrowOpensTheSelectionPanel) {
 }
 
 TEST_F(AnnotationFixture, DraggingThePageOutWithTheArrowUsesAThumbnailSizedOutlineAtTheMouse) {
-    view->mTool = FourCC("ArrB");
+    view->mTool = kTool_Arrow;
     UEventPump::NoteMouse(Point{900, 900}, true);  // held and already moved: a drag
     Press(100, 100, {});
     UEventPump::NoteMouse(Point{900, 900}, false);
@@ -316,7 +317,7 @@ TEST_F(AnnotationFixture, DraggingThePageOutWithTheArrowUsesAThumbnailSizedOutli
 }
 
 TEST_F(AnnotationFixture, TheProjectorsFinePointerRefinesTheStrokeInBoardUnits) {
-    view->mTool = FourCC("BlkB");
+    view->mTool = kTool_BlackPen;
     Press(100, 80, {});
     const CPenPosition plain = services_.strokes.at(0).addedDisplay.front();
     const double unitsPerPixel = double(Page().GetMetrics().mWidth) / (image.right - image.left);

@@ -7,6 +7,7 @@
 #include "CCorvaneToolView.h"
 #include "LControl.h"
 #include "LMoreControls.h"
+#include "ViewMessages.h"
 #include "ViewServices.h"
 
 namespace {
@@ -37,7 +38,7 @@ struct PaletteFixture : ::testing::Test {
             const PaneIDT pid = FourCC(*reinterpret_cast<const char(*)[5]>(id));
             new LControl(PaneIn(widths, x += 20, 0, 20, 20, pid), pid, pid == FourCC("ThnB") ? 1 : 0, 0, 1);
         }
-        for (PaneIDT pid : {PaneIDT(FourCC("ArrB")), PaneIDT(FourCC("Prin")), PaneIDT(FourCC("SnpB")), PaneIDT(1504)}) {
+        for (PaneIDT pid : {PaneIDT(kTool_Arrow), PaneIDT(FourCC("Prin")), PaneIDT(FourCC("SnpB")), PaneIDT(1504)}) {
             new LControl(PaneIn(palette, x += 20, 20, 20, 20, pid), pid, 0, 0, 1);
         }
         colours->FinishCreate();
@@ -71,8 +72,8 @@ TEST_F(PaletteFixture, FinishingWiresTheToolsToTheDocumentAndShowsItsPenWidth) {
         Button(FourCC(*reinterpret_cast<const char(*)[5]>(id))).SetValue(1);
     }
     // The width group turns the fat button off before the thin one's own message arrives.
-    EXPECT_EQ(doc.mListener.messages, (std::vector<MessageT>{FourCC("RedB"), FourCC("FatB"), FourCC("ThnB"),
-                                                             FourCC("Prin"), FourCC("SnpB"), FourCC("ArrB")}));
+    EXPECT_EQ(doc.mListener.messages, (std::vector<MessageT>{kTool_RedPen, FourCC("FatB"), FourCC("ThnB"),
+                                                             FourCC("Prin"), FourCC("SnpB"), kTool_Arrow}));
     EXPECT_FALSE(Button(1504).IsEnabled());  // no projector support
 }
 
@@ -92,8 +93,8 @@ TEST_F(PaletteFixture, TheColourGroupShowsTheBoardsPenKind) {
         SInt32 kind;
         PaneIDT shown;
     };
-    const Case cases[] = {{2010, FourCC("HilB")}, {2006, FourCC("HilB")}, {2004, FourCC("LgEB")},
-                          {2007, FourCC("LgEB")}, {2000, FourCC("BluB")}, {2005, FourCC("SmEB")}};
+    const Case cases[] = {{2010, kTool_Highlighter}, {2006, kTool_Highlighter}, {2004, kTool_LargeEraser},
+                          {2007, kTool_LargeEraser}, {2000, kTool_BluePen}, {2005, kTool_SmallEraser}};
     for (const Case& c : cases) {
         services.application.broadcaster.BroadcastMessage(msg_GlobalPenColor, Value(c.kind));
         EXPECT_EQ(Group("CoGR").GetCurrentRadioID(), c.shown) << c.kind;
@@ -138,15 +139,15 @@ TEST_F(PaletteFixture, GroupsFollowSuspendResumeAndTheProjectorMode) {
 TEST_F(PaletteFixture, ErasersAndTheArrowForTheDashboard) {
     palette->FinishCreate();
     palette->EnableErasers(false);
-    EXPECT_FALSE(Button(FourCC("SmEB")).IsEnabled());
-    EXPECT_FALSE(Button(FourCC("LgEB")).IsEnabled());
-    EXPECT_TRUE(Button(FourCC("RedB")).IsEnabled());
+    EXPECT_FALSE(Button(kTool_SmallEraser).IsEnabled());
+    EXPECT_FALSE(Button(kTool_LargeEraser).IsEnabled());
+    EXPECT_TRUE(Button(kTool_RedPen).IsEnabled());
     palette->EnableErasers(true);
-    EXPECT_TRUE(Button(FourCC("LgEB")).IsEnabled());
+    EXPECT_TRUE(Button(kTool_LargeEraser).IsEnabled());
     doc.mListener.messages.clear();
     palette->SetAnnotationArrow();
-    EXPECT_EQ(Button(FourCC("ArrB")).GetValue(), 1);
-    EXPECT_EQ(doc.mListener.messages, std::vector<MessageT>{FourCC("ArrB")});
+    EXPECT_EQ(Button(kTool_Arrow).GetValue(), 1);
+    EXPECT_EQ(doc.mListener.messages, std::vector<MessageT>{kTool_Arrow});
 }
 
 TEST_F(DashboardPaletteFixture, WithoutADocumentTheGroupsStayAndANullListenerIsIgnored) {
@@ -159,8 +160,8 @@ TEST_F(DashboardPaletteFixture, WithoutADocumentTheGroupsStayAndANullListenerIsI
 
     MessageLog dashboard;
     palette->ConnectAnnotationTools(&dashboard, true);
-    Button(FourCC("GrnB")).SetValue(1);
+    Button(kTool_GreenPen).SetValue(1);
     palette->ConnectAnnotationTools(&dashboard, false);
-    Button(FourCC("BlkB")).SetValue(1);
-    EXPECT_EQ(dashboard.messages, std::vector<MessageT>{FourCC("GrnB")});
+    Button(kTool_BlackPen).SetValue(1);
+    EXPECT_EQ(dashboard.messages, std::vector<MessageT>{kTool_GreenPen});
 }

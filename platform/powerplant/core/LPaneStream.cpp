@@ -3,7 +3,6 @@
 #include "LPane.h"
 #include "LStream.h"
 #include "LView.h"
-#include "UReanimator.h"
 
 namespace {
 
@@ -15,7 +14,7 @@ constexpr SInt64 kMaxViewOffset = SInt64(1) << 24;
 constexpr SInt64 kMaxViewLocation = SInt64(1) << 28;
 
 void Require(bool inSound) {
-    if (!inSound) Throw_(UReanimator::err_BadObjectStream);
+    if (!inSound) Throw_(err_BadObjectStream);
 }
 
 bool Within(SInt64 inValue, SInt64 inLimit) { return inValue >= -inLimit && inValue <= inLimit; }

@@ -1,0 +1,20 @@
+// One running firmware download in the download window: a progress bar
+// ('Prog') that stays busy until the download is past its start, and the
+// caption of its stage ('Mess').
+#pragma once
+
+#include "CBaseView.h"
+#include "LListener.h"
+
+class CDownloadStatusView : public CBaseView, public LListener {
+public:
+    static constexpr ClassIDT class_ID = FourCC("DLvw");
+    static constexpr ResIDT kResourceID = 1013;
+    static constexpr PaneIDT kProgressBar = FourCC("Prog");
+    static constexpr PaneIDT kCaption = FourCC("Mess");
+
+    explicit CDownloadStatusView(LStream* stream) : CBaseView(stream) {}
+
+    void FinishCreateSelf() override;
+    void ListenToMessage(MessageT message, void* parameter) override;
+};

@@ -1,0 +1,68 @@
+// Replaces a file only with a complete one. The new contents go to a new file
+// in the same folder (so the last step stays one rename on one file system);
+// Commit flushes them, syncs them to disk, renames the new file over the path
+// and syncs the folder, so that a crash or a failed write at any moment leaves
+// either the old file or the new one whole at the path. A replaced file's
+// permissions and user attributes carry over to the new one. Dropped without
+// Commit, or after a failure, the new file goes and the path is untouched.
+//
+// The new file has no name until Commit links it, just before the rename, so
+// a process killed while it writes leaves nothing behind. Where the file
+// system cannot make a file without a name, it is ".<name>.<key>-save-<pid>-<n>"
+// from the start, locked while its writer lives; RemoveAbandoned removes
+// those that a dead process left.
+#pragma once
+
+#include <sys/types.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "UniqueFd.h"
+
+class SafeFileWriter {
+public:
+    // Throws std::system_error when the new file cannot be made. A file that
+    // replaces nothing gets inNewFileMode (less the umask).
+    explicit SafeFileWriter(const std::string& inPath, mode_t inNewFileMode = 0666);
+    ~SafeFileWriter();
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+    const std::string& Path() const { return mPath; }
+
+    // The new file, open read-write, for writers that write at offsets of
+    // their own (pwrite); closed by Commit.
+    int Descriptor() const { return mFD.Get(); }
+
+    // A buffered byte stream over the new file whose tellp is the file
+    // offset; a failed write sets its badbit, and every later write fails.
+    // Use it or the descriptor, not both.
+    std::ostream& Stream();
+
+    // Throws std::system_error when a write, the sync or the rename
+    // failed; the path is then left as it was.
+    void Commit();
+
+    // Removes from inFolder the new files of saves whose process has died
+    // (only names of this program's, and only files no live writer locks).
+    static void RemoveAbandoned(const std::string& inFolder);
+
+private:
+    class FileBuf;
+
+    void OpenNamed();
+    void TakeOverAttributes();
+    void GiveName();
+    void CopyToNamed();
+    void Discard();
+
+    std::string mPath;
+    std::string mTempPath;  // empty while the new file has no name
+    mode_t mNewFileMode;
+    UniqueFd mFD;
+    std::unique_ptr<FileBuf> mBuf;
+    std::ostream mStream;
+    bool mCommitted = false;
+};
