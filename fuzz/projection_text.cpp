@@ -1,7 +1,6 @@
 // libFuzzer entry point for the projection text the panel application hands
 // over: any bytes are parsed, and a text that is accepted holds no more pairs
-// than asked for. Built by hand: clang++ -fsanitize=fuzzer,address with
-// Src/projector/ProjectionText.cpp.
+// than asked for.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

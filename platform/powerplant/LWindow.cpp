@@ -35,6 +35,9 @@ QString TitleText(ConstStringPtr inTitle) {
     return QString::fromStdString(utf8);
 }
 
+// No screen is wider or taller: a window of a view resource stays within it.
+constexpr int kMaxWindowSide = 8192;
+
 }  // namespace
 
 LWindow::LWindow(LCommander* inSuper, const Rect& inBounds, ConstStringPtr inTitle, UInt32 inAttributes)
@@ -68,6 +71,12 @@ LWindow::SWindowInfo LWindow::ReadWindowInfo(LStream& inStream) {
     SWindowInfo info;
     inStream.ReadPString(info.title);
     inStream >> info.attributes >> info.bounds;
+    // The window's backing image is as large as its bounds.
+    const int width = info.bounds.right - info.bounds.left;
+    const int height = info.bounds.bottom - info.bounds.top;
+    if (width < 0 || height < 0 || width > kMaxWindowSide || height > kMaxWindowSide) {
+        Throw_(UReanimator::err_BadObjectStream);
+    }
     return info;
 }
 

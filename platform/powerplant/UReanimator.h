@@ -16,7 +16,7 @@ class LView;
 
 namespace UReanimator {
 
-constexpr ExceptionCode err_BadObjectStream = ExceptionCode(FourCC("bdPP"));
+using ::err_BadObjectStream;
 
 // Panes read at the top level go into the default view; commanders under the default commander.
 SReanimated ReadObjects(LStream& inStream);

@@ -201,6 +201,17 @@ int OvalInset(int w, int h, int j) {
     return std::min(inset, (w - 1) / 2);
 }
 
+// The rows of [top, bottom) that lie within the area.
+int FirstRow(int top, const QRect& within) { return std::max(top, within.top()); }
+int EndRow(int bottom, const QRect& within) { return std::min(bottom, within.bottom() + 1); }
+
+// Adds the run cut to the area's columns, unless nothing of it is left.
+void AddClipped(SpanList& spans, int y, int x0, int x1, const QRect& within) {
+    x0 = std::max(x0, within.left());
+    x1 = std::min(x1, within.right() + 1);
+    if (x1 > x0) spans.push_back({y, x0, x1});
+}
+
 }  // namespace
 
 namespace QDRaster {
@@ -243,6 +254,10 @@ void FillRegion(GrafPort& port, const QRegion& localRgn, const QDPaint& paint) {
     for (const QRect& r : localRgn.translated(port.dx(), port.dy())) filler.Rect(r);
 }
 
+QRect ReachableArea(const GrafPort& port) {
+    return port.DeviceClip().boundingRect().translated(-port.dx(), -port.dy());
+}
+
 QRegion SpansToRegion(const SpanList& spans) {
     std::vector<QRect> rects;
     rects.reserve(spans.size());
@@ -261,12 +276,18 @@ QRegion SpansToRegion(const SpanList& spans) {
     return region;
 }
 
-SpanList LineSpans(int h0, int v0, int h1, int v1, int penWidth, int penHeight) {
+SpanList LineSpans(int h0, int v0, int h1, int v1, int penWidth, int penHeight, const QRect& within) {
     SpanList spans;
     if (penWidth <= 0 || penHeight <= 0) return spans;
     const int top = std::min(v0, v1);
-    const int rows = std::abs(v1 - v0) + penHeight;
-    std::vector<std::pair<int, int>> cover(size_t(rows), {INT_MAX, INT_MIN});
+    const int last = std::max(v0, v1);
+    const int firstRow = FirstRow(top, within);
+    const int endRow = EndRow(last + penHeight, within);
+    if (firstRow >= endRow) return spans;
+    // The leftmost and rightmost pen location on each row the line passes. Both
+    // coordinates move one way only, so the pen positions that cover a row
+    // reach furthest at the two ends of the pen's height above it.
+    std::vector<std::pair<int, int>> atRow(size_t(last - top + 1), {INT_MAX, INT_MIN});
     const int dh = std::abs(h1 - h0);
     const int dv = std::abs(v1 - v0);
     const int sh = h0 < h1 ? 1 : -1;
@@ -275,10 +296,9 @@ SpanList LineSpans(int h0, int v0, int h1, int v1, int penWidth, int penHeight) 
     int v = v0;
     int err = dh - dv;
     for (;;) {
-        for (int r = v - top; r < v - top + penHeight; ++r) {
-            cover[size_t(r)].first = std::min(cover[size_t(r)].first, h);
-            cover[size_t(r)].second = std::max(cover[size_t(r)].second, h + penWidth);
-        }
+        auto& reach = atRow[size_t(v - top)];
+        reach.first = std::min(reach.first, h);
+        reach.second = std::max(reach.second, h);
         if (h == h1 && v == v1) break;
         const int e2 = 2 * err;
         if (e2 > -dv) {
@@ -290,16 +310,21 @@ SpanList LineSpans(int h0, int v0, int h1, int v1, int penWidth, int penHeight) 
             v += sv;
         }
     }
-    spans.reserve(cover.size());
-    for (int r = 0; r < rows; ++r) spans.push_back({top + r, cover[size_t(r)].first, cover[size_t(r)].second});
+    spans.reserve(size_t(endRow - firstRow));
+    for (int y = firstRow; y < endRow; ++y) {
+        const auto& upper = atRow[size_t(std::max(y - penHeight + 1, top) - top)];
+        const auto& lower = atRow[size_t(std::min(y, last) - top)];
+        AddClipped(spans, y, std::min(upper.first, lower.first), std::max(upper.second, lower.second) + penWidth,
+                   within);
+    }
     return spans;
 }
 
-SpanList RectSpans(const Rect& r) {
+SpanList RectSpans(const Rect& r, const QRect& within) {
     SpanList spans;
     if (r.right <= r.left || r.bottom <= r.top) return spans;
-    spans.reserve(size_t(r.bottom - r.top));
-    for (int y = r.top; y < r.bottom; ++y) spans.push_back({y, r.left, r.right});
+    const int endRow = EndRow(r.bottom, within);
+    for (int y = FirstRow(r.top, within); y < endRow; ++y) AddClipped(spans, y, r.left, r.right, within);
     return spans;
 }
 
@@ -311,42 +336,43 @@ QRegion FrameRectRegion(const Rect& r, int penWidth, int penHeight) {
     return QRegion(outer).subtracted(QRegion(inner));
 }
 
-SpanList OvalSpans(const Rect& r) {
+SpanList OvalSpans(const Rect& r, const QRect& within) {
     SpanList spans;
     const int w = r.right - r.left;
     const int h = r.bottom - r.top;
     if (w <= 0 || h <= 0) return spans;
-    spans.reserve(size_t(h));
-    for (int j = 0; j < h; ++j) {
-        const int inset = OvalInset(w, h, j);
-        spans.push_back({r.top + j, r.left + inset, r.right - inset});
+    const int endRow = EndRow(r.bottom, within);
+    for (int y = FirstRow(r.top, within); y < endRow; ++y) {
+        const int inset = OvalInset(w, h, y - r.top);
+        AddClipped(spans, y, r.left + inset, r.right - inset, within);
     }
     return spans;
 }
 
-SpanList RoundRectSpans(const Rect& r, int ovalWidth, int ovalHeight) {
+SpanList RoundRectSpans(const Rect& r, int ovalWidth, int ovalHeight, const QRect& within) {
     SpanList spans;
     const int w = r.right - r.left;
     const int h = r.bottom - r.top;
     if (w <= 0 || h <= 0) return spans;
     const int ow = std::clamp(ovalWidth, 0, w);
     const int oh = std::clamp(ovalHeight, 0, h);
-    if (ow == 0 || oh == 0) return RectSpans(r);
-    spans.reserve(size_t(h));
-    for (int j = 0; j < h; ++j) {
+    if (ow == 0 || oh == 0) return RectSpans(r, within);
+    const int endRow = EndRow(r.bottom, within);
+    for (int y = FirstRow(r.top, within); y < endRow; ++y) {
+        const int j = y - r.top;
         int inset = 0;
         if (j < oh / 2) {
             inset = OvalInset(ow, oh, j);
         } else if (j >= h - oh / 2) {
             inset = OvalInset(ow, oh, oh - (h - j));
         }
-        spans.push_back({r.top + j, r.left + inset, r.right - inset});
+        AddClipped(spans, y, r.left + inset, r.right - inset, within);
     }
     return spans;
 }
 
-SpanList ArcSpans(const Rect& r, int startAngle, int arcAngle) {
-    if (arcAngle >= 360 || arcAngle <= -360) return OvalSpans(r);
+SpanList ArcSpans(const Rect& r, int startAngle, int arcAngle, const QRect& within) {
+    if (arcAngle >= 360 || arcAngle <= -360) return OvalSpans(r, within);
     if (arcAngle < 0) {
         startAngle += arcAngle;
         arcAngle = -arcAngle;
@@ -371,7 +397,7 @@ SpanList ArcSpans(const Rect& r, int startAngle, int arcAngle) {
         const bool beforeLast = ax * ty - ay * tx > 0;
         return afterFirst && beforeLast;
     };
-    for (const Span& row : OvalSpans(r)) {
+    for (const Span& row : OvalSpans(r, within)) {
         const double ay = (row.y + 0.5 - cy) / ry;
         int runStart = INT_MIN;
         for (int x = row.x0; x <= row.x1; ++x) {
@@ -390,7 +416,7 @@ SpanList ArcSpans(const Rect& r, int startAngle, int arcAngle) {
     return spans;
 }
 
-SpanList PolygonSpans(const std::vector<Point>& points) {
+SpanList PolygonSpans(const std::vector<Point>& points, const QRect& within) {
     SpanList spans;
     if (points.size() < 3) return spans;
     int top = INT_MAX;
@@ -400,7 +426,8 @@ SpanList PolygonSpans(const std::vector<Point>& points) {
         bottom = std::max(bottom, int(p.v));
     }
     std::vector<double> xs;
-    for (int y = top; y < bottom; ++y) {
+    const int endRow = EndRow(bottom, within);
+    for (int y = FirstRow(top, within); y < endRow; ++y) {
         const double yc = y + 0.5;
         xs.clear();
         for (size_t i = 0; i < points.size(); ++i) {
@@ -413,7 +440,7 @@ SpanList PolygonSpans(const std::vector<Point>& points) {
         for (size_t i = 0; i + 1 < xs.size(); i += 2) {
             const int x0 = int(std::ceil(xs[i] - 0.5));
             const int x1 = int(std::ceil(xs[i + 1] - 0.5));
-            if (x1 > x0) spans.push_back({y, x0, x1});
+            AddClipped(spans, y, x0, x1, within);
         }
     }
     return spans;

@@ -39,16 +39,24 @@ void FillRegion(GrafPort& port, const QRegion& localRgn, const QDPaint& paint);
 
 QRegion SpansToRegion(const SpanList& spans);
 
+// Where a drawing in the port can land, in local coordinates: the bounds of its
+// clip within its pixels. Shapes are rasterised only there, so a shape far
+// larger than the screen costs what its visible part costs.
+QRect ReachableArea(const GrafPort& port);
+// Every point a shape's coordinates can name: for shapes collected into regions.
+inline const QRect kWholePlane(-0x10000, -0x10000, 0x20000, 0x20000);
+
+// Each shape's spans, cut to `within` (local coordinates).
 // The swept pen: the pen rectangle at every step of the line between the two
 // pen locations, ends included.
-SpanList LineSpans(int h0, int v0, int h1, int v1, int penWidth, int penHeight);
-SpanList RectSpans(const Rect& r);
+SpanList LineSpans(int h0, int v0, int h1, int v1, int penWidth, int penHeight, const QRect& within);
+SpanList RectSpans(const Rect& r, const QRect& within);
 // The frame inside r, penWidth wide at the sides and penHeight at top and bottom.
 QRegion FrameRectRegion(const Rect& r, int penWidth, int penHeight);
-SpanList OvalSpans(const Rect& r);
-SpanList RoundRectSpans(const Rect& r, int ovalWidth, int ovalHeight);
+SpanList OvalSpans(const Rect& r, const QRect& within);
+SpanList RoundRectSpans(const Rect& r, int ovalWidth, int ovalHeight, const QRect& within);
 // Several runs a row where the wedge is cut by the angles.
-SpanList ArcSpans(const Rect& r, int startAngle, int arcAngle);
+SpanList ArcSpans(const Rect& r, int startAngle, int arcAngle, const QRect& within);
 // Even-odd fill of a closed outline, sampled at pixel centres.
-SpanList PolygonSpans(const std::vector<Point>& points);
+SpanList PolygonSpans(const std::vector<Point>& points, const QRect& within);
 }  // namespace QDRaster

@@ -14,9 +14,9 @@ Rect RegionBounds(const QRegion& rgn) {
     return Rect{SInt16(b.top()), SInt16(b.left()), SInt16(b.top() + b.height()), SInt16(b.left() + b.width())};
 }
 
-SpanList RegionSpans(const QRegion& rgn) {
+SpanList RegionSpans(const QRegion& rgn, const QRect& within) {
     SpanList spans;
-    for (const QRect& r : rgn) {
+    for (const QRect& r : rgn.intersected(within)) {
         for (int y = r.top(); y <= r.bottom(); ++y) spans.push_back({y, r.left(), r.left() + r.width()});
     }
     return spans;
@@ -24,12 +24,12 @@ SpanList RegionSpans(const QRegion& rgn) {
 
 void RegionShape(QDShape::Verb verb, RgnHandle rgn, const Pattern* pat) {
     if (rgn == nullptr) return;
-    auto outline = [&] {
+    auto outline = [&](const QRect&) {
         GrafPort* port = GetQDPort();
         return rgn->rgn.subtracted(QDShape::InsetRegion(rgn->rgn, port->pen.pnSize.h, port->pen.pnSize.v));
     };
     QDShape::Draw(
-        verb, [&] { return RegionSpans(rgn->rgn); }, outline,
+        verb, [&](const QRect& within) { return RegionSpans(rgn->rgn, within); }, outline,
         [&](PictRecorder& rec) { rec.Region(verb, rgn->rgn, pat); }, pat);
 }
 
@@ -39,7 +39,10 @@ namespace QDShape {
 QRegion InsetRegion(const QRegion& rgn, int dh, int dv) {
     // A rectangle is a horizontal run plus a vertical run, so shrinking by one
     // pixel at a time in each direction shrinks by the whole rectangle.
+    // Shrinking by more than the region is wide or tall leaves nothing.
     QRegion result = rgn;
+    const QRect bounds = rgn.boundingRect();
+    if (dh > bounds.width() || dv > bounds.height()) return {};
     for (int i = 0; i < std::abs(dh); ++i) {
         if (dh > 0) {
             result = result.intersected(result.translated(1, 0)).intersected(result.translated(-1, 0));

@@ -17,14 +17,14 @@ enum Verb : UInt16 {
     kFill = PictOp::kFill
 };
 
-// `area` answers the whole shape's spans (local coordinates), `frame` the framed
-// outline, `record` writes the call into the picture.
+// `area` answers the shape's spans (local coordinates) within the area it is
+// given, `frame` the framed outline within it, `record` writes the call into the picture.
 template <class Area, class FrameArea, class Record>
 void Draw(Verb verb, Area area, FrameArea frame, Record record, const Pattern* fillPat) {
     GrafPort* port = GetQDPort();
     if (port == nullptr) return;
     if (port->openRgn != nullptr) {
-        *port->openRgn ^= QDRaster::SpansToRegion(area());
+        *port->openRgn ^= QDRaster::SpansToRegion(area(QDRaster::kWholePlane));
         return;
     }
     if (port->picture != nullptr) {
@@ -33,21 +33,23 @@ void Draw(Verb verb, Area area, FrameArea frame, Record record, const Pattern* f
         return;
     }
     if (port->penHidden > 0) return;
+    const QRect within = QDRaster::ReachableArea(*port);
+    if (within.isEmpty()) return;
     switch (verb) {
         case kFrame:
-            QDRaster::FillRegion(*port, frame(), QDRaster::PenPaint(*port));
+            QDRaster::FillRegion(*port, frame(within), QDRaster::PenPaint(*port));
             break;
         case kPaint:
-            QDRaster::FillSpans(*port, area(), QDRaster::PenPaint(*port));
+            QDRaster::FillSpans(*port, area(within), QDRaster::PenPaint(*port));
             break;
         case kErase:
-            QDRaster::FillSpans(*port, area(), QDRaster::ErasePaint(*port));
+            QDRaster::FillSpans(*port, area(within), QDRaster::ErasePaint(*port));
             break;
         case kInvert:
-            QDRaster::FillSpans(*port, area(), QDRaster::InvertPaint(*port));
+            QDRaster::FillSpans(*port, area(within), QDRaster::InvertPaint(*port));
             break;
         case kFill:
-            if (fillPat != nullptr) QDRaster::FillSpans(*port, area(), QDRaster::PatternPaint(*port, *fillPat));
+            if (fillPat != nullptr) QDRaster::FillSpans(*port, area(within), QDRaster::PatternPaint(*port, *fillPat));
             break;
     }
 }

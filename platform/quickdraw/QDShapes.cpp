@@ -22,22 +22,24 @@ bool IsEmpty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 // The outline of a shape: the shape less the same shape made smaller by the pen.
 template <class Spans>
-QRegion Outline(const Rect& r, Spans spansOf) {
+QRegion Outline(const Rect& r, const QRect& within, Spans spansOf) {
     GrafPort* port = GetQDPort();
     const int pw = PenWidth(*port);
     const int ph = PenHeight(*port);
     if (pw <= 0 || ph <= 0) return {};
-    const QRegion outer = QDRaster::SpansToRegion(spansOf(r, 0, 0));
+    const QRegion outer = QDRaster::SpansToRegion(spansOf(r, 0, 0, within));
     const Rect inner = Inset(r, pw, ph);
     if (IsEmpty(inner)) return outer;
-    return outer.subtracted(QDRaster::SpansToRegion(spansOf(inner, pw, ph)));
+    return outer.subtracted(QDRaster::SpansToRegion(spansOf(inner, pw, ph, within)));
 }
+
+SpanList OvalOf(const Rect& r, int, int, const QRect& within) { return QDRaster::OvalSpans(r, within); }
 
 void RectShape(Verb verb, const Rect* r, const Pattern* pat) {
     if (r == nullptr) return;
     QDShape::Draw(
-        verb, [&] { return QDRaster::RectSpans(*r); },
-        [&] {
+        verb, [&](const QRect& within) { return QDRaster::RectSpans(*r, within); },
+        [&](const QRect&) {
             GrafPort* port = GetQDPort();
             return QDRaster::FrameRectRegion(*r, PenWidth(*port), PenHeight(*port));
         },
@@ -47,18 +49,18 @@ void RectShape(Verb verb, const Rect* r, const Pattern* pat) {
 void OvalShape(Verb verb, const Rect* r, const Pattern* pat) {
     if (r == nullptr) return;
     QDShape::Draw(
-        verb, [&] { return QDRaster::OvalSpans(*r); },
-        [&] { return Outline(*r, [](const Rect& s, int, int) { return QDRaster::OvalSpans(s); }); },
+        verb, [&](const QRect& within) { return QDRaster::OvalSpans(*r, within); },
+        [&](const QRect& within) { return Outline(*r, within, OvalOf); },
         [&](PictRecorder& rec) { rec.Shape(PictOp::kOval, verb, *r, pat); }, pat);
 }
 
 void RoundRectShape(Verb verb, const Rect* r, SInt16 ow, SInt16 oh, const Pattern* pat) {
     if (r == nullptr) return;
     QDShape::Draw(
-        verb, [&] { return QDRaster::RoundRectSpans(*r, ow, oh); },
-        [&] {
-            return Outline(*r, [ow, oh](const Rect& s, int pw, int ph) {
-                return QDRaster::RoundRectSpans(s, ow - 2 * pw, oh - 2 * ph);
+        verb, [&](const QRect& within) { return QDRaster::RoundRectSpans(*r, ow, oh, within); },
+        [&](const QRect& within) {
+            return Outline(*r, within, [ow, oh](const Rect& s, int pw, int ph, const QRect& in) {
+                return QDRaster::RoundRectSpans(s, ow - 2 * pw, oh - 2 * ph, in);
             });
         },
         [&](PictRecorder& rec) { rec.RoundRect(verb, *r, ow, oh, pat); }, pat);
@@ -67,21 +69,21 @@ void RoundRectShape(Verb verb, const Rect* r, SInt16 ow, SInt16 oh, const Patter
 void ArcShape(Verb verb, const Rect* r, SInt16 start, SInt16 arc, const Pattern* pat) {
     if (r == nullptr) return;
     QDShape::Draw(
-        verb, [&] { return QDRaster::ArcSpans(*r, start, arc); },
-        [&] {
-            const QRegion ring = Outline(*r, [](const Rect& s, int, int) { return QDRaster::OvalSpans(s); });
-            return ring.intersected(QDRaster::SpansToRegion(QDRaster::ArcSpans(*r, start, arc)));
+        verb, [&](const QRect& within) { return QDRaster::ArcSpans(*r, start, arc, within); },
+        [&](const QRect& within) {
+            const QRegion ring = Outline(*r, within, OvalOf);
+            return ring.intersected(QDRaster::SpansToRegion(QDRaster::ArcSpans(*r, start, arc, within)));
         },
         [&](PictRecorder& rec) { rec.Arc(verb, *r, start, arc, pat); }, pat);
 }
 
 // The swept pen along a run of vertices, as one area so that xor modes paint
 // each pixel once.
-QRegion PolyLineRegion(const std::vector<Point>& points, int pw, int ph) {
+QRegion PolyLineRegion(const std::vector<Point>& points, int pw, int ph, const QRect& within) {
     QRegion area;
     for (size_t i = 1; i < points.size(); ++i) {
         area += QDRaster::SpansToRegion(
-            QDRaster::LineSpans(points[i - 1].h, points[i - 1].v, points[i].h, points[i].v, pw, ph));
+            QDRaster::LineSpans(points[i - 1].h, points[i - 1].v, points[i].h, points[i].v, pw, ph, within));
     }
     return area;
 }
@@ -89,10 +91,10 @@ QRegion PolyLineRegion(const std::vector<Point>& points, int pw, int ph) {
 void PolyShape(Verb verb, PolyHandle poly, const Pattern* pat) {
     if (poly == nullptr || poly->points.empty()) return;
     QDShape::Draw(
-        verb, [&] { return QDRaster::PolygonSpans(poly->points); },
-        [&] {
+        verb, [&](const QRect& within) { return QDRaster::PolygonSpans(poly->points, within); },
+        [&](const QRect& within) {
             GrafPort* port = GetQDPort();
-            return PolyLineRegion(poly->points, PenWidth(*port), PenHeight(*port));
+            return PolyLineRegion(poly->points, PenWidth(*port), PenHeight(*port), within);
         },
         [&](PictRecorder& rec) { rec.Poly(verb, poly->points, pat); }, pat);
 }
@@ -132,7 +134,9 @@ void LineTo(SInt16 h, SInt16 v) {
         return;
     }
     if (port->penHidden > 0) return;
-    QDRaster::FillSpans(*port, QDRaster::LineSpans(from.h, from.v, h, v, PenWidth(*port), PenHeight(*port)),
+    QDRaster::FillSpans(*port,
+                        QDRaster::LineSpans(from.h, from.v, h, v, PenWidth(*port), PenHeight(*port),
+                                            QDRaster::ReachableArea(*port)),
                         QDRaster::PenPaint(*port));
 }
 

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -14,6 +15,9 @@
 namespace {
 
 constexpr SInt16 kDefaultSize = 12;
+// No screen or page we draw to shows more of a glyph than this many pixels of
+// its em, so a picture's larger sizes are drawn at this one.
+constexpr SInt16 kMaxShownSize = 2048;
 
 // Fonts need the application's font database; without one text is not measured
 // or drawn.
@@ -22,7 +26,7 @@ bool FontsAvailable() { return qobject_cast<QGuiApplication*>(QCoreApplication::
 QFont PortFont(const GrafPort& port) {
     QFont font(port.txFont == kFontIDMonaco ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans"));
     font.setStyleHint(port.txFont == kFontIDMonaco ? QFont::Monospace : QFont::SansSerif);
-    font.setPixelSize(port.txSize > 0 ? port.txSize : kDefaultSize);
+    font.setPixelSize(port.txSize > 0 ? std::min(port.txSize, kMaxShownSize) : kDefaultSize);
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
     font.setHintingPreference(QFont::PreferFullHinting);
     font.setBold((port.txFace & bold) != 0);
@@ -45,16 +49,21 @@ int Width(const GrafPort& port, const QString& s, int count) {
     return QFontMetrics(PortFont(port)).horizontalAdvance(s) + ExtraWidth(port, count);
 }
 
-// The glyphs as spans in local coordinates, baseline at (h, v).
-SpanList GlyphSpans(const GrafPort& port, const QString& s, int count, int h, int v) {
+// The glyphs as spans in local coordinates, baseline at (h, v), cut to `within`:
+// only the part of the text that can show is rasterised.
+SpanList GlyphSpans(const GrafPort& port, const QString& s, int count, int h, int v, const QRect& within) {
     const QFont font = PortFont(port);
     const QFontMetrics metrics(font);
     const int width = Width(port, s, count) + metrics.maxWidth();
     const int height = metrics.ascent() + metrics.descent() + 1;
-    QImage mask(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
+    const int top = v - metrics.ascent();
+    const QRect shown = QRect(h, top, std::max(width, 1), std::max(height, 1)) & within;
+    if (shown.isEmpty()) return {};
+    QImage mask(shown.size(), QImage::Format_ARGB32_Premultiplied);
     mask.fill(Qt::transparent);
     {
         QPainter painter(&mask);
+        painter.translate(h - shown.left(), top - shown.top());
         painter.setRenderHint(QPainter::TextAntialiasing, false);
         painter.setFont(font);
         painter.setPen(Qt::black);
@@ -76,7 +85,7 @@ SpanList GlyphSpans(const GrafPort& port, const QString& s, int count, int h, in
             const bool ink = x < mask.width() && qAlpha(line[x]) > 127;
             if (ink && start < 0) start = x;
             if (!ink && start >= 0) {
-                spans.push_back({v - metrics.ascent() + y, h + start, h + x});
+                spans.push_back({shown.top() + y, shown.left() + start, shown.left() + x});
                 start = -1;
             }
         }
@@ -110,15 +119,16 @@ void DrawBytes(const void* text, SInt16 first, SInt16 count) {
         port->painter->restore();
         return;
     }
+    const QRect within = QDRaster::ReachableArea(*port);
     if (port->txMode == srcCopy) {
         const QFontMetrics metrics(PortFont(*port));
         const Rect box{SInt16(v - metrics.ascent()), SInt16(h), SInt16(v + metrics.descent()), SInt16(h + width)};
-        QDRaster::FillSpans(*port, QDRaster::RectSpans(box), QDRaster::ErasePaint(*port));
+        QDRaster::FillSpans(*port, QDRaster::RectSpans(box, within), QDRaster::ErasePaint(*port));
     }
     QDPaint paint = QDRaster::PenPaint(*port);
     paint.pat = QDPatterns::kBlack;
     paint.mode = port->txMode == srcCopy ? SInt16(srcOr) : port->txMode;
-    QDRaster::FillSpans(*port, GlyphSpans(*port, s, count, h, v), paint);
+    QDRaster::FillSpans(*port, GlyphSpans(*port, s, count, h, v, within), paint);
 }
 
 }  // namespace

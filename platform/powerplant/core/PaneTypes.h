@@ -7,6 +7,9 @@
 
 class LView;
 
+// An object stream of a view resource is damaged, or holds numbers no pane can take.
+constexpr ExceptionCode err_BadObjectStream = ExceptionCode(FourCC("bdPP"));
+
 // States of panes and commanders: off, latent (on, but something above is off), on.
 enum class ETriState : UInt8 { Off, Latent, On };
 

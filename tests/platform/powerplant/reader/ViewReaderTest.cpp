@@ -107,3 +107,102 @@ TEST_F(ReaderFixture, TopLevelPanesGoIntoTheDefaultView) {
     ASSERT_EQ(holder.GetSubPanes().size(), 2u);
     EXPECT_EQ(holder.GetSubPanes()[1]->GetPaneID(), PaneIDT(FourCC("top2")));
 }
+
+namespace {
+
+// A hand-made object stream: big-endian fields, objects wrapped as the
+// resource compiler wraps them.
+struct ObjectStream {
+    std::string bytes;
+    ObjectStream& U8(UInt8 v) {
+        bytes.push_back(char(v));
+        return *this;
+    }
+    ObjectStream& U16(UInt16 v) { return U8(UInt8(v >> 8)).U8(UInt8(v)); }
+    ObjectStream& U32(UInt32 v) { return U16(UInt16(v >> 16)).U16(UInt16(v)); }
+    ObjectStream& Tag(const char (&tag)[5]) { return U32(FourCC(tag)); }
+    ObjectStream& Object(const char (&classID)[5], const ObjectStream& data) {
+        Tag("objd").U32(UInt32(4 + data.bytes.size())).Tag(classID);
+        bytes += data.bytes;
+        return *this;
+    }
+};
+
+struct ViewFields {
+    SInt32 left = 0;
+    SInt32 top = 0;
+    SInt16 width = 100;
+    SInt16 height = 50;
+    SInt32 imageWidth = 100;
+    SInt32 scrollH = 0;
+};
+
+ObjectStream PaneData(const ViewFields& f) {
+    ObjectStream s;
+    s.Tag("pane").U16(UInt16(f.width)).U16(UInt16(f.height)).U8(1).U8(1).U32(0);
+    return s.U32(UInt32(f.left)).U32(UInt32(f.top)).U32(0).U32(0xFFFFFFFF);
+}
+
+ObjectStream ViewData(const ViewFields& f) {
+    ObjectStream s = PaneData(f);
+    return s.U32(UInt32(f.imageWidth)).U32(50).U32(UInt32(f.scrollH)).U32(0).U32(1).U32(1).U16(0);
+}
+
+// Views nested `depth` deep, each with the fields given.
+std::string Nested(int depth, const ViewFields& f) {
+    ObjectStream s;
+    for (int i = 0; i < depth; ++i) s.Object("view", ViewData(f)).Tag("begs");
+    for (int i = 0; i < depth; ++i) s.Tag("ends");
+    return s.Tag("end.").bytes;
+}
+
+SReanimated Read(const std::string& bytes) {
+    LHandleStream stream;
+    stream.WriteBlock(bytes.data(), SInt32(bytes.size()));
+    stream.SetMarker(0, streamFrom_Start);
+    return UReanimator::ReadObjects(stream);
+}
+
+}  // namespace
+
+TEST_F(ReaderFixture, ViewsWhoseNumbersWouldOverflowAreRefusedWhenRead) {
+    LView holder;
+    UReanimator::StDefaults defaults(&holder, nullptr);
+    const SReanimated ordinary = Read(Nested(3, ViewFields{.left = 10, .top = 20}));
+    ASSERT_NE(ordinary.pane, nullptr);
+    delete ordinary.pane;
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"an offset near the 32-bit edge", Nested(1, ViewFields{.left = 0x7FFFFFF0})},
+        {"a scroll position past it", Nested(1, ViewFields{.scrollH = SInt32(0x80000001)})},
+        {"a negative width", Nested(1, ViewFields{.width = -5})},
+        {"a negative image size", Nested(1, ViewFields{.imageWidth = -1})},
+        {"offsets that add up past it", Nested(40, ViewFields{.left = 1 << 24})},
+    };
+    for (const Case& c : cases) {
+        try {
+            Read(c.bytes);
+            ADD_FAILURE() << c.what << " was read";
+        } catch (const LException& e) {
+            EXPECT_EQ(e.GetErrorCode(), UReanimator::err_BadObjectStream) << c.what;
+        }
+        EXPECT_TRUE(holder.GetSubPanes().empty()) << c.what << " left panes behind";
+    }
+}
+
+TEST_F(ReaderFixture, AWindowLargerThanAnyScreenIsRefusedBeforeItsImageIsMade) {
+    const std::size_t windows = LWindow::GetWindowList().size();
+    ObjectStream window;
+    window.U8(1).U8('W').U32(0).U16(0).U16(0).U16(30000).U16(30000);  // title, attributes, bounds
+    try {
+        Read(ObjectStream().Object("wind", window).Tag("end.").bytes);
+        ADD_FAILURE() << "the window was made";
+    } catch (const LException& e) {
+        EXPECT_EQ(e.GetErrorCode(), UReanimator::err_BadObjectStream);
+    }
+    EXPECT_EQ(LWindow::GetWindowList().size(), windows);
+}

@@ -1,0 +1,23 @@
+// libFuzzer entry point for view resources: the object stream a window,
+// dialog or pane is made from, read under a window-less default view.
+#include <cstddef>
+#include <cstdint>
+
+#include "FuzzStreams.h"
+#include "FuzzSupport.h"
+#include "UReanimator.h"
+#include "URegistrar.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Fuzz::NeedQt();
+    static const bool registered = (URegistrar::RegisterFrameworkClasses(), true);
+    (void)registered;
+    Fuzz::InputStream stream(data, size);
+    try {
+        const SReanimated made = UReanimator::ReadObjects(stream);
+        if (made.pane != nullptr) delete made.pane;
+        else delete made.commander;
+    } catch (const LException&) {
+    }
+    return 0;
+}
