@@ -219,7 +219,7 @@ private:
     GDHandle mToolbarScreen = nullptr;
     CPenList* mTemporaryPage = nullptr;
     std::unique_ptr<LPrintSpec> mPrintSpec;
-    std::vector<UInt8> mAppliedPrintRecord;  // the record the spec was last set from or kept as
+    std::vector<UInt8> mAppliedPrintRecord;  // the record the print settings were last set from or kept as
 
     void KeepPrintRecord();
 

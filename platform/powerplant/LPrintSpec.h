@@ -67,7 +67,7 @@ private:
     int mSessionDepth = 0;
 };
 
-// A print session on the spec for the guard's life (StPrintSession).
+// A print session on the print settings for the guard's life (StPrintSession).
 class StPrintSession {
 public:
     explicit StPrintSession(LPrintSpec& inSpec) : mSpec(inSpec) { mSpec.BeginSession(); }

@@ -24,7 +24,7 @@ public:
     void SetPrintSpec(LPrintSpec& inSpec) { mPrintSpec = &inSpec; }
     LPrintSpec* GetPrintSpec() const { return mPrintSpec; }
 
-    // Prints the panels within the spec's page range. Throws fnfErr when the PDF file's
+    // Prints the panels within the print settings' page range. Throws fnfErr when the PDF file's
     // folder is missing, kPMGeneralError when the job cannot start or the printer fails.
     void DoPrintJob();
     bool IsPrinting() const { return mJobPort != nullptr; }

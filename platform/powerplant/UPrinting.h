@@ -20,7 +20,7 @@ struct SPrintDialogHooks {
 class APrintDialogProvider {
 public:
     virtual ~APrintDialogProvider() = default;
-    // Both may block in a nested loop and change the spec; true when the user confirmed.
+    // Both may block in a nested loop and change the print settings; true when the user confirmed.
     virtual bool AskPageSetup(LPrintSpec& ioSpec) = 0;
     virtual bool AskPrintJob(LPrintSpec& ioSpec, const SPrintDialogHooks& inHooks) = 0;
 };

@@ -1,5 +1,5 @@
 // What the print preview needs of the document it previews: its print
-// specification, the pages the print preferences choose, page setup, the
+// settings, the pages the print preferences choose, page setup, the
 // choice of pages, and the name its sheets carry. The document implements it.
 #pragma once
 

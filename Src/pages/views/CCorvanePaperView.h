@@ -1,6 +1,6 @@
 // A sheet of paper in a dialog: the paper's shape scaled into the view,
 // white with a black frame, with the printed sheet laid out on it as the
-// document's print specification places it.
+// document's print settings place it.
 #pragma once
 
 #include "CInsertView.h"

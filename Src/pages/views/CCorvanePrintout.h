@@ -29,7 +29,7 @@ public:
     void CountPanels(UInt32& outHorizPanels, UInt32& outVertPanels) override;
     void PrintPanel(const PanelSpec& inPanel, RgnHandle inSuperPrintRgn) override;
 
-    // The resolution GoPrint would choose on the spec's printer.
+    // The resolution GoPrint would choose on the printer of the print settings.
     static int ChooseResolution(LPrintSpec& inSpec);
     // The choice itself, over what the printer answers: the count's status, the count, and resolution i (from 1).
     // Equal horizontal and vertical values up to 400 only; 0 when none fits; an error ends the search.

@@ -87,7 +87,7 @@ TEST(PrintSpec, TheRecordSetsThePaperAndTheRectanglesFollowTheResolution) {
     EXPECT_EQ(kept->resolution, 0);
     EXPECT_EQ(kept->outputFile, "/tmp/corvane-unused.pdf");
     EXPECT_EQ(kept->paperWidth, 61200);
-    // A foreign record leaves what the spec had.
+    // A foreign record leaves what the print settings had.
     spec.SetPrintRecord(std::vector<UInt8>(64, 0xAB));
     EXPECT_EQ(spec.GetPrinter().pageLayout().orientation(), QPageLayout::Portrait);
     UInt32 count = 0;
