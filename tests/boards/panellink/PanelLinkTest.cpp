@@ -26,6 +26,26 @@ protected:
     RecordingHost mHost;
 };
 
+// Asks for the board list, expecting no answer, while the clock moves a tick
+// at a time from the moment the request is out; the ticks the wait took.
+UInt32 TicksOfAFailedBoardListWait(FakeClock& clock, FakePanelProcess& panel, CMerrowindCommunication& link) {
+    std::atomic<bool> done{false};
+    std::atomic<UInt32> sentAt{0};
+    std::thread ticker([&] {
+        Eventually([&] { return !panel.Requests().empty(); });
+        sentAt = clock.Ticks();
+        while (!done) {
+            clock.AdvanceTicks(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    EXPECT_FALSE(link.RequestBoardListAndWait());
+    const UInt32 endedAt = clock.Ticks();
+    done = true;
+    ticker.join();
+    return endedAt - sentAt;
+}
+
 }  // namespace
 
 TEST_F(PanelLink, InstancesTakeTheFirstFreeNumberForAnOwnerOnlyFifo) {
@@ -182,23 +202,9 @@ TEST_F(PanelLink, BoardListWaitGivesUpAfterTwelveSecondsOfTicks) {
     FakePanelProcess panel(mFolder.Path());
     ASSERT_TRUE(panel.IsReady());
     CMerrowindCommunication link(mHost, mFolder.Path());
-    std::atomic<bool> done{false};
-    std::atomic<UInt32> sentAt{0};
-    std::thread ticker([&] {
-        // The clock moves only once the request is out, a tick at a time.
-        Eventually([&] { return !panel.Requests().empty(); });
-        sentAt = clock.Ticks();
-        while (!done) {
-            clock.AdvanceTicks(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    });
-    EXPECT_FALSE(link.RequestBoardListAndWait());
-    const UInt32 endedAt = clock.Ticks();
-    done = true;
-    ticker.join();
-    EXPECT_GE(endedAt - sentAt, 720u);
-    EXPECT_LE(endedAt - sentAt, 1000u);
+    const UInt32 waited = TicksOfAFailedBoardListWait(clock, panel, link);
+    EXPECT_GE(waited, 720u);
+    EXPECT_LE(waited, 1000u);
 }
 
 TEST_F(PanelLink, AnOverlongAnswerEndsTheBoardListWaitAtOnceAsRefused) {
@@ -206,21 +212,7 @@ TEST_F(PanelLink, AnOverlongAnswerEndsTheBoardListWaitAtOnceAsRefused) {
     FakePanelProcess panel(mFolder.Path(), {"eBoardList=eBoardList|" + std::string(2000, '1') + "|\\n"});
     ASSERT_TRUE(panel.IsReady());
     CMerrowindCommunication link(mHost, mFolder.Path());
-    std::atomic<bool> done{false};
-    std::atomic<UInt32> sentAt{0};
-    std::thread ticker([&] {
-        Eventually([&] { return !panel.Requests().empty(); });
-        sentAt = clock.Ticks();
-        while (!done) {
-            clock.AdvanceTicks(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    });
-    EXPECT_FALSE(link.RequestBoardListAndWait());
-    const UInt32 endedAt = clock.Ticks();
-    done = true;
-    ticker.join();
-    EXPECT_LT(endedAt - sentAt, 360u);
+    EXPECT_LT(TicksOfAFailedBoardListWait(clock, panel, link), 360u);
     EXPECT_TRUE(mHost.mAdded.empty());
 }
 
