@@ -89,7 +89,8 @@ TEST_F(DragCommands, ASnapshotDraggedOutBecomesAFileWithItsImage) {
     const std::filesystem::path dropped = urls[0].toLocalFile().toStdString();
     EXPECT_EQ(dropped.extension(), ".png");
     std::filesystem::create_directory(mFolder.Path() / "direct");
-    const std::filesystem::path direct = exporter->GetGraphics().WritePromisedFile(Snaps()[0], mFolder.Path() / "direct");
+    const std::filesystem::path direct =
+        exporter->GetGraphics().WritePromisedFile(Snaps()[0], mFolder.Path() / "direct");
     ASSERT_FALSE(direct.empty());
     EXPECT_EQ(FileBytes(dropped), FileBytes(direct)) << "the page's image, as an export writes it";
     EXPECT_FALSE(picture.isNull()) << "other programs get the page's picture";
