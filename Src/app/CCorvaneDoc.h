@@ -24,6 +24,7 @@
 #include "LListener.h"
 #include "ProgramMode.h"
 
+class ACorvaneProjector;
 class CCorvaneToolbar;
 class CFullBoardScreen;
 class CPenList;
@@ -180,6 +181,8 @@ protected:
     // window's small board lights up while a snapshot is taken. Nothing without a window that can.
     void DeselectSnapPage(CPenList* inPage) override;
     virtual void HiliteSmallBoard(bool inOn);
+    // The application's projector; nullptr where there is no application around the document.
+    static ACorvaneProjector* Projector();
 
 private:
     static void RefuseOtherKindsOfFile(LFileStream& inStream);

@@ -20,11 +20,6 @@
 
 namespace {
 
-// nullptr where there is no application around the document.
-ACorvaneProjector* Projector() {
-    return CCorvaneDocApp::gDocApp == nullptr ? nullptr : &CCorvaneDocApp::gDocApp->GetProjector();
-}
-
 // A window of the resource that must be of class T; one of another class is taken back and refused.
 template <typename T>
 T* MakeDocWindowOf(CCorvaneDoc& inDoc, CWindow* inWindow) {
@@ -38,6 +33,10 @@ T* MakeDocWindowOf(CCorvaneDoc& inDoc, CWindow* inWindow) {
 }
 
 }  // namespace
+
+ACorvaneProjector* CCorvaneDoc::Projector() {
+    return CCorvaneDocApp::gDocApp == nullptr ? nullptr : &CCorvaneDocApp::gDocApp->GetProjector();
+}
 
 bool CCorvaneDoc::ProjectorPresents() const {
     const SProjectorState projector = Host().GetProjectorState();
