@@ -9,7 +9,6 @@
 #include "AlertSink.h"
 #include "BoardMessages.h"
 #include "BoardRequestMessages.h"
-#include "CCorvaneDocApp.h"
 #include "CCorvaneSettings.h"
 #include "CCorvaneSounds.h"
 #include "CCorvaneWindow.h"
@@ -369,12 +368,12 @@ void CCorvaneCommandDoc::PrintFromBoard(MessageT inMessage) {
         StPrinting() { SetPrinting(true); }
         ~StPrinting() { SetPrinting(false); }
         static void SetPrinting(bool inOn) {
-            if (CCorvaneDocApp::gDocApp != nullptr) CCorvaneDocApp::gDocApp->SetPrinting(inOn);
+            if (ACorvaneDocHost* host = GetHost()) host->SetPrinting(inOn);
         }
     } printing;
     // While projecting, what is printed is the projected screen, unless this program is in front
     // without an annotation: then the print dialog runs as for the palette.
-    ACorvaneProjector* projector = Projector();
+    ACorvaneProjector* projector = HostProjector();
     if (projector != nullptr && projector->IsOn()) {
         if (projector->IsAnnotating() || !CUserAttention::IsFrontApp()) {
             projector->PrintScreen();
@@ -417,7 +416,8 @@ CPenList* CCorvaneCommandDoc::LivePageOrNull() {
 }
 
 bool CCorvaneCommandDoc::HasImageFeature() {
-    return CCorvaneDocApp::gDocApp != nullptr && CCorvaneDocApp::gDocApp->mImageFeature;
+    ACorvaneDocHost* host = GetHost();
+    return host != nullptr && host->HasImageFeature();
 }
 
 bool CCorvaneCommandDoc::CanRemoveAllBackdrops() const {
@@ -493,7 +493,7 @@ void CCorvaneCommandDoc::PageKeyForFrontProgram(bool inNext) {
 }
 
 void CCorvaneCommandDoc::LeaveAnnotation() {
-    ACorvaneProjector* projector = Projector();
+    ACorvaneProjector* projector = HostProjector();
     if (projector == nullptr || !projector->ReturnFromAnnotation(true)) SetFullScreenMode(false, nullptr);
 }
 
@@ -517,7 +517,7 @@ bool CCorvaneCommandDoc::HandleKeyPress(const EventRecord& inKeyEvent) {
 void CCorvaneCommandDoc::ShowLiveBoardByMode(MessageT inMessage) {
     const EProgramMode mode = GetProgramMode();
     if (mode == kMode_Annotation) return;
-    ACorvaneProjector* projector = Projector();
+    ACorvaneProjector* projector = HostProjector();
     if (mode == kMode_ProjectorFront && inMessage == msg_ShowBoardButton) {
         // The board's button takes the user back to the program this one came in front of.
         if (projector != nullptr) projector->ReturnToPreviousApplication();
@@ -533,7 +533,7 @@ void CCorvaneCommandDoc::ListenToMessage(MessageT inMessage, void* ioParam) {
     if (PenKindOfTool(inMessage, penKind)) {
         if (ValueAt(ioParam) == 0) return;
         if (GetZoomState() != 3) SetZoomState(0);
-        if (CCorvaneDocApp::gDocApp != nullptr) CCorvaneDocApp::gDocApp->BroadcastGlobalColor(penKind);
+        if (ACorvaneDocHost* host = GetHost()) host->BroadcastGlobalColor(penKind);
         BroadcastMessage(inMessage, nullptr);
         return;
     }
@@ -564,7 +564,7 @@ void CCorvaneCommandDoc::ListenToMessage(MessageT inMessage, void* ioParam) {
             PrintFromBoard(inMessage);
             return;
         case msg_ToolButton:
-            if (ACorvaneProjector* projector = Projector()) projector->ToggleDashboard();
+            if (ACorvaneProjector* projector = HostProjector()) projector->ToggleDashboard();
             return;
         case msg_AllowButtonMessage:
             if (ioParam != nullptr && !AllowsButton(*static_cast<SInt32*>(ioParam), GetButtonFacts())) {

@@ -24,7 +24,6 @@
 #include "LListener.h"
 #include "ProgramMode.h"
 
-class ACorvaneProjector;
 class CCorvaneToolbar;
 class CFullBoardScreen;
 class CPenList;
@@ -59,6 +58,8 @@ public:
     // Registered by the application before the first document; nullptr in between.
     static void SetHost(ACorvaneDocHost* inHost);
     static ACorvaneDocHost* GetHost();
+    // The host's projector mode; nullptr without a host.
+    static ACorvaneProjector* HostProjector();
     // How the document window is made; without a maker it is read from view resource 1000.
     static void SetWindowMaker(std::function<CWindow*(LCommander*)> inMaker);
 
@@ -181,8 +182,6 @@ protected:
     // window's small board lights up while a snapshot is taken. Nothing without a window that can.
     void DeselectSnapPage(CPenList* inPage) override;
     virtual void HiliteSmallBoard(bool inOn);
-    // The application's projector; nullptr where there is no application around the document.
-    static ACorvaneProjector* Projector();
 
 private:
     static void RefuseOtherKindsOfFile(LFileStream& inStream);

@@ -8,7 +8,6 @@
 #include "ACorvaneProjector.h"
 #include "CBoardView.h"
 #include "CCorvaneDoc.h"
-#include "CCorvaneDocApp.h"
 #include "CCorvaneSettings.h"
 #include "CCorvaneToolbar.h"
 #include "CCorvaneWindow.h"
@@ -33,10 +32,6 @@ T* MakeDocWindowOf(CCorvaneDoc& inDoc, CWindow* inWindow) {
 }
 
 }  // namespace
-
-ACorvaneProjector* CCorvaneDoc::Projector() {
-    return CCorvaneDocApp::gDocApp == nullptr ? nullptr : &CCorvaneDocApp::gDocApp->GetProjector();
-}
 
 bool CCorvaneDoc::ProjectorPresents() const {
     const SProjectorState projector = Host().GetProjectorState();
@@ -66,7 +61,7 @@ void CCorvaneDoc::SetFullScreenMode(bool inOn, GDHandle inScreen) {
     if (inOn == mFullScreen) return;
     if (mToolbar == nullptr) CreateToolbar();
     CFullBoardScreen& board = FullBoard();
-    ACorvaneProjector* projector = Projector();
+    ACorvaneProjector* projector = HostProjector();
     if (inOn) {
         GDHandle screen = inScreen;
         if (screen == nullptr && projector != nullptr && Host().GetProjectorState().mOn) {
