@@ -8,7 +8,6 @@
 #include "AlertSink.h"
 #include "BoardMessages.h"
 #include "BoardRequestMessages.h"
-#include "CCorvaneDocApp.h"
 #include "CCorvaneSettings.h"
 #include "CCorvaneSounds.h"
 #include "CCorvaneWindow.h"
@@ -369,7 +368,7 @@ void CCorvaneCommandDoc::PrintFromBoard(MessageT inMessage) {
         StPrinting() { SetPrinting(true); }
         ~StPrinting() { SetPrinting(false); }
         static void SetPrinting(bool inOn) {
-            if (CCorvaneDocApp::gDocApp != nullptr) CCorvaneDocApp::gDocApp->SetPrinting(inOn);
+            if (ACorvaneDocHost* host = GetHost()) host->SetPrinting(inOn);
         }
     } printing;
     if (inMessage == msg_PrintButton) {
@@ -406,7 +405,8 @@ CPenList* CCorvaneCommandDoc::LivePageOrNull() {
 }
 
 bool CCorvaneCommandDoc::HasImageFeature() {
-    return CCorvaneDocApp::gDocApp != nullptr && CCorvaneDocApp::gDocApp->mImageFeature;
+    ACorvaneDocHost* host = GetHost();
+    return host != nullptr && host->HasImageFeature();
 }
 
 bool CCorvaneCommandDoc::CanRemoveAllBackdrops() const {
@@ -473,8 +473,7 @@ void CCorvaneCommandDoc::FollowShownBoard(const SSelectBoard* inShown) {
 }
 
 void CCorvaneCommandDoc::LeaveAnnotation() {
-    ACorvaneProjector* projector =
-        CCorvaneDocApp::gDocApp == nullptr ? nullptr : &CCorvaneDocApp::gDocApp->GetProjector();
+    ACorvaneProjector* projector = HostProjector();
     if (projector == nullptr || !projector->ReturnFromAnnotation(true)) SetFullScreenMode(false, nullptr);
 }
 
@@ -516,7 +515,7 @@ void CCorvaneCommandDoc::ListenToMessage(MessageT inMessage, void* ioParam) {
     if (PenKindOfTool(inMessage, penKind)) {
         if (ValueAt(ioParam) == 0) return;
         if (GetZoomState() != 3) SetZoomState(0);
-        if (CCorvaneDocApp::gDocApp != nullptr) CCorvaneDocApp::gDocApp->BroadcastGlobalColor(penKind);
+        if (ACorvaneDocHost* host = GetHost()) host->BroadcastGlobalColor(penKind);
         BroadcastMessage(inMessage, nullptr);
         return;
     }
@@ -547,7 +546,7 @@ void CCorvaneCommandDoc::ListenToMessage(MessageT inMessage, void* ioParam) {
             PrintFromBoard(inMessage);
             return;
         case msg_ToolButton:
-            if (CCorvaneDocApp::gDocApp != nullptr) CCorvaneDocApp::gDocApp->GetProjector().ToggleDashboard();
+            if (ACorvaneProjector* projector = HostProjector()) projector->ToggleDashboard();
             return;
         case msg_AllowButtonMessage:
             if (ioParam != nullptr && !AllowsButton(*static_cast<SInt32*>(ioParam), GetButtonFacts())) {
