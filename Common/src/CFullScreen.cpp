@@ -55,7 +55,8 @@ void CFullScreen::SetMenuBarVisible(bool inMenuBarVisible, bool inShowWindow) {
     if (!inMenuBarVisible && onMain) HideMenuBar();
     if (inMenuBarVisible) {
         SetPlatformFullScreen(nullptr);
-        DoSetBounds(Rect{SInt16(display.top + allowance + kBelowMenuBarGap), display.left, display.bottom, display.right});
+        DoSetBounds(
+            Rect{SInt16(display.top + allowance + kBelowMenuBarGap), display.left, display.bottom, display.right});
         if (onMain) ShowMenuBar();
         if (inShowWindow && !IsVisible()) Show();
         return;
@@ -70,7 +71,8 @@ void CFullScreen::SetMenuBarVisible(bool inMenuBarVisible, bool inShowWindow) {
 Rect CFullScreen::GetFullGlobalBounds() {
     Rect full{0, 0, mFrameSize.height, mFrameSize.width};
     Rect panel;
-    if (LPane* top = FindPaneByID(kTopPanelID); top != nullptr && top->CalcPortFrameRect(panel)) full.top = panel.bottom;
+    if (LPane* top = FindPaneByID(kTopPanelID); top != nullptr && top->CalcPortFrameRect(panel))
+        full.top = panel.bottom;
     if (LPane* bottom = FindPaneByID(kBottomPanelID);
         bottom != nullptr && bottom->IsVisible() && bottom->CalcPortFrameRect(panel)) {
         full.bottom = panel.top;

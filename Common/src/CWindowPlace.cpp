@@ -79,7 +79,8 @@ void Restore(LWindow& inWindow, LStream* inStream) {
         inWindow.DoSetBounds(bounds);
         return;
     }
-    if (QScreen* screen = LWindowWidget::ScreenOf(display); screen != nullptr && inWindow.GetWidget()->windowHandle() != nullptr) {
+    if (QScreen* screen = LWindowWidget::ScreenOf(display);
+        screen != nullptr && inWindow.GetWidget()->windowHandle() != nullptr) {
         inWindow.GetWidget()->windowHandle()->setScreen(screen);
     }
     inWindow.ResizeWindowTo(SInt16(bounds.right - bounds.left), SInt16(bounds.bottom - bounds.top));

@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScreen>
-#include <utility>
 #include <QWindow>
+#include <utility>
 
 #include "EventPump.h"
 #include "LWindow.h"
@@ -114,11 +114,15 @@ void LWindowWidget::SetContentGeometry(const QPoint& inQtGlobalTopLeft, const QS
         return;
     }
     mPendingGeometry.reset();
+    ApplyGeometry(QRect(inQtGlobalTopLeft - QPoint(0, mContentTop), whole));
+}
+
+void LWindowWidget::ApplyGeometry(const QRect& inWhole) {
     if (mFixed) {
-        mFixedWhole = whole;
+        mFixedWhole = inWhole.size();
         ApplySizeLimits();
     }
-    setGeometry(QRect(inQtGlobalTopLeft - QPoint(0, mContentTop), whole));
+    setGeometry(inWhole);
 }
 
 Point LWindowWidget::ToGlobal(const QPoint& inQtGlobal) {
@@ -234,13 +238,7 @@ bool LWindowWidget::eventFilter(QObject* inWatched, QEvent* inEvent) {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (!mPendingGeometry || IsSizedByPlatform()) return;
-                const QRect geometry = *std::exchange(mPendingGeometry, std::nullopt);
-                if (mFixed) {
-                    mFixedWhole = geometry.size();
-                    ApplySizeLimits();
-                }
-                setGeometry(geometry);
+                if (mPendingGeometry && !IsSizedByPlatform()) ApplyGeometry(*std::exchange(mPendingGeometry, std::nullopt));
             },
             Qt::QueuedConnection);
     }

@@ -67,6 +67,7 @@ protected:
 private:
     void PostMouse(EventKind inKind, QMouseEvent* inEvent);
     void ApplySizeLimits();
+    void ApplyGeometry(const QRect& inWhole);  // the whole widget's, menu bar included
     void KeepFixedSize();
     LWindow* mWindow;
     QWidget* mMenuBar = nullptr;

@@ -45,9 +45,8 @@ public:
             std::vector<std::string>{"weston", "--backend=x11-backend.so", "--use-pixman", "--debug",
                                      "--socket=" + mSocket, "--width=" + std::to_string(inWidth),
                                      "--height=" + std::to_string(inHeight), "--idle-time=0", "--no-config"},
-            ProgramTest::EnvironmentWith({{"DISPLAY", mX->Display()},
-                                          {"XDG_RUNTIME_DIR", mRuntimeDir.string()},
-                                          {"WAYLAND_DISPLAY", ""}}),
+            ProgramTest::EnvironmentWith(
+                {{"DISPLAY", mX->Display()}, {"XDG_RUNTIME_DIR", mRuntimeDir.string()}, {"WAYLAND_DISPLAY", ""}}),
             mRuntimeDir);
         // Ready once a screenshot shows the desktop: the shell has drawn its panel.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

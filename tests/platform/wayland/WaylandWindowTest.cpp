@@ -17,8 +17,8 @@
 #include "../../support/WindowTestSupport.h"
 #include "CFullScreen.h"
 #include "CWindowPlace.h"
-#include "LHandleStream.h"
 #include "LApplication.h"
+#include "LHandleStream.h"
 #include "LWindowWidget.h"
 #include "QtDisplayList.h"
 #include "QuickDraw.h"
@@ -205,12 +205,14 @@ TEST_F(WaylandWindows, AFullScreenWindowCoversTheWholeOutputAndComesBackBelowThe
     ASSERT_EQ(shot.size(), QSize(kOutputWidth, kOutputHeight));
     for (QPoint corner : {QPoint(0, 0), QPoint(kOutputWidth - 1, 0), QPoint(0, kOutputHeight - 1),
                           QPoint(kOutputWidth - 1, kOutputHeight - 1)}) {
-        EXPECT_TRUE(Near(shot.pixel(corner), Rgb(kBlack))) << "no panel or desktop at " << corner.x() << "," << corner.y();
+        EXPECT_TRUE(Near(shot.pixel(corner), Rgb(kBlack)))
+            << "no panel or desktop at " << corner.x() << "," << corner.y();
     }
     EXPECT_GT(Find(shot, kBlack).count, kOutputWidth * kOutputHeight * 99 / 100);
 
     screen.DeactivateFullScreen();
-    ASSERT_TRUE(RunUntil([&] { return !screen.GetWidget()->isFullScreen() && screen.GetWidget()->height() < kOutputHeight; }));
+    ASSERT_TRUE(
+        RunUntil([&] { return !screen.GetWidget()->isFullScreen() && screen.GetWidget()->height() < kOutputHeight; }));
     EXPECT_TRUE(screen.IsVisible());
     EXPECT_FALSE(screen.IsPlatformFullScreen());
 }
@@ -226,8 +228,9 @@ TEST_F(WaylandWindows, APaletteStaysAboveTheFullScreenWindowItWasShownOver) {
     ASSERT_TRUE(RunUntil([&] { return Shown(palette); }));
     // Clicks on the board away from the palette, where it shows, and from where the desktop's panel would be.
     const SBox shown = Find(Shot(), kRed);
-    const QPoint away = shown.count > 0 && shown.bounds.center().y() > kOutputHeight / 2 ? QPoint(60, 80)
-                                                                                          : QPoint(60, kOutputHeight - 60);
+    const QPoint away = shown.count > 0 && shown.bounds.center().y() > kOutputHeight / 2
+                            ? QPoint(60, 80)
+                            : QPoint(60, kOutputHeight - 60);
     ClickAt(away);
     ClickAt(away);
     const SBox after = Find(ShotShowing([](const QImage& inShot) { return Find(inShot, kRed).count > 0; }), kRed);
@@ -267,7 +270,8 @@ TEST_F(WaylandWindows, AClickReachesTheWindowItHappenedInWhereverTheWindowsWereA
     LWindow back(&mApp, Rect{100, 100, 500, 700}, Title("Back"),
                  windAttr_Regular | windAttr_CloseBox | windAttr_Resizable | windAttr_Targetable);
     auto* backSwatch = new Swatch(&back, kGreen);
-    LWindow front(&mApp, Rect{100, 100, 200, 250}, Title("Front"), windAttr_Regular | windAttr_CloseBox | windAttr_Targetable);
+    LWindow front(&mApp, Rect{100, 100, 200, 250}, Title("Front"),
+                  windAttr_Regular | windAttr_CloseBox | windAttr_Targetable);
     auto* frontSwatch = new Swatch(&front, kBlue);
     back.Show();
     front.Show();
