@@ -9,6 +9,7 @@
 #include "AlertSink.h"
 #include "BoardMessages.h"
 #include "BoardRequestMessages.h"
+#include "CAppPublishing.h"
 #include "CCorvaneSettings.h"
 #include "CCorvaneSounds.h"
 #include "CCorvaneWindow.h"
@@ -93,7 +94,7 @@ constexpr std::array kRules = {
     R{cmd_ToggleSelectionPanel, En::Always, Mk::SelectionPanel, Ac::ToggleSelectionPanel},
     R{cmd_ShowCurrentBoard, En::Always, Mk::None, Ac::ShowCurrentBoard},
     R{cmd_Snap, En::CanSnap, Mk::None, Ac::Snap},
-    R{cmd_Publish, En::Never, Mk::None, Ac::Unavailable},
+    R{cmd_Publish, En::Always, Mk::None, Ac::Publish},
     R{cmd_SnapAndErase, En::CanSnapEraseAll, Mk::None, Ac::SnapAndErase},
     R{cmd_PreviousSnap, En::CanGoPrevious, Mk::None, Ac::PreviousSnap},
     R{cmd_NextSnap, En::CanGoNext, Mk::None, Ac::NextSnap},
@@ -101,7 +102,7 @@ constexpr std::array kRules = {
     R{cmd_PauseReplay, En::Replay, Mk::None, Ac::Replay},
     R{cmd_StartReplay, En::Replay, Mk::None, Ac::StartReplay},
     R{cmd_StopReplay, En::Replay, Mk::None, Ac::Replay},
-    R{cmd_Mail, En::Never, Mk::None, Ac::Unavailable},
+    R{cmd_Mail, En::Always, Mk::None, Ac::Mail},
     R{cmd_LeaveAnnotation, En::FullBoardVisible, Mk::None, Ac::LeaveAnnotation},
     R{cmd_PenWidthThin, En::Always, Mk::LineThin, Ac::PenWidth},
     R{cmd_PenWidthMedium, En::Always, Mk::LineMedium, Ac::PenWidth},
@@ -324,6 +325,8 @@ bool CCorvaneCommandDoc::ObeyCommand(CommandT inCommand, void* ioParam) {
         case EAction::Replay: GetReplay().ObeyCommand(inCommand, ioParam); break;
         case EAction::StartReplay: StartReplay(); break;
         case EAction::RemoveAllBackdrops: TryRemoveAllBackdrops(); break;
+        case EAction::Publish: CAppPublishing::TryPublish(*this); break;
+        case EAction::Mail: CAppPublishing::TryEmail(*this); break;
         case EAction::AddPictureSnap: AddPicturePage(ioParam, msg_SnapAddedAndSelected); break;
         case EAction::ImportImageAsSnap: ImportImageAsSnap(); break;
         case EAction::AddScreenShotSnap:

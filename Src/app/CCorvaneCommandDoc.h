@@ -17,7 +17,7 @@ class CCorvaneCommandDoc : public CCorvaneDoc {
 public:
     enum class EEnable {
         Always,
-        Never,  // its service is not installed (publishing, mail, replay, import), or the projector sends it
+        Never,  // its service is not installed (replay, import), or the projector sends it
         CanSnap,
         CanSnapEraseAll,
         CanEraseAll,
@@ -65,6 +65,8 @@ public:
         PrintActivePage,
         AddScreenShotWithNotes,
         PrintScreenWithNotes,
+        Publish,
+        Mail,
     };
     using SRule = TCommandRule<EEnable, EMark, EAction>;
     static std::span<const SRule> Rules();

@@ -41,6 +41,9 @@
 #include "CPenWidthDialog.h"
 #include "CPicture.h"
 #include "CPrintSettingsDialog.h"
+#include "CPublishDialog.h"
+#include "CEnterURLDialog.h"
+#include "CMailSettingsDialog.h"
 #include "CProgressPane.h"
 #include "CScreenSelectDialog.h"
 #include "CScrollerView.h"
@@ -124,6 +127,9 @@ void MyRegisterClasses() {
     TRegistrar<CCorvanePaperView>::Register();
     TRegistrar<CCorvanePrintPreviewDialog>::Register();
     TRegistrar<CPrintSettingsDialog>::Register();
+    TRegistrar<CPublishDialog>::Register();
+    TRegistrar<CEnterURLDialog>::Register();
+    TRegistrar<CMailSettingsDialog>::Register();
     TRegistrar<CProgressPane>::Register();
     // The laser alignment dialog.
     TRegistrar<CCalibrateLaserBoardDialog>::Register();

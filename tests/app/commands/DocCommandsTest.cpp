@@ -104,9 +104,9 @@ TEST_F(DocCommands, PenWidthCommandsSetTheLineTypeAndMarkIt) {
     EXPECT_EQ(Mark(kFat), noMark);
 }
 
-TEST_F(DocCommands, CommandsWhoseServicesAreMissingStayDisabled) {
+TEST_F(DocCommands, CommandsOfInstalledServicesAreEnabled) {
     for (CommandT command : {1522, 1534}) {
-        EXPECT_FALSE(Enabled(command)) << command;
+        EXPECT_TRUE(Enabled(command)) << "publishing and mail are installed: " << command;
     }
     for (CommandT command : {cmd_PageSetup, cmd_Print, cmd_PrintOne, 1514}) {
         EXPECT_TRUE(Enabled(command)) << "printing is installed: " << command;
