@@ -110,15 +110,8 @@ void CAppSnapExport::ExportImages(LCommander*, const std::vector<CPenList*>& pag
     request.formatIndex = mGraphics.CurrentExportIndex();
     request.fileName = ExportNames::WithExtension(name, mGraphics.CurrentExportFormat().extension);
 
-    bool done = false;
-    NavUserAction action = kNavUserActionNone;
     NavReplyRecord reply;
-    const bool started = provider->StartPutFile(request, [&](NavUserAction inAction, const NavReplyRecord& inReply) {
-        action = inAction;
-        reply = inReply;
-        done = true;
-    });
-    if (!started || !UFileDialogs::TurnEventLoopUntil(done) || action != kNavUserActionSaveAs) return;
+    if (!UFileDialogs::AskPutFile(request, reply)) return;
     const std::string typed = UFileDialogs::NameFromReply(reply.fileName);
     if (typed.empty() || typed == "." || typed == "..") return;
 
