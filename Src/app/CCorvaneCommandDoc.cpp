@@ -8,8 +8,7 @@
 #include "AlertSink.h"
 #include "BoardMessages.h"
 #include "BoardRequestMessages.h"
-#include "CAppPublishing.h"
-#include "CCorvaneDocApp.h"
+#include "APagePublishing.h"
 #include "CCorvaneSettings.h"
 #include "CCorvaneSounds.h"
 #include "CCorvaneWindow.h"
@@ -94,7 +93,7 @@ constexpr std::array kRules = {
     R{cmd_ToggleSelectionPanel, En::Always, Mk::SelectionPanel, Ac::ToggleSelectionPanel},
     R{cmd_ShowCurrentBoard, En::Always, Mk::None, Ac::ShowCurrentBoard},
     R{cmd_Snap, En::CanSnap, Mk::None, Ac::Snap},
-    R{cmd_Publish, En::Always, Mk::None, Ac::Publish},
+    R{cmd_Publish, En::Publishing, Mk::None, Ac::Publish},
     R{cmd_SnapAndErase, En::CanSnapEraseAll, Mk::None, Ac::SnapAndErase},
     R{cmd_PreviousSnap, En::CanGoPrevious, Mk::None, Ac::PreviousSnap},
     R{cmd_NextSnap, En::CanGoNext, Mk::None, Ac::NextSnap},
@@ -102,7 +101,7 @@ constexpr std::array kRules = {
     R{cmd_PauseReplay, En::Replay, Mk::None, Ac::Replay},
     R{cmd_StartReplay, En::Replay, Mk::None, Ac::StartReplay},
     R{cmd_StopReplay, En::Replay, Mk::None, Ac::Replay},
-    R{cmd_Mail, En::Always, Mk::None, Ac::Mail},
+    R{cmd_Mail, En::Publishing, Mk::None, Ac::Mail},
     R{cmd_LeaveAnnotation, En::FullBoardVisible, Mk::None, Ac::LeaveAnnotation},
     R{cmd_PenWidthThin, En::Always, Mk::LineThin, Ac::PenWidth},
     R{cmd_PenWidthMedium, En::Always, Mk::LineMedium, Ac::PenWidth},
@@ -240,6 +239,7 @@ bool CCorvaneCommandDoc::IsEnabled(EEnable inRule) const {
         case EEnable::ImageFeature: return HasImageFeature();
         case EEnable::FullBoardHidden: return !IsFullBoardVisible();
         case EEnable::FullBoardVisible: return IsFullBoardVisible();
+        case EEnable::Publishing: return GetPublishing() != nullptr;
         case EEnable::ProjectorOn: return GetHost() != nullptr && GetHost()->GetProjectorState().mOn;
     }
     return false;
@@ -325,8 +325,12 @@ bool CCorvaneCommandDoc::ObeyCommand(CommandT inCommand, void* ioParam) {
         case EAction::Replay: GetReplay().ObeyCommand(inCommand, ioParam); break;
         case EAction::StartReplay: StartReplay(); break;
         case EAction::RemoveAllBackdrops: TryRemoveAllBackdrops(); break;
-        case EAction::Publish: CAppPublishing::TryPublish(*this); break;
-        case EAction::Mail: CAppPublishing::TryEmail(*this); break;
+        case EAction::Publish:
+            if (APagePublishing* publishing = GetPublishing()) publishing->Publish(*this);
+            break;
+        case EAction::Mail:
+            if (APagePublishing* publishing = GetPublishing()) publishing->Mail(*this);
+            break;
         case EAction::AddPictureSnap: AddPicturePage(ioParam, msg_SnapAddedAndSelected); break;
         case EAction::ImportImageAsSnap: ImportImageAsSnap(); break;
         case EAction::AddScreenShotSnap:
@@ -372,7 +376,7 @@ void CCorvaneCommandDoc::PrintFromBoard(MessageT inMessage) {
         StPrinting() { SetPrinting(true); }
         ~StPrinting() { SetPrinting(false); }
         static void SetPrinting(bool inOn) {
-            if (CCorvaneDocApp::gDocApp != nullptr) CCorvaneDocApp::gDocApp->SetPrinting(inOn);
+            if (ACorvaneDocHost* host = GetHost()) host->SetPrinting(inOn);
         }
     } printing;
     if (inMessage == msg_PrintButton) {
@@ -409,7 +413,8 @@ CPenList* CCorvaneCommandDoc::LivePageOrNull() {
 }
 
 bool CCorvaneCommandDoc::HasImageFeature() {
-    return CCorvaneDocApp::gDocApp != nullptr && CCorvaneDocApp::gDocApp->mImageFeature;
+    ACorvaneDocHost* host = GetHost();
+    return host != nullptr && host->HasImageFeature();
 }
 
 bool CCorvaneCommandDoc::CanRemoveAllBackdrops() const {
@@ -476,8 +481,7 @@ void CCorvaneCommandDoc::FollowShownBoard(const SSelectBoard* inShown) {
 }
 
 void CCorvaneCommandDoc::LeaveAnnotation() {
-    ACorvaneProjector* projector =
-        CCorvaneDocApp::gDocApp == nullptr ? nullptr : &CCorvaneDocApp::gDocApp->GetProjector();
+    ACorvaneProjector* projector = HostProjector();
     if (projector == nullptr || !projector->ReturnFromAnnotation(true)) SetFullScreenMode(false, nullptr);
 }
 
@@ -519,7 +523,7 @@ void CCorvaneCommandDoc::ListenToMessage(MessageT inMessage, void* ioParam) {
     if (PenKindOfTool(inMessage, penKind)) {
         if (ValueAt(ioParam) == 0) return;
         if (GetZoomState() != 3) SetZoomState(0);
-        if (CCorvaneDocApp::gDocApp != nullptr) CCorvaneDocApp::gDocApp->BroadcastGlobalColor(penKind);
+        if (ACorvaneDocHost* host = GetHost()) host->BroadcastGlobalColor(penKind);
         BroadcastMessage(inMessage, nullptr);
         return;
     }
@@ -550,7 +554,7 @@ void CCorvaneCommandDoc::ListenToMessage(MessageT inMessage, void* ioParam) {
             PrintFromBoard(inMessage);
             return;
         case msg_ToolButton:
-            if (CCorvaneDocApp::gDocApp != nullptr) CCorvaneDocApp::gDocApp->GetProjector().ToggleDashboard();
+            if (ACorvaneProjector* projector = HostProjector()) projector->ToggleDashboard();
             return;
         case msg_AllowButtonMessage:
             if (ioParam != nullptr && !AllowsButton(*static_cast<SInt32*>(ioParam), GetButtonFacts())) {

@@ -14,6 +14,7 @@
 #include "CApp.h"
 #include "CCarbonXSerialPort.h"
 #include "CCorvaneDocApp.h"
+#include "CDesktopSession.h"
 #include "CSplashHandler.h"
 #include "MyRegisterClasses.h"
 #include "TouchBoardSimProcess.h"
@@ -45,6 +46,7 @@ public:
         setup.splashSeconds = 0;
         setup.trayMenu = false;
         mApp = std::make_unique<CCorvaneDocApp>(setup);
+        CDesktopSession::WireApplication(*mApp);
         if (!mApp->ReadyToRun()) throw std::runtime_error("the start gate refused");
         mApp->Initialize();
         mApp->StartUp();
