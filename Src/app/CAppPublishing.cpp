@@ -105,7 +105,6 @@ void CAppPublishing::Mail(CCorvaneDoc& inDoc) {
     CCorvaneSettings& all = host->GetSettings();
     CMailPrefs& mail = all.mMail;
     if (!CMailSettingsDialog::HandleDialog(&inDoc, mail)) return;
-    CEmailLauncher::SetUserInteractionHook([host] { host->ForceUserInteraction(); });
     CPublishRunHost publishing(&inDoc, ResourceStore::GetIndString(STRx_PublishTitles, kMailTitle));
     SPublishSettings settings;
     settings.quality = mail.mQuality;
@@ -125,6 +124,7 @@ void CAppPublishing::Mail(CCorvaneDoc& inDoc) {
     how.helpersFolder = HelpersFolder();
     how.warnLargeMail = all.mGeneral.mWarnLargeMail;
     how.sizeLimitKB = all.mGeneral.mMailSizeLimitKB;
+    how.comeForward = [host] { host->ForceUserInteraction(); };
     const bool handedOver = publisher.ExportPDF() && CEmailLauncher::SendPDF(publisher.PDFPath(), how);
     // The folder stays only while the mail program may still read the PDF in it.
     if (!handedOver) {

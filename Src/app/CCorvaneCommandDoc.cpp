@@ -5,10 +5,11 @@
 #include <memory>
 
 #include "ALiveBoard.h"
+#include "APagePublishing.h"
+#include "APreviousNextHandler.h"
 #include "AlertSink.h"
 #include "BoardMessages.h"
 #include "BoardRequestMessages.h"
-#include "APagePublishing.h"
 #include "CCorvaneSettings.h"
 #include "CCorvaneSounds.h"
 #include "CCorvaneWindow.h"
@@ -371,7 +372,6 @@ void CCorvaneCommandDoc::PrintActivePage(bool inWithNotes) {
 }
 
 void CCorvaneCommandDoc::PrintFromBoard(MessageT inMessage) {
-    // The projector's print-screen path waits for projector mode; until then the board prints as without it.
     struct StPrinting {
         StPrinting() { SetPrinting(true); }
         ~StPrinting() { SetPrinting(false); }
@@ -379,6 +379,17 @@ void CCorvaneCommandDoc::PrintFromBoard(MessageT inMessage) {
             if (ACorvaneDocHost* host = GetHost()) host->SetPrinting(inOn);
         }
     } printing;
+    // While projecting, what is printed is the projected screen, unless this program is in front
+    // without an annotation: then the print dialog runs as for the palette.
+    ACorvaneProjector* projector = HostProjector();
+    if (projector != nullptr && projector->IsOn()) {
+        if (projector->IsAnnotating() || !CUserAttention::IsFrontApp()) {
+            projector->PrintScreen();
+        } else {
+            HandlePrint();
+        }
+        return;
+    }
     if (inMessage == msg_PrintButton) {
         CPenList* live = LivePageOrNull();
         ThrowIfNil_(live);
@@ -480,6 +491,15 @@ void CCorvaneCommandDoc::FollowShownBoard(const SSelectBoard* inShown) {
     GetReplay().SetPenList(page, false);
 }
 
+void CCorvaneCommandDoc::PageKeyForFrontProgram(bool inNext) {
+    try {
+        inNext ? APreviousNextHandler::HandleNext() : APreviousNextHandler::HandlePrevious();
+    } catch (const LException& error) {
+        // Without a way to post keys the button does nothing, as a key that went nowhere would.
+        LogDiagnostic(std::string("Page keys: ") + error.what());
+    }
+}
+
 void CCorvaneCommandDoc::LeaveAnnotation() {
     ACorvaneProjector* projector = HostProjector();
     if (projector == nullptr || !projector->ReturnFromAnnotation(true)) SetFullScreenMode(false, nullptr);
@@ -503,19 +523,17 @@ bool CCorvaneCommandDoc::HandleKeyPress(const EventRecord& inKeyEvent) {
 }
 
 void CCorvaneCommandDoc::ShowLiveBoardByMode(MessageT inMessage) {
-    switch (GetProgramMode()) {
-        case kMode_Window:
-        case kMode_FullScreenBoard:
-        case kMode_ProjectorFront:
-        case kMode_ProjectorBehind:
-            // Returning to or bringing forward another program is the projector's, which is not installed.
-            (void)inMessage;
-            if (CCorvaneWindow* window = Window()) window->SelectSnap(nullptr);
-            LCommander::SetUpdateCommandStatus(true);
-            break;
-        case kMode_Annotation:
-            break;
+    const EProgramMode mode = GetProgramMode();
+    if (mode == kMode_Annotation) return;
+    ACorvaneProjector* projector = HostProjector();
+    if (mode == kMode_ProjectorFront && inMessage == msg_ShowBoardButton) {
+        // The board's button takes the user back to the program this one came in front of.
+        if (projector != nullptr) projector->ReturnToPreviousApplication();
+        return;
     }
+    if (mode == kMode_ProjectorBehind && projector != nullptr) projector->SwitchToCorvane();
+    if (CCorvaneWindow* window = Window()) window->SelectSnap(nullptr);
+    LCommander::SetUpdateCommandStatus(true);
 }
 
 void CCorvaneCommandDoc::ListenToMessage(MessageT inMessage, void* ioParam) {
@@ -543,11 +561,11 @@ void CCorvaneCommandDoc::ListenToMessage(MessageT inMessage, void* ioParam) {
             return;
         case msg_PageUpButton:
         case msg_Back:
-            if (CUserAttention::IsFrontApp()) GoPreviousSnap();
+            CUserAttention::IsFrontApp() ? GoPreviousSnap() : PageKeyForFrontProgram(false);
             return;
         case msg_PageDownButton:
         case msg_Forward:
-            if (CUserAttention::IsFrontApp()) GoNextSnap();
+            CUserAttention::IsFrontApp() ? GoNextSnap() : PageKeyForFrontProgram(true);
             return;
         case msg_PrintButton:
         case msg_PrintFromPalette:

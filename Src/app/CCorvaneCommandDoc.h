@@ -134,4 +134,6 @@ private:
     void FollowShownBoard(const SSelectBoard* inShown);
     // The projector ends what it presents; with nothing to end, full-screen mode ends.
     void LeaveAnnotation();
+    // The board's page keys while another program is in front go to that program as its page keys.
+    static void PageKeyForFrontProgram(bool inNext);
 };

@@ -35,6 +35,7 @@
 #include "CMultiPanelView.h"
 #include "CObjectColumn.h"
 #include "CFullBoardScreen.h"
+#include "CFullScreen.h"
 #include "CLaserAlignView.h"
 #include "CPenColorDialog.h"
 #include "CPenWidthDialog.h"
@@ -98,7 +99,9 @@ void MyRegisterClasses() {
     TRegistrar<CSnapListView>::Register();
     TRegistrar<CSnapScrollView>::Register();
     TRegistrar<CCorvaneToolView>::Register();
-    // The full-screen board and its floating toolbar.
+    // The full-screen windows, the full-screen board and its floating toolbar.
+    TRegistrar<CFullScreen>::Register();
+    TRegistrar<CFullScreenDialog>::Register();
     TRegistrar<CFullBoardScreen>::Register();
     TRegistrar<CCorvaneToolbar>::Register();
     // The pen dialogs.
