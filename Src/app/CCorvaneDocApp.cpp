@@ -20,11 +20,13 @@
 #include "CPenList.h"
 #include "CProjectorLink.h"
 #include "CScreenSelectDialog.h"
+#include "CSysUtilWindowEventAttachment.h"
 #include "CTouchBoardParser.h"
 #include "CWhiteboard.h"
 #include "CWindow.h"
 #include "Diagnostics.h"
 #include "Files.h"
+#include "LEventDispatcher.h"
 #include "LException.h"
 #include "LMenuBar.h"
 #include "LWindow.h"
@@ -194,7 +196,7 @@ void CCorvaneDocApp::SpendTime(const EventRecord& inMacEvent) {
 }
 
 void CCorvaneDocApp::MakeStatusNotifier() {
-    mNotifier = std::make_unique<CBoardStatusNotifier>(mBoardStatus);
+    mNotifier = std::make_unique<CBoardStatusNotifier>(mBoardStatus, [this] { return RequireWhiteboard().HaveBoards(); });
     AddListener(mNotifier.get());
     if (mSuppressNotifications) mNotifier->Suppress(true);
     if (mBoardStatus == kRecordNothingYet) SetBoardStatus(kRecordBoardRemoved);
@@ -467,9 +469,21 @@ bool CCorvaneDocApp::AllowSleep() {
     return !mWhiteboard->GetBoardConfiguration().HaveNimboBoard();
 }
 
-void CCorvaneDocApp::DesktopDeactivateSelf() { mProjector->SetModalState(true); }
+// The dashboard stays usable while the dialog's loop runs: clicks in utility windows reach them first.
+void CCorvaneDocApp::DesktopDeactivateSelf() {
+    mProjector->SetModalState(true);
+    if (LEventDispatcher* dispatcher = LEventDispatcher::GetCurrentEventDispatcher()) {
+        if (!mUtilityWindowClicks) mUtilityWindowClicks = std::make_unique<CSysUtilWindowEventAttachment>();
+        dispatcher->AddAttachment(mUtilityWindowClicks.get(), nullptr, false);
+    }
+}
 
-void CCorvaneDocApp::DesktopActivateSelf() { mProjector->SetModalState(false); }
+void CCorvaneDocApp::DesktopActivateSelf() {
+    if (mUtilityWindowClicks) {
+        if (LAttachable* host = mUtilityWindowClicks->GetOwnerHost()) host->RemoveAttachment(mUtilityWindowClicks.get());
+    }
+    mProjector->SetModalState(false);
+}
 
 // ---- services for documents and views
 

@@ -4,6 +4,7 @@
 #include "CCorvaneDoc.h"
 #include "CCorvaneDocApp.h"
 #include "CCorvaneSettings.h"
+#include "CDashboard.h"
 #include "CPenList.h"
 #include "CQtOnscreenKeyboard.h"
 #include "CWhiteboard.h"
@@ -13,6 +14,7 @@
 #include "LStr255.h"
 #include "LWindow.h"
 #include "Pictures.h"
+#include "QtDisplayList.h"
 #include "ScreenChoice.h"
 #include "ScreenGrab.h"
 #include "UDesktop.h"
@@ -24,6 +26,7 @@ CProjectorLink::CProjectorLink(CCorvaneDocApp& app, CWhiteboard& whiteboard)
       mProjector(std::make_unique<CProjector>(*this, *this)),
       mInputHost(app, *mProjector) {
     SetBoardHost(&mInputHost);
+    SetBoardRecordHost(this);
     mProjector->SetKeyboardMaker([]() -> std::unique_ptr<AOnscreenKeyboard> {
         std::string whyNot;
         return std::make_unique<CQtOnscreenKeyboard>(EventPosting::OpenPoster(whyNot), false);
@@ -31,6 +34,7 @@ CProjectorLink::CProjectorLink(CCorvaneDocApp& app, CWhiteboard& whiteboard)
 }
 
 CProjectorLink::~CProjectorLink() {
+    if (&GetBoardRecordHost() == this) SetBoardRecordHost(nullptr);
     if (&GetBoardHost() == &mInputHost) SetBoardHost(nullptr);
 }
 
@@ -112,7 +116,47 @@ bool CProjectorLink::SendToFrontDocument(CommandT command, void* param, bool ens
 
 bool CProjectorLink::HasFrontDocument() { return CCorvaneDocApp::FindFrontDoc() != nullptr; }
 
-Handle CProjectorLink::GrabScreen(GDHandle screen) { return GrabScreenPicture(screen); }
+// Windows hidden for the picture (the dashboard) are gone from the screen once the pending updates ran.
+Handle CProjectorLink::GrabScreen(GDHandle screen) {
+    EventRecord none;
+    WaitNextEvent(0, &none, 0, nullptr);
+    return GrabScreenPicture(screen);
+}
+
+void CProjectorLink::SnapFrontDocument(bool screenShot) {
+    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    if (doc == nullptr) {
+        mApp.MakeNewDocument();
+        doc = CCorvaneDocApp::FindFrontDoc();
+    }
+    if (doc == nullptr) return;
+    if (screenShot) {
+        doc->DoScreenShot();
+    } else if (doc->CanSnap()) {
+        doc->DoSnap();
+    } else {
+        mWhiteboard.ErrorSound();
+    }
+}
+
+OSType CProjectorLink::GetFrontDocPenLineType() {
+    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    return doc != nullptr ? doc->GetPenLineType() : 0;
+}
+
+void CProjectorLink::SetFrontDocPenLineType(OSType lineType) {
+    if (CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc()) doc->SetPenLineType(lineType);
+}
+
+ADashboard* CProjectorLink::MakeDashboard() {
+    auto* dashboard = dynamic_cast<CDashboard*>(LWindow::CreateWindow(CDashboard::PPob_Dashboard, &mApp));
+    if (dashboard != nullptr) dashboard->SetProjector(mProjector.get());
+    return dashboard;
+}
+
+SInt16 CProjectorLink::MenuBarHeightOn(GDHandle screen) {
+    return TestDeviceAttribute(screen, mainScreen) ? GetMBarHeight() : 0;
+}
 
 void CProjectorLink::DisposeScreen(Handle picture) { KillPicture(picture); }
 

@@ -27,6 +27,8 @@
 #include "CCorvanePrintout.h"
 #include "CCorvaneToolView.h"
 #include "CCorvaneToolbar.h"
+#include "CCorvaneHelpButton.h"
+#include "CDashboard.h"
 #include "CCorvaneWindow.h"
 #include "CDownloadStatusView.h"
 #include "CDownloadWindow.h"
@@ -82,6 +84,7 @@ void MyRegisterClasses() {
     TRegistrar<CScreenSelectDialog>::Register();
     TRegistrar<CStringSelectDialog>::Register();
     TRegistrar<CBoardSelectDialog>::Register();
+    TRegistrar<CCorvaneHelpButton>::Register();
     TRegistrar<CBoardTypeSelectDialog>::Register();
     TRegistrar<CBoardCoordsDialog>::Register();
     // The document window and its panes.
@@ -98,6 +101,8 @@ void MyRegisterClasses() {
     // The full-screen board and its floating toolbar.
     TRegistrar<CFullBoardScreen>::Register();
     TRegistrar<CCorvaneToolbar>::Register();
+    // The projector's dashboard.
+    TRegistrar<CDashboard>::Register();
     // The pen dialogs.
     TRegistrar<CPenColorDialog>::Register();
     TRegistrar<CPenWidthDialog>::Register();

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "ADashboard.h"
 #include "CPolynomialOrQuadraticMapper.h"
 #include "DisplayList.h"
 #include "ToolboxTypes.h"
@@ -64,6 +65,17 @@ public:
     // A picture of the screen (owned by the caller), or nullptr.
     virtual Handle GrabScreen(GDHandle screen) = 0;
     virtual void DisposeScreen(Handle picture) = 0;
+
+    // The front document (made when none is open) takes a snapshot of its board, or of the screen.
+    virtual void SnapFrontDocument(bool /*screenShot*/) {}
+    // The pen width of the front document's pens ('ThnB', 'MedB', 'FatB'); 0 without a document.
+    virtual OSType GetFrontDocPenLineType() { return 0; }
+    virtual void SetFrontDocPenLineType(OSType /*lineType*/) {}
+
+    // The dashboard window, made on first use (nullptr when it cannot be made); the window's own.
+    virtual ADashboard* MakeDashboard() { return nullptr; }
+    // The height of the menu bar on the screen (0 on any but the main screen).
+    virtual SInt16 MenuBarHeightOn(GDHandle /*screen*/) { return 0; }
 
     virtual void MakeASound(SInt32 sound) = 0;
     virtual void Beep() = 0;

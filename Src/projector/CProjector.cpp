@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "AOnscreenKeyboard.h"
+#include "CCursorUtil.h"
 #include "Diagnostics.h"
 #include "LException.h"
 #include "ProjectionText.h"
@@ -241,6 +242,7 @@ void CProjector::FrontTurnOn() {
         mStrokesOutsideStayInk = settings.outsideStaysInk && !mBoard.HaveNimboBoard();
         mProjecting = true;
         PublishInput();
+        ShowDashboard(true);
         if (screenChanged || calibrationChanged) mHost.SaveCalibration(mProjectorDevice, mMapper, mCalibratedDevice);
         mMouseDownByPen.store(false);
         SInt32 one = 1;
@@ -255,6 +257,7 @@ bool CProjector::ChooseScreen(GDHandle& ioCandidate, bool askForScreen, bool& io
     if (askForScreen) {
         if (!mHost.ChooseScreen(ioCandidate)) return false;
         if (ioCandidate != mProjectorDevice) {
+            mDashboardPlace.clear();
             ChosenMapper().mValid = false;
             ioScreenChanged = true;
         }
@@ -349,6 +352,7 @@ void CProjector::TurnOff() {
     SuspendBoardButtons();
     StopInput();
     if (mSpotlighting || mRevealing || mAnnotating) ReturnFromAnnotation(true);
+    ShowDashboard(false);
     mProjecting = false;
     PublishInput();
     SInt32 off = 0;
@@ -371,6 +375,7 @@ void CProjector::SetAutomatic(bool on) {
             PublishInput();
             return;
         }
+        ShowDashboard(true);
         mStrokesOutsideStayInk = false;
         mAnnotating = false;
         PublishInput();
@@ -381,6 +386,7 @@ void CProjector::SetAutomatic(bool on) {
         mMouseDownByPen.store(false);
         StopInput();
         PublishInput();
+        ShowDashboard(false);
         mAnnotating = false;
         SInt32 off = 0;
         BroadcastMessage(msg_ProjectorModeChanged, &off);
@@ -472,13 +478,33 @@ void CProjector::RunPendingAction() {
     if (action != kNoAction) DashboardAction(action);
 }
 
-void CProjector::ResumedApplication() { RunPendingAction(); }
+// In front and not annotating, the dashboard shows its buttons only; behind, its palette starts annotations.
+void CProjector::ResumedApplication() {
+    if (mProjecting && mDashboard != nullptr) {
+        if (!mAnnotating && mPendingAction != kActionAnnotate) {
+            mDashboard->EnableAnnotation(false);
+            RunPendingAction();
+            CCursorUtil::SetTheCursor(0);
+            return;
+        }
+        mDashboard->EnableAnnotation(true);
+    }
+    RunPendingAction();
+    CCursorUtil::SetTheCursor(0);
+}
 
-void CProjector::SuspendedApplication() { RunPendingAction(); }
+void CProjector::SuspendedApplication() {
+    if (mProjecting && mDashboard != nullptr) mDashboard->EnableAnnotation(true);
+    RunPendingAction();
+    CCursorUtil::SetTheCursor(0);
+}
+
+void CProjector::SetModalState(bool modal) {
+    mModal = modal;
+    if (mDashboard != nullptr) mDashboard->SetModalState(modal);
+}
 
 // ---- dashboard and keyboard
-
-void CProjector::ToggleDashboard() {}
 
 void CProjector::ToggleKeyboard() {
     if (mKeyboard != nullptr) {

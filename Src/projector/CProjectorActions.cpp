@@ -4,6 +4,8 @@
 // front. Main thread.
 #include "CProjector.h"
 
+#include "CCursorUtil.h"
+
 void CProjector::SwitchToCorvane() { FrontCommand(kActionSwitchToCorvane); }
 
 void CProjector::Reveal() {
@@ -37,8 +39,25 @@ void CProjector::Annotate(SInt32 penKind, bool centreCursor) {
     FrontCommand(kActionAnnotate);
 }
 
+// The dashboard stays out of the picture.
 Handle CProjector::GrabScreen() {
-    return mProjectorDevice != nullptr ? mHost.GrabScreen(mProjectorDevice) : nullptr;
+    if (mProjectorDevice == nullptr) return nullptr;
+    CCursorUtil::SetTheCursor(4);
+    const bool hidden = mDashboard != nullptr && mDashboard->IsDashboardVisible();
+    if (hidden) mDashboard->HideDashboard();  // the host lets the screen redraw before it grabs
+    Handle picture = nullptr;
+    try {
+        picture = mHost.GrabScreen(mProjectorDevice);
+    } catch (...) {
+        if (hidden) mDashboard->ShowDashboard();
+        throw;
+    }
+    if (hidden) {
+        mDashboard->ShowDashboard();
+        mDashboard->RedrawDashboard();
+    }
+    CCursorUtil::SetTheCursor(0);
+    return picture;
 }
 
 void CProjector::FrontReveal(bool reveal) {
@@ -71,8 +90,14 @@ void CProjector::FrontAnnotate() {
     Handle picture = std::exchange(mGrabbedScreen, nullptr);
     if (picture != nullptr && mHost.SendToFrontDocument(cmd_AddTemporaryScreenSnap, picture, true)) {
         picture = nullptr;
+        if (const OSType docLineType = mHost.GetFrontDocPenLineType()) mDocPenLineType = docLineType;
+        if (mDashboard != nullptr) {
+            mDashboardPenLineType = mDashboard->GetPenLineType();
+            mDashboard->BeginFrontAnnotation();
+        }
         mAnnotating = true;
         mHost.SendToFrontDocument(cmd_ProjectorFullScreenOn, mProjectorDevice, false);
+        mHost.SetFrontDocPenLineType(mDashboardPenLineType);
         if (mCentreCursor && mCursorDevice != nullptr) {
             const Rect& r = mScreenRect;
             mCursorDevice->DoMoveTo(r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2);
@@ -120,5 +145,18 @@ void CProjector::ReturnToPreviousApplication() {
 }
 
 void CProjector::NotifyScreenMode(bool fullScreen) {
-    if (!fullScreen && mAnnotating) mAnnotating = false;
+    if (!mProjecting || mDashboard == nullptr) {
+        if (!fullScreen) mAnnotating = false;
+        return;
+    }
+    if (fullScreen) {
+        if (mAnnotating) mDashboard->ShowDashboard();
+        return;
+    }
+    if (mAnnotating) {
+        mDashboardPenLineType = mDashboard->GetPenLineType();
+        mDashboard->EndFrontAnnotation();
+        mHost.SetFrontDocPenLineType(mDocPenLineType);
+    }
+    mAnnotating = false;
 }
