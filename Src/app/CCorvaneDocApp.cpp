@@ -16,7 +16,7 @@
 #include "CCorvaneSounds.h"
 #include "CCorvaneTempItems.h"
 #include "CCorvaneTrayMenu.h"
-#include "CFullBoardScreen.h"
+#include "CFullScreen.h"
 #include "CPenList.h"
 #include "CProjectorLink.h"
 #include "CScreenSelectDialog.h"
@@ -577,7 +577,7 @@ void CCorvaneDocApp::EventSuspend(const EventRecord& inMacEvent) {
     RequireWhiteboard().Suspend(true);
     mProjector->SuspendedApplication();
     // A full-screen board gives the screen back, and its toolbar goes, while another program is in front.
-    if (auto* board = dynamic_cast<CFullBoardScreen*>(UDesktop::FetchTopRegular())) board->DeactivateFullScreen();
+    if (auto* board = dynamic_cast<CFullScreen*>(UDesktop::FetchTopRegular())) board->DeactivateFullScreen();
     BroadcastMessage(msg_AppSuspended);
     CCorvaneApp::EventSuspend(inMacEvent);
 }
@@ -585,7 +585,7 @@ void CCorvaneDocApp::EventSuspend(const EventRecord& inMacEvent) {
 void CCorvaneDocApp::EventResume(const EventRecord& inMacEvent) {
     CCorvaneApp::EventResume(inMacEvent);
     BroadcastMessage(msg_AppResumed);
-    if (auto* board = dynamic_cast<CFullBoardScreen*>(UDesktop::FetchTopRegular())) board->ActivateFullScreen();
+    if (auto* board = dynamic_cast<CFullScreen*>(UDesktop::FetchTopRegular())) board->ActivateFullScreen();
     mScrap.ScrapSync();
     mProjector->ResumedApplication();
     RequireWhiteboard().Resume();

@@ -1,6 +1,7 @@
 #include "CProjectorLink.h"
 
 #include "AlertSink.h"
+#include "CBoardImage.h"
 #include "CCorvaneDoc.h"
 #include "CCorvaneDocApp.h"
 #include "CCorvaneSettings.h"
@@ -8,6 +9,7 @@
 #include "CPenList.h"
 #include "CQtOnscreenKeyboard.h"
 #include "CWhiteboard.h"
+#include "DocumentMessages.h"
 #include "EventPoster.h"
 #include "EventPump.h"
 #include "Events.h"
@@ -29,7 +31,7 @@ CProjectorLink::CProjectorLink(CCorvaneDocApp& app, CWhiteboard& whiteboard)
     SetBoardRecordHost(this);
     mProjector->SetKeyboardMaker([]() -> std::unique_ptr<AOnscreenKeyboard> {
         std::string whyNot;
-        return std::make_unique<CQtOnscreenKeyboard>(EventPosting::OpenPoster(whyNot), false);
+        return std::make_unique<CQtOnscreenKeyboard>(EventPosting::OpenPoster(whyNot));
     });
 }
 
@@ -139,15 +141,6 @@ void CProjectorLink::SnapFrontDocument(bool screenShot) {
     }
 }
 
-OSType CProjectorLink::GetFrontDocPenLineType() {
-    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
-    return doc != nullptr ? doc->GetPenLineType() : 0;
-}
-
-void CProjectorLink::SetFrontDocPenLineType(OSType lineType) {
-    if (CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc()) doc->SetPenLineType(lineType);
-}
-
 ADashboard* CProjectorLink::MakeDashboard() {
     auto* dashboard = dynamic_cast<CDashboard*>(LWindow::CreateWindow(CDashboard::PPob_Dashboard, &mApp));
     if (dashboard != nullptr) dashboard->SetProjector(mProjector.get());
@@ -159,6 +152,19 @@ SInt16 CProjectorLink::MenuBarHeightOn(GDHandle screen) {
 }
 
 void CProjectorLink::DisposeScreen(Handle picture) { KillPicture(picture); }
+
+OSType CProjectorLink::GetDocumentPenLineType() {
+    const CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    return doc != nullptr ? doc->GetPenLineType() : kPenLineThin;
+}
+
+void CProjectorLink::SetDocumentPenLineType(OSType lineType) {
+    if (CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc()) doc->SetPenLineType(lineType);
+}
+
+void CProjectorLink::SelectPenKind(SInt32 penKind) { mApp.BroadcastGlobalColor(penKind); }
+
+void CProjectorLink::SuppressNextBoardDraw() { gHackSuppressBoardImageDraw = 1; }
 
 void CProjectorLink::MakeASound(SInt32 sound) { mApp.MakeASound(sound); }
 

@@ -56,6 +56,10 @@ public:
     GDevice* GetScreen() const override { return mProjector->IsOn() ? mProjector->GetProjectorDevice() : nullptr; }
     bool ReturnFromAnnotation(bool toPreviousApp) override { return mProjector->ReturnFromAnnotation(toPreviousApp); }
     void NotifyScreenMode(bool fullScreen) override { mProjector->NotifyScreenMode(fullScreen); }
+    bool GetScreenQuad(SScreenQuad& corners) const override { return mProjector->GetScreenQuad(corners); }
+    void PrintScreen() override { mProjector->PrintScreen(); }
+    void SwitchToCorvane() override { mProjector->SwitchToCorvane(); }
+    void ReturnToPreviousApplication() override { mProjector->ReturnToPreviousApplication(); }
 
     // AProjectorHost.
     SProjectorSettings GetSettings() override;
@@ -77,10 +81,12 @@ public:
     Handle GrabScreen(GDHandle screen) override;
     void DisposeScreen(Handle picture) override;
     void SnapFrontDocument(bool screenShot) override;
-    OSType GetFrontDocPenLineType() override;
-    void SetFrontDocPenLineType(OSType lineType) override;
     ADashboard* MakeDashboard() override;
     SInt16 MenuBarHeightOn(GDHandle screen) override;
+    OSType GetDocumentPenLineType() override;
+    void SetDocumentPenLineType(OSType lineType) override;
+    void SelectPenKind(SInt32 penKind) override;
+    void SuppressNextBoardDraw() override;
     void MakeASound(SInt32 sound) override;
     void Beep() override;
     void ShowError(const std::string& text) override;

@@ -65,12 +65,16 @@ public:
     // A picture of the screen (owned by the caller), or nullptr.
     virtual Handle GrabScreen(GDHandle screen) = 0;
     virtual void DisposeScreen(Handle picture) = 0;
+    // The front document's pen line type ('ThnB', 'MedB', 'FatB'), which annotation replaces while it runs.
+    virtual OSType GetDocumentPenLineType() { return FourCC("ThnB"); }
+    virtual void SetDocumentPenLineType(OSType /*lineType*/) {}
+    // The application's board pen, which every palette follows.
+    virtual void SelectPenKind(SInt32 /*penKind*/) {}
+    // The next page-image drawing is skipped, so a reveal or spotlight does not first flash the whole page.
+    virtual void SuppressNextBoardDraw() {}
 
     // The front document (made when none is open) takes a snapshot of its board, or of the screen.
     virtual void SnapFrontDocument(bool /*screenShot*/) {}
-    // The pen width of the front document's pens ('ThnB', 'MedB', 'FatB'); 0 without a document.
-    virtual OSType GetFrontDocPenLineType() { return 0; }
-    virtual void SetFrontDocPenLineType(OSType /*lineType*/) {}
 
     // The dashboard window, made on first use (nullptr when it cannot be made); the window's own.
     virtual ADashboard* MakeDashboard() { return nullptr; }

@@ -68,6 +68,7 @@ void CProjector::FrontReveal(bool reveal) {
     if (!mAnnotating && !other) {
         Handle picture = std::exchange(mGrabbedScreen, nullptr);
         if (picture == nullptr) return;
+        mHost.SuppressNextBoardDraw();
         if (!mHost.SendToFrontDocument(cmd_AddTemporaryScreenSnap, picture, true)) {
             mHost.DisposeScreen(picture);
             return;
@@ -90,14 +91,15 @@ void CProjector::FrontAnnotate() {
     Handle picture = std::exchange(mGrabbedScreen, nullptr);
     if (picture != nullptr && mHost.SendToFrontDocument(cmd_AddTemporaryScreenSnap, picture, true)) {
         picture = nullptr;
-        if (const OSType docLineType = mHost.GetFrontDocPenLineType()) mDocPenLineType = docLineType;
+        mDocPenLineType = mHost.GetDocumentPenLineType();
         if (mDashboard != nullptr) {
             mDashboardPenLineType = mDashboard->GetPenLineType();
             mDashboard->BeginFrontAnnotation();
         }
         mAnnotating = true;
         mHost.SendToFrontDocument(cmd_ProjectorFullScreenOn, mProjectorDevice, false);
-        mHost.SetFrontDocPenLineType(mDashboardPenLineType);
+        mHost.SetDocumentPenLineType(mDashboardPenLineType);
+        mHost.SelectPenKind(mAnnotationPen);
         if (mCentreCursor && mCursorDevice != nullptr) {
             const Rect& r = mScreenRect;
             mCursorDevice->DoMoveTo(r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2);
@@ -145,18 +147,17 @@ void CProjector::ReturnToPreviousApplication() {
 }
 
 void CProjector::NotifyScreenMode(bool fullScreen) {
-    if (!mProjecting || mDashboard == nullptr) {
-        if (!fullScreen) mAnnotating = false;
-        return;
-    }
     if (fullScreen) {
-        if (mAnnotating) mDashboard->ShowDashboard();
+        // The dashboard hides for the picture of the screen; an annotation over it needs its palette.
+        if (mProjecting && mAnnotating && mDashboard != nullptr) mDashboard->ShowDashboard();
         return;
     }
-    if (mAnnotating) {
+    if (!mAnnotating) return;
+    if (mProjecting && mDashboard != nullptr) {
         mDashboardPenLineType = mDashboard->GetPenLineType();
         mDashboard->EndFrontAnnotation();
-        mHost.SetFrontDocPenLineType(mDocPenLineType);
     }
+    // The document gets back the pen line type it had before the annotation.
+    if (mHost.HasFrontDocument()) mHost.SetDocumentPenLineType(mDocPenLineType);
     mAnnotating = false;
 }
