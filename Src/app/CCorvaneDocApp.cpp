@@ -164,6 +164,7 @@ void CCorvaneDocApp::Initialize() {
     mWhiteboard->SetServices({this, mProjectorLink ? &mProjectorLink->GetProjector() : nullptr, prefs, &mBoardDialogs});
     prefs->AddListener(mWhiteboard.get());
     prefs->AddListener(mSnapExport.get());
+    if (mProjectorLink) prefs->AddListener(&mProjectorLink->GetProjector());
     prefs->Synchronize();
     ThrowIfNil_(prefs->GetWhiteboard());
     prefs->GetWhiteboard()->StartIdling();
@@ -454,6 +455,8 @@ void CCorvaneDocApp::InstallProjector() {
         return CScreenSelectDialog::HandleDialog(this, &ioScreen, inAlwaysAsk, false);
     });
     mWhiteboard->SetServices({this, &mProjectorLink->GetProjector(), GetCorvanePrefs(), &mBoardDialogs});
+    // The dashboard's corner follows the preferences.
+    if (CCorvanePrefs* prefs = GetCorvanePrefs()) prefs->AddListener(&mProjectorLink->GetProjector());
 }
 
 bool CCorvaneDocApp::HasProjector() const { return mProjector != &gNoProjector; }
