@@ -7,6 +7,7 @@
 #include "CAnnotationLink.h"
 #include "CAppCommandTable.h"
 #include "CAppServices.h"
+#include "CAppPublishing.h"
 #include "CAppSnapExport.h"
 #include "CBoardStatusNotifier.h"
 #include "CChangePreferencesAction.h"
@@ -84,6 +85,7 @@ CCorvaneDocApp::CCorvaneDocApp(const SCorvaneAppSetup& inSetup)
     mBoardManagerLink = std::make_unique<CBoardManagerLink>(*mWhiteboard);
     mAnnotationLink = std::make_unique<CAnnotationLink>(*this);
     mSnapExport = std::make_unique<CAppSnapExport>();
+    mPublishing = std::make_unique<CAppPublishing>(mSnapExport->GetGraphics());
 
     if (inSetup.trayMenu) {
         try {
