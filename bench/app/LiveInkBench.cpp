@@ -74,9 +74,10 @@ public:
                                   int((frame.right - frame.left) * scale), int((frame.bottom - frame.top) * scale)));
     }
 
-    // Erases the page and lets the window show it, so that the next stroke is the only ink.
+    // Erases the page as the board's erase does, so the view redraws it empty, and lets the
+    // window show it: each stroke is then the only ink, in every repetition alike.
     void Clear() {
-        Live().Erase(true);
+        Live().Erase(false);
         Settle();
     }
 

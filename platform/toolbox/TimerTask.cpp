@@ -16,6 +16,7 @@ void TimerTask::Start(int periodMs) {
     {
         std::lock_guard lock(mMutex);
         mStopRequested = false;
+        mResting = false;
     }
     mRunning = true;
     mThread = std::thread([this, periodMs] { Run(periodMs); });
@@ -33,10 +34,25 @@ void TimerTask::Stop() {
     mRunning = false;
 }
 
+void TimerTask::RestUnlessWokenSince(UInt32 inWakeCount) {
+    std::lock_guard lock(mMutex);
+    if (mWakes.load() == inWakeCount) mResting = true;
+}
+
+void TimerTask::Wake() {
+    {
+        std::lock_guard lock(mMutex);
+        ++mWakes;
+        mResting = false;
+    }
+    mWake.notify_all();
+}
+
 void TimerTask::Run(int periodMs) {
     const auto period = std::chrono::milliseconds(periodMs);
     std::unique_lock lock(mMutex);
     for (;;) {
+        mWake.wait(lock, [this] { return mStopRequested || !mResting; });
         if (mWake.wait_for(lock, period, [this] { return mStopRequested; })) return;
         lock.unlock();
         try {

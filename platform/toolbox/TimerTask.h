@@ -45,6 +45,14 @@ public:
     void Stop();
     // False once stopped, or once an escaping exception ended the task.
     bool IsRunning() const { return mRunning.load(); }
+
+    // A task with nothing to do sleeps, with no passes, until it is woken. The procedure tells
+    // it to rest, naming the wake count it saw before it found nothing to do, so that a wake
+    // that came meanwhile is not lost; Wake (any thread) starts the passes again, the first one
+    // a period later.
+    UInt32 GetWakeCount() const { return mWakes.load(); }
+    void RestUnlessWokenSince(UInt32 inWakeCount);
+    void Wake();
     // True on the task's own thread, inside the procedure.
     bool IsTaskThread() const { return std::this_thread::get_id() == mThread.get_id(); }
 
@@ -55,6 +63,8 @@ private:
     std::mutex mMutex;
     std::condition_variable mWake;
     bool mStopRequested = false;
+    bool mResting = false;
+    std::atomic<UInt32> mWakes{0};
     std::atomic<bool> mRunning{false};
     std::thread mThread;
 };

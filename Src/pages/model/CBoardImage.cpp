@@ -6,6 +6,7 @@
 #include "CCursorUtil.h"
 #include "CPenList.h"
 #include "FloatToInt.h"
+#include "MainThreadCall.h"
 #include "PageImages.h"
 #include "PageMapping.h"
 #include "QDGuards.h"
@@ -77,8 +78,6 @@ void CBoardImage::DrawBoard(int left, int top, int right, int bottom, RgnHandle 
     if (clip != nullptr) clipState.ClipToIntersection(clip);
     if (mPenList == nullptr) return;
 
-    // A full redraw rebuilds it from the backdrop as it is now.
-    DeleteEraserWorld();
     if (useThumb) {
         if (PageImages::DrawThumbImage(*mPenList, MakeRect(left, top, right, bottom))) return;
     }
@@ -186,21 +185,33 @@ void CBoardImage::DrawBackdropInto(const Rect& given) {
     }
 }
 
+CBoardImage::SEraserSource CBoardImage::CurrentEraserSource(const Rect& bounds) const {
+    CPicHandle* picture = mPenList->GetBackdrop().GetPicHandle();
+    return SEraserSource{
+        mPenList, picture->GetID(), picture->GetPicture(), GetBackdropOptions(), mShowBackdropMark, GetThumbRect(),
+        bounds};
+}
+
+bool CBoardImage::SEraserSource::operator==(const SEraserSource& other) const {
+    return page == other.page && picture == other.picture && pixels == other.pixels && options == other.options &&
+           cornerMark == other.cornerMark && EqualRect(&thumb, &other.thumb) && EqualRect(&bounds, &other.bounds);
+}
+
 void CBoardImage::UpdateEraserWorld(int left, int top, int right, int bottom) {
-    const Rect r = MakeRect(left, top, right, bottom);
-    if (mEraserWorld && !EqualRect(&mEraserBounds, &r)) mEraserWorld.reset();
     if (mPenList == nullptr || !mPenList->GetBackdrop()->HoldsPicture()) {
-        mEraserWorld.reset();
+        DeleteEraserWorld();
         return;
     }
-    if (mEraserWorld) return;
+    // The copy is drawn again only when what it shows changed: another page, picture, place or option.
+    const Rect r = MakeRect(left, top, right, bottom);
+    const SEraserSource source = CurrentEraserSource(r);
+    if (mEraserWorld && source == mEraserSource) return;
 
     AProjectorState* projector = ViewServices::GetProjectorState();
     const bool quiet = projector != nullptr && projector->IsProjectorModeOn() &&
                        (projector->IsRevealRunning() || projector->IsSpotlightRunning());
-    if (!quiet) CCursorUtil::SetTheCursor(kWatchCursor);
+    if (!quiet && IsMainThread()) CCursorUtil::SetTheCursor(kWatchCursor);
 
-    mEraserBounds = r;
     auto world = std::make_unique<LGWorld>(r);
     {
         StGrafPortSaver saver(world->GetMacGWorld());
@@ -208,6 +219,7 @@ void CBoardImage::UpdateEraserWorld(int left, int top, int right, int bottom) {
         PenNormal();
     }
     mEraserWorld = std::move(world);
+    mEraserSource = source;
 }
 
 void CBoardImage::DeleteEraserWorld() { mEraserWorld.reset(); }
