@@ -76,7 +76,8 @@ std::string DocumentFile(const std::filesystem::path& folder, int pages, int str
     CCorvaneDocStream body(list, kPenLineMedium);
     body.SetLiveBoard(&board);
     FSSpec spec;
-    if (FileSystem::MakeSpec(path, spec) != noErr) throw std::runtime_error("no file " + path);
+    if (const OSErr err = FileSystem::MakeSpec(path, spec); err != noErr && err != fnfErr)
+        throw std::runtime_error("no file " + path);
     LFileStream file(spec);
     file.CreateNewDataFile(kCorvaneCreator, kCorvaneDocType);
     file.OpenDataFork(fsRdWrPerm);

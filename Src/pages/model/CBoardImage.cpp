@@ -83,7 +83,7 @@ void CBoardImage::DrawBoard(int left, int top, int right, int bottom, RgnHandle 
     }
     // While reveal or spotlight runs, the copy taken when it started stands for the page.
     if (!mPageCopyWorld) {
-        DrawBackdrop(left, top, right, bottom);
+        DrawBackdropFromCopy(left, top, right, bottom);
         DrawList(left, top, right, bottom, 0);
     }
     RGBForeColor(&sBlack);
@@ -125,6 +125,21 @@ void CBoardImage::ComposeModes(RgnHandle clip) {
         CopyBits(WorldBits(*mPageCopyWorld), WorldBits(*mCompositeWorld), &all, &all, srcCopy, oval);
         CopyBits(WorldBits(*mCompositeWorld), PortBits(port), &all, &all, srcCopy, clip);
     }
+}
+
+// The erasers' copy is the backdrop drawn at this very place: a full redraw copies it rather than
+// drawing the picture again, scaled, every time.
+void CBoardImage::DrawBackdropFromCopy(int left, int top, int right, int bottom) {
+    UpdateEraserWorld(left, top, right, bottom);
+    GrafPtr port = GetQDPort();
+    if (!mEraserWorld || port == nullptr) {
+        DrawBackdrop(left, top, right, bottom);
+        return;
+    }
+    const Rect r = MakeRect(left, top, right, bottom);
+    RGBForeColor(&sBlack);
+    RGBBackColor(&sWhite);
+    CopyBits(WorldBits(*mEraserWorld), PortBits(port), &r, &r, srcCopy, nullptr);
 }
 
 void CBoardImage::DrawBackdrop(int left, int top, int right, int bottom) {

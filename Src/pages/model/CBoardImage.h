@@ -76,6 +76,7 @@ public:
 
 private:
     void DrawBackdropInto(const Rect& r);
+    void DrawBackdropFromCopy(int left, int top, int right, int bottom);
     void DrawPenTo(const CPenPosition& sample, bool circular);
     void ComposeModes(RgnHandle clip);
     void ReleaseModeWorlds();
