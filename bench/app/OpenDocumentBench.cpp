@@ -88,7 +88,7 @@ std::string DocumentFile(const std::filesystem::path& folder, int pages, int str
 
 class OpenRig {
 public:
-    OpenRig() : mProgram(0x7E00, false), mFolder(std::filesystem::temp_directory_path() / "corvane-open-bench") {
+    OpenRig() : mProgram(0x7E00, {}, false), mFolder(std::filesystem::temp_directory_path() / "corvane-open-bench") {
         std::filesystem::create_directories(mFolder);
         mEmpty = DocumentFile(mFolder, 1, 1, 2);
     }

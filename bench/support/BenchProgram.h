@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "CApp.h"
 #include "CCarbonXSerialPort.h"
@@ -21,9 +23,10 @@
 
 class BenchProgram {
 public:
-    // shmKeyBase keeps the shared-memory keys of two benchmark programs apart. Without a board
-    // the program waits for one that never comes, as on a computer with none attached.
-    explicit BenchProgram(key_t shmKeyBase, bool withBoard = true) {
+    // shmKeyBase keeps the shared-memory keys of two benchmark programs apart; simOptions go to the
+    // simulator. Without a board the program waits for one that never comes, as on a computer with
+    // none attached.
+    explicit BenchProgram(key_t shmKeyBase, std::vector<std::string> simOptions = {}, bool withBoard = true) {
         static int argc = 1;
         static char name[] = "corvane_bench";
         static char* argv[] = {name, nullptr};
@@ -39,7 +42,7 @@ public:
         CApp::SetClassRegistration(MyRegisterClasses);
 
         if (withBoard) {
-            mSim = std::make_unique<TouchBoardSimProcess>();
+            mSim = std::make_unique<TouchBoardSimProcess>(std::move(simOptions));
             CCarbonXSerialPort::SetExtraPortPaths({mSim->PortPath()});
         }
         SCorvaneAppSetup setup;
