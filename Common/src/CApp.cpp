@@ -42,6 +42,8 @@ CApp::CApp(OSType inCreator, short inSplashPPob, double inSplashSeconds, std::st
       mCreator(inCreator),
       mSingleDocument(inSingleDocument) {
     SetOwnProcessSignature(inCreator);
+    // At rest the loop sleeps until an event or the soonest periodical's deadline, with no naps between.
+    SetSleepTime(UEventPump::kSleepForever);
     if (ClassRegistration()) ClassRegistration()();
     AddAttachment(new LUndoer);
     gLastApp = this;

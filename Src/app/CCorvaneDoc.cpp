@@ -510,6 +510,10 @@ void CCorvaneDoc::AddNotesDistort(CPenList* ioPage) {
 
 void CCorvaneDoc::SpendTime() { mTimers.SpendTime(); }
 
+UInt32 CCorvaneDoc::TicksUntilWanted() {
+    return std::max(CTimedPeriodical::TicksUntilWanted(), mTimers.TicksUntilDue());
+}
+
 SAutoSettings CCorvaneDoc::GetAutoSettings() const {
     const CGeneralPrefs& general = Host().GetSettings().mGeneral;
     SAutoSettings settings;

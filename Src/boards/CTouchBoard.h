@@ -44,6 +44,8 @@ public:
     // CBoard and CPhysicalBoard.
     void SetColor(int penKind) override;
     void SpendTime(const EventRecord& event) override;
+    // The panel's lights blink on tick counts: a panel board gets every pass.
+    UInt32 TicksUntilWanted() override { return mPanel ? 0 : CPhysicalBoard::TicksUntilWanted(); }
     void Button_Interrupt(int action) override;
     void ConvertRawTouchCoord(int& x, int& y) override;
     void SetRawTouchCoords(bool raw) override;

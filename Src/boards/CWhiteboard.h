@@ -98,6 +98,8 @@ public:
 
     void ListenToMessage(MessageT message, void* parameter) override;
     void SpendTime(const EventRecord& event) override;
+    // Only pairs waiting for the next idle call need time.
+    UInt32 TicksUntilWanted() override { return mDeferred.empty() ? kNoDeadline : 0; }
     void InitializeSelf() override {}
     void SynchronizeSelf() override;
 
