@@ -18,6 +18,7 @@
 #include "CCarbonXSerialPort.h"
 #include "CPenList.h"
 #include "CProjectorLink.h"
+#include "CCorvaneSettings.h"
 #include "CWhiteboard.h"
 #include "DisplayList.h"
 #include "EventPoster.h"
@@ -116,6 +117,21 @@ TEST_F(ProjectorOnXvfb, TheMenuItemSwitchesItOnAndTheBoardDrivesThePointer) {
     sim.Send("wait GP5");
     // Projector mode goes off whenever a board becomes ready: switched on after that.
     ASSERT_TRUE(RunUntil([&] { return mApp->GetBoardStatus() == 2; }, std::chrono::seconds(20)));
+    // A calibration kept from an earlier run, so that no calibration dialog waits for the pen.
+    CProjectorPrefs& prefs = mApp->GetSettings().mProjector;
+    prefs.mKeepCalibration = true;
+    prefs.mProjectorDevice.SetDevice(mScreen);
+    prefs.mCalibratedDevice.SetDevice(mScreen);
+    CQuadraticMapper& kept = prefs.mMapper.mQuadratic;
+    const SPoint32 board[4] = {{0, 0}, {0, 16384}, {16384, 0}, {16384, 16384}};
+    const SPoint32 screen[4] = {{0, 0}, {0, 768}, {1024, 0}, {1024, 768}};
+    for (int i = 0; i < 4; ++i) {
+        kept.mBoardPoints[i] = board[i];
+        kept.mScreenPoints[i] = screen[i];
+    }
+    kept.mNumPoints = 4;
+    kept.mValid = true;
+    prefs.mMapper.mUsePolynomial = false;
     ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
     ASSERT_TRUE(RunUntil([&] { return recorder.IsOn(); }, std::chrono::seconds(5)));
     EXPECT_EQ(link.GetProjector().GetProjectorDevice(), mScreen);
