@@ -1,8 +1,8 @@
 // What a document needs of the application around it: the board manager's
-// live board, the settings, the projector's state, the screen grab, the
-// printing record kept between documents, and the user's attention. The
-// application object implements it and registers it before the first
-// document is made.
+// live board, the settings, the projector, the screen grab, the printing
+// record kept between documents, the pen colour every document follows, and
+// the user's attention. The application object implements it and registers
+// it before the first document is made.
 #pragma once
 
 #include <vector>
@@ -36,6 +36,14 @@ public:
     // The application hears msg_DocumentClosing to remember the file for reopening.
     virtual LListener* GetApplicationListener() = 0;
     virtual SProjectorState GetProjectorState() = 0;
+    // The projector mode; nullptr without one.
+    virtual ACorvaneProjector* FindProjector() { return nullptr; }
+    // The application's flag: the projector's print-screen path waits while a document prints.
+    virtual void SetPrinting(bool /*printing*/) {}
+    // Pictures as backdrops and image export are there.
+    virtual bool HasImageFeature() { return false; }
+    // The pen the user picked: every document and the boards follow.
+    virtual void BroadcastGlobalColor(SInt32 /*penKind*/) {}
     // The projected screen on the board (ACorvaneProjector::GetScreenQuad); false without one.
     virtual bool GetScreenQuad(SScreenQuad& /*corners*/) { return false; }
     // The screen as a picture, or nullptr when none could be had.

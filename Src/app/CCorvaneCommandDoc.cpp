@@ -5,10 +5,11 @@
 #include <memory>
 
 #include "ALiveBoard.h"
+#include "APreviousNextHandler.h"
 #include "AlertSink.h"
 #include "BoardMessages.h"
 #include "BoardRequestMessages.h"
-#include "CCorvaneDocApp.h"
+#include "CAppPublishing.h"
 #include "CCorvaneSettings.h"
 #include "CCorvaneSounds.h"
 #include "CCorvaneWindow.h"
@@ -93,7 +94,7 @@ constexpr std::array kRules = {
     R{cmd_ToggleSelectionPanel, En::Always, Mk::SelectionPanel, Ac::ToggleSelectionPanel},
     R{cmd_ShowCurrentBoard, En::Always, Mk::None, Ac::ShowCurrentBoard},
     R{cmd_Snap, En::CanSnap, Mk::None, Ac::Snap},
-    R{cmd_Publish, En::Never, Mk::None, Ac::Unavailable},
+    R{cmd_Publish, En::Always, Mk::None, Ac::Publish},
     R{cmd_SnapAndErase, En::CanSnapEraseAll, Mk::None, Ac::SnapAndErase},
     R{cmd_PreviousSnap, En::CanGoPrevious, Mk::None, Ac::PreviousSnap},
     R{cmd_NextSnap, En::CanGoNext, Mk::None, Ac::NextSnap},
@@ -101,7 +102,7 @@ constexpr std::array kRules = {
     R{cmd_PauseReplay, En::Replay, Mk::None, Ac::Replay},
     R{cmd_StartReplay, En::Replay, Mk::None, Ac::StartReplay},
     R{cmd_StopReplay, En::Replay, Mk::None, Ac::Replay},
-    R{cmd_Mail, En::Never, Mk::None, Ac::Unavailable},
+    R{cmd_Mail, En::Always, Mk::None, Ac::Mail},
     R{cmd_LeaveAnnotation, En::FullBoardVisible, Mk::None, Ac::LeaveAnnotation},
     R{cmd_PenWidthThin, En::Always, Mk::LineThin, Ac::PenWidth},
     R{cmd_PenWidthMedium, En::Always, Mk::LineMedium, Ac::PenWidth},
@@ -324,6 +325,8 @@ bool CCorvaneCommandDoc::ObeyCommand(CommandT inCommand, void* ioParam) {
         case EAction::Replay: GetReplay().ObeyCommand(inCommand, ioParam); break;
         case EAction::StartReplay: StartReplay(); break;
         case EAction::RemoveAllBackdrops: TryRemoveAllBackdrops(); break;
+        case EAction::Publish: CAppPublishing::TryPublish(*this); break;
+        case EAction::Mail: CAppPublishing::TryEmail(*this); break;
         case EAction::AddPictureSnap: AddPicturePage(ioParam, msg_SnapAddedAndSelected); break;
         case EAction::ImportImageAsSnap: ImportImageAsSnap(); break;
         case EAction::AddScreenShotSnap:
@@ -364,14 +367,24 @@ void CCorvaneCommandDoc::PrintActivePage(bool inWithNotes) {
 }
 
 void CCorvaneCommandDoc::PrintFromBoard(MessageT inMessage) {
-    // The projector's print-screen path waits for projector mode; until then the board prints as without it.
     struct StPrinting {
         StPrinting() { SetPrinting(true); }
         ~StPrinting() { SetPrinting(false); }
         static void SetPrinting(bool inOn) {
-            if (CCorvaneDocApp::gDocApp != nullptr) CCorvaneDocApp::gDocApp->SetPrinting(inOn);
+            if (ACorvaneDocHost* host = GetHost()) host->SetPrinting(inOn);
         }
     } printing;
+    // While projecting, what is printed is the projected screen, unless this program is in front
+    // without an annotation: then the print dialog runs as for the palette.
+    ACorvaneProjector* projector = HostProjector();
+    if (projector != nullptr && projector->IsOn()) {
+        if (projector->IsAnnotating() || !CUserAttention::IsFrontApp()) {
+            projector->PrintScreen();
+        } else {
+            HandlePrint();
+        }
+        return;
+    }
     if (inMessage == msg_PrintButton) {
         CPenList* live = LivePageOrNull();
         ThrowIfNil_(live);
@@ -406,7 +419,8 @@ CPenList* CCorvaneCommandDoc::LivePageOrNull() {
 }
 
 bool CCorvaneCommandDoc::HasImageFeature() {
-    return CCorvaneDocApp::gDocApp != nullptr && CCorvaneDocApp::gDocApp->mImageFeature;
+    ACorvaneDocHost* host = GetHost();
+    return host != nullptr && host->HasImageFeature();
 }
 
 bool CCorvaneCommandDoc::CanRemoveAllBackdrops() const {
@@ -472,9 +486,17 @@ void CCorvaneCommandDoc::FollowShownBoard(const SSelectBoard* inShown) {
     GetReplay().SetPenList(page, false);
 }
 
+void CCorvaneCommandDoc::PageKeyForFrontProgram(bool inNext) {
+    try {
+        inNext ? APreviousNextHandler::HandleNext() : APreviousNextHandler::HandlePrevious();
+    } catch (const LException& error) {
+        // Without a way to post keys the button does nothing, as a key that went nowhere would.
+        LogDiagnostic(std::string("Page keys: ") + error.what());
+    }
+}
+
 void CCorvaneCommandDoc::LeaveAnnotation() {
-    ACorvaneProjector* projector =
-        CCorvaneDocApp::gDocApp == nullptr ? nullptr : &CCorvaneDocApp::gDocApp->GetProjector();
+    ACorvaneProjector* projector = HostProjector();
     if (projector == nullptr || !projector->ReturnFromAnnotation(true)) SetFullScreenMode(false, nullptr);
 }
 
@@ -496,19 +518,17 @@ bool CCorvaneCommandDoc::HandleKeyPress(const EventRecord& inKeyEvent) {
 }
 
 void CCorvaneCommandDoc::ShowLiveBoardByMode(MessageT inMessage) {
-    switch (GetProgramMode()) {
-        case kMode_Window:
-        case kMode_FullScreenBoard:
-        case kMode_ProjectorFront:
-        case kMode_ProjectorBehind:
-            // Returning to or bringing forward another program is the projector's, which is not installed.
-            (void)inMessage;
-            if (CCorvaneWindow* window = Window()) window->SelectSnap(nullptr);
-            LCommander::SetUpdateCommandStatus(true);
-            break;
-        case kMode_Annotation:
-            break;
+    const EProgramMode mode = GetProgramMode();
+    if (mode == kMode_Annotation) return;
+    ACorvaneProjector* projector = HostProjector();
+    if (mode == kMode_ProjectorFront && inMessage == msg_ShowBoardButton) {
+        // The board's button takes the user back to the program this one came in front of.
+        if (projector != nullptr) projector->ReturnToPreviousApplication();
+        return;
     }
+    if (mode == kMode_ProjectorBehind && projector != nullptr) projector->SwitchToCorvane();
+    if (CCorvaneWindow* window = Window()) window->SelectSnap(nullptr);
+    LCommander::SetUpdateCommandStatus(true);
 }
 
 void CCorvaneCommandDoc::ListenToMessage(MessageT inMessage, void* ioParam) {
@@ -516,7 +536,7 @@ void CCorvaneCommandDoc::ListenToMessage(MessageT inMessage, void* ioParam) {
     if (PenKindOfTool(inMessage, penKind)) {
         if (ValueAt(ioParam) == 0) return;
         if (GetZoomState() != 3) SetZoomState(0);
-        if (CCorvaneDocApp::gDocApp != nullptr) CCorvaneDocApp::gDocApp->BroadcastGlobalColor(penKind);
+        if (ACorvaneDocHost* host = GetHost()) host->BroadcastGlobalColor(penKind);
         BroadcastMessage(inMessage, nullptr);
         return;
     }
@@ -536,18 +556,18 @@ void CCorvaneCommandDoc::ListenToMessage(MessageT inMessage, void* ioParam) {
             return;
         case msg_PageUpButton:
         case msg_Back:
-            if (CUserAttention::IsFrontApp()) GoPreviousSnap();
+            CUserAttention::IsFrontApp() ? GoPreviousSnap() : PageKeyForFrontProgram(false);
             return;
         case msg_PageDownButton:
         case msg_Forward:
-            if (CUserAttention::IsFrontApp()) GoNextSnap();
+            CUserAttention::IsFrontApp() ? GoNextSnap() : PageKeyForFrontProgram(true);
             return;
         case msg_PrintButton:
         case msg_PrintFromPalette:
             PrintFromBoard(inMessage);
             return;
         case msg_ToolButton:
-            if (CCorvaneDocApp::gDocApp != nullptr) CCorvaneDocApp::gDocApp->GetProjector().ToggleDashboard();
+            if (ACorvaneProjector* projector = HostProjector()) projector->ToggleDashboard();
             return;
         case msg_AllowButtonMessage:
             if (ioParam != nullptr && !AllowsButton(*static_cast<SInt32*>(ioParam), GetButtonFacts())) {

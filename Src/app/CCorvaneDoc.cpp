@@ -65,6 +65,8 @@ void CCorvaneDoc::SetHost(ACorvaneDocHost* inHost) { sHost = inHost; }
 
 ACorvaneDocHost* CCorvaneDoc::GetHost() { return sHost; }
 
+ACorvaneProjector* CCorvaneDoc::HostProjector() { return sHost == nullptr ? nullptr : sHost->FindProjector(); }
+
 void CCorvaneDoc::SetWindowMaker(std::function<CWindow*(LCommander*)> inMaker) { sWindowMaker = std::move(inMaker); }
 
 CCorvaneDoc::CCorvaneDoc(LCommander* inSuper, FSSpec* inSpec)

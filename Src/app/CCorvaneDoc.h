@@ -58,6 +58,8 @@ public:
     // Registered by the application before the first document; nullptr in between.
     static void SetHost(ACorvaneDocHost* inHost);
     static ACorvaneDocHost* GetHost();
+    // The host's projector mode; nullptr without a host.
+    static ACorvaneProjector* HostProjector();
     // How the document window is made; without a maker it is read from view resource 1000.
     static void SetWindowMaker(std::function<CWindow*(LCommander*)> inMaker);
 

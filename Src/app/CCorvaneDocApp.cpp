@@ -5,19 +5,18 @@
 
 #include "AppCommands.h"
 #include "CAnnotationLink.h"
-#include "CAppSnapExport.h"
 #include "CAppCommandTable.h"
+#include "CAppServices.h"
+#include "CAppSnapExport.h"
 #include "CBoardStatusNotifier.h"
 #include "CChangePreferencesAction.h"
 #include "CCorvaneCommandDoc.h"
 #include "CCorvanePrefs.h"
-#include "CCorvanePrefsDialog.h"
 #include "CCorvaneSettings.h"
 #include "CCorvaneSounds.h"
 #include "CCorvaneTempItems.h"
 #include "CCorvaneTrayMenu.h"
-#include "CDocViewLink.h"
-#include "CFullBoardScreen.h"
+#include "CFullScreen.h"
 #include "CPenList.h"
 #include "CProjectorLink.h"
 #include "CScreenSelectDialog.h"
@@ -38,8 +37,6 @@
 #include "UDesktop.h"
 #include "UFileDialogs.h"
 #include "ViewServices.h"
-
-CCorvaneDocApp* CCorvaneDocApp::gDocApp = nullptr;
 
 namespace {
 
@@ -77,35 +74,14 @@ CCorvaneDocApp::CCorvaneDocApp(const SCorvaneAppSetup& inSetup)
       mProjector(&gNoProjector),
       mInputProjector(&gNoProjector),
       mBoardButtonsTick(TickCount() - 60) {
-    gDocApp = this;
     mWhiteboard = std::make_unique<CWhiteboard>(inSetup.panelFolder, inSetup.shmKey);
     SWhiteboardServices services;
     services.application = this;
     mWhiteboard->SetServices(services);
     mLiveBoardLink = std::make_unique<CLiveBoardLink>(*mWhiteboard);
     mBoardManagerLink = std::make_unique<CBoardManagerLink>(*mWhiteboard);
-
-    // What documents and views find of the application.
-    CCorvaneDoc::SetHost(this);
-    RegisterDocumentType();
-    CCorvaneDoc::SetWindowMaker([](LCommander* inSuper) -> CWindow* {
-        return dynamic_cast<CWindow*>(LWindow::CreateWindow(PPob_DocumentWindow, inSuper));
-    });
-    ViewServices::SetBoardManager(mBoardManagerLink.get());
-    ViewServices::SetSettingsSource(this);
-    PageServices::SetPenSettingsSource(this);
-    PageServices::SetTempFileMaker(&mTempItems);
-    SetTouchBoardHost(this);
-    SnapServices::SetApplication(this);
-    SnapServices::SetDocumentFinder(&CDocViewLink::FindForPane);
     mAnnotationLink = std::make_unique<CAnnotationLink>(*this);
-    AnnotationServices::Set(mAnnotationLink.get());
     mSnapExport = std::make_unique<CAppSnapExport>();
-    SnapServices::SetExport(mSnapExport.get());
-    SnapServices::SetClipboard(&mScrap);
-    SetPreferencesDialog([this](CCorvaneSettings& ioCopy, int inPanel) {
-        return CCorvanePrefsDialog::HandleDialog(this, ioCopy, inPanel);
-    });
 
     if (inSetup.trayMenu) {
         try {
@@ -138,20 +114,7 @@ CCorvaneDocApp::~CCorvaneDocApp() {
     mPortManager.KillAllNodesExcept(nullptr);
     FinalizePreferences();
     mNotifier.reset();
-    ViewServices::SetBoardManager(nullptr);
-    ViewServices::SetSettingsSource(nullptr);
-    if (PageServices::GetPenSettingsSource() == this) PageServices::SetPenSettingsSource(nullptr);
-    if (PageServices::GetTempFileMaker() == &mTempItems) PageServices::SetTempFileMaker(nullptr);
-    if (&GetTouchBoardHost() == this) SetTouchBoardHost(nullptr);
-    if (AnnotationServices::Get() == mAnnotationLink.get()) AnnotationServices::Set(nullptr);
-    if (SnapServices::GetExport() == mSnapExport.get()) SnapServices::SetExport(nullptr);
-    if (SnapServices::GetClipboard() == &mScrap) SnapServices::SetClipboard(nullptr);
-    SnapServices::SetApplication(nullptr);
-    SnapServices::SetDocumentFinder(nullptr);
-    if (CCorvaneDoc::GetHost() == this) {
-        CCorvaneDoc::SetHost(nullptr);
-        CCorvaneDoc::SetWindowMaker(nullptr);
-    }
+    mServices.reset();
     // The ports are closed: no input thread reaches the projector any more.
     SetProjector(nullptr);
     mProjectorLink.reset();
@@ -160,8 +123,9 @@ CCorvaneDocApp::~CCorvaneDocApp() {
     mWhiteboard.reset();
     mTrayMenu.reset();
     mMenuBar.reset();
-    if (gDocApp == this) gDocApp = nullptr;
 }
+
+void CCorvaneDocApp::HoldServices(std::unique_ptr<CAppServices> inServices) { mServices = std::move(inServices); }
 
 // ---- start-up
 
@@ -599,7 +563,7 @@ void CCorvaneDocApp::EventSuspend(const EventRecord& inMacEvent) {
     RequireWhiteboard().Suspend(true);
     mProjector->SuspendedApplication();
     // A full-screen board gives the screen back, and its toolbar goes, while another program is in front.
-    if (auto* board = dynamic_cast<CFullBoardScreen*>(UDesktop::FetchTopRegular())) board->DeactivateFullScreen();
+    if (auto* board = dynamic_cast<CFullScreen*>(UDesktop::FetchTopRegular())) board->DeactivateFullScreen();
     BroadcastMessage(msg_AppSuspended);
     CCorvaneApp::EventSuspend(inMacEvent);
 }
@@ -607,7 +571,7 @@ void CCorvaneDocApp::EventSuspend(const EventRecord& inMacEvent) {
 void CCorvaneDocApp::EventResume(const EventRecord& inMacEvent) {
     CCorvaneApp::EventResume(inMacEvent);
     BroadcastMessage(msg_AppResumed);
-    if (auto* board = dynamic_cast<CFullBoardScreen*>(UDesktop::FetchTopRegular())) board->ActivateFullScreen();
+    if (auto* board = dynamic_cast<CFullScreen*>(UDesktop::FetchTopRegular())) board->ActivateFullScreen();
     mScrap.ScrapSync();
     mProjector->ResumedApplication();
     RequireWhiteboard().Resume();

@@ -1,9 +1,11 @@
 // The one application object: it builds and owns the board manager, the
 // board views' and documents' links to it, the status notifier and the tray
-// menu; it runs the start-up that waits for the board manager (documents
-// reopened or a new one made, projector mode at start when asked, the status
-// notifier after 660 ticks), records the documents open at quit, and answers
-// the application's commands, received events and tray items.
+// menu, and holds the services it offers the layers beneath it (CAppServices,
+// installed by CDesktopSession::WireApplication); it runs the start-up that
+// waits for the board manager (documents reopened or a new one made,
+// projector mode at start when asked, the status notifier after 660 ticks),
+// records the documents open at quit, and answers the application's
+// commands, received events and tray items.
 #pragma once
 
 #include <sys/types.h>
@@ -34,6 +36,7 @@
 
 class CBoardStatusNotifier;
 class CAnnotationLink;
+class CAppServices;
 class CAppSnapExport;
 class CExportGraphics;
 class CProjectorLink;
@@ -75,7 +78,9 @@ public:
     explicit CCorvaneDocApp(const SCorvaneAppSetup& inSetup = {});
     ~CCorvaneDocApp() override;
 
-    static CCorvaneDocApp* gDocApp;
+    // Once, straight after construction: holds the installed services until the destructor removes them,
+    // after the preferences are finalised.
+    void HoldServices(std::unique_ptr<CAppServices> inServices);
 
     // Start-up.
     bool EnvironmentIsAcceptable() override;
@@ -165,6 +170,9 @@ public:
     LBroadcaster* GetPrefsBroadcaster() override;
     LListener* GetApplicationListener() override { return this; }
     SProjectorState GetProjectorState() override;
+    ACorvaneProjector* FindProjector() override { return mProjector; }
+    void SetPrinting(bool inPrinting) override { CCorvaneApp::SetPrinting(inPrinting); }
+    bool HasImageFeature() override { return mImageFeature; }
     bool GetScreenQuad(SScreenQuad& outCorners) override { return mProjector->GetScreenQuad(outCorners); }
     // The projected screen while projector mode is on, else the main screen.
     Handle GrabScreen() override;
@@ -198,6 +206,8 @@ protected:
     void EventResume(const EventRecord& inMacEvent) override;
 
 private:
+    friend class CAppServices;
+
     CWhiteboard& RequireWhiteboard() const;
     void MakeStatusNotifier();
     // The dialogs show documents by the name and file-name ending of their type.
@@ -232,4 +242,5 @@ private:
     std::unique_ptr<LMenuBar> mMenuBar;
     EStartupStep mStep = EStartupStep::Constructed;
     PreferencesDialog mPreferencesDialog;
+    std::unique_ptr<CAppServices> mServices;
 };

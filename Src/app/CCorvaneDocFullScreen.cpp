@@ -8,7 +8,6 @@
 #include "ACorvaneProjector.h"
 #include "CBoardView.h"
 #include "CCorvaneDoc.h"
-#include "CCorvaneDocApp.h"
 #include "CCorvaneSettings.h"
 #include "CCorvaneToolbar.h"
 #include "CCorvaneWindow.h"
@@ -19,11 +18,6 @@
 #include "UDesktop.h"
 
 namespace {
-
-// nullptr where there is no application around the document.
-ACorvaneProjector* Projector() {
-    return CCorvaneDocApp::gDocApp == nullptr ? nullptr : &CCorvaneDocApp::gDocApp->GetProjector();
-}
 
 // A window of the resource that must be of class T; one of another class is taken back and refused.
 template <typename T>
@@ -67,7 +61,7 @@ void CCorvaneDoc::SetFullScreenMode(bool inOn, GDHandle inScreen) {
     if (inOn == mFullScreen) return;
     if (mToolbar == nullptr) CreateToolbar();
     CFullBoardScreen& board = FullBoard();
-    ACorvaneProjector* projector = Projector();
+    ACorvaneProjector* projector = HostProjector();
     if (inOn) {
         GDHandle screen = inScreen;
         if (screen == nullptr && projector != nullptr && Host().GetProjectorState().mOn) {

@@ -4,6 +4,7 @@
 // asks it to store only after OK, into its own copy.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "LException.h"
 
 class CCorvaneSettings;
+class CExportGraphics;
 class LControl;
 
 class CCorvanePrefView : public CBaseView {
@@ -27,6 +29,14 @@ public:
     // Alert 1014: the value must lie from ^0 to ^1. The user's attention is asked for first.
     static constexpr ResIDT kRangeAlert = 1014;
     static void WarnRange(const std::string& inLowest, const std::string& inHighest);
+
+    // What the panels reach of the running program; a dialog shown without one has neither.
+    struct SPanelServices {
+        std::function<void(int inCode)> mPlayBoardSound;  // on the board, through the board manager
+        const CExportGraphics* mExportGraphics = nullptr;
+    };
+    static void SetPanelServices(SPanelServices inServices);
+    static const SPanelServices& GetPanelServices();
 
 protected:
     // The control of that id inside the panel; err_NilPointer when the layout lacks it.

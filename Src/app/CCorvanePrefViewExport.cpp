@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "CAppSnapExport.h"
-#include "CCorvaneDocApp.h"
 #include "CCorvaneSettings.h"
+#include "CExportGraphics.h"
 #include "LControl.h"
 #include "LStr255.h"
 #include "MacRoman.h"
@@ -18,7 +17,7 @@ constexpr PaneIDT kMaxHeight = FourCC("maxV");
 
 // The program's service; a panel shown without the program lists what this machine writes.
 const CExportGraphics& Graphics() {
-    if (CCorvaneDocApp::gDocApp != nullptr) return CCorvaneDocApp::gDocApp->GetExportGraphics();
+    if (const CExportGraphics* graphics = CCorvanePrefView::GetPanelServices().mExportGraphics) return *graphics;
     static const CExportGraphics standalone;
     return standalone;
 }

@@ -1,8 +1,6 @@
 #include "CCorvanePrefViewSounds.h"
 
-#include "CCorvaneDocApp.h"
 #include "CCorvaneSettings.h"
-#include "CWhiteboard.h"
 #include "LControl.h"
 #include "LException.h"
 
@@ -75,7 +73,7 @@ int CPrefView_Sounds::SoundOf(PaneIDT inPopup, const int* inList) {
 }
 
 void CPrefView_Sounds::PlayBoardSound(int inCode) {
-    CWhiteboard* whiteboard = CCorvaneDocApp::gDocApp != nullptr ? CCorvaneDocApp::gDocApp->GetWhiteboard() : nullptr;
-    ThrowIfNil_(whiteboard);
-    whiteboard->BoardSound(inCode);
+    const auto& play = GetPanelServices().mPlayBoardSound;
+    if (!play) Throw_(err_NilPointer);
+    play(inCode);
 }

@@ -30,7 +30,7 @@ public:
     void ScrapSync();
 
     // Clears the clipboard and puts copies of the pages there; nothing when there are none.
-    void PutVectorData(const std::vector<CPenList*>& inPages);
+    void PutVectorData(const std::vector<CPenList*>& inPages) override;
     void PutVectorData(CPenList* inPage);
 
     bool HasData(ScrapFlavorType inFlavor);

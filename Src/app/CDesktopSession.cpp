@@ -1,5 +1,10 @@
 #include "CDesktopSession.h"
 
+#include <memory>
+
+#include "CAppServices.h"
+#include "CCorvaneDocApp.h"
+
 CDesktopSession::CDesktopSession()
     : mPreviousDisplays(SetDisplayList(&mDisplays)),
       mPreviousSounds(CCorvaneSounds::SetSoundSink(&mSounds)),
@@ -11,4 +16,8 @@ CDesktopSession::~CDesktopSession() {
     CCorvaneHelp::SetViewer(mPreviousViewer);
     CCorvaneSounds::SetSoundSink(mPreviousSounds);
     SetDisplayList(mPreviousDisplays);
+}
+
+void CDesktopSession::WireApplication(CCorvaneDocApp& ioApp) {
+    ioApp.HoldServices(std::make_unique<CAppServices>(ioApp));
 }

@@ -2,6 +2,7 @@
 // as it lives: the real screens, alerts as message boxes, sounds on the sound
 // server, help pages in the browser and attention requests to the window
 // manager. Tests and tools run without one and get the quiet stand-ins.
+// It also wires the application object's own services to the layers beneath.
 #pragma once
 
 #include "CDesktopServices.h"
@@ -9,12 +10,19 @@
 #include "QtAlertSink.h"
 #include "QtDisplayList.h"
 
+class CCorvaneDocApp;
+
 class CDesktopSession {
 public:
     CDesktopSession();
     ~CDesktopSession();
     CDesktopSession(const CDesktopSession&) = delete;
     CDesktopSession& operator=(const CDesktopSession&) = delete;
+
+    // Installs the application's services (CAppServices, the one list of them) straight after the
+    // application is built; the application holds them until its destructor removes them. The
+    // program and the test fixtures wire their application this one way.
+    static void WireApplication(CCorvaneDocApp& ioApp);
 
 private:
     QtDisplayList mDisplays;

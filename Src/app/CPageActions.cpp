@@ -2,7 +2,6 @@
 
 #include "ALiveBoard.h"
 #include "CCorvaneDoc.h"
-#include "CCorvaneDocApp.h"
 #include "CPenList.h"
 #include "LCommander.h"
 #include "LException.h"
@@ -43,5 +42,5 @@ bool CAddNotesAction::CanRedo() const { return CPageAction::CanRedo() && LiveCha
 void CAddNotesAction::Apply(bool inNew) {
     if (!inNew) return;
     mDoc.AddNotes(GetPenList());
-    if (CCorvaneDocApp::gDocApp != nullptr) CCorvaneDocApp::gDocApp->GetProjector().ReturnFromAnnotation(true);
+    if (ACorvaneProjector* projector = CCorvaneDoc::HostProjector()) projector->ReturnFromAnnotation(true);
 }

@@ -1,16 +1,15 @@
 #include "CSnapActions.h"
 
 #include "CCorvaneDoc.h"
-#include "CCorvaneDocApp.h"
 #include "CSnapGroup.h"
+#include "SnapServices.h"
 
 namespace {
 
 // The clipboard keeps copies of its own.
 void PutOnClipboard(const std::vector<CPenList*>& inPages) {
-    if (CCorvaneDocApp::gDocApp != nullptr && !inPages.empty()) {
-        CCorvaneDocApp::gDocApp->GetScrap().PutVectorData(inPages);
-    }
+    ASnapClipboard* clipboard = SnapServices::GetClipboard();
+    if (clipboard != nullptr && !inPages.empty()) clipboard->PutVectorData(inPages);
 }
 
 }  // namespace

@@ -38,11 +38,15 @@
 #include "CMultiPanelView.h"
 #include "CObjectColumn.h"
 #include "CFullBoardScreen.h"
+#include "CFullScreen.h"
 #include "CLaserAlignView.h"
 #include "CPenColorDialog.h"
 #include "CPenWidthDialog.h"
 #include "CPicture.h"
 #include "CPrintSettingsDialog.h"
+#include "CPublishDialog.h"
+#include "CEnterURLDialog.h"
+#include "CMailSettingsDialog.h"
 #include "CProgressPane.h"
 #include "CProjectorScreen.h"
 #include "CScreenSelectDialog.h"
@@ -100,7 +104,9 @@ void MyRegisterClasses() {
     TRegistrar<CSnapListView>::Register();
     TRegistrar<CSnapScrollView>::Register();
     TRegistrar<CCorvaneToolView>::Register();
-    // The full-screen board and its floating toolbar.
+    // The full-screen windows, the full-screen board and its floating toolbar.
+    TRegistrar<CFullScreen>::Register();
+    TRegistrar<CFullScreenDialog>::Register();
     TRegistrar<CFullBoardScreen>::Register();
     TRegistrar<CCorvaneToolbar>::Register();
     // The pen dialogs.
@@ -126,6 +132,9 @@ void MyRegisterClasses() {
     TRegistrar<CCorvanePaperView>::Register();
     TRegistrar<CCorvanePrintPreviewDialog>::Register();
     TRegistrar<CPrintSettingsDialog>::Register();
+    TRegistrar<CPublishDialog>::Register();
+    TRegistrar<CEnterURLDialog>::Register();
+    TRegistrar<CMailSettingsDialog>::Register();
     TRegistrar<CProgressPane>::Register();
     // The laser alignment dialog.
     TRegistrar<CCalibrateLaserBoardDialog>::Register();

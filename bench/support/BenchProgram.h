@@ -9,19 +9,23 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "CApp.h"
 #include "CCarbonXSerialPort.h"
 #include "CCorvaneDocApp.h"
+#include "CDesktopSession.h"
 #include "CSplashHandler.h"
 #include "MyRegisterClasses.h"
 #include "TouchBoardSimProcess.h"
 
 class BenchProgram {
 public:
-    // shmKeyBase keeps the shared-memory keys of two benchmark programs apart.
-    explicit BenchProgram(key_t shmKeyBase) {
+    // shmKeyBase keeps the shared-memory keys of two benchmark programs apart; simOptions go to the
+    // simulator.
+    explicit BenchProgram(key_t shmKeyBase, std::vector<std::string> simOptions = {}) {
         static int argc = 1;
         static char name[] = "corvane_bench";
         static char* argv[] = {name, nullptr};
@@ -36,7 +40,7 @@ public:
         CSplashHandler::RegisterSplashClasses();
         CApp::SetClassRegistration(MyRegisterClasses);
 
-        mSim = std::make_unique<TouchBoardSimProcess>();
+        mSim = std::make_unique<TouchBoardSimProcess>(std::move(simOptions));
         CCarbonXSerialPort::SetExtraPortPaths({mSim->PortPath()});
         SCorvaneAppSetup setup;
         setup.panelFolder = mHome.string();
@@ -45,6 +49,7 @@ public:
         setup.splashSeconds = 0;
         setup.trayMenu = false;
         mApp = std::make_unique<CCorvaneDocApp>(setup);
+        CDesktopSession::WireApplication(*mApp);
         if (!mApp->ReadyToRun()) throw std::runtime_error("the start gate refused");
         mApp->Initialize();
         mApp->StartUp();

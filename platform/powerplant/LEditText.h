@@ -30,6 +30,8 @@ public:
     void SetMaxChars(SInt16 inMaxChars);
     void SetKeyFilter(KeyFilter inFilter) { mKeyFilter = std::move(inFilter); }
     void SelectAll();
+    // Shows bullets in place of the text, on screen and in the line edit.
+    void SetPasswordEntry(bool inPassword);
     bool IsEditing() const { return mLineEdit != nullptr; }
     QLineEdit* GetLineEdit() const { return mLineEdit; }
 
@@ -53,4 +55,5 @@ private:
     QLineEdit* mLineEdit = nullptr;
     std::unique_ptr<QObject> mKeyForwarder;
     bool mSelectAllOnEdit = true;
+    bool mPasswordEntry = false;
 };

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -16,6 +16,7 @@
 #include "AlertSink.h"
 #include "CApp.h"
 #include "CCorvaneDocApp.h"
+#include "CDesktopSession.h"
 #include "CPenList.h"
 #include "CSplashHandler.h"
 #include "LDocument.h"
@@ -60,9 +61,15 @@ protected:
 
     // Built, past its start gate and initialised, as the run loop leaves it before the first event.
     CCorvaneDocApp& Start() {
-        mApp = std::make_unique<CCorvaneDocApp>(mSetup);
+        Make();
         EXPECT_TRUE(mApp->ReadyToRun());
         mApp->Initialize();
+        return *mApp;
+    }
+    // Built and wired as the program builds it, not yet started.
+    CCorvaneDocApp& Make() {
+        mApp = std::make_unique<CCorvaneDocApp>(mSetup);
+        CDesktopSession::WireApplication(*mApp);
         return *mApp;
     }
     void Idle() {

@@ -151,7 +151,9 @@ public:
         for (int i = 0; i < pages; ++i) out.push_back(std::make_unique<CPenList>(200, 100));
         return out;
     }
+    void PutVectorData(const std::vector<CPenList*>& inPages) override { putPages += int(inPages.size()); }
     int pages = 0;
+    int putPages = 0;
 };
 
 class FakeApplication : public ASnapApplication {

@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
     CApp::SetClassRegistration(MyRegisterClasses);
     try {
         CCorvaneDocApp app;
+        CDesktopSession::WireApplication(app);
         // Posted pointer events are global; the window system counts from its own corner.
         if (const QScreen* primary = QGuiApplication::primaryScreen()) {
             const QPoint corner = primary->geometry().topLeft();

@@ -86,6 +86,8 @@ public:
     virtual bool HasVectorData() = 0;
     // New copies, the caller's; empty when there are none.
     virtual std::vector<std::unique_ptr<CPenList>> GetGroupVectorData() = 0;
+    // Copies of the pages go on the clipboard.
+    virtual void PutVectorData(const std::vector<CPenList*>& pages) = 0;
 };
 
 // The export service's part in drags and images.

@@ -22,7 +22,7 @@ namespace {
 class AboutItem : public AppTest::AppFixture {};
 
 TEST_F(AboutItem, TakesItsTextFromTheApplicationsStringsAtStartUp) {
-    mApp = std::make_unique<CCorvaneDocApp>(mSetup);
+    Make();
     ASSERT_TRUE(mApp->ReadyToRun());
     mApp->MakeMenuBar();
     mApp->Initialize();

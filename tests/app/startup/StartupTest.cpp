@@ -9,6 +9,7 @@
 #include "CBoardStatusNotifier.h"
 #include "CBoardView.h"
 #include "CCorvaneDoc.h"
+#include "CCorvanePrefView.h"
 #include "CCorvanePrefs.h"
 #include "CCorvaneWindow.h"
 #include "CPenList.h"
@@ -16,6 +17,7 @@
 #include "Files.h"
 #include "MacRoman.h"
 #include "PageServices.h"
+#include "SnapServices.h"
 #include "TouchBoardHost.h"
 
 namespace {
@@ -138,7 +140,7 @@ TEST_F(Startup, WaitsForTheBoardManagerThenMakesOneDocumentShowingTheLivePageAnd
     QuitAndEnd();
     EXPECT_EQ(DocumentCount(), 0u);
     EXPECT_TRUE(std::filesystem::exists(prefsPath)) << "the preferences are saved at the end";
-    EXPECT_EQ(CCorvaneDocApp::gDocApp, nullptr);
+    EXPECT_EQ(CCorvaneDoc::GetHost(), nullptr) << "the services are removed";
     EXPECT_EQ(CCorvaneApp::gApp, nullptr);
 }
 
@@ -282,4 +284,17 @@ TEST_F(Startup, InstallsThePenPreferencesThePictureCopiesFolderAndThePanelLights
     EXPECT_EQ(GetTouchBoardHost().LivePagePositionCount(), 0) << "the stand-in again";
     EXPECT_EQ(PageServices::GetTempFileMaker(), nullptr);
     EXPECT_EQ(PageServices::GetPenSettingsSource(), nullptr);
+}
+
+TEST_F(Startup, HandsDocumentsAndPreferencePanelsWhatTheyUseOfTheProgramAndTakesItBackAtTheEnd) {
+    CCorvaneDocApp& app = Start();
+    EXPECT_EQ(CCorvaneDoc::HostProjector(), &app.GetProjector());
+    EXPECT_EQ(SnapServices::GetClipboard(), &app.GetScrap()) << "cut and copy put pages there";
+    EXPECT_EQ(CCorvanePrefView::GetPanelServices().mExportGraphics, &app.GetExportGraphics());
+    EXPECT_TRUE(CCorvanePrefView::GetPanelServices().mPlayBoardSound) << "the sounds panel's test button";
+    QuitAndEnd();
+    EXPECT_EQ(CCorvaneDoc::HostProjector(), nullptr);
+    EXPECT_EQ(SnapServices::GetClipboard(), nullptr);
+    EXPECT_EQ(CCorvanePrefView::GetPanelServices().mExportGraphics, nullptr);
+    EXPECT_FALSE(CCorvanePrefView::GetPanelServices().mPlayBoardSound);
 }

@@ -1,0 +1,65 @@
+#include "CAppServices.h"
+
+#include "AnnotationServices.h"
+#include "CAnnotationLink.h"
+#include "CAppSnapExport.h"
+#include "CCorvaneDoc.h"
+#include "CCorvaneDocApp.h"
+#include "CCorvanePrefView.h"
+#include "CCorvanePrefsDialog.h"
+#include "CDocViewLink.h"
+#include "CWhiteboard.h"
+#include "CWindow.h"
+#include "LWindow.h"
+#include "PageServices.h"
+#include "SnapServices.h"
+#include "TouchBoardHost.h"
+#include "ViewServices.h"
+
+CAppServices::CAppServices(CCorvaneDocApp& inApp) : mApp(inApp) {
+    CCorvaneDocApp* app = &mApp;
+    // What documents find of the application, and how their windows and file type are made.
+    CCorvaneDoc::SetHost(app);
+    CCorvaneDocApp::RegisterDocumentType();
+    CCorvaneDoc::SetWindowMaker([](LCommander* inSuper) -> CWindow* {
+        return dynamic_cast<CWindow*>(LWindow::CreateWindow(PPob_DocumentWindow, inSuper));
+    });
+    // What snapshot, board and page views find of it.
+    SnapServices::SetDocumentFinder(&CDocViewLink::FindForPane);
+    SnapServices::SetApplication(app);
+    SnapServices::SetClipboard(&mApp.mScrap);
+    SnapServices::SetExport(mApp.mSnapExport.get());
+    AnnotationServices::Set(mApp.mAnnotationLink.get());
+    SetTouchBoardHost(app);
+    PageServices::SetTempFileMaker(&mApp.mTempItems);
+    PageServices::SetPenSettingsSource(app);
+    ViewServices::SetSettingsSource(app);
+    ViewServices::SetBoardManager(mApp.mBoardManagerLink.get());
+    // The preferences dialog, and what its panels reach.
+    CCorvanePrefView::SetPanelServices(
+        {[app](int inCode) { app->RequireWhiteboard().BoardSound(inCode); }, &mApp.GetExportGraphics()});
+    mApp.SetPreferencesDialog([app](CCorvaneSettings& ioCopy, int inPanel) {
+        return CCorvanePrefsDialog::HandleDialog(app, ioCopy, inPanel);
+    });
+}
+
+CAppServices::~CAppServices() {
+    mApp.SetPreferencesDialog(nullptr);
+    if (CCorvanePrefView::GetPanelServices().mExportGraphics == &mApp.GetExportGraphics()) {
+        CCorvanePrefView::SetPanelServices({});
+    }
+    ViewServices::SetBoardManager(nullptr);
+    ViewServices::SetSettingsSource(nullptr);
+    if (PageServices::GetPenSettingsSource() == &mApp) PageServices::SetPenSettingsSource(nullptr);
+    if (PageServices::GetTempFileMaker() == &mApp.mTempItems) PageServices::SetTempFileMaker(nullptr);
+    if (&GetTouchBoardHost() == &mApp) SetTouchBoardHost(nullptr);
+    if (AnnotationServices::Get() == mApp.mAnnotationLink.get()) AnnotationServices::Set(nullptr);
+    if (SnapServices::GetExport() == mApp.mSnapExport.get()) SnapServices::SetExport(nullptr);
+    if (SnapServices::GetClipboard() == &mApp.mScrap) SnapServices::SetClipboard(nullptr);
+    SnapServices::SetApplication(nullptr);
+    SnapServices::SetDocumentFinder(nullptr);
+    if (CCorvaneDoc::GetHost() == &mApp) {
+        CCorvaneDoc::SetHost(nullptr);
+        CCorvaneDoc::SetWindowMaker(nullptr);
+    }
+}
