@@ -30,6 +30,8 @@
 #include "CCorvanePrintout.h"
 #include "CCorvaneToolView.h"
 #include "CCorvaneToolbar.h"
+#include "CCorvaneHelpButton.h"
+#include "CDashboard.h"
 #include "CCorvaneWindow.h"
 #include "CDownloadStatusView.h"
 #include "CDownloadWindow.h"
@@ -91,6 +93,7 @@ void MyRegisterClasses() {
     TRegistrar<CScreenSelectDialog>::Register();
     TRegistrar<CStringSelectDialog>::Register();
     TRegistrar<CBoardSelectDialog>::Register();
+    TRegistrar<CCorvaneHelpButton>::Register();
     TRegistrar<CBoardTypeSelectDialog>::Register();
     TRegistrar<CBoardCoordsDialog>::Register();
     // The document window and its panes.
@@ -109,6 +112,8 @@ void MyRegisterClasses() {
     TRegistrar<CFullScreenDialog>::Register();
     TRegistrar<CFullBoardScreen>::Register();
     TRegistrar<CCorvaneToolbar>::Register();
+    // The projector's dashboard.
+    TRegistrar<CDashboard>::Register();
     // The pen dialogs.
     TRegistrar<CPenColorDialog>::Register();
     TRegistrar<CPenWidthDialog>::Register();
