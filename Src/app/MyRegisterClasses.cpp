@@ -1,11 +1,14 @@
 #include "MyRegisterClasses.h"
 
+#include "CAutoAlignmentWindow.h"
 #include "CBoardComboView.h"
 #include "CBoardSelectDialog.h"
 #include "CBoardStatusView.h"
 #include "CBoardTypeSelectDialog.h"
 #include "CBoardView.h"
 #include "CCalibrateLaserBoardDialog.h"
+#include "CCalibrateTouchBoardDialog.h"
+#include "CCalibrationPane.h"
 #include "CBorderAttachment.h"
 #include "CColorEraseAttachment.h"
 #include "CColorSwatch.h"
@@ -47,8 +50,10 @@
 #include "CEnterURLDialog.h"
 #include "CMailSettingsDialog.h"
 #include "CProgressPane.h"
+#include "CProjectorScreen.h"
 #include "CScreenSelectDialog.h"
 #include "CScrollerView.h"
+#include "CSimpleCalibrationDialog.h"
 #include "CSmallBoardView.h"
 #include "CSmallPanes.h"
 #include "CSnapListView.h"
@@ -140,6 +145,12 @@ void MyRegisterClasses() {
     TRegistrar<CCalibrateLaserBoardDialog>::Register();
     TRegistrar<CLaserAlignView>::Register();
     TRegistrar<CLaserAlignPane>::Register();
+    // The touch board's hardware calibration and the projector calibrations, with their target.
+    TRegistrar<CCalibrationPane>::Register();
+    TRegistrar<CCalibrateTouchBoardDialog>::Register();
+    TRegistrar<CProjectorScreen>::Register();
+    TRegistrar<CSimpleCalibrationDialog>::Register();
+    TRegistrar<CAutoAlignmentWindow>::Register();
     // A soft-key strip's picture.
     TRegistrar<CSoftKeyPicture>::Register();
     // The firmware download window.

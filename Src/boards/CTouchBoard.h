@@ -18,6 +18,7 @@
 #include "CTouchBoardCommand.h"
 #include "LListener.h"
 #include "STouchBoardInfo.h"
+#include "SensorSearch.h"
 #include "TPublished.h"
 
 class CTouchBoardInputHandler;
@@ -77,6 +78,8 @@ public:
     void StartCalibration();
     // Ends a calibration, running or queued; answers its result.
     bool EndCalibration();
+    // Queues the light-sensor search; the callback hears of its end.
+    void BeginSkyrenderSearch(SensorSearchCallback callback, void* context);
 
     // From the touch commands.
     void HandleAcknowledge(unsigned char* data, int length) override;

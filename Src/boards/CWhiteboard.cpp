@@ -9,6 +9,8 @@
 #include "CPhysicalBoard.h"
 #include "CPort.h"
 #include "CPortManager.h"
+#include "CSkyrenderSearchCommand.h"
+#include "CTouchBoard.h"
 #include "CVirtualBoard.h"
 #include "Diagnostics.h"
 #include "LCommander.h"
@@ -113,6 +115,21 @@ void CWhiteboard::ConvertRawTouchCoord(int& x, int& y) {
     mConfiguration.StopChecking();
     if (CVirtualBoard* record = mConfiguration.GetFirstBoard())
         if (CPhysicalBoard* board = record->GetPhysicalBoard()) board->ConvertRawTouchCoord(x, y);
+    mConfiguration.StartChecking();
+}
+
+bool CWhiteboard::BeginSkyrenderSearch(SensorSearchCallback callback, void* context) {
+    // No offered board may replace the one searching until the caller ends the search.
+    mConfiguration.StopChecking();
+    CVirtualBoard* record = mConfiguration.GetFirstBoard();
+    auto* board = record != nullptr ? dynamic_cast<CTouchBoard*>(record->GetPhysicalBoard()) : nullptr;
+    if (board == nullptr || !board->IsLightSensing()) return false;
+    board->BeginSkyrenderSearch(callback, context);
+    return true;
+}
+
+void CWhiteboard::EndSkyrenderSearch(void* context) {
+    CSkyrenderSearchCommand::Unregister(context);
     mConfiguration.StartChecking();
 }
 

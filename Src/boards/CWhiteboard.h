@@ -25,6 +25,7 @@
 #include "LListener.h"
 #include "LPeriodical.h"
 #include "MacOS102Shm.h"
+#include "SensorSearch.h"
 #include "WhiteboardServices.h"
 
 class CPhysicalBoard;
@@ -65,6 +66,11 @@ public:
     virtual CBoardIdentifier GetBoardIdentifier();
     // Raw board coordinates to board coordinates through the configured board.
     void ConvertRawTouchCoord(int& x, int& y);
+    // The light-sensor search on the configured light-sensing board; false
+    // when there is none, and the callback is then never called.
+    bool BeginSkyrenderSearch(SensorSearchCallback callback, void* context);
+    // The caller's searches forget its callback and end.
+    void EndSkyrenderSearch(void* context);
 
     // The configuration and hardware calibration commands.
     void ConfigureBoard(LCommander* super);
