@@ -25,6 +25,7 @@
 #include "LListener.h"
 #include "LPeriodical.h"
 #include "MacOS102Shm.h"
+#include "ViewMessages.h"
 #include "WhiteboardServices.h"
 
 class CPhysicalBoard;
@@ -130,7 +131,7 @@ private:
     CPenList mLivePage;
     CBoardConfiguration mConfiguration;
     bool mCalibrating = false;
-    OSType mPenLineType = FourCC("ThnB");
+    OSType mPenLineType = kPenLineThin;
     std::deque<std::pair<MessageT, void*>> mDeferred;
     std::string mProjectionText;
     // Declared last: at destruction the segment says "*" and the link tells

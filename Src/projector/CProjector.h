@@ -24,11 +24,10 @@
 #include "IMouse.h"
 #include "LBroadcaster.h"
 #include "TPublished.h"
+#include "ViewMessages.h"  // msg_ProjectorModeChanged
 #include "WhiteboardServices.h"
 
 class AOnscreenKeyboard;
-
-constexpr MessageT msg_ProjectorModeChanged = 4200;
 
 // Commands the projector sends to the front document.
 constexpr CommandT cmd_ProjectorFullScreenOn = 1505;
