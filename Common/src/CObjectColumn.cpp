@@ -83,17 +83,22 @@ bool CObjectColumn::SelectObj(const CColObj* inObj) {
 
 void CObjectColumn::InsertObj(CColObj* inObj, TableIndexT inAfterRow) { InsertRows(1, inAfterRow, inObj, true); }
 
-void CObjectColumn::AppendObjList(CColObj* inObj, bool inDeselect) {
-    if (inObj == nullptr) return;
+bool CObjectColumn::Admits(CColObj* inObj) {
+    if (inObj == nullptr) return false;
     if (!mAllowDuplicates && HasObj(inObj)) {
         RejectDuplicate();
         delete inObj;
-        return;
+        return false;
     }
     if (!AllowAppend(inObj)) {
         delete inObj;
-        return;
+        return false;
     }
+    return true;
+}
+
+void CObjectColumn::AppendObjList(CColObj* inObj, bool inDeselect) {
+    if (!Admits(inObj)) return;
     if (inDeselect) UnselectAllCells();
     InsertObj(inObj, GetCount());
 }
@@ -218,11 +223,13 @@ bool CObjectColumn::DoTypeSelection(const EventRecord& inKeyEvent) {
 // ---- Clicks and drawing -----------------------------------------------------------------
 
 void CObjectColumn::ClickSelf(const SMouseDownEvent& inMouseDown) {
+    mClickWasDrag = false;
     LColumnView::ClickSelf(inMouseDown);
-    if (!IsTarget()) SwitchTarget(this);
+    if (!mClickWasDrag && !IsTarget()) SwitchTarget(this);
 }
 
 void CObjectColumn::FinishCreateSelf() {
+    if (GetDragFlavor() != 0) AttachToWindow();
     if (GetRowHeight() == 0) {
         StTextState saved;
         UTextTraits::SetPortTextTraits(mTextTraitsID);

@@ -2,8 +2,10 @@
 // that the list owns and that draws itself. It adds to the column view
 // selection helpers, keys (arrows, Home and End, type-ahead by descriptor,
 // an optional delete key), moving the selected row up and down, a focus
-// ring that can take in a header above the list, and the row colours of a
-// CColorEraseAttachment.
+// ring that can take in a header above the list, the row colours of a
+// CColorEraseAttachment, and dragging rows: within the list to reorder them,
+// between lists to copy or move them, out to be removed. The drag flags are
+// off until a subclass sets them.
 #pragma once
 
 #include <string>
@@ -13,8 +15,22 @@
 #include "LColumnView.h"
 #include "LCommander.h"
 
+#include "LDragTask.h"
+
 class CFocusBorder;
 class CListHeaderView;
+
+// The drag of one row; a list that takes the row as a move marks it moved out.
+class CObjectColumnDragTask : public LDragTask {
+public:
+    using LDragTask::LDragTask;
+    bool mMovedOut = false;
+};
+
+// The flavours every row drag carries inside this process: the sending list's
+// pane id and its drag task.
+constexpr FlavorType kRowDragPaneFlavor = FourCC("Pane");
+constexpr FlavorType kRowDragTaskFlavor = FourCC("DTsk");
 
 class CObjectColumn : public LColumnView, public LCommander {
 public:
@@ -59,6 +75,29 @@ public:
     virtual void ChangedList() {}
     virtual void RejectDuplicate() {}
     virtual bool AllowAppend(CColObj*) { return true; }
+    virtual bool AllowTrashDrag() { return mAllowTrashDrag; }
+    // A row object made from a dropped item's data of the list's flavour; nullptr here.
+    virtual CColObj* CreateObjectFromDrag(DragReference inDragRef, ItemReference inItemRef, FlavorType inFlavor);
+    // Adds the row's data in the list's flavour to the drag item; nothing here.
+    virtual void FlattenObjectForDrag(CColObj* inObj, DragReference inDragRef, ItemReference inItemRef);
+
+    // Dragging rows.
+    virtual void SetDragFlavor(FlavorType inFlavor);
+    virtual FlavorType GetDragFlavor() const { return LColumnView::GetDragFlavor(); }
+    virtual void SetOurFlavorFlags(FlavorFlags inFlags) { SetFlavorFlags(inFlags); }
+    virtual FlavorFlags GetOurFlavorFlags() const { return GetFlavorFlags(); }
+    // The row a drop would go after (0: the top); false when the mouse is over no row,
+    // which gives the last row.
+    bool GetDragInsertLocation(DragReference inDragRef, TableIndexT* outAfterRow);
+    TableIndexT GetDropRow() const { return mDropRow; }
+    void HiliteDropArea(DragReference inDragRef) override;
+    void UnhiliteDropArea(DragReference inDragRef) override;
+    void EnterDropArea(DragReference inDragRef, Boolean inDragHasLeftSender) override;
+    void InsideDropArea(DragReference inDragRef) override;
+    void ReceiveDragItem(DragReference inDragRef, DragAttributes inDragAttrs, ItemReference inItemRef,
+                         Rect& ioItemBounds) override;
+    static void GrabSound();
+    static void DropSound();
 
     // The focus ring and the header whose columns lay out the rows.
     CFocusBorder* GetFocusBox();
@@ -76,11 +115,16 @@ public:
     bool mTypeSelection = true;
     bool mDeselectOnDeactivate = false;
     bool mDeleteKeyDeletes = false;
+    bool mTakeFromOthers = false;    // a row taken from another list is marked moved out there
+    bool mAllowTrashDrag = false;    // a row dragged out as a move (or to the trash) leaves the list
+    bool mAcceptFromOthers = false;  // rows of the list's flavour from other lists are taken
+    bool mAllowReorder = false;      // rows can be dragged to another place in the list
 
 protected:
     virtual bool DoNavigationKey(const EventRecord& inKeyEvent);
     virtual bool DoTypeSelection(const EventRecord& inKeyEvent);
     void ClickSelf(const SMouseDownEvent& inMouseDown) override;
+    void ClickCell(const STableCell& inCell, const SMouseDownEvent& inMouseDown) override;
     void DrawCell(const STableCell& inCell, const Rect& inLocalRect) override;
     void ApplyForeAndBackColors() override;
     void ShowSelf() override;
@@ -93,6 +137,11 @@ private:
     Rect RingRect();
     void InsertObj(CColObj* inObj, TableIndexT inAfterRow);
     void SelectAndScroll(const STableCell& inCell);
+    // False, with the object deleted, for a duplicate the list refuses or one AllowAppend refuses.
+    bool Admits(CColObj* inObj);
+    void DragRow(const STableCell& inCell, const SMouseDownEvent& inMouseDown);
+    void ReorderTo(TableIndexT inAfterRow);
+    void TakeDroppedObject(CColObj* inObj, TableIndexT inAfterRow);
 
     ResIDT mTextTraitsID = 0;
     CFocusBorder* mFocusBox = nullptr;
@@ -104,4 +153,7 @@ private:
     bool mUseEraseColors = false;
     RGBColor mForeColor{0, 0, 0};
     RGBColor mBackColor{0xFFFF, 0xFFFF, 0xFFFF};
+    bool mClickWasDrag = false;
+    TableIndexT mDropRow = 0xFFFFFFFF;
+    Rect mDropRect{};
 };

@@ -41,3 +41,22 @@ bool CTextColumn::SelectString(const std::string& inText) {
     const CColObjString wanted(inText);
     return SelectObj(&wanted);
 }
+
+CColObj* CTextColumn::CreateObjectFromDrag(DragReference inDragRef, ItemReference inItemRef, FlavorType inFlavor) {
+    // Another program's text can be any size; a row holds a short one.
+    constexpr Size kLongestRowText = 64 * 1024;
+    Size size = 0;
+    if (::GetFlavorDataSize(inDragRef, inItemRef, inFlavor, &size) != noErr || size < 0 || size > kLongestRowText) {
+        return nullptr;
+    }
+    std::string text(std::size_t(size), '\0');
+    if (::GetFlavorData(inDragRef, inItemRef, inFlavor, text.data(), &size, 0) != noErr) return nullptr;
+    text.resize(std::size_t(size));
+    return new CColObjString(text.substr(0, text.find('\0')));
+}
+
+void CTextColumn::FlattenObjectForDrag(CColObj* inObj, DragReference inDragRef, ItemReference inItemRef) {
+    if (inObj == nullptr) return;
+    const std::string text = inObj->GetDescriptor();
+    ::AddDragItemFlavor(inDragRef, inItemRef, GetDragFlavor(), text.data(), Size(text.size()), GetOurFlavorFlags());
+}

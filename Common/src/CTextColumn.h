@@ -1,4 +1,4 @@
-// An object column list of plain texts, set and searched by text.
+// An object column list of plain texts, set and searched by text; rows drag as 'TEXT'.
 #pragma once
 
 #include <string>
@@ -30,6 +30,11 @@ public:
     std::string ExtractString(int inRow) const;
     bool HasString(const std::string& inText) const;
     bool SelectString(const std::string& inText);
+
+    // A row of the dropped text, up to its first zero byte; nullptr for a text too long for a row.
+    CColObj* CreateObjectFromDrag(DragReference inDragRef, ItemReference inItemRef, FlavorType inFlavor) override;
+    // The row's text, without a terminating zero or a length.
+    void FlattenObjectForDrag(CColObj* inObj, DragReference inDragRef, ItemReference inItemRef) override;
 };
 
 int ListCompareFn(const void* inA, const void* inB);

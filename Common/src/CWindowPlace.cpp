@@ -1,9 +1,14 @@
 #include "CWindowPlace.h"
 
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 #include "LStream.h"
 #include "LWindow.h"
+#include "LWindowWidget.h"
+#include "QuickDraw.h"
 
 namespace CWindowPlace {
 
@@ -37,15 +42,48 @@ GDHandle FindDominantDevice(const Rect& inRect) {
     return best;
 }
 
+namespace {
+
+// The display the platform shows the window on; nullptr when it names none.
+GDHandle DisplayOf(LWindow& inWindow) {
+    const QScreen* screen = inWindow.GetWidget()->screen();
+    if (screen == nullptr) return nullptr;
+    const Point topLeft = LWindowWidget::ToGlobal(screen->geometry().topLeft());
+    for (GDHandle device = GetDeviceList(); device != nullptr; device = GetNextDevice(device)) {
+        if (device->gdRect.top == topLeft.v && device->gdRect.left == topLeft.h) return device;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// Where the platform never tells a window where it is (Wayland), the record keeps the window's size on the
+// top-left of its display: the size and the display are true, a position would only be the one asked for.
 void Save(LWindow& inWindow, LStream* outStream) {
     Rect bounds;
     inWindow.GetGlobalBounds(bounds);
+    if (!LWindowWidget::PlatformReportsPositions()) {
+        if (GDHandle display = DisplayOf(inWindow)) {
+            ::OffsetRect(&bounds, SInt16(display->gdRect.left - bounds.left), SInt16(display->gdRect.top - bounds.top));
+        }
+    }
     Write(*outStream, bounds);
 }
 
+// There the window takes the size and the display of the record, and the compositor places it.
 void Restore(LWindow& inWindow, LStream* inStream) {
     const Rect bounds = Read(*inStream);
-    if (FindDominantDevice(bounds) != nullptr) inWindow.DoSetBounds(bounds);
+    GDHandle display = FindDominantDevice(bounds);
+    if (display == nullptr) return;
+    if (LWindowWidget::PlatformReportsPositions()) {
+        inWindow.DoSetBounds(bounds);
+        return;
+    }
+    if (QScreen* screen = LWindowWidget::ScreenOf(display);
+        screen != nullptr && inWindow.GetWidget()->windowHandle() != nullptr) {
+        inWindow.GetWidget()->windowHandle()->setScreen(screen);
+    }
+    inWindow.ResizeWindowTo(SInt16(bounds.right - bounds.left), SInt16(bounds.bottom - bounds.top));
 }
 
 }  // namespace CWindowPlace

@@ -46,6 +46,11 @@ public:
     virtual GDevice* GetScreen() const { return nullptr; }
     virtual bool ReturnFromAnnotation(bool /*toPreviousApp*/) { return false; }
     virtual void NotifyScreenMode(bool /*fullScreen*/) {}
+    // The board buttons' desktop actions: print the projected screen, bring this program forward, and go
+    // back to the program that was in front before it came forward.
+    virtual void PrintScreen() {}
+    virtual void SwitchToCorvane() {}
+    virtual void ReturnToPreviousApplication() {}
     // Where the screen lies on the board, as the projector worked it out when it was switched on;
     // false while it is off or has none.
     virtual bool GetScreenQuad(SScreenQuad& /*corners*/) const { return false; }

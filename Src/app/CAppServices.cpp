@@ -2,6 +2,7 @@
 
 #include "AnnotationServices.h"
 #include "CAnnotationLink.h"
+#include "CAppPublishing.h"
 #include "CAppSnapExport.h"
 #include "CCorvaneDoc.h"
 #include "CCorvaneDocApp.h"
@@ -24,6 +25,7 @@ CAppServices::CAppServices(CCorvaneDocApp& inApp) : mApp(inApp) {
     CCorvaneDoc::SetWindowMaker([](LCommander* inSuper) -> CWindow* {
         return dynamic_cast<CWindow*>(LWindow::CreateWindow(PPob_DocumentWindow, inSuper));
     });
+    CCorvaneDoc::SetPublishing(mApp.mPublishing.get());
     // What snapshot, board and page views find of it.
     SnapServices::SetDocumentFinder(&CDocViewLink::FindForPane);
     SnapServices::SetApplication(app);
@@ -58,6 +60,7 @@ CAppServices::~CAppServices() {
     if (SnapServices::GetClipboard() == &mApp.mScrap) SnapServices::SetClipboard(nullptr);
     SnapServices::SetApplication(nullptr);
     SnapServices::SetDocumentFinder(nullptr);
+    if (CCorvaneDoc::GetPublishing() == mApp.mPublishing.get()) CCorvaneDoc::SetPublishing(nullptr);
     if (CCorvaneDoc::GetHost() == &mApp) {
         CCorvaneDoc::SetHost(nullptr);
         CCorvaneDoc::SetWindowMaker(nullptr);

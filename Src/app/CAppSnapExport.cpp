@@ -5,7 +5,9 @@
 #include "AlertSink.h"
 #include "CCorvanePrefs.h"
 #include "CErr.h"
+#include "CBoardImage.h"
 #include "CPenList.h"
+#include "CSnapGroup.h"
 #include "CStdProgress.h"
 #include "ExportNames.h"
 #include "Files.h"
@@ -56,14 +58,29 @@ void CAppSnapExport::ListenToMessage(MessageT inMessage, void* ioParam) {
     mGraphics.SetCurrentDragType(UInt32(prefs.mDragFormat));
 }
 
-bool CAppSnapExport::HandleDrag(LPane*, const SMouseDownEvent&, CSnapGroup*, bool* outToTrash) {
+bool CAppSnapExport::HandleDrag(LPane* source, const SMouseDownEvent& mouseDown, CSnapGroup* group, bool* outToTrash) {
     if (outToTrash != nullptr) *outToTrash = false;
-    return false;
+    if (group == nullptr) return false;
+    // A page no pane shows has nothing to draw it and stays out of the drag.
+    std::vector<CBoardImage*> images;
+    std::vector<Rect> frames;
+    std::vector<CPenList*> pages;
+    const size_t count = group->GetPages().size();
+    for (size_t i = 0; i < count; ++i) {
+        Rect frame;
+        CBoardImage* image = group->GetImage(int(i), &frame);
+        if (image == nullptr || image->mPenList == nullptr) continue;
+        images.push_back(image);
+        frames.push_back(frame);
+        pages.push_back(image->mPenList);
+    }
+    return mGraphics.InternalHandleDrag(source, mouseDown, images, frames, pages, outToTrash);
 }
 
-bool CAppSnapExport::HandlePageDrag(LPane*, const SMouseDownEvent&, CBoardImage*, const Rect&, bool* outToTrash) {
+bool CAppSnapExport::HandlePageDrag(LPane* source, const SMouseDownEvent& mouseDown, CBoardImage* renderer,
+                                    const Rect& outline, bool* outToTrash) {
     if (outToTrash != nullptr) *outToTrash = false;
-    return false;
+    return mGraphics.HandleDrag(source, mouseDown, renderer, outline, outToTrash);
 }
 
 void CAppSnapExport::ExportImage(LCommander* commander, CPenList* page) {
@@ -93,15 +110,8 @@ void CAppSnapExport::ExportImages(LCommander*, const std::vector<CPenList*>& pag
     request.formatIndex = mGraphics.CurrentExportIndex();
     request.fileName = ExportNames::WithExtension(name, mGraphics.CurrentExportFormat().extension);
 
-    bool done = false;
-    NavUserAction action = kNavUserActionNone;
     NavReplyRecord reply;
-    const bool started = provider->StartPutFile(request, [&](NavUserAction inAction, const NavReplyRecord& inReply) {
-        action = inAction;
-        reply = inReply;
-        done = true;
-    });
-    if (!started || !UFileDialogs::TurnEventLoopUntil(done) || action != kNavUserActionSaveAs) return;
+    if (!UFileDialogs::AskPutFile(request, reply)) return;
     const std::string typed = UFileDialogs::NameFromReply(reply.fileName);
     if (typed.empty() || typed == "." || typed == "..") return;
 

@@ -1,7 +1,7 @@
 // The export service as the panes and the document use it: the Save dialog
 // with its format list and the export of the pages chosen (a progress window
 // while it lasts), the choice of a picture file to import, and the export
-// formats following the preferences. Page drags do not start yet.
+// formats following the preferences, and the drags of pages out of the views.
 #pragma once
 
 #include "CExportGraphics.h"
@@ -17,8 +17,9 @@ public:
     // msg_PrefsChanged with the CCorvanePrefs: the export and drag formats follow.
     void ListenToMessage(MessageT inMessage, void* ioParam) override;
 
-    bool HandleDrag(LPane*, const SMouseDownEvent&, CSnapGroup*, bool* outToTrash) override;
-    bool HandlePageDrag(LPane*, const SMouseDownEvent&, CBoardImage*, const Rect&, bool* outToTrash) override;
+    bool HandleDrag(LPane* source, const SMouseDownEvent& mouseDown, CSnapGroup* group, bool* outToTrash) override;
+    bool HandlePageDrag(LPane* source, const SMouseDownEvent& mouseDown, CBoardImage* renderer, const Rect& outline,
+                        bool* outToTrash) override;
     void ExportImage(LCommander* commander, CPenList* page) override;
     void ExportImages(LCommander* commander, const std::vector<CPenList*>& pages) override;
     bool ImportImage(LCommander* commander, PicHandle* outPicture) override;

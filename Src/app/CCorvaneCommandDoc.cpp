@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "ALiveBoard.h"
+#include "APagePublishing.h"
+#include "APreviousNextHandler.h"
 #include "AlertSink.h"
 #include "BoardMessages.h"
 #include "BoardRequestMessages.h"
@@ -92,7 +94,7 @@ constexpr std::array kRules = {
     R{cmd_ToggleSelectionPanel, En::Always, Mk::SelectionPanel, Ac::ToggleSelectionPanel},
     R{cmd_ShowCurrentBoard, En::Always, Mk::None, Ac::ShowCurrentBoard},
     R{cmd_Snap, En::CanSnap, Mk::None, Ac::Snap},
-    R{cmd_Publish, En::Never, Mk::None, Ac::Unavailable},
+    R{cmd_Publish, En::Publishing, Mk::None, Ac::Publish},
     R{cmd_SnapAndErase, En::CanSnapEraseAll, Mk::None, Ac::SnapAndErase},
     R{cmd_PreviousSnap, En::CanGoPrevious, Mk::None, Ac::PreviousSnap},
     R{cmd_NextSnap, En::CanGoNext, Mk::None, Ac::NextSnap},
@@ -100,7 +102,7 @@ constexpr std::array kRules = {
     R{cmd_PauseReplay, En::Replay, Mk::None, Ac::Replay},
     R{cmd_StartReplay, En::Replay, Mk::None, Ac::StartReplay},
     R{cmd_StopReplay, En::Replay, Mk::None, Ac::Replay},
-    R{cmd_Mail, En::Never, Mk::None, Ac::Unavailable},
+    R{cmd_Mail, En::Publishing, Mk::None, Ac::Mail},
     R{cmd_LeaveAnnotation, En::FullBoardVisible, Mk::None, Ac::LeaveAnnotation},
     R{cmd_PenWidthThin, En::Always, Mk::LineThin, Ac::PenWidth},
     R{cmd_PenWidthMedium, En::Always, Mk::LineMedium, Ac::PenWidth},
@@ -238,6 +240,7 @@ bool CCorvaneCommandDoc::IsEnabled(EEnable inRule) const {
         case EEnable::ImageFeature: return HasImageFeature();
         case EEnable::FullBoardHidden: return !IsFullBoardVisible();
         case EEnable::FullBoardVisible: return IsFullBoardVisible();
+        case EEnable::Publishing: return GetPublishing() != nullptr;
         case EEnable::ProjectorOn: return GetHost() != nullptr && GetHost()->GetProjectorState().mOn;
     }
     return false;
@@ -323,6 +326,12 @@ bool CCorvaneCommandDoc::ObeyCommand(CommandT inCommand, void* ioParam) {
         case EAction::Replay: GetReplay().ObeyCommand(inCommand, ioParam); break;
         case EAction::StartReplay: StartReplay(); break;
         case EAction::RemoveAllBackdrops: TryRemoveAllBackdrops(); break;
+        case EAction::Publish:
+            if (APagePublishing* publishing = GetPublishing()) publishing->Publish(*this);
+            break;
+        case EAction::Mail:
+            if (APagePublishing* publishing = GetPublishing()) publishing->Mail(*this);
+            break;
         case EAction::AddPictureSnap: AddPicturePage(ioParam, msg_SnapAddedAndSelected); break;
         case EAction::ImportImageAsSnap: ImportImageAsSnap(); break;
         case EAction::AddScreenShotSnap:
@@ -363,7 +372,6 @@ void CCorvaneCommandDoc::PrintActivePage(bool inWithNotes) {
 }
 
 void CCorvaneCommandDoc::PrintFromBoard(MessageT inMessage) {
-    // The projector's print-screen path waits for projector mode; until then the board prints as without it.
     struct StPrinting {
         StPrinting() { SetPrinting(true); }
         ~StPrinting() { SetPrinting(false); }
@@ -371,6 +379,17 @@ void CCorvaneCommandDoc::PrintFromBoard(MessageT inMessage) {
             if (ACorvaneDocHost* host = GetHost()) host->SetPrinting(inOn);
         }
     } printing;
+    // While projecting, what is printed is the projected screen, unless this program is in front
+    // without an annotation: then the print dialog runs as for the palette.
+    ACorvaneProjector* projector = HostProjector();
+    if (projector != nullptr && projector->IsOn()) {
+        if (projector->IsAnnotating() || !CUserAttention::IsFrontApp()) {
+            projector->PrintScreen();
+        } else {
+            HandlePrint();
+        }
+        return;
+    }
     if (inMessage == msg_PrintButton) {
         CPenList* live = LivePageOrNull();
         ThrowIfNil_(live);
@@ -472,6 +491,15 @@ void CCorvaneCommandDoc::FollowShownBoard(const SSelectBoard* inShown) {
     GetReplay().SetPenList(page, false);
 }
 
+void CCorvaneCommandDoc::PageKeyForFrontProgram(bool inNext) {
+    try {
+        inNext ? APreviousNextHandler::HandleNext() : APreviousNextHandler::HandlePrevious();
+    } catch (const LException& error) {
+        // Without a way to post keys the button does nothing, as a key that went nowhere would.
+        LogDiagnostic(std::string("Page keys: ") + error.what());
+    }
+}
+
 void CCorvaneCommandDoc::LeaveAnnotation() {
     ACorvaneProjector* projector = HostProjector();
     if (projector == nullptr || !projector->ReturnFromAnnotation(true)) SetFullScreenMode(false, nullptr);
@@ -495,19 +523,17 @@ bool CCorvaneCommandDoc::HandleKeyPress(const EventRecord& inKeyEvent) {
 }
 
 void CCorvaneCommandDoc::ShowLiveBoardByMode(MessageT inMessage) {
-    switch (GetProgramMode()) {
-        case kMode_Window:
-        case kMode_FullScreenBoard:
-        case kMode_ProjectorFront:
-        case kMode_ProjectorBehind:
-            // Returning to or bringing forward another program is the projector's, which is not installed.
-            (void)inMessage;
-            if (CCorvaneWindow* window = Window()) window->SelectSnap(nullptr);
-            LCommander::SetUpdateCommandStatus(true);
-            break;
-        case kMode_Annotation:
-            break;
+    const EProgramMode mode = GetProgramMode();
+    if (mode == kMode_Annotation) return;
+    ACorvaneProjector* projector = HostProjector();
+    if (mode == kMode_ProjectorFront && inMessage == msg_ShowBoardButton) {
+        // The board's button takes the user back to the program this one came in front of.
+        if (projector != nullptr) projector->ReturnToPreviousApplication();
+        return;
     }
+    if (mode == kMode_ProjectorBehind && projector != nullptr) projector->SwitchToCorvane();
+    if (CCorvaneWindow* window = Window()) window->SelectSnap(nullptr);
+    LCommander::SetUpdateCommandStatus(true);
 }
 
 void CCorvaneCommandDoc::ListenToMessage(MessageT inMessage, void* ioParam) {
@@ -535,11 +561,11 @@ void CCorvaneCommandDoc::ListenToMessage(MessageT inMessage, void* ioParam) {
             return;
         case msg_PageUpButton:
         case msg_Back:
-            if (CUserAttention::IsFrontApp()) GoPreviousSnap();
+            CUserAttention::IsFrontApp() ? GoPreviousSnap() : PageKeyForFrontProgram(false);
             return;
         case msg_PageDownButton:
         case msg_Forward:
-            if (CUserAttention::IsFrontApp()) GoNextSnap();
+            CUserAttention::IsFrontApp() ? GoNextSnap() : PageKeyForFrontProgram(true);
             return;
         case msg_PrintButton:
         case msg_PrintFromPalette:

@@ -17,7 +17,8 @@ class CCorvaneCommandDoc : public CCorvaneDoc {
 public:
     enum class EEnable {
         Always,
-        Never,  // its service is not installed (publishing, mail, replay, import), or the projector sends it
+        Never,  // its service is not installed (replay, import), or the projector sends it
+        Publishing,  // the application's publish and mail service is installed
         CanSnap,
         CanSnapEraseAll,
         CanEraseAll,
@@ -65,6 +66,8 @@ public:
         PrintActivePage,
         AddScreenShotWithNotes,
         PrintScreenWithNotes,
+        Publish,
+        Mail,
     };
     using SRule = TCommandRule<EEnable, EMark, EAction>;
     static std::span<const SRule> Rules();
@@ -131,4 +134,6 @@ private:
     void FollowShownBoard(const SSelectBoard* inShown);
     // The projector ends what it presents; with nothing to end, full-screen mode ends.
     void LeaveAnnotation();
+    // The board's page keys while another program is in front go to that program as its page keys.
+    static void PageKeyForFrontProgram(bool inNext);
 };

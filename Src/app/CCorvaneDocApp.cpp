@@ -7,6 +7,7 @@
 #include "CAnnotationLink.h"
 #include "CAppCommandTable.h"
 #include "CAppServices.h"
+#include "CAppPublishing.h"
 #include "CAppSnapExport.h"
 #include "CBoardStatusNotifier.h"
 #include "CChangePreferencesAction.h"
@@ -16,7 +17,7 @@
 #include "CCorvaneSounds.h"
 #include "CCorvaneTempItems.h"
 #include "CCorvaneTrayMenu.h"
-#include "CFullBoardScreen.h"
+#include "CFullScreen.h"
 #include "CPenList.h"
 #include "CProjectorLink.h"
 #include "CScreenSelectDialog.h"
@@ -82,6 +83,7 @@ CCorvaneDocApp::CCorvaneDocApp(const SCorvaneAppSetup& inSetup)
     mBoardManagerLink = std::make_unique<CBoardManagerLink>(*mWhiteboard);
     mAnnotationLink = std::make_unique<CAnnotationLink>(*this);
     mSnapExport = std::make_unique<CAppSnapExport>();
+    mPublishing = std::make_unique<CAppPublishing>(mSnapExport->GetGraphics());
 
     if (inSetup.trayMenu) {
         try {
@@ -563,7 +565,7 @@ void CCorvaneDocApp::EventSuspend(const EventRecord& inMacEvent) {
     RequireWhiteboard().Suspend(true);
     mProjector->SuspendedApplication();
     // A full-screen board gives the screen back, and its toolbar goes, while another program is in front.
-    if (auto* board = dynamic_cast<CFullBoardScreen*>(UDesktop::FetchTopRegular())) board->DeactivateFullScreen();
+    if (auto* board = dynamic_cast<CFullScreen*>(UDesktop::FetchTopRegular())) board->DeactivateFullScreen();
     BroadcastMessage(msg_AppSuspended);
     CCorvaneApp::EventSuspend(inMacEvent);
 }
@@ -571,7 +573,7 @@ void CCorvaneDocApp::EventSuspend(const EventRecord& inMacEvent) {
 void CCorvaneDocApp::EventResume(const EventRecord& inMacEvent) {
     CCorvaneApp::EventResume(inMacEvent);
     BroadcastMessage(msg_AppResumed);
-    if (auto* board = dynamic_cast<CFullBoardScreen*>(UDesktop::FetchTopRegular())) board->ActivateFullScreen();
+    if (auto* board = dynamic_cast<CFullScreen*>(UDesktop::FetchTopRegular())) board->ActivateFullScreen();
     mScrap.ScrapSync();
     mProjector->ResumedApplication();
     RequireWhiteboard().Resume();

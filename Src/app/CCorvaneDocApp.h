@@ -36,6 +36,7 @@
 
 class CBoardStatusNotifier;
 class CAnnotationLink;
+class CAppPublishing;
 class CAppServices;
 class CAppSnapExport;
 class CExportGraphics;
@@ -225,6 +226,7 @@ private:
     std::unique_ptr<CBoardStatusNotifier> mNotifier;
     std::unique_ptr<CAnnotationLink> mAnnotationLink;
     std::unique_ptr<CAppSnapExport> mSnapExport;
+    std::unique_ptr<CAppPublishing> mPublishing;  // writes its images through the export service
     CCorvaneTempItems mTempItems;  // the disk copies of the pages' pictures
     CCorvaneScrap mScrap;          // after the disk copies: its last promises may still draw pages
     ACorvaneProjector* mProjector;

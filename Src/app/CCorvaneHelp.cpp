@@ -1,6 +1,5 @@
 #include "CCorvaneHelp.h"
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +9,7 @@
 #include "CCorvaneSounds.h"
 #include "CErr.h"
 #include "MacRoman.h"
+#include "PercentEncoding.h"
 #include "ResourceStore.h"
 #include "StWatchCursor.h"
 #include "TextUtils.h"
@@ -26,20 +26,7 @@ namespace {
 
 AHelpViewer* gViewer = nullptr;
 
-std::string FileURL(const std::string& path) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-            url += char(c);
-        } else {
-            url += '%';
-            url += kHex[c >> 4];
-            url += kHex[c & 15];
-        }
-    }
-    return url;
-}
+std::string FileURL(const std::string& path) { return "file://" + PercentEncodePath(path); }
 
 // A page named by a resource must lie inside the help folder.
 bool IsPlainRelative(const fs::path& page) {

@@ -6,6 +6,7 @@
 #include "BigEndian.h"
 #include "Handle.h"
 #include "ResourceStore.h"
+#include "ThemeSounds.h"
 
 namespace {
 
@@ -22,6 +23,10 @@ namespace CCorvaneSounds {
 ASoundSink* SetSoundSink(ASoundSink* sink) {
     ASoundSink* previous = gSink;
     gSink = sink;
+    // The framework's theme sounds (lists grabbing and dropping rows) go to the same sink.
+    ThemeSounds::SetPlayer([](ThemeSoundKind kind) {
+        if (gSink != nullptr) gSink->PlayThemeSound(kind);
+    });
     return previous;
 }
 

@@ -1,12 +1,14 @@
 #include "CProjectorLink.h"
 
 #include "AlertSink.h"
+#include "CBoardImage.h"
 #include "CCorvaneDoc.h"
 #include "CCorvaneDocApp.h"
 #include "CCorvaneSettings.h"
 #include "CPenList.h"
 #include "CQtOnscreenKeyboard.h"
 #include "CWhiteboard.h"
+#include "DocumentMessages.h"
 #include "EventPoster.h"
 #include "EventPump.h"
 #include "Events.h"
@@ -26,7 +28,7 @@ CProjectorLink::CProjectorLink(CCorvaneDocApp& app, CWhiteboard& whiteboard)
     SetBoardHost(&mInputHost);
     mProjector->SetKeyboardMaker([]() -> std::unique_ptr<AOnscreenKeyboard> {
         std::string whyNot;
-        return std::make_unique<CQtOnscreenKeyboard>(EventPosting::OpenPoster(whyNot), false);
+        return std::make_unique<CQtOnscreenKeyboard>(EventPosting::OpenPoster(whyNot));
     });
 }
 
@@ -115,6 +117,19 @@ bool CProjectorLink::HasFrontDocument() { return CCorvaneDocApp::FindFrontDoc() 
 Handle CProjectorLink::GrabScreen(GDHandle screen) { return GrabScreenPicture(screen); }
 
 void CProjectorLink::DisposeScreen(Handle picture) { KillPicture(picture); }
+
+OSType CProjectorLink::GetDocumentPenLineType() {
+    const CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    return doc != nullptr ? doc->GetPenLineType() : kPenLineThin;
+}
+
+void CProjectorLink::SetDocumentPenLineType(OSType lineType) {
+    if (CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc()) doc->SetPenLineType(lineType);
+}
+
+void CProjectorLink::SelectPenKind(SInt32 penKind) { mApp.BroadcastGlobalColor(penKind); }
+
+void CProjectorLink::SuppressNextBoardDraw() { gHackSuppressBoardImageDraw = 1; }
 
 void CProjectorLink::MakeASound(SInt32 sound) { mApp.MakeASound(sound); }
 

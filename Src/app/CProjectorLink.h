@@ -52,6 +52,10 @@ public:
     GDevice* GetScreen() const override { return mProjector->IsOn() ? mProjector->GetProjectorDevice() : nullptr; }
     bool ReturnFromAnnotation(bool toPreviousApp) override { return mProjector->ReturnFromAnnotation(toPreviousApp); }
     void NotifyScreenMode(bool fullScreen) override { mProjector->NotifyScreenMode(fullScreen); }
+    bool GetScreenQuad(SScreenQuad& corners) const override { return mProjector->GetScreenQuad(corners); }
+    void PrintScreen() override { mProjector->PrintScreen(); }
+    void SwitchToCorvane() override { mProjector->SwitchToCorvane(); }
+    void ReturnToPreviousApplication() override { mProjector->ReturnToPreviousApplication(); }
 
     // AProjectorHost.
     SProjectorSettings GetSettings() override;
@@ -72,6 +76,10 @@ public:
     bool HasFrontDocument() override;
     Handle GrabScreen(GDHandle screen) override;
     void DisposeScreen(Handle picture) override;
+    OSType GetDocumentPenLineType() override;
+    void SetDocumentPenLineType(OSType lineType) override;
+    void SelectPenKind(SInt32 penKind) override;
+    void SuppressNextBoardDraw() override;
     void MakeASound(SInt32 sound) override;
     void Beep() override;
     void ShowError(const std::string& text) override;

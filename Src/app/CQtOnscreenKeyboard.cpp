@@ -56,8 +56,8 @@ bool IsLatching(long key) {
 
 }  // namespace
 
-CQtOnscreenKeyboard::CQtOnscreenKeyboard(std::unique_ptr<AEventPoster> poster, bool debug)
-    : AOnscreenKeyboard(debug), mPoster(std::move(poster)), mWindow(std::make_unique<QWidget>()) {
+CQtOnscreenKeyboard::CQtOnscreenKeyboard(std::unique_ptr<AEventPoster> poster)
+    : mPoster(std::move(poster)), mWindow(std::make_unique<QWidget>()) {
     // A tool window (a utility window to the window manager) that is never given the focus.
     mWindow->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     mWindow->setAttribute(Qt::WA_ShowWithoutActivating);

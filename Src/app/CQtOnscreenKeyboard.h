@@ -15,7 +15,7 @@ class QWidget;
 class CQtOnscreenKeyboard : public AOnscreenKeyboard {
 public:
     // The window is shown at once; without a poster the keys post nothing.
-    CQtOnscreenKeyboard(std::unique_ptr<AEventPoster> poster, bool debug);
+    explicit CQtOnscreenKeyboard(std::unique_ptr<AEventPoster> poster);
     ~CQtOnscreenKeyboard() override;
 
     void Close(double seconds) override;

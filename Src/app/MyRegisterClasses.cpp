@@ -33,11 +33,14 @@
 #include "CDownloadStatusView.h"
 #include "CDownloadWindow.h"
 #include "CDrawBoardView.h"
+#include "CEnterURLDialog.h"
 #include "CFloatEditText.h"
 #include "CFocusBorder.h"
 #include "CFullBoardScreen.h"
+#include "CFullScreen.h"
 #include "CInsertView.h"
 #include "CLaserAlignView.h"
+#include "CMailSettingsDialog.h"
 #include "CMultiPanelView.h"
 #include "CObjectColumn.h"
 #include "CPenColorDialog.h"
@@ -46,6 +49,7 @@
 #include "CPrintSettingsDialog.h"
 #include "CPrintingCaption.h"
 #include "CProgressPane.h"
+#include "CPublishDialog.h"
 #include "CReorientableView.h"
 #include "CScreenSelectDialog.h"
 #include "CScrollerView.h"
@@ -102,18 +106,20 @@ void MyRegisterClasses() {
     }
 
     // The program's classes and its foundation classes. Classes still to come take their places in this order:
-    // 'SmCD' and 'CaHD' before 'CaLZ'/'BtpD'; 'MLsD' after 'skPT'; 'GraP', 'PjCA', 'PfLT', 'UrlD' and 'HtmD'
-    // after 'PfRP'; 'dshB' after 'TbrV'; 'PrjD' after 'PrfD'; 'PrjS' after 'FulB'; 'CalP' after 'BsLD';
-    // 'CvHB' after 'DBdV'; 'AuAl' after 'DLWn'; 'FulS' and 'FlsD' after 'PrPn'; 'FlsD' once more after 'StAt'.
+    // 'SmCD' before 'CaLZ'; 'CaHD' before 'BtpD'; 'GraP', 'PjCA' and 'PfLT' before 'UrlD'; 'dshB' after 'TbrV';
+    // 'PrjD' after 'PrfD'; 'PrjS' after 'FulB'; 'CalP' after 'BsLD'; 'CvHB' after 'DBdV'; 'AuAl' after 'DLWn'.
     TRegistrar<CCalibrateLaserBoardDialog>::Register();
     TRegistrar<CBoardTypeSelectDialog>::Register();
     TRegistrar<CBoardCoordsDialog>::Register();
     TRegistrar<CLaserAlignView>::Register();
     TRegistrar<CLaserAlignPane>::Register();
     TRegistrar<CSoftKeyPicture>::Register();
+    TRegistrar<CMailSettingsDialog>::Register();
     TRegistrar<CPrintSettingsDialog>::Register();
     TRegistrar<CPrefView_Publish>::Register();
     TRegistrar<CPrefView_Replay>::Register();
+    TRegistrar<CEnterURLDialog>::Register();
+    TRegistrar<CPublishDialog>::Register();
     TRegistrar<CPenColorDialog>::Register();
     TRegistrar<CPenWidthDialog>::Register();
     TRegistrar<CPrefView_Pens>::Register();
@@ -165,6 +171,8 @@ void MyRegisterClasses() {
     TRegistrar<CMultiPanelView>::Register();
     TRegistrar<CInsertView>::Register();
     TRegistrar<CProgressPane>::Register();
+    TRegistrar<CFullScreen>::Register();
+    TRegistrar<CFullScreenDialog>::Register();
     TRegistrar<CSubViewDistributor>::Register();
     TRegistrar<CTextColumn>::Register();
     TRegistrar<CFocusBorder>::Register();
@@ -177,6 +185,7 @@ void MyRegisterClasses() {
     TRegistrar<CDialog>::Register();
     TRegistrar<CWindowEraseView>::Register();
     TRegistrar<CStaticText>::Register();
+    TRegistrar<CFullScreenDialog>::Register();  // once more, as the order has it
     TRegistrar<CSubViewRelativeDistributor>::Register();
     TRegistrar<CColorEraseAttachment>::Register();
     TRegistrar<CSubviewBigBorderDistributor>::Register();

@@ -36,6 +36,7 @@ public:
 
     // The descriptor, -1 while closed.
     int Descriptor() const { return mDevice.Descriptor(); }
+    int InputDescriptor() override { return Descriptor(); }
 
     // The ports the system offers now, in list order: udev's serial devices
     // (a "Veltramark Remote Receiver" only while a digitizer is attached),

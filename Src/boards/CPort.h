@@ -62,6 +62,9 @@ public:
     // The input handler's read: non-blocking, at most *count bytes, *count set
     // to what was read. Safe on the input thread.
     virtual SInt16 Read_Interrupt(unsigned char* buffer, unsigned long* count) = 0;
+    // While the port is open, a descriptor that becomes readable when bytes arrive, so the input
+    // handler can read them at once; -1 when the port has none and is only polled.
+    virtual int InputDescriptor() { return -1; }
     virtual bool Write(const unsigned char* bytes, unsigned long count);
     virtual bool Write(const char* text);
     virtual bool Write(char c);

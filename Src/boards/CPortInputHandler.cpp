@@ -50,6 +50,8 @@ void CPortInputHandler::TimerTask() {
 
 void CPortInputHandler::SpendTime(const EventRecord&) { TimerTask(); }
 
-void CPortInputHandler::StartTimerTask() { mTimer.Start(kPeriodMs); }
+// A port that can say when bytes arrive has them read at once; the period still paces the passes
+// while nothing comes.
+void CPortInputHandler::StartTimerTask() { mTimer.Start(kPeriodMs, mPort->InputDescriptor()); }
 
 void CPortInputHandler::StopTimerTask() { mTimer.Stop(); }

@@ -1,6 +1,7 @@
 // Reads what a board sent on its port and hands the bytes to the board
-// protocol's parser, every 20 ms on its own thread, so that pen samples keep
-// flowing while the main thread is busy. The main thread also runs passes
+// protocol's parser on its own thread, as soon as they arrive on a port that
+// can tell and every 20 ms in any case, so that pen samples keep flowing while
+// the main thread is busy. The main thread also runs passes
 // synchronously (the port's Idle); a one-bit lock makes the two exclusive:
 // whichever comes second skips its pass, nobody waits.
 #pragma once

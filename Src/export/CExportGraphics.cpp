@@ -314,11 +314,15 @@ bool CExportGraphics::ExportPages(const std::vector<CPenList*>& pages, const Exp
 
 std::filesystem::path CExportGraphics::WritePromisedFile(CPenList* page, const std::filesystem::path& folder,
                                                          std::string* outError) const {
+    return WritePromisedFile(page, folder, CurrentDragFormat(), outError);
+}
+
+std::filesystem::path CExportGraphics::WritePromisedFile(CPenList* page, const std::filesystem::path& folder,
+                                                         const ExporterData& format, std::string* outError) const {
     if (page == nullptr) return {};
     const std::string title = MacRoman::ToUtf8(PageImages::GetTitle(*page).GetString());
     std::string base = ExportNames::SafeFileName(ExportNames::FirstCharacters(title, kPromisedNameLength));
     if (base.empty()) base = MacRoman::ToUtf8(CString(1001, kManyPagesNameIndex).GetString());
-    const ExporterData& format = CurrentDragFormat();
     const std::string name = ExportNames::FreeName(folder, base, ExportNames::ExtensionSuffix(format.extension));
     if (name.empty()) {
         SetError(outError, "no free name in the folder");

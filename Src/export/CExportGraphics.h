@@ -13,7 +13,10 @@
 #include "Pictures.h"
 #include "QuickDraw.h"
 
+class CBoardImage;
 class CPenList;
+class LPane;
+struct SMouseDownEvent;
 
 struct ExporterData {
     enum Kind : SInt32 { kBuiltInPICT = 0, kBuiltInPDF = 1, kImageWriter = 2 };
@@ -78,6 +81,17 @@ public:
     // it could not be written.
     std::filesystem::path WritePromisedFile(CPenList* page, const std::filesystem::path& folder,
                                             std::string* outError = nullptr) const;
+    // The same in the format given (a drag's copy of the drag format).
+    std::filesystem::path WritePromisedFile(CPenList* page, const std::filesystem::path& folder,
+                                            const ExporterData& format, std::string* outError = nullptr) const;
+
+    // Drags the page the image draws, its frame the outline (global coordinates).
+    bool HandleDrag(LPane* pane, const SMouseDownEvent& mouse, CBoardImage* image, Rect frame,
+                    bool* droppedInTrash) const;
+    // Drags the pages, item i drawn by images[i] in frames[i]; false only when
+    // there are no pages. The pages must outlive the drag.
+    bool InternalHandleDrag(LPane* pane, const SMouseDownEvent& mouse, std::vector<CBoardImage*>& images,
+                            std::vector<Rect>& frames, std::vector<CPenList*>& pages, bool* droppedInTrash) const;
 
     static std::vector<std::filesystem::path> PageFiles(const std::filesystem::path& chosen, size_t count);
 

@@ -1,11 +1,9 @@
 #include "AOnscreenKeyboard.h"
 
 #include <cctype>
-#include <cstdarg>
 #include <cstring>
 #include <utility>
 
-#include "ConsoleOutput.h"
 
 namespace {
 
@@ -81,8 +79,6 @@ UInt8 TranslateUSKey(UInt8 keyCode, unsigned long modifiers) {
     return UInt8(c);
 }
 
-AOnscreenKeyboard::AOnscreenKeyboard(bool debug) : mDebug(debug) {}
-
 UInt8 AOnscreenKeyboard::VirtualKeyCode(long key) { return key >= 0 && key <= kKeyCount ? kVirtualKeyCodes[key] : kNoKey; }
 
 const char* AOnscreenKeyboard::KeyCaption(long controlNumber, bool shifted) {
@@ -140,17 +136,17 @@ void AOnscreenKeyboard::HandleClickOnKey(long key) {
 
 bool AOnscreenKeyboard::FindKeyInfoForCommand(long key, UInt8& outCharacter, UInt8& outKeyCode,
                                               unsigned long& outMessage) {
-    Debug("key number = %ld; ", key);
+    mDebug.printf("key number = %ld; ", key);
     const UInt8 vk = VirtualKeyCode(key);
     const unsigned long modifiers =
         (mCommandLeft || mCommandRight || mControlLeft || mControlRight) ? 0 : ModsMsgFieldFromBoolStates();
     if (vk == kNoKey) return false;
-    Debug("virtual code = 0x%x; ", unsigned(vk | modifiers));
+    mDebug.printf("virtual code = 0x%x; ", unsigned(vk | modifiers));
     // The built-in layout has no dead keys: the state stays 0.
     mDeadKeyState = 0;
     outCharacter = TranslateUSKey(vk, modifiers);
     outKeyCode = vk;
-    Debug("outChar = %d; outVK = %d\n", outCharacter, outKeyCode);
+    mDebug.printf("outChar = %d; outVK = %d\n", outCharacter, outKeyCode);
     outMessage = (unsigned long)(outKeyCode) * 256 + outCharacter;
     return true;
 }
@@ -203,12 +199,4 @@ void AOnscreenKeyboard::PostModifiersUpDown(bool down) {
     post(mShiftLeft, mShiftRight, kShiftLeft, kShiftRight);
     post(mOptionLeft, mOptionRight, kOptionLeft, kOptionRight);
     if (mCapsLock) PostOneKey(VirtualKeyCode(kCapsLock), 0, down);
-}
-
-void AOnscreenKeyboard::Debug(const char* format, ...) const {
-    if (!mDebug) return;
-    va_list arguments;
-    va_start(arguments, format);
-    ConsoleOutputWithFormatAndArguments(format, arguments);
-    va_end(arguments);
 }

@@ -4,6 +4,7 @@
 // around it. The window that shows the buttons derives from it.
 #pragma once
 
+#include "ADebugWriter.h"
 #include "ToolboxTypes.h"
 
 class AOnscreenKeyboard {
@@ -14,7 +15,7 @@ public:
     static constexpr long kCapsLock = 73, kShiftLeft = 86, kShiftRight = 97, kControlLeft = 98, kOptionLeft = 99,
                           kCommandLeft = 100, kCommandRight = 102, kOptionRight = 103, kControlRight = 104;
 
-    explicit AOnscreenKeyboard(bool debug = false);
+    AOnscreenKeyboard() = default;
     virtual ~AOnscreenKeyboard() = default;
     AOnscreenKeyboard(const AOnscreenKeyboard&) = delete;
     AOnscreenKeyboard& operator=(const AOnscreenKeyboard&) = delete;
@@ -47,7 +48,6 @@ protected:
 
 private:
     void PostModifiersUpDown(bool down);
-    void Debug(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 
     UInt32 mDeadKeyState = 0;
     bool mCommandLeft = false, mCommandRight = false;
@@ -55,7 +55,7 @@ private:
     bool mShiftLeft = false, mShiftRight = false;
     bool mOptionLeft = false, mOptionRight = false;
     bool mCapsLock = false;
-    bool mDebug;
+    ADebugWriter mDebug{"DebugOnScreenKeyboard"};
 };
 
 // The character a Mac virtual key code gives on the U.S. layout, with the

@@ -64,6 +64,13 @@ public:
     // A picture of the screen (owned by the caller), or nullptr.
     virtual Handle GrabScreen(GDHandle screen) = 0;
     virtual void DisposeScreen(Handle picture) = 0;
+    // The front document's pen line type ('ThnB', 'MedB', 'FatB'), which annotation replaces while it runs.
+    virtual OSType GetDocumentPenLineType() { return FourCC("ThnB"); }
+    virtual void SetDocumentPenLineType(OSType /*lineType*/) {}
+    // The application's board pen, which every palette follows.
+    virtual void SelectPenKind(SInt32 /*penKind*/) {}
+    // The next page-image drawing is skipped, so a reveal or spotlight does not first flash the whole page.
+    virtual void SuppressNextBoardDraw() {}
 
     virtual void MakeASound(SInt32 sound) = 0;
     virtual void Beep() = 0;

@@ -1,9 +1,7 @@
 #include "ATouchpad.h"
 
-#include <cstdarg>
 #include <cstdlib>
 
-#include "ConsoleOutput.h"
 #include "IMouse.h"
 #include "Ticks.h"
 #include "TimerTask.h"
@@ -16,7 +14,7 @@ UInt32 Pack(Point p) { return (UInt32(UInt16(p.v)) << 16) | UInt16(p.h); }
 
 }  // namespace
 
-ATouchpad::ATouchpad(bool runTimer, bool debug) : mDebug(debug) {
+ATouchpad::ATouchpad(bool runTimer) {
     if (!runTimer) return;
     mTimer = std::make_unique<TimerTask>([this] { TouchpadTimer(); });
     mTimer->Start(kTimerPeriodMs);
@@ -32,23 +30,23 @@ SInt16 ATouchpad::TouchPadAccelerate(SInt16 delta) {
 }
 
 void ATouchpad::HandleTouchpadInput(int dx, int dy, UInt32 ticks, bool tapAllowed, Point& point) {
-    Debug("HTI: %d, %d, %s, %u\n", dx, dy, tapAllowed ? "yes" : "no", unsigned(ticks % 1000));
+    mDebug.printf("HTI: %d, %d, %s, %u\n", dx, dy, tapAllowed ? "yes" : "no", unsigned(ticks % 1000));
     if (tapAllowed && std::abs(dx) + std::abs(dy) <= 2) {
         if (mTapStartTicks.load() == 0) {
             if (ticks - mLastInputTicks >= kTapGapTicks) {
                 mTapStartTicks.store(ticks);
-                Debug("-Start Tap\n");
+                mDebug.printf("-Start Tap\n");
                 mTapLastTicks.store(ticks);
-                Debug(" More Tap\n");
+                mDebug.printf(" More Tap\n");
             } else {
-                Debug(" Tap Too Soon\n");
+                mDebug.printf(" Tap Too Soon\n");
             }
         } else {
             mTapLastTicks.store(ticks);
-            Debug(" More Tap\n");
+            mDebug.printf(" More Tap\n");
         }
     } else {
-        Debug("(Reset TQIs)\n\n");
+        mDebug.printf("(Reset TQIs)\n\n");
         ResetTap();
     }
     mLastInputTicks = ticks;
@@ -57,7 +55,7 @@ void ATouchpad::HandleTouchpadInput(int dx, int dy, UInt32 ticks, bool tapAllowe
     if (!(moved == point)) {
         point = moved;
         ResetTap();
-        Debug("(Reset - moved/clicked)\n");
+        mDebug.printf("(Reset - moved/clicked)\n");
     }
     mLastPoint.store(Pack(point));
 }
@@ -66,14 +64,14 @@ void ATouchpad::TouchpadTimer() {
     IMouse* mouse = mMouse.load();
     const Point at = LastPoint();
     if (mMouseUpPending.exchange(false)) {
-        Debug("@@ Touchpad Timer does mouseup\n");
+        mDebug.printf("@@ Touchpad Timer does mouseup\n");
         if (mouse != nullptr) mouse->PostMouseEvent(at.h, at.v, false, false);
     }
     UInt32 last = mTapLastTicks.load();
     if (last == 0 || double(TickCount() - last) <= kTapClickTicks) return;
     // A report that arrived meanwhile keeps its tap going.
     if (!mTapLastTicks.compare_exchange_strong(last, 0)) return;
-    Debug("<Click>\n");
+    mDebug.printf("<Click>\n");
     mTapStartTicks.store(0);
     if (mouse != nullptr) mouse->PostMouseEvent(at.h, at.v, true, false);
     mMouseUpPending.store(true);
@@ -87,12 +85,4 @@ void ATouchpad::ResetTap() {
 Point ATouchpad::LastPoint() const {
     const UInt32 packed = mLastPoint.load();
     return Point{SInt16(UInt16(packed >> 16)), SInt16(UInt16(packed & 0xFFFF))};
-}
-
-void ATouchpad::Debug(const char* format, ...) const {
-    if (!mDebug) return;
-    va_list arguments;
-    va_start(arguments, format);
-    ConsoleOutputWithFormatAndArguments(format, arguments);
-    va_end(arguments);
 }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 
+#include "ADebugWriter.h"
 #include "ToolboxTypes.h"
 
 class IMouse;
@@ -21,7 +22,7 @@ public:
     static constexpr double kTapClickTicks = 6.0;
 
     // The timer runs from construction to destruction unless told not to (tests run it by hand).
-    explicit ATouchpad(bool runTimer = true, bool debug = false);
+    explicit ATouchpad(bool runTimer = true);
     ~ATouchpad();
     ATouchpad(const ATouchpad&) = delete;
     ATouchpad& operator=(const ATouchpad&) = delete;
@@ -35,7 +36,6 @@ public:
     void TouchpadTimer();
 
 private:
-    void Debug(const char* format, ...) const __attribute__((format(printf, 2, 3)));
     void ResetTap();
     Point LastPoint() const;
 
@@ -45,6 +45,6 @@ private:
     std::atomic<UInt32> mTapStartTicks{0};
     UInt32 mLastInputTicks = 0;  // input thread only
     std::atomic<UInt32> mLastPoint{0};  // v in the high half, h in the low half
-    const bool mDebug;
+    const ADebugWriter mDebug{"DebugTouchpad"};
     std::unique_ptr<TimerTask> mTimer;
 };

@@ -4,16 +4,12 @@
 
 #include "LException.h"
 
-namespace {
-
-std::unique_ptr<AEventPoster> OpenPosterOrThrow() {
+std::unique_ptr<AEventPoster> CCursorDeviceLike::OpenPosterOrThrow() {
     std::string whyNot;
     std::unique_ptr<AEventPoster> poster = EventPosting::OpenPoster(whyNot);
     if (poster == nullptr) throw LException(err_NoEventPosting, std::string_view(whyNot));
     return poster;
 }
-
-}  // namespace
 
 CCursorDeviceLike::CCursorDeviceLike() : CCursorDeviceLike(OpenPosterOrThrow()) {}
 

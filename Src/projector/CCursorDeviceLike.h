@@ -13,6 +13,9 @@ constexpr OSErr err_NoEventPosting = -2802;
 
 class CCursorDeviceLike {
 public:
+    // The session's poster; throws err_NoEventPosting, with the reason, when events cannot be posted.
+    static std::unique_ptr<AEventPoster> OpenPosterOrThrow();
+
     // Opens the session's poster; throws err_NoEventPosting, with the reason, when there is none.
     CCursorDeviceLike();
     explicit CCursorDeviceLike(std::unique_ptr<AEventPoster> poster);

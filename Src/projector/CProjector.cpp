@@ -1,5 +1,6 @@
 #include "CProjector.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -175,6 +176,30 @@ void CProjector::StopInput() {
     mCursorDevice.reset();
 }
 
+void CProjector::FindScreenQuad() {
+    mHasScreenQuad = false;
+    const std::unique_ptr<CProjectorMapperBase> reverse = ChosenMapper().Reverse();
+    if (reverse == nullptr || !reverse->mValid || !reverse->mFinalized) return;
+    const Rect& r = mScreenRect;
+    const SPoint32 corners[4] = {{r.left, r.top}, {r.left, r.bottom}, {r.right, r.top}, {r.right, r.bottom}};
+    for (int i = 0; i < 4; ++i) {
+        double x = corners[i].h;
+        double y = corners[i].v;
+        reverse->ConvertToScreenCoords(x, y);
+        if (!std::isfinite(x) || !std::isfinite(y)) return;
+        constexpr double kLimit = 2147483647.0;
+        mScreenQuad[i] = SPoint32{SInt32(std::clamp(std::round(x), -kLimit, kLimit)),
+                                  SInt32(std::clamp(std::round(y), -kLimit, kLimit))};
+    }
+    mHasScreenQuad = true;
+}
+
+bool CProjector::GetScreenQuad(std::array<SPoint32, 4>& outCorners) const {
+    if (!mProjecting || !mHasScreenQuad) return false;
+    outCorners = mScreenQuad;
+    return true;
+}
+
 // ---- board buttons
 
 void CProjector::SuspendBoardButtons() {
@@ -241,6 +266,7 @@ void CProjector::FrontTurnOn() {
         mStrokesOutsideStayInk = settings.outsideStaysInk && !mBoard.HaveNimboBoard();
         mProjecting = true;
         PublishInput();
+        FindScreenQuad();
         if (screenChanged || calibrationChanged) mHost.SaveCalibration(mProjectorDevice, mMapper, mCalibratedDevice);
         mMouseDownByPen.store(false);
         SInt32 one = 1;
@@ -374,6 +400,7 @@ void CProjector::SetAutomatic(bool on) {
         mStrokesOutsideStayInk = false;
         mAnnotating = false;
         PublishInput();
+        FindScreenQuad();
         SInt32 one = 1;
         BroadcastMessage(msg_ProjectorModeChanged, &one);
     } else {

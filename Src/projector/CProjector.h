@@ -11,6 +11,7 @@
 // never see a cursor device or a mapper that is being replaced.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <deque>
 #include <memory>
@@ -124,6 +125,11 @@ public:
     bool UseHiResMouse(Point p) const;
     void GetHiResMouse(double& h, double& v) const;
 
+    // Where the projected screen lies on the board, worked out when projector mode went on: the board
+    // positions of its top-left, bottom-left, top-right and bottom-right corners. False while projector
+    // mode is off or its mapping cannot be turned round.
+    bool GetScreenQuad(std::array<SPoint32, 4>& outCorners) const;
+
     GDHandle GetProjectorDevice() const { return mProjectorDevice; }
     GDHandle GetCalibratedDevice() const { return mCalibratedDevice; }
     const Rect& GetScreenRect() const { return mScreenRect; }
@@ -159,6 +165,8 @@ private:
     // releases the button it may hold and deletes it.
     void StopInput();
     void PublishInput();
+    // The screen's corners carried back onto the board through the reverse of the mapping in use.
+    void FindScreenQuad();
     void SuspendBoardButtons();
     void ResumeBoardButtons();
     void RunPendingAction();
@@ -183,10 +191,14 @@ private:
     GDHandle mProjectorDevice = nullptr;
     GDHandle mCalibratedDevice = nullptr;
     Rect mScreenRect{0, 0, 0, 0};
+    std::array<SPoint32, 4> mScreenQuad{};
+    bool mHasScreenQuad = false;
     bool mStrokesOutsideStayInk = false;
     bool mModal = false;
     SInt32 mPendingAction = kNoAction;
     SInt32 mAnnotationPen = msg_BlackPen;
+    OSType mDashboardPenLineType = FourCC("ThnB");
+    OSType mDocPenLineType = FourCC("ThnB");
     bool mCentreCursor = false;
     bool mAnnotating = false;
     bool mRevealing = false;

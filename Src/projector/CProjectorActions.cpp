@@ -49,6 +49,7 @@ void CProjector::FrontReveal(bool reveal) {
     if (!mAnnotating && !other) {
         Handle picture = std::exchange(mGrabbedScreen, nullptr);
         if (picture == nullptr) return;
+        mHost.SuppressNextBoardDraw();
         if (!mHost.SendToFrontDocument(cmd_AddTemporaryScreenSnap, picture, true)) {
             mHost.DisposeScreen(picture);
             return;
@@ -71,8 +72,11 @@ void CProjector::FrontAnnotate() {
     Handle picture = std::exchange(mGrabbedScreen, nullptr);
     if (picture != nullptr && mHost.SendToFrontDocument(cmd_AddTemporaryScreenSnap, picture, true)) {
         picture = nullptr;
+        mDocPenLineType = mHost.GetDocumentPenLineType();
         mAnnotating = true;
         mHost.SendToFrontDocument(cmd_ProjectorFullScreenOn, mProjectorDevice, false);
+        mHost.SetDocumentPenLineType(mDashboardPenLineType);
+        mHost.SelectPenKind(mAnnotationPen);
         if (mCentreCursor && mCursorDevice != nullptr) {
             const Rect& r = mScreenRect;
             mCursorDevice->DoMoveTo(r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2);
@@ -120,5 +124,8 @@ void CProjector::ReturnToPreviousApplication() {
 }
 
 void CProjector::NotifyScreenMode(bool fullScreen) {
-    if (!fullScreen && mAnnotating) mAnnotating = false;
+    if (fullScreen || !mAnnotating) return;
+    // The document gets back the pen line type it had before the annotation.
+    if (mHost.HasFrontDocument()) mHost.SetDocumentPenLineType(mDocPenLineType);
+    mAnnotating = false;
 }

@@ -1,8 +1,8 @@
 // Projector mode's speed: mapping board samples to screen positions, the
 // input thread's whole sample path, and the latency from a pen sample's bytes
 // on the simulated board's pseudo-terminal to the X pointer's move, through
-// the whole program on a private Xvfb, with a count of samples lost at the
-// board's full line rate.
+// the whole program on a private Xvfb: one sample at a time, and a long run of
+// samples at the board's full line rate, with a count of samples lost.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,7 +13,9 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AppCommands.h"
@@ -28,6 +30,7 @@
 #include "DisplayList.h"
 #include "MyRegisterClasses.h"
 #include "BenchProgram.h"
+#include "ProjectorSampleRecorder.h"
 #include "TouchBoardSimProcess.h"
 #include "UFrontProcess.h"
 #include "XPointerProbe.h"
@@ -148,10 +151,13 @@ public:
         unsetenv("WAYLAND_DISPLAY");
         mDisplays.AddDisplay(Rect{0, 0, 768, 1024}, true);
         UFrontProcess::SetOracle([] { return true; });
-        mProgram = std::make_unique<BenchProgram>(0x7E00);
+        // No pause after a sample: the line's own speed paces the simulator.
+        mProgram = std::make_unique<BenchProgram>(0x7E00, std::vector<std::string>{"--interval", "0"});
         mApp = &mProgram->App();
         mSim = &mProgram->Sim();
         mApp->InstallProjector();
+        mRecorder = std::make_unique<CProjectorSampleRecorder>(*mApp->GetProjectorLink());
+        mApp->SetProjector(mRecorder.get());
         mSim->Send("wait GP5");
         // Projector mode goes off whenever a board becomes ready: switched on after that.
         if (!RunUntil([&] { return mApp->GetBoardStatus() == 2; }, std::chrono::seconds(20)))
@@ -178,11 +184,15 @@ public:
     }
     Point Pointer() { return mProbe->Pointer(); }
     TouchBoardSimProcess& Sim() { return *mSim; }
+    CProjectorSampleRecorder& Recorder() { return *mRecorder; }
     CProjector& Projector() { return mApp->GetProjectorLink()->GetProjector(); }
     // The simulator and the X server are processes of their own and would outlive the benchmark.
     void Stop() {
         mProbe.reset();
+        if (mApp != nullptr && mApp->GetProjectorLink() != nullptr) mApp->SetProjector(mApp->GetProjectorLink());
+        mApp = nullptr;
         mProgram.reset();
+        mRecorder.reset();
         mServer.reset();
     }
 
@@ -192,8 +202,17 @@ private:
     std::unique_ptr<BenchProgram> mProgram;
     CCorvaneDocApp* mApp = nullptr;
     TouchBoardSimProcess* mSim = nullptr;
+    std::unique_ptr<CProjectorSampleRecorder> mRecorder;
     std::unique_ptr<XPointerProbe> mProbe;
 };
+
+void ReportTimes(benchmark::State& state, std::vector<double> times) {
+    if (times.empty()) return;
+    std::sort(times.begin(), times.end());
+    state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+    state.counters["max_ms"] = times.back();
+}
 
 PointerRig& Rig() {
     static PointerRig* rig = [] {
@@ -205,7 +224,9 @@ PointerRig& Rig() {
 }
 
 // A pen sample is put down at a new place each time, timed from its command to the simulator (which
-// writes its bytes at once) until the X pointer stands where the pointer moved; the pen is lifted untimed.
+// writes its bytes at once, at the line's pace) until projector mode has moved the X pointer for it
+// (its posts are synced, so the server has moved the pointer by then); the pointer is then checked to
+// stand where it was sent. The program's own event loop plays no part, so its idle pace does not count.
 void BM_SampleBytesToXPointer(benchmark::State& state) {
     PointerRig& rig = Rig();
     int step = 0;
@@ -213,26 +234,78 @@ void BM_SampleBytesToXPointer(benchmark::State& state) {
     for (auto _ : state) {
         const int x = 2000 + (step * 1700) % 12000, y = 3000 + (step * 2300) % 10000;
         ++step;
+        rig.Recorder().Take();
         const Point before = rig.Pointer();
         const auto start = Clock::now();
         rig.Sim().Send("down " + std::to_string(x) + "," + std::to_string(y));
-        const bool moved = rig.RunUntil([&] { return !(rig.Pointer() == before); }, std::chrono::seconds(5));
-        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        std::vector<CProjectorSampleRecorder::SArrival> arrived;
+        const auto deadline = start + std::chrono::seconds(5);
+        while (arrived.empty() && Clock::now() < deadline) {
+            arrived = rig.Recorder().Take();
+            if (arrived.empty()) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        const bool moved = !arrived.empty() && !(rig.Pointer() == before);
         rig.Sim().Send("up " + std::to_string(x) + "," + std::to_string(y));
         rig.RunUntil([] { return false; }, std::chrono::milliseconds(30));
         if (!moved) {
             state.SkipWithError("the pointer never moved");
             break;
         }
+        const double elapsed = std::chrono::duration<double>(arrived.front().at - start).count();
         state.SetIterationTime(elapsed);
         times.push_back(elapsed * 1000);
     }
-    if (times.empty()) return;
-    std::sort(times.begin(), times.end());
-    state.counters["median_ms"] = times[times.size() / 2];
-    state.counters["p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
-    state.counters["max_ms"] = times.back();
+    ReportTimes(state, std::move(times));
 }
 BENCHMARK(BM_SampleBytesToXPointer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// Runs of pen samples written back to back, as fast as the 9600-baud line carries them. The simulator
+// reports each sample once its bytes are on the pseudo-terminal; each sample's latency runs from that
+// report to projector mode having moved the X pointer for it. Every sample written must arrive.
+void BM_FullLineRateSamplesToXPointer(benchmark::State& state) {
+    constexpr int kSamples = 200;
+    PointerRig& rig = Rig();
+    std::vector<double> times;
+    long lost = 0;
+    double busySeconds = 0;
+    int run = 0;
+    for (auto _ : state) {
+        rig.Recorder().Take();
+        // Reports left from earlier runs would pass for this run's.
+        while (rig.Sim().ReadLine(std::chrono::milliseconds(20))) {
+        }
+        std::string script;
+        for (int i = 0; i < kSamples; ++i) {
+            const int x = 2000 + ((run * kSamples + i) * 37) % 12000, y = 3000 + ((run * kSamples + i) * 53) % 10000;
+            script += "down " + std::to_string(x) + "," + std::to_string(y) + "\n";
+        }
+        script += "up 8000,8000";
+        ++run;
+        const auto start = Clock::now();
+        rig.Sim().Send(script);
+        std::vector<Clock::time_point> written;
+        while (written.size() < size_t(kSamples) + 1) {
+            const std::optional<std::string> line = rig.Sim().ReadLine(std::chrono::seconds(5));
+            if (!line) break;
+            if (*line == "done down" || *line == "done up") written.push_back(Clock::now());
+        }
+        rig.RunUntil([&] { return rig.Recorder().Count() >= written.size(); }, std::chrono::seconds(2));
+        const std::vector<CProjectorSampleRecorder::SArrival> arrivals = rig.Recorder().Take();
+        busySeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        lost += long(kSamples + 1) - long(arrivals.size());
+        if (written.size() != size_t(kSamples) + 1) {
+            state.SkipWithError("the simulator did not write every sample");
+            break;
+        }
+        for (size_t i = 0; i < std::min(arrivals.size(), written.size()); ++i)
+            times.push_back(std::max(0.0, std::chrono::duration<double, std::milli>(arrivals[i].at - written[i]).count()));
+        rig.RunUntil([] { return false; }, std::chrono::milliseconds(50));
+    }
+    state.counters["lost"] = double(lost);
+    state.counters["samples_per_s"] = busySeconds > 0 ? double(run) * (kSamples + 1) / busySeconds : 0;
+    if (lost != 0) state.SkipWithError("samples were lost");
+    ReportTimes(state, std::move(times));
+}
+BENCHMARK(BM_FullLineRateSamplesToXPointer)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "CApp.h"
 #include "CCarbonXSerialPort.h"
@@ -21,8 +23,9 @@
 
 class BenchProgram {
 public:
-    // shmKeyBase keeps the shared-memory keys of two benchmark programs apart.
-    explicit BenchProgram(key_t shmKeyBase) {
+    // shmKeyBase keeps the shared-memory keys of two benchmark programs apart; simOptions go to the
+    // simulator.
+    explicit BenchProgram(key_t shmKeyBase, std::vector<std::string> simOptions = {}) {
         static int argc = 1;
         static char name[] = "corvane_bench";
         static char* argv[] = {name, nullptr};
@@ -37,7 +40,7 @@ public:
         CSplashHandler::RegisterSplashClasses();
         CApp::SetClassRegistration(MyRegisterClasses);
 
-        mSim = std::make_unique<TouchBoardSimProcess>();
+        mSim = std::make_unique<TouchBoardSimProcess>(std::move(simOptions));
         CCarbonXSerialPort::SetExtraPortPaths({mSim->PortPath()});
         SCorvaneAppSetup setup;
         setup.panelFolder = mHome.string();

@@ -23,6 +23,9 @@ public:
     // Where the pointer is now, and whether the primary button is held.
     virtual Point GetMouse() = 0;
     virtual bool IsButtonDown() = 0;
+    // The name of the program whose window has the keyboard focus, where posted keys go (its process
+    // name); empty when the window system does not tell.
+    virtual std::string FrontProgramName() { return {}; }
 };
 
 namespace EventPosting {

@@ -1,86 +1,88 @@
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-
 #include <mutex>
 
 #include "MacKeyCodes.h"
+#include "Processes.h"
 #include "SystemPosters.h"
+#include "XDisplayLink.h"
 
 namespace {
 
 // X buttons: 1 is the primary button, 3 the secondary one.
-constexpr unsigned kXButtons[] = {0, Button1, Button3};
+constexpr int kXButtons[] = {0, 1, 3};
+constexpr std::uint16_t kXButton1Mask = 1u << 8;
 
 // Each event is synced: once a post returns, the server has acted on it, so every reader of the
 // pointer (the program itself, another client) sees it in order.
 class CXTestPoster : public AEventPoster {
 public:
-    CXTestPoster(Display* display, Point mainOrigin) : mDisplay(display), mOrigin(mainOrigin) {}
-    ~CXTestPoster() override { XCloseDisplay(mDisplay); }
-    CXTestPoster(const CXTestPoster&) = delete;
-    CXTestPoster& operator=(const CXTestPoster&) = delete;
+    CXTestPoster(std::unique_ptr<XDisplayLink> display, Point mainOrigin)
+        : mDisplay(std::move(display)), mOrigin(mainOrigin) {}
 
     void MoveTo(SInt32 h, SInt32 v) override {
         std::lock_guard lock(mMutex);
-        XTestFakeMotionEvent(mDisplay, -1, int(h + mOrigin.h), int(v + mOrigin.v), CurrentTime);
-        XSync(mDisplay, False);
+        mDisplay->PostMotion(int(h + mOrigin.h), int(v + mOrigin.v));
+        mDisplay->Sync();
     }
 
     void SetButton(int button, bool down) override {
         if (button < 1 || button > 2) return;
         std::lock_guard lock(mMutex);
-        XTestFakeButtonEvent(mDisplay, kXButtons[button], down ? True : False, CurrentTime);
-        XSync(mDisplay, False);
+        mDisplay->PostButton(kXButtons[button], down);
+        mDisplay->Sync();
     }
 
     void PostKey(UInt8 macKeyCode, bool down) override {
         const SMacKey key = MacKeyCodes::Find(macKeyCode);
         if (key.keysym == 0) return;
         std::lock_guard lock(mMutex);
-        const KeyCode code = XKeysymToKeycode(mDisplay, key.keysym);
-        if (code == 0) return;
-        XTestFakeKeyEvent(mDisplay, code, down ? True : False, CurrentTime);
-        XSync(mDisplay, False);
+        mDisplay->PostKey(std::uint32_t(key.keysym), down);
+        mDisplay->Sync();
     }
 
     Point GetMouse() override {
-        int x = 0, y = 0;
-        Query(&x, &y);
-        return Point{SInt16(y - mOrigin.v), SInt16(x - mOrigin.h)};
+        const XDisplayLink::SPointer pointer = Query();
+        return Point{SInt16(pointer.y - mOrigin.v), SInt16(pointer.x - mOrigin.h)};
     }
 
-    bool IsButtonDown() override { return (Query(nullptr, nullptr) & Button1Mask) != 0; }
+    bool IsButtonDown() override { return (Query().buttons & kXButton1Mask) != 0; }
+
+    std::string FrontProgramName() override {
+        std::optional<std::uint32_t> pid;
+        {
+            std::lock_guard lock(mMutex);
+            pid = mDisplay->ActiveWindowProcess();
+        }
+        if (!pid) return {};
+        ProcessSerialNumber process;
+        Str255 name = {0};
+        ProcessInfoRec info;
+        info.processName = name;
+        if (GetProcessForPID(*pid, &process) != noErr || GetProcessInformation(&process, &info) != noErr) return {};
+        return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+    }
 
 private:
-    unsigned Query(int* outX, int* outY) {
+    XDisplayLink::SPointer Query() {
         std::lock_guard lock(mMutex);
-        Window root = 0, child = 0;
-        int rootX = 0, rootY = 0, winX = 0, winY = 0;
-        unsigned mask = 0;
-        XQueryPointer(mDisplay, DefaultRootWindow(mDisplay), &root, &child, &rootX, &rootY, &winX, &winY, &mask);
-        if (outX != nullptr) *outX = rootX;
-        if (outY != nullptr) *outY = rootY;
-        return mask;
+        return mDisplay->QueryPointer();
     }
 
     std::mutex mMutex;
-    Display* mDisplay;
+    std::unique_ptr<XDisplayLink> mDisplay;
     Point mOrigin;
 };
 
 }  // namespace
 
 std::unique_ptr<AEventPoster> EventPosting::OpenXTestPoster(Point mainOrigin, std::string& outWhyNot) {
-    Display* display = XOpenDisplay(nullptr);
+    std::unique_ptr<XDisplayLink> display = XDisplayLink::Connect();
     if (display == nullptr) {
         outWhyNot = "no X display";
         return nullptr;
     }
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) {
-        XCloseDisplay(display);
+    if (!display->HasXTest()) {
         outWhyNot = "the X display has no XTEST extension";
         return nullptr;
     }
-    return std::make_unique<CXTestPoster>(display, mainOrigin);
+    return std::make_unique<CXTestPoster>(std::move(display), mainOrigin);
 }

@@ -8,7 +8,7 @@
 #include "QDGuards.h"
 #include "QDPort.h"
 
-LColumnView::LColumnView(LStream* inStream) : LView(inStream) {
+LColumnView::LColumnView(LStream* inStream) : LView(inStream), LDragAndDrop(this) {
     *inStream >> mRowHeight >> mSelectionMessage >> mDoubleClickMessage;
     AdjustImageToTable();
 }
@@ -16,6 +16,7 @@ LColumnView::LColumnView(LStream* inStream) : LView(inStream) {
 LColumnView::LColumnView(const SPaneInfo& inPaneInfo, const SViewInfo& inViewInfo, SInt16 inRowHeight,
                          MessageT inSelectionMessage, MessageT inDoubleClickMessage)
     : LView(inPaneInfo, inViewInfo),
+      LDragAndDrop(this),
       mRowHeight(inRowHeight),
       mSelectionMessage(inSelectionMessage),
       mDoubleClickMessage(inDoubleClickMessage) {
@@ -189,6 +190,11 @@ void LColumnView::ClickSelf(const SMouseDownEvent& inMouseDown) {
 
 void LColumnView::ClickCell(const STableCell&, const SMouseDownEvent&) {
     if (GetClickCount() == 2 && mDoubleClickMessage != 0) BroadcastMessage(mDoubleClickMessage, this);
+}
+
+Boolean LColumnView::ItemIsAcceptable(DragReference inDragRef, ItemReference inItemRef) {
+    FlavorFlags flags = 0;
+    return mDragFlavor != 0 && ::GetFlavorFlags(inDragRef, inItemRef, mDragFlavor, &flags) == noErr;
 }
 
 void LColumnView::DrawCell(const STableCell&, const Rect&) {}

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "LBroadcaster.h"
+#include "LDragAndDrop.h"
 #include "LView.h"
 
 using TableIndexT = UInt32;
-using FlavorFlags = UInt32;
 
 struct STableCell {
     TableIndexT row = 0;
@@ -20,7 +20,7 @@ struct STableCell {
     friend bool operator==(const STableCell&, const STableCell&) = default;
 };
 
-class LColumnView : public LView, public LBroadcaster {
+class LColumnView : public LView, public LBroadcaster, public LDragAndDrop {
 public:
     // View data, then row height (16 bits; 0: the font's), selection message and double-click message.
     explicit LColumnView(LStream* inStream);
@@ -63,11 +63,13 @@ public:
     void ScrollCellIntoFrame(const STableCell& inCell);
     void RefreshCell(const STableCell& inCell);
 
-    // Drag flavour of the rows (0: rows cannot be dragged) and its flags.
+    // Drag flavour of the rows (0: rows cannot be dragged) and its flags; a drag item
+    // carrying the flavour is acceptable.
     void SetDragFlavor(FlavorType inFlavor) { mDragFlavor = inFlavor; }
     FlavorType GetDragFlavor() const { return mDragFlavor; }
     void SetFlavorFlags(FlavorFlags inFlags) { mFlavorFlags = inFlags; }
     FlavorFlags GetFlavorFlags() const { return mFlavorFlags; }
+    Boolean ItemIsAcceptable(DragReference inDragRef, ItemReference inItemRef) override;
 
     void DrawSelf() override;
     void ResizeFrameBy(SInt16 inWidthDelta, SInt16 inHeightDelta, Boolean inRefresh) override;

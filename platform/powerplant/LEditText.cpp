@@ -122,6 +122,12 @@ void LEditText::SetSelection(SInt16 inStart, SInt16 inEnd) {
     }
 }
 
+void LEditText::SetPasswordEntry(bool inPassword) {
+    mPasswordEntry = inPassword;
+    if (mLineEdit != nullptr) mLineEdit->setEchoMode(inPassword ? QLineEdit::Password : QLineEdit::Normal);
+    Refresh();
+}
+
 void LEditText::DrawSelf() {
     Rect frame;
     CalcLocalFrameRect(frame);
@@ -139,7 +145,9 @@ void LEditText::DrawSelf() {
     Rect inner = frame;
     ::InsetRect(&inner, 4, 3);
     UTextTraits::SetPortTextTraits(mTextTraitsID);
-    UTextDrawing::DrawWithJustification(reinterpret_cast<const unsigned char*>(mText.data()), SInt32(mText.size()),
+    // 0xA5 is the bullet in Mac OS Roman.
+    const std::string shown = mPasswordEntry ? std::string(mText.size(), char(0xA5)) : mText;
+    UTextDrawing::DrawWithJustification(reinterpret_cast<const unsigned char*>(shown.data()), SInt32(shown.size()),
                                         inner, teFlushLeft);
 }
 
@@ -178,6 +186,7 @@ void LEditText::BeTarget() {
     QWidget* widget = window->GetWidget();
     mLineEdit = new QLineEdit(widget);
     mLineEdit->setMaxLength(mMaxChars);
+    if (mPasswordEntry) mLineEdit->setEchoMode(QLineEdit::Password);
     mLineEdit->setText(ToQString(mText));
     mKeyForwarder = std::make_unique<KeyForwarder>(widget);
     mLineEdit->installEventFilter(mKeyForwarder.get());

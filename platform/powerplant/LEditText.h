@@ -32,6 +32,8 @@ public:
     void SelectAll();
     // Selects characters inStart up to inEnd, now or when editing starts.
     void SetSelection(SInt16 inStart, SInt16 inEnd);
+    // Shows bullets in place of the text, on screen and in the line edit.
+    void SetPasswordEntry(bool inPassword);
     bool IsEditing() const { return mLineEdit != nullptr; }
     QLineEdit* GetLineEdit() const { return mLineEdit; }
 
@@ -57,4 +59,5 @@ private:
     bool mSelectAllOnEdit = true;
     SInt16 mSelectionStart = -1;  // a selection asked for before editing started, when not -1
     SInt16 mSelectionEnd = -1;
+    bool mPasswordEntry = false;
 };

@@ -63,7 +63,7 @@ void LEventDispatcher::EventMouseDown(const EventRecord& inMacEvent) {
     sLastWhen = inMacEvent.when;
     sLastWhere = inMacEvent.where;
     LWindow* window = nullptr;
-    const SInt16 part = LWindow::FindWindow(inMacEvent.where, &window);
+    const SInt16 part = LWindow::FindEventWindow(inMacEvent, &window);
     if (window != nullptr) {
         window->HandleClick(inMacEvent, part);
     }

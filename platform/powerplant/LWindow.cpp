@@ -1,5 +1,6 @@
 #include "LWindow.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QRegion>
 #include <algorithm>
@@ -26,6 +27,10 @@ Qt::WindowFlags FlagsFor(UInt32 inAttributes) {
     }
     if (!(inAttributes & windAttr_CloseBox)) {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    } else if (!(inAttributes & windAttr_Resizable)) {
+        // A window of one size has nothing to maximise.
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (!(inAttributes & (windAttr_Modal | windAttr_Utility | windAttr_Floating))) flags |= Qt::WindowMinimizeButtonHint;
     }
     return flags;
 }
@@ -61,9 +66,9 @@ LWindow::LWindow(LCommander* inSuper, const Rect& inBounds, ConstStringPtr inTit
     mWidget = std::make_unique<LWindowWidget>(this, FlagsFor(inAttributes));
     mWidget->setWindowTitle(TitleText(mTitle));
     mWidget->setGeometry(QRect(LWindowWidget::FromGlobal(Point{inBounds.top, inBounds.left}), QSize(width, height)));
-    if (!(inAttributes & windAttr_Resizable)) {
-        mWidget->setFixedSize(width, height);
-    }
+    mWidget->SetFixedContentSize(!(inAttributes & windAttr_Resizable));
+    // Modal to its owner on the platform too: the compositor keeps it above and the owner takes no input.
+    if (inAttributes & windAttr_Modal) mWidget->setWindowModality(Qt::WindowModal);
     sWindowList.push_back(this);  // behind the others until selected
 }
 
@@ -148,6 +153,16 @@ LWindow* LWindow::FetchTopRegular() {
         }
     }
     return nullptr;
+}
+
+SInt16 LWindow::FindEventWindow(const EventRecord& inMacEvent, LWindow** outWindow) {
+    // Mouse records from the windows name their window: on some platforms (Wayland) positions are only
+    // what was asked for, never where windows really are.
+    if (LWindow* window = FetchWindowObject(inMacEvent.message); window != nullptr && window->IsVisible()) {
+        if (outWindow != nullptr) *outWindow = window;
+        return inContent;
+    }
+    return FindWindow(inMacEvent.where, outWindow);
 }
 
 SInt16 LWindow::FindWindow(Point inGlobalPt, LWindow** outWindow) {
@@ -243,10 +258,43 @@ void LWindow::PortToGlobalPoint(Point& ioPoint) const {
 
 // ---- Showing and activation -----------------------------------------------------
 
+void LWindow::SetOwnerWindow(LWindow* inOwner) {
+    mOwnerID = inOwner != nullptr ? inOwner->mWindowID : 0;
+}
+
+// A palette, toolbar or dialog stands by its owner: the one it was given, else the front window.
+void LWindow::TakeOwner() {
+    LWindow* owner = FetchWindowObject(mOwnerID);
+    if (owner == nullptr && HasAttribute(windAttr_Modal | windAttr_Floating | windAttr_Utility)) owner = FetchFrontOwner(this);
+    if (owner != nullptr && owner != this) mWidget->SetOwner(owner->GetWidget());
+}
+
+LWindow* LWindow::FetchFrontOwner(const LWindow* inExcept) {
+    for (LWindow* window : sWindowList) {
+        if (window != inExcept && window->IsVisible() && !window->HasAttribute(windAttr_Utility | windAttr_Floating)) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+void LWindow::SetPlatformFullScreen(GDHandle inDevice) {
+    QScreen* screen = LWindowWidget::ScreenOf(inDevice);
+    if (screen == nullptr && inDevice != nullptr) screen = QGuiApplication::primaryScreen();
+    mWidget->SetFullScreenOn(screen);
+    // Where the platform reports places the window covers the display now, as it will once the platform has
+    // made it full screen; elsewhere the compositor gives the size.
+    if (inDevice != nullptr && LWindowWidget::PlatformReportsPositions()) DoSetBounds(inDevice->gdRect);
+    AdaptToContentSize();
+}
+
+bool LWindow::IsPlatformFullScreen() const { return mWidget->IsFullScreenAsked(); }
+
 void LWindow::Show() {
     if (mVisible == ETriState::On) {
         return;
     }
+    TakeOwner();
     mVisible = ETriState::On;
     PassStateToSubPanes(EPaneState::Visible, true);
     mWidget->show();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "DisplayList.h"
 #include "LCommander.h"
 #include "LView.h"
 
@@ -51,7 +52,11 @@ public:
     static LWindow* FetchWindowObject(UInt32 inWindowID);
     static LWindow* FetchWindowObjectForPort(GrafPtr inPort);
     static LWindow* FetchTopRegular();
+    // The front shown window that is no palette, other than inExcept: the owner of a window that names none.
+    static LWindow* FetchFrontOwner(const LWindow* inExcept = nullptr);
     static SInt16 FindWindow(Point inGlobalPt, LWindow** outWindow);
+    // The window a mouse record happened in: the one it names, else the one at its position.
+    static SInt16 FindEventWindow(const EventRecord& inMacEvent, LWindow** outWindow);
 
     // Bounds of the content in global coordinates (the main display's top-left is (0, 0)).
     void GetGlobalBounds(Rect& outBounds) const;
@@ -63,6 +68,13 @@ public:
     void SetMinimumSize(SInt16 inWidth, SInt16 inHeight);
     void GlobalToPortPoint(Point& ioPoint) const;
     void PortToGlobalPoint(Point& ioPoint) const;
+
+    // The window this one stands above and is placed by (a palette's, toolbar's or dialog's); without one,
+    // such a window takes the front window when shown. nullptr: none.
+    void SetOwnerWindow(LWindow* inOwner);
+    // The platform's full-screen state on the display, in the size the platform gives; nullptr leaves it.
+    void SetPlatformFullScreen(GDHandle inDevice);
+    bool IsPlatformFullScreen() const;
 
     // Showing, front-to-back order and activation.
     void Show() override;
@@ -109,9 +121,11 @@ private:
     static SWindowInfo ReadWindowInfo(LStream& inStream);
     LWindow(LCommander* inSuper, const SWindowInfo& inInfo);
     void MakeBackingImage(SInt16 inWidth, SInt16 inHeight);
+    void TakeOwner();
 
     UInt32 mAttributes;
     UInt32 mWindowID;
+    UInt32 mOwnerID = 0;
     std::unique_ptr<QImage> mBackingImage;
     GrafPtr mPort = nullptr;
     RgnHandle mUpdateRgn = nullptr;  // port coordinates

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScreen>
+#include <QWindow>
+#include <utility>
 
 #include "EventPump.h"
 #include "LWindow.h"
@@ -17,6 +19,9 @@ LWindowWidget::LWindowWidget(LWindow* inWindow, Qt::WindowFlags inFlags) : QWidg
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    // What the platform says of the window's state comes to its platform window.
+    winId();
+    if (QWindow* window = windowHandle()) window->installEventFilter(this);
 }
 
 void LWindowWidget::SetMenuBar(QWidget* inMenuBar) {
@@ -33,7 +38,67 @@ void LWindowWidget::SetMenuBar(QWidget* inMenuBar) {
 
 void LWindowWidget::SetMinimumContentSize(const QSize& inSize) {
     mMinimumContent = inSize;
-    setMinimumSize(inSize.width(), inSize.height() + mContentTop);
+    if (mFixed) mFixedWhole = mFixedWhole.expandedTo(QSize(inSize.width(), inSize.height() + mContentTop));
+    ApplySizeLimits();
+    KeepFixedSize();
+}
+
+bool LWindowWidget::PlatformReportsPositions() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+QScreen* LWindowWidget::ScreenOf(GDHandle inDevice) {
+    if (inDevice == nullptr) return nullptr;
+    const QPoint topLeft = FromGlobal(Point{inDevice->gdRect.top, inDevice->gdRect.left});
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen->geometry().topLeft() == topLeft) return screen;
+    }
+    return nullptr;
+}
+
+void LWindowWidget::SetFixedContentSize(bool inFixed) {
+    mFixed = inFixed;
+    mFixedWhole = size();
+    ApplySizeLimits();
+}
+
+// Where the platform keeps to a window's size limits, a fixed window says so (no resizing, no maximise). A
+// compositor that chooses sizes gets no limits it could make the window break: it keeps its size by itself.
+void LWindowWidget::ApplySizeLimits() {
+    if (mFixed && !mFullScreenAsked && PlatformReportsPositions()) {
+        setFixedSize(mFixedWhole);
+        return;
+    }
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (mMinimumContent.isEmpty()) {
+        setMinimumSize(0, 0);
+    } else {
+        setMinimumSize(mMinimumContent.width(), mMinimumContent.height() + mContentTop);
+    }
+}
+
+void LWindowWidget::KeepFixedSize() {
+    if (mFixed && !mFullScreenAsked && !IsSizedByPlatform() && size() != mFixedWhole) resize(mFixedWhole);
+}
+
+void LWindowWidget::SetFullScreenOn(QScreen* inScreen) {
+    mFullScreenAsked = inScreen != nullptr;
+    ApplySizeLimits();
+    if (inScreen == nullptr) {
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+        return;
+    }
+    winId();
+    if (QWindow* window = windowHandle()) window->setScreen(inScreen);
+    // A window manager fills the screen the window stands on.
+    if (PlatformReportsPositions()) move(inScreen->geometry().topLeft());
+    setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowFullScreen);
+}
+
+void LWindowWidget::SetOwner(QWidget* inOwner) {
+    winId();
+    if (inOwner != nullptr) inOwner->winId();
+    if (QWindow* window = windowHandle()) window->setTransientParent(inOwner != nullptr ? inOwner->windowHandle() : nullptr);
 }
 
 QPoint LWindowWidget::ContentGlobalTopLeft() const {
@@ -42,10 +107,22 @@ QPoint LWindowWidget::ContentGlobalTopLeft() const {
 
 void LWindowWidget::SetContentGeometry(const QPoint& inQtGlobalTopLeft, const QSize& inSize) {
     const QSize whole(inSize.width(), inSize.height() + mContentTop);
-    if (maximumSize() == minimumSize()) {
-        setFixedSize(whole);
+    // The compositor refuses any other size than the one it gave a maximised or full-screen window: the
+    // request waits until the window is its own again.
+    if (!PlatformReportsPositions() && IsSizedByPlatform()) {
+        mPendingGeometry = QRect(inQtGlobalTopLeft - QPoint(0, mContentTop), whole);
+        return;
     }
-    setGeometry(QRect(inQtGlobalTopLeft - QPoint(0, mContentTop), whole));
+    mPendingGeometry.reset();
+    ApplyGeometry(QRect(inQtGlobalTopLeft - QPoint(0, mContentTop), whole));
+}
+
+void LWindowWidget::ApplyGeometry(const QRect& inWhole) {
+    if (mFixed) {
+        mFixedWhole = inWhole.size();
+        ApplySizeLimits();
+    }
+    setGeometry(inWhole);
 }
 
 Point LWindowWidget::ToGlobal(const QPoint& inQtGlobal) {
@@ -148,13 +225,53 @@ void LWindowWidget::resizeEvent(QResizeEvent*) {
         mMenuBar->setGeometry(0, 0, width(), mContentTop);
     }
     UEventPump::RunGuarded([this] { mWindow->AdaptToWidgetSize(SInt16(width()), SInt16(height() - mContentTop)); });
+    // A fixed window the user resized goes back to its size; later, since Qt is inside its own resize now.
+    if (mFixed && size() != mFixedWhole) QMetaObject::invokeMethod(this, [this] { KeepFixedSize(); }, Qt::QueuedConnection);
+}
+
+bool LWindowWidget::eventFilter(QObject* inWatched, QEvent* inEvent) {
+    if (inWatched != windowHandle() || inEvent->type() != QEvent::WindowStateChange || !inEvent->spontaneous()) {
+        return false;
+    }
+    mSizedByPlatform = (windowHandle()->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+    if (!mSizedByPlatform && mPendingGeometry) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (mPendingGeometry && !IsSizedByPlatform()) ApplyGeometry(*std::exchange(mPendingGeometry, std::nullopt));
+            },
+            Qt::QueuedConnection);
+    }
+    return false;
+}
+
+void LWindowWidget::hideEvent(QHideEvent* inEvent) {
+    // Shown again, the window starts in the states it asks for.
+    mSizedByPlatform = false;
+    QWidget::hideEvent(inEvent);
+}
+
+void LWindowWidget::changeEvent(QEvent* inEvent) {
+    // A fixed window has no maximise of its own; one the platform's decoration or a key gave it is undone.
+    const bool sized = (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+    if (inEvent->type() == QEvent::WindowStateChange && mFixed && !mFullScreenAsked && sized) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (mFixed && !mFullScreenAsked) setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+            },
+            Qt::QueuedConnection);
+    }
+    QWidget::changeEvent(inEvent);
 }
 
 void LWindowWidget::PostMouse(EventKind inKind, QMouseEvent* inEvent) {
     if (inEvent->button() != Qt::LeftButton && inKind != nullEvent) {
         return;
     }
-    const Point global = ToGlobal(inEvent->globalPosition().toPoint());
+    // Global as this window counts its own place, so that the point lands where it was in the window even where
+    // the platform keeps the window's real place to itself.
+    const Point global = ToGlobal(geometry().topLeft() + inEvent->position().toPoint());
     UEventPump::NoteModifiers(ToModifiers(inEvent->modifiers(), inEvent->buttons()));
     UEventPump::NoteMouse(global, (inEvent->buttons() & Qt::LeftButton) != 0);
     if (inKind == nullEvent) {
@@ -162,6 +279,7 @@ void LWindowWidget::PostMouse(EventKind inKind, QMouseEvent* inEvent) {
     }
     EventRecord e;
     e.what = inKind;
+    e.message = mWindow->GetWindowID();  // the window clicked, as the platform says, whatever its position
     e.when = TickCount();
     e.where = global;
     e.modifiers = ToModifiers(inEvent->modifiers(), inEvent->buttons());

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
+#include "DisplayList.h"
 #include "Events.h"
 
 class LWindow;
+class QScreen;
 
 class LWindowWidget : public QWidget {
 public:
@@ -22,6 +25,23 @@ public:
     // The smallest content the user may resize the window to; the menu bar comes on top.
     void SetMinimumContentSize(const QSize& inSize);
     QSize ContentSize() const { return {width(), height() - mContentTop}; }
+
+    // A fixed-size window keeps its size wherever the user may take it. On a compositor that chooses sizes
+    // (Wayland) it still takes the size a maximise or full screen gives it, since it could commit no other,
+    // and goes back to its own at once.
+    void SetFixedContentSize(bool inFixed);
+    bool IsFixedSize() const { return mFixed; }
+    // The platform's full-screen state on inScreen, with the size the platform gives; nullptr leaves it.
+    void SetFullScreenOn(QScreen* inScreen);
+    bool IsFullScreenAsked() const { return mFullScreenAsked; }
+    // Maximised or full screen as the platform last said: it sets the size, and a window asks for no other.
+    bool IsSizedByPlatform() const { return mSizedByPlatform; }
+    // Keeps this window above inOwner and placed by it; nullptr: no owner.
+    void SetOwner(QWidget* inOwner);
+    // False where the platform never tells a window where it is (Wayland): positions are only requests.
+    static bool PlatformReportsPositions();
+    // The screen that shows the display; nullptr when none does.
+    static QScreen* ScreenOf(GDHandle inDevice);
 
     // Qt-side helpers shared with the pump.
     static Point ToGlobal(const QPoint& inQtGlobal);
@@ -40,11 +60,22 @@ protected:
     void keyPressEvent(QKeyEvent* inEvent) override;
     void keyReleaseEvent(QKeyEvent* inEvent) override;
     void closeEvent(QCloseEvent* inEvent) override;
+    void changeEvent(QEvent* inEvent) override;
+    void hideEvent(QHideEvent* inEvent) override;
+    bool eventFilter(QObject* inWatched, QEvent* inEvent) override;
 
 private:
     void PostMouse(EventKind inKind, QMouseEvent* inEvent);
+    void ApplySizeLimits();
+    void ApplyGeometry(const QRect& inWhole);  // the whole widget's, menu bar included
+    void KeepFixedSize();
     LWindow* mWindow;
     QWidget* mMenuBar = nullptr;
     int mContentTop = 0;
     QSize mMinimumContent;
+    bool mFixed = false;
+    QSize mFixedWhole;  // the fixed window's own size, menu bar included
+    bool mFullScreenAsked = false;
+    bool mSizedByPlatform = false;
+    std::optional<QRect> mPendingGeometry;  // asked for while the platform set the size
 };

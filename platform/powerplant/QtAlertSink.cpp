@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "EventPump.h"
+#include "LWindow.h"
 #include "MacRoman.h"
 #include "ResourceStore.h"
 #include "UDesktop.h"
@@ -72,7 +73,9 @@ QtAlertSink::~QtAlertSink() { SetAlertSink(mPrevious); }
 
 QMessageBox* QtAlertSink::MakeBox(const AlertRequest& inRequest) {
     const std::string* p = inRequest.params;
-    auto* box = new QMessageBox;
+    // Above the front window and placed by it; modal to the whole program all the same.
+    const LWindow* owner = LWindow::FetchFrontOwner();
+    auto* box = new QMessageBox(owner != nullptr ? owner->GetWidget() : nullptr);
     box->setIcon(IconOf(inRequest.kind));
     box->setWindowTitle(QApplication::applicationDisplayName());
     SAlertTemplate alert;

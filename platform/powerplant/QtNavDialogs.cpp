@@ -13,8 +13,10 @@
 
 namespace {
 
+// The window the dialog stands by: the one it is modal to, else the front window.
 QWidget* ParentOf(const NavDialogRequest& inRequest) {
-    return inRequest.parent != nullptr ? inRequest.parent->GetWidget() : nullptr;
+    const LWindow* parent = inRequest.parent != nullptr ? inRequest.parent : LWindow::FetchFrontOwner();
+    return parent != nullptr ? parent->GetWidget() : nullptr;
 }
 
 // "Corvane documents (*.tvfl)" for a registered type; empty for any other.

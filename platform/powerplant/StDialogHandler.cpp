@@ -30,7 +30,7 @@ void StDialogHandler::ListenToMessage(MessageT inMessage, void*) {
 
 void StDialogHandler::EventMouseDown(const EventRecord& inMacEvent) {
     LWindow* window = nullptr;
-    const SInt16 part = LWindow::FindWindow(inMacEvent.where, &window);
+    const SInt16 part = LWindow::FindEventWindow(inMacEvent, &window);
     if (window == nullptr) {
         return;
     }

@@ -111,6 +111,19 @@ std::string NameFromReply(std::u16string inName) {
     }
     return utf8;
 }
+bool AskPutFile(const NavDialogRequest& inRequest, NavReplyRecord& outReply) {
+    NavDialogProvider* provider = GetProvider();
+    if (provider == nullptr) return false;
+    bool done = false;
+    NavUserAction action = kNavUserActionNone;
+    const bool started = provider->StartPutFile(inRequest, [&](NavUserAction inAction, const NavReplyRecord& inReply) {
+        action = inAction;
+        outReply = inReply;
+        done = true;
+    });
+    return started && TurnEventLoopUntil(done) && action == kNavUserActionSaveAs;
+}
+
 bool ChooseOneFile(OSType inFileType, FSSpec& outSpec) {
     NavDialogProvider* provider = GetProvider();
     std::string path;

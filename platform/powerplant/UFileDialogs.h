@@ -77,6 +77,8 @@ NavDialogProvider* SetProvider(NavDialogProvider* inProvider);
 // The installed provider, else Qt's when a Qt application runs, else nullptr.
 NavDialogProvider* GetProvider();
 bool ChooseOneFile(OSType inFileType, FSSpec& outSpec);
+// Runs the installed provider's save dialog to its end; true, with the reply, when the user chose a place.
+bool AskPutFile(const NavDialogRequest& inRequest, NavReplyRecord& outReply);
 // Runs the application's event-loop step until inDone is set; false without an application to run.
 bool TurnEventLoopUntil(const bool& inDone);
 // The typed name cut to 255 UTF-16 units (never inside a surrogate pair), and further, at a character,

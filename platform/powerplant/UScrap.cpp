@@ -3,7 +3,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
@@ -11,32 +10,12 @@
 #include "Diagnostics.h"
 #include "MacRoman.h"
 #include "PictImages.h"
-#include "ProductIdentity.h"
 
 namespace {
-
-struct FlavorRow {
-    ScrapFlavorType type;
-    const char* mime;  // nullptr: one of the program's own, see OwnMimeType
-};
-
-// 'TEXT' is converted between Mac OS Roman and UTF-8 at this boundary; the others travel as they are.
-constexpr FlavorRow kFlavors[] = {
-    {FourCC("TEXT"), "text/plain"},
-    {FourCC("PICT"), "image/x-pict"},
-    {FourCC("Tvox"), nullptr},
-};
 
 constexpr ScrapFlavorType kPictType = FourCC("PICT");
 const QString kPictMime = QStringLiteral("image/x-pict");
 const QString kPngMime = QStringLiteral("image/png");
-// The program's own flavours travel as "application/x-<key>-tvox", other unknown
-// ones as "application/x-<key>-flavor-<hex code>".
-std::string OwnMimeType(const std::string& suffix) {
-    return "application/x-" + ProductIdentity::Get().mKey + "-" + suffix;
-}
-
-std::string RowMimeType(const FlavorRow& row) { return row.mime != nullptr ? row.mime : OwnMimeType("tvox"); }
 
 class ScrapMimeData;
 
@@ -134,29 +113,6 @@ ScrapMimeData* OursIfCurrent(ScrapRef inScrap) {
 }
 
 }  // namespace
-
-std::string UScrap::MimeTypeOf(ScrapFlavorType inType) {
-    for (const FlavorRow& row : kFlavors) {
-        if (row.type == inType) return RowMimeType(row);
-    }
-    char code[16];
-    std::snprintf(code, sizeof code, "%08x", unsigned(inType));
-    return OwnMimeType(std::string("flavor-") + code);
-}
-
-ScrapFlavorType UScrap::FlavorOf(const std::string& inMimeType) {
-    for (const FlavorRow& row : kFlavors) {
-        if (inMimeType == RowMimeType(row)) return row.type;
-    }
-    const std::string prefix = OwnMimeType("flavor-");
-    unsigned type = 0;
-    if (inMimeType.compare(0, prefix.size(), prefix) == 0 &&
-        std::sscanf(inMimeType.c_str() + prefix.size(), "%08x", &type) == 1) {
-        return ScrapFlavorType(type);
-    }
-    if (inMimeType == "text/plain;charset=utf-8") return FourCC("TEXT");
-    return 0;
-}
 
 OSStatus LoadScrap() { return noErr; }
 OSStatus UnloadScrap() { return noErr; }

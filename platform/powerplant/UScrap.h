@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ToolboxTypes.h"
+#include "UFlavorTable.h"
 
 struct OpaqueScrapRef;
 using ScrapRef = OpaqueScrapRef*;
@@ -39,8 +40,3 @@ using ScrapPromiseKeeper = std::function<OSStatus(ScrapRef inScrap, ScrapFlavorT
 OSStatus SetScrapPromiseKeeper(ScrapRef inScrap, ScrapPromiseKeeper inKeeper);
 OSStatus CallInScrapPromises();
 
-namespace UScrap {
-// The MIME type a flavour travels as, and back (0 when none maps).
-std::string MimeTypeOf(ScrapFlavorType inType);
-ScrapFlavorType FlavorOf(const std::string& inMimeType);
-}  // namespace UScrap

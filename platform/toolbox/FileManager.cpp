@@ -185,4 +185,6 @@ void SetSpecialFolder(OSType folderType, const std::string& path) {
     }
 }
 
+OSErr ErrorOfErrno(int error) { return FromErrno(error); }
+
 }  // namespace FileSystem

@@ -39,4 +39,6 @@ OSErr FindFolder(SInt16 vRefNum, OSType folderType, bool createFolder, SInt16* o
 namespace FileSystem {
 // Puts a special folder elsewhere (tests); an empty path returns to the default.
 void SetSpecialFolder(OSType folderType, const std::string& path);
+// The File Manager's code for a failed system call's errno.
+OSErr ErrorOfErrno(int error);
 }  // namespace FileSystem

@@ -69,6 +69,12 @@ OSErr GetNextProcess(ProcessSerialNumber* ioPSN) {
     return noErr;
 }
 
+OSErr GetProcessForPID(UInt32 pid, ProcessSerialNumber* outPSN) {
+    if (pid == 0 || !Exists(pid_t(pid))) return procNotFound;
+    *outPSN = ProcessSerialNumber{kRealProcess, pid};
+    return noErr;
+}
+
 OSErr GetProcessInformation(const ProcessSerialNumber* psn, ProcessInfoRec* info) {
     pid_t pid = PidOf(*psn);
     if (pid <= 0 || !Exists(pid)) return procNotFound;

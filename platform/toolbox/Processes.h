@@ -32,4 +32,6 @@ OSErr GetNextProcess(ProcessSerialNumber* ioPSN);
 // procNotFound when the process has gone.
 OSErr GetProcessInformation(const ProcessSerialNumber* psn, ProcessInfoRec* info);
 OSErr GetCurrentProcess(ProcessSerialNumber* outPSN);
+// The process with the system's process id pid; procNotFound when there is none.
+OSErr GetProcessForPID(UInt32 pid, ProcessSerialNumber* outPSN);
 OSErr SameProcess(const ProcessSerialNumber* a, const ProcessSerialNumber* b, bool* outSame);

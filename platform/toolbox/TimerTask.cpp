@@ -1,8 +1,15 @@
 #include "TimerTask.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <stdexcept>
+#include <system_error>
 
 #include "MainThreadCall.h"
 
@@ -10,43 +17,61 @@ TimerTask::TimerTask(Procedure procedure) : mProcedure(std::move(procedure)) {}
 
 TimerTask::~TimerTask() { Stop(); }
 
-void TimerTask::Start(int periodMs) {
+void TimerTask::Start(int periodMs, int wakeFd) {
     if (periodMs <= 0) throw std::invalid_argument("TimerTask period must be above 0 ms");
     Stop();
-    {
-        std::lock_guard lock(mMutex);
-        mStopRequested = false;
-    }
+    mStop.Reset(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (!mStop.IsOpen()) throw std::system_error(errno, std::generic_category(), "TimerTask");
     mRunning = true;
-    mThread = std::thread([this, periodMs] { Run(periodMs); });
+    mThread = std::thread([this, periodMs, wakeFd] { Run(periodMs, wakeFd); });
 }
 
 void TimerTask::Stop() {
     if (!mThread.joinable()) return;
     if (IsTaskThread()) throw std::logic_error("TimerTask::Stop called from inside its own procedure");
-    {
-        std::lock_guard lock(mMutex);
-        mStopRequested = true;
-    }
-    mWake.notify_all();
+    const std::uint64_t one = 1;
+    // The counter cannot be full: it is raised once per start.
+    (void)!::write(mStop.Get(), &one, sizeof one);
     mThread.join();
     mRunning = false;
 }
 
-void TimerTask::Run(int periodMs) {
-    const auto period = std::chrono::milliseconds(periodMs);
-    std::unique_lock lock(mMutex);
+bool TimerTask::Wait(int timeoutMs, int& ioWakeFd) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        if (mWake.wait_for(lock, period, [this] { return mStopRequested; })) return;
-        lock.unlock();
-        try {
-            mProcedure();
-        } catch (...) {
-            auto error = std::current_exception();
-            mRunning = false;
-            PostToMainThread([error] { std::rethrow_exception(error); });
-            return;
+        pollfd fds[2] = {{mStop.Get(), POLLIN, 0}, {ioWakeFd, POLLIN, 0}};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const int ready = ::poll(fds, ioWakeFd >= 0 ? 2 : 1, int(std::max<long long>(left, 0)));
+        if (ready < 0 && errno == EINTR) continue;
+        if (fds[0].revents != 0) return true;
+        if (ready <= 0) return false;
+        if ((fds[1].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+            ioWakeFd = -1;
+            continue;
         }
-        lock.lock();
+        return false;
+    }
+}
+
+bool TimerTask::Pass() {
+    try {
+        mProcedure();
+        return true;
+    } catch (...) {
+        auto error = std::current_exception();
+        mRunning = false;
+        PostToMainThread([error] { std::rethrow_exception(error); });
+        return false;
+    }
+}
+
+void TimerTask::Run(int periodMs, int wakeFd) {
+    for (;;) {
+        if (Wait(periodMs, wakeFd) || !Pass()) return;
+        if (wakeFd >= 0) {
+            int noInput = -1;
+            if (Wait(kWakeGapMs, noInput)) return;
+        }
     }
 }

@@ -4,12 +4,11 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <thread>
 
 #include "ToolboxTypes.h"
+#include "UniqueFd.h"
 
 // Bit 0 of a byte, set and cleared atomically from any thread. The caller that
 // finds it already set skips its work; nobody waits.
@@ -34,6 +33,9 @@ private:
 class TimerTask {
 public:
     using Procedure = std::function<void()>;
+    // After a pass that input woke, the task waits this long before it looks at the input again, so
+    // bytes that trickle in are taken a few at a time rather than one pass each.
+    static constexpr int kWakeGapMs = 2;
 
     explicit TimerTask(Procedure procedure);
     ~TimerTask();
@@ -41,7 +43,10 @@ public:
     TimerTask& operator=(const TimerTask&) = delete;
 
     // Starts the task; a running task is stopped first. periodMs must be above 0.
-    void Start(int periodMs);
+    // With a wake descriptor (the caller keeps it open until Stop) a pass also
+    // runs as soon as the descriptor has something to read; one that fails or
+    // hangs up is no longer watched, and the period alone paces the passes.
+    void Start(int periodMs, int wakeFd = -1);
     void Stop();
     // False once stopped, or once an escaping exception ended the task.
     bool IsRunning() const { return mRunning.load(); }
@@ -49,12 +54,14 @@ public:
     bool IsTaskThread() const { return std::this_thread::get_id() == mThread.get_id(); }
 
 private:
-    void Run(int periodMs);
+    void Run(int periodMs, int wakeFd);
+    // Waits up to timeoutMs for the stop request or, when wakeFd is watched, input; true on stop.
+    bool Wait(int timeoutMs, int& ioWakeFd);
+    // One pass; false when an escaping exception ended the task.
+    bool Pass();
 
     Procedure mProcedure;
-    std::mutex mMutex;
-    std::condition_variable mWake;
-    bool mStopRequested = false;
+    UniqueFd mStop;  // an event counter that Stop raises
     std::atomic<bool> mRunning{false};
     std::thread mThread;
 };

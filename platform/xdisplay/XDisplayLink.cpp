@@ -91,6 +91,11 @@ std::optional<XOutputInfo> XDisplayLink::FindOutput(std::uint32_t id) {
     return std::nullopt;
 }
 
+bool XDisplayLink::HasXTest() {
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(mConnection, &xcb_test_id);
+    return extension != nullptr && extension->present;
+}
+
 void XDisplayLink::PostMotion(int x, int y) {
     xcb_test_fake_input(mConnection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, mRoot, std::int16_t(x), std::int16_t(y),
                         0);
@@ -101,6 +106,62 @@ void XDisplayLink::PostButton(int button, bool down) {
     xcb_test_fake_input(mConnection, down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, std::uint8_t(button),
                         XCB_CURRENT_TIME, mRoot, 0, 0, 0);
     xcb_flush(mConnection);
+}
+
+void XDisplayLink::PostKey(std::uint32_t keysym, bool down) {
+    const std::uint8_t keycode = KeycodeOf(keysym);
+    if (keycode == 0) return;
+    xcb_test_fake_input(mConnection, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME, mRoot, 0, 0, 0);
+    xcb_flush(mConnection);
+}
+
+std::uint8_t XDisplayLink::KeycodeOf(std::uint32_t keysym) {
+    if (keysym == 0) return 0;
+    if (mKeysyms.empty()) {
+        const xcb_setup_t* setup = xcb_get_setup(mConnection);
+        const std::uint8_t count = std::uint8_t(setup->max_keycode - setup->min_keycode + 1);
+        Reply<xcb_get_keyboard_mapping_reply_t> mapping(xcb_get_keyboard_mapping_reply(
+            mConnection, xcb_get_keyboard_mapping(mConnection, setup->min_keycode, count), nullptr));
+        if (!mapping) return 0;
+        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping.get());
+        mKeysyms.assign(keysyms, keysyms + xcb_get_keyboard_mapping_keysyms_length(mapping.get()));
+        mMinKeycode = setup->min_keycode;
+        mKeysymsPerKeycode = mapping->keysyms_per_keycode;
+    }
+    if (mKeysymsPerKeycode == 0) return 0;
+    for (std::size_t i = 0; i < mKeysyms.size(); ++i)
+        if (mKeysyms[i] == keysym) return std::uint8_t(mMinKeycode + i / mKeysymsPerKeycode);
+    return 0;
+}
+
+void XDisplayLink::Sync() {
+    std::free(xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr));
+}
+
+XDisplayLink::SPointer XDisplayLink::QueryPointer() {
+    SPointer pointer;
+    Reply<xcb_query_pointer_reply_t> reply(
+        xcb_query_pointer_reply(mConnection, xcb_query_pointer(mConnection, mRoot), nullptr));
+    if (!reply) return pointer;
+    pointer.x = reply->root_x;
+    pointer.y = reply->root_y;
+    pointer.buttons = reply->mask;
+    return pointer;
+}
+
+std::optional<std::uint32_t> XDisplayLink::ActiveWindowProcess() {
+    const auto property = [this](xcb_window_t window, xcb_atom_t name,
+                                 xcb_atom_t type) -> std::optional<std::uint32_t> {
+        if (name == XCB_ATOM_NONE) return std::nullopt;
+        Reply<xcb_get_property_reply_t> reply(
+            xcb_get_property_reply(mConnection, xcb_get_property(mConnection, 0, window, name, type, 0, 1), nullptr));
+        if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4) return std::nullopt;
+        return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    };
+    const std::optional<std::uint32_t> window =
+        property(mRoot, InternAtom(mConnection, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+    if (!window || *window == XCB_NONE) return std::nullopt;
+    return property(*window, InternAtom(mConnection, "_NET_WM_PID"), XCB_ATOM_CARDINAL);
 }
 
 std::string XDisplay::EdidMonitorName(const std::uint8_t* edid, std::size_t length) {

@@ -39,15 +39,35 @@ public:
     std::vector<XOutputInfo> ListOutputs();
     std::optional<XOutputInfo> FindOutput(std::uint32_t id);
 
-    // Pointer events in root-window coordinates; X buttons are 1 (left), 2
-    // (middle) and 3 (right).
+    // Synthetic input through XTest, which HasXTest tells is there. Pointer
+    // events are in root-window coordinates; X buttons are 1 (left), 2
+    // (middle) and 3 (right). A key is posted by its keysym; one no key of the
+    // keyboard produces posts nothing. Posts are sent at once; Sync waits
+    // until the server has acted on everything sent.
+    bool HasXTest();
     void PostMotion(int x, int y);
     void PostButton(int button, bool down);
+    void PostKey(std::uint32_t keysym, bool down);
+    void Sync();
+
+    struct SPointer {
+        int x = 0, y = 0;
+        std::uint16_t buttons = 0;  // the X key-and-button mask
+    };
+    SPointer QueryPointer();
+    // The process owning the window with the focus, as its window says (_NET_ACTIVE_WINDOW, _NET_WM_PID).
+    std::optional<std::uint32_t> ActiveWindowProcess();
 
 private:
     XDisplayLink(xcb_connection_t* connection, std::uint32_t root);
+    std::uint8_t KeycodeOf(std::uint32_t keysym);
+
     xcb_connection_t* mConnection;
     std::uint32_t mRoot;
+    // The keyboard's keysyms by keycode, read at the first key posted.
+    std::vector<std::uint32_t> mKeysyms;
+    std::uint8_t mMinKeycode = 0;
+    std::uint8_t mKeysymsPerKeycode = 0;
 };
 
 namespace XDisplay {

@@ -1,133 +1,42 @@
 #include "CDropArea.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QObject>
-#include <QWidget>
 #include <algorithm>
 
-#include "EventPump.h"
-#include "LView.h"
-#include "LWindow.h"
-#include "LWindowWidget.h"
-#include "QDGuards.h"
+#include "LDragAndDrop.h"
+#include "LPane.h"
 
-namespace {
-
-std::vector<CDropArea*>& AllAreas() {
-    static std::vector<CDropArea*> areas;
-    return areas;
-}
-
-const LPane* RootOf(const LPane* pane) {
-    while (pane->GetSuperView() != nullptr) pane = pane->GetSuperView();
-    return pane;
-}
-
-bool IsAlive(CDropArea* area) {
-    const auto& all = AllAreas();
-    return std::find(all.begin(), all.end(), area) != all.end();
-}
-
-// Turns the Qt drag events of one window's widget into drop-area calls.
-class DropFilter : public QObject {
+// The framework's drop area of the pane, handing each drag on as page items.
+class CDropArea::Target : public LDragAndDrop {
 public:
-    DropFilter(LWindow* window, QObject* parent) : QObject(parent), mWindow(window) {}
+    Target(CDropArea& inOwner, LPane* inPane) : LDragAndDrop(inPane), mOwner(inOwner) {}
 
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-            case QEvent::DragEnter:
-            case QEvent::DragMove:
-                Track(static_cast<QDragMoveEvent*>(event), watched);
-                return true;
-            case QEvent::DragLeave:
-                UEventPump::RunGuarded([&] { Leave(); });
-                return true;
-            case QEvent::Drop:
-                Drop(static_cast<QDropEvent*>(event));
-                return true;
-            default:
-                return false;
-        }
+    Boolean DragIsAcceptable(DragReference inDragRef) override { return mOwner.DragIsAcceptable(Drag(inDragRef)); }
+    void EnterDropArea(DragReference inDragRef, Boolean inHasLeftSender) override {
+        mOwner.EnterDropArea(Drag(inDragRef), inHasLeftSender);
     }
+    void LeaveDropArea(DragReference inDragRef) override { mOwner.LeaveDropArea(Drag(inDragRef)); }
+    void InsideDropArea(DragReference inDragRef) override { mOwner.InsideDropArea(Drag(inDragRef)); }
+    void HiliteDropArea(DragReference inDragRef) override { mOwner.HiliteDropArea(Drag(inDragRef)); }
+    void UnhiliteDropArea(DragReference inDragRef) override { mOwner.UnhiliteDropArea(Drag(inDragRef)); }
+    void ReceiveDrag(DragReference inDragRef) override { mOwner.ReceiveDrag(Drag(inDragRef)); }
+    bool IsHilited() const override { return mOwner.mIsHilited; }
+    void SetHilited(bool inHilited) override { mOwner.mIsHilited = inHilited; }
 
 private:
-    Point PortPoint(const QDropEvent* e) const {
-        Point p = LWindowWidget::ToGlobal(mWindow->GetWidget()->mapToGlobal(e->position().toPoint()));
-        mWindow->GlobalToPortPoint(p);
-        return p;
+    SDropDrag Drag(DragReference inDragRef) const {
+        SDropDrag drag;
+        drag.drag = inDragRef;
+        drag.items = PageDrag::ItemsOf(inDragRef);
+        drag.mouseLocal = GetLocalDragMouse(inDragRef);
+        return drag;
     }
 
-    void Leave() {
-        if (mCurrent != nullptr && IsAlive(mCurrent) && mData != nullptr) {
-            mCurrent->LeaveDropArea(mCurrent->MakeDrag(*mData, mLastPoint));
-        }
-        mCurrent = nullptr;
-    }
-
-    void Track(QDragMoveEvent* e, QObject* watched) {
-        bool accept = false;
-        UEventPump::RunGuarded([&] {
-            mData = e->mimeData();
-            mLastPoint = PortPoint(e);
-            CDropArea* area = CDropArea::FindDropArea(mWindow, mLastPoint);
-            if (area != mCurrent) {
-                Leave();
-                if (area != nullptr) {
-                    const SDropDrag drag = area->MakeDrag(*mData, mLastPoint);
-                    mAccepts = area->DragIsAcceptable(drag);
-                    if (mAccepts) area->EnterDropArea(drag, e->source() != watched);
-                }
-                mCurrent = area;
-            } else if (area != nullptr && mAccepts) {
-                area->InsideDropArea(area->MakeDrag(*mData, mLastPoint));
-            }
-            accept = area != nullptr && mAccepts;
-            mWindow->FlushDrawing();
-        });
-        if (accept) {
-            e->acceptProposedAction();
-        } else {
-            e->ignore();
-        }
-    }
-
-    void Drop(QDropEvent* e) {
-        bool accepted = false;
-        UEventPump::RunGuarded([&] {
-            mLastPoint = PortPoint(e);
-            CDropArea* area = CDropArea::FindDropArea(mWindow, mLastPoint);
-            if (area != nullptr) {
-                const SDropDrag drag = area->MakeDrag(*e->mimeData(), mLastPoint);
-                if (area->DragIsAcceptable(drag)) {
-                    area->ReceiveDrag(drag);
-                    accepted = true;
-                }
-                if (IsAlive(area) && area->mIsHilited) area->UnhiliteDropArea(drag);
-            }
-            mCurrent = nullptr;
-            mData = nullptr;
-            mWindow->FlushDrawing();
-        });
-        if (accepted) {
-            e->acceptProposedAction();
-        } else {
-            e->ignore();
-        }
-    }
-
-    LWindow* mWindow;
-    CDropArea* mCurrent = nullptr;
-    const QMimeData* mData = nullptr;
-    Point mLastPoint{0, 0};
-    bool mAccepts = false;
+    CDropArea& mOwner;
 };
 
-}  // namespace
+CDropArea::CDropArea(LPane* inPane) : mPane(inPane), mTarget(std::make_unique<Target>(*this, inPane)) {}
 
-CDropArea::CDropArea(LPane* inPane) : mPane(inPane) { AllAreas().push_back(this); }
-
-CDropArea::~CDropArea() { std::erase(AllAreas(), this); }
+CDropArea::~CDropArea() = default;
 
 bool CDropArea::DragIsAcceptable(const SDropDrag& inDrag) {
     if (inDrag.items.empty()) return false;
@@ -145,21 +54,9 @@ void CDropArea::LeaveDropArea(const SDropDrag& inDrag) {
 
 void CDropArea::InsideDropArea(const SDropDrag&) {}
 
-void CDropArea::HiliteDropArea(const SDropDrag&) {
-    Rect frame;
-    if (mIsHilited || !mPane->CalcLocalFrameRect(frame)) return;
-    mPane->FocusDraw();
-    ToggleHilite(frame);
-    mIsHilited = true;
-}
+void CDropArea::HiliteDropArea(const SDropDrag& inDrag) { mTarget->LDragAndDrop::HiliteDropArea(inDrag.drag); }
 
-void CDropArea::UnhiliteDropArea(const SDropDrag&) {
-    Rect frame;
-    if (!mIsHilited || !mPane->CalcLocalFrameRect(frame)) return;
-    mPane->FocusDraw();
-    ToggleHilite(frame);
-    mIsHilited = false;
-}
+void CDropArea::UnhiliteDropArea(const SDropDrag& inDrag) { mTarget->LDragAndDrop::UnhiliteDropArea(inDrag.drag); }
 
 void CDropArea::ReceiveDrag(const SDropDrag& inDrag) {
     for (const CDropItem& item : inDrag.items) {
@@ -167,45 +64,6 @@ void CDropArea::ReceiveDrag(const SDropDrag& inDrag) {
     }
 }
 
-SDropDrag CDropArea::MakeDrag(const QMimeData& inData, Point inPortPoint) const {
-    SDropDrag drag;
-    drag.data = &inData;
-    drag.items = PageDrag::ItemsOf(inData);
-    Rect frame;
-    mPane->CalcLocalFrameRect(frame);
-    Point local = inPortPoint;
-    mPane->PortToLocalPoint(local);
-    local.h = std::clamp<SInt16>(local.h, frame.left, SInt16(std::max(frame.left, SInt16(frame.right - 1))));
-    local.v = std::clamp<SInt16>(local.v, frame.top, SInt16(std::max(frame.top, SInt16(frame.bottom - 1))));
-    drag.mouseLocal = local;
-    return drag;
-}
+void CDropArea::AttachToWindow() { mTarget->AttachToWindow(); }
 
-void CDropArea::AttachToWindow() {
-    auto* window = dynamic_cast<LWindow*>(const_cast<LPane*>(RootOf(mPane)));
-    if (window == nullptr || window->GetWidget() == nullptr) return;
-    QWidget* widget = window->GetWidget();
-    if (widget->findChild<DropFilter*>(QString(), Qt::FindDirectChildrenOnly) != nullptr) return;
-    widget->setAcceptDrops(true);
-    widget->installEventFilter(new DropFilter(window, widget));
-}
-
-CDropArea* CDropArea::FindDropArea(const LPane* inWindowRoot, Point inPortPoint) {
-    const auto& all = AllAreas();
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        LPane* pane = (*it)->mPane;
-        if (RootOf(pane) == inWindowRoot && pane->IsVisible() && pane->PointIsInFrame(inPortPoint.h, inPortPoint.v)) {
-            return *it;
-        }
-    }
-    return nullptr;
-}
-
-void CDropArea::ToggleHilite(const Rect& inLocalRect) {
-    StColorPenState state;
-    ::PenNormal();
-    ::PenMode(patXor);
-    ::PenSize(2, 2);
-    ::FrameRect(&inLocalRect);
-    ::PenNormal();
-}
+void CDropArea::ToggleHilite(const Rect& inLocalRect) { LDragAndDrop::ToggleDragHilite(inLocalRect); }

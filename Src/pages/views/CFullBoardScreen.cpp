@@ -1,8 +1,5 @@
 #include "CFullBoardScreen.h"
 
-#include <QWidget>
-#include <QWindow>
-
 #include "AnnotationServices.h"
 #include "CBoardView.h"
 #include "CCorvaneToolbar.h"
@@ -20,11 +17,8 @@ constexpr SInt16 kSpotlightHalf = 100;
 }  // namespace
 
 void CFullBoardScreen::FinishCreateSelf() {
-    CWindow::FinishCreateSelf();
-    // The board covers its display edge to edge: no title bar or frame around it.
-    if (QWidget* widget = GetWidget()) widget->setWindowFlag(Qt::FramelessWindowHint, true);
+    CFullScreen::FinishCreateSelf();
     mBoardView = dynamic_cast<CBoardView*>(FindPaneByIDOrFail(kBoardViewID));
-    mDevice = GetMainDevice();
     if (mBoardView == nullptr) return;
     mBoardView->SetLiveBoard(true);
     FullScreenDrawing(true);
@@ -40,11 +34,6 @@ void CFullBoardScreen::FullScreenDrawing(bool inOn) {
     mBoardView->SetScrollUnit(inOn ? SPoint32{1, 1} : mBoardView->mSavedScrollUnit);
 }
 
-void CFullBoardScreen::FillDisplay() {
-    GDHandle device = mDevice != nullptr ? mDevice : GetMainDevice();
-    if (device != nullptr) DoSetBounds(device->gdRect);
-}
-
 void CFullBoardScreen::ShowFullScreen() {
     if (auto* scroller = dynamic_cast<CScrollerView*>(FindPaneByID(kScrollerID))) {
         scroller->ShowHorizontal(false);
@@ -52,38 +41,19 @@ void CFullBoardScreen::ShowFullScreen() {
     }
     FullScreenDrawing(true);
     if (mBoardView != nullptr) mBoardView->SetFitToWindow();
-    FillDisplay();
-    KeepToolbarAbove();
-    Show();
-    // The platform's full-screen state on the display it was placed on: a window manager then stacks it, and
-    // the toolbar that is its transient, above every other window.
-    if (QWidget* widget = GetWidget()) widget->setWindowState(widget->windowState() | Qt::WindowFullScreen);
-    FillDisplay();  // a window shown the first time may be placed anew
+    CFullScreen::ShowFullScreen();
 }
 
+// The compositor or window manager keeps a window's transients above it, even a full-screen one; an ordinary
+// always-on-top window would stay below the full-screen board.
 void CFullBoardScreen::SetToolbar(CCorvaneToolbar* inToolbar) {
     mToolbar = inToolbar;
-    KeepToolbarAbove();
+    if (mToolbar != nullptr) mToolbar->SetOwnerWindow(this);
 }
-
-// A window manager keeps a window's transients in its own layer, so a toolbar that is an ordinary
-// always-on-top window would stay below the full-screen board.
-void CFullBoardScreen::KeepToolbarAbove() {
-    QWidget* board = GetWidget();
-    QWidget* tools = mToolbar != nullptr ? mToolbar->GetWidget() : nullptr;
-    if (board == nullptr || tools == nullptr) return;
-    board->winId();  // both need their platform windows
-    tools->winId();
-    if (board->windowHandle() != nullptr && tools->windowHandle() != nullptr) {
-        tools->windowHandle()->setTransientParent(board->windowHandle());
-    }
-}
-
-void CFullBoardScreen::HideFullScreen() { Hide(); }
 
 void CFullBoardScreen::ActivateFullScreen() {
     FullScreenDrawing(true);
-    if (IsVisible()) FillDisplay();
+    CFullScreen::ActivateFullScreen();
     AAnnotationServices* annotation = AnnotationServices::Get();
     const bool annotating = annotation != nullptr && annotation->IsProjectorAnnotating();
     if (mToolbar != nullptr && !annotating) mToolbar->Show();
@@ -92,6 +62,7 @@ void CFullBoardScreen::ActivateFullScreen() {
 void CFullBoardScreen::DeactivateFullScreen() {
     if (mToolbar != nullptr) mToolbar->Hide();
     FullScreenDrawing(false);
+    CFullScreen::DeactivateFullScreen();
 }
 
 void CFullBoardScreen::GlomBoard(ADocumentWindow* inWindow) {
@@ -148,15 +119,6 @@ void CFullBoardScreen::SetRevealMode(bool inOn) {
         renderer.mRevealTop = int(double(image.height) * 0.1);
     }
     DrawBoardNow();
-}
-
-void CFullBoardScreen::SpecifyGDevice(GDHandle inDevice) {
-    if (inDevice == nullptr) return;
-    const bool wasVisible = IsVisible();
-    if (wasVisible) Hide();
-    mDevice = inDevice;
-    FillDisplay();
-    if (wasVisible) Show();
 }
 
 void CFullBoardScreen::SetMainScreen(bool inMain) {

@@ -3,27 +3,26 @@
 // reveal presentations. Its floating toolbar shows while it is active.
 #pragma once
 
-#include "CWindow.h"
+#include "CFullScreen.h"
 #include "LListener.h"
 
 class ADocumentWindow;
 class CBoardView;
 class CCorvaneToolbar;
 
-class CFullBoardScreen : public CWindow, public LListener {
+class CFullBoardScreen : public CFullScreen, public LListener {
 public:
     static constexpr ClassIDT class_ID = FourCC("FulB");
-    explicit CFullBoardScreen(LStream* inStream) : CWindow(inStream) {}
+    explicit CFullBoardScreen(LStream* inStream) : CFullScreen(inStream) {}
     CFullBoardScreen(LCommander* inSuper, const Rect& inBounds, ConstStringPtr inTitle)
-        : CWindow(inSuper, inBounds, inTitle, windAttr_Regular | windAttr_Targetable) {}
+        : CFullScreen(inSuper, inBounds, inTitle, windAttr_Regular | windAttr_Targetable) {}
     ~CFullBoardScreen() override = default;
 
     void FinishCreateSelf() override;
     // Hides the scroll bars, fits the board and fills the window's display.
-    virtual void ShowFullScreen();
-    virtual void HideFullScreen();
-    virtual void ActivateFullScreen();
-    virtual void DeactivateFullScreen();
+    void ShowFullScreen() override;
+    void ActivateFullScreen() override;
+    void DeactivateFullScreen() override;
     void ListenToMessage(MessageT inMessage, void* ioParam) override;
     virtual void SetAuxiliaryScreen() { SetMainScreen(false); }
     // Moves to the first active display whose main flag is as asked; nothing when there is none.
@@ -32,8 +31,6 @@ public:
     virtual void GlomBoard(ADocumentWindow* inWindow);
     // The way back: the document window shows what this board shows.
     void ReturnBoard(ADocumentWindow* inWindow) const;
-    // Moves the window to the display, hidden while it moves.
-    void SpecifyGDevice(GDHandle inDevice);
 
     void DisplayCurrentBoard();
     void SetSpotlightMode(bool inOn);
@@ -42,15 +39,11 @@ public:
     void SetToolbar(CCorvaneToolbar* inToolbar);
     CCorvaneToolbar* GetToolbar() const { return mToolbar; }
     CBoardView* GetBoardView() const { return mBoardView; }
-    GDHandle GetDevice() const { return mDevice; }
 
 private:
     void FullScreenDrawing(bool inOn);
-    void FillDisplay();
     void DrawBoardNow();
 
-    void KeepToolbarAbove();
     CCorvaneToolbar* mToolbar = nullptr;
     CBoardView* mBoardView = nullptr;
-    GDHandle mDevice = nullptr;
 };

@@ -1,69 +1,87 @@
 #include "CPageDragData.h"
 
-#include <QImage>
-#include <QUrl>
+#include <cstring>
 
-#include "CBoardImage.h"
-#include "CPenList.h"
-#include "CPicHandle.h"
 #include "FileManager.h"
 #include "Files.h"
-#include "Handle.h"
-#include "LHandleStream.h"
-#include "PageImages.h"
-#include "PictImages.h"
 #include "Pictures.h"
-#include "QDPort.h"
 
 namespace {
 
-// Pictures of other programs come as any image type Qt reads.
-std::optional<QByteArray> PictureOf(const QMimeData& data) {
-    if (data.hasFormat(kPictMimeType)) return data.data(kPictMimeType);
-    if (!data.hasImage()) return std::nullopt;
-    const QImage image = qvariant_cast<QImage>(data.imageData());
-    QByteArray pict = PictImages::FromImage(image);
-    if (pict.isEmpty()) return std::nullopt;
-    return pict;
+bool Has(DragReference drag, ItemReference item, FlavorType type) {
+    FlavorFlags flags = 0;
+    return GetFlavorFlags(drag, item, type, &flags) == noErr;
 }
 
-OSType FileTypeOf(const std::filesystem::path& path) {
-    FSSpec spec;
-    FInfo info;
-    if (FileSystem::MakeSpec(path.string(), spec) != noErr || FSpGetFInfo(&spec, &info) != noErr)
-        return kUnknownFileType;
-    return info.fdType;
+std::optional<SPageDragRecord> RecordOf(DragReference drag, ItemReference item) {
+    SPageDragRecord record;
+    Size size = sizeof record;
+    if (!Has(drag, item, kPageRecordFlavor) || GetFlavorData(drag, item, kPageRecordFlavor, &record, &size, 0) != noErr ||
+        size != Size(sizeof record)) {
+        return std::nullopt;
+    }
+    return record;
+}
+
+CDropValue<QByteArray> FlavorOf(DragReference drag, ItemReference item, FlavorType type) {
+    if (!Has(drag, item, type)) return {};
+    return CDropValue<QByteArray>::Later([drag, item, type] {
+        Size size = 0;
+        if (GetFlavorDataSize(drag, item, type, &size) != noErr || size <= 0) return QByteArray();
+        QByteArray bytes(size, '\0');
+        if (GetFlavorData(drag, item, type, bytes.data(), &size, 0) != noErr) return QByteArray();
+        bytes.truncate(size);
+        return bytes;
+    });
+}
+
+// The promised file, written where the sender decides or else into the private temporary folder.
+std::filesystem::path ReceivePromise(DragReference drag, ItemReference item) {
+    HFSFlavor file;
+    OSErr err = ReceivePromisedFile(drag, item, &file, nullptr);
+    if (err == paramErr) {
+        SInt16 vRefNum = 0;
+        SInt32 dirID = 0;
+        std::string folder;
+        FSSpec spec;
+        if (FindFolder(0, kTemporaryFolderType, true, &vRefNum, &dirID) != noErr ||
+            !FileSystem::FolderPath(vRefNum, dirID, folder) || FileSystem::MakeSpec(folder, spec) != noErr) {
+            return {};
+        }
+        err = ReceivePromisedFile(drag, item, &file, &spec);
+    }
+    if (err != noErr) return {};
+    return FileSystem::PathOf(file.fileSpec);
 }
 
 }  // namespace
 
 namespace PageDrag {
 
-std::vector<CDropItem> ItemsOf(const QMimeData& data) {
+std::vector<CDropItem> ItemsOf(DragReference inDrag) {
     std::vector<CDropItem> items;
-    if (const auto* pages = dynamic_cast<const CPageDragData*>(&data); pages != nullptr && !pages->mRecords.empty()) {
-        for (const SPageDragRecord& record : pages->mRecords) {
-            CDropItem item;
-            item.pageRecord = record;
-            items.push_back(std::move(item));
+    UInt16 count = 0;
+    if (inDrag == nullptr || CountDragItems(inDrag, &count) != noErr) return items;
+    for (UInt16 i = 1; i <= count; ++i) {
+        ItemReference ref = 0;
+        if (GetDragItemReferenceNumber(inDrag, i, &ref) != noErr) continue;
+        CDropItem item;
+        item.pageRecord = RecordOf(inDrag, ref);
+        item.pageStream = FlavorOf(inDrag, ref, kPageStreamFlavor);
+        item.picture = FlavorOf(inDrag, ref, kScrapFlavorTypePicture);
+        HFSFlavor file;
+        if (GetHFSFlavorFromDragReference(inDrag, ref, &file) == noErr) {
+            item.file = std::filesystem::path(FileSystem::PathOf(file.fileSpec));
+            item.fileType = file.fileType;
+        } else if (Has(inDrag, ref, kDragFlavorTypePromiseHFS)) {
+            PromiseHFSFlavor promise;
+            Size size = sizeof promise;
+            if (GetFlavorData(inDrag, ref, kDragFlavorTypePromiseHFS, &promise, &size, 0) == noErr &&
+                size == Size(sizeof promise)) {
+                item.file = CDropValue<std::filesystem::path>::Later([inDrag, ref] { return ReceivePromise(inDrag, ref); });
+                item.fileType = promise.fileType;
+            }
         }
-        // The page stream and picture stand for the first page, as other programs see them.
-        if (data.hasFormat(kPageStreamMimeType)) items.front().pageStream = data.data(kPageStreamMimeType);
-        items.front().picture = PictureOf(data);
-        return items;
-    }
-    if (data.hasFormat(kPageStreamMimeType) || data.hasFormat(kPictMimeType) || data.hasImage()) {
-        CDropItem item;
-        if (data.hasFormat(kPageStreamMimeType)) item.pageStream = data.data(kPageStreamMimeType);
-        item.picture = PictureOf(data);
-        items.push_back(std::move(item));
-        return items;
-    }
-    for (const QUrl& url : data.urls()) {
-        if (!url.isLocalFile()) continue;
-        CDropItem item;
-        item.file = std::filesystem::path(url.toLocalFile().toStdString());
-        item.fileType = FileTypeOf(*item.file);
         items.push_back(std::move(item));
     }
     return items;
@@ -80,33 +98,6 @@ Handle PictureHandleFrom(const QByteArray& bytes) {
     const PictCodec::Info info = PictCodec::Examine(reinterpret_cast<const UInt8*>(bytes.data()), size_t(bytes.size()));
     if (info.version == 0 || info.status == PictCodec::Status::kMalformed) return nullptr;
     return HandleFrom(bytes);
-}
-
-CPageDragData* MakeDragData(LPane* source, const std::vector<SDraggedPage>& dragged,
-                            const std::vector<CPenList*>* pages) {
-    auto data = std::make_unique<CPageDragData>();
-    for (size_t i = 0; i < dragged.size(); ++i) {
-        data->mRecords.push_back(SPageDragRecord{source, dragged[i].renderer, pages, i == 0});
-    }
-    CPenList* first = !dragged.empty() && dragged[0].renderer != nullptr ? dragged[0].renderer->mPenList : nullptr;
-    if (first != nullptr) {
-        LHandleStream stream;
-        first->StreamOut(stream, false);
-        Handle h = stream.GetDataHandle();
-        data->setData(kPageStreamMimeType, QByteArray(*h, int(GetHandleSize(h))));
-        CPicRef picture = PageImages::MakeVectorImage(*first);
-        if (picture->Load()) {
-            SInt32 size = 0;
-            void* bytes = nullptr;
-            picture->FreezePtr(&size, &bytes);
-            const QByteArray pict(static_cast<const char*>(bytes), size);
-            picture->UnFreeze();
-            data->setData(kPictMimeType, pict);
-            const QByteArray png = PictImages::ToPng(pict);
-            if (!png.isEmpty()) data->setData("image/png", png);
-        }
-    }
-    return data.release();
 }
 
 }  // namespace PageDrag

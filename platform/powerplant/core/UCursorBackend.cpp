@@ -19,6 +19,10 @@ Qt::CursorShape ShapeFor(SInt16 inCursorID) {
             return Qt::CrossCursor;
         case 4:
             return Qt::WaitCursor;
+        case 900:  // over a row that can be dragged
+            return Qt::OpenHandCursor;
+        case 901:  // a row being dragged
+            return Qt::ClosedHandCursor;
         case -1009:
         case 1009:
             return Qt::SplitVCursor;

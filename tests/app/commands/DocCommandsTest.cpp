@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../../support/CorvaneDocTestSupport.h"
+#include "APreviousNextHandler.h"
 #include "BoardMessages.h"
 #include "BoardRequestMessages.h"
 #include "CBoardView.h"
@@ -9,6 +10,7 @@
 #include "CPenList.h"
 #include "CWhiteboard.h"
 #include "DocumentCommandFixture.h"
+#include "EventPoster.h"
 #include "FakeProjector.h"
 #include "SnapMessages.h"
 #include "UFrontProcess.h"
@@ -102,9 +104,9 @@ TEST_F(DocCommands, PenWidthCommandsSetTheLineTypeAndMarkIt) {
     EXPECT_EQ(Mark(kFat), noMark);
 }
 
-TEST_F(DocCommands, CommandsWhoseServicesAreMissingStayDisabled) {
+TEST_F(DocCommands, CommandsOfInstalledServicesAreEnabled) {
     for (CommandT command : {1522, 1534}) {
-        EXPECT_FALSE(Enabled(command)) << command;
+        EXPECT_TRUE(Enabled(command)) << "publishing and mail are installed: " << command;
     }
     for (CommandT command : {cmd_PageSetup, cmd_Print, cmd_PrintOne, 1514}) {
         EXPECT_TRUE(Enabled(command)) << "printing is installed: " << command;
@@ -142,6 +144,82 @@ TEST_F(DocCommands, TheBoardsSnapshotButtonIsRefusedWhileTheLiveBoardIsUnchanged
     // The board manager relays the button as the snapshot tool.
     mApp->GetWhiteboard()->BroadcastMessage(msg_SnapshotTool, nullptr);
     EXPECT_EQ(SnapCount(), 1);
+}
+
+// A poster that keeps the keys it was given, for a front program of a given name.
+class CKeyRecorder : public AEventPoster {
+public:
+    CKeyRecorder(std::vector<int>& keys, std::string front) : mKeys(keys), mFront(std::move(front)) {}
+    void MoveTo(SInt32, SInt32) override {}
+    void SetButton(int, bool) override {}
+    void PostKey(UInt8 code, bool down) override {
+        if (down) mKeys.push_back(code);
+    }
+    Point GetMouse() override { return Point{0, 0}; }
+    bool IsButtonDown() override { return false; }
+    std::string FrontProgramName() override { return mFront; }
+
+private:
+    std::vector<int>& mKeys;
+    std::string mFront;
+};
+
+class ProjectingDocCommands : public AppTest::DocumentCommandFixture {
+protected:
+    void SetUp() override {
+        DocumentCommandFixture::SetUp();
+        mProjector.mOn = true;
+        mApp->SetProjector(&mProjector);
+        EventPosting::SetFactory([this](std::string&) { return std::make_unique<CKeyRecorder>(mKeys, "impress"); });
+        APreviousNextHandler::Forget();
+    }
+    void TearDown() override {
+        APreviousNextHandler::Forget();
+        EventPosting::SetFactory(nullptr);
+        UFrontProcess::SetOracle(nullptr);
+        mApp->SetProjector(nullptr);
+        DocumentCommandFixture::TearDown();
+    }
+    void SetFront(bool front) {
+        UFrontProcess::SetOracle([front] { return front; });
+    }
+    FakeProjector mProjector;
+    std::vector<int> mKeys;
+};
+
+TEST_F(ProjectingDocCommands, BoardButtonsActOnTheProgramInFront) {
+    DocTest::Draw(Live(), 1000, 1000);
+    mDoc->ProcessCommand(kSnap);
+    SetFront(false);
+    ASSERT_EQ(mDoc->GetProgramMode(), kMode_ProjectorBehind);
+
+    // Page keys go to the program in front; the snapshots stay where they are.
+    mDoc->ListenToMessage(msg_PageDownButton, nullptr);
+    mDoc->ListenToMessage(msg_PageUpButton, nullptr);
+    EXPECT_EQ(mKeys, (std::vector<int>{121, 116}));
+    EXPECT_EQ(mWindow->GetShownSnap(), nullptr);
+
+    // Printing prints the projected screen; showing the board brings this program forward with the live board.
+    mDoc->ListenToMessage(msg_PrintButton, nullptr);
+    EXPECT_EQ(mProjector.mPrintedScreens, 1);
+    CPenList* snap = mDoc->GetSnapList().GetSnaps().front();
+    mWindow->SelectSnap(snap);
+    ASSERT_EQ(mWindow->GetShownSnap(), snap);
+    mDoc->ListenToMessage(msg_ShowBoardButton, nullptr);
+    EXPECT_EQ(mProjector.mSwitchedHere, 1);
+    EXPECT_EQ(mWindow->GetShownSnap(), nullptr);
+
+    // In front, the show-board button goes back to the program this one came in front of.
+    SetFront(true);
+    mWindow->SelectSnap(snap);
+    mDoc->ListenToMessage(msg_ShowBoardButton, nullptr);
+    EXPECT_EQ(mProjector.mReturnedToPrevious, 1);
+    EXPECT_EQ(mWindow->GetShownSnap(), snap) << "the board stays as it is";
+
+    // While annotating, printing prints the screen too.
+    mProjector.mAnnotating = true;
+    mDoc->ListenToMessage(FourCC("Prin"), nullptr);
+    EXPECT_EQ(mProjector.mPrintedScreens, 2);
 }
 
 struct PermissionCase {

@@ -26,6 +26,9 @@ public:
     LBroadcaster* GetBroadcaster() override { return this; }
     bool Pen_Interrupt(CPenPosition&) override { return mOn; }
     void TouchPad_Interrupt(int, int, bool, bool) override {}
+    void PrintScreen() override { ++mPrintedScreens; }
+    void SwitchToCorvane() override { ++mSwitchedHere; }
+    void ReturnToPreviousApplication() override { ++mReturnedToPrevious; }
 
     bool mOn = false;
     bool mAutomatic = false;
@@ -34,6 +37,9 @@ public:
     bool mDashboard = false;
     int mTurnedOn = 0;
     int mKeyboardToggles = 0;
+    int mPrintedScreens = 0;
+    int mSwitchedHere = 0;
+    int mReturnedToPrevious = 0;
 };
 
 // Counts one message number.

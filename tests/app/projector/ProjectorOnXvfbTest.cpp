@@ -1,14 +1,16 @@
 // Projector mode in the running program on a private X server: Board >
 // Projector Mode switches it on, and a simulated board on a pseudo-terminal
 // draws; the X pointer follows within a pixel of the mapped position and the
-// stroke does not become ink.
+// stroke does not become ink. The board's notes go onto a grabbed screen, and
+// annotation, reveal and their end run over the front document's full-screen
+// board.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
-#include <mutex>
 #include <thread>
 
+#include "../../support/ProjectorSampleRecorder.h"
 #include "../../support/XPointerProbe.h"
 #include "../../support/XvfbServer.h"
 #include "../../tools/touchboard-sim/TouchBoardSimProcess.h"
@@ -17,7 +19,10 @@
 #include "../../support/AppTestSupport.h"
 #include "CCarbonXSerialPort.h"
 #include "CPenList.h"
+#include "CCorvaneDoc.h"
+#include "CFullBoardScreen.h"
 #include "CProjectorLink.h"
+#include "CBoardView.h"
 #include "CWhiteboard.h"
 #include "DisplayList.h"
 #include "EventPoster.h"
@@ -25,48 +30,7 @@
 
 namespace {
 
-// Passes everything to the real projector and remembers the last pen sample it was offered.
-class CSampleRecorder : public ACorvaneProjector {
-public:
-    explicit CSampleRecorder(ACorvaneProjector& real) : mReal(real) {}
-    bool IsOn() const override { return mReal.IsOn(); }
-    bool IsAutomatic() const override { return mReal.IsAutomatic(); }
-    bool IsCalibrating() const override { return mReal.IsCalibrating(); }
-    bool IsAnnotating() const override { return mReal.IsAnnotating(); }
-    bool IsSpotlighting() const override { return mReal.IsSpotlighting(); }
-    bool IsRevealing() const override { return mReal.IsRevealing(); }
-    bool IsDashboardVisible() const override { return mReal.IsDashboardVisible(); }
-    void EnableProjector(bool on) override { mReal.EnableProjector(on); }
-    void TurnOn() override { mReal.TurnOn(); }
-    void TurnOff() override { mReal.TurnOff(); }
-    void ToggleDashboard() override { mReal.ToggleDashboard(); }
-    void ToggleKeyboard() override { mReal.ToggleKeyboard(); }
-    void SuspendedApplication() override { mReal.SuspendedApplication(); }
-    void ResumedApplication() override { mReal.ResumedApplication(); }
-    void SetModalState(bool modal) override { mReal.SetModalState(modal); }
-    LBroadcaster* GetBroadcaster() override { return mReal.GetBroadcaster(); }
-    bool Pen_Interrupt(CPenPosition& sample) override {
-        const bool used = mReal.Pen_Interrupt(sample);
-        std::lock_guard lock(mMutex);
-        mLast = sample;
-        ++mCount;
-        return used;
-    }
-    void TouchPad_Interrupt(int dx, int dy, bool b1, bool b2) override { mReal.TouchPad_Interrupt(dx, dy, b1, b2); }
-    GDevice* GetScreen() const override { return mReal.GetScreen(); }
-
-    CPenPosition Last(int& outCount) {
-        std::lock_guard lock(mMutex);
-        outCount = mCount;
-        return mLast;
-    }
-
-private:
-    ACorvaneProjector& mReal;
-    std::mutex mMutex;
-    CPenPosition mLast;
-    int mCount = 0;
-};
+constexpr CommandT kSnap = 1519;
 
 class ProjectorOnXvfb : public AppTest::AppFixture {
 protected:
@@ -94,9 +58,18 @@ protected:
         mServer.reset();
     }
     Point Pointer() { return mProbe->Pointer(); }
+    // The board is ready once the simulator answered the start-up exchange.
+    void StartWithBoard(TouchBoardSimProcess& sim) {
+        CCarbonXSerialPort::SetExtraPortPaths({sim.PortPath()});
+        Start().StartUp();
+        Idle();
+        mApp->InstallProjector();
+        sim.Send("wait GP5");
+        ASSERT_TRUE(RunUntil([&] { return mApp->GetBoardStatus() == 2; }, std::chrono::seconds(20)));
+    }
 
     std::unique_ptr<XvfbServer> mServer;
-    std::unique_ptr<CSampleRecorder> mRecorder;
+    std::unique_ptr<CProjectorSampleRecorder> mRecorder;
     std::optional<FakeDisplayList> mDisplays;
     GDHandle mScreen = nullptr;
     std::unique_ptr<XPointerProbe> mProbe;
@@ -109,8 +82,8 @@ TEST_F(ProjectorOnXvfb, TheMenuItemSwitchesItOnAndTheBoardDrivesThePointer) {
     Idle();
     mApp->InstallProjector();
     CProjectorLink& link = *mApp->GetProjectorLink();
-    mRecorder = std::make_unique<CSampleRecorder>(link);
-    CSampleRecorder& recorder = *mRecorder;
+    mRecorder = std::make_unique<CProjectorSampleRecorder>(link);
+    CProjectorSampleRecorder& recorder = *mRecorder;
     mApp->SetProjector(&recorder);
 
     sim.Send("wait GP5");
@@ -121,15 +94,15 @@ TEST_F(ProjectorOnXvfb, TheMenuItemSwitchesItOnAndTheBoardDrivesThePointer) {
     EXPECT_EQ(link.GetProjector().GetProjectorDevice(), mScreen);
 
     sim.Send("stroke 3000,12000 9000,12000 9000,6000 5000,4000");
-    // The stroke has ended once the pen-up sample came and nothing more follows.
-    int count = 0;
-    CPenPosition last;
+    // The stroke has ended once the pen-up sample came.
+    std::vector<CProjectorSampleRecorder::SArrival> seen;
     ASSERT_TRUE(RunUntil(
         [&] {
-            last = recorder.Last(count);
-            return count >= 4 && !last.mPenDown;
+            for (const auto& arrival : recorder.Take()) seen.push_back(arrival);
+            return seen.size() >= 4 && !seen.back().sample.mPenDown;
         },
         std::chrono::seconds(20)));
+    const CPenPosition last = seen.back().sample;
     double h = last.mX;
     double v = last.mY;
     link.GetProjector().GetMapper().mQuadratic.ConvertToScreenCoords(h, v);
@@ -145,6 +118,100 @@ TEST_F(ProjectorOnXvfb, TheMenuItemSwitchesItOnAndTheBoardDrivesThePointer) {
 
     ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
     EXPECT_FALSE(recorder.IsOn());
+}
+
+TEST_F(ProjectorOnXvfb, TheBoardsNotesGoOntoTheGrabbedScreenAtTheirPlaceOnIt) {
+    TouchBoardSimProcess sim;
+    StartWithBoard(sim);
+    CPenList& live = mApp->GetWhiteboard()->GetLivePage();
+    sim.Send("stroke 2000,2000 6000,5000");
+    size_t inked = 0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const size_t now = live.GetPens().size();
+            const bool settled = now > 1 && now == inked && !live.GetPens().back().mPenDown;
+            inked = now;
+            return settled;
+        },
+        std::chrono::seconds(20)));
+
+    ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
+    CProjectorLink& link = *mApp->GetProjectorLink();
+    ASSERT_TRUE(link.IsOn());
+    const CBoardMetrics board = live.GetMetrics();
+    SScreenQuad quad{};
+    ASSERT_TRUE(link.GetScreenQuad(quad));
+    EXPECT_EQ(quad, (SScreenQuad{{{0, 0}, {0, board.mHeight}, {board.mWidth, 0}, {board.mWidth, board.mHeight}}}))
+        << "without a calibration the whole board is the screen";
+
+    // With another program in front a snapshot is the screen grabbed, with the notes on it.
+    UFrontProcess::SetOracle([] { return false; });
+    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->ProcessCommand(kSnap));
+    ASSERT_EQ(doc->GetSnapList().GetSnaps().size(), 1u);
+    const CPenList& shot = *doc->GetSnapList().GetSnaps().front();
+    EXPECT_TRUE(shot.GetBackdrop()->HoldsPicture());
+    ASSERT_EQ(shot.GetPens().size(), live.GetPens().size());
+    const CBoardMetrics page = shot.GetMetrics();
+    const CPenPosition& drawn = live.GetPens().front();
+    const CPenPosition& note = shot.GetPens().front();
+    EXPECT_NEAR(note.mX, double(drawn.mX) * page.mWidth / board.mWidth, 1.0);
+    EXPECT_NEAR(note.mY, double(drawn.mY) * page.mHeight / board.mHeight, 1.0);
+    EXPECT_EQ(live.GetPens().size(), inked) << "the live page stays as it was";
+}
+
+TEST_F(ProjectorOnXvfb, AnnotationAndRevealRunOverTheGrabbedScreenAndEndInTurn) {
+    Start().StartUp();
+    Idle();
+    mApp->InstallProjector();
+    ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
+    CProjectorLink& link = *mApp->GetProjectorLink();
+    ASSERT_TRUE(link.IsOn());
+    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    ASSERT_NE(doc, nullptr);
+    doc->SetPenLineType(kPenLineFat);
+
+    link.GetProjector().Annotate(msg_RedPen, true);
+    ASSERT_TRUE(link.IsAnnotating());
+    ASSERT_TRUE(doc->IsFullBoardVisible());
+    CPenList* grabbed = doc->GetTemporaryPage();
+    ASSERT_NE(grabbed, nullptr);
+    EXPECT_TRUE(grabbed->GetBackdrop()->HoldsPicture()) << "the screen picture is the page shown";
+    EXPECT_EQ(doc->GetFullBoardScreen()->GetBoardView()->GetPenList(), grabbed);
+    EXPECT_EQ(doc->GetPenLineType(), kPenLineThin) << "annotation writes with the palette's line";
+    EXPECT_EQ(mApp->GetWhiteboard()->GetColor(), msg_RedPen);
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            const Point at = Pointer();
+            return at.h == 512 && at.v == 384;
+        },
+        std::chrono::seconds(2)))
+        << "the pointer starts in the middle of the screen";
+
+    // Reveal during the annotation ends by itself and leaves the annotation running.
+    link.GetProjector().Reveal();
+    CBoardImage& image = doc->GetFullBoardScreen()->GetBoardView()->mBoardImage;
+    EXPECT_TRUE(link.IsRevealing());
+    EXPECT_TRUE(image.GetRevealMode());
+    EXPECT_TRUE(link.ReturnFromAnnotation(true));
+    EXPECT_FALSE(image.GetRevealMode());
+    EXPECT_TRUE(link.IsAnnotating());
+    EXPECT_TRUE(doc->IsFullBoardVisible());
+
+    // Leaving the annotation leaves full screen and gives the document its line back.
+    ASSERT_TRUE(doc->ProcessCommand(1538));
+    EXPECT_FALSE(doc->IsFullBoardVisible());
+    EXPECT_FALSE(link.IsAnnotating());
+    EXPECT_EQ(doc->GetPenLineType(), kPenLineFat);
+
+    // Reveal alone shows the screen picture full screen, and its end leaves full screen.
+    link.GetProjector().Reveal();
+    EXPECT_TRUE(doc->IsFullBoardVisible());
+    EXPECT_TRUE(doc->GetFullBoardScreen()->GetBoardView()->mBoardImage.GetRevealMode());
+    link.GetProjector().Reveal();
+    EXPECT_FALSE(link.IsRevealing());
+    EXPECT_FALSE(doc->IsFullBoardVisible());
 }
 
 }  // namespace

@@ -41,11 +41,14 @@
 #include "CDownloadStatusView.h"
 #include "CDownloadWindow.h"
 #include "CDrawBoardView.h"
+#include "CEnterURLDialog.h"
 #include "CFloatEditText.h"
 #include "CFocusBorder.h"
 #include "CFullBoardScreen.h"
+#include "CFullScreen.h"
 #include "CInsertView.h"
 #include "CLaserAlignView.h"
+#include "CMailSettingsDialog.h"
 #include "CMultiPanelView.h"
 #include "CObjectColumn.h"
 #include "CPenColorDialog.h"
@@ -54,6 +57,7 @@
 #include "CPrintSettingsDialog.h"
 #include "CPrintingCaption.h"
 #include "CProgressPane.h"
+#include "CPublishDialog.h"
 #include "CReorientableView.h"
 #include "CScreenSelectDialog.h"
 #include "CScrollerView.h"
@@ -144,9 +148,12 @@ const std::vector<Registration>& Registrations() {
         Of<CLaserAlignView>("LAvw", kView, "CLaserAlignView"),
         Of<CLaserAlignPane>("LApn", kPane, "CLaserAlignPane"),
         Of<CSoftKeyPicture>("skPT", kPicture, "CSoftKeyPicture"),
+        Of<CMailSettingsDialog>("MLsD", kDialog, "CMailSettingsDialog"),
         Of<CPrintSettingsDialog>("PrSD", kDialog, "CPrintSettingsDialog"),
         Of<CPrefView_Publish>("PfPB", kView, "CPrefView_Publish"),
         Of<CPrefView_Replay>("PfRP", kView, "CPrefView_Replay"),
+        Of<CEnterURLDialog>("UrlD", kDialog, "CEnterURLDialog"),
+        Of<CPublishDialog>("HtmD", kDialog, "CPublishDialog"),
         Of<CPenColorDialog>("CpCD", kDialog, "CPenColorDialog"),
         Of<CPenWidthDialog>("SpwD", kDialog, "CPenWidthDialog"),
         Of<CPrefView_Pens>("PfPN", kView, "CPrefView_Pens"),
@@ -199,6 +206,8 @@ const std::vector<Registration>& Registrations() {
         Of<CMultiPanelView>("MpnL", kView, "CMultiPanelView"),
         Of<CInsertView>("Insr", kInsert, "CInsertView", kSomeContent),
         Of<CProgressPane>("PrPn", kControl, "CProgressPane"),
+        Of<CFullScreen>("FulS", kWindow, "CFullScreen"),
+        Of<CFullScreenDialog>("FlsD", kDialog, "CFullScreenDialog"),  // registered twice, with one creator
         Of<CSubViewDistributor>("svDs", kView, "CSubViewDistributor"),
         Of<CTextColumn>("TxCo", kColumn, "CTextColumn"),
         Of<CFocusBorder>("FcBr", kPane, "CFocusBorder"),

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -8,6 +9,7 @@
 #include "Eventually.h"
 #include "MainThreadCall.h"
 #include "TimerTask.h"
+#include "UniqueFd.h"
 
 namespace {
 
@@ -82,5 +84,31 @@ TEST(TimerTask, AnEscapingExceptionEndsTheTaskAndReachesTheMainThread) {
     std::this_thread::sleep_for(10ms);
     EXPECT_EQ(passes, 1);
     EXPECT_FALSE(task.IsRunning());
+    task.Stop();
+}
+
+TEST(TimerTask, InputOnTheWakeDescriptorRunsAPassAtOnceAndAHangUpOnlyStopsTheWatch) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    UniqueFd reading(ends[0]), writing(ends[1]);
+    std::atomic<int> passes{0};
+    TimerTask task([&] {
+        char byte = 0;
+        if (::read(reading.Get(), &byte, 1) == 1) ++passes;
+    });
+    task.Start(60000, reading.Get());
+    ASSERT_EQ(::write(writing.Get(), "x", 1), 1);
+    EXPECT_TRUE(Eventually([&] { return passes == 1; })) << "a minute's period, but the byte was read";
+    ASSERT_EQ(::write(writing.Get(), "yz", 2), 2);
+    EXPECT_TRUE(Eventually([&] { return passes == 3; })) << "what is left after a pass is read too";
+
+    // A descriptor that hangs up stays readable for ever: the task must not spin on it.
+    std::atomic<int> wakes{0};
+    TimerTask counting([&] { ++wakes; });
+    counting.Start(60000, reading.Get());
+    writing.Reset();
+    std::this_thread::sleep_for(50ms);
+    counting.Stop();
+    EXPECT_LE(wakes, 2);
     task.Stop();
 }

@@ -127,4 +127,34 @@ TEST(ProjectorAutomatic, SwitchesOnWithTheLoadedMapperAndOffAgain) {
     EXPECT_FALSE(rig.projector.IsOn());
 }
 
+TEST(ProjectorScreenQuad, IsTheScreenCarriedBackOntoTheBoardWhileOn) {
+    SProjectorRig rig;
+    std::array<SPoint32, 4> corners{};
+    EXPECT_FALSE(rig.projector.GetScreenQuad(corners)) << "off";
+
+    // The whole board on the whole screen: the quadrilateral is the board's own outline.
+    rig.projector.TurnOn();
+    ASSERT_TRUE(rig.projector.GetScreenQuad(corners));
+    EXPECT_EQ(corners, (std::array<SPoint32, 4>{{{0, 0}, {0, 6000}, {8000, 0}, {8000, 6000}}}));
+    rig.projector.TurnOff();
+    EXPECT_FALSE(rig.projector.GetScreenQuad(corners));
+
+    // A calibration that puts the screen on the middle of the board (raw panel units halve).
+    std::string text = "a|b|c|4|4000|3000|0|0|4000|9000|0|600|12000|3000|800|0|12000|9000|800|600";
+    rig.projector.SetProjectionFromMerrowind(text, false);
+    rig.projector.TurnOn();
+    ASSERT_TRUE(rig.projector.GetScreenQuad(corners));
+    EXPECT_EQ(corners, (std::array<SPoint32, 4>{{{2000, 1500}, {2000, 4500}, {6000, 1500}, {6000, 4500}}}));
+}
+
+TEST(ProjectorScreenQuad, AutomaticModeTakesTheMainScreensCorners) {
+    SProjectorRig rig;
+    rig.projector.TurnOn();  // the loaded mapper: the whole board on the screen
+    rig.projector.TurnOff();
+    rig.projector.SetAutomatic(true);
+    std::array<SPoint32, 4> corners{};
+    ASSERT_TRUE(rig.projector.GetScreenQuad(corners));
+    EXPECT_EQ(corners[3], (SPoint32{8000, 6000}));
+}
+
 }  // namespace

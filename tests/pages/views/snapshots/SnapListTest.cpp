@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "../../../support/SnapViewTestSupport.h"
+#include "../../../support/TempFolder.h"
 #include "CBoardImage.h"
 #include "CSnapGroup.h"
 #include "EventPump.h"
@@ -14,6 +15,8 @@
 #include "LWindowWidget.h"
 #include "PictImages.h"
 #include "ResourceStore.h"
+#include "FileManager.h"
+#include "UFlavorTable.h"
 
 namespace {
 
@@ -369,63 +372,70 @@ TEST(SnapListDrops, APictureBecomesTheBackdropOfANewSnapshot) {
     EXPECT_EQ(f.doc.added.size(), 1u);
 }
 
-TEST(SnapListDrops, InAppRecordsComeOnlyFromThisProcessesDragData) {
+TEST(SnapListDrops, InAppRecordsComeOnlyFromThisProcessesDrags) {
     std::vector<CPenList*> pages;
-    CPageDragData own;
-    own.mRecords = {SPageDragRecord{nullptr, nullptr, &pages, true}, SPageDragRecord{nullptr, nullptr, &pages, false}};
-    own.setData(kPageStreamMimeType, QByteArray("page"));
-    auto items = PageDrag::ItemsOf(own);
+    OpaqueDragRef sender;
+    for (ItemReference item : {0u, 1u}) {
+        const SPageDragRecord record{nullptr, nullptr, &pages, item == 0};
+        AddDragItemFlavor(&sender, item, kPageRecordFlavor, &record, sizeof record, flavorSenderOnly);
+        AddDragItemFlavor(&sender, item, kPageStreamFlavor, "page", 4, 0);
+    }
+    LDragData own(&sender);
+    OpaqueDragRef ownDrop(own, Point{});
+    auto items = PageDrag::ItemsOf(&ownDrop);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_TRUE(items[0].pageRecord && items[0].pageRecord->firstItem);
-    EXPECT_TRUE(items[0].pageStream);
+    EXPECT_FALSE(items[1].pageRecord->firstItem);
+    EXPECT_EQ(*items[1].pageStream, QByteArray("page"));
+    EXPECT_FALSE(items[1].picture);
 
     // Another process's data: the same bytes give a page stream, never a record.
     QMimeData foreign;
-    foreign.setData(kPageStreamMimeType, QByteArray("page"));
-    foreign.setData("application/x-corvane-tvox-record", QByteArray(16, '\1'));
-    items = PageDrag::ItemsOf(foreign);
+    for (const QString& format : own.formats()) foreign.setData(format, own.data(format));
+    foreign.setData(QString::fromStdString(UScrap::MimeTypeOf(kPageRecordFlavor)), QByteArray(16, '\1'));
+    OpaqueDragRef foreignDrop(foreign, Point{});
+    items = PageDrag::ItemsOf(&foreignDrop);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_FALSE(items[0].pageRecord);
     EXPECT_TRUE(items[0].pageStream);
-
-    QMimeData files;
-    files.setUrls({QUrl::fromLocalFile("/tmp/one.png"), QUrl("https://example.invalid/x.png"),
-                   QUrl::fromLocalFile("/tmp/two.png")});
-    items = PageDrag::ItemsOf(files);
-    ASSERT_EQ(items.size(), 2u);  // local files only
-    EXPECT_EQ(items[1].file->filename(), "two.png");
 }
 
-TEST(SnapListDrops, ADragOfPagesCarriesRecordsThePageStreamAndItsPictures) {
+TEST(SnapListDrops, APromisedFileIsWrittenOnlyWhenItIsReceived) {
     TestApp();
-    CPenList first(400, 300), second(400, 300);
-    first.SetTitle(CString("first"));
-    CBoardImage a(&first), b(&second);
-    std::vector<CPenList*> pages{&first, &second};
-    LPane source;
-    std::unique_ptr<CPageDragData> data(PageDrag::MakeDragData(&source, {{&a}, {&b}}, &pages));
-    ASSERT_EQ(data->mRecords.size(), 2u);
-    EXPECT_TRUE(data->mRecords[0].firstItem);
-    EXPECT_FALSE(data->mRecords[1].firstItem);
-    EXPECT_EQ(data->mRecords[1].renderer, &b);
+    TempFolder temp("corvane-snap-promise");
+    FileSystem::SetSpecialFolder(kTemporaryFolderType, temp.Path().string());
+    struct Writer {
+        static OSErr Send(FlavorType type, void* refCon, ItemReference item, DragRef drag) {
+            ++*static_cast<int*>(refCon);
+            FSSpec folder;
+            if (GetDropLocation(drag, &folder) != noErr) return fnfErr;
+            QImage image(30, 20, QImage::Format_RGB32);
+            image.fill(Qt::green);
+            const std::string path = FileSystem::PathOf(folder) + "/dropped.png";
+            image.save(QString::fromStdString(path), "PNG");
+            FSSpec file;
+            FileSystem::MakeSpec(path, file);
+            return SetDragItemFlavorData(drag, item, type, &file, sizeof file, 0);
+        }
+    };
+    int writes = 0;
+    OpaqueDragRef sender;
+    AddDragItemFlavorTypePromiseHFS(&sender, 1, FourCC("PNGf"), FourCC("ogle"), 0, kDragPromisedFlavor);
+    SetDragSendProc(&sender, &Writer::Send, &writes);
+    LDragData data(&sender);
+    OpaqueDragRef drop(data, Point{});
 
-    // What another program would receive reads back as the first page.
-    CPenList back(0, 0);
-    const QByteArray stream = data->data(kPageStreamMimeType);
-    Handle h = PageDrag::HandleFrom(stream);
-    LHandleStream in(h);
-    back.StreamIn(in, false);
-    EXPECT_EQ(back.GetStoredTitle(), CString("first"));
-    Handle pict = PageDrag::PictureHandleFrom(data->data(kPictMimeType));
-    EXPECT_NE(pict, nullptr);
-    DisposeHandle(pict);
-    QImage png;
-    ASSERT_TRUE(png.loadFromData(data->data("image/png"), "PNG"));
-    EXPECT_GT(png.width(), 0);
-
-    const auto items = PageDrag::ItemsOf(*data);
-    ASSERT_EQ(items.size(), 2u);
-    EXPECT_TRUE(items[0].picture && items[0].pageStream);
+    SnapListFixture f(0);
+    FakeExport exporter;
+    SnapServices::SetExport(&exporter);
+    const auto items = PageDrag::ItemsOf(&drop);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_TRUE(f.list->ItemIsAcceptable(DragOf({}), items[0]));
+    EXPECT_EQ(writes, 0) << "following the drag writes nothing";
+    f.list->ReceiveDragItem(DragOf({}), items[0]);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(exporter.imported, (std::vector<std::filesystem::path>{temp.Path() / "dropped.png"}));
+    FileSystem::SetSpecialFolder(kTemporaryFolderType, "");
 }
 
 TEST(SnapListDrops, AQtDropOnTheWindowReachesTheListAtTheMousePosition) {
@@ -442,7 +452,7 @@ TEST(SnapListDrops, AQtDropOnTheWindowReachesTheListAtTheMousePosition) {
     CPenList source(640, 480);
     source.SetTitle(CString("from elsewhere"));
     QMimeData data;
-    data.setData(kPageStreamMimeType, StreamOf(source));
+    data.setData(QString::fromStdString(UScrap::MimeTypeOf(kPageStreamFlavor)), StreamOf(source));
     QWidget* widget = window->GetWidget();
     Point port{5, 50};  // in the gap above the first thumbnail
     window->PortToGlobalPoint(port);

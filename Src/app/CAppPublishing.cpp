@@ -1,0 +1,134 @@
+#include "CAppPublishing.h"
+
+#include <vector>
+
+#include "ACorvaneDocHost.h"
+#include "CApp.h"
+#include "CCorvaneDoc.h"
+#include "CCorvaneSettings.h"
+#include "CEmailLauncher.h"
+#include "CErr.h"
+#include "CExportGraphics.h"
+#include "CMailSettingsDialog.h"
+#include "CPenList.h"
+#include "CPublishDialog.h"
+#include "CPublishRunHost.h"
+#include "Files.h"
+#include "MacRoman.h"
+#include "ResourceStore.h"
+#include "TextUtils.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr ResIDT STRx_HelpFolders = 1013;
+constexpr SInt16 kMailHelpersFolder = 1;
+constexpr ResIDT STRx_PublishTitles = 1017;
+constexpr SInt16 kPublishingTitle = 1;
+constexpr SInt16 kMailTitle = 2;
+
+// Copies of the pages: the run keeps the event loop turning, and the document may close meanwhile.
+struct SPageCopies {
+    explicit SPageCopies(const std::vector<CPenList*>& inPages) {
+        for (CPenList* page : inPages) {
+            if (page != nullptr) pointers.push_back(copies.emplace_back(std::make_unique<CPenList>(*page)).get());
+        }
+    }
+    std::vector<std::unique_ptr<CPenList>> copies;
+    std::vector<CPenList*> pointers;
+};
+
+}  // namespace
+
+CAppPublishing::CAppPublishing(const CExportGraphics& inGraphics) : mGraphics(inGraphics) {}
+
+SPublishSettings CAppPublishing::SettingsOf(const CPublishPrefs& inPrefs) {
+    SPublishSettings settings;
+    settings.quality = inPrefs.mQuality;
+    settings.imageSize = inPrefs.mImageSize;
+    settings.portrait = inPrefs.mPortrait;
+    settings.heading = inPrefs.mHeading.GetString();
+    settings.baseName = inPrefs.mFileName.GetString();
+    CFSSpec folder(inPrefs.mFolder);
+    if (folder.ResolveSpec()) settings.folder = FileSystem::PathOf(*folder.GetSpec());
+    settings.toServer = inPrefs.mToServer;
+    settings.server = MacRoman::ToUtf8(inPrefs.mServer.GetString());
+    settings.serverPath = inPrefs.mServerPath.GetString();
+    settings.userName = inPrefs.mUserName.GetString();
+    settings.rememberPassword = inPrefs.mRememberPassword;
+    return settings;
+}
+
+fs::path CAppPublishing::HelpersFolder() {
+    Str255 name;
+    GetIndString(name, STRx_HelpFolders, kMailHelpersFolder);
+    FSSpec folder;
+    long dirID = 0;
+    if (name[0] != 0 && CApp::FindApplicationFolder(name, &folder, &dirID)) return FileSystem::PathOf(folder);
+    const std::string utf8 = MacRoman::ToUtf8(PString::View(name));
+    if (utf8.empty() || utf8 == "." || utf8 == ".." || utf8.find('/') != std::string::npos) return {};
+    const fs::path shipped = fs::path(ResourceStore::GetRoot()) / utf8;
+    std::error_code ec;
+    return fs::is_directory(shipped, ec) ? shipped : fs::path();
+}
+
+void CAppPublishing::Publish(CCorvaneDoc& inDoc) {
+    ACorvaneDocHost* host = CCorvaneDoc::GetHost();
+    if (host == nullptr) return;
+    CPublishPrefs& prefs = host->GetSettings().mPublish;
+    if (!CPublishDialog::HandleDialog(&inDoc, prefs)) return;
+    // The base name the dialogs store counts even when the run fails.
+    struct StSave {
+        ~StSave() {
+            try {
+                host->ChangedPreferences();
+            } catch (...) {
+            }
+        }
+        ACorvaneDocHost* host;
+    } save{host};
+    const SPageCopies pages(inDoc.GetSnapSelection(prefs.mPagesToPublish));
+    const SPublishSettings settings = SettingsOf(prefs);
+    CPublishRunHost publishing(&inDoc, ResourceStore::GetIndString(STRx_PublishTitles, kPublishingTitle));
+    CHtmlPublisher publisher(pages.pointers, settings, mGraphics, publishing);
+    if (prefs.mFormat == 1) {
+        publisher.ExportHtml();
+    } else if (prefs.mFormat == 2) {
+        publisher.ExportPDF();
+    }
+}
+
+void CAppPublishing::Mail(CCorvaneDoc& inDoc) {
+    ACorvaneDocHost* host = CCorvaneDoc::GetHost();
+    if (host == nullptr) return;
+    CCorvaneSettings& all = host->GetSettings();
+    CMailPrefs& mail = all.mMail;
+    if (!CMailSettingsDialog::HandleDialog(&inDoc, mail)) return;
+    CPublishRunHost publishing(&inDoc, ResourceStore::GetIndString(STRx_PublishTitles, kMailTitle));
+    SPublishSettings settings;
+    settings.quality = mail.mQuality;
+    settings.imageSize = mail.mImageSize;
+    settings.portrait = mail.mPortrait;
+    Str255 name;
+    inDoc.GetDescriptor(name);
+    settings.baseName = PString::ToString(name);
+    if (!publishing.MakeTempFolder(settings.folder)) {
+        CErr report(SInt32(dirNFErr), 0);
+        report.DisplayError();
+        return;
+    }
+    const SPageCopies pages(inDoc.GetSnapSelection(mail.mPagesToMail));
+    CHtmlPublisher publisher(pages.pointers, settings, mGraphics, publishing);
+    SMailHandOver how;
+    how.helpersFolder = HelpersFolder();
+    how.warnLargeMail = all.mGeneral.mWarnLargeMail;
+    how.sizeLimitKB = all.mGeneral.mMailSizeLimitKB;
+    how.comeForward = [host] { host->ForceUserInteraction(); };
+    const bool handedOver = publisher.ExportPDF() && CEmailLauncher::SendPDF(publisher.PDFPath(), how);
+    // The folder stays only while the mail program may still read the PDF in it.
+    if (!handedOver) {
+        std::error_code ec;
+        fs::remove_all(settings.folder, ec);
+    }
+}

@@ -1,0 +1,101 @@
+#include "CEmailLauncher.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "AlertSink.h"
+#include "CErr.h"
+#include "CScriptLauncher.h"
+#include "MacRoman.h"
+#include "ResourceStore.h"
+#include "TextUtils.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr ResIDT STRx_PublishErrors = 1007;
+constexpr SInt16 kNoHelpersFolder = 7;
+constexpr SInt16 kNoMailHelper = 8;
+constexpr SInt16 kActionMail = 9;
+constexpr ResIDT ALRT_LargeMail = 1013;
+constexpr ResIDT ALRT_AttachByHand = 1015;
+constexpr SInt16 kSendAnyway = 1;
+constexpr char kHandler[] = "sendMail";
+constexpr char kDefaultHelper[] = "default";
+
+void ComeForward(const SMailHandOver& how) {
+    if (how.comeForward) how.comeForward();
+}
+
+void Discard(const fs::path& pdf) {
+    std::error_code ec;
+    fs::remove(pdf, ec);
+}
+
+bool Fail(const fs::path& pdf, const SMailHandOver& how, SInt16 item) {
+    ComeForward(how);
+    const std::string text = ResourceStore::GetIndString(STRx_PublishErrors, item);
+    CErr report(text.c_str(), -1);
+    report.DisplayError();
+    Discard(pdf);
+    return false;
+}
+
+}  // namespace
+
+fs::path CEmailLauncher::FindHelper(const fs::path& folder, const std::string& mailProgram) {
+    std::string stem = mailProgram;
+    if (stem.ends_with(".desktop")) stem.resize(stem.size() - 8);
+    // Only a plain name can pick a file of the folder.
+    if (!stem.empty() && stem != "." && stem != ".." && stem.find('/') == std::string::npos) {
+        const fs::path own = folder / stem;
+        if (CScriptLauncher::IsTrustedHelper(own)) return own;
+    }
+    const fs::path fallback = folder / kDefaultHelper;
+    return CScriptLauncher::IsTrustedHelper(fallback) ? fallback : fs::path();
+}
+
+bool CEmailLauncher::SendPDF(const fs::path& pdf, const SMailHandOver& how) {
+    std::error_code ec;
+    if (how.helpersFolder.empty() || !fs::is_directory(how.helpersFolder, ec)) return Fail(pdf, how, kNoHelpersFolder);
+    const fs::path helper = FindHelper(how.helpersFolder, how.mailProgram);
+    if (helper.empty()) return Fail(pdf, how, kNoMailHelper);
+
+    if (how.warnLargeMail) {
+        const auto size = fs::file_size(pdf, ec);
+        if (!ec && size >= std::uintmax_t(std::max<SInt32>(how.sizeLimitKB, 0)) * 1024) {
+            ComeForward(how);
+            const std::string number = std::to_string(size);
+            Str255 text;
+            PString::Assign(text, number);
+            ParamText(text, nullptr, nullptr, nullptr);
+            if (CautionAlert(ALRT_LargeMail) != kSendAnyway) {
+                Discard(pdf);
+                return false;
+            }
+        }
+    }
+
+    long result = 0;
+    int status = -1;
+    std::string message;
+    if (CScriptLauncher::DoRunScript(helper, kHandler, pdf.c_str(), &result, &status, &message)) return true;
+    if (status == CScriptLauncher::kAttachByHand) {
+        ComeForward(how);
+        Str255 text;
+        PString::Assign(text, MacRoman::FromUtf8(pdf.string()));
+        ParamText(text, nullptr, nullptr, nullptr);
+        NoteAlert(ALRT_AttachByHand);
+        return true;
+    }
+    ComeForward(how);
+    const std::string roman = MacRoman::FromUtf8(message);
+    CErr report(SInt32(result), (SInt32(STRx_PublishErrors) << 16) | kActionMail);
+    if (!message.empty()) {
+        report.mCMessage = roman.c_str();
+    }
+    report.DisplayError();
+    Discard(pdf);
+    return false;
+}

@@ -1,0 +1,321 @@
+#include "CHtmlPublisher.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+#include "APublishHost.h"
+#include "AlertSink.h"
+#include "CErr.h"
+#include "CExportGraphics.h"
+#include "CredentialStore.h"
+#include "FileManager.h"
+#include "HtmlPublication.h"
+#include "MacRoman.h"
+#include "MakePDFFromJPEGFiles.h"
+#include "ResourceStore.h"
+#include "SafeFileWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr ResIDT STRx_PublishErrors = 1007;
+constexpr SInt16 kActionDestination = 1;  // the destination folder, or folder B, could not be made
+constexpr SInt16 kActionCleaning = 2;     // folder B could not be read or an older file removed
+constexpr SInt16 kActionUpload = 3;
+constexpr SInt16 kNotAFolder = 6;
+constexpr SInt16 kNoUsableName = 10;
+constexpr SInt16 kNotWritten = 11;
+constexpr SInt16 kBadServer = 12;
+constexpr ResIDT ALRT_ReplacePublication = 1002;
+constexpr SInt16 kKeepFiles = 2;  // the alert's second button
+
+// Removes the run's temporary folder whichever way the run ends.
+struct StTempFolder {
+    explicit StTempFolder(fs::path& ioFolder) : folder(ioFolder) {}
+    ~StTempFolder() {
+        std::error_code ec;
+        if (!folder.empty()) fs::remove_all(folder, ec);
+        folder.clear();
+    }
+    fs::path& folder;
+};
+
+struct StProgress {
+    StProgress(APublishHost& inHost, double inTotal) : host(inHost) { host.StartProgress(inTotal); }
+    ~StProgress() { host.EndProgress(); }
+    APublishHost& host;
+};
+
+SInt32 ActionOf(SInt16 item) { return (SInt32(STRx_PublishErrors) << 16) | item; }
+
+OSErr ErrorOf(const std::error_code& ec) {
+    return ec.category() == std::generic_category() || ec.category() == std::system_category()
+               ? FileSystem::ErrorOfErrno(ec.value())
+               : OSErr(ioErr);
+}
+
+// What is at the path, without following a link: 0 nothing, else the mode's file type.
+mode_t KindAt(const fs::path& path, int& outErrno) {
+    struct stat info {};
+    outErrno = 0;
+    if (::lstat(path.c_str(), &info) == 0) return info.st_mode & S_IFMT;
+    outErrno = errno;
+    return 0;
+}
+
+}  // namespace
+
+CHtmlPublisher::CHtmlPublisher(const std::vector<CPenList*>& pages, const SPublishSettings& settings,
+                               const CExportGraphics& graphics, APublishHost& host)
+    : mPages(pages),
+      mSettings(settings),
+      mGraphics(graphics),
+      mHost(host),
+      mBase(HtmlPublication::SafeBaseName(MacRoman::ToUtf8(settings.baseName))) {
+    mAccount.server = settings.server;
+    mAccount.user = MacRoman::ToUtf8(settings.userName);
+    mAccount.folder = MacRoman::ToUtf8(settings.serverPath);
+    mAccount.caFile = settings.caFile;
+}
+
+void CHtmlPublisher::GetSize(int& outWidth, int& outHeight) const {
+    switch (mSettings.imageSize) {
+        case 1:
+            outWidth = kSmallWidth, outHeight = kSmallHeight;
+            break;
+        case 3:
+            outWidth = kLargeWidth, outHeight = kLargeHeight;
+            break;
+        default:
+            outWidth = kMediumWidth, outHeight = kMediumHeight;
+            break;
+    }
+}
+
+void CHtmlPublisher::ReportText(SInt16 item, const std::string& utf8Detail) {
+    const std::string message =
+        ResourceStore::GetIndString(STRx_PublishErrors, item) + MacRoman::FromUtf8(utf8Detail);
+    CErr report(message.c_str(), -1);
+    report.DisplayError();
+}
+
+void CHtmlPublisher::ReportError(OSStatus code, SInt16 actionItem, const std::string& subject) {
+    CErr report(code, ActionOf(actionItem));
+    report.mSubject = MacRoman::FromUtf8(subject);
+    report.DisplayError();
+}
+
+bool CHtmlPublisher::Step() {
+    if (mCancelled) return false;
+    mStep += 1;
+    if (!mHost.Step(mStep)) mCancelled = true;
+    return !mCancelled;
+}
+
+// The folder the publication goes into: a new temporary one for an upload, else the one chosen.
+bool CHtmlPublisher::FindDestination(fs::path& outFolder) {
+    if (mBase.empty()) {
+        ReportText(kNoUsableName);
+        return false;
+    }
+    if (mSettings.toServer) {
+        if (!IsPlainFtpServer(mAccount.server)) {
+            ReportText(kBadServer);
+            return false;
+        }
+        if (!mHost.MakeTempFolder(mTempDir)) {
+            ReportError(dirNFErr, kActionDestination, "");
+            return false;
+        }
+        outFolder = mTempDir;
+        return true;
+    }
+    int error = 0;
+    const mode_t kind = KindAt(mSettings.folder, error);
+    if (mSettings.folder.empty() || kind == 0) {
+        ReportError(mSettings.folder.empty() || error == ENOENT ? OSErr(dirNFErr) : FileSystem::ErrorOfErrno(error),
+                    kActionDestination, mSettings.folder.filename().string());
+        return false;
+    }
+    if (kind != S_IFDIR) {
+        ReportText(kNotAFolder);
+        return false;
+    }
+    outFolder = mSettings.folder;
+    return true;
+}
+
+bool CHtmlPublisher::CreateSubDirectory() {
+    if (!FindDestination(mDestDir)) return false;
+    mSubDir = mDestDir / mBase;
+    int error = 0;
+    bool confirmed = false;
+    const auto confirm = [&confirmed] {
+        if (!confirmed) confirmed = CautionAlert(ALRT_ReplacePublication) != kKeepFiles;
+        return confirmed;
+    };
+    if (KindAt(mDestDir / HtmlPublication::MainName(mBase), error) != 0 && !confirm()) return false;
+
+    const mode_t kind = KindAt(mSubDir, error);
+    if (kind == 0) {
+        if (error != ENOENT) {
+            ReportError(FileSystem::ErrorOfErrno(error), kActionDestination, mBase);
+            return false;
+        }
+        if (::mkdir(mSubDir.c_str(), 0755) != 0) {
+            ReportError(FileSystem::ErrorOfErrno(errno), kActionDestination, mBase);
+            return false;
+        }
+        return true;
+    }
+    // A file or a link in its place is not ours to clean, and cleaning beside it would reach the destination.
+    if (kind != S_IFDIR) {
+        ReportText(kNotAFolder);
+        return false;
+    }
+    std::error_code ec;
+    std::vector<fs::path> older;
+    for (fs::directory_iterator it(mSubDir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (it->is_regular_file(ec) && !it->is_symlink(ec) && HtmlPublication::IsPublicationFile(mBase, name))
+            older.push_back(it->path());
+    }
+    if (ec) {
+        ReportError(ErrorOf(ec), kActionCleaning, mBase);
+        return false;
+    }
+    if (older.empty()) return true;
+    if (!confirm()) return false;
+    std::sort(older.begin(), older.end());
+    for (const fs::path& file : older) {
+        if (!fs::remove(file, ec) && ec) {
+            ReportError(ErrorOf(ec), kActionCleaning, file.filename().string());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CHtmlPublisher::ExportImages(const fs::path& folder, bool thumbnails) {
+    int width = kThumbWidth, height = kThumbHeight;
+    if (!thumbnails) GetSize(width, height);
+    for (size_t i = 0; i < mPages.size(); ++i) {
+        if (!Step()) return false;
+        const int page = int(i) + 1;
+        const std::string name =
+            thumbnails ? HtmlPublication::ThumbnailName(mBase, page) : HtmlPublication::ImageName(mBase, page);
+        std::string error;
+        if (!mGraphics.ExportAsJPEG(mPages[i], folder / name, width, height, mSettings.quality, &error)) {
+            ReportText(kNotWritten, " \"" + name + "\"" + (error.empty() ? "" : ": " + error) + ".");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CHtmlPublisher::WriteHtml(const fs::path& file, const std::string& text) {
+    try {
+        SafeFileWriter writer(file.string(), 0644);
+        writer.Stream() << text;
+        writer.Commit();
+        return true;
+    } catch (const std::system_error& error) {
+        ReportError(FileSystem::ErrorOfErrno(error.code().value()), kActionDestination, file.filename().string());
+        return false;
+    }
+}
+
+bool CHtmlPublisher::ExportHtml() {
+    StTempFolder temp(mTempDir);
+    if (!CreateSubDirectory()) return false;
+    const int n = int(mPages.size());
+    StProgress progress(mHost, 3.0 * n + 2 + (mSettings.toServer ? n * 3 + 2 : 0));
+    if (!ExportImages(mSubDir, false) || !ExportImages(mSubDir, true)) return false;
+    const std::string heading = MacRoman::ToUtf8(mSettings.heading);
+    for (int page = 1; page <= n; ++page) {
+        if (!Step() || !WriteHtml(mSubDir / HtmlPublication::PageName(mBase, page),
+                                  HtmlPublication::SnapshotPage(mBase, heading, page, n)))
+            return false;
+    }
+    if (!Step() || !WriteHtml(mDestDir / HtmlPublication::MainName(mBase), HtmlPublication::MainPage(mBase)))
+        return false;
+    if (!Step() || !WriteHtml(mSubDir / HtmlPublication::IndexName(mBase), HtmlPublication::ThumbnailIndex(mBase, n)))
+        return false;
+    return !mSettings.toServer || UploadPublication();
+}
+
+bool CHtmlPublisher::UploadPublication() {
+    std::vector<std::pair<std::string, fs::path>> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(mSubDir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec)) files.emplace_back(mBase + "/" + it->path().filename().string(), it->path());
+    }
+    std::sort(files.begin(), files.end());
+    // The main page goes last, so a failed upload never links to missing pages.
+    files.emplace_back(HtmlPublication::MainName(mBase), mDestDir / HtmlPublication::MainName(mBase));
+    return UploadFiles(files);
+}
+
+bool CHtmlPublisher::UploadFiles(const std::vector<std::pair<std::string, fs::path>>& files) {
+    if (mSettings.rememberPassword) {
+        if (std::optional<std::string> password = GetCredentialStore().Find(mAccount.server, mAccount.user))
+            mAccount.password = *password;
+    }
+    FtpUploader& uploader = GetFtpUploader();
+    for (const auto& [remote, local] : files) {
+        const auto progress = [this](long long sent, long long total) {
+            return mHost.Step(mStep + (total > 0 ? double(sent) / double(total) : 0.0));
+        };
+        OSStatus result = noErr;
+        while ((result = uploader.UploadFile(mAccount, remote, local.string(), progress)) == err_FtpLoginDenied) {
+            if (!mHost.AskForLogin(mAccount.server, mAccount.user, mAccount.password)) {
+                result = err_FtpCancelled;
+                break;
+            }
+        }
+        if (result == err_FtpCancelled) return false;
+        if (result != noErr) {
+            ReportError(result, kActionUpload, remote);
+            return false;
+        }
+        if (!Step()) return false;
+    }
+    return true;
+}
+
+bool CHtmlPublisher::ExportPDF() {
+    StTempFolder temp(mTempDir);
+    if (!FindDestination(mDestDir)) return false;
+    // The images need a folder of their own; an upload's temporary destination is one.
+    fs::path imagesTemp;
+    StTempFolder imagesGuard(imagesTemp);
+    fs::path images = mTempDir;
+    if (!mSettings.toServer) {
+        if (!mHost.MakeTempFolder(imagesTemp)) {
+            ReportError(dirNFErr, kActionDestination, "");
+            return false;
+        }
+        images = imagesTemp;
+    }
+    const int n = int(mPages.size());
+    StProgress progress(mHost, n + 1.0 + (mSettings.toServer ? 1 : 0));
+    if (!ExportImages(images, false)) return false;
+    std::vector<std::string> names;
+    for (int page = 1; page <= n; ++page) names.push_back(HtmlPublication::ImageName(mBase, page));
+    mPDFPath = mDestDir / HtmlPublication::PDFName(mBase);
+    if (!Step()) return false;
+    if (MakePDFFromJPEGFiles(mPDFPath.string(), images.string(), names, !mSettings.portrait, true, true, 2) != 0) {
+        ReportText(kNotWritten, " \"" + mPDFPath.filename().string() + "\".");
+        return false;
+    }
+    // The JPEG files go with the PDF: an upload sends the PDF alone.
+    for (const std::string& name : names) {
+        std::error_code ec;
+        if (mSettings.toServer) fs::remove(images / name, ec);
+    }
+    return !mSettings.toServer || UploadFiles({{HtmlPublication::PDFName(mBase), mPDFPath}});
+}

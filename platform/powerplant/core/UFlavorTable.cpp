@@ -1,0 +1,56 @@
+#include "UFlavorTable.h"
+
+#include <cstdio>
+
+#include "ProductIdentity.h"
+
+namespace {
+
+struct FlavorRow {
+    OSType type;
+    const char* mime;  // nullptr: one of the program's own, see OwnMimeType
+};
+
+constexpr FlavorRow kFlavors[] = {
+    {FourCC("TEXT"), "text/plain"},
+    {FourCC("PICT"), "image/x-pict"},
+    {FourCC("Tvox"), nullptr},
+};
+
+std::string OwnMimeType(const std::string& suffix) {
+    return "application/x-" + ProductIdentity::Get().mKey + "-" + suffix;
+}
+
+std::string RowMimeType(const FlavorRow& row) { return row.mime != nullptr ? row.mime : OwnMimeType("tvox"); }
+
+}  // namespace
+
+std::string UScrap::MimeTypeOf(OSType inType) {
+    for (const FlavorRow& row : kFlavors) {
+        if (row.type == inType) return RowMimeType(row);
+    }
+    char code[16];
+    std::snprintf(code, sizeof code, "%08x", unsigned(inType));
+    return OwnMimeType(std::string("flavor-") + code);
+}
+
+OSType UScrap::FlavorOf(const std::string& inMimeType) {
+    for (const FlavorRow& row : kFlavors) {
+        if (inMimeType == RowMimeType(row)) return row.type;
+    }
+    const std::string prefix = OwnMimeType("flavor-");
+    unsigned type = 0;
+    if (inMimeType.compare(0, prefix.size(), prefix) == 0 &&
+        std::sscanf(inMimeType.c_str() + prefix.size(), "%08x", &type) == 1) {
+        return OSType(type);
+    }
+    if (inMimeType == "text/plain;charset=utf-8") return FourCC("TEXT");
+    return 0;
+}
+
+bool UScrap::IsTableFlavor(OSType inType) {
+    for (const FlavorRow& row : kFlavors) {
+        if (row.type == inType) return true;
+    }
+    return false;
+}

@@ -1,0 +1,101 @@
+#include "AppDefaults.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+
+#include "Diagnostics.h"
+#include "FileManager.h"
+#include "Files.h"
+
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+std::string DefaultsPath() {
+    SInt16 vRefNum = 0;
+    SInt32 dirID = 0;
+    std::string folder;
+    if (FindFolder(0, kPreferencesFolderType, false, &vRefNum, &dirID) != noErr ||
+        !FileSystem::FolderPath(vRefNum, dirID, folder))
+        return {};
+    return folder + "/Defaults";
+}
+
+AppDefaults::SDefaults ReadDefaults() {
+    const std::string path = DefaultsPath();
+    if (path.empty()) return {};
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return {};
+    std::string text(AppDefaults::kMaxFileBytes + 1, '\0');
+    file.read(text.data(), std::streamsize(text.size()));
+    text.resize(std::size_t(file.gcount()));
+    if (text.size() > AppDefaults::kMaxFileBytes) {
+        LogDiagnostic("Defaults: " + path + " is longer than " + std::to_string(AppDefaults::kMaxFileBytes) +
+                      " bytes; the rest is ignored");
+        const std::size_t lastLineEnd = text.rfind('\n', AppDefaults::kMaxFileBytes - 1);
+        text.resize(lastLineEnd == std::string::npos ? 0 : lastLineEnd);
+    }
+    AppDefaults::SDefaults defaults = AppDefaults::Parse(text);
+    for (const std::string& error : defaults.errors) LogDiagnostic("Defaults: " + path + ": " + error);
+    return defaults;
+}
+
+}  // namespace
+
+AppDefaults::SDefaults AppDefaults::Parse(std::string_view text) {
+    SDefaults defaults;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = Trimmed(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        ++lineNumber;
+        if (line.empty() || line.front() == '#') continue;
+        const std::size_t equals = line.find('=');
+        const std::string_view key = Trimmed(line.substr(0, equals));
+        if (equals == std::string_view::npos || key.empty()) {
+            defaults.errors.push_back("line " + std::to_string(lineNumber) + " is not \"key = value\"");
+            continue;
+        }
+        defaults.values[std::string(key)] = std::string(Trimmed(line.substr(equals + 1)));
+    }
+    return defaults;
+}
+
+std::optional<std::string> AppDefaults::GetString(const std::string& key) {
+    SDefaults defaults = ReadDefaults();
+    const auto it = defaults.values.find(key);
+    if (it == defaults.values.end()) return std::nullopt;
+    return std::move(it->second);
+}
+
+std::optional<long> AppDefaults::GetInteger(const std::string& key) {
+    const std::optional<std::string> text = GetString(key);
+    if (!text || text->empty()) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text->c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') {
+        LogDiagnostic("Defaults: " + key + " is not a whole number");
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool AppDefaults::IsOn(const std::string& key) { return GetInteger(key).value_or(0) != 0; }
+
+std::map<std::string, std::string> AppDefaults::GetEntriesUnder(const std::string& path) {
+    const std::string prefix = path + "/";
+    std::map<std::string, std::string> entries;
+    for (auto& [key, value] : ReadDefaults().values) {
+        if (key.size() > prefix.size() && key.compare(0, prefix.size(), prefix) == 0)
+            entries.emplace(key.substr(prefix.size()), std::move(value));
+    }
+    return entries;
+}

@@ -1,0 +1,37 @@
+// The program's own defaults: switches a developer or an administrator sets by
+// hand, apart from the preferences file the program writes. They live in the
+// text file "Defaults" of the preferences folder, one "key = value" a line;
+// "#" starts a comment line, and a key may name a path of nested entries
+// with "/" ("PreviousNextMappings/soffice.bin/Next = 121"). The file is read
+// afresh at each question; a line that cannot be read is reported and passed
+// over, the others still count.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace AppDefaults {
+
+// The file is read only up to this size; what follows is reported and ignored.
+constexpr std::size_t kMaxFileBytes = 64 * 1024;
+
+struct SDefaults {
+    std::map<std::string, std::string> values;
+    std::vector<std::string> errors;  // one per line passed over, naming the line
+};
+
+SDefaults Parse(std::string_view text);
+
+// The text under key in the defaults file; nothing when the file or the key is missing.
+std::optional<std::string> GetString(const std::string& key);
+// The value under key as a whole decimal number; nothing when missing or not a number.
+std::optional<long> GetInteger(const std::string& key);
+// A switch: on when the key holds a non-zero number.
+bool IsOn(const std::string& key);
+// The entries nested under path ("path/..."), keyed by the rest of their key.
+std::map<std::string, std::string> GetEntriesUnder(const std::string& path);
+
+}  // namespace AppDefaults

@@ -1,0 +1,72 @@
+// The program's hand-set defaults: a text file of "key = value" lines in the
+// preferences folder, read line by line so one bad line costs only itself.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "../../support/TempFolder.h"
+#include "AppDefaults.h"
+#include "Diagnostics.h"
+#include "FileManager.h"
+
+namespace {
+
+TEST(AppDefaultsParse, ReadsKeysValuesAndNestedPathsAndNamesTheBadLines) {
+    const AppDefaults::SDefaults defaults = AppDefaults::Parse(
+        "# a comment\n"
+        "DebugTouchpad = 1\r\n"
+        "\n"
+        "  PreviousNextMappings/soffice.bin/Next=121;55  \n"
+        "no equals sign\n"
+        " = no key\n"
+        "Empty =\n"
+        "Twice = 1\n"
+        "Twice = 2");
+    EXPECT_EQ(defaults.values, (std::map<std::string, std::string>{{"DebugTouchpad", "1"},
+                                                                   {"PreviousNextMappings/soffice.bin/Next", "121;55"},
+                                                                   {"Empty", ""},
+                                                                   {"Twice", "2"}}));
+    EXPECT_EQ(defaults.errors,
+              (std::vector<std::string>{"line 5 is not \"key = value\"", "line 6 is not \"key = value\""}));
+}
+
+class AppDefaultsFile : public ::testing::Test {
+protected:
+    void SetUp() override { FileSystem::SetSpecialFolder(kPreferencesFolderType, mFolder.Path().string()); }
+    void TearDown() override {
+        FileSystem::SetSpecialFolder(kPreferencesFolderType, "");
+        SetDiagnosticSink({});
+    }
+    void Write(const std::string& text) { std::ofstream(mFolder / "Defaults", std::ios::binary) << text; }
+    TempFolder mFolder;
+};
+
+TEST_F(AppDefaultsFile, SwitchesAreOnOnlyForNonZeroNumbers) {
+    EXPECT_FALSE(AppDefaults::IsOn("DebugTouchpad")) << "no file";
+    Write("DebugTouchpad = 1\nDebugOnScreenKeyboard = 0\nWord = yes\nBig = 99999999999999999999\n");
+    std::vector<std::string> logged;
+    SetDiagnosticSink([&](const std::string& line) { logged.push_back(line); });
+    EXPECT_TRUE(AppDefaults::IsOn("DebugTouchpad"));
+    EXPECT_FALSE(AppDefaults::IsOn("DebugOnScreenKeyboard"));
+    EXPECT_FALSE(AppDefaults::IsOn("Missing"));
+    EXPECT_FALSE(AppDefaults::GetInteger("Word").has_value());
+    EXPECT_FALSE(AppDefaults::GetInteger("Big").has_value());
+    EXPECT_EQ(logged.size(), 2u) << "the two values that are not numbers are reported";
+}
+
+TEST_F(AppDefaultsFile, EntriesUnderAPathLoseThePathAndAnOverlongFileKeepsItsWholeLines) {
+    std::string text = "Map/a/Next = 1\nMap/b/Previous = 2\nMapper = 3\nMap = 4\n";
+    const std::string line = "Filler = " + std::string(100, 'x') + "\n";
+    while (text.size() < AppDefaults::kMaxFileBytes + 10) text += line;
+    text += "Map/late/Next = 5\n";
+    Write(text);
+    std::vector<std::string> logged;
+    SetDiagnosticSink([&](const std::string& entry) { logged.push_back(entry); });
+    EXPECT_EQ(AppDefaults::GetEntriesUnder("Map"),
+              (std::map<std::string, std::string>{{"a/Next", "1"}, {"b/Previous", "2"}}));
+    ASSERT_FALSE(logged.empty());
+    EXPECT_NE(logged.front().find("longer than"), std::string::npos);
+    EXPECT_EQ(AppDefaults::GetString("Filler"), std::string(100, 'x')) << "no line is cut in two";
+}
+
+}  // namespace

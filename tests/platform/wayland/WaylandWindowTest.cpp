@@ -1,0 +1,322 @@
+// Windows on a real Wayland compositor (weston): fixed-size windows under a
+// maximise, the platform's full screen, owners that keep palettes and
+// dialogs above them, and clicks that reach the window they happened in.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+#include <QWindow>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "../../support/WestonSession.h"
+#include "../../support/WindowTestSupport.h"
+#include "CFullScreen.h"
+#include "CWindowPlace.h"
+#include "LApplication.h"
+#include "LHandleStream.h"
+#include "LWindowWidget.h"
+#include "QtDisplayList.h"
+#include "QuickDraw.h"
+
+namespace {
+
+constexpr int kOutputWidth = 1024;
+constexpr int kOutputHeight = 768;
+
+// The compositor and the Qt application that shows its windows there, for the whole test program.
+class WaylandDesktop : public ::testing::Environment {
+public:
+    void SetUp() override {
+        sSession = new WestonSession(kOutputWidth, kOutputHeight);
+        if (!sSession->Ready()) return;
+        sSession->UseInThisProcess();
+        // Without the platform plugin Qt falls back to offscreen, and the tests skip.
+        setenv("QT_QPA_PLATFORM", "wayland;offscreen", 1);
+        static int argc = 1;
+        static char name[] = "platform_wayland_tests";
+        static char* argv[] = {name, nullptr};
+        sApp = new QApplication(argc, argv);
+    }
+    void TearDown() override {
+        delete sApp;
+        delete sSession;
+    }
+    static inline WestonSession* sSession = nullptr;
+    static inline QApplication* sApp = nullptr;
+};
+
+const auto* const kDesktop = ::testing::AddGlobalTestEnvironment(new WaylandDesktop);
+
+// A pane of one colour over the whole window, that counts the clicks it gets.
+struct Swatch : LPane {
+    Swatch(LView* inWindow, RGBColor inColor) : LPane(Info(inWindow)), mColor(inColor) {}
+    static SPaneInfo Info(LView* inWindow) {
+        SDimension16 size;
+        inWindow->GetFrameSize(size);
+        SPaneInfo info;
+        info.width = size.width;
+        info.height = size.height;
+        info.bindings = SBooleanRect{true, true, true, true};
+        info.superView = inWindow;
+        return info;
+    }
+    void DrawSelf() override {
+        Rect r;
+        CalcLocalFrameRect(r);
+        RGBForeColor(&mColor);
+        PaintRect(&r);
+    }
+    void ClickSelf(const SMouseDownEvent&) override { ++mClicks; }
+    RGBColor mColor;
+    int mClicks = 0;
+};
+
+constexpr RGBColor kBlack{0, 0, 0}, kRed{0xFFFF, 0, 0}, kGreen{0, 0xFFFF, 0}, kBlue{0, 0, 0xFFFF};
+
+QRgb Rgb(const RGBColor& inColor) { return qRgb(inColor.red >> 8, inColor.green >> 8, inColor.blue >> 8); }
+
+struct SBox {
+    int count = 0;
+    QRect bounds;
+};
+
+// The output's pixels may keep fewer bits a channel than the window's.
+bool Near(QRgb inA, QRgb inB) {
+    return std::abs(qRed(inA) - qRed(inB)) <= 8 && std::abs(qGreen(inA) - qGreen(inB)) <= 8 &&
+           std::abs(qBlue(inA) - qBlue(inB)) <= 8;
+}
+
+// Where a colour shows in a screenshot, and how much of it.
+SBox Find(const QImage& inShot, const RGBColor& inColor) {
+    SBox box;
+    const QRgb wanted = Rgb(inColor);
+    for (int y = 0; y < inShot.height(); ++y) {
+        for (int x = 0; x < inShot.width(); ++x) {
+            if (!Near(inShot.pixel(x, y), wanted)) continue;
+            ++box.count;
+            box.bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+class WaylandWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!WaylandDesktop::sSession->Ready()) GTEST_SKIP() << WaylandDesktop::sSession->WhyNot();
+        if (QGuiApplication::platformName() != "wayland") GTEST_SKIP() << "no Qt Wayland plugin (qt6-wayland)";
+        mApp.SetSleepTime(0);
+        mDisplays.emplace();
+        mPreviousDisplays = SetDisplayList(&*mDisplays);
+    }
+    void TearDown() override {
+        if (mDisplays) SetDisplayList(mPreviousDisplays);
+    }
+    WestonSession& Session() { return *WaylandDesktop::sSession; }
+
+    // Runs the program's event loop for a while, or until inDone says so.
+    bool RunUntil(const std::function<bool()>& inDone, std::chrono::milliseconds inLimit = std::chrono::seconds(5)) {
+        const auto deadline = std::chrono::steady_clock::now() + inLimit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            mApp.ProcessNextEvent();
+            if (inDone && inDone()) return true;
+        }
+        return false;
+    }
+    void RunFor(std::chrono::milliseconds inTime) { RunUntil(nullptr, inTime); }
+    static bool Shown(LWindow& inWindow) {
+        QWindow* handle = inWindow.GetWidget()->windowHandle();
+        return handle != nullptr && handle->isExposed();
+    }
+    QImage Shot() {
+        RunFor(std::chrono::milliseconds(300));  // the compositor draws what was committed
+        return QImage(QString::fromStdString(Session().Screenshot().string()));
+    }
+    // Screenshots until one shows what is wanted (the compositor shows new windows when it has drawn them).
+    QImage ShotShowing(const std::function<bool(const QImage&)>& inWanted) {
+        QImage shot;
+        for (int i = 0; i < 15 && !inWanted(shot = Shot()); ++i) {
+        }
+        return shot;
+    }
+    static bool FullScreenOnPlatform(LWindow& inWindow) {
+        return Shown(inWindow) && static_cast<LWindowWidget*>(inWindow.GetWidget())->IsSizedByPlatform();
+    }
+    // The pointer clicks at a place of the output; the program takes the click.
+    void ClickAt(QPoint inWhere) {
+        Session().Click(inWhere.x(), inWhere.y());
+        RunFor(std::chrono::milliseconds(400));
+    }
+
+    LApplication mApp;
+    std::optional<QtDisplayList> mDisplays;  // the compositor's outputs
+    DisplayList* mPreviousDisplays = nullptr;
+};
+
+TEST_F(WaylandWindows, FixedSizeWindowsLiveThroughAMaximiseAndKeepTheirSize) {
+    struct SCase {
+        const char* name;
+        UInt32 attributes;
+    } cases[] = {
+        {"a document-like window", windAttr_Regular | windAttr_CloseBox | windAttr_Targetable},
+        {"a dialog", windAttr_Modal | windAttr_CloseBox | windAttr_Targetable},
+        {"a palette", windAttr_Floating},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto window = std::make_unique<LWindow>(&mApp, Rect{100, 100, 300, 400}, Title("Fixed"), c.attributes);
+        auto* swatch = new Swatch(window.get(), kGreen);
+        window->Show();
+        ASSERT_TRUE(RunUntil([&] { return Shown(*window); })) << Session().ReadLog();
+        EXPECT_FALSE(window->GetWidget()->windowFlags() & Qt::WindowMaximizeButtonHint);
+        // What the decoration's maximise button does; then the window draws and asks for its own size, as the
+        // next click on it would make it do.
+        window->GetWidget()->windowHandle()->showMaximized();
+        for (int i = 0; i < 20; ++i) {
+            swatch->Refresh();
+            window->DoSetBounds(Rect{100, 100, 300, 400});
+            RunFor(std::chrono::milliseconds(30));
+        }
+        EXPECT_FALSE(window->GetWidget()->isMaximized());
+        EXPECT_EQ(window->GetWidget()->size(), QSize(300, 200));
+        SDimension16 frame;
+        window->GetFrameSize(frame);
+        EXPECT_EQ(frame.width, 300);
+        EXPECT_EQ(frame.height, 200);
+    }
+}
+
+TEST_F(WaylandWindows, AFullScreenWindowCoversTheWholeOutputAndComesBackBelowThePanel) {
+    CFullScreen screen(&mApp, Rect{100, 100, 400, 500}, Title(""), windAttr_Regular | windAttr_Targetable);
+    new Swatch(&screen, kBlack);
+    screen.ShowFullScreen();
+    ASSERT_TRUE(RunUntil([&] { return FullScreenOnPlatform(screen); })) << Session().ReadLog();
+    SDimension16 frame;
+    screen.GetFrameSize(frame);
+    EXPECT_EQ(frame.width, kOutputWidth) << "laid out in the size the compositor gave";
+    EXPECT_EQ(frame.height, kOutputHeight);
+    Session().Click(kOutputWidth / 2, kOutputHeight / 2);  // the pointer away from the corners
+    const QImage shot = ShotShowing([](const QImage& inShot) { return Near(inShot.pixel(0, 0), Rgb(kBlack)); });
+    ASSERT_EQ(shot.size(), QSize(kOutputWidth, kOutputHeight));
+    for (QPoint corner : {QPoint(0, 0), QPoint(kOutputWidth - 1, 0), QPoint(0, kOutputHeight - 1),
+                          QPoint(kOutputWidth - 1, kOutputHeight - 1)}) {
+        EXPECT_TRUE(Near(shot.pixel(corner), Rgb(kBlack)))
+            << "no panel or desktop at " << corner.x() << "," << corner.y();
+    }
+    EXPECT_GT(Find(shot, kBlack).count, kOutputWidth * kOutputHeight * 99 / 100);
+
+    screen.DeactivateFullScreen();
+    ASSERT_TRUE(
+        RunUntil([&] { return !screen.GetWidget()->isFullScreen() && screen.GetWidget()->height() < kOutputHeight; }));
+    EXPECT_TRUE(screen.IsVisible());
+    EXPECT_FALSE(screen.IsPlatformFullScreen());
+}
+
+TEST_F(WaylandWindows, APaletteStaysAboveTheFullScreenWindowItWasShownOver) {
+    CFullScreen screen(&mApp, Rect{100, 100, 400, 500}, Title(""), windAttr_Regular | windAttr_Targetable);
+    new Swatch(&screen, kBlack);
+    screen.ShowFullScreen();
+    ASSERT_TRUE(RunUntil([&] { return FullScreenOnPlatform(screen); }));
+    LWindow palette(&mApp, Rect{40, 40, 100, 300}, Title("Tools"), windAttr_Floating);
+    new Swatch(&palette, kRed);
+    palette.Show();
+    ASSERT_TRUE(RunUntil([&] { return Shown(palette); }));
+    // Clicks on the board away from the palette, where it shows, and from where the desktop's panel would be.
+    const SBox shown = Find(Shot(), kRed);
+    const QPoint away = shown.count > 0 && shown.bounds.center().y() > kOutputHeight / 2
+                            ? QPoint(60, 80)
+                            : QPoint(60, kOutputHeight - 60);
+    ClickAt(away);
+    ClickAt(away);
+    const SBox after = Find(ShotShowing([](const QImage& inShot) { return Find(inShot, kRed).count > 0; }), kRed);
+    EXPECT_GE(after.count, 250 * 50) << "the palette fell behind";
+    EXPECT_FALSE(after.bounds.contains(away));
+}
+
+TEST_F(WaylandWindows, AModalDialogStaysAboveItsWindowWhichTakesNoClicks) {
+    LWindow main(&mApp, Rect{60, 20, 740, 1000}, Title("Main"),
+                 windAttr_Regular | windAttr_CloseBox | windAttr_Resizable | windAttr_Targetable);
+    auto* mainSwatch = new Swatch(&main, kGreen);
+    main.Show();
+    main.Select();
+    ASSERT_TRUE(RunUntil([&] { return Shown(main); }));
+    LWindow dialog(&mApp, Rect{200, 300, 400, 600}, Title("Alert"), windAttr_Modal | windAttr_Targetable);
+    new Swatch(&dialog, kBlue);
+    dialog.Show();
+    dialog.Select();
+    ASSERT_TRUE(RunUntil([&] { return Shown(dialog); }));
+    const QImage first = ShotShowing([](const QImage& inShot) { return Find(inShot, kBlue).count > 0; });
+    const SBox blue = Find(first, kBlue);
+    const SBox green = Find(first, kGreen);
+    ASSERT_GT(blue.count, 0);
+    ASSERT_GT(green.count, 0);
+    // Where the main window shows outside the dialog.
+    QPoint onMain = green.bounds.topLeft() + QPoint(10, 10);
+    if (blue.bounds.contains(onMain)) onMain = green.bounds.bottomRight() - QPoint(10, 10);
+    ASSERT_FALSE(blue.bounds.contains(onMain));
+    ClickAt(onMain);
+    ClickAt(onMain);
+    // Once the compositor has settled what the clicks did.
+    const QImage after = ShotShowing([&](const QImage& inShot) { return Find(inShot, kBlue).count == blue.count; });
+    EXPECT_EQ(Find(after, kBlue).count, blue.count) << "the main window came over its modal dialog";
+    EXPECT_EQ(mainSwatch->mClicks, 0) << "the blocked window took a click";
+}
+
+TEST_F(WaylandWindows, AClickReachesTheWindowItHappenedInWhereverTheWindowsWereAskedToBe) {
+    // Both ask for the same place; the compositor puts them where it likes and tells no one.
+    LWindow back(&mApp, Rect{100, 100, 500, 700}, Title("Back"),
+                 windAttr_Regular | windAttr_CloseBox | windAttr_Resizable | windAttr_Targetable);
+    auto* backSwatch = new Swatch(&back, kGreen);
+    LWindow front(&mApp, Rect{100, 100, 200, 250}, Title("Front"),
+                  windAttr_Regular | windAttr_CloseBox | windAttr_Targetable);
+    auto* frontSwatch = new Swatch(&front, kBlue);
+    back.Show();
+    front.Show();
+    front.Select();
+    ASSERT_TRUE(RunUntil([&] { return Shown(back) && Shown(front); }));
+    const QImage shot = ShotShowing([](const QImage& inShot) { return Find(inShot, kBlue).count > 0; });
+    const SBox green = Find(shot, kGreen);
+    const SBox blue = Find(shot, kBlue);
+    ASSERT_GT(green.count, 0);
+    QPoint onBack = green.bounds.topLeft() + QPoint(10, 10);
+    if (blue.bounds.contains(onBack)) onBack = green.bounds.bottomRight() - QPoint(10, 10);
+    ClickAt(onBack);  // brings it to the front
+    ClickAt(onBack);
+    EXPECT_GE(backSwatch->mClicks, 1);
+    EXPECT_EQ(frontSwatch->mClicks, 0) << "the click went to the window asked to stand at that place";
+}
+
+TEST_F(WaylandWindows, APlaceKeepsTheSizeAndTheDisplayButNoPositionTheCompositorNeverTold) {
+    LWindow window(&mApp, Rect{150, 200, 350, 500}, Title("Placed"),
+                   windAttr_Regular | windAttr_CloseBox | windAttr_Resizable | windAttr_Targetable);
+    window.Show();
+    ASSERT_TRUE(RunUntil([&] { return Shown(window); }));
+    LHandleStream record;
+    CWindowPlace::Save(window, &record);
+    record.SetMarker(0, streamFrom_Start);
+    const Rect saved = CWindowPlace::Read(record);
+    EXPECT_EQ(saved.top, 0) << "the requested place is no place the window had";
+    EXPECT_EQ(saved.left, 0);
+    EXPECT_EQ(saved.bottom - saved.top, 200);
+    EXPECT_EQ(saved.right - saved.left, 300);
+
+    LWindow again(&mApp, Rect{40, 40, 140, 140}, Title("Placed again"),
+                  windAttr_Regular | windAttr_CloseBox | windAttr_Resizable | windAttr_Targetable);
+    record.SetMarker(0, streamFrom_Start);
+    CWindowPlace::Restore(again, &record);
+    again.Show();
+    ASSERT_TRUE(RunUntil([&] { return Shown(again); }));
+    RunFor(std::chrono::milliseconds(200));
+    SDimension16 frame;
+    again.GetFrameSize(frame);
+    EXPECT_EQ(frame.width, 300);
+    EXPECT_EQ(frame.height, 200);
+    EXPECT_EQ(again.GetWidget()->screen(), QGuiApplication::primaryScreen());
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "AlertSink.h"
+#include "CExportGraphics.h"
+#include "CHtmlPublisher.h"
+#include "CredentialStore.h"
+#include "FtpUpload.h"
+#include "PublishTestSupport.h"
+
+using namespace PublishTest;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct MemoryStore : CredentialStore {
+    bool CanRemember() override { return true; }
+    bool Store(const std::string& server, const std::string& user, const std::string& password) override {
+        mEntries[server + "|" + user] = password;
+        return true;
+    }
+    std::optional<std::string> Find(const std::string& server, const std::string& user) override {
+        auto it = mEntries.find(server + "|" + user);
+        if (it == mEntries.end()) return std::nullopt;
+        return it->second;
+    }
+    bool Remove(const std::string& server, const std::string& user) override {
+        mEntries.erase(server + "|" + user);
+        return true;
+    }
+    std::map<std::string, std::string> mEntries;
+};
+
+struct FtpUploadTest : ::testing::Test {
+    FtpUploadTest() : mGraphics(std::vector<QByteArray>{"jpeg"}) {
+        mPrevious = SetCredentialStore(&mStore);
+        mSettings.baseName = "Week #1?";
+        mSettings.heading = "Upload";
+        mSettings.toServer = true;
+        mSettings.userName = "teacher";
+        mSettings.serverPath = "class/2b";
+        mSettings.rememberPassword = true;
+    }
+    ~FtpUploadTest() override { SetCredentialStore(mPrevious); }
+
+    bool Publish(FtpServer& server, int pageCount, bool pdf = false) {
+        mSettings.server = server.Address();
+        mPages = Pages(pageCount);
+        CHtmlPublisher publisher(Pointers(mPages), mSettings, mGraphics, mHost);
+        return pdf ? publisher.ExportPDF() : publisher.ExportHtml();
+    }
+
+    MemoryStore mStore;
+    CredentialStore* mPrevious = nullptr;
+    RecordingHost mHost;
+    RecordingAlertSink mAlerts;
+    CExportGraphics mGraphics;
+    SPublishSettings mSettings;
+    std::vector<std::unique_ptr<CPenList>> mPages;
+};
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(FtpUploadTest, ThePublicationArrivesFileByFileAndTheTemporaryFolderGoes) {
+    if (!HaveFtpServer()) GTEST_SKIP() << "pyftpdlib is not installed";
+    FtpServer server("teacher", "s3cret");
+    ASSERT_TRUE(server.Running());
+    mStore.Store(server.Address(), "teacher", "s3cret");
+    ASSERT_TRUE(Publish(server, 3));
+    EXPECT_TRUE(mAlerts.mShown.empty());
+    EXPECT_EQ(mHost.mAsked, 0);
+    const fs::path remote = server.Home() / "class" / "2b";
+    ASSERT_TRUE(fs::is_directory(remote / "Week #1?")) << "the name's # and ? stay in the name";
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(remote / "Week #1?")) {
+        ++files;
+        EXPECT_GT(fs::file_size(entry.path()), 0u) << entry.path();
+    }
+    EXPECT_EQ(files, 3u * 3 + 1);
+    EXPECT_NE(Bytes(remote / "Week #1?.html").find("Week%20%231%3F/Week%20%231%3FTN.html"), std::string::npos);
+    EXPECT_TRUE(mHost.TempFoldersGone());
+}
+
+TEST_F(FtpUploadTest, AWrongPasswordAsksAgainAndTheTypedOneServesTheRest) {
+    if (!HaveFtpServer()) GTEST_SKIP() << "pyftpdlib is not installed";
+    FtpServer server("teacher", "s3cret");
+    mStore.Store(server.Address(), "teacher", "wrong");
+    mHost.mLoginUser = "teacher";
+    mHost.mLoginAnswer = "s3cret";
+    ASSERT_TRUE(Publish(server, 1, true));
+    EXPECT_EQ(mHost.mAsked, 1);
+    EXPECT_TRUE(fs::is_regular_file(server.Home() / "class/2b/Week #1?.pdf"));
+    EXPECT_TRUE(mAlerts.mShown.empty());
+    EXPECT_TRUE(mHost.TempFoldersGone());
+}
+
+TEST_F(FtpUploadTest, GivingUpTheLoginOrCancellingEndsTheRunSilently) {
+    if (!HaveFtpServer()) GTEST_SKIP() << "pyftpdlib is not installed";
+    FtpServer server("teacher", "s3cret");
+    EXPECT_FALSE(Publish(server, 1));
+    EXPECT_EQ(mHost.mAsked, 1);
+    EXPECT_TRUE(mAlerts.mShown.empty());
+    EXPECT_FALSE(fs::exists(server.Home() / "class/2b/Week #1?.html"));
+    EXPECT_TRUE(mHost.TempFoldersGone());
+
+    mStore.Store(server.Address(), "teacher", "s3cret");
+    mHost.mCancelAtStep = 3 * 2 + 2 + 2;  // the second file of the upload
+    EXPECT_FALSE(Publish(server, 2));
+    EXPECT_TRUE(mAlerts.mShown.empty());
+    EXPECT_FALSE(fs::exists(server.Home() / "class/2b/Week #1?.html"));
+    EXPECT_TRUE(mHost.TempFoldersGone());
+}
+
+TEST_F(FtpUploadTest, AServerThatCannotBeReachedIsReportedOnce) {
+    FtpServer* none = nullptr;
+    (void)none;
+    mSettings.server = "127.0.0.1:1";
+    mPages = Pages(1);
+    mStore.Store("127.0.0.1:1", "teacher", "x");
+    CHtmlPublisher publisher(Pointers(mPages), mSettings, mGraphics, mHost);
+    EXPECT_FALSE(publisher.ExportPDF());
+    ASSERT_EQ(mAlerts.mShown.size(), 1u);
+    EXPECT_TRUE(mHost.TempFoldersGone());
+}
+
+TEST(FtpAddressTest, NamesCannotChangeTheServerAccountOrFolder) {
+    for (const char* bad : {"", "host/x", "user@host", "host?x", "host#x", "host x", "a:b:c"})
+        EXPECT_FALSE(IsPlainFtpServer(bad)) << bad;
+    for (const char* good : {"ftp.example.org", "127.0.0.1:2121", "[::1]:21"})
+        EXPECT_TRUE(IsPlainFtpServer(good)) << good;
+    EXPECT_EQ(FtpFolderURL("host", "a b/@c?/#d/../"), "ftp://host/a%20b/%40c%3F/%23d/../");
+    EXPECT_EQ(FtpFolderURL("host", ""), "ftp://host/");
+}
+
+TEST(FtpTlsTest, AServerOfferingTlsIsSpokenToInTlsOnly) {
+    if (!HaveFtpServer()) GTEST_SKIP() << "pyftpdlib is not installed";
+    TempFolder keys("corvane-ftp-tls");
+    const std::string pem = keys / "server.pem";
+    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout '" + pem +
+                             "' -out '" + keys / "cert.pem" + "' >/dev/null 2>&1 && cat '" + keys / "cert.pem" +
+                             "' >> '" + pem + "'";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "openssl cannot make a certificate here";
+    FtpServer server("teacher", "s3cret", pem);
+    ASSERT_TRUE(server.Running());
+    std::ofstream(keys / "page.txt") << "secure";
+    // The server offers AUTH TLS with a certificate nobody vouches for: the
+    // upload stops there instead of sending the password in the clear.
+    SFtpAccount account{server.Address(), "teacher", "s3cret", "up", ""};
+    EXPECT_EQ(GetFtpUploader().UploadFile(account, "page.txt", keys / "page.txt", {}), err_FtpTLSFailed);
+    EXPECT_FALSE(fs::exists(server.Home() / "up"));
+}
+
+}  // namespace

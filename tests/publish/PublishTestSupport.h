@@ -1,0 +1,101 @@
+// A publishing host that records, a real FTP server on loopback, and pages.
+#pragma once
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../support/ChildProcess.h"
+#include "../support/RenderTestSupport.h"
+#include "../support/TempFolder.h"
+#include "APublishHost.h"
+
+namespace PublishTest {
+
+struct RecordingHost : APublishHost {
+    void StartProgress(double total) override { mTotal = total; }
+    bool Step(double done) override {
+        mLast = done;
+        return ++mSteps < mCancelAtStep || mCancelAtStep == 0;
+    }
+    void EndProgress() override { ++mEnded; }
+    bool MakeTempFolder(std::filesystem::path& outFolder) override {
+        outFolder = mTemp.Path() / ("run" + std::to_string(mFolders.size()));
+        std::filesystem::create_directory(outFolder);
+        mFolders.push_back(outFolder);
+        return true;
+    }
+    bool AskForLogin(const std::string&, std::string& ioUser, std::string& outPassword) override {
+        ++mAsked;
+        if (mLoginAnswer.empty()) return false;
+        ioUser = mLoginUser;
+        outPassword = mLoginAnswer;
+        return true;
+    }
+    bool TempFoldersGone() const {
+        for (const auto& folder : mFolders) {
+            if (std::filesystem::exists(folder)) return false;
+        }
+        return true;
+    }
+
+    TempFolder mTemp{"corvane-publish-temp"};
+    std::vector<std::filesystem::path> mFolders;
+    double mTotal = 0, mLast = 0;
+    int mSteps = 0, mCancelAtStep = 0, mEnded = 0, mAsked = 0;
+    std::string mLoginUser, mLoginAnswer;
+};
+
+// pyftpdlib on a free loopback port with one user whose home is a fresh folder.
+class FtpServer {
+public:
+    FtpServer(const std::string& user, const std::string& password, const std::string& certFile = "") {
+        std::vector<std::string> argv{"/usr/bin/python3", FTP_SERVER_SCRIPT, mHome.Path().string(), user, password};
+        if (!certFile.empty()) argv.push_back(certFile);
+        mChild = SpawnWithPipes(argv);
+        std::string line;
+        char c = 0;
+        while (::read(mChild.fromChild, &c, 1) == 1 && c != '\n') line += c;
+        mPort = std::atoi(line.c_str());
+    }
+    ~FtpServer() {
+        ::kill(mChild.pid, SIGTERM);
+        int status = 0;
+        ::waitpid(mChild.pid, &status, 0);
+        ::close(mChild.toChild);
+        ::close(mChild.fromChild);
+    }
+    bool Running() const { return mPort > 0; }
+    std::string Address() const { return "127.0.0.1:" + std::to_string(mPort); }
+    const std::filesystem::path& Home() const { return mHome.Path(); }
+
+private:
+    TempFolder mHome{"corvane-ftp-home"};
+    SChildPipes mChild;
+    int mPort = 0;
+};
+
+inline bool HaveFtpServer() { return ::access("/usr/lib/python3/dist-packages/pyftpdlib", F_OK) == 0; }
+
+inline std::vector<std::unique_ptr<CPenList>> Pages(int count) {
+    std::vector<std::unique_ptr<CPenList>> pages;
+    for (int i = 0; i < count; ++i) {
+        auto page = RenderTest::SquarePage();
+        RenderTest::AddLine(*page, 100 + 50 * i, 900, 500, msg_BlackPen, 4);
+        pages.push_back(std::move(page));
+    }
+    return pages;
+}
+
+inline std::vector<CPenList*> Pointers(const std::vector<std::unique_ptr<CPenList>>& pages) {
+    std::vector<CPenList*> out;
+    for (const auto& page : pages) out.push_back(page.get());
+    return out;
+}
+
+}  // namespace PublishTest
