@@ -25,7 +25,7 @@
 #include "IMouse.h"
 #include "LBroadcaster.h"
 #include "TPublished.h"
-#include "ViewMessages.h"  // msg_ProjectorModeChanged
+#include "ViewMessages.h"  // msg_ProjectorModeChanged, the pen line types
 #include "WhiteboardServices.h"
 
 class AOnscreenKeyboard;
@@ -197,8 +197,8 @@ private:
     bool mModal = false;
     SInt32 mPendingAction = kNoAction;
     SInt32 mAnnotationPen = msg_BlackPen;
-    OSType mDashboardPenLineType = FourCC("ThnB");
-    OSType mDocPenLineType = FourCC("ThnB");
+    OSType mDashboardPenLineType = kPenLineThin;
+    OSType mDocPenLineType = kPenLineThin;
     bool mCentreCursor = false;
     bool mAnnotating = false;
     bool mRevealing = false;
