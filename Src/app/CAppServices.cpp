@@ -8,12 +8,14 @@
 #include "CCorvaneDocApp.h"
 #include "CCorvanePrefView.h"
 #include "CCorvanePrefsDialog.h"
+#include "CCorvaneSounds.h"
 #include "CDocViewLink.h"
 #include "CWhiteboard.h"
 #include "CWindow.h"
 #include "LWindow.h"
 #include "PageServices.h"
 #include "SnapServices.h"
+#include "ThemeSounds.h"
 #include "TouchBoardHost.h"
 #include "ViewServices.h"
 
@@ -37,6 +39,8 @@ CAppServices::CAppServices(CCorvaneDocApp& inApp) : mApp(inApp) {
     PageServices::SetPenSettingsSource(app);
     ViewServices::SetSettingsSource(app);
     ViewServices::SetBoardManager(mApp.mBoardManagerLink.get());
+    // The framework's theme sounds (lists grabbing and dropping rows).
+    ThemeSounds::SetPlayer(&CCorvaneSounds::PlayThemeSound);
     // The preferences dialog, and what its panels reach.
     CCorvanePrefView::SetPanelServices(
         {[app](int inCode) { app->RequireWhiteboard().BoardSound(inCode); }, &mApp.GetExportGraphics()});
@@ -50,6 +54,7 @@ CAppServices::~CAppServices() {
     if (CCorvanePrefView::GetPanelServices().mExportGraphics == &mApp.GetExportGraphics()) {
         CCorvanePrefView::SetPanelServices({});
     }
+    ThemeSounds::SetPlayer(nullptr);
     ViewServices::SetBoardManager(nullptr);
     ViewServices::SetSettingsSource(nullptr);
     if (PageServices::GetPenSettingsSource() == &mApp) PageServices::SetPenSettingsSource(nullptr);

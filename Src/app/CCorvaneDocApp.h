@@ -35,6 +35,7 @@
 #include "WhiteboardServices.h"
 
 class CBoardStatusNotifier;
+class CSysUtilWindowEventAttachment;
 class CAnnotationLink;
 class CAppPublishing;
 class CAppServices;
@@ -224,6 +225,8 @@ private:
     std::unique_ptr<CBoardManagerLink> mBoardManagerLink;
     CWhiteboardDialogs mBoardDialogs;
     std::unique_ptr<CBoardStatusNotifier> mNotifier;
+    // Made on the first modal dialog and kept; on the dispatcher of that dialog's loop while it runs.
+    std::unique_ptr<CSysUtilWindowEventAttachment> mUtilityWindowClicks;
     std::unique_ptr<CAnnotationLink> mAnnotationLink;
     std::unique_ptr<CAppSnapExport> mSnapExport;
     std::unique_ptr<CAppPublishing> mPublishing;  // writes its images through the export service

@@ -27,7 +27,9 @@
 #include "CCorvanePrintout.h"
 #include "CCorvaneToolView.h"
 #include "CCorvaneToolbar.h"
+#include "CCorvaneHelpButton.h"
 #include "CCorvaneWindow.h"
+#include "CDashboard.h"
 #include "CDefaultGroupView.h"
 #include "CDialog.h"
 #include "CDownloadStatusView.h"
@@ -106,8 +108,8 @@ void MyRegisterClasses() {
     }
 
     // The program's classes and its foundation classes. Classes still to come take their places in this order:
-    // 'SmCD' before 'CaLZ'; 'CaHD' before 'BtpD'; 'GraP', 'PjCA' and 'PfLT' before 'UrlD'; 'dshB' after 'TbrV';
-    // 'PrjD' after 'PrfD'; 'PrjS' after 'FulB'; 'CalP' after 'BsLD'; 'CvHB' after 'DBdV'; 'AuAl' after 'DLWn'.
+    // 'SmCD' before 'CaLZ'; 'CaHD' before 'BtpD'; 'GraP', 'PjCA' and 'PfLT' before 'UrlD'; 'PrjD' after 'PrfD';
+    // 'PrjS' after 'FulB'; 'CalP' after 'BsLD'; 'AuAl' after 'DLWn'.
     TRegistrar<CCalibrateLaserBoardDialog>::Register();
     TRegistrar<CBoardTypeSelectDialog>::Register();
     TRegistrar<CBoardCoordsDialog>::Register();
@@ -132,6 +134,7 @@ void MyRegisterClasses() {
     TRegistrar<CSmallBoardView>::Register();
     TRegistrar<CPrefView_Backdrop>::Register();
     TRegistrar<CCorvaneToolView>::Register();
+    TRegistrar<CDashboard>::Register();
     TRegistrar<CCommanderView>::Register();
     TRegistrar<CPrefView_Projector>::Register();
     TRegistrar<CPrefView_General>::Register();
@@ -149,6 +152,7 @@ void MyRegisterClasses() {
     TRegistrar<CCorvaneWindow>::Register();
     TRegistrar<CBoardSelectDialog>::Register();
     TRegistrar<CDrawBoardView>::Register();
+    TRegistrar<CCorvaneHelpButton>::Register();
     TRegistrar<CDownloadStatusView>::Register();
     TRegistrar<CDownloadWindow>::Register();
     TRegistrar<CTerminalPane>::Register();

@@ -35,7 +35,9 @@
 #include "CCorvanePrintout.h"
 #include "CCorvaneToolView.h"
 #include "CCorvaneToolbar.h"
+#include "CCorvaneHelpButton.h"
 #include "CCorvaneWindow.h"
+#include "CDashboard.h"
 #include "CDefaultGroupView.h"
 #include "CDialog.h"
 #include "CDownloadStatusView.h"
@@ -166,6 +168,7 @@ const std::vector<Registration>& Registrations() {
         Of<CSmallBoardView>("Smal", kView, "CSmallBoardView"),
         Of<CPrefView_Backdrop>("PfBd", kView, "CPrefView_Backdrop"),
         Of<CCorvaneToolView>("TbrV", kView, "CCorvaneToolView"),
+        Of<CDashboard>("dshB", kWindow, "CDashboard"),
         Of<CCommanderView>("CmdV", kView, "CCommanderView"),
         Of<CPrefView_Projector>("PfPj", kView, "CPrefView_Projector"),
         Of<CPrefView_General>("PfGn", kView, "CPrefView_General"),
@@ -184,6 +187,7 @@ const std::vector<Registration>& Registrations() {
         Of<CCorvaneWindow>("tvWn", kWindow, "CCorvaneWindow"),
         Of<CBoardSelectDialog>("BsLD", kDialog, "CBoardSelectDialog"),
         Of<CDrawBoardView>("DBdV", kView, "CDrawBoardView"),
+        Of<CCorvaneHelpButton>("CvHB", kBevel, "CCorvaneHelpButton", {{"extra", {{{"pstring", "Help"}}}}}),
         Of<CDownloadStatusView>("DLvw", kView, "CDownloadStatusView"),
         Of<CDownloadWindow>("DLWn", kWindow, "CDownloadWindow"),
         Of<CTerminalPane>("TERM", kView, "CTerminalPane"),
