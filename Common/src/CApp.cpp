@@ -8,6 +8,7 @@
 #include "CDoc.h"
 #include "CErr.h"
 #include "CException.h"
+#include "CModalDialog.h"
 #include "CPreferences.h"
 #include "CSmallPanes.h"
 #include "EventPump.h"
@@ -66,6 +67,7 @@ CApp::CApp(OSType inCreator, short inSplashPPob, double inSplashSeconds, std::st
 }
 
 CApp::~CApp() {
+    DoSafeDialogDeletes();
     FinalizePreferences();
     if (gLastApp == this) {
         gLastApp = nullptr;
@@ -137,8 +139,19 @@ void CApp::ReportException(std::exception_ptr inException) {
     if (code != 0) CErr(code, 0).DisplayError();
 }
 
+void CApp::SafeDialogDelete(CModalDialog* inDialog) {
+    mPendingDeletes.push_back(inDialog);
+}
+
+void CApp::DoSafeDialogDeletes() {
+    std::vector<CModalDialog*> pending;
+    pending.swap(mPendingDeletes);
+    for (CModalDialog* dialog : pending) delete dialog;
+}
+
 void CApp::ProcessNextEvent() {
     try {
+        DoSafeDialogDeletes();
         LDocApplication::ProcessNextEvent();
     } catch (...) {
         ReportException(std::current_exception());

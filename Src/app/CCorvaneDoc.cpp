@@ -31,6 +31,7 @@
 #include "StWatchCursor.h"
 #include "TextUtils.h"
 #include "UDesktop.h"
+#include "ViewMessages.h"
 
 ACorvaneDocHost* CCorvaneDoc::sHost = nullptr;
 APagePublishing* CCorvaneDoc::sPublishing = nullptr;

@@ -27,12 +27,6 @@ AWhiteboardDialogs gNoDialogs;
 
 constexpr SInt32 kStatusWorking = 2;
 
-SInt32 WidthLevelFor(OSType penLineType) {
-    if (penLineType == FourCC("FatB")) return 3;
-    if (penLineType == FourCC("MedB")) return 1;
-    return 0;
-}
-
 }  // namespace
 
 CWhiteboard::CWhiteboard(std::string panelFolder, key_t shmKey) : mLivePage(0, 0), mConfiguration(this) {
@@ -213,7 +207,7 @@ void CWhiteboard::ListenToMessage(MessageT message, void* parameter) {
 void CWhiteboard::AddLiveSample(const CPenPosition& sample) {
     BroadcastMessage(msg_LiveInkArriving, &mLivePage);
     CPenPosition copy = sample;
-    copy.mWidthLevel = WidthLevelFor(mPenLineType);
+    copy.mWidthLevel = PenWidthLevelOf(mPenLineType);
     const bool couldSnap = !mLivePage.GetPens().empty() && mLivePage.GetChangeCount() != mSnapshotChangeCount;
     // The first ink after a snapshot makes the snapshot commands available.
     if (mLivePage.AddPenPosition(copy) && !couldSnap) LCommander::SetUpdateCommandStatus(true);

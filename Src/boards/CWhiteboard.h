@@ -26,6 +26,7 @@
 #include "LPeriodical.h"
 #include "MacOS102Shm.h"
 #include "SensorSearch.h"
+#include "ViewMessages.h"
 #include "WhiteboardServices.h"
 
 class CPhysicalBoard;
@@ -138,7 +139,7 @@ private:
     CPenList mLivePage;
     CBoardConfiguration mConfiguration;
     bool mCalibrating = false;
-    OSType mPenLineType = FourCC("ThnB");
+    OSType mPenLineType = kPenLineThin;
     std::deque<std::pair<MessageT, void*>> mDeferred;
     std::string mProjectionText;
     // Declared last: at destruction the segment says "*" and the link tells
