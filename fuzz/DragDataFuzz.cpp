@@ -15,8 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    const char* formats[] = {"application/x-corvane-tvox", "image/x-pict", "image/png", "text/plain",
-                             "text/uri-list"};
+    const char* formats[] = {"application/x-corvane-tvox", "image/x-pict", "image/png", "text/plain", "text/uri-list"};
     QMimeData mime;
     for (size_t i = 0; i < std::size(formats); ++i) {
         if ((data[0] >> i) & 1) mime.setData(formats[i], bytes);

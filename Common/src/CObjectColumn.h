@@ -14,7 +14,6 @@
 #include "CColObj.h"
 #include "LColumnView.h"
 #include "LCommander.h"
-
 #include "LDragTask.h"
 
 class CFocusBorder;

@@ -160,7 +160,8 @@ void CObjectColumn::ReceiveDragItem(DragReference inDragRef, DragAttributes, Ite
     PaneIDT senderID = 0;
     const bool fromSelf = ReadValue(inDragRef, inItemRef, kRowDragPaneFlavor, senderID) && senderID == GetPaneID();
     FlavorFlags flags = 0;
-    const bool hasOurs = GetDragFlavor() != 0 && ::GetFlavorFlags(inDragRef, inItemRef, GetDragFlavor(), &flags) == noErr;
+    const bool hasOurs =
+        GetDragFlavor() != 0 && ::GetFlavorFlags(inDragRef, inItemRef, GetDragFlavor(), &flags) == noErr;
     if (fromSelf) {
         if (!hasOurs || !mAllowReorder || !HasSelection()) return;
     } else {

@@ -6,14 +6,13 @@
 #include "CApp.h"
 #include "CCorvaneDoc.h"
 #include "CCorvaneSettings.h"
-#include "CCorvaneTempItems.h"
 #include "CEmailLauncher.h"
-#include "CEnterURLDialog.h"
+#include "CErr.h"
 #include "CExportGraphics.h"
 #include "CMailSettingsDialog.h"
 #include "CPenList.h"
 #include "CPublishDialog.h"
-#include "CStdProgress.h"
+#include "CPublishRunHost.h"
 #include "Files.h"
 #include "MacRoman.h"
 #include "ResourceStore.h"
@@ -40,17 +39,9 @@ struct SPageCopies {
     std::vector<CPenList*> pointers;
 };
 
-const CExportGraphics& JPEGWriter() {
-    static const CExportGraphics sGraphics(std::vector<QByteArray>{"jpeg"});
-    return sGraphics;
-}
-
 }  // namespace
 
-CAppPublishing::CAppPublishing(LCommander* inSuper, std::string inTitle)
-    : mSuper(inSuper), mTitle(std::move(inTitle)) {}
-
-CAppPublishing::~CAppPublishing() = default;
+CAppPublishing::CAppPublishing(const CExportGraphics& inGraphics) : mGraphics(inGraphics) {}
 
 SPublishSettings CAppPublishing::SettingsOf(const CPublishPrefs& inPrefs) {
     SPublishSettings settings;
@@ -82,31 +73,7 @@ fs::path CAppPublishing::HelpersFolder() {
     return fs::is_directory(shipped, ec) ? shipped : fs::path();
 }
 
-void CAppPublishing::StartProgress(double inTotal) {
-    mProgress =
-        std::make_unique<CStdProgress>(inTotal, ResourceStore::GetIndString(STRx_PublishTitles, kPublishingTitle));
-    mProgress->AllowCancel(true);
-    mProgress->Update(0.0);
-}
-
-bool CAppPublishing::Step(double inDone) { return mProgress == nullptr || !mProgress->Update(inDone); }
-
-void CAppPublishing::EndProgress() { mProgress.reset(); }
-
-bool CAppPublishing::MakeTempFolder(fs::path& outFolder) {
-    FSSpec spec;
-    if (!CCorvaneTempItems::GetCorvaneTempFolder(spec, true)) return false;
-    outFolder = FileSystem::PathOf(spec);
-    return !outFolder.empty();
-}
-
-bool CAppPublishing::AskForLogin(const std::string& inServer, std::string& ioUser, std::string& outPassword) {
-    // The progress window would stand over the question.
-    if (mProgress != nullptr) mProgress->Hide();
-    return CEnterURLDialog::AskForLogin(mSuper, inServer, ioUser, outPassword);
-}
-
-void CAppPublishing::TryPublish(CCorvaneDoc& inDoc) {
+void CAppPublishing::Publish(CCorvaneDoc& inDoc) {
     ACorvaneDocHost* host = CCorvaneDoc::GetHost();
     if (host == nullptr) return;
     CPublishPrefs& prefs = host->GetSettings().mPublish;
@@ -123,8 +90,8 @@ void CAppPublishing::TryPublish(CCorvaneDoc& inDoc) {
     } save{host};
     const SPageCopies pages(inDoc.GetSnapSelection(prefs.mPagesToPublish));
     const SPublishSettings settings = SettingsOf(prefs);
-    CAppPublishing publishing(&inDoc, ResourceStore::GetIndString(STRx_PublishTitles, kPublishingTitle));
-    CHtmlPublisher publisher(pages.pointers, settings, JPEGWriter(), publishing);
+    CPublishRunHost publishing(&inDoc, ResourceStore::GetIndString(STRx_PublishTitles, kPublishingTitle));
+    CHtmlPublisher publisher(pages.pointers, settings, mGraphics, publishing);
     if (prefs.mFormat == 1) {
         publisher.ExportHtml();
     } else if (prefs.mFormat == 2) {
@@ -132,14 +99,13 @@ void CAppPublishing::TryPublish(CCorvaneDoc& inDoc) {
     }
 }
 
-void CAppPublishing::TryEmail(CCorvaneDoc& inDoc) {
+void CAppPublishing::Mail(CCorvaneDoc& inDoc) {
     ACorvaneDocHost* host = CCorvaneDoc::GetHost();
     if (host == nullptr) return;
     CCorvaneSettings& all = host->GetSettings();
     CMailPrefs& mail = all.mMail;
     if (!CMailSettingsDialog::HandleDialog(&inDoc, mail)) return;
-    CEmailLauncher::SetUserInteractionHook([host] { host->ForceUserInteraction(); });
-    CAppPublishing publishing(&inDoc, ResourceStore::GetIndString(STRx_PublishTitles, kMailTitle));
+    CPublishRunHost publishing(&inDoc, ResourceStore::GetIndString(STRx_PublishTitles, kMailTitle));
     SPublishSettings settings;
     settings.quality = mail.mQuality;
     settings.imageSize = mail.mImageSize;
@@ -147,13 +113,18 @@ void CAppPublishing::TryEmail(CCorvaneDoc& inDoc) {
     Str255 name;
     inDoc.GetDescriptor(name);
     settings.baseName = PString::ToString(name);
-    if (!publishing.MakeTempFolder(settings.folder)) return;
+    if (!publishing.MakeTempFolder(settings.folder)) {
+        CErr report(SInt32(dirNFErr), 0);
+        report.DisplayError();
+        return;
+    }
     const SPageCopies pages(inDoc.GetSnapSelection(mail.mPagesToMail));
-    CHtmlPublisher publisher(pages.pointers, settings, JPEGWriter(), publishing);
+    CHtmlPublisher publisher(pages.pointers, settings, mGraphics, publishing);
     SMailHandOver how;
     how.helpersFolder = HelpersFolder();
     how.warnLargeMail = all.mGeneral.mWarnLargeMail;
     how.sizeLimitKB = all.mGeneral.mMailSizeLimitKB;
+    how.comeForward = [host] { host->ForceUserInteraction(); };
     const bool handedOver = publisher.ExportPDF() && CEmailLauncher::SendPDF(publisher.PDFPath(), how);
     // The folder stays only while the mail program may still read the PDF in it.
     if (!handedOver) {

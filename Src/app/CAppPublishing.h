@@ -1,44 +1,31 @@
-// The document's publish and mail commands: the Publish dialog and a
-// publishing run of the pages it chooses (saving the settings afterwards),
+// The application's publish and mail commands: the Publish dialog and a
+// publishing run of the pages it chooses (the settings saved afterwards),
 // and the Mail settings dialog, a PDF of the chosen pages and its hand-over
-// to the mail program. During a run it is the publisher's host: the progress
-// window, the temporary folders and the FTP login question.
+// to the mail program. The pages are copied first, since a run keeps the
+// event loop turning and the document may close meanwhile.
 #pragma once
 
 #include <filesystem>
-#include <memory>
-#include <string>
 
-#include "APublishHost.h"
+#include "APagePublishing.h"
 #include "CHtmlPublisher.h"
 
-class CCorvaneDoc;
+class CExportGraphics;
 class CPublishPrefs;
-class CStdProgress;
-class LCommander;
 
-class CAppPublishing : public APublishHost {
+class CAppPublishing : public APagePublishing {
 public:
-    // inTitle: the progress window's title (Mac OS Roman).
-    CAppPublishing(LCommander* inSuper, std::string inTitle);
-    ~CAppPublishing() override;
+    // The images are written by the application's export service, which must outlive this.
+    explicit CAppPublishing(const CExportGraphics& inGraphics);
 
-    static void TryPublish(CCorvaneDoc& inDoc);
-    static void TryEmail(CCorvaneDoc& inDoc);
+    void Publish(CCorvaneDoc& inDoc) override;
+    void Mail(CCorvaneDoc& inDoc) override;
 
     // The run's settings from the record (the password stays out: the run reads the credential store).
     static SPublishSettings SettingsOf(const CPublishPrefs& inPrefs);
     // The mail helpers beside the program, else with its resources; empty when neither is there.
     static std::filesystem::path HelpersFolder();
 
-    void StartProgress(double inTotal) override;
-    bool Step(double inDone) override;
-    void EndProgress() override;
-    bool MakeTempFolder(std::filesystem::path& outFolder) override;
-    bool AskForLogin(const std::string& inServer, std::string& ioUser, std::string& outPassword) override;
-
 private:
-    LCommander* mSuper;
-    std::string mTitle;
-    std::unique_ptr<CStdProgress> mProgress;
+    const CExportGraphics& mGraphics;
 };

@@ -2,17 +2,20 @@
 
 #include "AnnotationServices.h"
 #include "CAnnotationLink.h"
+#include "CAppPublishing.h"
 #include "CAppSnapExport.h"
 #include "CCorvaneDoc.h"
 #include "CCorvaneDocApp.h"
 #include "CCorvanePrefView.h"
 #include "CCorvanePrefsDialog.h"
+#include "CCorvaneSounds.h"
 #include "CDocViewLink.h"
 #include "CWhiteboard.h"
 #include "CWindow.h"
 #include "LWindow.h"
 #include "PageServices.h"
 #include "SnapServices.h"
+#include "ThemeSounds.h"
 #include "TouchBoardHost.h"
 #include "ViewServices.h"
 
@@ -24,6 +27,7 @@ CAppServices::CAppServices(CCorvaneDocApp& inApp) : mApp(inApp) {
     CCorvaneDoc::SetWindowMaker([](LCommander* inSuper) -> CWindow* {
         return dynamic_cast<CWindow*>(LWindow::CreateWindow(PPob_DocumentWindow, inSuper));
     });
+    CCorvaneDoc::SetPublishing(mApp.mPublishing.get());
     // What snapshot, board and page views find of it.
     SnapServices::SetDocumentFinder(&CDocViewLink::FindForPane);
     SnapServices::SetApplication(app);
@@ -35,6 +39,8 @@ CAppServices::CAppServices(CCorvaneDocApp& inApp) : mApp(inApp) {
     PageServices::SetPenSettingsSource(app);
     ViewServices::SetSettingsSource(app);
     ViewServices::SetBoardManager(mApp.mBoardManagerLink.get());
+    // The framework's theme sounds (lists grabbing and dropping rows).
+    ThemeSounds::SetPlayer(&CCorvaneSounds::PlayThemeSound);
     // The preferences dialog, and what its panels reach.
     CCorvanePrefView::SetPanelServices(
         {[app](int inCode) { app->RequireWhiteboard().BoardSound(inCode); }, &mApp.GetExportGraphics()});
@@ -48,6 +54,7 @@ CAppServices::~CAppServices() {
     if (CCorvanePrefView::GetPanelServices().mExportGraphics == &mApp.GetExportGraphics()) {
         CCorvanePrefView::SetPanelServices({});
     }
+    ThemeSounds::SetPlayer(nullptr);
     ViewServices::SetBoardManager(nullptr);
     ViewServices::SetSettingsSource(nullptr);
     if (PageServices::GetPenSettingsSource() == &mApp) PageServices::SetPenSettingsSource(nullptr);
@@ -58,6 +65,7 @@ CAppServices::~CAppServices() {
     if (SnapServices::GetClipboard() == &mApp.mScrap) SnapServices::SetClipboard(nullptr);
     SnapServices::SetApplication(nullptr);
     SnapServices::SetDocumentFinder(nullptr);
+    if (CCorvaneDoc::GetPublishing() == mApp.mPublishing.get()) CCorvaneDoc::SetPublishing(nullptr);
     if (CCorvaneDoc::GetHost() == &mApp) {
         CCorvaneDoc::SetHost(nullptr);
         CCorvaneDoc::SetWindowMaker(nullptr);

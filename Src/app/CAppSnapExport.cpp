@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "AlertSink.h"
+#include "CBoardImage.h"
 #include "CCorvanePrefs.h"
 #include "CErr.h"
-#include "CBoardImage.h"
 #include "CPenList.h"
 #include "CSnapGroup.h"
 #include "CStdProgress.h"

@@ -3,6 +3,7 @@
 #include "AlertSink.h"
 #include "BoardMessages.h"
 #include "CColObjPortNode.h"
+#include "CCorvaneHelpButton.h"
 #include "CCorvaneDocApp.h"
 #include "CCorvanePrefs.h"
 #include "CCursorUtil.h"
@@ -42,6 +43,7 @@ constexpr PaneIDT kTouchKindsID = FourCC("tTSB");
 constexpr PaneIDT kScaleID = FourCC("Bscl");
 constexpr PaneIDT kLookID = FourCC("Look");
 constexpr PaneIDT kWarningID = FourCC("Warn");
+constexpr PaneIDT kHelpID = FourCC("HeLp");
 constexpr PaneIDT kCommonID = FourCC("Cmon");
 constexpr PaneIDT kIconID = FourCC("Mric");
 
@@ -307,6 +309,8 @@ void LayOut(SBoardDialogRun& ioRun) {
             icon.mIconID = kCalibrateIcon;
             icon.Refresh();
         }
+        if (auto* help = dynamic_cast<CCorvaneHelpButton*>(dialog.FindPaneByID(kHelpID)))
+            help->SetHelpTopic(LStr255("HardwareCalibration"));
         dialog.SetDescriptor(LStr255(ResourceStore::GetIndString(kDialogTexts, kCalibrateTitleItem)));
         auto& ok = ioRun.handler.RequirePane<LControl>(kOKID);
         ok.SetDescriptor(LStr255(ResourceStore::GetIndString(kDialogTexts, kCalibrateButtonItem)));

@@ -1,42 +1,95 @@
 #include "CBoardStatusNotifier.h"
 
-#include <cstdio>
+#include <cstddef>
+#include <cstdint>
 
 #include "BoardMessages.h"
+#include "ResourceStore.h"
 #include "SnapMessages.h"
+#include "TextUtils.h"
+#include "Ticks.h"
 
-CBoardStatusNotifier::CBoardStatusNotifier(SInt32 inStatus, Sink inSink)
-    : mStatus(inStatus), mSink(std::move(inSink)) {
-    if (!mSink) mSink = [](const std::string& text) {
-        if (!text.empty()) std::fprintf(stderr, "\nCorvane: %s\n", text.c_str());
-    };
+static_assert(offsetof(CBoardStatusNotifier::BSNotify, rec) == 0,
+              "the response routine finds the block from its record");
+
+CBoardStatusNotifier::CBoardStatusNotifier(SInt32 inStatus, std::function<bool()> inHaveBoards)
+    : mStatus(inStatus), mHaveBoards(std::move(inHaveBoards)) {
+    mNotify.rec.nmResp = &NotifyResponse_v;
+    mNotify.notifier = this;
+}
+
+CBoardStatusNotifier::~CBoardStatusNotifier() { EndNotify(); }
+
+void CBoardStatusNotifier::NotifyResponse_v(NMRec* inRec) {
+    auto* block = reinterpret_cast<BSNotify*>(inRec);
+    if (block->notifier != nullptr) block->notifier->EndNotify();
 }
 
 void CBoardStatusNotifier::ListenToMessage(MessageT inMessage, void* ioParam) {
-    if (inMessage != msg_BoardStatusChanged) return;
-    const auto status = SInt32(reinterpret_cast<intptr_t>(ioParam));
-    if (status == mStatus) return;
-    mStatus = status;
-    Show(status);
+    if (inMessage == msg_BoardStatusChanged) SetStatus(SInt32(reinterpret_cast<intptr_t>(ioParam)));
 }
 
 void CBoardStatusNotifier::Suppress(bool inSuppress) {
     mSuppressed = inSuppress;
-    if (inSuppress) mSink(std::string());
+    if (inSuppress) EndNotify();
 }
 
-std::string CBoardStatusNotifier::TextOf(SInt32 inStatus) {
-    switch (inStatus) {
-        case kRecordWorking: return "The board is working.";
-        case kRecordBoardRemoved: return "No board is connected.";
-        case kRecordNotResponding: return "The board does not respond.";
-        case kRecordAsleep: return "The board is asleep.";
-        default: return {};
+void CBoardStatusNotifier::SetStatus(SInt32 inStatus) {
+    if (mSuppressed || inStatus == mStatus) return;
+    const bool wasShown = mActive;
+    EndNotify();
+    StopIdling();
+    mDueTick = 0;
+    if (inStatus == kRecordWorking) {
+        // The alert gives way to the good news, for a moment.
+        if (wasShown) {
+            StartIdling();
+            StartNotify(kRecordWorking, TickCount() + kWorksAgainTime);
+        }
+    } else if (inStatus != kRecordNothingYet && mHaveBoards && mHaveBoards()) {
+        mDueTick = TickCount() + kShowDelay;
+        StartIdling();
+    }
+    mStatus = inStatus;
+}
+
+void CBoardStatusNotifier::SpendTime(const EventRecord&) {
+    const UInt32 now = TickCount();
+    if (mActive) {
+        if (mEndTick != 0 && now > mEndTick) {
+            EndNotify();
+            StopIdling();
+        }
+    } else if (mDueTick != 0 && now > mDueTick) {
+        mDueTick = 0;
+        StartNotify(mStatus, 0);
     }
 }
 
-void CBoardStatusNotifier::Show(SInt32 inStatus) {
-    if (mSuppressed) return;
-    const std::string text = TextOf(inStatus);
-    if (!text.empty()) mSink(text);
+void CBoardStatusNotifier::StartNotify(SInt32 inIndex, UInt32 inEndTick) {
+    const std::string text = ResourceStore::GetIndString(STRx_BoardStatusTexts, SInt16(inIndex));
+    if (text.empty()) return;
+    PString::Assign(mText, text);
+    NMRec& rec = mNotify.rec;
+    rec.qLink = nullptr;
+    rec.qType = nmType;
+    rec.nmFlags = 0;
+    rec.nmPrivate = 0;
+    rec.nmReserved = 0;
+    rec.nmMark = 1;
+    rec.nmIcon = kNoticeIcon;
+    rec.nmSound = -1;
+    rec.nmStr = mText;
+    rec.nmResp = &NotifyResponse_v;
+    rec.nmRefCon = 0;
+    mActive = true;
+    mEndTick = inEndTick;
+    NMInstall(&rec);
+}
+
+void CBoardStatusNotifier::EndNotify() {
+    if (!mActive) return;
+    NMRemove(&mNotify.rec);
+    mActive = false;
+    mEndTick = 0;
 }

@@ -1,30 +1,58 @@
-// Tells the user when the board's status changes (working, removed, not
-// responding, asleep), once the start-up has settled. It starts from the
-// application's status and follows msg_BoardStatusChanged; while suppressed
-// (the projector switching) nothing is shown and a showing notice ends.
+// Tells the user through a desktop notice when the board connection is lost
+// (removed, not responding, asleep) and has stayed lost for three seconds,
+// and tells for two seconds when it works again. Nothing is shown without a
+// configured board, nor while suppressed (the board selection dialog runs);
+// the user answering a notice removes it.
 #pragma once
 
 #include <functional>
-#include <string>
 
 #include "LListener.h"
+#include "LPeriodical.h"
+#include "Notifications.h"
 
-class CBoardStatusNotifier : public LListener {
+class CBoardStatusNotifier : public LListener, public LPeriodical {
 public:
-    using Sink = std::function<void(const std::string& inText)>;  // an empty text ends the notice
+    static constexpr ResIDT STRx_BoardStatusTexts = 1003;  // one item per board status number
+    static constexpr ResIDT kNoticeIcon = 128;
+    static constexpr UInt32 kShowDelay = 180;       // ticks a lost board waits before its notice shows
+    static constexpr UInt32 kWorksAgainTime = 120;  // ticks the "works again" notice stays
 
-    explicit CBoardStatusNotifier(SInt32 inStatus, Sink inSink = {});
+    // The notice block: the record and, after it, the way back to its notifier.
+    struct BSNotify {
+        NMRec rec;
+        CBoardStatusNotifier* notifier = nullptr;
+    };
+
+    // inHaveBoards answers whether any board is configured (it may throw when there is no board manager).
+    CBoardStatusNotifier(SInt32 inStatus, std::function<bool()> inHaveBoards);
+    ~CBoardStatusNotifier() override;
+    CBoardStatusNotifier(const CBoardStatusNotifier&) = delete;
+    CBoardStatusNotifier& operator=(const CBoardStatusNotifier&) = delete;
+
     void ListenToMessage(MessageT inMessage, void* ioParam) override;
+    void SpendTime(const EventRecord& inMacEvent) override;
+
+    void StartNotify(SInt32 inIndex, UInt32 inEndTick);
+    void EndNotify();
+    void SetStatus(SInt32 inStatus);
     void Suppress(bool inSuppress);
+
     bool IsSuppressed() const { return mSuppressed; }
     SInt32 GetStatus() const { return mStatus; }
-    // The notice of a status; empty for one that needs none.
-    static std::string TextOf(SInt32 inStatus);
+    bool IsActive() const { return mActive; }
+    UInt32 GetDueTick() const { return mDueTick; }
+    UInt32 GetEndTick() const { return mEndTick; }
 
 private:
-    void Show(SInt32 inStatus);
+    static void NotifyResponse_v(NMRec* inRec);
 
     SInt32 mStatus;
+    BSNotify mNotify;
+    Str255 mText = {0};
+    bool mActive = false;
+    UInt32 mEndTick = 0;
     bool mSuppressed = false;
-    Sink mSink;
+    UInt32 mDueTick = 0;
+    std::function<bool()> mHaveBoards;
 };

@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "ALiveBoard.h"
+#include "APagePublishing.h"
 #include "APreviousNextHandler.h"
 #include "AlertSink.h"
 #include "BoardMessages.h"
 #include "BoardRequestMessages.h"
-#include "CAppPublishing.h"
 #include "CCorvaneSettings.h"
 #include "CCorvaneSounds.h"
 #include "CCorvaneWindow.h"
@@ -75,7 +75,7 @@ constexpr std::array kRules = {
     R{cmd_ToggleSelectionPanel, En::Always, Mk::SelectionPanel, Ac::ToggleSelectionPanel},
     R{cmd_ShowCurrentBoard, En::Always, Mk::None, Ac::ShowCurrentBoard},
     R{cmd_Snap, En::CanSnap, Mk::None, Ac::Snap},
-    R{cmd_Publish, En::Always, Mk::None, Ac::Publish},
+    R{cmd_Publish, En::Publishing, Mk::None, Ac::Publish},
     R{cmd_SnapAndErase, En::CanSnapEraseAll, Mk::None, Ac::SnapAndErase},
     R{cmd_PreviousSnap, En::CanGoPrevious, Mk::None, Ac::PreviousSnap},
     R{cmd_NextSnap, En::CanGoNext, Mk::None, Ac::NextSnap},
@@ -83,7 +83,7 @@ constexpr std::array kRules = {
     R{cmd_PauseReplay, En::Replay, Mk::None, Ac::Replay},
     R{cmd_StartReplay, En::Replay, Mk::None, Ac::StartReplay},
     R{cmd_StopReplay, En::Replay, Mk::None, Ac::Replay},
-    R{cmd_Mail, En::Always, Mk::None, Ac::Mail},
+    R{cmd_Mail, En::Publishing, Mk::None, Ac::Mail},
     R{cmd_LeaveAnnotation, En::FullBoardVisible, Mk::None, Ac::LeaveAnnotation},
     R{cmd_PenWidthThin, En::Always, Mk::LineThin, Ac::PenWidth},
     R{cmd_PenWidthMedium, En::Always, Mk::LineMedium, Ac::PenWidth},
@@ -221,6 +221,7 @@ bool CCorvaneCommandDoc::IsEnabled(EEnable inRule) const {
         case EEnable::ImageFeature: return HasImageFeature();
         case EEnable::FullBoardHidden: return !IsFullBoardVisible();
         case EEnable::FullBoardVisible: return IsFullBoardVisible();
+        case EEnable::Publishing: return GetPublishing() != nullptr;
         case EEnable::ProjectorOn: return GetHost() != nullptr && GetHost()->GetProjectorState().mOn;
     }
     return false;
@@ -306,8 +307,12 @@ bool CCorvaneCommandDoc::ObeyCommand(CommandT inCommand, void* ioParam) {
         case EAction::Replay: GetReplay().ObeyCommand(inCommand, ioParam); break;
         case EAction::StartReplay: StartReplay(); break;
         case EAction::RemoveAllBackdrops: TryRemoveAllBackdrops(); break;
-        case EAction::Publish: CAppPublishing::TryPublish(*this); break;
-        case EAction::Mail: CAppPublishing::TryEmail(*this); break;
+        case EAction::Publish:
+            if (APagePublishing* publishing = GetPublishing()) publishing->Publish(*this);
+            break;
+        case EAction::Mail:
+            if (APagePublishing* publishing = GetPublishing()) publishing->Mail(*this);
+            break;
         case EAction::AddPictureSnap: AddPicturePage(ioParam, msg_SnapAddedAndSelected); break;
         case EAction::ImportImageAsSnap: ImportImageAsSnap(); break;
         case EAction::AddScreenShotSnap:

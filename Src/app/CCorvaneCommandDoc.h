@@ -18,6 +18,7 @@ public:
     enum class EEnable {
         Always,
         Never,  // its service is not installed (replay, import), or the projector sends it
+        Publishing,  // the application's publish and mail service is installed
         CanSnap,
         CanSnapEraseAll,
         CanEraseAll,

@@ -33,6 +33,7 @@
 #include "UDesktop.h"
 
 ACorvaneDocHost* CCorvaneDoc::sHost = nullptr;
+APagePublishing* CCorvaneDoc::sPublishing = nullptr;
 std::function<CWindow*(LCommander*)> CCorvaneDoc::sWindowMaker;
 
 namespace {
@@ -66,6 +67,10 @@ void CCorvaneDoc::SetHost(ACorvaneDocHost* inHost) { sHost = inHost; }
 ACorvaneDocHost* CCorvaneDoc::GetHost() { return sHost; }
 
 ACorvaneProjector* CCorvaneDoc::HostProjector() { return sHost == nullptr ? nullptr : sHost->FindProjector(); }
+
+void CCorvaneDoc::SetPublishing(APagePublishing* inPublishing) { sPublishing = inPublishing; }
+
+APagePublishing* CCorvaneDoc::GetPublishing() { return sPublishing; }
 
 void CCorvaneDoc::SetWindowMaker(std::function<CWindow*(LCommander*)> inMaker) { sWindowMaker = std::move(inMaker); }
 

@@ -24,6 +24,7 @@
 #include "LListener.h"
 #include "ProgramMode.h"
 
+class APagePublishing;
 class CCorvaneToolbar;
 class CFullBoardScreen;
 class CPenList;
@@ -60,6 +61,9 @@ public:
     static ACorvaneDocHost* GetHost();
     // The host's projector mode; nullptr without a host.
     static ACorvaneProjector* HostProjector();
+    // The publish and mail commands; nullptr leaves them disabled.
+    static void SetPublishing(APagePublishing* inPublishing);
+    static APagePublishing* GetPublishing();
     // How the document window is made; without a maker it is read from view resource 1000.
     static void SetWindowMaker(std::function<CWindow*(LCommander*)> inMaker);
 
@@ -226,6 +230,7 @@ private:
     void KeepPrintRecord();
 
     static ACorvaneDocHost* sHost;
+    static APagePublishing* sPublishing;
     static std::function<CWindow*(LCommander*)> sWindowMaker;
 };
 

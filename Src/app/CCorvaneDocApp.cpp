@@ -7,6 +7,7 @@
 #include "CAnnotationLink.h"
 #include "CAppCommandTable.h"
 #include "CAppServices.h"
+#include "CAppPublishing.h"
 #include "CAppSnapExport.h"
 #include "CBoardStatusNotifier.h"
 #include "CChangePreferencesAction.h"
@@ -20,11 +21,13 @@
 #include "CPenList.h"
 #include "CProjectorLink.h"
 #include "CScreenSelectDialog.h"
+#include "CSysUtilWindowEventAttachment.h"
 #include "CTouchBoardParser.h"
 #include "CWhiteboard.h"
 #include "CWindow.h"
 #include "Diagnostics.h"
 #include "Files.h"
+#include "LEventDispatcher.h"
 #include "LException.h"
 #include "LMenuBar.h"
 #include "LWindow.h"
@@ -82,6 +85,7 @@ CCorvaneDocApp::CCorvaneDocApp(const SCorvaneAppSetup& inSetup)
     mBoardManagerLink = std::make_unique<CBoardManagerLink>(*mWhiteboard);
     mAnnotationLink = std::make_unique<CAnnotationLink>(*this);
     mSnapExport = std::make_unique<CAppSnapExport>();
+    mPublishing = std::make_unique<CAppPublishing>(mSnapExport->GetGraphics());
 
     if (inSetup.trayMenu) {
         try {
@@ -162,6 +166,7 @@ void CCorvaneDocApp::Initialize() {
     mWhiteboard->SetServices({this, mProjectorLink ? &mProjectorLink->GetProjector() : nullptr, prefs, &mBoardDialogs});
     prefs->AddListener(mWhiteboard.get());
     prefs->AddListener(mSnapExport.get());
+    if (mProjectorLink) prefs->AddListener(&mProjectorLink->GetProjector());
     prefs->Synchronize();
     ThrowIfNil_(prefs->GetWhiteboard());
     prefs->GetWhiteboard()->StartIdling();
@@ -194,7 +199,7 @@ void CCorvaneDocApp::SpendTime(const EventRecord& inMacEvent) {
 }
 
 void CCorvaneDocApp::MakeStatusNotifier() {
-    mNotifier = std::make_unique<CBoardStatusNotifier>(mBoardStatus);
+    mNotifier = std::make_unique<CBoardStatusNotifier>(mBoardStatus, [this] { return RequireWhiteboard().HaveBoards(); });
     AddListener(mNotifier.get());
     if (mSuppressNotifications) mNotifier->Suppress(true);
     if (mBoardStatus == kRecordNothingYet) SetBoardStatus(kRecordBoardRemoved);
@@ -452,6 +457,8 @@ void CCorvaneDocApp::InstallProjector() {
         return CScreenSelectDialog::HandleDialog(this, &ioScreen, inAlwaysAsk, false);
     });
     mWhiteboard->SetServices({this, &mProjectorLink->GetProjector(), GetCorvanePrefs(), &mBoardDialogs});
+    // The dashboard's corner follows the preferences.
+    if (CCorvanePrefs* prefs = GetCorvanePrefs()) prefs->AddListener(&mProjectorLink->GetProjector());
 }
 
 bool CCorvaneDocApp::HasProjector() const { return mProjector != &gNoProjector; }
@@ -467,9 +474,21 @@ bool CCorvaneDocApp::AllowSleep() {
     return !mWhiteboard->GetBoardConfiguration().HaveNimboBoard();
 }
 
-void CCorvaneDocApp::DesktopDeactivateSelf() { mProjector->SetModalState(true); }
+// The dashboard stays usable while the dialog's loop runs: clicks in utility windows reach them first.
+void CCorvaneDocApp::DesktopDeactivateSelf() {
+    mProjector->SetModalState(true);
+    if (LEventDispatcher* dispatcher = LEventDispatcher::GetCurrentEventDispatcher()) {
+        if (!mUtilityWindowClicks) mUtilityWindowClicks = std::make_unique<CSysUtilWindowEventAttachment>();
+        dispatcher->AddAttachment(mUtilityWindowClicks.get(), nullptr, false);
+    }
+}
 
-void CCorvaneDocApp::DesktopActivateSelf() { mProjector->SetModalState(false); }
+void CCorvaneDocApp::DesktopActivateSelf() {
+    if (mUtilityWindowClicks) {
+        if (LAttachable* host = mUtilityWindowClicks->GetOwnerHost()) host->RemoveAttachment(mUtilityWindowClicks.get());
+    }
+    mProjector->SetModalState(false);
+}
 
 // ---- services for documents and views
 

@@ -35,7 +35,9 @@
 #include "WhiteboardServices.h"
 
 class CBoardStatusNotifier;
+class CSysUtilWindowEventAttachment;
 class CAnnotationLink;
+class CAppPublishing;
 class CAppServices;
 class CAppSnapExport;
 class CExportGraphics;
@@ -223,8 +225,11 @@ private:
     std::unique_ptr<CBoardManagerLink> mBoardManagerLink;
     CWhiteboardDialogs mBoardDialogs;
     std::unique_ptr<CBoardStatusNotifier> mNotifier;
+    // Made on the first modal dialog and kept; on the dispatcher of that dialog's loop while it runs.
+    std::unique_ptr<CSysUtilWindowEventAttachment> mUtilityWindowClicks;
     std::unique_ptr<CAnnotationLink> mAnnotationLink;
     std::unique_ptr<CAppSnapExport> mSnapExport;
+    std::unique_ptr<CAppPublishing> mPublishing;  // writes its images through the export service
     CCorvaneTempItems mTempItems;  // the disk copies of the pages' pictures
     CCorvaneScrap mScrap;          // after the disk copies: its last promises may still draw pages
     ACorvaneProjector* mProjector;

@@ -6,7 +6,6 @@
 #include "BigEndian.h"
 #include "Handle.h"
 #include "ResourceStore.h"
-#include "ThemeSounds.h"
 
 namespace {
 
@@ -23,10 +22,6 @@ namespace CCorvaneSounds {
 ASoundSink* SetSoundSink(ASoundSink* sink) {
     ASoundSink* previous = gSink;
     gSink = sink;
-    // The framework's theme sounds (lists grabbing and dropping rows) go to the same sink.
-    ThemeSounds::SetPlayer([](ThemeSoundKind kind) {
-        if (gSink != nullptr) gSink->PlayThemeSound(kind);
-    });
     return previous;
 }
 
@@ -65,6 +60,10 @@ bool ParseWave(const UInt8* bytes, size_t size, SWaveSound& outSound) {
 
 void SysBeep() {
     if (gSink != nullptr) gSink->Beep();
+}
+
+void PlayThemeSound(OSType sound) {
+    if (gSink != nullptr) gSink->PlayThemeSound(sound);
 }
 
 void MakeASound(SInt32 sound) {

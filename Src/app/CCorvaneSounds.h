@@ -36,6 +36,8 @@ ASoundSink* SetSoundSink(ASoundSink* sink);
 void MakeASound(SInt32 sound);
 // The system's alert sound.
 void SysBeep();
+// A sound of the desktop's theme ('fdrp' a drop, 'btnp' a grab, 'dtdr' a list's drop).
+void PlayThemeSound(OSType sound);
 
 // The sound of a WAV file's bytes; false for anything but whole PCM data of 8 or 16 bits.
 bool ParseWave(const UInt8* bytes, size_t size, SWaveSound& outSound);

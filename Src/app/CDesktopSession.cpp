@@ -9,9 +9,11 @@ CDesktopSession::CDesktopSession()
     : mPreviousDisplays(SetDisplayList(&mDisplays)),
       mPreviousSounds(CCorvaneSounds::SetSoundSink(&mSounds)),
       mPreviousViewer(CCorvaneHelp::SetViewer(&mHelpViewer)),
-      mPreviousAttention(CUserAttention::SetSink(&mAttention)) {}
+      mPreviousAttention(CUserAttention::SetSink(&mAttention)),
+      mPreviousNotifications(SetNotificationSink(&mNotifications)) {}
 
 CDesktopSession::~CDesktopSession() {
+    SetNotificationSink(mPreviousNotifications);
     CUserAttention::SetSink(mPreviousAttention);
     CCorvaneHelp::SetViewer(mPreviousViewer);
     CCorvaneSounds::SetSoundSink(mPreviousSounds);

@@ -1,10 +1,12 @@
 // Everything the running program takes from the desktop, installed for as long
 // as it lives: the real screens, alerts as message boxes, sounds on the sound
-// server, help pages in the browser and attention requests to the window
-// manager. Tests and tools run without one and get the quiet stand-ins.
-// It also wires the application object's own services to the layers beneath.
+// server, help pages in the browser, attention requests to the window manager
+// and notices to the desktop's notification service. Tests and tools run
+// without one and get the quiet stand-ins. It also wires the application
+// object's own services to the layers beneath.
 #pragma once
 
+#include "CDesktopNotifications.h"
 #include "CDesktopServices.h"
 #include "CWavePlayer.h"
 #include "QtAlertSink.h"
@@ -30,9 +32,11 @@ private:
     CWavePlayer mSounds;
     CDesktopHelpViewer mHelpViewer;
     CDesktopAttention mAttention;
+    CDesktopNotifications mNotifications;
     // What was installed before, put back at the end.
     DisplayList* mPreviousDisplays;
     ASoundSink* mPreviousSounds;
     AHelpViewer* mPreviousViewer;
     AAttentionSink* mPreviousAttention;
+    ANotificationSink* mPreviousNotifications;
 };

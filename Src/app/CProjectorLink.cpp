@@ -5,6 +5,7 @@
 #include "CCorvaneDoc.h"
 #include "CCorvaneDocApp.h"
 #include "CCorvaneSettings.h"
+#include "CDashboard.h"
 #include "CPenList.h"
 #include "CQtOnscreenKeyboard.h"
 #include "CWhiteboard.h"
@@ -15,6 +16,7 @@
 #include "LStr255.h"
 #include "LWindow.h"
 #include "Pictures.h"
+#include "QtDisplayList.h"
 #include "ScreenChoice.h"
 #include "ScreenGrab.h"
 #include "UDesktop.h"
@@ -26,6 +28,7 @@ CProjectorLink::CProjectorLink(CCorvaneDocApp& app, CWhiteboard& whiteboard)
       mProjector(std::make_unique<CProjector>(*this, *this)),
       mInputHost(app, *mProjector) {
     SetBoardHost(&mInputHost);
+    SetBoardRecordHost(this);
     mProjector->SetKeyboardMaker([]() -> std::unique_ptr<AOnscreenKeyboard> {
         std::string whyNot;
         return std::make_unique<CQtOnscreenKeyboard>(EventPosting::OpenPoster(whyNot));
@@ -33,6 +36,7 @@ CProjectorLink::CProjectorLink(CCorvaneDocApp& app, CWhiteboard& whiteboard)
 }
 
 CProjectorLink::~CProjectorLink() {
+    if (&GetBoardRecordHost() == this) SetBoardRecordHost(nullptr);
     if (&GetBoardHost() == &mInputHost) SetBoardHost(nullptr);
 }
 
@@ -114,7 +118,38 @@ bool CProjectorLink::SendToFrontDocument(CommandT command, void* param, bool ens
 
 bool CProjectorLink::HasFrontDocument() { return CCorvaneDocApp::FindFrontDoc() != nullptr; }
 
-Handle CProjectorLink::GrabScreen(GDHandle screen) { return GrabScreenPicture(screen); }
+// Windows hidden for the picture (the dashboard) are gone from the screen once the pending updates ran.
+Handle CProjectorLink::GrabScreen(GDHandle screen) {
+    EventRecord none;
+    WaitNextEvent(0, &none, 0, nullptr);
+    return GrabScreenPicture(screen);
+}
+
+void CProjectorLink::SnapFrontDocument(bool screenShot) {
+    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    if (doc == nullptr) {
+        mApp.MakeNewDocument();
+        doc = CCorvaneDocApp::FindFrontDoc();
+    }
+    if (doc == nullptr) return;
+    if (screenShot) {
+        doc->DoScreenShot();
+    } else if (doc->CanSnap()) {
+        doc->DoSnap();
+    } else {
+        mWhiteboard.ErrorSound();
+    }
+}
+
+ADashboard* CProjectorLink::MakeDashboard() {
+    auto* dashboard = dynamic_cast<CDashboard*>(LWindow::CreateWindow(CDashboard::PPob_Dashboard, &mApp));
+    if (dashboard != nullptr) dashboard->SetProjector(mProjector.get());
+    return dashboard;
+}
+
+SInt16 CProjectorLink::MenuBarHeightOn(GDHandle screen) {
+    return TestDeviceAttribute(screen, mainScreen) ? GetMBarHeight() : 0;
+}
 
 void CProjectorLink::DisposeScreen(Handle picture) { KillPicture(picture); }
 

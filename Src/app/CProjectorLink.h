@@ -13,11 +13,15 @@
 #include "AProjectorHost.h"
 #include "CBoardHost.h"
 #include "CProjector.h"
+#include "CVirtualBoard.h"
 
 class CCorvaneDocApp;
 class CWhiteboard;
 
-class CProjectorLink : public ACorvaneProjector, public AProjectorHost, public AProjectorBoard {
+class CProjectorLink : public ACorvaneProjector,
+                       public AProjectorHost,
+                       public AProjectorBoard,
+                       public ABoardRecordHost {
 public:
     static constexpr ResIDT ALRT_ProjectorFailed = 1016;
 
@@ -76,6 +80,9 @@ public:
     bool HasFrontDocument() override;
     Handle GrabScreen(GDHandle screen) override;
     void DisposeScreen(Handle picture) override;
+    void SnapFrontDocument(bool screenShot) override;
+    ADashboard* MakeDashboard() override;
+    SInt16 MenuBarHeightOn(GDHandle screen) override;
     OSType GetDocumentPenLineType() override;
     void SetDocumentPenLineType(OSType lineType) override;
     void SelectPenKind(SInt32 penKind) override;
@@ -84,6 +91,10 @@ public:
     void Beep() override;
     void ShowError(const std::string& text) override;
     void UpdateDockItems() override;
+
+    // ABoardRecordHost: the board's dashboard button.
+    bool ProjectorAnnotating() override { return mProjector->IsOn() && mProjector->IsAnnotating(); }
+    void ToggleDashboardVisibility() override { mProjector->ToggleDashboardVisibility(); }
 
     // AProjectorBoard.
     bool HaveActiveBoard() override;

@@ -27,6 +27,8 @@
 #include "CCorvanePrintout.h"
 #include "CCorvaneToolView.h"
 #include "CCorvaneToolbar.h"
+#include "CCorvaneHelpButton.h"
+#include "CDashboard.h"
 #include "CCorvaneWindow.h"
 #include "CDownloadStatusView.h"
 #include "CDownloadWindow.h"
@@ -86,6 +88,7 @@ void MyRegisterClasses() {
     TRegistrar<CScreenSelectDialog>::Register();
     TRegistrar<CStringSelectDialog>::Register();
     TRegistrar<CBoardSelectDialog>::Register();
+    TRegistrar<CCorvaneHelpButton>::Register();
     TRegistrar<CBoardTypeSelectDialog>::Register();
     TRegistrar<CBoardCoordsDialog>::Register();
     // The document window and its panes.
@@ -104,6 +107,8 @@ void MyRegisterClasses() {
     TRegistrar<CFullScreenDialog>::Register();
     TRegistrar<CFullBoardScreen>::Register();
     TRegistrar<CCorvaneToolbar>::Register();
+    // The projector's dashboard.
+    TRegistrar<CDashboard>::Register();
     // The pen dialogs.
     TRegistrar<CPenColorDialog>::Register();
     TRegistrar<CPenWidthDialog>::Register();

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "ADashboard.h"
 #include "CPolynomialOrQuadraticMapper.h"
 #include "DisplayList.h"
 #include "ToolboxTypes.h"
@@ -71,6 +72,14 @@ public:
     virtual void SelectPenKind(SInt32 /*penKind*/) {}
     // The next page-image drawing is skipped, so a reveal or spotlight does not first flash the whole page.
     virtual void SuppressNextBoardDraw() {}
+
+    // The front document (made when none is open) takes a snapshot of its board, or of the screen.
+    virtual void SnapFrontDocument(bool /*screenShot*/) {}
+
+    // The dashboard window, made on first use (nullptr when it cannot be made); the window's own.
+    virtual ADashboard* MakeDashboard() { return nullptr; }
+    // The height of the menu bar on the screen (0 on any but the main screen).
+    virtual SInt16 MenuBarHeightOn(GDHandle /*screen*/) { return 0; }
 
     virtual void MakeASound(SInt32 sound) = 0;
     virtual void Beep() = 0;

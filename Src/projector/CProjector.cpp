@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "AOnscreenKeyboard.h"
+#include "CCursorUtil.h"
 #include "Diagnostics.h"
 #include "LException.h"
 #include "ProjectionText.h"
@@ -267,6 +268,7 @@ void CProjector::FrontTurnOn() {
         mProjecting = true;
         PublishInput();
         FindScreenQuad();
+        ShowDashboard(true);
         if (screenChanged || calibrationChanged) mHost.SaveCalibration(mProjectorDevice, mMapper, mCalibratedDevice);
         mMouseDownByPen.store(false);
         SInt32 one = 1;
@@ -281,6 +283,7 @@ bool CProjector::ChooseScreen(GDHandle& ioCandidate, bool askForScreen, bool& io
     if (askForScreen) {
         if (!mHost.ChooseScreen(ioCandidate)) return false;
         if (ioCandidate != mProjectorDevice) {
+            mDashboardPlace.clear();
             ChosenMapper().mValid = false;
             ioScreenChanged = true;
         }
@@ -375,6 +378,7 @@ void CProjector::TurnOff() {
     SuspendBoardButtons();
     StopInput();
     if (mSpotlighting || mRevealing || mAnnotating) ReturnFromAnnotation(true);
+    ShowDashboard(false);
     mProjecting = false;
     PublishInput();
     SInt32 off = 0;
@@ -397,6 +401,7 @@ void CProjector::SetAutomatic(bool on) {
             PublishInput();
             return;
         }
+        ShowDashboard(true);
         mStrokesOutsideStayInk = false;
         mAnnotating = false;
         PublishInput();
@@ -408,6 +413,7 @@ void CProjector::SetAutomatic(bool on) {
         mMouseDownByPen.store(false);
         StopInput();
         PublishInput();
+        ShowDashboard(false);
         mAnnotating = false;
         SInt32 off = 0;
         BroadcastMessage(msg_ProjectorModeChanged, &off);
@@ -499,13 +505,33 @@ void CProjector::RunPendingAction() {
     if (action != kNoAction) DashboardAction(action);
 }
 
-void CProjector::ResumedApplication() { RunPendingAction(); }
+// In front and not annotating, the dashboard shows its buttons only; behind, its palette starts annotations.
+void CProjector::ResumedApplication() {
+    if (mProjecting && mDashboard != nullptr) {
+        if (!mAnnotating && mPendingAction != kActionAnnotate) {
+            mDashboard->EnableAnnotation(false);
+            RunPendingAction();
+            CCursorUtil::SetTheCursor(0);
+            return;
+        }
+        mDashboard->EnableAnnotation(true);
+    }
+    RunPendingAction();
+    CCursorUtil::SetTheCursor(0);
+}
 
-void CProjector::SuspendedApplication() { RunPendingAction(); }
+void CProjector::SuspendedApplication() {
+    if (mProjecting && mDashboard != nullptr) mDashboard->EnableAnnotation(true);
+    RunPendingAction();
+    CCursorUtil::SetTheCursor(0);
+}
+
+void CProjector::SetModalState(bool modal) {
+    mModal = modal;
+    if (mDashboard != nullptr) mDashboard->SetModalState(modal);
+}
 
 // ---- dashboard and keyboard
-
-void CProjector::ToggleDashboard() {}
 
 void CProjector::ToggleKeyboard() {
     if (mKeyboard != nullptr) {

@@ -24,6 +24,7 @@
 #include "CPolynomialOrQuadraticMapper.h"
 #include "IMouse.h"
 #include "LBroadcaster.h"
+#include "LListener.h"
 #include "TPublished.h"
 #include "ViewMessages.h"
 #include "WhiteboardServices.h"
@@ -42,7 +43,7 @@ constexpr CommandT cmd_PrintActivePage = 2513;
 constexpr CommandT cmd_PrintActivePageWithNotes = 2514;
 constexpr CommandT cmd_AddTemporaryScreenSnap = 2515;
 
-class CProjector : public LBroadcaster, public AWhiteboardProjector, public IMouse {
+class CProjector : public LListener, public LBroadcaster, public AWhiteboardProjector, public IMouse {
 public:
     enum EAction : SInt32 {
         kActionSwitchToCorvane = 0,
@@ -98,12 +99,20 @@ public:
     void FrontCalibrate();
     void SuspendedApplication();
     void ResumedApplication();
-    void SetModalState(bool modal) { mModal = modal; }
+    void SetModalState(bool modal);
     void DashboardAction(SInt32 action);
 
     // Main thread: the dashboard and the keyboard.
+    void ShowDashboard(bool show);
+    // Only while projecting.
     void ToggleDashboard();
-    bool IsDashboardVisible() const { return false; }
+    // Shows or hides a dashboard that exists, keeping its place as it was saved.
+    void ToggleDashboardVisibility();
+    bool IsDashboardVisible() const;
+    void SetDefaultDashboardLocation();
+    ADashboard* GetDashboard() const { return mDashboard; }
+    // The window's broadcaster going, and the preferences changing (msg_PrefsChanged, any payload).
+    void ListenToMessage(MessageT message, void* param) override;
     void ToggleKeyboard() override;
     bool IsKeyboardOpen() const { return mKeyboard != nullptr; }
     void SetKeyboardMaker(std::function<std::unique_ptr<AOnscreenKeyboard>()> maker) {
@@ -112,6 +121,8 @@ public:
 
     // Main thread: desktop actions over the projected screen.
     void SwitchToCorvane();
+    void Snapshot();
+    void ScreenShot();
     void Reveal();
     void Spotlight();
     void PrintScreen();
@@ -197,6 +208,10 @@ private:
     bool mModal = false;
     SInt32 mPendingAction = kNoAction;
     SInt32 mAnnotationPen = msg_BlackPen;
+    ADashboard* mDashboard = nullptr;
+    LBroadcaster* mDashboardBroadcaster = nullptr;
+    std::vector<UInt8> mDashboardPlace;  // empty: the default place
+    SInt32 mDashboardLocation = 3;       // the corner last applied
     OSType mDashboardPenLineType = FourCC("ThnB");
     OSType mDocPenLineType = FourCC("ThnB");
     bool mCentreCursor = false;

@@ -4,6 +4,8 @@
 // front. Main thread.
 #include "CProjector.h"
 
+#include "CCursorUtil.h"
+
 void CProjector::SwitchToCorvane() { FrontCommand(kActionSwitchToCorvane); }
 
 void CProjector::Reveal() {
@@ -37,8 +39,25 @@ void CProjector::Annotate(SInt32 penKind, bool centreCursor) {
     FrontCommand(kActionAnnotate);
 }
 
+// The dashboard stays out of the picture.
 Handle CProjector::GrabScreen() {
-    return mProjectorDevice != nullptr ? mHost.GrabScreen(mProjectorDevice) : nullptr;
+    if (mProjectorDevice == nullptr) return nullptr;
+    CCursorUtil::SetTheCursor(4);
+    const bool hidden = mDashboard != nullptr && mDashboard->IsDashboardVisible();
+    if (hidden) mDashboard->HideDashboard();  // the host lets the screen redraw before it grabs
+    Handle picture = nullptr;
+    try {
+        picture = mHost.GrabScreen(mProjectorDevice);
+    } catch (...) {
+        if (hidden) mDashboard->ShowDashboard();
+        throw;
+    }
+    if (hidden) {
+        mDashboard->ShowDashboard();
+        mDashboard->RedrawDashboard();
+    }
+    CCursorUtil::SetTheCursor(0);
+    return picture;
 }
 
 void CProjector::FrontReveal(bool reveal) {
@@ -73,6 +92,10 @@ void CProjector::FrontAnnotate() {
     if (picture != nullptr && mHost.SendToFrontDocument(cmd_AddTemporaryScreenSnap, picture, true)) {
         picture = nullptr;
         mDocPenLineType = mHost.GetDocumentPenLineType();
+        if (mDashboard != nullptr) {
+            mDashboardPenLineType = mDashboard->GetPenLineType();
+            mDashboard->BeginFrontAnnotation();
+        }
         mAnnotating = true;
         mHost.SendToFrontDocument(cmd_ProjectorFullScreenOn, mProjectorDevice, false);
         mHost.SetDocumentPenLineType(mDashboardPenLineType);
@@ -124,7 +147,16 @@ void CProjector::ReturnToPreviousApplication() {
 }
 
 void CProjector::NotifyScreenMode(bool fullScreen) {
-    if (fullScreen || !mAnnotating) return;
+    if (fullScreen) {
+        // The dashboard hides for the picture of the screen; an annotation over it needs its palette.
+        if (mProjecting && mAnnotating && mDashboard != nullptr) mDashboard->ShowDashboard();
+        return;
+    }
+    if (!mAnnotating) return;
+    if (mProjecting && mDashboard != nullptr) {
+        mDashboardPenLineType = mDashboard->GetPenLineType();
+        mDashboard->EndFrontAnnotation();
+    }
     // The document gets back the pen line type it had before the annotation.
     if (mHost.HasFrontDocument()) mHost.SetDocumentPenLineType(mDocPenLineType);
     mAnnotating = false;

@@ -24,13 +24,8 @@ constexpr SInt16 kSendAnyway = 1;
 constexpr char kHandler[] = "sendMail";
 constexpr char kDefaultHelper[] = "default";
 
-std::function<void()>& InteractionHook() {
-    static std::function<void()> sHook;
-    return sHook;
-}
-
-void ComeForward() {
-    if (InteractionHook()) InteractionHook()();
+void ComeForward(const SMailHandOver& how) {
+    if (how.comeForward) how.comeForward();
 }
 
 void Discard(const fs::path& pdf) {
@@ -38,8 +33,8 @@ void Discard(const fs::path& pdf) {
     fs::remove(pdf, ec);
 }
 
-bool Fail(const fs::path& pdf, SInt16 item) {
-    ComeForward();
+bool Fail(const fs::path& pdf, const SMailHandOver& how, SInt16 item) {
+    ComeForward(how);
     const std::string text = ResourceStore::GetIndString(STRx_PublishErrors, item);
     CErr report(text.c_str(), -1);
     report.DisplayError();
@@ -48,8 +43,6 @@ bool Fail(const fs::path& pdf, SInt16 item) {
 }
 
 }  // namespace
-
-void CEmailLauncher::SetUserInteractionHook(std::function<void()> hook) { InteractionHook() = std::move(hook); }
 
 fs::path CEmailLauncher::FindHelper(const fs::path& folder, const std::string& mailProgram) {
     std::string stem = mailProgram;
@@ -65,14 +58,14 @@ fs::path CEmailLauncher::FindHelper(const fs::path& folder, const std::string& m
 
 bool CEmailLauncher::SendPDF(const fs::path& pdf, const SMailHandOver& how) {
     std::error_code ec;
-    if (how.helpersFolder.empty() || !fs::is_directory(how.helpersFolder, ec)) return Fail(pdf, kNoHelpersFolder);
+    if (how.helpersFolder.empty() || !fs::is_directory(how.helpersFolder, ec)) return Fail(pdf, how, kNoHelpersFolder);
     const fs::path helper = FindHelper(how.helpersFolder, how.mailProgram);
-    if (helper.empty()) return Fail(pdf, kNoMailHelper);
+    if (helper.empty()) return Fail(pdf, how, kNoMailHelper);
 
     if (how.warnLargeMail) {
         const auto size = fs::file_size(pdf, ec);
         if (!ec && size >= std::uintmax_t(std::max<SInt32>(how.sizeLimitKB, 0)) * 1024) {
-            ComeForward();
+            ComeForward(how);
             const std::string number = std::to_string(size);
             Str255 text;
             PString::Assign(text, number);
@@ -89,14 +82,14 @@ bool CEmailLauncher::SendPDF(const fs::path& pdf, const SMailHandOver& how) {
     std::string message;
     if (CScriptLauncher::DoRunScript(helper, kHandler, pdf.c_str(), &result, &status, &message)) return true;
     if (status == CScriptLauncher::kAttachByHand) {
-        ComeForward();
+        ComeForward(how);
         Str255 text;
         PString::Assign(text, MacRoman::FromUtf8(pdf.string()));
         ParamText(text, nullptr, nullptr, nullptr);
         NoteAlert(ALRT_AttachByHand);
         return true;
     }
-    ComeForward();
+    ComeForward(how);
     const std::string roman = MacRoman::FromUtf8(message);
     CErr report(SInt32(result), (SInt32(STRx_PublishErrors) << 16) | kActionMail);
     if (!message.empty()) {

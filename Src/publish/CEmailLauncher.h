@@ -17,6 +17,8 @@ struct SMailHandOver {
     std::string mailProgram;              // the mailto handler's desktop id; empty for none known
     bool warnLargeMail = true;
     SInt32 sizeLimitKB = 1000;
+    // Called before each alert, so the program comes to the front; may be empty.
+    std::function<void()> comeForward;
 };
 
 class CEmailLauncher {
@@ -26,7 +28,4 @@ public:
 
     // The helper for the mail program: empty when there is none.
     static std::filesystem::path FindHelper(const std::filesystem::path& folder, const std::string& mailProgram);
-
-    // Called before each alert, so the program comes to the front.
-    static void SetUserInteractionHook(std::function<void()> hook);
 };

@@ -96,9 +96,10 @@ void CHtmlPublisher::GetSize(int& outWidth, int& outHeight) const {
     }
 }
 
-void CHtmlPublisher::ReportText(const std::string& utf8Message) {
-    const std::string roman = MacRoman::FromUtf8(utf8Message);
-    CErr report(roman.c_str(), -1);
+void CHtmlPublisher::ReportText(SInt16 item, const std::string& utf8Detail) {
+    const std::string message =
+        ResourceStore::GetIndString(STRx_PublishErrors, item) + MacRoman::FromUtf8(utf8Detail);
+    CErr report(message.c_str(), -1);
     report.DisplayError();
 }
 
@@ -118,12 +119,12 @@ bool CHtmlPublisher::Step() {
 // The folder the publication goes into: a new temporary one for an upload, else the one chosen.
 bool CHtmlPublisher::FindDestination(fs::path& outFolder) {
     if (mBase.empty()) {
-        ReportText(MacRoman::ToUtf8(ResourceStore::GetIndString(STRx_PublishErrors, kNoUsableName)));
+        ReportText(kNoUsableName);
         return false;
     }
     if (mSettings.toServer) {
         if (!IsPlainFtpServer(mAccount.server)) {
-            ReportText(MacRoman::ToUtf8(ResourceStore::GetIndString(STRx_PublishErrors, kBadServer)));
+            ReportText(kBadServer);
             return false;
         }
         if (!mHost.MakeTempFolder(mTempDir)) {
@@ -141,7 +142,7 @@ bool CHtmlPublisher::FindDestination(fs::path& outFolder) {
         return false;
     }
     if (kind != S_IFDIR) {
-        ReportText(MacRoman::ToUtf8(ResourceStore::GetIndString(STRx_PublishErrors, kNotAFolder)));
+        ReportText(kNotAFolder);
         return false;
     }
     outFolder = mSettings.folder;
@@ -173,7 +174,7 @@ bool CHtmlPublisher::CreateSubDirectory() {
     }
     // A file or a link in its place is not ours to clean, and cleaning beside it would reach the destination.
     if (kind != S_IFDIR) {
-        ReportText(MacRoman::ToUtf8(ResourceStore::GetIndString(STRx_PublishErrors, kNotAFolder)));
+        ReportText(kNotAFolder);
         return false;
     }
     std::error_code ec;
@@ -209,8 +210,7 @@ bool CHtmlPublisher::ExportImages(const fs::path& folder, bool thumbnails) {
             thumbnails ? HtmlPublication::ThumbnailName(mBase, page) : HtmlPublication::ImageName(mBase, page);
         std::string error;
         if (!mGraphics.ExportAsJPEG(mPages[i], folder / name, width, height, mSettings.quality, &error)) {
-            ReportText(MacRoman::ToUtf8(ResourceStore::GetIndString(STRx_PublishErrors, kNotWritten)) + " \"" + name +
-                       "\"" + (error.empty() ? "" : ": " + error) + ".");
+            ReportText(kNotWritten, " \"" + name + "\"" + (error.empty() ? "" : ": " + error) + ".");
             return false;
         }
     }
@@ -309,8 +309,7 @@ bool CHtmlPublisher::ExportPDF() {
     mPDFPath = mDestDir / HtmlPublication::PDFName(mBase);
     if (!Step()) return false;
     if (MakePDFFromJPEGFiles(mPDFPath.string(), images.string(), names, !mSettings.portrait, true, true, 2) != 0) {
-        ReportText(MacRoman::ToUtf8(ResourceStore::GetIndString(STRx_PublishErrors, kNotWritten)) + " \"" +
-                   mPDFPath.filename().string() + "\".");
+        ReportText(kNotWritten, " \"" + mPDFPath.filename().string() + "\".");
         return false;
     }
     // The JPEG files go with the PDF: an upload sends the PDF alone.

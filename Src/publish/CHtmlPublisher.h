@@ -65,7 +65,8 @@ private:
     bool UploadFiles(const std::vector<std::pair<std::string, std::filesystem::path>>& files);
     // One step of the progress; false once the user cancelled.
     bool Step();
-    void ReportText(const std::string& utf8Message);
+    // The text of an item of the publishing errors, then the detail.
+    void ReportText(SInt16 item, const std::string& utf8Detail = "");
     void ReportError(OSStatus code, SInt16 actionItem, const std::string& subject);
 
     std::vector<CPenList*> mPages;

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "Diagnostics.h"
+#include "LDragTask.h"
 #include "LPeriodical.h"
 #include "LWindow.h"
 #include "LWindowWidget.h"
@@ -76,6 +77,9 @@ void UEventPump::Install() {
             dispatcher->wakeUp();
         }
     });
+    // The drag had the pointer, so the release never reached a window.
+    LDragTask::SetDragEndHook(
+        [] { NoteMouse(GetGlobalMouse(), (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0); });
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         QObject::connect(gui, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState inState) {
             EventRecord e;

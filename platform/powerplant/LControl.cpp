@@ -1,6 +1,7 @@
 #include "LControl.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMenu>
 #include <QPen>
 #include <QStyle>
@@ -253,12 +254,32 @@ LBevelButton::LBevelButton(LStream* inStream) : LControl(inStream) {
     *inStream >> mTextOffset;
 }
 
+void LBevelButton::SetContentIcon(const std::string& inIconName) {
+    mContentType = kControlContentIconRef;
+    mIconName = inIconName;
+    Refresh();
+}
+
 void LBevelButton::DrawSelf() {
     StQtPortPainter painter;
     QStyle* style = Style();
     if (!painter.IsActive() || style == nullptr) return;
     Rect frame;
     CalcLocalFrameRect(frame);
+    if (mContentType == kControlContentIconRef) {
+        QStyleOptionToolButton option;
+        option.rect = StQtPortPainter::ToQRect(frame);
+        option.state = StateOf(*this) | QStyle::State_Raised;
+        if (mPressed) option.state |= QStyle::State_Sunken;
+        option.palette = QApplication::palette();
+        style->drawPrimitive(QStyle::PE_PanelButtonBevel, &option, &*painter);
+        const QIcon fallback = style->standardIcon(QStyle::SP_DialogHelpButton);
+        const QIcon icon = QIcon::fromTheme(QString::fromStdString(mIconName), fallback);
+        const int side = std::max(8, std::min(option.rect.width(), option.rect.height()) - 6);
+        const QRect place(option.rect.center().x() - side / 2 + 1, option.rect.center().y() - side / 2 + 1, side, side);
+        icon.paint(&*painter, place, Qt::AlignCenter, IsEnabled() ? QIcon::Normal : QIcon::Disabled);
+        return;
+    }
     QStyleOptionHeader option;
     option.rect = StQtPortPainter::ToQRect(frame);
     option.state = StateOf(*this);

@@ -96,12 +96,20 @@ private:
 // mTextOffset pixels in from its left edge.
 class LBevelButton : public LControl {
 public:
+    // The content kinds a bevel button shows; with an icon it is drawn as a tool button.
+    enum : SInt16 { kControlContentTextOnly = 0, kControlContentIconRef = 132 };
+
     explicit LBevelButton(LStream* inStream);  // control data, title, text offset
     SInt16 GetTextOffset() const { return mTextOffset; }
     void DrawSelf() override;
+    // A desktop icon theme's name (the standard help icon when the theme has none for "help-browser").
+    void SetContentIcon(const std::string& inIconName);
+    SInt16 GetContentType() const { return mContentType; }
 
 private:
     SInt16 mTextOffset = 0;
+    SInt16 mContentType = kControlContentTextOnly;
+    std::string mIconName;
 };
 
 // A popup menu button: its value is the chosen item, from 1.

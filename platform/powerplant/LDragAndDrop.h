@@ -50,6 +50,5 @@ public:
     bool mIsHilited = false;
 
 protected:
-
     LPane* mPane;
 };

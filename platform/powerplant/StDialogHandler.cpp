@@ -6,18 +6,25 @@
 #include "LPeriodical.h"
 #include "LUndoer.h"
 #include "LWindow.h"
+#include "UDesktop.h"
 #include "UReanimator.h"
 
 StDialogHandler::StDialogHandler(ResIDT inDialogID, LCommander* inSuper) : LCommander(inSuper) {
     AddAttachment(new LUndoer);
     mDialog = LWindow::CreateWindow(inDialogID, this);
     UReanimator::LinkListenerToBroadcasters(this, mDialog, inDialogID);
+    // A modal dialog deactivates the desktop behind it (the application's hooks hear it) while it runs.
+    if (mDialog->HasAttribute(windAttr_Modal)) {
+        mDeactivatedDesktop = true;
+        UDesktop::Deactivate();
+    }
     mDialog->Show();
     mDialog->Select();
 }
 
 StDialogHandler::~StDialogHandler() {
     delete mDialog;
+    if (mDeactivatedDesktop) UDesktop::Activate();
 }
 
 bool StDialogHandler::AllowSubRemoval(LCommander* inSub) {
@@ -34,7 +41,8 @@ void StDialogHandler::EventMouseDown(const EventRecord& inMacEvent) {
     if (window == nullptr) {
         return;
     }
-    if (window == mDialog || window->HasAttribute(windAttr_Utility | windAttr_Floating)) {
+    // Utility windows take their clicks before this, through the application's attachment.
+    if (window == mDialog || window->HasAttribute(windAttr_Floating)) {
         window->HandleClick(inMacEvent, part);
     } else if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
         QApplication::beep();

@@ -3,7 +3,9 @@
 // message ends it. A pass waits at most the sleep time (a 0-tick wait still
 // gives the processor away), runs the dispatcher's attachments, dispatches
 // or gives idle time, then the repeaters' time. Clicks in other windows beep,
-// except in utility and floating windows, which stay usable.
+// except in floating windows; utility windows stay usable through an
+// attachment the application puts on the loop while the desktop is
+// deactivated around a modal dialog.
 #pragma once
 
 #include "LCommander.h"
@@ -31,4 +33,5 @@ private:
     LWindow* mDialog = nullptr;
     MessageT mMessage = msg_Nothing;
     UInt32 mSleepTime = 6;
+    bool mDeactivatedDesktop = false;
 };

@@ -102,9 +102,7 @@ QClipboard* Clipboard() {
     return clipboard;
 }
 
-ScrapRef CurrentRef() {
-    return reinterpret_cast<ScrapRef>(static_cast<std::uintptr_t>(State().identity));
-}
+ScrapRef CurrentRef() { return reinterpret_cast<ScrapRef>(static_cast<std::uintptr_t>(State().identity)); }
 
 // The data behind a ref that is still current: ours, or what another program put there.
 ScrapMimeData* OursIfCurrent(ScrapRef inScrap) {

@@ -39,4 +39,3 @@ OSStatus GetScrapFlavorData(ScrapRef inScrap, ScrapFlavorType inType, SInt32* io
 using ScrapPromiseKeeper = std::function<OSStatus(ScrapRef inScrap, ScrapFlavorType inType)>;
 OSStatus SetScrapPromiseKeeper(ScrapRef inScrap, ScrapPromiseKeeper inKeeper);
 OSStatus CallInScrapPromises();
-

@@ -16,8 +16,8 @@ bool Has(DragReference drag, ItemReference item, FlavorType type) {
 std::optional<SPageDragRecord> RecordOf(DragReference drag, ItemReference item) {
     SPageDragRecord record;
     Size size = sizeof record;
-    if (!Has(drag, item, kPageRecordFlavor) || GetFlavorData(drag, item, kPageRecordFlavor, &record, &size, 0) != noErr ||
-        size != Size(sizeof record)) {
+    if (!Has(drag, item, kPageRecordFlavor) ||
+        GetFlavorData(drag, item, kPageRecordFlavor, &record, &size, 0) != noErr || size != Size(sizeof record)) {
         return std::nullopt;
     }
     return record;
@@ -78,7 +78,8 @@ std::vector<CDropItem> ItemsOf(DragReference inDrag) {
             Size size = sizeof promise;
             if (GetFlavorData(inDrag, ref, kDragFlavorTypePromiseHFS, &promise, &size, 0) == noErr &&
                 size == Size(sizeof promise)) {
-                item.file = CDropValue<std::filesystem::path>::Later([inDrag, ref] { return ReceivePromise(inDrag, ref); });
+                item.file =
+                    CDropValue<std::filesystem::path>::Later([inDrag, ref] { return ReceivePromise(inDrag, ref); });
                 item.fileType = promise.fileType;
             }
         }

@@ -23,8 +23,8 @@ public:
     CDropValue() = default;
     // A value stands for itself.
     template <class U>
-        requires std::constructible_from<T, U&&>
-    CDropValue(U&& inValue) : mValue(T(std::forward<U>(inValue))), mPresent(true) {}  // NOLINT(google-explicit-constructor)
+    requires std::constructible_from<T, U&&> CDropValue(U&& inValue)
+        : mValue(T(std::forward<U>(inValue))), mPresent(true) {}  // NOLINT(google-explicit-constructor)
     static CDropValue Later(std::function<T()> inLoad) {
         CDropValue value;
         value.mLoad = std::move(inLoad);

@@ -15,6 +15,11 @@ LDragTask::Runner& CurrentRunner() {
     return runner;
 }
 
+std::function<void()>& DragEndHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 QPoint ToQt(Point p) { return QPoint(p.h, p.v); }
 
 }  // namespace
@@ -88,9 +93,10 @@ OSErr LDragTask::DoDrag() {
         drag->setPixmap(QPixmap::fromImage(shown));
         drag->setHotSpot(ToQt(mEventRecord.where) - topLeft);
     }
-    const Qt::DropAction action = CurrentRunner() ? CurrentRunner()(*drag)
-                                                  : drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    const Qt::DropAction action =
+        CurrentRunner() ? CurrentRunner()(*drag) : drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
     drag.reset();
+    if (DragEndHook()) DragEndHook()();
     mDropped = action != Qt::IgnoreAction;
     if (mDrag.mPendingException) std::rethrow_exception(std::exchange(mDrag.mPendingException, nullptr));
     return mDropped ? noErr : userCanceledErr;
@@ -101,3 +107,5 @@ LDragTask::Runner LDragTask::SetRunner(Runner inRunner) {
     CurrentRunner() = std::move(inRunner);
     return previous;
 }
+
+void LDragTask::SetDragEndHook(std::function<void()> inHook) { DragEndHook() = std::move(inHook); }

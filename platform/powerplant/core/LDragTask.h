@@ -38,6 +38,9 @@ public:
     // How drags run: Qt's own loop unless a runner is set (tests drop without a pointer).
     using Runner = std::function<Qt::DropAction(QDrag& drag)>;
     static Runner SetRunner(Runner inRunner);
+    // Told when any drag has ended: the drag took the pointer meanwhile, so the
+    // event pump reads the button afresh.
+    static void SetDragEndHook(std::function<void()> inHook);
 
 protected:
     EventRecord mEventRecord;

@@ -60,8 +60,8 @@ OpaqueDragRef::~OpaqueDragRef() = default;
 void OpaqueDragRef::ReadForeign(const QMimeData& inData) {
     mForeign = &inData;
     const bool pageStream = inData.hasFormat(QString::fromStdString(UScrap::MimeTypeOf(kPageStreamFlavor)));
-    const bool picture = inData.hasFormat(QString::fromStdString(UScrap::MimeTypeOf(kScrapFlavorTypePicture))) ||
-                         inData.hasImage();
+    const bool picture =
+        inData.hasFormat(QString::fromStdString(UScrap::MimeTypeOf(kScrapFlavorTypePicture))) || inData.hasImage();
     if (pageStream || picture) {
         Item item{1, {}, {}};
         if (pageStream) item.flavors.push_back({kPageStreamFlavor, 0, std::nullopt});
@@ -181,7 +181,8 @@ QByteArray LDragData::RenderFileList() const {
     }
     QByteArray list;
     if (complete) {
-        for (const auto& path : files) list += QUrl::fromLocalFile(QString::fromStdString(path.string())).toEncoded() + "\r\n";
+        for (const auto& path : files)
+            list += QUrl::fromLocalFile(QString::fromStdString(path.string())).toEncoded() + "\r\n";
     } else {
         std::error_code ec;
         for (const auto& path : written) std::filesystem::remove(path, ec);
@@ -230,8 +231,8 @@ OSErr AddDragItemFlavor(DragRef inDrag, ItemReference inItem, FlavorType inType,
     return noErr;
 }
 
-OSErr SetDragItemFlavorData(DragRef inDrag, ItemReference inItem, FlavorType inType, const void* inData,
-                            Size inSize, UInt32 inOffset) {
+OSErr SetDragItemFlavorData(DragRef inDrag, ItemReference inItem, FlavorType inType, const void* inData, Size inSize,
+                            UInt32 inOffset) {
     if (inDrag == nullptr || inSize < 0) return paramErr;
     OpaqueDragRef::Flavor* flavor = inDrag->FindFlavor(inItem, inType);
     if (flavor == nullptr) return badDragFlavorErr;
@@ -245,8 +246,8 @@ OSErr SetDragItemFlavorData(DragRef inDrag, ItemReference inItem, FlavorType inT
 OSErr AddDragItemFlavorTypePromiseHFS(DragRef inDrag, ItemReference inItem, OSType inFileType, OSType inCreator,
                                       UInt16 inFinderFlags, FlavorType inPromisedFlavor) {
     const PromiseHFSFlavor promise{inFileType, inCreator, inFinderFlags, inPromisedFlavor};
-    if (const OSErr err = AddDragItemFlavor(inDrag, inItem, kDragFlavorTypePromiseHFS, &promise, sizeof promise,
-                                            flavorNotSaved);
+    if (const OSErr err =
+            AddDragItemFlavor(inDrag, inItem, kDragFlavorTypePromiseHFS, &promise, sizeof promise, flavorNotSaved);
         err != noErr) {
         return err;
     }

@@ -105,7 +105,7 @@ public:
     std::optional<std::filesystem::path> mDropLocation;  // a folder
     Point mMouse{};                                      // global
     DragAttributes mAttributes = 0;
-    const void* mSenderWindow = nullptr;  // the root pane the drag started in
+    const void* mSenderWindow = nullptr;   // the root pane the drag started in
     std::exception_ptr mPendingException;  // raised while another program asked for data
 
 private:
@@ -138,8 +138,8 @@ private:
 // Sender.
 OSErr AddDragItemFlavor(DragRef inDrag, ItemReference inItem, FlavorType inType, const void* inData, Size inSize,
                         FlavorFlags inFlags);
-OSErr SetDragItemFlavorData(DragRef inDrag, ItemReference inItem, FlavorType inType, const void* inData,
-                            Size inSize, UInt32 inOffset);
+OSErr SetDragItemFlavorData(DragRef inDrag, ItemReference inItem, FlavorType inType, const void* inData, Size inSize,
+                            UInt32 inOffset);
 OSErr SetDragSendProc(DragRef inDrag, DragSendDataUPP inProc, void* inRefCon);
 // Promises a file: the promise record, and the promised flavour left for the send procedure.
 OSErr AddDragItemFlavorTypePromiseHFS(DragRef inDrag, ItemReference inItem, OSType inFileType, OSType inCreator,

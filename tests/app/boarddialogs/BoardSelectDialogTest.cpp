@@ -11,6 +11,7 @@
 #include "BoardDialogSupport.h"
 #include "CBoardSelectDialog.h"
 #include "CColObjPortNode.h"
+#include "CCorvaneHelpButton.h"
 #include "CPortManager.h"
 #include "CTouchBoardParser.h"
 #include "CVirtualBoard.h"
@@ -144,7 +145,7 @@ TEST_F(BoardDialogFixture, CancelRestoresTheRemoteFilterAndAnEmptyPortListIsRepo
 TEST_F(BoardDialogFixture, TheKindFilterOpensOnAllBoardsAndTheCalibrationFormShowsItsButtons) {
     TouchBoardSimProcess simA({"--link", linkA, "--interval", "2"});
     bool coordinatesVisible = false, warningVisible = true;
-    std::string okTitle;
+    std::string okTitle, helpTopic;
     User user({{Always,
                 [&](LWindow& d) {
                     auto* group = dynamic_cast<LRadioGroupView*>(d.FindPaneByID(FourCC("ChTy")));
@@ -154,6 +155,10 @@ TEST_F(BoardDialogFixture, TheKindFilterOpensOnAllBoardsAndTheCalibrationFormSho
                     Str255 title;
                     d.FindPaneByID(FourCC("okok"))->GetDescriptor(title);
                     okTitle.assign(reinterpret_cast<char*>(title + 1), title[0]);
+                    if (auto* help = dynamic_cast<CCorvaneHelpButton*>(d.FindPaneByID(FourCC("HeLp")))) {
+                        ConstStringPtr topic = help->GetHelpTopic();
+                        helpTopic.assign(reinterpret_cast<const char*>(topic + 1), topic[0]);
+                    }
                     ListOf(d).SelectFirst();
                 }},
                {[](LWindow& d) { return Enabled(d, "Coor"); }, [](LWindow& d) { Press(d, "Coor"); }}});
@@ -164,6 +169,7 @@ TEST_F(BoardDialogFixture, TheKindFilterOpensOnAllBoardsAndTheCalibrationFormSho
     EXPECT_TRUE(coordinatesVisible);
     EXPECT_TRUE(warningVisible);
     EXPECT_EQ(okTitle, "Calibrate");
+    EXPECT_EQ(helpTopic, "HardwareCalibration") << "the help button opens the calibration's help";
     EXPECT_TRUE(coordinates) << "'Coor' asks for the board's coordinates";
     ASSERT_NE(record, nullptr);
     delete record;

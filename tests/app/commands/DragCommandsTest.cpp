@@ -13,6 +13,7 @@
 #include "../../support/DragTestSupport.h"
 #include "../../support/TempFolder.h"
 #include "CAppSnapExport.h"
+#include "CBoardImage.h"
 #include "CSnapListView.h"
 #include "CSnapPane.h"
 #include "DocumentCommandFixture.h"
@@ -89,10 +90,27 @@ TEST_F(DragCommands, ASnapshotDraggedOutBecomesAFileWithItsImage) {
     const std::filesystem::path dropped = urls[0].toLocalFile().toStdString();
     EXPECT_EQ(dropped.extension(), ".png");
     std::filesystem::create_directory(mFolder.Path() / "direct");
-    const std::filesystem::path direct = exporter->GetGraphics().WritePromisedFile(Snaps()[0], mFolder.Path() / "direct");
+    const std::filesystem::path direct =
+        exporter->GetGraphics().WritePromisedFile(Snaps()[0], mFolder.Path() / "direct");
     ASSERT_FALSE(direct.empty());
     EXPECT_EQ(FileBytes(dropped), FileBytes(direct)) << "the page's image, as an export writes it";
     EXPECT_FALSE(picture.isNull()) << "other programs get the page's picture";
+}
+
+TEST_F(DragCommands, TheBoardsPageDragsOutAsOneFile) {
+    DocTest::Draw(Live(), 1000, 1000);
+    CBoardImage renderer(&Live());
+    QList<QUrl> urls;
+    ScopedDragRunner runner([&](QDrag& drag) {
+        urls = drag.mimeData()->urls();
+        return Qt::CopyAction;
+    });
+    SMouseDownEvent mouse;
+    bool toTrash = true;
+    ASSERT_TRUE(SnapServices::GetExport()->HandlePageDrag(nullptr, mouse, &renderer, Rect{0, 0, 92, 100}, &toTrash));
+    EXPECT_FALSE(toTrash);
+    ASSERT_EQ(urls.size(), 1);
+    EXPECT_TRUE(std::filesystem::exists(urls[0].toLocalFile().toStdString()));
 }
 
 TEST_F(DragCommands, ASnapshotDraggedWithinTheListMovesThere) {

@@ -247,4 +247,29 @@ TEST_F(ShippedHelp, EveryPageLinksOnlyToPagesAndPlacesThatShipAndRunsNoScript) {
     }
 }
 
+// The help buttons' topics: each named help item that ships leads to a page and a place on it that ship.
+TEST_F(ShippedHelp, EveryHelpButtonTopicOpensAPlaceThatShips) {
+    const fs::path items = fs::path(CORVANE_BINARY_DIR) / "Resources" / "Help";
+    ASSERT_TRUE(fs::is_directory(items));
+    std::set<std::string> topics;
+    for (const auto& entry : fs::directory_iterator(items)) {
+        const std::string name = entry.path().filename().string();
+        topics.insert(name);
+        mViewer.mURLs.clear();
+        Str255 topic;
+        PString::Assign(topic, name);
+        CCorvaneHelp::InvokeHelp(topic);
+        ASSERT_EQ(mViewer.mURLs.size(), 1u) << name;
+        const std::string url = mViewer.mURLs[0];
+        const size_t hash = url.find('#');
+        ASSERT_NE(hash, std::string::npos) << name << " opens no place: " << url;
+        const std::string page = url.substr(url.rfind('/', hash) + 1, hash - url.rfind('/', hash) - 1);
+        EXPECT_NE(page, "index.html") << name << " fell back to the first page";
+        ASSERT_TRUE(fs::is_regular_file(mHelp / page)) << name;
+        EXPECT_NE(Read(mHelp / page).find("id=\"" + url.substr(hash + 1) + "\""), std::string::npos)
+            << name << " opens a place its page does not have";
+    }
+    EXPECT_TRUE(topics.count("BoardSelection") == 1 && topics.count("HardwareCalibration") == 1);
+}
+
 }  // namespace

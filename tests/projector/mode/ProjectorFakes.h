@@ -4,6 +4,7 @@
 
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AProjectorHost.h"
@@ -87,14 +88,20 @@ public:
         return documentTakes;
     }
     bool HasFrontDocument() override { return hasDocument; }
-    Handle GrabScreen(GDHandle) override { return nullptr; }
+    Handle GrabScreen(GDHandle) override { return std::exchange(screenPicture, nullptr); }
     void DisposeScreen(Handle) override {}
-    void MakeASound(SInt32) override {}
+    void SnapFrontDocument(bool screenShot) override { snaps.push_back(screenShot); }
+    ADashboard* MakeDashboard() override { return dashboard; }
+    void MakeASound(SInt32) override { ++sounds; }
     void Beep() override { ++beeps; }
     void ShowError(const std::string& text) override { errors.push_back(text); }
     void UpdateDockItems() override {}
 
     SProjectorSettings settings;
+    Handle screenPicture = nullptr;  // what the next grab of the screen gives
+    ADashboard* dashboard = nullptr;
+    std::vector<bool> snaps;
+    int sounds = 0;
     bool wantsChoice = false;
     GDHandle chosenScreen = nullptr;
     bool cancelChoice = false;

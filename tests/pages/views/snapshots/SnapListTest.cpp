@@ -10,12 +10,12 @@
 #include "CBoardImage.h"
 #include "CSnapGroup.h"
 #include "EventPump.h"
+#include "FileManager.h"
 #include "LHandleStream.h"
 #include "LWindow.h"
 #include "LWindowWidget.h"
 #include "PictImages.h"
 #include "ResourceStore.h"
-#include "FileManager.h"
 #include "UFlavorTable.h"
 
 namespace {

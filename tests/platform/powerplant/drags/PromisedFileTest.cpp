@@ -2,10 +2,10 @@
 // into it when asked; for other programs every promised file of a drag is
 // written into a private folder of the drag and listed as a text/uri-list.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QUrl>
 #include <fstream>
-#include <sys/stat.h>
 
 #include "../../../support/TempFolder.h"
 #include "../../../support/WindowTestSupport.h"
@@ -22,8 +22,8 @@ struct FileSender {
         if (item == self->failingItem) return ioErr;
         FSSpec folder;
         if (const OSErr err = GetDropLocation(drag, &folder); err != noErr) return err;
-        const std::string path =
-            FileSystem::PathOf(folder) + "/page " + std::to_string(item) + "-" + std::to_string(self->requests) + ".txt";
+        const std::string path = FileSystem::PathOf(folder) + "/page " + std::to_string(item) + "-" +
+                                 std::to_string(self->requests) + ".txt";
         std::ofstream(path) << "page " << item;
         FSSpec file;
         FileSystem::MakeSpec(path, file);

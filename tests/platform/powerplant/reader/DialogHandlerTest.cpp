@@ -102,9 +102,12 @@ TEST_F(DialogFixture, AMessageHeardBetweenPassesEndsTheNextPass) {
     EXPECT_EQ(handler.DoDialog(), msg_Nothing);  // answered once
 }
 
-TEST_F(DialogFixture, OnlyTheDialogAndUtilityWindowsTakeClicksWhileRepeatersRun) {
+TEST_F(DialogFixture, OnlyTheDialogAndFloatingWindowsTakeClicksWhileRepeatersRun) {
     auto* document = new LWindow(&app, Rect{300, 40, 400, 240}, reinterpret_cast<const unsigned char*>("\x03" "Doc"));
     auto* palette = new LWindow(&app, Rect{300, 300, 400, 400}, reinterpret_cast<const unsigned char*>("\x03" "Pal"),
+                                windAttr_Floating);
+    // A utility window takes clicks only through the attachment a program puts on the loop.
+    auto* utility = new LWindow(&app, Rect{420, 300, 520, 400}, reinterpret_cast<const unsigned char*>("\x03" "Utl"),
                                 windAttr_Utility);
     SPaneInfo whole;
     whole.width = 100;
@@ -113,8 +116,11 @@ TEST_F(DialogFixture, OnlyTheDialogAndUtilityWindowsTakeClicksWhileRepeatersRun)
     auto* docPane = new ClickPane(whole);
     whole.superView = palette;
     auto* palettePane = new ClickPane(whole);
+    whole.superView = utility;
+    auto* utilityPane = new ClickPane(whole);
     document->Show();
     palette->Show();
+    utility->Show();
     {
         StDialogHandler handler(110, &app);
         handler.SetSleepTime(0);
@@ -122,11 +128,14 @@ TEST_F(DialogFixture, OnlyTheDialogAndUtilityWindowsTakeClicksWhileRepeatersRun)
         repeater.StartRepeating();
         Click(document, 10, 10);
         Click(palette, 10, 10);
+        Click(utility, 10, 10);
         for (int i = 0; i < 5; ++i) handler.DoDialog();
         EXPECT_EQ(docPane->clicks, 0);
         EXPECT_EQ(palettePane->clicks, 1);
+        EXPECT_EQ(utilityPane->clicks, 0);
         EXPECT_EQ(repeater.count, 5);
     }
     delete document;
     delete palette;
+    delete utility;
 }

@@ -1,0 +1,142 @@
+// The projector and its dashboard: shown with projector mode and hidden with
+// it, placed in the chosen corner of the projected screen or where it was
+// left, toggled only while projecting, told of modal dialogs and of the
+// program's place in front, and forgotten when its window goes.
+#include <gtest/gtest.h>
+
+#include "LBroadcaster.h"
+#include "PageMessages.h"
+#include "ProjectorFakes.h"
+
+namespace {
+
+class FakeDashboard : public ADashboard {
+public:
+    LBroadcaster& GetDashboardBroadcaster() override { return broadcaster; }
+    bool IsDashboardVisible() const override { return visible; }
+    void ShowDashboard() override { visible = true; }
+    void HideDashboard() override { visible = false; }
+    void RedrawDashboard() override {}
+    std::vector<UInt8> SaveDashboardPlace() override { return {UInt8(at.h), UInt8(at.v)}; }
+    void RestoreDashboardPlace(const std::vector<UInt8>& place) override {
+        at = Point{SInt16(place.at(1)), SInt16(place.at(0))};
+        ++restores;
+    }
+    void GetDashboardSize(SInt16& w, SInt16& h) const override {
+        w = 200;
+        h = 100;
+    }
+    void MoveDashboardTo(SInt16 left, SInt16 top) override { at = Point{top, left}; }
+    OSType GetPenLineType() override { return lineType; }
+    void SetPenLineType(OSType type) override { lineType = type; }
+    void SetModalState(bool on) override { modal = on; }
+    void EnableAnnotation(bool on) override { annotationTools = on; }
+    void BeginFrontAnnotation() override { annotating = true; }
+    void EndFrontAnnotation() override { annotating = false; }
+
+    LBroadcaster broadcaster;
+    bool visible = false;
+    Point at{0, 0};
+    int restores = 0;
+    OSType lineType = 0;
+    bool modal = false;
+    bool annotationTools = false;
+    bool annotating = false;
+};
+
+class DashboardOfProjector : public ::testing::Test {
+protected:
+    void SetUp() override { rig.host.dashboard = &dashboard; }
+    SProjectorRig rig;
+    FakeDashboard dashboard;
+};
+
+struct CornerCase {
+    SInt32 corner;
+    Point expected;  // v, h on the 800 x 600 display for a 200 x 100 window
+};
+
+class DashboardCorners : public DashboardOfProjector, public ::testing::WithParamInterface<CornerCase> {};
+
+TEST_P(DashboardCorners, TheDashboardShowsInTheChosenCornerWhenProjectorModeStarts) {
+    rig.host.settings.dashboardCorner = GetParam().corner;
+    rig.projector.TurnOn();
+    ASSERT_TRUE(rig.projector.IsOn());
+    EXPECT_TRUE(dashboard.visible);
+    EXPECT_TRUE(rig.projector.IsDashboardVisible());
+    EXPECT_EQ(dashboard.at.h, GetParam().expected.h);
+    EXPECT_EQ(dashboard.at.v, GetParam().expected.v);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DashboardCorners,
+                         ::testing::Values(CornerCase{1, Point{20, 20}}, CornerCase{2, Point{20, 595}},
+                                           CornerCase{3, Point{495, 20}}, CornerCase{4, Point{495, 595}},
+                                           CornerCase{9, Point{20, 595}}));
+
+TEST_F(DashboardOfProjector, HiddenWithProjectorModeItComesBackWhereItWasLeftWithItsPenWidth) {
+    rig.projector.TurnOn();
+    dashboard.at = Point{200, 100};
+    dashboard.lineType = FourCC("FatB");
+    rig.projector.TurnOff();
+    EXPECT_FALSE(dashboard.visible);
+    dashboard.lineType = 0;
+    rig.projector.TurnOn();
+    EXPECT_TRUE(dashboard.visible);
+    EXPECT_EQ(dashboard.restores, 1);
+    EXPECT_EQ(dashboard.at.v, 200);
+    EXPECT_EQ(dashboard.at.h, 100);
+    EXPECT_EQ(dashboard.lineType, FourCC("FatB"));
+}
+
+TEST_F(DashboardOfProjector, ToggleWorksOnlyWhileProjecting) {
+    rig.projector.ToggleDashboard();
+    EXPECT_FALSE(dashboard.visible) << "shown while projector mode is off";
+    rig.projector.TurnOn();
+    rig.projector.ToggleDashboard();
+    EXPECT_FALSE(dashboard.visible);
+    EXPECT_FALSE(rig.projector.IsDashboardVisible());
+    rig.projector.ToggleDashboard();
+    EXPECT_TRUE(rig.projector.IsDashboardVisible());
+}
+
+TEST_F(DashboardOfProjector, ModalStateAndThePlaceInFrontReachTheDashboard) {
+    rig.projector.SetModalState(true);
+    rig.host.front = false;
+    rig.projector.TurnOn();  // behind another program the turn-on waits for the program to come forward
+    rig.host.front = true;
+    rig.projector.ResumedApplication();
+    ASSERT_TRUE(rig.projector.IsOn());
+    EXPECT_TRUE(dashboard.modal) << "a dialog up when it was shown";
+    EXPECT_FALSE(dashboard.annotationTools) << "in front and not annotating: buttons only";
+    rig.projector.SetModalState(false);
+    EXPECT_FALSE(dashboard.modal);
+    rig.projector.SuspendedApplication();
+    EXPECT_TRUE(dashboard.annotationTools) << "behind another program the palette starts annotations";
+    rig.projector.ResumedApplication();
+    EXPECT_FALSE(dashboard.annotationTools);
+}
+
+TEST_F(DashboardOfProjector, AChangedCornerPreferenceMovesTheDashboardAndAGoneWindowIsForgotten) {
+    rig.projector.TurnOn();
+    rig.host.settings.dashboardCorner = 3;
+    rig.projector.ListenToMessage(msg_PrefsChanged, nullptr);
+    EXPECT_EQ(dashboard.at.v, 495);
+    EXPECT_EQ(dashboard.at.h, 20);
+
+    rig.projector.ListenToMessage(msg_BroadcasterDied, &dashboard.broadcaster);
+    EXPECT_EQ(rig.projector.GetDashboard(), nullptr);
+    EXPECT_FALSE(rig.projector.IsDashboardVisible());
+}
+
+TEST_F(DashboardOfProjector, AnAnnotationConnectsThePaletteToTheDocumentUntilFullScreenCloses) {
+    rig.projector.TurnOn();
+    rig.host.screenPicture = reinterpret_cast<Handle>(&rig);  // any picture: the fake document takes it
+    rig.projector.Annotate(2003, false);
+    EXPECT_TRUE(rig.projector.IsAnnotating());
+    EXPECT_TRUE(dashboard.annotating);
+    rig.projector.NotifyScreenMode(false);
+    EXPECT_FALSE(dashboard.annotating);
+    EXPECT_FALSE(rig.projector.IsAnnotating());
+}
+
+}  // namespace
