@@ -692,11 +692,17 @@ const std::vector<SCallRow> kComingRows = {
          f.Choose(cmd_ExportImage);
          EXPECT_EQ(f.mSystem.mPutAsks, asked + 1) << "no file asked for";
      }},
-    {"tray Dashboard", Nothing,
+    {"tray Dashboard in projector mode",
      [](F& f) {
+         Tray(f, cmd_DockToggleProjector);
+         EXPECT_TRUE(ProjectorBecomes(f, true));
+     },
+     [](F& f) {
+         const bool before = f.mApp->GetProjector().IsDashboardVisible();
          Tray(f, cmd_DockToggleDashboard);
-         EXPECT_TRUE(f.mApp->GetProjector().IsDashboardVisible());
-         EXPECT_TRUE(f.mApp->GetTrayMenu()->IsMarked(cmd_DockToggleDashboard));
+         f.Idle();
+         EXPECT_NE(f.mApp->GetProjector().IsDashboardVisible(), before);
+         EXPECT_EQ(f.mApp->GetTrayMenu()->IsMarked(cmd_DockToggleDashboard), !before);
      }},
     {"D-Bus ToggleDashboard", Nothing,
      [](F& f) {
