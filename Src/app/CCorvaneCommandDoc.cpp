@@ -31,34 +31,15 @@
 namespace {
 
 constexpr CommandT cmd_FullScreenOn = 1505;
-constexpr CommandT cmd_ToggleFullScreen = 1506;
 constexpr CommandT cmd_FullScreenOff = 1507;
-constexpr CommandT cmd_Mail = 1534;
 constexpr CommandT cmd_LeaveAnnotation = 1538;
 constexpr CommandT cmd_RevealOn = 1549;
 constexpr CommandT cmd_RevealOff = 1550;
 constexpr CommandT cmd_SpotlightOn = 1551;
 constexpr CommandT cmd_SpotlightOff = 1552;
 constexpr CommandT cmd_AddTemporaryScreenSnap = 2515;
-constexpr CommandT cmd_ShowNormalPanel = 1515;
-constexpr CommandT cmd_ToggleSnapListPanel = 1516;
-constexpr CommandT cmd_ToggleSelectionPanel = 1517;
-constexpr CommandT cmd_ShowCurrentBoard = 1518;
-constexpr CommandT cmd_Snap = 1519;
-constexpr CommandT cmd_Publish = 1522;
-constexpr CommandT cmd_SnapAndErase = 1523;
-constexpr CommandT cmd_PreviousSnap = 1524;
-constexpr CommandT cmd_NextSnap = 1525;
-constexpr CommandT cmd_PenWidthThin = 1543;
-constexpr CommandT cmd_PenWidthMedium = 1544;
-constexpr CommandT cmd_PenWidthFat = 1545;
-constexpr CommandT cmd_ShowLiveBoard = 1546;
-constexpr CommandT cmd_EraseAll = 1547;
 constexpr CommandT cmd_SnapActivePageCommand = 2510;
-constexpr CommandT cmd_RemoveAllBackdrops = 1526;
 constexpr CommandT cmd_AddPictureSnap = 2504;
-constexpr CommandT cmd_ImportImageAsSnap = 1511;
-constexpr CommandT cmd_PrintPreview = 1514;
 constexpr CommandT cmd_PrintPenList = 2508;
 constexpr CommandT cmd_PrintScreenWithNotes = 2512;
 constexpr CommandT cmd_PrintActivePage = 2513;

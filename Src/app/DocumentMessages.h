@@ -14,6 +14,27 @@ constexpr CommandT cmd_AddScreenShotWithNotes = 2509;   // PicHandle, taken over
 constexpr CommandT cmd_SnapActivePage = 2510;           // nil
 constexpr CommandT cmd_SnapActivePageWithNotes = 2511;  // nil
 
+// The document's menu commands.
+constexpr CommandT cmd_ToggleFullScreen = 1506;
+constexpr CommandT cmd_ImportImageAsSnap = 1511;
+constexpr CommandT cmd_PrintPreview = 1514;
+constexpr CommandT cmd_ShowNormalPanel = 1515;
+constexpr CommandT cmd_ToggleSnapListPanel = 1516;
+constexpr CommandT cmd_ToggleSelectionPanel = 1517;
+constexpr CommandT cmd_ShowCurrentBoard = 1518;
+constexpr CommandT cmd_Snap = 1519;
+constexpr CommandT cmd_Publish = 1522;
+constexpr CommandT cmd_SnapAndErase = 1523;
+constexpr CommandT cmd_PreviousSnap = 1524;
+constexpr CommandT cmd_NextSnap = 1525;
+constexpr CommandT cmd_RemoveAllBackdrops = 1526;
+constexpr CommandT cmd_Mail = 1534;
+constexpr CommandT cmd_PenWidthThin = 1543;
+constexpr CommandT cmd_PenWidthMedium = 1544;
+constexpr CommandT cmd_PenWidthFat = 1545;
+constexpr CommandT cmd_ShowLiveBoard = 1546;
+constexpr CommandT cmd_EraseAll = 1547;
+
 // What printing, publishing and mail take: the selected snapshots, the live
 // page, or every snapshot (followed by the live page where pages are gathered by kind).
 enum ESnapSelectionKind : SInt32 {

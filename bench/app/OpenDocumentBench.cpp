@@ -22,6 +22,7 @@
 #include "LDocument.h"
 #include "LFileStream.h"
 #include "LWindow.h"
+#include "ViewMessages.h"
 
 namespace {
 

@@ -1,0 +1,728 @@
+// Every menu command, tray item and D-Bus method of the program as main
+// builds it (projector mode and the bus adaptor installed), with a simulated
+// board attached: each is enabled in the states it should be, and choosing it
+// does what it names. A dialog a command opens is answered by a stand-in user.
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QElapsedTimer>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "../../support/AppTestSupport.h"
+#include "../../support/PrivateBus.h"
+#include "../../tools/touchboard-sim/TouchBoardSimProcess.h"
+#include "AppCommands.h"
+#include "../../support/TempFolder.h"
+#include "../../support/XvfbServer.h"
+#include "CCorvaneHelp.h"
+#include "CCorvanePrefs.h"
+#include "CCorvaneTrayMenu.h"
+#include "CPenListReplay.h"
+#include "CSplashHandler.h"
+#include "Files.h"
+#include "LPrintSpec.h"
+#include "UFileDialogs.h"
+#include "UPrinting.h"
+#include "WhiteboardMessages.h"
+#include "DocumentMessages.h"
+#include "SnapMessages.h"
+#include "CBoardView.h"
+#include "CFullBoardScreen.h"
+#include "CCarbonXSerialPort.h"
+#include "CCorvaneCommandDoc.h"
+#include "CCorvaneDBusAdaptor.h"
+#include "CCorvaneDocApp.h"
+#include "CCorvaneWindow.h"
+#include "CPenList.h"
+#include "CWhiteboard.h"
+#include "DisplayList.h"
+#include "EventPump.h"
+#include "LControl.h"
+#include "LDialogBox.h"
+#include "LMenuBar.h"
+#include "LPeriodical.h"
+#include "UFrontProcess.h"
+
+namespace {
+
+// Closes every modal dialog as soon as it shows, as a user pressing Escape, and remembers that it came.
+struct DialogCanceller : LPeriodical {
+    DialogCanceller() { StartRepeating(); }
+    void SpendTime(const EventRecord&) override {
+        for (LWindow* window : LWindow::GetWindowList()) {
+            auto* dialog = dynamic_cast<LDialogBox*>(window);
+            if (dialog == nullptr || !dialog->IsVisible()) continue;
+            ++mShown;
+            dialog->AttemptClose();
+        }
+    }
+    int mShown = 0;
+};
+
+// The user's side of the file and print dialogs: each ask is counted and answered from what is set.
+struct SystemDialogs : NavDialogProvider, APrintDialogProvider {
+    SystemDialogs() : mNav(UFileDialogs::SetProvider(this)), mPrint(UPrinting::SetProvider(this)) {}
+    ~SystemDialogs() override {
+        UFileDialogs::SetProvider(mNav);
+        UPrinting::SetProvider(mPrint);
+    }
+    bool StartPutFile(const NavDialogRequest&, NavPutFileDone inDone) override {
+        ++mPutAsks;
+        NavReplyRecord reply;
+        NavUserAction action = kNavUserActionCancel;
+        if (!mSaveTo.empty()) {
+            reply.folderPath = mSaveTo.parent_path().string();
+            reply.fileName = QString::fromStdString(mSaveTo.filename().string()).toStdU16String();
+            action = kNavUserActionSaveAs;
+        }
+        UEventPump::PostFrameworkCall([action, reply, inDone] { inDone(action, reply); });
+        return true;
+    }
+    bool StartAskSaveChanges(const NavDialogRequest&, NavSaveChangesDone inDone) override {
+        ++mSaveChangesAsks;
+        UEventPump::PostFrameworkCall([inDone] { inDone(kNavUserActionDontSaveChanges); });
+        return true;
+    }
+    bool ChooseOneFile(OSType, std::string& outPath) override {
+        ++mChooseAsks;
+        outPath = mChoose;
+        return !mChoose.empty();
+    }
+    bool AskPageSetup(LPrintSpec&) override {
+        ++mPageSetupAsks;
+        return false;
+    }
+    bool AskPrintJob(LPrintSpec&, const SPrintDialogHooks&) override {
+        ++mPrintAsks;
+        return false;
+    }
+    int mPutAsks = 0, mSaveChangesAsks = 0, mChooseAsks = 0, mPageSetupAsks = 0, mPrintAsks = 0;
+    std::filesystem::path mSaveTo;
+    std::string mChoose;
+
+private:
+    NavDialogProvider* mNav;
+    APrintDialogProvider* mPrint;
+};
+
+struct RecordingViewer : AHelpViewer {
+    RecordingViewer() : mPrevious(CCorvaneHelp::SetViewer(this)) {}
+    ~RecordingViewer() override { CCorvaneHelp::SetViewer(mPrevious); }
+    bool OpenURL(const std::string& url) override {
+        mOpened.push_back(url);
+        return true;
+    }
+    std::vector<std::string> mOpened;
+    AHelpViewer* mPrevious;
+};
+
+struct SCommandRow;
+
+class EveryCommand : public AppTest::AppFixture {
+public:
+    using AppFixture::mAlerts;
+    using AppFixture::mApp;
+    using AppFixture::RunUntil;
+    using AppFixture::Idle;
+    using AppFixture::mHome;
+    void SetUp() override {
+        mUseFakeClock = false;  // the board's port and the input task run on real time
+        // Projector mode posts the pointer through an X server: a private one, the display list its screen.
+        mX = std::make_unique<XvfbServer>("1024x768");
+        setenv("DISPLAY", mX->Display().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("XDG_SESSION_TYPE");
+        mDisplays.emplace();
+        mDisplays->AddDisplay(Rect{0, 0, 768, 1024}, true);
+        AppFixture::SetUp();
+        UFrontProcess::SetOracle([] { return true; });
+        mSetup.trayMenu = true;  // offscreen there is no tray: the menu is kept, not shown
+        mSim = std::make_unique<TouchBoardSimProcess>();
+        CCarbonXSerialPort::SetExtraPortPaths({mSim->PortPath()});
+        Make();
+        mApp->InstallProjector();  // as main does
+        if (!mBus.Address().isEmpty()) {
+            mServer = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(mBus.Address(), "corvane-app"));
+            mClient = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(mBus.Address(), "corvane-client"));
+            mAdaptor = std::make_unique<CCorvaneDBusAdaptor>(*mApp, *mServer);
+            mAdaptor->Register(false);
+        }
+        ASSERT_TRUE(mApp->ReadyToRun());
+        // What the run loop and main's first posted call do: the menu bar, the services, the launch.
+        mApp->MakeMenuBar();
+        mApp->Initialize();
+        bool launched = false;
+        UEventPump::PostFrameworkCall([&] {
+            mApp->HandleAppleEvent(ae_OpenApplication);
+            launched = true;
+        });
+        ASSERT_TRUE(RunUntil([&] { return launched; }, std::chrono::seconds(20)));
+        Idle();
+        mSim->Send("wait GP5");
+        ASSERT_TRUE(RunUntil([&] { return mApp->GetBoardStatus() == 2; }, std::chrono::seconds(20)))
+            << "the simulated board was not adopted";
+        mDoc = dynamic_cast<CCorvaneCommandDoc*>(CCorvaneDocApp::FindFrontDoc());
+        ASSERT_NE(mDoc, nullptr);
+        mWindow = dynamic_cast<CCorvaneWindow*>(mDoc->GetDocWindow());
+        ASSERT_NE(mWindow, nullptr);
+        ASSERT_NE(LMenuBar::GetCurrentMenuBar(), nullptr);
+    }
+    void TearDown() override {
+        UEventPump::SetModifierSource(nullptr);
+        mAdaptor.reset();
+        if (mServer) QDBusConnection::disconnectFromBus("corvane-app");
+        if (mClient) QDBusConnection::disconnectFromBus("corvane-client");
+        AppFixture::TearDown();
+        mSim.reset();
+        CCarbonXSerialPort::SetExtraPortPaths({});
+        UFrontProcess::SetOracle(nullptr);
+        mDisplays.reset();
+        mX.reset();
+    }
+
+    // As the menu shows it: the target asked for the status of every item.
+    bool MenuEnabled(CommandT command) {
+        LMenuBar& bar = *LMenuBar::GetCurrentMenuBar();
+        bar.UpdateMenus();
+        for (const SMenu& menu : bar.GetMenus()) {
+            for (const SMenuItem& item : menu.items) {
+                if (item.command == command) return item.enabled;
+            }
+        }
+        ADD_FAILURE() << "no menu item for " << command;
+        return false;
+    }
+    // As a menu choice arrives: on the target, inside a framework step.
+    void Choose(CommandT command) {
+        bool done = false;
+        UEventPump::PostFrameworkCall([&] {
+            LCommander* target = LCommander::GetTarget();
+            ASSERT_NE(target, nullptr);
+            target->ProcessCommand(command);
+            done = true;
+        });
+        ASSERT_TRUE(RunUntil([&] { return done; }, std::chrono::seconds(20))) << "command " << command << " hung";
+        Settle();
+    }
+    void Settle() {
+        for (int i = 0; i < 5; ++i) mApp->ProcessNextEvent();
+        Idle();
+    }
+    // A stroke drawn on the simulated board, once it has reached the live page.
+    void Ink() {
+        const size_t before = Live().GetPens().size();
+        mSim->Send("stroke 3000,12000 9000,12000 9000,6000");
+        ASSERT_TRUE(RunUntil([&] { return Live().GetPens().size() >= before + 3 && !Live().GetPens().back().mPenDown; },
+                             std::chrono::seconds(20)))
+            << "no ink arrived";
+        Settle();
+    }
+    CPenList& Live() { return mApp->GetWhiteboard()->GetLivePage(); }
+    SInt32 Snaps() const { return mDoc->GetSnapList().Count(); }
+    bool ShowsLive() { return mWindow->GetMainBoardView()->GetPenList() == &Live(); }
+    UInt16 MenuMark(CommandT command) {
+        Boolean enabled = false, usesMark = false;
+        UInt16 mark = 0;
+        Str255 name = {0};
+        LCommander::GetTarget()->ProcessCommandStatus(command, enabled, usesMark, mark, name);
+        return usesMark ? mark : UInt16(0xFFFF);
+    }
+    // The document in front and its window become the ones the rows act on; false when there is none.
+    bool FollowFrontDocument() {
+        mDoc = dynamic_cast<CCorvaneCommandDoc*>(CCorvaneDocApp::FindFrontDoc());
+        mWindow = mDoc == nullptr ? nullptr : dynamic_cast<CCorvaneWindow*>(mDoc->GetDocWindow());
+        return mWindow != nullptr;
+    }
+    std::string FrontName() const {
+        Str255 name = {0};
+        mDoc->GetDescriptor(name);
+        return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+    }
+    static bool AboutShown() {
+        for (LWindow* window : LWindow::GetWindowList()) {
+            if (auto* splash = dynamic_cast<CSplashScreen*>(window); splash != nullptr && splash->IsVisible()) return true;
+        }
+        return false;
+    }
+    size_t Documents() const { return LDocument::sDocumentList.size(); }
+    // The check of a command that opens a dialog: it came (and was cancelled).
+    static std::function<void(EveryCommand&, CommandT)> OpensADialog() {
+        return [](EveryCommand& f, CommandT command) {
+            const int before = f.mDialogs.mShown;
+            f.Choose(command);
+            EXPECT_GT(f.mDialogs.mShown, before) << "no dialog came";
+        };
+    }
+    // Runs the rows in order on this one program; each row's state builds on the rows before.
+    void RunRows(const std::vector<SCommandRow>& rows);
+
+    // Calls the method on the bus and runs framework steps until the answer comes.
+    QDBusMessage Call(const QString& method, const QVariantList& args = {}) {
+        QDBusMessage call = QDBusMessage::createMethodCall(mServer->baseService(), CCorvaneDBusAdaptor::kPath,
+                                                           CCorvaneDBusAdaptor::kInterface, method);
+        call.setArguments(args);
+        QDBusPendingCall pending = mClient->asyncCall(call, 5000);
+        QElapsedTimer timer;
+        timer.start();
+        while (!pending.isFinished() && timer.elapsed() < 5000) mApp->ProcessNextEvent();
+        return pending.reply();
+    }
+
+    std::unique_ptr<XvfbServer> mX;
+    std::optional<FakeDisplayList> mDisplays;
+    std::unique_ptr<TouchBoardSimProcess> mSim;
+    AppTest::PrivateBus mBus;
+    std::unique_ptr<QDBusConnection> mServer;
+    std::unique_ptr<QDBusConnection> mClient;
+    std::unique_ptr<CCorvaneDBusAdaptor> mAdaptor;
+    CCorvaneCommandDoc* mDoc = nullptr;
+    CCorvaneWindow* mWindow = nullptr;
+    DialogCanceller mDialogs;
+    SystemDialogs mSystem;
+    RecordingViewer mHelp;
+};
+
+// One menu command in one state: how to reach the state, whether the item is enabled there, and, when it
+// is, what choosing it must have done (the check chooses it itself, so that it can compare before and after).
+struct SCommandRow {
+    CommandT command;
+    const char* state;
+    std::function<void(EveryCommand&)> arrange;
+    bool enabled;
+    std::function<void(EveryCommand&, CommandT)> effect;
+};
+
+}  // namespace
+
+
+void EveryCommand::RunRows(const std::vector<SCommandRow>& rows) {
+    for (const SCommandRow& row : rows) {
+        SCOPED_TRACE(testing::Message() << "command " << row.command << ", " << row.state);
+        if (row.arrange) row.arrange(*this);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(MenuEnabled(row.command), row.enabled);
+        if (row.enabled && row.effect) row.effect(*this, row.command);
+        if (HasFatalFailure()) return;
+    }
+}
+
+// Every item of the menu bar: a test fails when an item has no row.
+std::set<CommandT> MenuCommands() {
+    std::set<CommandT> commands;
+    for (const SMenu& menu : LMenuBar::GetCurrentMenuBar()->GetMenus()) {
+        for (const SMenuItem& item : menu.items) {
+            if (item.command != cmd_Nothing) commands.insert(item.command);
+        }
+    }
+    return commands;
+}
+
+using F = EveryCommand;
+
+void Nothing(F&) {}
+
+// The board, the snapshots and the replay.
+const std::vector<SCommandRow> kBoardRows = {
+    {cmd_Snap, "the live board is empty", Nothing, false, nullptr},
+    {cmd_EraseAll, "the live board is empty", Nothing, false, nullptr},
+    {cmd_PreviousSnap, "no snapshot", Nothing, false, nullptr},
+    {cmd_RemoveAllBackdrops, "no snapshot and no backdrop", Nothing, false, nullptr},
+    {cmd_Snap, "ink drawn on the board", [](F& f) { f.Ink(); }, true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         EXPECT_EQ(f.Snaps(), 1);
+         EXPECT_FALSE(f.Live().GetPens().empty()) << "a snapshot keeps the board";
+     }},
+    {cmd_Snap, "nothing drawn since the snapshot", Nothing, false, nullptr},
+    {cmd_SnapAndErase, "more ink", [](F& f) { f.Ink(); }, true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         EXPECT_EQ(f.Snaps(), 2);
+         EXPECT_TRUE(f.Live().GetPens().empty());
+     }},
+    {cmd_EraseAll, "more ink", [](F& f) { f.Ink(); }, true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         EXPECT_EQ(f.Snaps(), 2) << "erasing takes no snapshot";
+         EXPECT_TRUE(f.Live().GetPens().empty());
+     }},
+    {cmd_NextSnap, "the live board is shown", Nothing, false, nullptr},
+    {cmd_ShowLiveBoard, "the live board is shown", Nothing, false, nullptr},
+    {cmd_PreviousSnap, "two snapshots, the live board shown", Nothing, true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         EXPECT_FALSE(f.ShowsLive());
+     }},
+    {cmd_NextSnap, "a snapshot shown", Nothing, true, nullptr},
+    {cmd_ShowLiveBoard, "a snapshot shown", Nothing, true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         EXPECT_TRUE(f.ShowsLive());
+     }},
+    {cmd_PenWidthThin, "any", Nothing, true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         EXPECT_EQ(f.mDoc->GetPenLineType(), FourCC("ThnB"));
+         EXPECT_EQ(f.MenuMark(c), checkMark);
+     }},
+    {cmd_PenWidthMedium, "any", Nothing, true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         EXPECT_EQ(f.mDoc->GetPenLineType(), FourCC("MedB"));
+         EXPECT_EQ(f.MenuMark(cmd_PenWidthThin), noMark);
+     }},
+    {cmd_PenWidthFat, "any", Nothing, true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         EXPECT_EQ(f.mDoc->GetPenLineType(), FourCC("FatB"));
+     }},
+    {cmd_ImportImageAsSnap, "any (the chooser cancelled)", Nothing, true,
+     [](F& f, CommandT c) {
+         const int asked = f.mSystem.mChooseAsks;
+         f.Choose(c);
+         EXPECT_EQ(f.mSystem.mChooseAsks, asked + 1) << "no image file asked for";
+         EXPECT_EQ(f.Snaps(), 2);
+     }},
+    {cmd_RemoveAllBackdrops, "snapshots, no backdrop", Nothing, true,
+     [](F& f, CommandT c) {
+         f.mAlerts.mShown.clear();
+         f.Choose(c);
+         ASSERT_EQ(f.mAlerts.mShown.size(), 1u);
+         EXPECT_EQ(f.mAlerts.mShown.front().alertID, 1008) << "the note that there is no backdrop";
+     }},
+    {cmd_ConfigureBoard, "a board attached", Nothing, true,
+     [](F& f, CommandT c) {
+         F::OpensADialog()(f, c);
+         EXPECT_EQ(f.mApp->GetBoardStatus(), 2) << "cancelling kept the board";
+     }},
+    {cmd_CalibrateHardware, "Control not held", Nothing, false, nullptr},
+    {cmd_ToggleProjector, "projector mode off", Nothing, true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         EXPECT_TRUE(f.RunUntil([&] { return f.mApp->GetProjector().IsOn(); }, std::chrono::seconds(5)));
+         EXPECT_EQ(f.MenuMark(c), checkMark);
+         f.Choose(c);
+         EXPECT_FALSE(f.mApp->GetProjector().IsOn());
+     }},
+    {cmd_StartReplay, "ink on the board", [](F& f) { f.Ink(); }, true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         EXPECT_TRUE(f.mDoc->GetReplay().IsRunning());
+     }},
+    {cmd_PauseReplay, "the replay runs", Nothing, true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         EXPECT_TRUE(f.mDoc->GetReplay().IsPaused());
+     }},
+    {cmd_StopReplay, "the replay paused", Nothing, true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         EXPECT_FALSE(f.mDoc->GetReplay().IsRunning());
+     }},
+    {cmd_PauseReplay, "no replay", Nothing, false, nullptr},
+    {cmd_StopReplay, "no replay", Nothing, false, nullptr},
+    {cmd_ToggleReplayAdvance, "any", Nothing, true,
+     [](F& f, CommandT c) {
+         const bool before = f.mApp->GetCorvanePrefs()->mSettings.mReplay.mAdvanceThroughSnaps;
+         f.Choose(c);
+         EXPECT_NE(f.mApp->GetCorvanePrefs()->mSettings.mReplay.mAdvanceThroughSnaps, before);
+     }},
+    {cmd_ToggleReplayLoop, "any", Nothing, true,
+     [](F& f, CommandT c) {
+         const bool before = f.mApp->GetCorvanePrefs()->mSettings.mReplay.mLoop;
+         f.Choose(c);
+         EXPECT_NE(f.mApp->GetCorvanePrefs()->mSettings.mReplay.mLoop, before);
+     }},
+    {cmd_ReplayPreferences, "any", Nothing, true, F::OpensADialog()},
+};
+
+// The window's panels and full screen.
+const std::vector<SCommandRow> kViewRows = {
+    {cmd_ToggleSnapListPanel, "the normal panel", Nothing, true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         EXPECT_TRUE(f.mWindow->IsSnapListPanel());
+         EXPECT_EQ(f.MenuMark(c), checkMark);
+     }},
+    {cmd_ToggleSelectionPanel, "the snapshot list", Nothing, true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         EXPECT_TRUE(f.mWindow->IsSelectionPanel());
+     }},
+    {cmd_ShowNormalPanel, "the selection panel", Nothing, true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         EXPECT_TRUE(f.mWindow->IsNormalPanel());
+         EXPECT_EQ(f.MenuMark(c), checkMark);
+     }},
+    {cmd_ShowCurrentBoard, "the live board shown", Nothing, true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         EXPECT_TRUE(f.ShowsLive());
+     }},
+    {cmd_ToggleFullScreen, "in the window", Nothing, true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         EXPECT_TRUE(f.mDoc->IsFullScreen());
+         ASSERT_NE(f.mDoc->GetFullBoardScreen(), nullptr);
+         EXPECT_TRUE(f.mDoc->GetFullBoardScreen()->IsVisible());
+         EXPECT_EQ(f.MenuMark(c), checkMark);
+         f.Choose(c);
+         EXPECT_FALSE(f.mDoc->IsFullScreen());
+     }},
+};
+
+// The application's own items.
+const std::vector<SCommandRow> kApplicationRows = {
+    {cmd_About, "any", Nothing, true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         EXPECT_TRUE(F::AboutShown());
+         for (LWindow* window : LWindow::GetWindowList()) {
+             if (dynamic_cast<CSplashScreen*>(window) != nullptr) window->AttemptClose();
+         }
+         f.Settle();
+     }},
+    {cmd_Preferences, "any", Nothing, true, F::OpensADialog()},
+    {CCorvaneApp::kHelpMenuCommands + 1, "any", Nothing, true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         ASSERT_EQ(f.mHelp.mOpened.size(), 1u);
+         EXPECT_NE(f.mHelp.mOpened.back().find("file:"), std::string::npos) << f.mHelp.mOpened.back();
+     }},
+    {CCorvaneApp::kHelpMenuCommands + 2, "any", Nothing, true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         ASSERT_EQ(f.mHelp.mOpened.size(), 2u);
+         EXPECT_NE(f.mHelp.mOpened.back().find("http"), std::string::npos) << f.mHelp.mOpened.back();
+     }},
+};
+
+// The files, printing and sending, and the edit menu over the board.
+const std::vector<SCommandRow> kFileRows = {
+    {cmd_Undo, "nothing done", Nothing, false, nullptr},
+    {cmd_Cut, "the board is the target", Nothing, false, nullptr},
+    {cmd_Copy, "the board is the target", Nothing, false, nullptr},
+    {cmd_Paste, "the board is the target", Nothing, false, nullptr},
+    {cmd_Clear, "the board is the target", Nothing, false, nullptr},
+    {cmd_SelectAll, "the board is the target", Nothing, false, nullptr},
+    {cmd_DuplicateSnap, "no snapshot selected", Nothing, false, nullptr},
+    {cmd_Revert, "never saved", Nothing, false, nullptr},
+    {cmd_ExportImage, "the window is the target", Nothing, false, nullptr},
+    {cmd_Save, "ink on the untitled board", [](F& f) { f.Ink(); }, true,
+     [](F& f, CommandT c) {
+         f.mSystem.mSaveTo = f.mHome / "Lesson.tvfl";
+         f.Choose(c);
+         EXPECT_TRUE(std::filesystem::exists(f.mSystem.mSaveTo));
+         EXPECT_FALSE(f.mDoc->IsModified());
+     }},
+    {cmd_Revert, "saved, nothing changed", Nothing, false, nullptr},
+    {cmd_Revert, "ink after saving", [](F& f) { f.Ink(); }, true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         ASSERT_TRUE(f.FollowFrontDocument());
+         EXPECT_FALSE(f.mDoc->IsModified());
+     }},
+    {cmd_SaveAs, "a saved document", Nothing, true,
+     [](F& f, CommandT c) {
+         f.mSystem.mSaveTo = f.mHome / "Copy.tvfl";
+         f.Choose(c);
+         EXPECT_TRUE(std::filesystem::exists(f.mSystem.mSaveTo));
+     }},
+    // One document at a time: a new or opened document takes the place of the one in front.
+    {cmd_New, "one document", Nothing, true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         EXPECT_EQ(f.Documents(), 1u);
+         EXPECT_TRUE(f.FollowFrontDocument());
+         EXPECT_NE(f.FrontName(), "Copy.tvfl");
+         EXPECT_TRUE(f.Live().GetPens().empty());
+     }},
+    {cmd_Close, "an untitled, unchanged document", Nothing, true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         EXPECT_EQ(f.Documents(), 0u);
+     }},
+    {cmd_Open, "no document, a saved file chosen", [](F& f) { f.mSystem.mChoose = (f.mHome / "Lesson.tvfl").string(); },
+     true,
+     [](F& f, CommandT c) {
+         const int asked = f.mSystem.mChooseAsks;
+         f.Choose(c);
+         EXPECT_EQ(f.mSystem.mChooseAsks, asked + 1);
+         EXPECT_EQ(f.Documents(), 1u);
+         EXPECT_TRUE(f.FollowFrontDocument());
+         EXPECT_FALSE(f.Live().GetPens().empty()) << "the saved ink came back";
+         f.mSystem.mChoose.clear();
+     }},
+    {cmd_PageSetup, "any", Nothing, true,
+     [](F& f, CommandT c) {
+         const int asked = f.mSystem.mPageSetupAsks;
+         f.Choose(c);
+         EXPECT_EQ(f.mSystem.mPageSetupAsks, asked + 1);
+     }},
+    {cmd_Print, "any", Nothing, true,
+     [](F& f, CommandT c) {
+         const int asked = f.mSystem.mPrintAsks;
+         f.Choose(c);
+         EXPECT_EQ(f.mSystem.mPrintAsks, asked + 1);
+     }},
+    {cmd_PrintPreview, "any", Nothing, true, F::OpensADialog()},
+    {cmd_Publish, "any", Nothing, true, F::OpensADialog()},
+    {cmd_Mail, "any", Nothing, true, F::OpensADialog()},
+    {cmd_Quit, "saved documents", Nothing, true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         EXPECT_TRUE(f.mApp->IsQuitting());
+         EXPECT_EQ(f.Documents(), 0u);
+     }},
+};
+
+TEST_F(EveryCommand, EveryMenuItemHasARow) {
+    std::set<CommandT> covered;
+    for (const auto* rows : {&kBoardRows, &kViewRows, &kApplicationRows, &kFileRows})
+        for (const SCommandRow& row : *rows) covered.insert(row.command);
+    for (CommandT command : MenuCommands()) EXPECT_TRUE(covered.count(command)) << "no row for command " << command;
+}
+
+TEST_F(EveryCommand, BoardViewAndApplicationCommandsAreEnabledWhenTheyCanActAndDoWhatTheyName) {
+    RunRows(kBoardRows);
+    RunRows(kViewRows);
+    RunRows(kApplicationRows);
+}
+
+TEST_F(EveryCommand, FileAndEditCommandsAreEnabledWhenTheyCanActAndDoWhatTheyName) { RunRows(kFileRows); }
+
+// A tray item or a D-Bus method: how to reach its state and what it must have done.
+struct SCallRow {
+    const char* call;
+    std::function<void(EveryCommand&)> arrange;
+    std::function<void(EveryCommand&)> effect;
+};
+
+void Tray(F& f, CommandT item) { EXPECT_EQ(f.mApp->GetTrayMenu()->Choose(item), kEventHandled); }
+void Bus(F& f, const char* method) {
+    const QDBusMessage reply = f.Call(method);
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    f.Settle();
+}
+bool ProjectorBecomes(F& f, bool on) {
+    return f.RunUntil([&] { return f.mApp->GetProjector().IsOn() == on; }, std::chrono::seconds(5));
+}
+
+const std::vector<SCallRow> kCallRows = {
+    {"tray Projector Mode", Nothing,
+     [](F& f) {
+         Tray(f, cmd_DockToggleProjector);
+         EXPECT_TRUE(ProjectorBecomes(f, true));
+         f.Idle();
+         EXPECT_TRUE(f.mApp->GetTrayMenu()->IsMarked(cmd_DockToggleProjector));
+         Tray(f, cmd_DockToggleProjector);
+         EXPECT_TRUE(ProjectorBecomes(f, false));
+     }},
+    {"tray On-screen Keyboard", Nothing, [](F& f) { Tray(f, cmd_DockToggleKeyboard); }},
+    {"D-Bus Snapshot", [](F& f) { f.Ink(); },
+     [](F& f) {
+         const SInt32 before = f.Snaps();
+         Bus(f, "Snapshot");
+         EXPECT_EQ(f.Snaps(), before + 1);
+     }},
+    {"D-Bus ToggleProjector", Nothing,
+     [](F& f) {
+         Bus(f, "ToggleProjector");
+         EXPECT_TRUE(ProjectorBecomes(f, true));
+         Bus(f, "ToggleProjector");
+         EXPECT_TRUE(ProjectorBecomes(f, false));
+     }},
+    {"D-Bus ToggleKeyboard", Nothing, [](F& f) { Bus(f, "ToggleKeyboard"); }},
+    {"D-Bus Preferences", Nothing,
+     [](F& f) {
+         const int before = f.mDialogs.mShown;
+         Bus(f, "Preferences");
+         EXPECT_TRUE(f.RunUntil([&] { return f.mDialogs.mShown > before; }, std::chrono::seconds(5)));
+     }},
+    {"D-Bus Open",
+     [](F& f) {
+         f.mSystem.mSaveTo = f.mHome / "Sent.tvfl";
+         f.Choose(cmd_Save);
+         std::filesystem::copy_file(f.mSystem.mSaveTo, f.mHome / "Sent copy.tvfl");
+     },
+     [](F& f) {
+         const QDBusMessage reply = f.Call("Open", {QString::fromStdString((f.mHome / "Sent copy.tvfl").string())});
+         EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+         f.Settle();
+         ASSERT_TRUE(f.FollowFrontDocument());
+         EXPECT_EQ(f.FrontName(), "Sent copy.tvfl") << "the file took the front document's place";
+     }},
+    {"D-Bus Quit", Nothing,
+     [](F& f) {
+         Bus(f, "Quit");
+         EXPECT_TRUE(f.mApp->IsQuitting());
+     }},
+};
+
+TEST_F(EveryCommand, TrayItemsAndBusMethodsDoWhatTheyName) {
+    if (!mServer) GTEST_SKIP() << "dbus-daemon is not available";
+    for (const SCallRow& row : kCallRows) {
+        SCOPED_TRACE(row.call);
+        if (row.arrange) row.arrange(*this);
+        row.effect(*this);
+        if (HasFatalFailure()) return;
+    }
+}
+
+// For what is being built now; each switches on (the DISABLED_ prefix dropped) once its service is in.
+const std::vector<SCallRow> kComingRows = {
+    {"File > Export with the board's header clicked",
+     [](F& f) {
+         auto* header = dynamic_cast<LBroadcaster*>(f.mWindow->FindPaneByID(FourCC("THdr")));
+         if (header == nullptr) {
+             ADD_FAILURE() << "the board's header is plain text: a click cannot make the board the target";
+             return;
+         }
+         header->BroadcastMessage(msg_BecomeTarget);
+     },
+     [](F& f) {
+         EXPECT_TRUE(f.MenuEnabled(cmd_ExportImage));
+         const int asked = f.mSystem.mPutAsks;
+         f.Choose(cmd_ExportImage);
+         EXPECT_EQ(f.mSystem.mPutAsks, asked + 1) << "no file asked for";
+     }},
+    {"tray Dashboard in projector mode",
+     [](F& f) {
+         Tray(f, cmd_DockToggleProjector);
+         EXPECT_TRUE(ProjectorBecomes(f, true));
+     },
+     [](F& f) {
+         const bool before = f.mApp->GetProjector().IsDashboardVisible();
+         Tray(f, cmd_DockToggleDashboard);
+         f.Idle();
+         EXPECT_NE(f.mApp->GetProjector().IsDashboardVisible(), before);
+         EXPECT_EQ(f.mApp->GetTrayMenu()->IsMarked(cmd_DockToggleDashboard), !before);
+     }},
+    {"D-Bus ToggleDashboard", Nothing,
+     [](F& f) {
+         const bool before = f.mApp->GetProjector().IsDashboardVisible();
+         Bus(f, "ToggleDashboard");
+         EXPECT_NE(f.mApp->GetProjector().IsDashboardVisible(), before);
+     }},
+    {"Board > Calibrate Hardware with Control held",
+     [](F&) { UEventPump::SetModifierSource([] { return EventModifiers(controlKey); }); },
+     [](F& f) {
+         EXPECT_TRUE(f.MenuEnabled(cmd_CalibrateHardware));
+         F::OpensADialog()(f, cmd_CalibrateHardware);
+     }},
+};
+
+TEST_F(EveryCommand, DISABLED_DashboardAndCalibrationDoWhatTheyName) {
+    if (!mServer) GTEST_SKIP() << "dbus-daemon is not available";
+    for (const SCallRow& row : kComingRows) {
+        SCOPED_TRACE(row.call);
+        if (row.arrange) row.arrange(*this);
+        row.effect(*this);
+    }
+}
