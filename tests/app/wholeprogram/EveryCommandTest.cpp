@@ -675,8 +675,8 @@ TEST_F(EveryCommand, TrayItemsAndBusMethodsDoWhatTheyName) {
     }
 }
 
-// For what is being built now; each switches on (the DISABLED_ prefix dropped) once its service is in.
-const std::vector<SCallRow> kComingRows = {
+// The dashboard, hardware calibration and export, reached as a presenter reaches them.
+const std::vector<SCallRow> kProjectorAndExportRows = {
     {"File > Export with the board's header clicked",
      [](F& f) {
          auto* header = dynamic_cast<LBroadcaster*>(f.mWindow->FindPaneByID(FourCC("THdr")));
@@ -718,9 +718,9 @@ const std::vector<SCallRow> kComingRows = {
      }},
 };
 
-TEST_F(EveryCommand, DISABLED_DashboardAndCalibrationDoWhatTheyName) {
+TEST_F(EveryCommand, DashboardCalibrationAndExportDoWhatTheyName) {
     if (!mServer) GTEST_SKIP() << "dbus-daemon is not available";
-    for (const SCallRow& row : kComingRows) {
+    for (const SCallRow& row : kProjectorAndExportRows) {
         SCOPED_TRACE(row.call);
         if (row.arrange) row.arrange(*this);
         row.effect(*this);
