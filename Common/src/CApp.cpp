@@ -8,6 +8,7 @@
 #include "CDoc.h"
 #include "CErr.h"
 #include "CException.h"
+#include "CModalDialog.h"
 #include "CPreferences.h"
 #include "CSmallPanes.h"
 #include "EventPump.h"
@@ -42,6 +43,8 @@ CApp::CApp(OSType inCreator, short inSplashPPob, double inSplashSeconds, std::st
       mCreator(inCreator),
       mSingleDocument(inSingleDocument) {
     SetOwnProcessSignature(inCreator);
+    // At rest the loop sleeps until an event or the soonest periodical's deadline, with no naps between.
+    SetSleepTime(UEventPump::kSleepForever);
     if (ClassRegistration()) ClassRegistration()();
     AddAttachment(new LUndoer);
     gLastApp = this;
@@ -64,6 +67,7 @@ CApp::CApp(OSType inCreator, short inSplashPPob, double inSplashSeconds, std::st
 }
 
 CApp::~CApp() {
+    DoSafeDialogDeletes();
     FinalizePreferences();
     if (gLastApp == this) {
         gLastApp = nullptr;
@@ -135,8 +139,19 @@ void CApp::ReportException(std::exception_ptr inException) {
     if (code != 0) CErr(code, 0).DisplayError();
 }
 
+void CApp::SafeDialogDelete(CModalDialog* inDialog) {
+    mPendingDeletes.push_back(inDialog);
+}
+
+void CApp::DoSafeDialogDeletes() {
+    std::vector<CModalDialog*> pending;
+    pending.swap(mPendingDeletes);
+    for (CModalDialog* dialog : pending) delete dialog;
+}
+
 void CApp::ProcessNextEvent() {
     try {
+        DoSafeDialogDeletes();
         LDocApplication::ProcessNextEvent();
     } catch (...) {
         ReportException(std::current_exception());

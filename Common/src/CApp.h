@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "CSplashHandler.h"
 #include "Files.h"
@@ -14,6 +15,7 @@
 #include "Processes.h"
 
 class CDoc;
+class CModalDialog;
 class CPreferences;
 
 // The oldest system the application runs on (Gestalt 'sysv').
@@ -48,6 +50,11 @@ public:
     LDocument* MakeNewDocument() override;
     void ChooseDocument() override;
 
+    // A dialog that ends itself from inside its own message handling is deleted at the start of the next
+    // event-loop step, outside its own call chain.
+    void SafeDialogDelete(CModalDialog* inDialog);
+    void DoSafeDialogDeletes();
+
     CPreferences* GetPreferences() const { return mPreferences; }
     OSType GetCreator() const { return mCreator; }
     bool IsSingleDocument() const { return mSingleDocument; }
@@ -73,6 +80,7 @@ protected:
     OSType mCreator;
     CPreferences* mPreferences = nullptr;
     bool mSingleDocument;
+    std::vector<CModalDialog*> mPendingDeletes;  // owned, deleted in order
 };
 
 extern CApp* gTheApp;

@@ -5,6 +5,7 @@
 #include "CCmdDisplayPane.h"
 #include "EventPump.h"
 #include "LControl.h"
+#include "LPeriodical.h"
 #include "LView.h"
 #include "UFrontProcess.h"
 
@@ -55,6 +56,12 @@ bool CCmdKeyHandler::HandleCmdKeyPress(const EventRecord& inEvent, bool inActive
     return true;
 }
 
+UInt32 CCmdKeyHandler::TicksUntilKeysDue() const {
+    if (mShowingKeys || !mHoldTimer.IsRunning()) return LPeriodical::kNoDeadline;
+    const SInt32 left = kShowAfterTicks - mHoldTimer.GetElapsedTicks();
+    return left > 0 ? UInt32(left) : 0;
+}
+
 void CCmdKeyHandler::HandleCmdKeyDisplay(bool inKeyHandled, bool inActive) {
     if (!mShowingKeys && inKeyHandled) {
         return;
@@ -72,8 +79,7 @@ void CCmdKeyHandler::HandleCmdKeyDisplay(bool inKeyHandled, bool inActive) {
         if (!mHoldTimer.IsRunning()) {
             reset = start = true;
         } else {
-            SInt32 seconds = mHoldTimer.GetElapsedTicks() / 60;
-            if (seconds >= 1 && !mShowingKeys && inActive) {
+            if (mHoldTimer.GetElapsedTicks() >= kShowAfterTicks && !mShowingKeys && inActive) {
                 show = UFrontProcess::IsFront();
             }
         }

@@ -33,6 +33,9 @@ public:
     bool HandleButtonKeys(bool inCommandDown, UInt16 inKey);
     bool HandleCmdKeyPress(const EventRecord& inEvent, bool inActive);
     void HandleCmdKeyDisplay(bool inKeyHandled, bool inActive);
+    // Ticks until the held key's labels are due; kNoDeadline while no hold is timed (a press
+    // or a release of the key comes as input, which brings a pass of its own).
+    UInt32 TicksUntilKeysDue() const;
 
     // Takes the labels down at once, as when a dialog comes over their window.
     void HideKeys();
@@ -40,6 +43,7 @@ public:
     const std::vector<LPane*>& GetKeyOverlays() const { return mKeyOverlays; }
 
 private:
+    static constexpr SInt32 kShowAfterTicks = 60;  // the key held a second
     void ShowKeys();
     void RemoveKeys();
 

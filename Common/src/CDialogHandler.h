@@ -19,7 +19,7 @@ public:
     // The dialog of view resource inPPob, shown, its 'RidL' buttons heard by the handler.
     CDialogHandler(ResIDT inPPob, LCommander* inSuper);
 
-    MessageT DoDialog();
+    virtual MessageT DoDialog();
     void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
                            Str255 outName) override;
     // Every other menu command is disabled while the dialog runs.

@@ -11,9 +11,12 @@ public:
 
     using LEditText::LEditText;
 
+    // The value with inDecimals decimals, rounded as printf rounds.
+    static void FormatFloat(double inValue, int inDecimals, LStr255& outText);
+    // The leading number of a text after any spaces ("  12.5 cm" is 12.5); 0 when it does not begin with one.
+    static double ScanFloat(ConstStringPtr inText);
     // "%.2f" of the value: 2.50, -0.00, 0.33.
-    static void SetFloatValue(double inValue, LStr255& outText);
+    static void SetFloatValue(double inValue, LStr255& outText) { FormatFloat(inValue, 2, outText); }
     virtual void SetFloatValue(double inValue);
-    // The leading number after any spaces ("  12.5 cm" is 12.5); 0 when the text does not begin with one.
-    virtual double GetFloatValue() const;
+    virtual double GetFloatValue() const;  // ScanFloat of the text
 };

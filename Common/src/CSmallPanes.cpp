@@ -28,14 +28,34 @@ void CIconSuitePane::DrawSelf() {
     (void)::PlotIconID(&frame, kAlignAbsoluteCenter, kTransformNone, mIconID);
 }
 
+CTabsControl::CTabsControl(LStream* inStream) : LTabsControl(inStream) {
+    MakeImp();
+}
+
+CTabsControl::CTabsControl(const SPaneInfo& inPaneInfo, MessageT inValueMessage)
+    : LTabsControl(inPaneInfo, inValueMessage) {
+    MakeImp();
+}
+
+CTabsControl::~CTabsControl() = default;
+
+void CTabsControl::MakeImp() {
+    if (URegistrar::IsRegistered(kTabsControlImpID)) mImp.reset(URegistrar::CreateObject(kTabsControlImpID, nullptr).imp);
+    if (mImp == nullptr) mImp = std::make_unique<CAMTabsControlImp>();
+}
+
 void CTabsControl::RefreshControlPane() {
-    if (!IsVisible()) {
+    mImp->RefreshControlPane(*this);
+}
+
+void CAMTabsControlImp::RefreshControlPane(LControl& inControl) {
+    if (!inControl.IsVisible()) {
         return;
     }
     Rect frame;
-    CalcPortFrameRect(frame);
+    inControl.CalcPortFrameRect(frame);
     StNewRgn area(frame);
-    if (LView* super = GetSuperView()) {
+    if (LView* super = inControl.GetSuperView()) {
         for (LPane* sibling : super->GetSubPanes()) {
             if (dynamic_cast<LView*>(sibling) != nullptr) {
                 Rect panel;
@@ -44,7 +64,7 @@ void CTabsControl::RefreshControlPane() {
             }
         }
     }
-    InvalPortRgn(area);
+    inControl.InvalPortRgn(area);
 }
 
 std::vector<CCmdBevelButton*> CCmdBevelButton::sList;

@@ -1,11 +1,13 @@
 // Small panes of the windows: a view that erases itself in its colours, an
-// icon family centred in its frame, the tabs control that spares its panels
-// when it refreshes, the command bevel buttons the menu update walks, and the
-// radio group.
+// icon family centred in its frame, the tabs control whose Appearance
+// implementation spares its panels when it refreshes, the command bevel
+// buttons the menu update walks, and the radio group.
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "LControlImp.h"
 #include "LMoreControls.h"
 #include "LView.h"
 
@@ -25,13 +27,36 @@ public:
     SInt16 mIconID = 0;  // icon family resource ('icns', image data); 0 draws nothing
 };
 
+// The implementations of the tabs control, registered as 'Tabi' by what the environment offers.
+constexpr ClassIDT kTabsControlImpID = FourCC("Tabi");
+
+class CAMTabsControlImp : public LAMControlImp {
+public:
+    static constexpr ClassIDT class_ID = kTabsControlImpID;
+    using LAMControlImp::LAMControlImp;
+    // Invalidates the control's frame less every view beside it (the tab panels).
+    void RefreshControlPane(LControl& inControl) override;
+};
+
+class CGATabsControlImp : public LGATabsControlImp {
+public:
+    static constexpr ClassIDT class_ID = kTabsControlImpID;
+    using LGATabsControlImp::LGATabsControlImp;
+};
+
 class CTabsControl : public LTabsControl {
 public:
     static constexpr ClassIDT class_ID = FourCC("TabV");
-    explicit CTabsControl(LStream* inStream) : LTabsControl(inStream) {}
-    CTabsControl(const SPaneInfo& inPaneInfo, MessageT inValueMessage) : LTabsControl(inPaneInfo, inValueMessage) {}
-    // Invalidates the control's frame less every view beside it (the tab panels).
+    explicit CTabsControl(LStream* inStream);
+    CTabsControl(const SPaneInfo& inPaneInfo, MessageT inValueMessage);
+    ~CTabsControl() override;
+    // Refreshes through the implementation registered as 'Tabi' (the Appearance one when none is).
     void RefreshControlPane() override;
+    LControlImp* GetImp() const { return mImp.get(); }
+
+private:
+    void MakeImp();
+    std::unique_ptr<LControlImp> mImp;
 };
 
 class CCmdBevelButton : public LCmdBevelButton {

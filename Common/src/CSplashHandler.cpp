@@ -108,6 +108,13 @@ void CSplashHandler::FinishSplash() {
 
 void CSplashHandler::SpendTime(const EventRecord&) { Idle(); }
 
+// A click on the splash comes as an event, which brings an idle pass of its own.
+UInt32 CSplashHandler::TicksUntilWanted() {
+    if (mFinished) return kNoDeadline;
+    const SInt32 left = SInt32(mEndTicks - TickCount());
+    return left > 0 ? UInt32(left) : 0;
+}
+
 void CSplashHandler::Idle() {
     if (mFinished) return;
     // The tick count wraps; the difference says whether the end has come.

@@ -50,6 +50,7 @@ public:
     UInt32 GetSplashEndTicks() const { return mEndTicks; }
 
     void SpendTime(const EventRecord& inMacEvent) override;
+    UInt32 TicksUntilWanted() override;
     // Finishes the splash when its time is up or it was clicked.
     void Idle();
 

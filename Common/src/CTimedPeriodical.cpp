@@ -13,6 +13,11 @@ void CTimedPeriodical::SpendTime(const EventRecord&) {
     mNextTime = now + UInt32(mDelay);
 }
 
+UInt32 CTimedPeriodical::TicksUntilWanted() {
+    const SInt32 left = SInt32(mNextTime - TickCount());
+    return left > 0 ? UInt32(left) : 0;
+}
+
 void CTimedPeriodical::ForceIdle() {
     mNextTime = TickCount();
 }

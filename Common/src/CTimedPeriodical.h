@@ -10,6 +10,7 @@ public:
     explicit CTimedPeriodical(long inDelay);  // the first action runs at the first idle call
 
     void SpendTime(const EventRecord& inMacEvent) override;
+    UInt32 TicksUntilWanted() override;  // until the next action's time
     virtual void ForceIdle();
     virtual void SetNextDelay(long inDelay);  // the next action keeps its time
     virtual void SpendTime() = 0;             // the action

@@ -1,5 +1,6 @@
 #include "CTimer.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "LException.h"
@@ -44,6 +45,12 @@ void CTimer::SpendTime(const EventRecord&) {
         EndTimer();
         BroadcastMessage(mTimeUpMessage, this);
     }
+}
+
+UInt32 CTimer::TicksUntilWanted() {
+    if (mLimitSeconds < 1) return kNoDeadline;
+    const SInt64 left = SInt64(mLimitSeconds) * 60 - mTotal.GetElapsedTicks();
+    return left <= 0 ? 0 : UInt32(std::min<SInt64>(left, kNoDeadline - 1));
 }
 
 void CTimer::GetNthPause(int inIndex, CTimedEvent& outPause) const {

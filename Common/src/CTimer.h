@@ -18,6 +18,7 @@ public:
     void EndPause(std::string inLabel, bool inResume);
     void EndTimer();
     void SpendTime(const EventRecord& inMacEvent) override;
+    UInt32 TicksUntilWanted() override;  // until the limit; none without one
 
     SInt32 CountPauses() const { return SInt32(mPauses.size()); }
     void GetNthPause(int inIndex, CTimedEvent& outPause) const;  // 0-based; throws for a bad index

@@ -8,6 +8,7 @@
 #include "CCorvaneSettings.h"
 #include "CTouchBoardParser.h"
 #include "CWhiteboard.h"
+#include "ViewMessages.h"
 
 bool CAnnotationLink::IsProjectorAnnotating() {
     const ACorvaneProjector& projector = mApp.GetProjector();
@@ -20,7 +21,7 @@ bool CAnnotationLink::IsRemoteErasing() { return gHackIsMerrowindErasing.load() 
 
 OSType CAnnotationLink::GetPenLineType() {
     CWhiteboard* board = mApp.GetWhiteboard();
-    return board != nullptr ? board->GetPenLineType() : FourCC("ThnB");
+    return board != nullptr ? board->GetPenLineType() : kPenLineThin;
 }
 
 RGBColor CAnnotationLink::GetHighlighterColor() { return mApp.GetSettings().mPen.mHighlighterColor; }

@@ -133,8 +133,9 @@ void CAppSnapExport::ExportImages(LCommander*, const std::vector<CPenList*>& pag
     std::filesystem::path writing;
     CStdProgress window(double(kept.size()) + 1, ResourceStore::GetIndString(STRx_ExportTexts, kProgressTitle));
     window.Increment(1);
+    const std::vector<std::filesystem::path> files = CExportGraphics::PageFiles(chosen, kept.size());
     const auto progress = [&](size_t i) {
-        writing = CExportGraphics::PageFiles(chosen, kept.size())[i];
+        writing = files[i];
         window.Increment(1);
     };
     if (!mGraphics.ExportPages(kept, format, chosen, confirm, progress, &error) && !declined)

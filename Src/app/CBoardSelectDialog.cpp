@@ -62,9 +62,12 @@ void ForceUserInteraction() {
     if (CApp::gLastApp != nullptr) CApp::gLastApp->AppForceUserInteraction();
 }
 
-// The board-status notices stay quiet while the dialog shows the boards itself.
-void SuppressStatusNotifier(bool inSuppress) {
-    if (auto* app = dynamic_cast<CCorvaneDocApp*>(CApp::gLastApp)) app->SuppressStatusNotifier(inSuppress);
+// The firmware download window and the board-status notices stay away while the dialog shows the boards itself.
+void SuppressBoardWindows(bool inSuppress) {
+    if (auto* app = dynamic_cast<CCorvaneDocApp*>(CApp::gLastApp)) {
+        app->GetDownloadManager().SuppressDownloadWindow(inSuppress);
+        app->SuppressStatusNotifier(inSuppress);
+    }
 }
 
 void StoreRemoteFilter() {
@@ -403,7 +406,7 @@ bool CBoardSelectDialog::HandleDialog(LCommander* inSuper, CVirtualBoard** ioRec
                                       bool inCalibrate) {
     ThrowIfNil_(ioRecord);
     CCursorUtil::SetTheCursor(kWatchCursor);
-    SuppressStatusNotifier(true);
+    SuppressBoardWindows(true);
     bool confirmed = false;
     try {
         CDialogHandler handler(kResourceID, inSuper);
@@ -453,10 +456,10 @@ bool CBoardSelectDialog::HandleDialog(LCommander* inSuper, CVirtualBoard** ioRec
         (inCalibrate ? mCalibrateLocation : mFindLocation).SaveLocation(dialog);
     } catch (...) {
         CColObjPortNode::sSelected = nullptr;
-        SuppressStatusNotifier(false);
+        SuppressBoardWindows(false);
         throw;
     }
     CColObjPortNode::sSelected = nullptr;
-    SuppressStatusNotifier(false);
+    SuppressBoardWindows(false);
     return confirmed;
 }

@@ -31,6 +31,7 @@
 #include "StWatchCursor.h"
 #include "TextUtils.h"
 #include "UDesktop.h"
+#include "ViewMessages.h"
 
 ACorvaneDocHost* CCorvaneDoc::sHost = nullptr;
 APagePublishing* CCorvaneDoc::sPublishing = nullptr;
@@ -509,6 +510,10 @@ void CCorvaneDoc::AddNotesDistort(CPenList* ioPage) {
 // ---- autosave and autosnap
 
 void CCorvaneDoc::SpendTime() { mTimers.SpendTime(); }
+
+UInt32 CCorvaneDoc::TicksUntilWanted() {
+    return std::max(CTimedPeriodical::TicksUntilWanted(), mTimers.TicksUntilDue());
+}
 
 SAutoSettings CCorvaneDoc::GetAutoSettings() const {
     const CGeneralPrefs& general = Host().GetSettings().mGeneral;

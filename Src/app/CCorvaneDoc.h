@@ -171,6 +171,8 @@ public:
 
     // Autosave and autosnap.
     void SpendTime() override;
+    // The timers' next look, at the periodical's pace: nothing at all while autosave and autosnap are off.
+    UInt32 TicksUntilWanted() override;
     void RefreshAutoSave() { mTimers.RefreshAutoSave(); }
     void RefreshAutoSnap() { mTimers.RefreshAutoSnap(); }
     void TryAutoSave() override;

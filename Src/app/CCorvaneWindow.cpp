@@ -60,9 +60,9 @@ constexpr std::array kKeyButtons = {
     SKeyButton{kTool_SmallEraser, '2', true},
     SKeyButton{kTool_LargeEraser, '3', true},
     SKeyButton{FourCC("SnpB"), 'h', true},
-    SKeyButton{FourCC("ThnB"), '7', true},
-    SKeyButton{FourCC("MedB"), '8', true},
-    SKeyButton{FourCC("FatB"), '9', true},
+    SKeyButton{kPenLineThin, '7', true},
+    SKeyButton{kPenLineMedium, '8', true},
+    SKeyButton{kPenLineFat, '9', true},
 };
 
 }  // namespace

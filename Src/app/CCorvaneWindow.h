@@ -39,6 +39,7 @@ public:
     void ListenToMessage(MessageT inMessage, void* ioParam) override;
     bool HandleKeyPress(const EventRecord& inKeyEvent) override;
     void SpendTime(const EventRecord& inMacEvent) override;
+    UInt32 TicksUntilWanted() override { return TicksUntilKeysDue(); }
     void DeactivateSelf() override;
 
     // ADocumentWindow.

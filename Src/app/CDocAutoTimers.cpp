@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "LPeriodical.h"
 #include "Ticks.h"
 
 bool CDocAutoTimers::sHaveLastSeen = false;
@@ -68,6 +69,25 @@ void CDocAutoTimers::RefreshAutoSnap() {
         if (mAutoSnapDue == 0) mAutoSnapStart = now;
         mAutoSnapDue = Armed(now + Interval(settings.mAutoSnapMinutes));
     }
+}
+
+UInt32 CDocAutoTimers::TicksUntilDue() const {
+    const SAutoSettings settings = mClient.GetAutoSettings();
+    const UInt32 now = TickCount();
+    UInt32 soonest = LPeriodical::kNoDeadline;
+    const auto consider = [&](bool on, UInt32 due) {
+        if (on && due != 0) soonest = std::min(soonest, Reached(now, due) ? 0 : due - now);
+    };
+    consider(settings.mAutoSave, mAutoSaveDue);
+    consider(settings.mAutoSnap, mAutoSnapDue);
+    if (settings.mAutoSnap) {
+        try {
+            if (!sHaveLastSeen || mClient.GetLiveChangeCount() != sLastSeenChange) soonest = 0;
+        } catch (...) {
+            soonest = 0;  // SpendTime reports it
+        }
+    }
+    return soonest;
 }
 
 void CDocAutoTimers::SpendTime() {

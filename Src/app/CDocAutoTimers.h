@@ -42,6 +42,9 @@ public:
     void RefreshAutoSnap();
     // The periodical's work.
     void SpendTime();
+    // The ticks until SpendTime has work: an armed deadline, or at once when the live page
+    // changed since it was last seen (autosnap re-arms); kNoDeadline when neither is on.
+    UInt32 TicksUntilDue() const;
 
     UInt32 GetAutoSaveDue() const { return mAutoSaveDue; }
     UInt32 GetAutoSnapDue() const { return mAutoSnapDue; }

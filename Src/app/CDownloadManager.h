@@ -22,6 +22,7 @@ public:
     void AddDownload(CLaserDSPDownload* download);
     void RemoveDownload(CLaserDSPDownload* download);
     void SuppressDownloadWindow(bool suppress);
+    bool IsDownloadWindowSuppressed() const { return mSuppressed; }
 
     CDownloadWindow* GetWindow() const { return mWindow; }
 

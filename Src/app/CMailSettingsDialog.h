@@ -8,7 +8,7 @@ class CMailPrefs;
 
 class CMailSettingsDialog : public CDialog {
 public:
-    static constexpr ClassIDT class_ID = FourCC("MaSD");
+    static constexpr ClassIDT class_ID = FourCC("MLsD");
     static constexpr ResIDT kResourceID = 2017;
 
     using CDialog::CDialog;

@@ -1,6 +1,7 @@
 #include "CPenPrefs.h"
 
 #include "SettingsField.h"
+#include "ViewMessages.h"
 
 using SettingsField::Holds;
 using SettingsField::Stream;
@@ -8,7 +9,7 @@ using SettingsField::Stream;
 void CPenPrefs::InitializeSelf() {
     mDefaultPenKind = 2002;
     mRoundPens = false;
-    mDefaultLineType = FourCC("ThnB");
+    mDefaultLineType = kPenLineThin;
     mHighlighterColor = RGBColor{65535, 65535, 16448};
     mPenSize = 0.16;
     mSmallEraser = 0.4;

@@ -24,6 +24,7 @@ class CProjectorLink : public ACorvaneProjector,
                        public ABoardRecordHost {
 public:
     static constexpr ResIDT ALRT_ProjectorFailed = 1016;
+    static constexpr ResIDT ALRT_AlignmentFailed = 1015;
 
     CProjectorLink(CCorvaneDocApp& app, CWhiteboard& whiteboard);
     ~CProjectorLink() override;
@@ -67,8 +68,8 @@ public:
                          GDHandle calibratedScreen) override;
     bool WantsScreenChoice() override;
     bool ChooseScreen(GDHandle& ioScreen) override;
-    bool RunCalibration(GDHandle, CPolynomialOrQuadraticMapper&, bool) override { return false; }
-    bool CanCalibrate() override { return false; }
+    bool RunCalibration(GDHandle screen, CPolynomialOrQuadraticMapper& ioMapper, bool automatic) override;
+    bool CanCalibrate() override { return true; }
     bool GetBoardButtonsEnabled() override;
     void SetBoardButtonsEnabled(bool enabled) override;
     bool IsFrontApp() override;

@@ -2,6 +2,7 @@
 
 #include "Diagnostics.h"
 #include "SettingsField.h"
+#include "ViewMessages.h"
 
 using SettingsField::Stream;
 
@@ -45,7 +46,7 @@ void CProjectorPrefs::InitializeSelf() {
     // The subordinates are read after this, so a fresh mapper only shows
     // when nothing is read, as after a reset to defaults.
     mMapper = CPolynomialOrQuadraticMapper();
-    mStoredLineType = FourCC("ThnB");
+    mStoredLineType = kPenLineThin;
     mDashboardCorner = 2;
     mAlignmentType = 1;
     mKeepCalibration = false;

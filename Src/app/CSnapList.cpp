@@ -6,9 +6,17 @@
 #include "DocumentMessages.h"
 #include "LException.h"
 
-CSnapList::~CSnapList() {
-    for (CPenList* page : mSnaps) delete page;
+namespace {
+
+// Last first: whoever hears the pages (the document) finds each one at the end of its list, so
+// that a document of thousands of pages closes in linear time.
+void DeletePages(const CSnapList::PageVector& pages) {
+    for (auto it = pages.rbegin(); it != pages.rend(); ++it) delete *it;
 }
+
+}  // namespace
+
+CSnapList::~CSnapList() { DeletePages(mSnaps); }
 
 void CSnapList::Changed() {
     ++mChangeCount;
@@ -141,7 +149,7 @@ void CSnapList::MakeOrderedGroup(PageVector& ioPages, std::vector<int>& outIndic
 void CSnapList::DumpSnaps() {
     PageVector doomed;
     doomed.swap(mSnaps);
-    for (CPenList* page : doomed) delete page;
+    DeletePages(doomed);
     ++mChangeCount;
 }
 

@@ -3,6 +3,7 @@
 #include "CBoardSelectDialog.h"
 #include "CBoardTypeSelectDialog.h"
 #include "CCalibrateLaserBoardDialog.h"
+#include "CCalibrateTouchBoardDialog.h"
 #include "CLaserBoard.h"
 
 bool CWhiteboardDialogs::SelectBoard(LCommander* inSuper, CVirtualBoard** ioRecord, bool* outCoordinates,
@@ -17,6 +18,10 @@ bool CWhiteboardDialogs::SelectTouchBoardType(LCommander* inSuper, ETouchBoardTy
 bool CWhiteboardDialogs::SetBoardCoordinates(LCommander* inSuper, CPhysicalBoard& inBoard) {
     CBoardCoordsDialog::HandleDialog(inSuper, &inBoard);
     return true;
+}
+
+bool CWhiteboardDialogs::CalibrateTouchBoard(LCommander* inSuper, CTouchBoard& inBoard, ETouchBoardType inType) {
+    return CCalibrateTouchBoardDialog::HandleDialog(inSuper, &inBoard, inType);
 }
 
 bool CWhiteboardDialogs::CalibrateLaserBoard(LCommander* inSuper, CPhysicalBoard& inBoard) {

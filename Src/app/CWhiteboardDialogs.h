@@ -1,6 +1,7 @@
 // The board manager's dialogs as the application shows them: the board
-// selection, the touch board's size type, the board coordinates and the
-// laser alignment. The other calibrations belong to projector mode.
+// selection, the touch board's size type and hardware calibration, the board
+// coordinates and the laser alignment. The other calibrations belong to
+// projector mode.
 #pragma once
 
 #include "WhiteboardServices.h"
@@ -10,5 +11,6 @@ public:
     bool SelectBoard(LCommander* inSuper, CVirtualBoard** ioRecord, bool* outCoordinates, bool inCalibrate) override;
     bool SelectTouchBoardType(LCommander* inSuper, ETouchBoardType& ioType) override;
     bool SetBoardCoordinates(LCommander* inSuper, CPhysicalBoard& inBoard) override;
+    bool CalibrateTouchBoard(LCommander* inSuper, CTouchBoard& inBoard, ETouchBoardType inType) override;
     bool CalibrateLaserBoard(LCommander* inSuper, CPhysicalBoard& inBoard) override;
 };

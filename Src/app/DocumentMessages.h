@@ -14,11 +14,6 @@ constexpr CommandT cmd_AddScreenShotWithNotes = 2509;   // PicHandle, taken over
 constexpr CommandT cmd_SnapActivePage = 2510;           // nil
 constexpr CommandT cmd_SnapActivePageWithNotes = 2511;  // nil
 
-// The pen line types a document carries.
-constexpr OSType kPenLineThin = FourCC("ThnB");
-constexpr OSType kPenLineMedium = FourCC("MedB");
-constexpr OSType kPenLineFat = FourCC("FatB");
-
 // What printing, publishing and mail take: the selected snapshots, the live
 // page, or every snapshot (followed by the live page where pages are gathered by kind).
 enum ESnapSelectionKind : SInt32 {

@@ -1,12 +1,16 @@
 #include "MyRegisterClasses.h"
 
+#include "CAutoAlignmentWindow.h"
 #include "CBoardComboView.h"
 #include "CBoardSelectDialog.h"
 #include "CBoardStatusView.h"
 #include "CBoardTypeSelectDialog.h"
 #include "CBoardView.h"
-#include "CCalibrateLaserBoardDialog.h"
 #include "CBorderAttachment.h"
+#include "CProjectorScreen.h"
+#include "CCalibrationPane.h"
+#include "CCalibrateTouchBoardDialog.h"
+#include "CCalibrateLaserBoardDialog.h"
 #include "CColorEraseAttachment.h"
 #include "CColorSwatch.h"
 #include "CCommanderView.h"
@@ -14,12 +18,12 @@
 #include "CCorvanePaperView.h"
 #include "CCorvanePrefView.h"
 #include "CCorvanePrefViewBackdrop.h"
-#include "CCorvanePrefViewGeneral.h"
 #include "CCorvanePrefViewExport.h"
+#include "CCorvanePrefViewGeneral.h"
 #include "CCorvanePrefViewPages.h"
 #include "CCorvanePrefViewPens.h"
-#include "CCorvanePrefViewReplay.h"
 #include "CCorvanePrefViewProjector.h"
+#include "CCorvanePrefViewReplay.h"
 #include "CCorvanePrefViewSounds.h"
 #include "CCorvanePrefsDialog.h"
 #include "CCorvanePrintPreviewDialog.h"
@@ -28,27 +32,34 @@
 #include "CCorvaneToolView.h"
 #include "CCorvaneToolbar.h"
 #include "CCorvaneHelpButton.h"
-#include "CDashboard.h"
 #include "CCorvaneWindow.h"
+#include "CDashboard.h"
+#include "CDefaultGroupView.h"
+#include "CDialog.h"
 #include "CDownloadStatusView.h"
 #include "CDownloadWindow.h"
 #include "CDrawBoardView.h"
+#include "CEnterURLDialog.h"
 #include "CFloatEditText.h"
-#include "CMultiPanelView.h"
-#include "CObjectColumn.h"
+#include "CFocusBorder.h"
 #include "CFullBoardScreen.h"
 #include "CFullScreen.h"
+#include "CInsertView.h"
 #include "CLaserAlignView.h"
+#include "CMailSettingsDialog.h"
+#include "CMultiPanelView.h"
+#include "CObjectColumn.h"
 #include "CPenColorDialog.h"
 #include "CPenWidthDialog.h"
 #include "CPicture.h"
 #include "CPrintSettingsDialog.h"
-#include "CPublishDialog.h"
-#include "CEnterURLDialog.h"
-#include "CMailSettingsDialog.h"
+#include "CPrintingCaption.h"
 #include "CProgressPane.h"
+#include "CPublishDialog.h"
+#include "CReorientableView.h"
 #include "CScreenSelectDialog.h"
 #include "CScrollerView.h"
+#include "CSimpleCalibrationDialog.h"
 #include "CSmallBoardView.h"
 #include "CSmallPanes.h"
 #include "CSnapListView.h"
@@ -57,92 +68,157 @@
 #include "CSplitterBar.h"
 #include "CStaticText.h"
 #include "CStringSelectDialog.h"
+#include "CSubViewDistributor.h"
 #include "CSubviewExtender.h"
 #include "CTerminalPane.h"
 #include "CTextColumn.h"
+#include "CTextEditView.h"
+#include "CWindowHeader.h"
+#include "CWizardPanelView.h"
+#include "LDrawingAttachments.h"
+#include "LFocusBox.h"
+#include "LIconPane.h"
+#include "LPicture.h"
+#include "LPrintout.h"
+#include "LStaticText.h"
+#include "LTabGroup.h"
+#include "LTextEditView.h"
+#include "LWindow.h"
+#include "UEnvironment.h"
 #include "URegistrar.h"
 
+namespace {
+
+// A tab group reads no view data; it joins the commander the reader is filling.
+void RegisterTabGroup() {
+    URegistrar::RegisterClass(FourCC("tabg"), [](LStream*) {
+        SReanimated made;
+        made.commander = new LTabGroup(LCommander::GetDefaultCommander());
+        return made;
+    });
+}
+
+}  // namespace
+
 void MyRegisterClasses() {
+    // The stand-in framework's own classes, under the ids the layouts use.
     URegistrar::RegisterFrameworkClasses();
     CSplashHandler::RegisterSplashClasses();
-    // Framework extensions the layouts use.
-    TRegistrar<CStaticText>::Register();
-    TRegistrar<CPicture>::Register();
-    TRegistrar<CTerminalPane>::Register();  // a debugging aid that layouts may place
-    TRegistrar<CBorderAttachment>::Register();
-    TRegistrar<CColorEraseAttachment>::Register();
-    TRegistrar<CTabsControl>::Register();
-    TRegistrar<CRadioGroupView>::Register();
-    TRegistrar<CCmdBevelButton>::Register();
-    TRegistrar<CIconSuitePane>::Register();
-    TRegistrar<CCommanderView>::Register();
-    TRegistrar<CScrollerView>::Register();
-    TRegistrar<CSplitterBar>::Register();
-    TRegistrar<CFloatEditText>::Register();
-    TRegistrar<CMultiPanelView>::Register();
-    TRegistrar<CObjectColumn>::Register();
-    TRegistrar<CTextColumn>::Register();
-    TRegistrar<CSubviewExtender>::Register();
-    TRegistrar<CListHeaderView>::Register();
-    // The selection dialogs.
-    TRegistrar<CScreenSelectDialog>::Register();
-    TRegistrar<CStringSelectDialog>::Register();
-    TRegistrar<CBoardSelectDialog>::Register();
-    TRegistrar<CCorvaneHelpButton>::Register();
+
+    // The tab control's look follows the environment.
+    if (UEnvironment::HasFeature(env_HasAppearance)) {
+        TRegistrar<CAMTabsControlImp>::Register();
+    } else {
+        TRegistrar<CGATabsControlImp>::Register();
+    }
+
+    // The program's classes and its foundation classes. Classes not built take their places in this order:
+    // 'GraP', 'PjCA' and 'PfLT' before 'UrlD'; 'PrjD' after 'PrfD'.
+    TRegistrar<CSimpleCalibrationDialog>::Register();
+    TRegistrar<CCalibrateLaserBoardDialog>::Register();
+    TRegistrar<CCalibrateTouchBoardDialog>::Register();
     TRegistrar<CBoardTypeSelectDialog>::Register();
     TRegistrar<CBoardCoordsDialog>::Register();
-    // The document window and its panes.
-    TRegistrar<CCorvaneWindow>::Register();
-    TRegistrar<CCorvaneMainMultiPanelView>::Register();
-    TRegistrar<CBoardComboView>::Register();
-    TRegistrar<CBoardStatusView>::Register();
-    TRegistrar<CDrawBoardView>::Register();
-    TRegistrar<CBoardView>::Register();
-    TRegistrar<CSmallBoardView>::Register();
-    TRegistrar<CSnapListView>::Register();
-    TRegistrar<CSnapScrollView>::Register();
-    TRegistrar<CCorvaneToolView>::Register();
-    // The full-screen windows, the full-screen board and its floating toolbar.
-    TRegistrar<CFullScreen>::Register();
-    TRegistrar<CFullScreenDialog>::Register();
-    TRegistrar<CFullBoardScreen>::Register();
-    TRegistrar<CCorvaneToolbar>::Register();
-    // The projector's dashboard.
-    TRegistrar<CDashboard>::Register();
-    // The pen dialogs.
-    TRegistrar<CPenColorDialog>::Register();
-    TRegistrar<CPenWidthDialog>::Register();
-    TRegistrar<CColorSwatch>::Register();
-    // The preferences dialog and its panels.
-    TRegistrar<CCorvanePrefsDialog>::Register();
-    TRegistrar<CPrefsPanelSwitch>::Register();
-    TRegistrar<CPrefNumberField>::Register();
-    TRegistrar<CPrefView_General>::Register();
-    TRegistrar<CPrefView_Pens>::Register();
-    TRegistrar<CPrefView_Replay>::Register();
-    TRegistrar<CPrefView_Sounds>::Register();
-    TRegistrar<CPrefView_Backdrop>::Register();
-    TRegistrar<CPrefView_Print>::Register();
-    TRegistrar<CPrefView_Publish>::Register();
-    TRegistrar<CPrefView_Projector>::Register();
-    TRegistrar<CPrefView_Export>::Register();
-    // Printing and the progress window.
-    TRegistrar<CCorvanePrintout>::Register();
-    TRegistrar<CCorvanePrintView>::Register();
-    TRegistrar<CCorvanePaperView>::Register();
-    TRegistrar<CCorvanePrintPreviewDialog>::Register();
-    TRegistrar<CPrintSettingsDialog>::Register();
-    TRegistrar<CPublishDialog>::Register();
-    TRegistrar<CEnterURLDialog>::Register();
-    TRegistrar<CMailSettingsDialog>::Register();
-    TRegistrar<CProgressPane>::Register();
-    // The laser alignment dialog.
-    TRegistrar<CCalibrateLaserBoardDialog>::Register();
     TRegistrar<CLaserAlignView>::Register();
     TRegistrar<CLaserAlignPane>::Register();
-    // A soft-key strip's picture.
     TRegistrar<CSoftKeyPicture>::Register();
-    // The firmware download window.
-    TRegistrar<CDownloadWindow>::Register();
+    TRegistrar<CMailSettingsDialog>::Register();
+    TRegistrar<CPrintSettingsDialog>::Register();
+    TRegistrar<CPrefView_Publish>::Register();
+    TRegistrar<CPrefView_Replay>::Register();
+    TRegistrar<CEnterURLDialog>::Register();
+    TRegistrar<CPublishDialog>::Register();
+    TRegistrar<CPenColorDialog>::Register();
+    TRegistrar<CPenWidthDialog>::Register();
+    TRegistrar<CPrefView_Pens>::Register();
+    TRegistrar<CCorvanePaperView>::Register();
+    TRegistrar<CCorvanePrintView>::Register();
+    TRegistrar<CCorvanePrintPreviewDialog>::Register();
+    TRegistrar<CCorvanePrintout>::Register();
+    TRegistrar<CPrefView_Print>::Register();
+    TRegistrar<CBoardStatusView>::Register();
+    TRegistrar<CSmallBoardView>::Register();
+    TRegistrar<CPrefView_Backdrop>::Register();
+    TRegistrar<CCorvaneToolView>::Register();
+    TRegistrar<CDashboard>::Register();
+    TRegistrar<CCommanderView>::Register();
+    TRegistrar<CPrefView_Projector>::Register();
+    TRegistrar<CPrefView_General>::Register();
+    TRegistrar<CSnapScrollView>::Register();
+    TRegistrar<CPrefView_Sounds>::Register();
+    TRegistrar<CPrefView_Export>::Register();
+    TRegistrar<CCorvanePrefsDialog>::Register();
+    TRegistrar<CScreenSelectDialog>::Register();
+    TRegistrar<CCorvaneToolbar>::Register();
+    TRegistrar<CCorvaneMainMultiPanelView>::Register();
+    TRegistrar<CFullBoardScreen>::Register();
+    TRegistrar<CProjectorScreen>::Register();
+    TRegistrar<CSnapListView>::Register();
+    TRegistrar<CBoardComboView>::Register();
+    TRegistrar<CBoardView>::Register();
+    TRegistrar<CCorvaneWindow>::Register();
+    TRegistrar<CBoardSelectDialog>::Register();
+    TRegistrar<CCalibrationPane>::Register();
+    TRegistrar<CDrawBoardView>::Register();
+    TRegistrar<CCorvaneHelpButton>::Register();
     TRegistrar<CDownloadStatusView>::Register();
+    TRegistrar<CDownloadWindow>::Register();
+    TRegistrar<CAutoAlignmentWindow>::Register();
+    TRegistrar<CTerminalPane>::Register();
+    TRegistrar<CWindowHeader>::Register();
+    TRegistrar<CCmdBevelButton>::Register();  // its constructor lists it in CCmdBevelButton::sList
+    TRegistrar<CRadioGroupView>::Register();
+    TRegistrar<CFillFramePicture>::Register();  // a CPicture that fills its frame
+    TRegistrar<CStringSelectDialog>::Register();
+    TRegistrar<CReorientableView>::Register();
+    TRegistrar<CTabsControl>::Register();
+    TRegistrar<CPicture>::Register();
+    TRegistrar<CIconSuitePane>::Register();
+    TRegistrar<CBorderAttachment>::Register();
+    TRegistrar<CFloatEditText>::Register();
+    TRegistrar<CNoBorderScrollerView>::Register();
+    TRegistrar<CCommanderInsertView>::Register();
+    TRegistrar<CPrintingCaption>::Register();
+    TRegistrar<CScrollerView>::Register();
+    TRegistrar<CSplitterBar>::Register();
+    TRegistrar<CMultiPanelView>::Register();
+    TRegistrar<CInsertView>::Register();
+    TRegistrar<CProgressPane>::Register();
+    TRegistrar<CFullScreen>::Register();
+    TRegistrar<CFullScreenDialog>::Register();
+    TRegistrar<CSubViewDistributor>::Register();
+    TRegistrar<CTextColumn>::Register();
+    TRegistrar<CFocusBorder>::Register();
+    TRegistrar<CWizardPanelView>::Register();
+    TRegistrar<CTextEditView>::Register();
+    TRegistrar<CSubviewExtender>::Register();
+    TRegistrar<CListHeaderView>::Register();
+    TRegistrar<CObjectColumn>::Register();
+    TRegistrar<CDefaultGroupView>::Register();
+    TRegistrar<CDialog>::Register();
+    TRegistrar<CWindowEraseView>::Register();
+    TRegistrar<CStaticText>::Register();
+    TRegistrar<CFullScreenDialog>::Register();  // once more, as the order has it
+    TRegistrar<CSubViewRelativeDistributor>::Register();
+    TRegistrar<CColorEraseAttachment>::Register();
+    TRegistrar<CSubviewBigBorderDistributor>::Register();
+    // Panes of the program's own layouts beyond those: the preferences panel switch and number
+    // fields, and the pen colour dialog's swatches.
+    TRegistrar<CPrefsPanelSwitch>::Register();
+    TRegistrar<CPrefNumberField>::Register();
+    TRegistrar<CColorSwatch>::Register();
+
+    // The class library's own panes.
+    TRegistrar<LCaption>::Register(FourCC("capt"));
+    TRegistrar<LIconPane>::Register(FourCC("icnp"));
+    TRegistrar<LPrintout>::Register(FourCC("prnt"));
+    TRegistrar<LPane>::Register(FourCC("pane"));
+    TRegistrar<LView>::Register(FourCC("view"));
+    TRegistrar<LWindow>::Register(FourCC("wind"));
+    TRegistrar<LColorEraseAttachment>::Register(FourCC("cers"));
+    TRegistrar<LBorderAttachment>::Register(FourCC("brda"));
+    RegisterTabGroup();
+    TRegistrar<LPicture>::Register(FourCC("pict"));
+    TRegistrar<LTextEditView>::Register(FourCC("txtv"));
+    TRegistrar<LFocusBox>::Register(FourCC("fbox"));
 }

@@ -76,6 +76,9 @@ public:
     virtual SInt32 SetDTRandRTS(UInt8 dtr, UInt8 rts);
     virtual SInt32 GetDCDState(UInt8* dcd) = 0;
     void SpendTime(const EventRecord& event) override;
+    // Bytes waiting to be written want the next pass; reading is the input handler's, and the
+    // board's own passes idle the port too.
+    UInt32 TicksUntilWanted() override { return mOutput.GetLength() > 0 ? 0 : kNoDeadline; }
     virtual SInt32 Open();
     virtual SInt32 Close();
 

@@ -6,7 +6,9 @@
 
 #include <termios.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "CCarbonSerialPort.h"
@@ -46,6 +48,12 @@ public:
     // restores udev.
     static void SetDeviceSource(std::unique_ptr<TtyDeviceSource> source);
     static TtyDeviceSource& GetDeviceSource();
+    // Hot-plug (main thread): the source's notices are watched in the event loop, and each one
+    // calls the listener (nil for none). While they are watched, the system's list is read
+    // again only after a notice, not at every scan.
+    static void SetHotPlugListener(std::function<void()> listener);
+    // Whether the port list can change with no notice: nothing watched, or ports a setting names.
+    static bool PortsChangeUnannounced();
     // Device paths a setting names (pseudo-terminals of simulators, for
     // instance); each is listed under its path while it exists.
     static void SetExtraPortPaths(std::vector<std::string> paths);
@@ -74,6 +82,10 @@ public:
     void GetPorts(std::vector<CPort*>& ports) override;
     CString GetClassName() override { return CString(CCarbonXSerialPort::kClassName); }
     CPort* CreateOnePort() override { return new CCarbonXSerialPort(); }
+    void SetHotPlugListener(std::function<void()> listener) override {
+        CCarbonXSerialPort::SetHotPlugListener(std::move(listener));
+    }
+    bool PortsChangeUnannounced() override { return CCarbonXSerialPort::PortsChangeUnannounced(); }
 };
 
 // CCarbonXSerialPort::LookupUsbIdForPortName under its short name.

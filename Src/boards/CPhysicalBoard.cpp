@@ -1,5 +1,6 @@
 #include "CPhysicalBoard.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -295,6 +296,16 @@ void CPhysicalBoard::SpendTime(const EventRecord& event) {
     mPort->Idle();
     PollCommands();
     if (GetTickleDelayInTicks() > 0 && !CommandsPending() && SInt32(TickCount() - mNextTickleTick) >= 0) TickleBoard();
+}
+
+UInt32 CPhysicalBoard::TicksUntilWanted() {
+    if (mChecking || mStatus != kBoardReady || CommandsPending()) return 0;
+    UInt32 wanted = kIdlePaceTicks;
+    if (GetTickleDelayInTicks() > 0) {
+        const SInt32 untilTickle = SInt32(mNextTickleTick.load() - TickCount());
+        wanted = std::min<UInt32>(wanted, untilTickle > 0 ? UInt32(untilTickle) : 0);
+    }
+    return wanted;
 }
 
 void CPhysicalBoard::PollCommands() {

@@ -40,6 +40,11 @@ public:
     void SetBoardMetrics(const CBoardMetrics& metrics) override;
 
     void SpendTime(const EventRecord& event) override;
+    // Every pass while it probes, starts, or has a command on its way; a ready board with nothing
+    // to do is looked at kIdlePaceTicks apart (its own timers count seconds), since what it sends
+    // wakes the event loop at once.
+    UInt32 TicksUntilWanted() override;
+    static constexpr UInt32 kIdlePaceTicks = 6;
     // Opens the port and queues identification (and reset) and geometry.
     virtual bool Start(bool reset);
     virtual void Stop();

@@ -3,6 +3,7 @@
 // serial ports are its only concrete kind.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "CStreamable.h"
@@ -106,4 +107,8 @@ public:
     virtual CString GetClassName() = 0;
     // A new port of this kind with empty names.
     virtual CPort* CreateOnePort() = 0;
+    // Hot-plug: called whenever ports may have come or gone (nil for no one).
+    virtual void SetHotPlugListener(std::function<void()> listener) { (void)listener; }
+    // Whether ports can come or go with no call to that listener, so the list must be polled.
+    virtual bool PortsChangeUnannounced() { return true; }
 };

@@ -31,13 +31,20 @@ struct PortList {
 }  // namespace
 
 CPortManager::CPortManager(std::string panelFifoPath)
-    : mNextScan(TickCount()), mAllocator(std::make_unique<CCarbonXSerialPortAllocator>()) {
+    : mNextScan(TickCount()), mRescanAsked(true), mAllocator(std::make_unique<CCarbonXSerialPortAllocator>()) {
     mPanelRunning = ProbePanelApplication(panelFifoPath);
     PortIdentity::SetPortAllocator(mAllocator.get());
     sPortManager = this;
+    mAllocator->SetHotPlugListener([this] { RescanAtNextIdle(); });
+}
+
+void CPortManager::RescanAtNextIdle() {
+    mNextScan = TickCount();
+    mRescanAsked = true;
 }
 
 CPortManager::~CPortManager() {
+    mAllocator->SetHotPlugListener(nullptr);
     if (sPortManager == this) {
         sPortManager = nullptr;
         PortIdentity::SetPortAllocator(nullptr);
@@ -62,10 +69,21 @@ bool CPortManager::ProbePanelApplication(const std::string& fifoPath) {
 void CPortManager::SpendTime(const EventRecord&) {
     const UInt32 now = TickCount();
     if (SInt32(now - mNextScan) >= 0) {
+        mRescanAsked = false;
         CheckNodes();
         mNextScan = now + kScanTicks;
     }
     CheckStartStopBoards();
+}
+
+// Probes step on every pass. Scans wake the loop only when asked for (a hot-plug notice, a wake-up,
+// a dropped node) or when ports can come or go unannounced (no hot-plug notices, or ports a setting
+// names); otherwise a scan comes with the next idle pass after its time.
+UInt32 CPortManager::TicksUntilWanted() {
+    if (std::any_of(mNodes.begin(), mNodes.end(), [](const CPortNode* node) { return !node->IsAtRest(); })) return 0;
+    if (!mRescanAsked && !mAllocator->PortsChangeUnannounced()) return kNoDeadline;
+    const SInt32 left = SInt32(mNextScan - TickCount());
+    return left > 0 ? UInt32(left) : 0;
 }
 
 bool CPortManager::HaveActiveBoard() {
@@ -182,7 +200,7 @@ void CPortManager::KillNode_CalOnly(CPhysicalBoard* board, bool stop) {
         if (stop) board->Stop();
         DeleteNodeAt(size_t(std::find(mNodes.begin(), mNodes.end(), node) - mNodes.begin()));
     }
-    mNextScan = TickCount();
+    RescanAtNextIdle();
 }
 
 void CPortManager::KillAllNodesExcept(CPhysicalBoard* board) {
@@ -221,7 +239,7 @@ void CPortManager::SystemWillSleep() {
 
 void CPortManager::SystemDidWakeUp() {
     StartIdling();
-    mNextScan = TickCount();
+    RescanAtNextIdle();
 }
 
 void CPortManager::StreamOutPort(LStream& stream, CPort* port) { PortIdentity::StreamOutPort(stream, port); }

@@ -2,7 +2,9 @@
 // allocator for the ports the system offers (udev's serial devices and the
 // ports a setting names), keeps one port node per port, drops the nodes of
 // ports that went away and makes nodes for new ones; on every idle call each
-// node takes one probe step. Boards that turn up are offered with
+// node takes one probe step. A hot-plug notice brings a scan at the next idle
+// call; where every change comes with a notice, the event loop is not woken
+// for the 120-tick scans. Boards that turn up are offered with
 // msg_OfferBoard. It also notes whether the Merrowind panel application is in
 // charge of the boards, and drops every board before the system sleeps.
 #pragma once
@@ -47,6 +49,7 @@ public:
     static CPortManager* GetPortManager();
 
     void SpendTime(const EventRecord& event) override;
+    UInt32 TicksUntilWanted() override;
     // The port scan.
     void CheckNodes();
     // One probe step of every node, in list order.
@@ -102,8 +105,10 @@ public:
 private:
     bool HaveActiveBoard();
     void DeleteNodeAt(size_t index);
+    void RescanAtNextIdle();
 
     UInt32 mNextScan;
+    bool mRescanAsked;  // a scan is wanted at mNextScan even where ports come and go with notice
     std::unique_ptr<CPortAllocator> mAllocator;
     std::vector<CPortNode*> mNodes;
     bool mPanelRunning = false;

@@ -82,6 +82,11 @@ SPortNodeState CPortNode::GetState() {
     return state;
 }
 
+bool CPortNode::IsAtRest() const {
+    if (mStep == kStepIdle) return mKinds == 0;
+    return mBoard != nullptr && !mBoard->IsChecking() && !mTimedOut && !mFailed;
+}
+
 void CPortNode::CheckStartStopNode() {
     switch (mStep) {
         case kStepIdle:

@@ -75,6 +75,9 @@ public:
 
     SInt32 GetStep() const { return mStep; }
     bool IsFailed() const { return mFailed; }
+    // Its steps do nothing for now: idle with nothing left to probe (until its kind set is
+    // refilled), or holding a board that was taken and runs (until the board fails or stops).
+    bool IsAtRest() const;
     bool IsTimedOut() const { return mTimedOut; }
     void SetFailed() { mFailed = true; }
     void SetTimedOut() { mTimedOut = true; }

@@ -8,6 +8,7 @@
 #include "CCarbonXSerialPort.h"
 #include "CIconCal.h"
 #include "CPort.h"
+#include "CSkyrenderSearchCommand.h"
 #include "CTouchBoardInputHandler.h"
 #include "FloatToInt.h"
 #include "LBroadcaster.h"
@@ -408,6 +409,10 @@ bool CTouchBoard::ExecuteThisCommand(CBoardCommand* command) {
     auto* touch = dynamic_cast<CTouchBoardCommand*>(command);
     if (touch && touch->GetKind() == CTouchBoardCommand::kCalibration) return mCalibrationState == 1;
     return true;
+}
+
+void CTouchBoard::BeginSkyrenderSearch(SensorSearchCallback callback, void* context) {
+    PostCommand(new CSkyrenderSearchCommand(callback, context));
 }
 
 bool CTouchBoard::EndCalibration() {

@@ -18,6 +18,7 @@
 #include "CTouchBoardCommand.h"
 #include "LListener.h"
 #include "STouchBoardInfo.h"
+#include "SensorSearch.h"
 #include "TPublished.h"
 
 class CTouchBoardInputHandler;
@@ -44,6 +45,8 @@ public:
     // CBoard and CPhysicalBoard.
     void SetColor(int penKind) override;
     void SpendTime(const EventRecord& event) override;
+    // The panel's lights blink on tick counts: a panel board gets every pass.
+    UInt32 TicksUntilWanted() override { return mPanel ? 0 : CPhysicalBoard::TicksUntilWanted(); }
     void Button_Interrupt(int action) override;
     void ConvertRawTouchCoord(int& x, int& y) override;
     void SetRawTouchCoords(bool raw) override;
@@ -75,6 +78,8 @@ public:
     void StartCalibration();
     // Ends a calibration, running or queued; answers its result.
     bool EndCalibration();
+    // Queues the light-sensor search; the callback hears of its end.
+    void BeginSkyrenderSearch(SensorSearchCallback callback, void* context);
 
     // From the touch commands.
     void HandleAcknowledge(unsigned char* data, int length) override;

@@ -9,6 +9,8 @@
 #include "CPhysicalBoard.h"
 #include "CPort.h"
 #include "CPortManager.h"
+#include "CSkyrenderSearchCommand.h"
+#include "CTouchBoard.h"
 #include "CVirtualBoard.h"
 #include "Diagnostics.h"
 #include "LCommander.h"
@@ -24,12 +26,6 @@ AWhiteboardSettings gNoSettings;
 AWhiteboardDialogs gNoDialogs;
 
 constexpr SInt32 kStatusWorking = 2;
-
-SInt32 WidthLevelFor(OSType penLineType) {
-    if (penLineType == FourCC("FatB")) return 3;
-    if (penLineType == FourCC("MedB")) return 1;
-    return 0;
-}
 
 }  // namespace
 
@@ -116,6 +112,21 @@ void CWhiteboard::ConvertRawTouchCoord(int& x, int& y) {
     mConfiguration.StartChecking();
 }
 
+bool CWhiteboard::BeginSkyrenderSearch(SensorSearchCallback callback, void* context) {
+    // No offered board may replace the one searching until the caller ends the search.
+    mConfiguration.StopChecking();
+    CVirtualBoard* record = mConfiguration.GetFirstBoard();
+    auto* board = record != nullptr ? dynamic_cast<CTouchBoard*>(record->GetPhysicalBoard()) : nullptr;
+    if (board == nullptr || !board->IsLightSensing()) return false;
+    board->BeginSkyrenderSearch(callback, context);
+    return true;
+}
+
+void CWhiteboard::EndSkyrenderSearch(void* context) {
+    CSkyrenderSearchCommand::Unregister(context);
+    mConfiguration.StartChecking();
+}
+
 void CWhiteboard::PerformDuringNextIdle(MessageT message, void* parameter) {
     mDeferred.emplace_back(message, parameter);
 }
@@ -196,7 +207,7 @@ void CWhiteboard::ListenToMessage(MessageT message, void* parameter) {
 void CWhiteboard::AddLiveSample(const CPenPosition& sample) {
     BroadcastMessage(msg_LiveInkArriving, &mLivePage);
     CPenPosition copy = sample;
-    copy.mWidthLevel = WidthLevelFor(mPenLineType);
+    copy.mWidthLevel = PenWidthLevelOf(mPenLineType);
     const bool couldSnap = !mLivePage.GetPens().empty() && mLivePage.GetChangeCount() != mSnapshotChangeCount;
     // The first ink after a snapshot makes the snapshot commands available.
     if (mLivePage.AddPenPosition(copy) && !couldSnap) LCommander::SetUpdateCommandStatus(true);

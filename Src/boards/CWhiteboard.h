@@ -25,6 +25,8 @@
 #include "LListener.h"
 #include "LPeriodical.h"
 #include "MacOS102Shm.h"
+#include "SensorSearch.h"
+#include "ViewMessages.h"
 #include "WhiteboardServices.h"
 
 class CPhysicalBoard;
@@ -65,6 +67,11 @@ public:
     virtual CBoardIdentifier GetBoardIdentifier();
     // Raw board coordinates to board coordinates through the configured board.
     void ConvertRawTouchCoord(int& x, int& y);
+    // The light-sensor search on the configured light-sensing board; false
+    // when there is none, and the callback is then never called.
+    bool BeginSkyrenderSearch(SensorSearchCallback callback, void* context);
+    // The caller's searches forget its callback and end.
+    void EndSkyrenderSearch(void* context);
 
     // The configuration and hardware calibration commands.
     void ConfigureBoard(LCommander* super);
@@ -98,6 +105,8 @@ public:
 
     void ListenToMessage(MessageT message, void* parameter) override;
     void SpendTime(const EventRecord& event) override;
+    // Only pairs waiting for the next idle call need time.
+    UInt32 TicksUntilWanted() override { return mDeferred.empty() ? kNoDeadline : 0; }
     void InitializeSelf() override {}
     void SynchronizeSelf() override;
 
@@ -130,7 +139,7 @@ private:
     CPenList mLivePage;
     CBoardConfiguration mConfiguration;
     bool mCalibrating = false;
-    OSType mPenLineType = FourCC("ThnB");
+    OSType mPenLineType = kPenLineThin;
     std::deque<std::pair<MessageT, void*>> mDeferred;
     std::string mProjectionText;
     // Declared last: at destruction the segment says "*" and the link tells

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "COrderedWorkers.h"
 #include "CPenList.h"
 #include "CPicHandle.h"
 #include "CString.h"
@@ -218,69 +219,90 @@ bool CExportGraphics::WriteBytes(const std::filesystem::path& path, const std::s
     }
 }
 
-bool CExportGraphics::ExportPDF(CPenList& page, const std::filesystem::path& path, std::string* outError) const {
+// The page as a JPEG of the export size at the lossless quality, put into a PDF page.
+bool CExportGraphics::EncodePDF(CPenList& page, std::string& outBytes, std::string* outError) const {
+    ExporterData jpeg;
+    if (!FindJPEGExporter(jpeg)) {
+        SetError(outError, "no JPEG writer");
+        return false;
+    }
     const double ratio = page.GetMetrics().mAspect;
     const Rect size = GetExportBounds(ratio, nullptr);
+    const Rect bounds = GetExportBounds(ratio, &size);
+    std::string pixels;
+    if (!EncodePage(page, jpeg, &bounds, JPEGWriter::kLosslessQuality, pixels, outError)) return false;
     StScratchFolder scratch;
     if (scratch.Path().empty()) {
         SetError(outError, "no folder for the page image");
         return false;
     }
     const std::string jpegName = "page.jpg";
-    if (!ExportAsJPEG(&page, scratch.Path() / jpegName, size.right, size.bottom, 3, outError)) return false;
+    const std::filesystem::path pdf = scratch.Path() / "page.pdf";
+    std::ofstream(scratch.Path() / jpegName, std::ios::binary).write(pixels.data(), std::streamsize(pixels.size()));
     unsigned long leftOut = 0;
-    if (MakePDFFromJPEGFiles(path.string(), scratch.Path().string(), {jpegName}, ratio > 1.0, true, true, 2,
-                             &leftOut) != 0 ||
+    if (MakePDFFromJPEGFiles(pdf.string(), scratch.Path().string(), {jpegName}, ratio > 1.0, true, true, 2, &leftOut) !=
+            0 ||
         leftOut != 0) {
         SetError(outError, "the PDF file could not be written");
+        return false;
+    }
+    std::ifstream in(pdf, std::ios::binary);
+    outBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.eof() && in.fail()) {
+        SetError(outError, "the PDF file could not be read back");
         return false;
     }
     return true;
 }
 
-bool CExportGraphics::InternalExportImage(CPenList* page, const ExporterData& format, const std::filesystem::path& path,
-                                          const Rect* bounds, UInt32 quality, std::string* outError) const {
-    if (page == nullptr) return false;
+bool CExportGraphics::EncodePage(CPenList& page, const ExporterData& format, const Rect* bounds, UInt32 quality,
+                                 std::string& outBytes, std::string* outError) const {
     try {
         if (format.kind == ExporterData::kBuiltInPICT) {
-            CPicRef picture = PageImages::MakeVectorImage(*page);
+            CPicRef picture = PageImages::MakeVectorImage(page);
             Handle h = picture->GetPicture();
             if (h == nullptr) {
                 SetError(outError, "the page gave no picture");
                 return false;
             }
-            std::string bytes(PictCodec::kFileHeaderSize, '\0');
-            bytes.append(*h, size_t(GetHandleSize(h)));
-            return WriteBytes(path, bytes, outError);
+            outBytes.assign(PictCodec::kFileHeaderSize, '\0');
+            outBytes.append(*h, size_t(GetHandleSize(h)));
+            return true;
         }
-        if (format.kind == ExporterData::kBuiltInPDF) return ExportPDF(*page, path, outError);
+        if (format.kind == ExporterData::kBuiltInPDF) return EncodePDF(page, outBytes, outError);
 
-        const Rect r = bounds != nullptr ? *bounds : GetExportBounds(page->GetMetrics().mAspect, nullptr);
-        std::unique_ptr<LGWorld> drawn = PageImages::DrawExportImage(*page, r);
+        const Rect r = bounds != nullptr ? *bounds : GetExportBounds(page.GetMetrics().mAspect, nullptr);
+        std::unique_ptr<LGWorld> drawn = PageImages::DrawExportImage(page, r);
         const QImage& pixels = *PixMapImage(drawn->GetPixMap());
-        std::string bytes;
         if (format.fileType == kJPEGType) {
-            if (!JPEGWriter::Encode(pixels, JPEGWriter::LibJPEGQuality(quality), bytes)) {
+            if (!JPEGWriter::Encode(pixels, JPEGWriter::LibJPEGQuality(quality), outBytes)) {
                 SetError(outError, "the JPEG image could not be made");
                 return false;
             }
-        } else {
-            QByteArray encoded;
-            QBuffer buffer(&encoded);
-            buffer.open(QIODevice::WriteOnly);
-            QImageWriter writer(&buffer, format.writer);
-            writer.setQuality(JPEGWriter::LibJPEGQuality(quality));
-            if (!writer.write(pixels)) {
-                SetError(outError, writer.errorString().toStdString());
-                return false;
-            }
-            bytes.assign(encoded.constData(), size_t(encoded.size()));
+            return true;
         }
-        return WriteBytes(path, bytes, outError);
+        QByteArray encoded;
+        QBuffer buffer(&encoded);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format.writer);
+        writer.setQuality(JPEGWriter::LibJPEGQuality(quality));
+        if (!writer.write(pixels)) {
+            SetError(outError, writer.errorString().toStdString());
+            return false;
+        }
+        outBytes.assign(encoded.constData(), size_t(encoded.size()));
+        return true;
     } catch (const LGWorldError&) {
         SetError(outError, "not enough memory for the page image");
         return false;
     }
+}
+
+bool CExportGraphics::InternalExportImage(CPenList* page, const ExporterData& format, const std::filesystem::path& path,
+                                          const Rect* bounds, UInt32 quality, std::string* outError) const {
+    if (page == nullptr) return false;
+    std::string bytes;
+    return EncodePage(*page, format, bounds, quality, bytes, outError) && WriteBytes(path, bytes, outError);
 }
 
 std::vector<std::filesystem::path> CExportGraphics::PageFiles(const std::filesystem::path& chosen, size_t count) {
@@ -304,10 +326,24 @@ bool CExportGraphics::ExportPages(const std::vector<CPenList*>& pages, const Exp
                 existing.push_back(file);
         if (!existing.empty() && (!confirmReplace || !confirmReplace(existing))) return false;
     }
+    // The pages are drawn and encoded on a few worker threads, a few pages ahead of the one being
+    // written; the files are written here, in page order, so that the first page that fails leaves
+    // no later page written. The pages are only read meanwhile: this thread does nothing else.
+    COrderedWorkers workers(
+        pages.size(), COrderedWorkers::DefaultThreads(), 2 * COrderedWorkers::DefaultThreads(), [&](size_t i) {
+            COrderedWorkers::Result result;
+            if (pages[i] == nullptr) return result;
+            result.ok = EncodePage(*pages[i], format, nullptr, JPEGWriter::kNormalQuality, result.bytes, &result.error);
+            return result;
+        });
     for (size_t i = 0; i < pages.size(); ++i) {
         if (progress) progress(i);
-        if (!InternalExportImage(pages[i], format, files[i], nullptr, JPEGWriter::kNormalQuality, outError))
+        const COrderedWorkers::Result page = workers.TakeNext();
+        if (!page.ok) {
+            SetError(outError, page.error);
             return false;
+        }
+        if (!WriteBytes(files[i], page.bytes, outError)) return false;
     }
     return true;
 }

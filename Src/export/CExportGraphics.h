@@ -70,6 +70,7 @@ public:
     // numbered names beside it ("1 name" …). When numbered files exist, none is
     // overwritten unless confirmReplace (given them) says so. progress hears
     // of each page before it is written. The first page that fails ends it.
+    // Pages are drawn on worker threads meanwhile: nothing may change them.
     using ConfirmReplace = std::function<bool(const std::vector<std::filesystem::path>& existing)>;
     using Progress = std::function<void(size_t page)>;
     bool ExportPages(const std::vector<CPenList*>& pages, const ExporterData& format,
@@ -104,7 +105,10 @@ public:
 
 private:
     bool WriteBytes(const std::filesystem::path& path, const std::string& bytes, std::string* outError) const;
-    bool ExportPDF(CPenList& page, const std::filesystem::path& path, std::string* outError) const;
+    // The bytes of the page's file, as InternalExportImage writes them; any thread, the page only read.
+    bool EncodePage(CPenList& page, const ExporterData& format, const Rect* bounds, UInt32 quality,
+                    std::string& outBytes, std::string* outError) const;
+    bool EncodePDF(CPenList& page, std::string& outBytes, std::string* outError) const;
 
     std::vector<ExporterData> mFormats;
     size_t mExportIndex = 0;

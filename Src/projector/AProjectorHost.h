@@ -11,6 +11,7 @@
 #include "CPolynomialOrQuadraticMapper.h"
 #include "DisplayList.h"
 #include "ToolboxTypes.h"
+#include "ViewMessages.h"  // the pen line types
 
 // The projector preferences that projector mode reads, taken afresh each time.
 struct SProjectorSettings {
@@ -68,7 +69,7 @@ public:
     virtual Handle GrabScreen(GDHandle screen) = 0;
     virtual void DisposeScreen(Handle picture) = 0;
     // The front document's pen line type ('ThnB', 'MedB', 'FatB'), which annotation replaces while it runs.
-    virtual OSType GetDocumentPenLineType() { return FourCC("ThnB"); }
+    virtual OSType GetDocumentPenLineType() { return kPenLineThin; }
     virtual void SetDocumentPenLineType(OSType /*lineType*/) {}
     // The application's board pen, which every palette follows.
     virtual void SelectPenKind(SInt32 /*penKind*/) {}

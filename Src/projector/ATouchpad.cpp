@@ -37,6 +37,7 @@ void ATouchpad::HandleTouchpadInput(int dx, int dy, UInt32 ticks, bool tapAllowe
                 mTapStartTicks.store(ticks);
                 mDebug.printf("-Start Tap\n");
                 mTapLastTicks.store(ticks);
+                if (mTimer) mTimer->Wake();
                 mDebug.printf(" More Tap\n");
             } else {
                 mDebug.printf(" Tap Too Soon\n");
@@ -61,6 +62,16 @@ void ATouchpad::HandleTouchpadInput(int dx, int dy, UInt32 ticks, bool tapAllowe
 }
 
 void ATouchpad::TouchpadTimer() {
+    // With no tap going and no release owed the timer rests until the next tap wakes it.
+    const UInt32 wakes = mTimer ? mTimer->GetWakeCount() : 0;
+    struct RestWhenIdle {
+        ATouchpad& pad;
+        UInt32 wakes;
+        ~RestWhenIdle() {
+            if (pad.mTimer && pad.mTapLastTicks.load() == 0 && !pad.mMouseUpPending.load())
+                pad.mTimer->RestUnlessWokenSince(wakes);
+        }
+    } restWhenIdle{*this, wakes};
     IMouse* mouse = mMouse.load();
     const Point at = LastPoint();
     if (mMouseUpPending.exchange(false)) {

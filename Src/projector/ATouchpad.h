@@ -21,7 +21,8 @@ public:
     // ...and clicks once its last report is more than this many ticks old.
     static constexpr double kTapClickTicks = 6.0;
 
-    // The timer runs from construction to destruction unless told not to (tests run it by hand).
+    // The timer runs from construction to destruction unless told not to (tests run it by hand);
+    // it passes only while a tap or the release of its click is pending.
     explicit ATouchpad(bool runTimer = true);
     ~ATouchpad();
     ATouchpad(const ATouchpad&) = delete;

@@ -318,13 +318,15 @@ bool CProjector::TakeCalibration(GDHandle screen, bool& outCalibrationChanged) {
     } else if (!(mForceCalibration && mapper.mValid)) {
         return false;
     }
-    mapper.mFinalized = false;
-    if (!mapper.FinalizeMapping() || !mapper.mFinalized) {
-        mapper.mValid = false;
+    // A calibration may have switched the mapper's kind (the automatic alignment fills the polynomial one).
+    CProjectorMapperBase& calibrated = ChosenMapper();
+    calibrated.mFinalized = false;
+    if (!calibrated.FinalizeMapping() || !calibrated.mFinalized) {
+        calibrated.mValid = false;
         mHost.ShowError("The projector calibration could not be used. Calibrate again.");
         return false;
     }
-    mapper.mValid = true;
+    calibrated.mValid = true;
     return true;
 }
 

@@ -26,7 +26,7 @@
 #include "LBroadcaster.h"
 #include "LListener.h"
 #include "TPublished.h"
-#include "ViewMessages.h"
+#include "ViewMessages.h"  // msg_ProjectorModeChanged, the pen line types
 #include "WhiteboardServices.h"
 
 class AOnscreenKeyboard;
@@ -212,8 +212,8 @@ private:
     LBroadcaster* mDashboardBroadcaster = nullptr;
     std::vector<UInt8> mDashboardPlace;  // empty: the default place
     SInt32 mDashboardLocation = 3;       // the corner last applied
-    OSType mDashboardPenLineType = FourCC("ThnB");
-    OSType mDocPenLineType = FourCC("ThnB");
+    OSType mDashboardPenLineType = kPenLineThin;
+    OSType mDocPenLineType = kPenLineThin;
     bool mCentreCursor = false;
     bool mAnnotating = false;
     bool mRevealing = false;

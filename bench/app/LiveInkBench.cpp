@@ -40,6 +40,8 @@ public:
         auto* doc = CCorvaneDocApp::FindFrontDoc();
         mWindow = doc != nullptr ? dynamic_cast<CCorvaneWindow*>(doc->GetDocWindow()) : nullptr;
         if (mWindow == nullptr || mWindow->GetMainBoardView() == nullptr) throw std::runtime_error("no window");
+        // Settling looks at the window pass by pass: a tick apart, rather than at an idle board's pace.
+        mProgram.App().SetSleepTime(1);
 
         // The board is adopted once it has been asked for its geometry; its first stroke shows it works.
         mProgram.Sim().Send("wait GP5");
@@ -74,9 +76,10 @@ public:
                                   int((frame.right - frame.left) * scale), int((frame.bottom - frame.top) * scale)));
     }
 
-    // Erases the page and lets the window show it, so that the next stroke is the only ink.
+    // Erases the page as the board's erase does, so the view redraws it empty, and lets the
+    // window show it: each stroke is then the only ink, in every repetition alike.
     void Clear() {
-        Live().Erase(true);
+        Live().Erase(false);
         Settle();
     }
 

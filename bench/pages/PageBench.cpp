@@ -1,12 +1,12 @@
 // Live ink and big documents: appending samples to a page, and streaming a
 // page of a million samples out and back in, with the memory that takes.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cmath>
 #include <fstream>
 #include <string>
 
+#include "BenchMemory.h"
 #include "CPenList.h"
 #include "LHandleStream.h"
 
@@ -52,21 +52,8 @@ void FillBigPage(CPenList& page) {
     page.SetPens(pens);
 }
 
-// Resident memory, and a way to measure the peak of one step: the kernel
-// resets the high-water mark when told to.
-long ReadStatusKb(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::string(key).size()));
-    }
-    return -1;
-}
-
-void ResetPeak() {
-    malloc_trim(0);  // freed blocks of the last round must not hide this round's growth
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+using BenchMemory::ReadStatusKb;
+using BenchMemory::ResetPeak;
 
 void BM_AddPenPosition(benchmark::State& state) {
     const std::vector<CPenPosition> samples = LiveSamples(1 << 20);

@@ -118,7 +118,8 @@ void BM_FullRedraw1920x1080(benchmark::State& state) {
 BENCHMARK(BM_FullRedraw1920x1080)->Unit(benchmark::kMillisecond);
 
 // The same page over a backdrop picture of 1024 x 576: the backdrop is drawn
-// scaled, and the erasers' copy of it is made again for every full redraw.
+// scaled, and the erasers' copy of it, made by the first redraw, is kept while
+// neither the backdrop nor the view's size changes (goal: at most 8 ms).
 void BM_FullRedrawOverABackdrop(benchmark::State& state) {
     Screen screen;
     const Rect frame{0, 0, 576, 1024};

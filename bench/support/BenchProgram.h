@@ -24,8 +24,9 @@
 class BenchProgram {
 public:
     // shmKeyBase keeps the shared-memory keys of two benchmark programs apart; simOptions go to the
-    // simulator.
-    explicit BenchProgram(key_t shmKeyBase, std::vector<std::string> simOptions = {}) {
+    // simulator. Without a board the program waits for one that never comes, as on a computer with
+    // none attached.
+    explicit BenchProgram(key_t shmKeyBase, std::vector<std::string> simOptions = {}, bool withBoard = true) {
         static int argc = 1;
         static char name[] = "corvane_bench";
         static char* argv[] = {name, nullptr};
@@ -40,8 +41,10 @@ public:
         CSplashHandler::RegisterSplashClasses();
         CApp::SetClassRegistration(MyRegisterClasses);
 
-        mSim = std::make_unique<TouchBoardSimProcess>(std::move(simOptions));
-        CCarbonXSerialPort::SetExtraPortPaths({mSim->PortPath()});
+        if (withBoard) {
+            mSim = std::make_unique<TouchBoardSimProcess>(std::move(simOptions));
+            CCarbonXSerialPort::SetExtraPortPaths({mSim->PortPath()});
+        }
         SCorvaneAppSetup setup;
         setup.panelFolder = mHome.string();
         setup.panelFifoPath = (mHome / "no-panel").string();

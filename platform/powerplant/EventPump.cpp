@@ -5,15 +5,19 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QSocketNotifier>
 #include <QStyleHints>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <map>
 #include <thread>
 
+#include "DescriptorWatch.h"
 #include "Diagnostics.h"
 #include "LDragTask.h"
 #include "LPeriodical.h"
@@ -36,6 +40,10 @@ struct PumpState {
     std::function<EventModifiers()> modifierSource;
     UInt32 lastRepeaterTick = 0;
     bool installed = false;
+    // What ends a wait besides a queued record or call: the live input state changed (a
+    // mouse move, a modifier key), or another thread asked the main thread to look at its queues.
+    bool inputNoted = false;
+    std::atomic<bool> wakeRequested{false};
 };
 
 PumpState& State() {
@@ -63,6 +71,31 @@ bool MakeUpdateEvent(EventRecord& outEvent) {
     return false;
 }
 
+// Whether the framework has something to do now, so a wait must end.
+// A wake-up from another thread counts once: it stays pending from when it came until a wait sees it.
+bool FrameworkWorkPending(PumpState& inState, UInt32 inPeriodicalChanges) {
+    EventRecord update;
+    return !inState.queue.empty() || MainThreadCallsPending() || inState.inputNoted ||
+           inState.wakeRequested.exchange(false, std::memory_order_acq_rel) ||
+           LPeriodical::GetChangeCount() != inPeriodicalChanges || MakeUpdateEvent(update);
+}
+
+// The event loop's watch of one descriptor.
+class QtWatchedDescriptor final : public WatchedDescriptor {
+public:
+    QtWatchedDescriptor(int inFd, std::function<void()> inReadable)
+        : mNotifier(inFd, QSocketNotifier::Read), mReadable(std::move(inReadable)) {
+        QObject::connect(&mNotifier, &QSocketNotifier::activated, [this] {
+            UEventPump::RunGuarded(mReadable);
+            State().wakeRequested.store(true, std::memory_order_release);
+        });
+    }
+
+private:
+    QSocketNotifier mNotifier;
+    std::function<void()> mReadable;
+};
+
 }  // namespace
 
 void UEventPump::Install() {
@@ -71,7 +104,11 @@ void UEventPump::Install() {
         return;
     }
     state.installed = true;
+    SetDescriptorWatcher([](int inFd, std::function<void()> inReadable) -> std::unique_ptr<WatchedDescriptor> {
+        return std::make_unique<QtWatchedDescriptor>(inFd, std::move(inReadable));
+    });
     SetMainThreadWaker([] {
+        State().wakeRequested.store(true, std::memory_order_release);
         if (QAbstractEventDispatcher* dispatcher =
                 QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread())) {
             dispatcher->wakeUp();
@@ -91,28 +128,36 @@ void UEventPump::Install() {
     }
 }
 
-void UEventPump::PumpQt(SInt32 inMaxWaitMs, bool inRunRepeaters) {
+bool UEventPump::PumpQt(SInt32 inMaxWaitMs, bool inRunRepeaters) {
     PumpState& state = State();
     Install();
     QCoreApplication* app = QCoreApplication::instance();
-    const SInt32 waitMs = inMaxWaitMs < 1 ? 1 : inMaxWaitMs;
+    state.inputNoted = false;
+    const UInt32 periodicalChanges = LPeriodical::GetChangeCount();
+    bool work = false;
     if (app == nullptr) {
-        if (state.queue.empty() && !MainThreadCallsPending()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+        if (inMaxWaitMs != 0 && state.queue.empty() && !MainThreadCallsPending()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(inMaxWaitMs < 0 ? kNoQtNapMs : inMaxWaitMs));
         }
     } else {
         app->processEvents(QEventLoop::AllEvents);
-        EventRecord update;
-        if (state.queue.empty() && !MainThreadCallsPending() && !MakeUpdateEvent(update)) {
-            // Sleep in the event dispatcher until input, a main-thread call or the deadline.
+        work = FrameworkWorkPending(state, periodicalChanges);
+        if (inMaxWaitMs < 0 && !work) {
+            // No deadline: sleep in the event dispatcher until anything at all happens, so that
+            // what Qt delivered (a reply from another program, say) is looked at by the next pass.
+            app->processEvents(QEventLoop::WaitForMoreEvents);
+            work = true;
+        } else if (inMaxWaitMs > 0 && !work) {
+            // Sleep in the event dispatcher until the framework has work or the deadline comes.
             QTimer deadline;
             deadline.setSingleShot(true);
-            deadline.start(waitMs);
+            deadline.start(inMaxWaitMs);
             QElapsedTimer elapsed;
             elapsed.start();
-            while (deadline.isActive() && state.queue.empty() && !MainThreadCallsPending()) {
+            while (deadline.isActive() && !work) {
                 app->processEvents(QEventLoop::WaitForMoreEvents);
-                if (elapsed.elapsed() >= waitMs) {
+                work = FrameworkWorkPending(state, periodicalChanges);
+                if (elapsed.elapsed() >= inMaxWaitMs) {
                     break;
                 }
             }
@@ -130,6 +175,7 @@ void UEventPump::PumpQt(SInt32 inMaxWaitMs, bool inRunRepeaters) {
         }
     }
     RethrowPendingException();
+    return work;
 }
 
 void UEventPump::PauseFor(SInt32 inMs) {
@@ -225,12 +271,16 @@ void UEventPump::RethrowPendingException() {
 }
 
 void UEventPump::NoteMouse(Point inGlobal, bool inButtonDown) {
-    State().mouse = inGlobal;
-    State().buttonDown = inButtonDown;
+    PumpState& state = State();
+    if (!(state.mouse == inGlobal) || state.buttonDown != inButtonDown) state.inputNoted = true;
+    state.mouse = inGlobal;
+    state.buttonDown = inButtonDown;
 }
 
 void UEventPump::NoteModifiers(EventModifiers inModifiers) {
-    State().modifiers = inModifiers;
+    PumpState& state = State();
+    if (state.modifiers != inModifiers) state.inputNoted = true;
+    state.modifiers = inModifiers;
 }
 
 Point UEventPump::GetGlobalMouse() {
@@ -262,16 +312,21 @@ void UEventPump::SetModifierSource(std::function<EventModifiers()> inSource) {
 bool WaitNextEvent(EventMask inMask, EventRecord* outEvent, UInt32 inSleepTicks, RgnHandle) {
     QElapsedTimer elapsed;
     elapsed.start();
-    const SInt32 sleepMs = UEventPump::TicksToMs(inSleepTicks);
+    const bool noDeadline = inSleepTicks == UEventPump::kSleepForever;
+    const SInt32 sleepMs = noDeadline ? 0 : UEventPump::TicksToMs(inSleepTicks);
+    bool work = false;
     for (bool pumped = false;; pumped = true) {
         if (UEventPump::TakeEvent(inMask, *outEvent)) {
             return true;
         }
+        // Work with no event (a main-thread call, a wake-up from board input, a notice) ends the
+        // sleep with a null event, so that the periodicals see it at once.
         const SInt32 remaining = sleepMs - SInt32(elapsed.elapsed());
-        if (pumped && remaining <= 0) {
+        if (pumped && (noDeadline || work || remaining <= 0)) {
             break;
         }
-        UEventPump::PumpQt(remaining);
+        // A loop of zero sleeps (a dialog that never waits) naps a millisecond, so it never spins.
+        work = UEventPump::PumpQt(noDeadline ? -1 : std::max<SInt32>(remaining, 1));
     }
     UEventPump::MakeNullEvent(*outEvent);
     return false;
@@ -307,7 +362,7 @@ OSErr PostEvent(EventKind inKind, UInt32 inMessage) {
 }
 
 bool Button() {
-    UEventPump::PumpQt(0);
+    UEventPump::PumpQt(1);  // asked in loops: a short nap keeps them from spinning
     return UEventPump::IsButtonDown();
 }
 

@@ -14,11 +14,19 @@
 
 class UEventPump {
 public:
-    // Pumps Qt: everything pending, then waits up to inMaxWaitMs (at least about 1 ms, so
-    // that a loop of zero waits never spins) unless an event is already queued.
+    // Pumps Qt: everything pending, then waits up to inMaxWaitMs (0 not at all) until the
+    // framework has work: a queued record, a main-thread call, a window to update, a change of
+    // the mouse or the modifier keys, a wake-up from another thread, a watched descriptor or a
+    // periodical started or stopped. Below 0 there is no deadline, and anything Qt delivers ends
+    // the wait. True when the wait ended for work rather than for the deadline.
     // With inRunRepeaters, repeaters get time when a tick has passed since they last did
     // (mouse tracking keeps board input and replay going).
-    static void PumpQt(SInt32 inMaxWaitMs, bool inRunRepeaters = false);
+    static bool PumpQt(SInt32 inMaxWaitMs, bool inRunRepeaters = false);
+
+    // A WaitNextEvent sleep with no deadline: only work for the framework ends it.
+    static constexpr UInt32 kSleepForever = 0xFFFFFFFF;
+    // Without a Qt application (tests of the framework alone) a wait with no deadline naps this long.
+    static constexpr SInt32 kNoQtNapMs = 10;
 
     // A short wait that keeps the screen live (a button shown pressed): pumps Qt for inMs of
     // real time, dispatching nothing.

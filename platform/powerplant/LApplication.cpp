@@ -1,12 +1,13 @@
 #include "LApplication.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "Diagnostics.h"
 #include "EventPump.h"
-#include "LPeriodical.h"
 #include "LException.h"
 #include "LMenuBar.h"
+#include "LPeriodical.h"
 #include "LWindow.h"
 
 LApplication* LApplication::sApplication = nullptr;
@@ -37,10 +38,14 @@ void LApplication::Run() {
 }
 
 void LApplication::ProcessNextEvent() {
-    // Periodicals (board engines, ports, replay) want about 60 passes a second.
-    const UInt32 sleep = LPeriodical::AnyWantTime() ? 1 : mSleepTime;
+    // The pass sleeps until the soonest periodical's deadline (a tick for those that want every
+    // pass: board engines, replay), the next event, or the application's sleep time. The pass
+    // after an event gives idle time at once, so that idlers see at once what the event changed.
+    const UInt32 wanted = LPeriodical::TicksUntilAnyWantsTime();
+    const UInt32 sleep = mIdleAfterEvent ? 0 : std::min(mSleepTime, wanted == 0 ? 1 : wanted);
     EventRecord event;
-    if (::WaitNextEvent(everyEvent, &event, sleep, nullptr)) {
+    mIdleAfterEvent = ::WaitNextEvent(everyEvent, &event, sleep, nullptr);
+    if (mIdleAfterEvent) {
         ExecuteAttachmentsAndDispatch(event);
     } else {
         if (ExecuteAttachments(msg_Event, &event)) {

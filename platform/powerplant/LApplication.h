@@ -20,7 +20,8 @@ public:
     virtual void DoQuit(SInt32 inSaveOption = 0);
     bool IsQuitting() const { return mQuitting; }
 
-    // Ticks a step may sleep while no periodical is registered.
+    // The longest a step sleeps, in ticks, when no periodical's deadline comes sooner;
+    // UEventPump::kSleepForever sets no limit.
     void SetSleepTime(UInt32 inTicks) { mSleepTime = inTicks; }
     UInt32 GetSleepTime() const { return mSleepTime; }
 
@@ -38,6 +39,7 @@ protected:
 
 private:
     UInt32 mSleepTime = 60;
+    bool mIdleAfterEvent = false;
     bool mQuitting = false;
     static LApplication* sApplication;
 };

@@ -317,6 +317,12 @@ void LPopupButton::AppendItem(ConstStringPtr inText) {
     if (mValue < 1) mValue = 1;
 }
 
+StringPtr LPopupButton::GetMenuItemText(SInt32 inItem, Str255 outText) const {
+    const std::string text = inItem >= 1 && inItem <= CountItems() ? mItems[std::size_t(inItem - 1)] : std::string();
+    PString::Assign(outText, text);
+    return outText;
+}
+
 void LPopupButton::DeleteAllItems() {
     mItems.clear();
     mMinValue = mMaxValue = mValue = 0;

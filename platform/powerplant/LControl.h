@@ -120,6 +120,8 @@ public:
     void AppendItem(ConstStringPtr inText);
     void DeleteAllItems();
     SInt32 CountItems() const { return SInt32(mItems.size()); }
+    // The text of item inItem (from 1); empty outside the items.
+    StringPtr GetMenuItemText(SInt32 inItem, Str255 outText) const;
     void DrawSelf() override;
 
 protected:

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <algorithm>
 
 #include "LStream.h"
 #include "LView.h"
@@ -106,8 +107,19 @@ void LEditText::SetMaxChars(SInt16 inMaxChars) {
 }
 
 void LEditText::SelectAll() {
+    mSelectionStart = -1;
     if (mLineEdit != nullptr) mLineEdit->selectAll();
     else mSelectAllOnEdit = true;
+}
+
+void LEditText::SetSelection(SInt16 inStart, SInt16 inEnd) {
+    mSelectAllOnEdit = false;
+    mSelectionStart = std::max<SInt16>(inStart, 0);
+    mSelectionEnd = std::max(inEnd, mSelectionStart);
+    if (mLineEdit != nullptr) {
+        mLineEdit->setSelection(mSelectionStart, mSelectionEnd - mSelectionStart);
+        mSelectionStart = -1;
+    }
 }
 
 void LEditText::SetPasswordEntry(bool inPassword) {
@@ -198,6 +210,9 @@ void LEditText::BeTarget() {
     if (mSelectAllOnEdit) {
         mLineEdit->selectAll();
         mSelectAllOnEdit = false;
+    } else if (mSelectionStart >= 0) {
+        mLineEdit->setSelection(mSelectionStart, mSelectionEnd - mSelectionStart);
+        mSelectionStart = -1;
     }
 }
 

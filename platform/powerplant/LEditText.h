@@ -30,6 +30,8 @@ public:
     void SetMaxChars(SInt16 inMaxChars);
     void SetKeyFilter(KeyFilter inFilter) { mKeyFilter = std::move(inFilter); }
     void SelectAll();
+    // Selects characters inStart up to inEnd, now or when editing starts.
+    void SetSelection(SInt16 inStart, SInt16 inEnd);
     // Shows bullets in place of the text, on screen and in the line edit.
     void SetPasswordEntry(bool inPassword);
     bool IsEditing() const { return mLineEdit != nullptr; }
@@ -55,5 +57,7 @@ private:
     QLineEdit* mLineEdit = nullptr;
     std::unique_ptr<QObject> mKeyForwarder;
     bool mSelectAllOnEdit = true;
+    SInt16 mSelectionStart = -1;  // a selection asked for before editing started, when not -1
+    SInt16 mSelectionEnd = -1;
     bool mPasswordEntry = false;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QStyleOptionTab>
 
 #include "LCommander.h"
@@ -180,3 +181,39 @@ void LRadioGroupView::ListenToMessage(MessageT, void* ioParam) {
     }
 }
 
+// ---- Text group box -----------------------------------------------------------------
+
+LTextGroupBox::LTextGroupBox(LStream* inStream) : LView(inStream) {
+    Str255 title;
+    inStream->ReadPString(title);
+    mTitle = PString::ToString(title);
+}
+
+LTextGroupBox::LTextGroupBox(const SPaneInfo& inPaneInfo, const SViewInfo& inViewInfo, ConstStringPtr inTitle)
+    : LView(inPaneInfo, inViewInfo), mTitle(PString::ToString(inTitle)) {}
+
+StringPtr LTextGroupBox::GetDescriptor(Str255 outDescriptor) const {
+    PString::Assign(outDescriptor, mTitle);
+    return outDescriptor;
+}
+
+void LTextGroupBox::SetDescriptor(ConstStringPtr inDescriptor) {
+    mTitle = PString::ToString(inDescriptor);
+    Refresh();
+}
+
+void LTextGroupBox::DrawSelf() {
+    StQtPortPainter painter;
+    if (!painter.IsActive() || !HaveStyle()) return;
+    Rect frame;
+    CalcLocalFrameRect(frame);
+    QStyleOptionGroupBox option;
+    option.rect = StQtPortPainter::ToQRect(frame);
+    option.palette = QApplication::palette();
+    option.state = IsEnabled() ? QStyle::State_Enabled : QStyle::State_None;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    option.text = ToQString(mTitle);
+    option.textAlignment = Qt::AlignLeft;
+    option.lineWidth = 1;
+    QApplication::style()->drawComplexControl(QStyle::CC_GroupBox, &option, &*painter);
+}

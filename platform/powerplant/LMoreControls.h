@@ -1,4 +1,5 @@
-// The tabs control, the command bevel button and the radio group view.
+// The tabs control, the command bevel button, the radio group view and the
+// titled group box.
 #pragma once
 
 #include <vector>
@@ -53,4 +54,17 @@ private:
     std::vector<LControl*> mRadios;
     LControl* mCurrent = nullptr;
     PaneIDT mInitialID = 0;
+};
+
+// A view framed as a group box with its title in the top edge.
+class LTextGroupBox : public LView {
+public:
+    explicit LTextGroupBox(LStream* inStream);  // view data, then the title
+    LTextGroupBox(const SPaneInfo& inPaneInfo, const SViewInfo& inViewInfo, ConstStringPtr inTitle);
+    StringPtr GetDescriptor(Str255 outDescriptor) const override;
+    void SetDescriptor(ConstStringPtr inDescriptor) override;
+    void DrawSelf() override;
+
+private:
+    std::string mTitle;  // Mac OS Roman
 };

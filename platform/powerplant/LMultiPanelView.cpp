@@ -21,6 +21,12 @@ LView* LMultiPanelView::GetPanel(UInt16 inIndex) const {
     return mPanels[inIndex - 1];
 }
 
+void LMultiPanelView::AddPanel(LView* inPanel) {
+    mPanels.push_back(inPanel);
+    if (mPanels.size() == 1) ShowPanel(1);
+    else inPanel->Hide();
+}
+
 void LMultiPanelView::ShowPanel(UInt16 inIndex) {
     LView* panel = GetPanel(inIndex);
     if (panel == nullptr) return;

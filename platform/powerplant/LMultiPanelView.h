@@ -30,6 +30,8 @@ public:
     UInt16 GetPanelCount() const { return UInt16(mPanels.size()); }
     UInt16 GetCurrentIndex() const { return mCurrent; }
     LView* GetPanel(UInt16 inIndex) const;  // nullptr outside 1 to the count
+    // Appends a sub-view made later as the last panel, hidden unless it is the first.
+    void AddPanel(LView* inPanel);
     LView* GetCurrentPanel() const { return GetPanel(mCurrent); }
     // The panels in their order, also before this view is finished (its window finishes first).
     std::vector<LView*> CollectPanels() const;

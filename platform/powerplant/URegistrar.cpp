@@ -58,4 +58,5 @@ void URegistrar::RegisterFrameworkClasses() {
     TRegistrar<LBorderAttachment>::Register(FourCC("brda"));
     TRegistrar<LColorEraseAttachment>::Register(FourCC("cea "));
     TRegistrar<LPrintout>::Register(FourCC("prnt"));
+    TRegistrar<LTextGroupBox>::Register(FourCC("tgbx"));
 }

@@ -7,6 +7,7 @@
 
 #include "LAttachment.h"
 #include "LCommander.h"
+#include "LControlImp.h"
 #include "LPane.h"
 
 class LStream;
@@ -16,7 +17,8 @@ struct SReanimated {
     LPane* pane = nullptr;
     LAttachment* attachment = nullptr;
     LCommander* commander = nullptr;
-    bool IsEmpty() const { return pane == nullptr && attachment == nullptr && commander == nullptr; }
+    LControlImp* imp = nullptr;  // a control's implementation, owned by whoever asked for it
+    bool IsEmpty() const { return pane == nullptr && attachment == nullptr && commander == nullptr && imp == nullptr; }
 };
 
 constexpr ExceptionCode err_UnknownClassID = ExceptionCode(FourCC("cls?"));
@@ -29,7 +31,7 @@ public:
     // Throws LException(err_UnknownClassID) for an id nobody registered.
     static SReanimated CreateObject(ClassIDT inClassID, LStream* inStream);
     // The framework's own classes ('wind', 'dlog', 'pane', 'view', 'pbut', 'cbox', 'rdbt', 'bbut', 'etxt', 'popb',
-    // 'stxt', 'capt', 'scrl', 'fbox', 'brda', 'cea ').
+    // 'stxt', 'capt', 'scrl', 'fbox', 'brda', 'cea ', 'tgbx').
     static void RegisterFrameworkClasses();
 };
 
@@ -42,6 +44,7 @@ struct TRegistrar {
             if constexpr (std::is_base_of_v<LPane, T>) made.pane = object;
             if constexpr (std::is_base_of_v<LAttachment, T>) made.attachment = object;
             if constexpr (std::is_base_of_v<LCommander, T>) made.commander = object;
+            if constexpr (std::is_base_of_v<LControlImp, T>) made.imp = object;
             return made;
         });
     }

@@ -8,9 +8,11 @@
 
 namespace {
 
-GrafPtr gCurrentPort = nullptr;
-GDHandle gCurrentDevice = nullptr;
-OSErr gLastError = noErr;
+// Each thread draws into ports of its own (export renders pages on worker threads), so the
+// drawing state is the thread's.
+thread_local GrafPtr gCurrentPort = nullptr;
+thread_local GDHandle gCurrentDevice = nullptr;
+thread_local OSErr gLastError = noErr;
 
 // A clip region that holds every 16-bit coordinate.
 QRegion WideOpen() { return QRegion(-32767, -32767, 65534, 65534); }

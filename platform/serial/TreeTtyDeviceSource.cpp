@@ -25,7 +25,11 @@ bool IsUsbDevice(const fs::path& folder) {
 
 class TreeTtyDeviceSource final : public TtyDeviceSource {
 public:
-    explicit TreeTtyDeviceSource(std::string root) : mRoot(std::move(root)) {}
+    explicit TreeTtyDeviceSource(std::string root)
+        : mRoot(std::move(root)), mNotices((mRoot / "sys/class/tty").string()) {}
+
+    int GetChangeDescriptor() override { return mNotices.GetDescriptor(); }
+    bool TakeChanges() override { return mNotices.Take(); }
 
     std::vector<TtyDevice> ListTtyDevices() override {
         std::vector<TtyDevice> list;
@@ -75,6 +79,7 @@ private:
     }
 
     fs::path mRoot;
+    FolderChangeNotices mNotices;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The libudev source of device lists.
 #include <libudev.h>
+#include <unistd.h>
 
 #include <memory>
 #include <sstream>
@@ -25,8 +26,25 @@ void ForEachDevice(udev* context, const char* subsystem, Visit visit) {
     }
 }
 
+// Where the udev daemon runs, it announces devices once their nodes and links exist.
+constexpr const char* kUdevDaemonControl = "/run/udev/control";
+
 class UdevTtyDeviceSource final : public TtyDeviceSource {
 public:
+    UdevTtyDeviceSource() { StartChangeNotices(); }
+
+    int GetChangeDescriptor() override {
+        if (mMonitor) return udev_monitor_get_fd(mMonitor.get());
+        return mNodeNotices ? mNodeNotices->GetDescriptor() : -1;
+    }
+
+    bool TakeChanges() override {
+        if (!mMonitor) return mNodeNotices && mNodeNotices->Take();
+        bool changed = false;
+        while (UdevPtr<udev_device> device{udev_monitor_receive_device(mMonitor.get())}) changed = true;
+        return changed;
+    }
+
     std::vector<TtyDevice> ListTtyDevices() override {
         std::vector<TtyDevice> list;
         UdevPtr<udev> context(udev_new());
@@ -64,6 +82,29 @@ public:
         });
         return list;
     }
+
+private:
+    // A udev monitor of tty and USB devices; without the daemon, the kernel's device nodes
+    // coming and going in /dev.
+    void StartChangeNotices() {
+        if (access(kUdevDaemonControl, F_OK) == 0) {
+            mContext.reset(udev_new());
+            if (mContext) mMonitor.reset(udev_monitor_new_from_netlink(mContext.get(), "udev"));
+            if (mMonitor && (udev_monitor_filter_add_match_subsystem_devtype(mMonitor.get(), "tty", nullptr) < 0 ||
+                             udev_monitor_filter_add_match_subsystem_devtype(mMonitor.get(), "usb", "usb_device") < 0 ||
+                             udev_monitor_enable_receiving(mMonitor.get()) < 0)) {
+                mMonitor.reset();
+            }
+        }
+        if (!mMonitor) {
+            mNodeNotices = std::make_unique<FolderChangeNotices>("/dev");
+            if (mNodeNotices->GetDescriptor() < 0) mNodeNotices.reset();
+        }
+    }
+
+    UdevPtr<udev> mContext;
+    UdevPtr<udev_monitor> mMonitor;
+    std::unique_ptr<FolderChangeNotices> mNodeNotices;
 };
 
 }  // namespace

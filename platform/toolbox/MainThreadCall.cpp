@@ -4,8 +4,12 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace {
+
+// Set while the program starts, before main runs, on the thread that runs main.
+const std::thread::id gMainThread = std::this_thread::get_id();
 
 struct MainThreadQueue {
     std::mutex mutex;
@@ -67,3 +71,5 @@ void WakeMainThread() {
     auto waker = Queue().waker.load();
     if (waker) (*waker)();
 }
+
+bool IsMainThread() { return std::this_thread::get_id() == gMainThread; }

@@ -24,3 +24,6 @@ void SetMainThreadWaker(std::function<void()> waker);
 
 // Wakes the event pump so that it drains its queues soon. Any thread.
 void WakeMainThread();
+
+// Whether the caller runs on the thread that started the program.
+bool IsMainThread();

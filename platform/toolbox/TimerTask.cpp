@@ -21,7 +21,12 @@ void TimerTask::Start(int periodMs, int wakeFd) {
     if (periodMs <= 0) throw std::invalid_argument("TimerTask period must be above 0 ms");
     Stop();
     mStop.Reset(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
-    if (!mStop.IsOpen()) throw std::system_error(errno, std::generic_category(), "TimerTask");
+    mWakeUp.Reset(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (!mStop.IsOpen() || !mWakeUp.IsOpen()) throw std::system_error(errno, std::generic_category(), "TimerTask");
+    {
+        std::lock_guard lock(mRestMutex);
+        mResting = false;
+    }
     mRunning = true;
     mThread = std::thread([this, periodMs, wakeFd] { Run(periodMs, wakeFd); });
 }
@@ -54,6 +59,33 @@ bool TimerTask::Wait(int timeoutMs, int& ioWakeFd) {
     }
 }
 
+void TimerTask::RestUnlessWokenSince(UInt32 inWakeCount) {
+    std::lock_guard lock(mRestMutex);
+    if (mWakes.load() == inWakeCount) mResting = true;
+}
+
+void TimerTask::Wake() {
+    std::lock_guard lock(mRestMutex);
+    ++mWakes;
+    mResting = false;
+    const std::uint64_t one = 1;
+    if (mWakeUp.IsOpen()) (void)!::write(mWakeUp.Get(), &one, sizeof one);
+}
+
+bool TimerTask::Rest() {
+    for (;;) {
+        {
+            std::lock_guard lock(mRestMutex);
+            if (!mResting) return false;
+        }
+        pollfd fds[2] = {{mStop.Get(), POLLIN, 0}, {mWakeUp.Get(), POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0 && errno != EINTR) return false;
+        if (fds[0].revents != 0) return true;
+        std::uint64_t count = 0;
+        if (fds[1].revents != 0) (void)!::read(mWakeUp.Get(), &count, sizeof count);
+    }
+}
+
 bool TimerTask::Pass() {
     try {
         mProcedure();
@@ -68,7 +100,7 @@ bool TimerTask::Pass() {
 
 void TimerTask::Run(int periodMs, int wakeFd) {
     for (;;) {
-        if (Wait(periodMs, wakeFd) || !Pass()) return;
+        if (Rest() || Wait(periodMs, wakeFd) || !Pass()) return;
         if (wakeFd >= 0) {
             int noInput = -1;
             if (Wait(kWakeGapMs, noInput)) return;

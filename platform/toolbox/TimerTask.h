@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "ToolboxTypes.h"
@@ -50,6 +51,14 @@ public:
     void Stop();
     // False once stopped, or once an escaping exception ended the task.
     bool IsRunning() const { return mRunning.load(); }
+
+    // A task with nothing to do sleeps, with no passes, until it is woken. The procedure tells
+    // it to rest, naming the wake count it saw before it found nothing to do, so that a wake
+    // that came meanwhile is not lost; Wake (any thread) starts the passes again, the first one
+    // a period later.
+    UInt32 GetWakeCount() const { return mWakes.load(); }
+    void RestUnlessWokenSince(UInt32 inWakeCount);
+    void Wake();
     // True on the task's own thread, inside the procedure.
     bool IsTaskThread() const { return std::this_thread::get_id() == mThread.get_id(); }
 
@@ -59,9 +68,15 @@ private:
     bool Wait(int timeoutMs, int& ioWakeFd);
     // One pass; false when an escaping exception ended the task.
     bool Pass();
+    // While resting: waits for a wake or the stop request; true on stop.
+    bool Rest();
 
     Procedure mProcedure;
-    UniqueFd mStop;  // an event counter that Stop raises
+    UniqueFd mStop;    // an event counter that Stop raises
+    UniqueFd mWakeUp;  // an event counter that Wake raises
+    std::mutex mRestMutex;
+    bool mResting = false;
+    std::atomic<UInt32> mWakes{0};
     std::atomic<bool> mRunning{false};
     std::thread mThread;
 };

@@ -16,6 +16,7 @@
 #include "MouseSource.h"
 #include "SnapMessages.h"
 #include "SnapServices.h"
+#include "ViewMessages.h"
 
 // What a posted action was made for, seen when it runs.
 struct SPostedAction {
@@ -108,7 +109,7 @@ public:
     std::vector<std::unique_ptr<CPenList>> pasted;
     bool modified = false;
     bool canAddNotes = false;
-    OSType mLineType = FourCC("MedB");
+    OSType mLineType = kPenLineMedium;
 
     struct Heard : LListener {
         void ListenToMessage(MessageT m, void*) override { messages.push_back(m); }

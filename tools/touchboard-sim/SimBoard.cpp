@@ -34,7 +34,7 @@ std::uint8_t SimReverseBits(std::uint8_t b) {
     return r;
 }
 
-SimBoard::SimBoard(SimBoardOptions options) : mOptions(std::move(options)) {}
+SimBoard::SimBoard(SimBoardOptions options) : mOptions(std::move(options)), mSensors(mOptions.geometry) {}
 
 bool SimBoard::IsPanelWithShortCodes() const { return mOptions.model.rfind("Q2", 0) == 0; }
 
@@ -116,25 +116,12 @@ void SimBoard::CommandDone() {
         Reply("0");
         Raw(mOptions.wirelessUp ? "0" : "1");
     } else if (c == "GX6") {
-        // 22 light sensors in a grid over the writing area, then padding words.
-        std::string hex;
-        char word[5];
-        for (int i = 0; i < 64; ++i) {
-            int value = 0;
-            if (i < 44) {
-                int sensor = i / 2;
-                value = (i % 2 == 0) ? 1500 + (sensor % 6) * 2500 : 1500 + (sensor / 6) * 4000;
-            }
-            std::snprintf(word, sizeof word, "%04X", value);
-            hex += word;
-        }
         Reply("A");
-        Reply(hex);
+        Reply(mSensors.PositionsHex());
+        Reply("0");
     } else if (c == "RO") {
         Reply("0");
-        std::string readings;
-        for (int i = 0; i < 22; ++i) readings += std::string{char(0x01), char(0xF4)};  // 500 each
-        Raw(readings);
+        Raw(mSensors.Readings(mOptions.picture.get(), mOptions.projection));
     } else if (c == "Z" || c == "R" || c == "CX" || c == "AL0" || c == "AL1" || c == "AS0" || c == "AS1") {
         Reply("0");
     } else {
@@ -172,8 +159,12 @@ void SimBoard::TouchPad(int dx, int dy, bool firstButton, bool secondButton, int
 
 void SimBoard::CalibrationPoint(bool taken) { Reply(taken ? "1" : "0"); }
 
-void SimBoard::Reply(const std::string& text) { mOutput += kSOH + text + kCR; }
-void SimBoard::Raw(const std::string& bytes) { mOutput += bytes; }
+void SimBoard::Reply(const std::string& text) {
+    if (!mSilent) mOutput += kSOH + text + kCR;
+}
+void SimBoard::Raw(const std::string& bytes) {
+    if (!mSilent) mOutput += bytes;
+}
 void SimBoard::Log(const std::string& line) { mLog.push_back(line); }
 
 std::string SimBoard::TakeOutput() { return std::exchange(mOutput, {}); }

@@ -7,15 +7,22 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "SimLayout.h"
+#include "SimSensors.h"
 
 struct SimBoardOptions {
     std::string model = "VB";  // the reply to "UT"; "Q2" and "QO" are panels
     SimGeometry geometry;
     bool wirelessUp = true;
+    // What the light sensors see: a picture, and where it lies on the board
+    // (without one the whole picture covers the writing area).
+    std::shared_ptr<SimPicture> picture;
+    std::optional<SimProjection> projection;
 };
 
 class SimBoard {
@@ -32,6 +39,8 @@ public:
     // Answers one point of a running hardware calibration.
     void CalibrationPoint(bool taken);
     void SetWireless(bool up) { mOptions.wirelessUp = up; }
+    // A silent board sends nothing more, as one whose cable came loose.
+    void SetSilent(bool silent) { mSilent = silent; }
 
     // What to write to the host next, and what was received since the last call
     // ("UT", "LS 4000", "? XY" for a command the board does not know, "error
@@ -57,6 +66,8 @@ private:
     void Log(const std::string& line);
 
     SimBoardOptions mOptions;
+    SimSensors mSensors;
+    bool mSilent = false;
     State mState = State::Idle;
     std::string mCommand;
     std::string mData;

@@ -116,6 +116,9 @@ bool ParseScriptLine(const std::string& line, const SimGeometry& geometry, int i
         if (w.size() != 2 || (w[1] != "ok" && w[1] != "fail")) return error = "calpoint ok|fail", false;
         bool ok = w[1] == "ok";
         out.push_back(Act([=](SimBoard& b) { b.CalibrationPoint(ok); }));
+    } else if (verb == "silent") {
+        if (w.size() != 1) return error = "silent takes nothing", false;
+        out.push_back(Act([](SimBoard& b) { b.SetSilent(true); }));
     } else if (verb == "sleep") {
         int ms = 0;
         if (w.size() != 2 || !ParseInt(w[1], ms) || ms < 0) return error = "sleep needs milliseconds", false;
@@ -162,5 +165,6 @@ std::string ScriptHelp() {
            "  pad DX DY [left] [right]   touch-pad motion, -64 to 63\n"
            "  wireless up|down       what the board answers to GW\n"
            "  calpoint ok|fail       answer one point of a hardware calibration\n"
+           "  silent                 stop answering and sending, as a board that came loose\n"
            "  sleep MS | wait COMMAND [COUNT] | quit | help";
 }

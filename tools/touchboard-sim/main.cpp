@@ -39,6 +39,10 @@ const char* kUsage =
     "  --extents X0,Y0,X1,Y1   raw writing area (default 1000,600,16000,16000)\n"
     "  --record HEX        the 24-byte information record as 48 hex digits\n"
     "  --wireless-down     answer GW with the link down\n"
+    "  --sensor-image FILE the light sensors read this PPM picture (read anew for each reading)\n"
+    "  --sensor-screen     the light sensors read the X display's screen ($DISPLAY)\n"
+    "  --projection L,T,R,B  the part of that picture that covers the writing area\n"
+    "                      (default: all of it)\n"
     "  --interval MS       pause after each pen sample (default 5); the line's speed\n"
     "                      (9600 baud unless the host sets another) limits it too\n"
     "  --script FILE       run these commands first\n"
@@ -71,6 +75,17 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         } else if (a == "--size" && value(v) && o.board.geometry.SetSize(v)) {
         } else if (a == "--extents" && value(v) && o.board.geometry.SetExtents(v)) {
         } else if (a == "--record" && value(v) && o.board.geometry.SetRecordHex(v)) {
+        } else if (a == "--sensor-image" && value(v)) {
+            o.board.picture = MakeImageFilePicture(v);
+        } else if (a == "--sensor-screen") {
+            o.board.picture = MakeScreenPicture();
+        } else if (a == "--projection" && value(v)) {
+            SimProjection projection;
+            if (!projection.Set(v)) {
+                std::cerr << "touchboard-sim: bad projection " << v << "\n";
+                return false;
+            }
+            o.board.projection = projection;
         } else if (a == "--wireless-down") {
             o.board.wirelessUp = false;
         } else if (a == "--interval" && value(v)) {

@@ -1,12 +1,15 @@
 // Corvane: builds the one application object, asks the start gate, and runs
 // the event loop until quit; the application object's destructor shuts the
 // services down in order.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDBusConnection>
 #include <QIcon>
 #include <QScreen>
-#include <QTimer>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <exception>
 #include <cstdio>
@@ -22,6 +25,7 @@
 #include "CDesktopSession.h"
 #include "CSplashHandler.h"
 #include "CorvaneIdentity.h"
+#include "DescriptorWatch.h"
 #include "EventPoster.h"
 #include "EventPump.h"
 #include "Files.h"
@@ -32,22 +36,34 @@
 
 namespace {
 
-std::atomic<int> gStopRequested{0};
+// The signal handler's end of a pipe that the event loop watches, so that no timer wakes it to look.
+std::atomic<int> gStopWriteFd{-1};
 
-extern "C" void RequestStop(int) { gStopRequested.store(1); }
+extern "C" void RequestStop(int) {
+    const char stop = 1;
+    const int saved = errno;
+    (void)!write(gStopWriteFd.load(), &stop, 1);
+    errno = saved;
+}
 
 // Ctrl-C in the terminal or a TERM from the session quits as the menu's Quit does, so the
 // preferences are saved, the boards' ports are given back and unsaved documents are asked about.
-void QuitOnStopSignals(CCorvaneDocApp& app, QTimer& watch) {
+std::unique_ptr<WatchedDescriptor> QuitOnStopSignals(CCorvaneDocApp& app) {
+    static int pipeFds[2] = {-1, -1};
+    if (pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) return nullptr;
+    gStopWriteFd.store(pipeFds[1]);
     struct sigaction action {};
     action.sa_handler = RequestStop;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
-    QObject::connect(&watch, &QTimer::timeout, [&app] {
-        if (gStopRequested.exchange(0) != 0) UEventPump::PostFrameworkCall([&app] { app.DoQuit(); });
+    UEventPump::Install();
+    return WatchDescriptor(pipeFds[0], [&app] {
+        char drained[16];
+        while (read(pipeFds[0], drained, sizeof drained) > 0) {
+        }
+        UEventPump::PostFrameworkCall([&app] { app.DoQuit(); });
     });
-    watch.start(100);
 }
 
 }  // namespace
@@ -120,8 +136,7 @@ int main(int argc, char** argv) {
                 // Reported as any failed command is.
                 if (firstFailure) std::rethrow_exception(firstFailure);
             });
-            QTimer watch;
-            QuitOnStopSignals(app, watch);
+            const std::unique_ptr<WatchedDescriptor> stopSignals = QuitOnStopSignals(app);
             app.Run();
         }
     } catch (const LException& e) {

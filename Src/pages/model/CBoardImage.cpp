@@ -6,6 +6,7 @@
 #include "CCursorUtil.h"
 #include "CPenList.h"
 #include "FloatToInt.h"
+#include "MainThreadCall.h"
 #include "PageImages.h"
 #include "PageMapping.h"
 #include "QDGuards.h"
@@ -77,14 +78,12 @@ void CBoardImage::DrawBoard(int left, int top, int right, int bottom, RgnHandle 
     if (clip != nullptr) clipState.ClipToIntersection(clip);
     if (mPenList == nullptr) return;
 
-    // A full redraw rebuilds it from the backdrop as it is now.
-    DeleteEraserWorld();
     if (useThumb) {
         if (PageImages::DrawThumbImage(*mPenList, MakeRect(left, top, right, bottom))) return;
     }
     // While reveal or spotlight runs, the copy taken when it started stands for the page.
     if (!mPageCopyWorld) {
-        DrawBackdrop(left, top, right, bottom);
+        DrawBackdropFromCopy(left, top, right, bottom);
         DrawList(left, top, right, bottom, 0);
     }
     RGBForeColor(&sBlack);
@@ -126,6 +125,21 @@ void CBoardImage::ComposeModes(RgnHandle clip) {
         CopyBits(WorldBits(*mPageCopyWorld), WorldBits(*mCompositeWorld), &all, &all, srcCopy, oval);
         CopyBits(WorldBits(*mCompositeWorld), PortBits(port), &all, &all, srcCopy, clip);
     }
+}
+
+// The erasers' copy is the backdrop drawn at this very place: a full redraw copies it rather than
+// drawing the picture again, scaled, every time.
+void CBoardImage::DrawBackdropFromCopy(int left, int top, int right, int bottom) {
+    UpdateEraserWorld(left, top, right, bottom);
+    GrafPtr port = GetQDPort();
+    if (!mEraserWorld || port == nullptr) {
+        DrawBackdrop(left, top, right, bottom);
+        return;
+    }
+    const Rect r = MakeRect(left, top, right, bottom);
+    RGBForeColor(&sBlack);
+    RGBBackColor(&sWhite);
+    CopyBits(WorldBits(*mEraserWorld), PortBits(port), &r, &r, srcCopy, nullptr);
 }
 
 void CBoardImage::DrawBackdrop(int left, int top, int right, int bottom) {
@@ -186,21 +200,33 @@ void CBoardImage::DrawBackdropInto(const Rect& given) {
     }
 }
 
+CBoardImage::SEraserSource CBoardImage::CurrentEraserSource(const Rect& bounds) const {
+    CPicHandle* picture = mPenList->GetBackdrop().GetPicHandle();
+    return SEraserSource{
+        mPenList, picture->GetID(), picture->GetPicture(), GetBackdropOptions(), mShowBackdropMark, GetThumbRect(),
+        bounds};
+}
+
+bool CBoardImage::SEraserSource::operator==(const SEraserSource& other) const {
+    return page == other.page && picture == other.picture && pixels == other.pixels && options == other.options &&
+           cornerMark == other.cornerMark && EqualRect(&thumb, &other.thumb) && EqualRect(&bounds, &other.bounds);
+}
+
 void CBoardImage::UpdateEraserWorld(int left, int top, int right, int bottom) {
-    const Rect r = MakeRect(left, top, right, bottom);
-    if (mEraserWorld && !EqualRect(&mEraserBounds, &r)) mEraserWorld.reset();
     if (mPenList == nullptr || !mPenList->GetBackdrop()->HoldsPicture()) {
-        mEraserWorld.reset();
+        DeleteEraserWorld();
         return;
     }
-    if (mEraserWorld) return;
+    // The copy is drawn again only when what it shows changed: another page, picture, place or option.
+    const Rect r = MakeRect(left, top, right, bottom);
+    const SEraserSource source = CurrentEraserSource(r);
+    if (mEraserWorld && source == mEraserSource) return;
 
     AProjectorState* projector = ViewServices::GetProjectorState();
     const bool quiet = projector != nullptr && projector->IsProjectorModeOn() &&
                        (projector->IsRevealRunning() || projector->IsSpotlightRunning());
-    if (!quiet) CCursorUtil::SetTheCursor(kWatchCursor);
+    if (!quiet && IsMainThread()) CCursorUtil::SetTheCursor(kWatchCursor);
 
-    mEraserBounds = r;
     auto world = std::make_unique<LGWorld>(r);
     {
         StGrafPortSaver saver(world->GetMacGWorld());
@@ -208,6 +234,7 @@ void CBoardImage::UpdateEraserWorld(int left, int top, int right, int bottom) {
         PenNormal();
     }
     mEraserWorld = std::move(world);
+    mEraserSource = source;
 }
 
 void CBoardImage::DeleteEraserWorld() { mEraserWorld.reset(); }

@@ -76,13 +76,28 @@ public:
 
 private:
     void DrawBackdropInto(const Rect& r);
+    void DrawBackdropFromCopy(int left, int top, int right, int bottom);
     void DrawPenTo(const CPenPosition& sample, bool circular);
     void ComposeModes(RgnHandle clip);
     void ReleaseModeWorlds();
 
     std::unique_ptr<SBackdropOptions> mBackdropOptions;
+    // What the erasers' copy of the backdrop was drawn from. Pictures are told apart by their
+    // number, which no later picture takes again, and by the bytes they hold.
+    struct SEraserSource {
+        const CPenList* page = nullptr;
+        SInt32 picture = 0;
+        PicHandle pixels = nullptr;
+        SBackdropOptions options;
+        bool cornerMark = false;
+        Rect thumb{0, 0, 0, 0};
+        Rect bounds{0, 0, 0, 0};
+        bool operator==(const SEraserSource& other) const;
+    };
+    SEraserSource CurrentEraserSource(const Rect& bounds) const;
+
     std::unique_ptr<LGWorld> mEraserWorld;
-    Rect mEraserBounds{0, 0, 0, 0};
+    SEraserSource mEraserSource;
     bool mRevealMode = false;
     bool mSpotlightMode = false;
     RgnHandle mSpotlightEdgeRgn = nullptr;

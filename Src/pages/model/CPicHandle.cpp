@@ -5,7 +5,7 @@
 #include "LException.h"
 #include "LStream.h"
 
-SInt32 CPicHandle::sNextID = 1;
+std::atomic<SInt32> CPicHandle::sNextID{1};
 
 // Whatever loaded the bytes for one use leaves them purgeable again (when the
 // picture is), on every way out.
@@ -16,9 +16,9 @@ struct CPicHandle::StPurgeAfterUse {
     StPurgeAfterUse& operator=(const StPurgeAfterUse&) = delete;
     CPicHandle& mHandle;
 };
-std::vector<CPicHandle*> CPicHandle::sList;
+InstanceList<CPicHandle> CPicHandle::sList;
 
-CPicHandle::CPicHandle() : mID(sNextID++) { sList.push_back(this); }
+CPicHandle::CPicHandle() : mID(sNextID++) { sList.Add(this); }
 
 CPicHandle::CPicHandle(PicHandle picture, bool purgeable, bool cache, bool copy)
     : mPicture(picture), mPurgeable(purgeable), mID(sNextID++) {
@@ -37,12 +37,12 @@ CPicHandle::CPicHandle(PicHandle picture, bool purgeable, bool cache, bool copy)
         RestorePurge();
         HUnlock(mPicture);
     }
-    sList.push_back(this);
+    sList.Add(this);
 }
 
 CPicHandle::~CPicHandle() {
     Dispose();
-    std::erase(sList, this);
+    sList.Remove(this);
 }
 
 void CPicHandle::Release() {
@@ -128,13 +128,22 @@ void CPicHandle::UnFreeze() {
 
 bool CPicHandle::Purge() { return mPicture != nullptr && PurgeHandleIfAllowed(mPicture); }
 
+// Pages that share a picture are drawn on several threads at once when they are exported: one
+// drawing at a time loads, draws and purges the picture.
+std::mutex& CPicHandle::DrawingMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 Rect CPicHandle::GetPicFrame() {
+    std::lock_guard lock(DrawingMutex());
     if (!Load()) return Rect{};
     StPurgeAfterUse use(*this);
     return GetPictureFrame(mPicture);
 }
 
 bool CPicHandle::DrawPicture(const Rect& bounds) {
+    std::lock_guard lock(DrawingMutex());
     if (!Load()) return false;
     const RGBColor black{0, 0, 0};
     const RGBColor white{0xFFFF, 0xFFFF, 0xFFFF};

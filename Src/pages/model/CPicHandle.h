@@ -3,10 +3,13 @@
 // and come back on demand.
 #pragma once
 
+#include <atomic>
+#include <mutex>
 #include <vector>
 
 #include "CPicDiskCopy.h"
 #include "CStreamable.h"
+#include "InstanceList.h"
 #include "Pictures.h"
 
 class LStream;
@@ -65,11 +68,12 @@ public:
     // Releases the bytes as memory pressure would, when they are unlocked and purgeable.
     bool Purge();
 
-    static SInt32 sNextID;
-    static std::vector<CPicHandle*> sList;
+    static std::atomic<SInt32> sNextID;
+    static InstanceList<CPicHandle> sList;
 
 private:
     struct StPurgeAfterUse;
+    static std::mutex& DrawingMutex();
     void RestorePurge();
     void Dispose();
 

@@ -5,18 +5,18 @@
 #include "LException.h"
 #include "LStream.h"
 
-std::vector<CPicRef*> CPicRef::sList;
+InstanceList<CPicRef> CPicRef::sList;
 
-CPicRef::CPicRef() : mPicHandle(new CPicHandle()) { sList.push_back(this); }
+CPicRef::CPicRef() : mPicHandle(new CPicHandle()) { sList.Add(this); }
 
 CPicRef::CPicRef(CPicHandle* adopted) : mPicHandle(adopted) {
     ThrowIfNil_(adopted);
-    sList.push_back(this);
+    sList.Add(this);
 }
 
 CPicRef::CPicRef(const CPicRef& other) : CStreamable(other), mPicHandle(other.mPicHandle) {
     mPicHandle->AddRef();
-    sList.push_back(this);
+    sList.Add(this);
 }
 
 CPicRef& CPicRef::operator=(const CPicRef& other) {
@@ -31,7 +31,7 @@ CPicRef& CPicRef::operator=(const CPicRef& other) {
 
 CPicRef::~CPicRef() {
     mPicHandle->Release();
-    std::erase(sList, this);
+    sList.Remove(this);
 }
 
 void CPicRef::InitializeSelf() { mPicHandle->Initialize(); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CPicHandle.h"
+#include "InstanceList.h"
 
 class CPicRef : public CStreamable {
 public:
@@ -23,7 +24,7 @@ public:
     void InitializeSelf() override;
     void StreamSelf(const CStreamData& data) override;
 
-    static std::vector<CPicRef*> sList;
+    static InstanceList<CPicRef> sList;
 
 private:
     CPicHandle* mPicHandle;

@@ -39,3 +39,14 @@ constexpr OSType kTool_Line = FourCC("LinB");
 constexpr OSType kTool_Polygon = FourCC("PolB");
 constexpr OSType kTool_Square = FourCC("SquB");
 constexpr OSType kTool_Text = FourCC("TexB");
+
+// The pen line types a document carries: the pane ids of the palette's width
+// buttons, broadcast as messages, and the boards' pen widths.
+constexpr OSType kPenLineThin = FourCC("ThnB");
+constexpr OSType kPenLineMedium = FourCC("MedB");
+constexpr OSType kPenLineFat = FourCC("FatB");
+
+// The width level a board draws a line type with: thin 0, medium 1, fat 3 (anything else draws thin).
+constexpr SInt32 PenWidthLevelOf(OSType inLineType) {
+    return inLineType == kPenLineFat ? 3 : inLineType == kPenLineMedium ? 1 : 0;
+}

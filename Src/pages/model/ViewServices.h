@@ -22,6 +22,7 @@ struct SBackdropOptions {
     bool mFitInside = true;
     bool mFrame = true;
     bool mCornerMark = true;
+    friend bool operator==(const SBackdropOptions&, const SBackdropOptions&) = default;
 };
 
 // The replay preferences.

@@ -297,8 +297,8 @@ void CBoardViewAnnotation::HandlePenOrEraserClick(const SMouseDownEvent& inMouse
     if (page == nullptr) return;
     ViewServices::RequireBoardManager();
     if (gAnnotationServices != nullptr) gAnnotationServices->StopReplayOf(mView, page);
-    const OSType lineType = gAnnotationServices != nullptr ? gAnnotationServices->GetPenLineType() : FourCC("ThnB");
-    const SInt32 level = lineType == FourCC("FatB") ? 3 : lineType == FourCC("MedB") ? 1 : 0;
+    const OSType lineType = gAnnotationServices != nullptr ? gAnnotationServices->GetPenLineType() : kPenLineThin;
+    const SInt32 level = PenWidthLevelOf(lineType);
     mView->FocusDraw();
     bool restart = false;
     do {

@@ -28,6 +28,8 @@ public:
     virtual bool ObeyCommand(CommandT command, void* param);
     virtual void FindCommandStatus(CommandT command, Boolean& enabled, Boolean& usesMark, UInt16& mark, Str255 name);
     void SpendTime(const EventRecord& event) override;
+    // A paused replay waits for the command that resumes it.
+    UInt32 TicksUntilWanted() override { return mRunning && !mPaused ? 0 : kNoDeadline; }
 
     void StartReplay(bool restarting);
     void StopReplay(bool restarting);

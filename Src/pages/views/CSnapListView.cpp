@@ -72,7 +72,18 @@ CSnapListView::CSnapListView(LStream* inStream)
 CSnapListView::CSnapListView(const SPaneInfo& inPaneInfo, const SViewInfo& inViewInfo)
     : CCommanderView(inPaneInfo, inViewInfo), CDropArea(this), mSnapGroup(new CSnapGroup(this, nullptr)) {}
 
-CSnapListView::~CSnapListView() = default;
+// The thumbnails go before the view's own members do, since each one leaves the list as it goes.
+CSnapListView::~CSnapListView() { DeleteSnapPanes(); }
+
+void CSnapListView::DeleteSnapPanes() {
+    // Last first: each pane and its focus ring then stand at the end of every list they leave.
+    while (!mSnapPanes.empty()) delete mSnapPanes.back();
+}
+
+void CSnapListView::ForgetSnapPane(CSnapPane* inPane) {
+    const auto it = std::find(mSnapPanes.rbegin(), mSnapPanes.rend(), inPane);
+    if (it != mSnapPanes.rend()) mSnapPanes.erase(std::next(it).base());
+}
 
 void CSnapListView::FinishCreateSelf() {
     SetDoc(SnapServices::FindOwnerDoc(this));
@@ -110,16 +121,6 @@ void CSnapListView::ResizeFrameBy(SInt16 inWidthDelta, SInt16 inHeightDelta, Boo
     CCommanderView::ResizeFrameBy(inWidthDelta, inHeightDelta, inRefresh);
     AdjustThumbs(false);
 }
-
-std::vector<CSnapPane*> CSnapListView::GetSnapPanes() const {
-    std::vector<CSnapPane*> panes;
-    for (LPane* sub : GetSubPanes()) {
-        if (auto* pane = dynamic_cast<CSnapPane*>(sub)) panes.push_back(pane);
-    }
-    return panes;
-}
-
-int CSnapListView::CountSnaps() const { return int(GetSnapPanes().size()); }
 
 CSnapPane* CSnapListView::FindSnap(const CPenList* inPage) const {
     if (inPage == nullptr) return nullptr;
@@ -167,7 +168,7 @@ void CSnapListView::AdjustThumbs(bool inForce) {
     mColumns = columns;
     CPenList* selected = FindSelectedPenList();
 
-    for (CSnapPane* pane : GetSnapPanes()) delete pane;
+    DeleteSnapPanes();
     DeleteAllSubPanes();
     Hide();
     CSnapPane* remembered = nullptr;
@@ -207,6 +208,7 @@ CSnapPane* CSnapListView::AddSnap(CPenList* inPage, bool inRefresh, bool inMakeT
         StDefaultCommander asDefault(this);
         pane = new CSnapPane(this, info, inPage);
     }
+    mSnapPanes.push_back(pane);
     pane->FinishCreate();
     if (inRefresh) {
         ResizeImage();

@@ -39,9 +39,12 @@ public:
     void ResizeImage();
     virtual void AdjustThumbs(bool inForce);
     virtual CSnapPane* AddSnap(CPenList* inPage, bool inRefresh, bool inMakeTarget, bool inSetTitle);
-    int CountSnaps() const;
-    bool HaveSnaps() const { return CountSnaps() > 0; }
-    std::vector<CSnapPane*> GetSnapPanes() const;
+    int CountSnaps() const { return int(mSnapPanes.size()); }
+    bool HaveSnaps() const { return !mSnapPanes.empty(); }
+    // The thumbnails in list order.
+    const std::vector<CSnapPane*>& GetSnapPanes() const { return mSnapPanes; }
+    // A thumbnail being deleted leaves the list.
+    void ForgetSnapPane(CSnapPane* inPane);
     CSnapPane* FindSnap(const CPenList* inPage) const;
     CPenList* FindSelectedPenList() const;
     void SetListTitle(int inCount);
@@ -84,8 +87,10 @@ private:
     bool IsListOnDuty() const;
     void MakePaneCurrent(CSnapPane* inPane);
     void AddPageAtDropIndex(CPenList* inPage);
+    void DeleteSnapPanes();
 
     CSnapGroup* mSnapGroup;
+    std::vector<CSnapPane*> mSnapPanes;  // kept here: a document of thousands of pages opens in linear time
     SInt32 mDropIndex = -1;
     Rect mDropRect{0, 0, 0, 0};
     ASnapDocument* mDoc = nullptr;

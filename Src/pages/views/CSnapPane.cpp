@@ -56,10 +56,13 @@ CSnapPane::CSnapPane(CSnapListView* inList, const SPaneInfo& inPaneInfo, CPenLis
       mSnapGroup(inList != nullptr ? inList->GetSnapGroup() : nullptr) {}
 
 CSnapPane::~CSnapPane() {
-    // The ring belongs to the list's panes; it is ours to remove unless the list already did.
-    if (mFocusBorder != nullptr && mListView != nullptr) {
+    if (mListView == nullptr) return;
+    mListView->ForgetSnapPane(this);
+    // The ring belongs to the list's panes; it is ours to remove unless the list already did. It was
+    // added just after this pane, so it is sought from the end, where a list deleted last first has it.
+    if (mFocusBorder != nullptr) {
         const auto& subs = mListView->GetSubPanes();
-        if (std::find(subs.begin(), subs.end(), mFocusBorder) != subs.end()) delete mFocusBorder;
+        if (std::find(subs.rbegin(), subs.rend(), mFocusBorder) != subs.rend()) delete mFocusBorder;
     }
 }
 

@@ -43,8 +43,17 @@ void LBroadcaster::RemoveListener(LListener* inListener) {
     inListener->RemoveBroadcaster(this);
 }
 
+// Both sides know of the link; the shorter list is searched. One broadcaster may have thousands of
+// listeners (the thumbnails of a snapshot list) and one listener thousands of broadcasters (a
+// document hearing its pages), so that a big document is built in linear time.
 bool LBroadcaster::HasListener(const LListener* inListener) const {
-    return inListener != nullptr && std::find(mListeners.begin(), mListeners.end(), inListener) != mListeners.end();
+    if (inListener == nullptr) {
+        return false;
+    }
+    if (inListener->mBroadcasters.size() < mListeners.size()) {
+        return inListener->HasBroadcaster(this);
+    }
+    return std::find(mListeners.begin(), mListeners.end(), inListener) != mListeners.end();
 }
 
 SInt32 LBroadcaster::CountListeners() const {
@@ -52,14 +61,15 @@ SInt32 LBroadcaster::CountListeners() const {
 }
 
 void LBroadcaster::DetachListener(LListener* inListener) {
-    auto it = std::find(mListeners.begin(), mListeners.end(), inListener);
-    if (it == mListeners.end()) {
+    // From the end: listeners made last usually go first.
+    auto it = std::find(mListeners.rbegin(), mListeners.rend(), inListener);
+    if (it == mListeners.rend()) {
         return;
     }
     if (mDeliveryDepth > 0) {
         *it = nullptr;  // keep the indexes of the running delivery valid
     } else {
-        mListeners.erase(it);
+        mListeners.erase(std::next(it).base());
     }
 }
 

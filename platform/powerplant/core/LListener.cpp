@@ -26,12 +26,15 @@ bool LListener::HasBroadcaster(const LBroadcaster* inBroadcaster) const {
     return std::find(mBroadcasters.begin(), mBroadcasters.end(), inBroadcaster) != mBroadcasters.end();
 }
 
+// The broadcaster has checked that the two are not linked yet.
 void LListener::AddBroadcaster(LBroadcaster* inBroadcaster) {
-    if (!HasBroadcaster(inBroadcaster)) {
-        mBroadcasters.push_back(inBroadcaster);
-    }
+    mBroadcasters.push_back(inBroadcaster);
 }
 
 void LListener::RemoveBroadcaster(LBroadcaster* inBroadcaster) {
-    std::erase(mBroadcasters, inBroadcaster);
+    // From the end: broadcasters made last usually go first.
+    const auto it = std::find(mBroadcasters.rbegin(), mBroadcasters.rend(), inBroadcaster);
+    if (it != mBroadcasters.rend()) {
+        mBroadcasters.erase(std::next(it).base());
+    }
 }

@@ -1,6 +1,7 @@
 #include "LPeriodical.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 LPeriodical::LPeriodical() = default;
 
@@ -28,6 +29,7 @@ LPeriodical::Queue& LPeriodical::Repeaters() {
 void LPeriodical::Add(Queue& ioQueue, LPeriodical* inPeriodical) {
     if (!Contains(ioQueue, inPeriodical)) {
         ioQueue.members.push_back(inPeriodical);
+        ++sChangeCount;
     }
 }
 
@@ -36,6 +38,7 @@ void LPeriodical::Remove(Queue& ioQueue, LPeriodical* inPeriodical) {
     if (it == ioQueue.members.end()) {
         return;
     }
+    ++sChangeCount;
     if (ioQueue.passDepth > 0) {
         *it = nullptr;
     } else {
@@ -88,3 +91,15 @@ SInt32 LPeriodical::CountRepeaters() {
 }
 
 bool LPeriodical::AnyWantTime() { return CountIdlers() > 0 || CountRepeaters() > 0; }
+
+UInt32 LPeriodical::TicksUntilAnyWantsTime() {
+    UInt32 soonest = kNoDeadline;
+    for (Queue* queue : {&Idlers(), &Repeaters()}) {
+        for (LPeriodical* periodical : queue->members) {
+            if (periodical == nullptr) continue;
+            soonest = std::min(soonest, periodical->TicksUntilWanted());
+            if (soonest == 0) return 0;
+        }
+    }
+    return soonest;
+}

@@ -34,13 +34,17 @@ LView::~LView() {
 }
 
 void LView::AddSubPane(LPane* inSub) {
-    if (std::find(mSubPanes.begin(), mSubPanes.end(), inSub) == mSubPanes.end()) {
-        mSubPanes.push_back(inSub);
-    }
+    // PutInside took the pane out of the view that held it, so it is in no list: a view of
+    // thousands of panes is built in linear time.
+    mSubPanes.push_back(inSub);
 }
 
 void LView::RemoveSubPane(LPane* inSub) {
-    std::erase(mSubPanes, inSub);
+    // Sought from the end, where panes deleted last first (as DeleteAllSubPanes does) stand.
+    const auto it = std::find(mSubPanes.rbegin(), mSubPanes.rend(), inSub);
+    if (it != mSubPanes.rend()) {
+        mSubPanes.erase(std::next(it).base());
+    }
     if (inSub->mSuperView == this) {
         inSub->mSuperView = nullptr;
     }

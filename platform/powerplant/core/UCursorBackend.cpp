@@ -34,23 +34,42 @@ Qt::CursorShape ShapeFor(SInt16 inCursorID) {
     }
 }
 
-}  // namespace
+int gHideLevel = 0;
+SInt16 gShownID = 0;
 
-void UCursorBackend::SetCursorByID(SInt16 inCursorID) {
-    if (CurrentSink()) {
-        CurrentSink()(inCursorID);
-        return;
-    }
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-        return;
-    }
-    const QCursor cursor(ShapeFor(inCursorID));
+bool HaveGuiApplication() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+
+void ApplyCursor(const QCursor& cursor) {
     if (QGuiApplication::overrideCursor() == nullptr) {
         QGuiApplication::setOverrideCursor(cursor);
     } else {
         QGuiApplication::changeOverrideCursor(cursor);
     }
 }
+
+}  // namespace
+
+void UCursorBackend::SetCursorByID(SInt16 inCursorID) {
+    gShownID = inCursorID;
+    if (CurrentSink()) {
+        CurrentSink()(inCursorID);
+        return;
+    }
+    if (!HaveGuiApplication() || gHideLevel > 0) return;
+    ApplyCursor(QCursor(ShapeFor(inCursorID)));
+}
+
+void UCursorBackend::HideCursor() {
+    if (++gHideLevel != 1 || CurrentSink() || !HaveGuiApplication()) return;
+    ApplyCursor(QCursor(Qt::BlankCursor));
+}
+
+void UCursorBackend::ShowCursor() {
+    if (gHideLevel == 0 || --gHideLevel != 0 || CurrentSink() || !HaveGuiApplication()) return;
+    ApplyCursor(QCursor(ShapeFor(gShownID)));
+}
+
+bool UCursorBackend::IsCursorHidden() { return gHideLevel > 0; }
 
 UCursorBackend::Sink UCursorBackend::SetSink(Sink inSink) {
     Sink previous = std::move(CurrentSink());

@@ -16,4 +16,19 @@ void SetCursorByID(SInt16 inCursorID);
 // nullptr returns to the Qt cursor; answers the sink it replaces.
 Sink SetSink(Sink inSink);
 
+// The cursor disappears until as many ShowCursor calls as HideCursor calls
+// have come; a cursor set meanwhile shows when it comes back.
+void HideCursor();
+void ShowCursor();
+bool IsCursorHidden();
+
+// Hides the cursor for the guard's life, so that it comes back on every way out.
+class StHiddenCursor {
+public:
+    StHiddenCursor() { HideCursor(); }
+    ~StHiddenCursor() { ShowCursor(); }
+    StHiddenCursor(const StHiddenCursor&) = delete;
+    StHiddenCursor& operator=(const StHiddenCursor&) = delete;
+};
+
 }  // namespace UCursorBackend

@@ -17,32 +17,6 @@
 
 namespace {
 
-// A root with pixels, for the panes that draw.
-struct DrawingRoot : RootView {
-    DrawingRoot(SInt16 w, SInt16 h) : RootView(w, h), image(w, h, QImage::Format_RGB32) {
-        image.fill(Qt::white);
-        port = CreatePortForImage(&image);
-    }
-    ~DrawingRoot() override {
-        DeleteAllSubPanes();
-        if (lastRgn != nullptr) DisposeRgn(lastRgn);
-        DisposePort(port);
-    }
-    GrafPtr GetMacPort() const override { return port; }
-    void InvalPortRgn(RgnHandle rgn) override {
-        Rect r;
-        GetRegionBounds(rgn, &r);
-        regions.push_back(r);
-        if (lastRgn != nullptr) DisposeRgn(lastRgn);
-        lastRgn = NewRgn();
-        CopyRgn(rgn, lastRgn);
-    }
-    QImage image;
-    GrafPtr port;
-    std::vector<Rect> regions;
-    RgnHandle lastRgn = nullptr;
-};
-
 Rect PortFrame(LPane* p) {
     Rect r;
     p->CalcPortFrameRect(r);

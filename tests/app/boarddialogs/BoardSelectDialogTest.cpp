@@ -14,7 +14,9 @@
 #include "CCorvaneHelpButton.h"
 #include "CPortManager.h"
 #include "CTouchBoardParser.h"
+#include "CSmallPanes.h"
 #include "CVirtualBoard.h"
+#include "Icons.h"
 #include "DiscoveryFixtures.h"
 #include "TouchBoardSimProcess.h"
 
@@ -146,8 +148,10 @@ TEST_F(BoardDialogFixture, TheKindFilterOpensOnAllBoardsAndTheCalibrationFormSho
     TouchBoardSimProcess simA({"--link", linkA, "--interval", "2"});
     bool coordinatesVisible = false, warningVisible = true;
     std::string okTitle, helpTopic;
+    SInt16 iconID = 0;
     User user({{Always,
                 [&](LWindow& d) {
+                    iconID = dynamic_cast<CIconSuitePane&>(*d.FindPaneByID(FourCC("Mric"))).mIconID;
                     auto* group = dynamic_cast<LRadioGroupView*>(d.FindPaneByID(FourCC("ChTy")));
                     EXPECT_EQ(group->GetCurrentRadioID(), PaneIDT(FourCC("tAll")));
                     coordinatesVisible = d.FindPaneByID(FourCC("Coor"))->IsVisible();
@@ -169,6 +173,9 @@ TEST_F(BoardDialogFixture, TheKindFilterOpensOnAllBoardsAndTheCalibrationFormSho
     EXPECT_TRUE(coordinatesVisible);
     EXPECT_TRUE(warningVisible);
     EXPECT_EQ(okTitle, "Calibrate");
+    EXPECT_EQ(iconID, 1066);
+    const Rect somewhere{0, 0, 32, 32};
+    EXPECT_EQ(PlotIconID(&somewhere, kAlignAbsoluteCenter, kTransformNone, iconID), noErr) << "the icon is installed";
     EXPECT_EQ(helpTopic, "HardwareCalibration") << "the help button opens the calibration's help";
     EXPECT_TRUE(coordinates) << "'Coor' asks for the board's coordinates";
     ASSERT_NE(record, nullptr);

@@ -55,8 +55,10 @@ TEST_F(ConfigureBoard, TheBoardChosenInTheDialogReplacesTheFirstOneFound) {
     const std::string other = first == linkA ? linkB : linkA;
 
     std::vector<std::string> listed;
+    bool downloadWindowHidden = false;
     User user({{[](LWindow& d) { return ListOf(d).GetCount() == 2; },
                 [&](LWindow& d) {
+                    downloadWindowHidden = app.GetDownloadManager().IsDownloadWindowSuppressed();
                     CObjectColumn& list = ListOf(d);
                     for (TableIndexT r = 1; r <= 2; ++r) {
                         listed.push_back(list.GetObj(r)->GetDescriptor());
@@ -69,4 +71,6 @@ TEST_F(ConfigureBoard, TheBoardChosenInTheDialogReplacesTheFirstOneFound) {
     EXPECT_FALSE(user.timedOut) << "stopped after step " << user.StepsTaken();
     EXPECT_EQ(listed.size(), 2u);
     EXPECT_EQ(ConfiguredPort(), other);
+    EXPECT_TRUE(downloadWindowHidden) << "the firmware download window stays away while the dialog runs";
+    EXPECT_FALSE(app.GetDownloadManager().IsDownloadWindowSuppressed());
 }

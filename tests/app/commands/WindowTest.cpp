@@ -20,6 +20,7 @@
 #include "CSnapListView.h"
 #include "CSplitterBar.h"
 #include "CWhiteboard.h"
+#include "CWindowHeader.h"
 #include "EventPump.h"
 #include "Events.h"
 #include "FakeProjector.h"
@@ -178,7 +179,7 @@ TEST_F(DocumentWindow, ShrunkToItsSmallestAndEnlargedItKeepsEveryButtonTheListsA
     for (auto [width, height] : {std::pair{760, 400}, std::pair{1300, 900}, std::pair{700, 300}}) {
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
         mWindow->ResizeWindowTo(SInt16(width), SInt16(height));
-        for (PaneIDT id : {FourCC("ArrB"), FourCC("LgEB"), FourCC("FatB"), FourCC("SnpB"), FourCC("eAll"),
+        for (PaneIDT id : {FourCC("ArrB"), FourCC("LgEB"), kPenLineFat, FourCC("SnpB"), FourCC("eAll"),
                            FourCC("LHdr"), FourCC("ScrL"), FourCC("SHdr"), FourCC("Smal"), FourCC("THdr"),
                            FourCC("BrdV"), FourCC("Stus")}) {
             EXPECT_TRUE(ShownWhole(*mWindow, id));
@@ -204,7 +205,7 @@ TEST_F(DocumentWindow, ShrunkToItsSmallestAndEnlargedItKeepsEveryButtonTheListsA
 TEST_F(DocumentWindow, ThePalettesToolsArePictureButtonsOneOfEachGroupAlwaysChosen) {
     const std::vector<PaneIDT> tools = {FourCC("ArrB"), FourCC("BlkB"), FourCC("BluB"), FourCC("RedB"),
                                         FourCC("GrnB"), FourCC("HilB"), FourCC("SmEB"), FourCC("LgEB"),
-                                        FourCC("ThnB"), FourCC("MedB"), FourCC("FatB")};
+                                        kPenLineThin, kPenLineMedium, kPenLineFat};
     for (PaneIDT id : tools) {
         auto* button = dynamic_cast<LPictureButton*>(mWindow->FindPaneByID(id));
         ASSERT_NE(button, nullptr) << id;
@@ -226,7 +227,7 @@ TEST_F(DocumentWindow, ThePalettesToolsArePictureButtonsOneOfEachGroupAlwaysChos
     const auto dark = [](const QColor& c) { return c.lightness() < 80; };
     EXPECT_GT(CountPixels(*mWindow, FourCC("BluB"), pureBlue), 100) << "the blue pen shows a blue swatch";
     EXPECT_EQ(CountPixels(*mWindow, FourCC("RedB"), pureBlue), 0);
-    EXPECT_GT(CountPixels(*mWindow, FourCC("FatB"), dark), 2 * CountPixels(*mWindow, FourCC("ThnB"), dark))
+    EXPECT_GT(CountPixels(*mWindow, kPenLineFat, dark), 2 * CountPixels(*mWindow, kPenLineThin, dark))
         << "the fat width draws a thicker line than the thin one";
 }
 
@@ -244,7 +245,7 @@ TEST_F(DocumentWindow, AStrokeAfterAWidthChangeIsDrawnWiderOnTheMainAndTheSmallB
         sample.mPenKind = 2002;
         sample.mPenDown = true;
         // The level the board gives live samples of the width chosen.
-        sample.mWidthLevel = board.GetPenLineType() == FourCC("FatB") ? 3 : 0;
+        sample.mWidthLevel = board.GetPenLineType() == kPenLineFat ? 3 : 0;
         for (SInt32 x = 1000; x <= 3000; x += 500) {
             sample.mX = x;
             sample.mY = 1500;
@@ -256,8 +257,8 @@ TEST_F(DocumentWindow, AStrokeAfterAWidthChangeIsDrawnWiderOnTheMainAndTheSmallB
         return std::pair{CountPixels(*mWindow, FourCC("Smal"), dark) - before[0],
                          CountPixels(*mWindow, FourCC("BrdV"), dark) - before[1]};
     };
-    const auto thin = inkWith(FourCC("ThnB"));
-    const auto fat = inkWith(FourCC("FatB"));
+    const auto thin = inkWith(kPenLineThin);
+    const auto fat = inkWith(kPenLineFat);
     EXPECT_GT(thin.first, 0);
     EXPECT_GT(fat.first, thin.first * 2) << "the small board";
     EXPECT_GT(fat.second, thin.second * 2) << "the main board";
@@ -330,7 +331,7 @@ TEST_F(DocumentWindow, FindsEveryPaneItLooksUpInItsPanels) {
         {FourCC("PLgo"), [](LPane* p) { return p != nullptr; }},
         {FourCC("THdr"), [](LPane* p) { return p != nullptr; }},
         {FourCC("LHdr"), [](LPane* p) { return p != nullptr; }},
-        {FourCC("SHdr"), [](LPane* p) { return p != nullptr; }},
+        {FourCC("SHdr"), [](LPane* p) { return dynamic_cast<CWindowHeader*>(p) != nullptr; }},
         {FourCC("ScrL"), [](LPane* p) { return p != nullptr; }},
         {FourCC("FuBr"), [](LPane* p) { return p != nullptr; }},
     };

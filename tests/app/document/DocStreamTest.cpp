@@ -13,6 +13,7 @@
 #include "CException.h"
 #include "DocumentMessages.h"
 #include "LException.h"
+#include "ViewMessages.h"
 
 namespace {
 

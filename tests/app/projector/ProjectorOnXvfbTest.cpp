@@ -22,6 +22,7 @@
 #include "CCorvaneDoc.h"
 #include "CFullBoardScreen.h"
 #include "CProjectorLink.h"
+#include "CCorvaneSettings.h"
 #include "CBoardView.h"
 #include "CVirtualBoard.h"
 #include "CWhiteboard.h"
@@ -58,6 +59,26 @@ protected:
         mDisplays.reset();
         mServer.reset();
     }
+    // A calibration kept from an earlier run, the whole board on the whole screen, so that no
+    // calibration dialog waits for the pen when projector mode goes on.
+    void KeepWholeBoardCalibration() {
+        const CBoardMetrics& metrics = mApp->GetWhiteboard()->GetLivePage().GetMetrics();
+        CProjectorPrefs& prefs = mApp->GetSettings().mProjector;
+        prefs.mKeepCalibration = true;
+        prefs.mProjectorDevice.SetDevice(mScreen);
+        prefs.mCalibratedDevice.SetDevice(mScreen);
+        CQuadraticMapper& kept = prefs.mMapper.mQuadratic;
+        const SPoint32 board[4] = {
+            {0, 0}, {0, metrics.mHeight}, {metrics.mWidth, 0}, {metrics.mWidth, metrics.mHeight}};
+        const SPoint32 screen[4] = {{0, 0}, {0, 768}, {1024, 0}, {1024, 768}};
+        for (int i = 0; i < 4; ++i) {
+            kept.mBoardPoints[i] = board[i];
+            kept.mScreenPoints[i] = screen[i];
+        }
+        kept.mNumPoints = 4;
+        kept.mValid = true;
+        prefs.mMapper.mUsePolynomial = false;
+    }
     Point Pointer() { return mProbe->Pointer(); }
     // The board is ready once the simulator answered the start-up exchange.
     void StartWithBoard(TouchBoardSimProcess& sim) {
@@ -90,6 +111,7 @@ TEST_F(ProjectorOnXvfb, TheMenuItemSwitchesItOnAndTheBoardDrivesThePointer) {
     sim.Send("wait GP5");
     // Projector mode goes off whenever a board becomes ready: switched on after that.
     ASSERT_TRUE(RunUntil([&] { return mApp->GetBoardStatus() == 2; }, std::chrono::seconds(20)));
+    KeepWholeBoardCalibration();
     ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
     ASSERT_TRUE(RunUntil([&] { return recorder.IsOn(); }, std::chrono::seconds(5)));
     EXPECT_EQ(link.GetProjector().GetProjectorDevice(), mScreen);
@@ -154,6 +176,7 @@ TEST_F(ProjectorOnXvfb, TheBoardsNotesGoOntoTheGrabbedScreenAtTheirPlaceOnIt) {
         },
         std::chrono::seconds(20)));
 
+    KeepWholeBoardCalibration();
     ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
     CProjectorLink& link = *mApp->GetProjectorLink();
     ASSERT_TRUE(link.IsOn());
@@ -184,6 +207,7 @@ TEST_F(ProjectorOnXvfb, AnnotationAndRevealRunOverTheGrabbedScreenAndEndInTurn) 
     Start().StartUp();
     Idle();
     mApp->InstallProjector();
+    KeepWholeBoardCalibration();
     ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
     CProjectorLink& link = *mApp->GetProjectorLink();
     ASSERT_TRUE(link.IsOn());

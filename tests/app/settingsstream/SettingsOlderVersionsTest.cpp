@@ -2,6 +2,7 @@
 
 #include "../../support/SettingsBytes.h"
 #include "CCorvaneSettings.h"
+#include "ViewMessages.h"
 
 namespace {
 
@@ -53,13 +54,13 @@ TEST(SettingsOlderVersions, GeneralRecordKeepsDefaultsForFieldsItLacks) {
 
 TEST(SettingsOlderVersions, PenRecordOfVersion1KeepsLaserErasersAndHighlighter) {
     ByteWriter w;
-    w.I32(1).I32(2000).Bool(true).I32(SInt32(FourCC("FatB"))).Double(0.3).Double(0.5).Double(2.0);
+    w.I32(1).I32(2000).Bool(true).I32(SInt32(kPenLineFat)).Double(0.3).Double(0.5).Double(2.0);
     w.Color(1, 2, 3).Bool(false).I32(30);
     CPenPrefs pen;
     pen.mLaserSmallEraser = 9;  // the read starts from the defaults
     ReadBytes(pen, w.Get());
     EXPECT_EQ(pen.mDefaultPenKind, 2000);
-    EXPECT_EQ(pen.mDefaultLineType, FourCC("FatB"));
+    EXPECT_EQ(pen.mDefaultLineType, kPenLineFat);
     EXPECT_DOUBLE_EQ(pen.mLargeEraser, 2.0);
     EXPECT_EQ(pen.mCustomColor, (RGBColor{1, 2, 3}));
     EXPECT_EQ(pen.mAutoReturnSeconds, 30);

@@ -8,6 +8,7 @@
 #include "CCorvaneSettings.h"
 #include "CException.h"
 #include "Diagnostics.h"
+#include "ViewMessages.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST(SettingsStream, DefaultsAreThoseOfEveryRecord) {
     EXPECT_FALSE(s.mGeneral.mKeepBoardContent);
     EXPECT_EQ(s.mGeneral.mMailSizeLimitKB, 1000);
     EXPECT_EQ(s.mPen.mDefaultPenKind, 2002);
-    EXPECT_EQ(s.mPen.mDefaultLineType, FourCC("ThnB"));
+    EXPECT_EQ(s.mPen.mDefaultLineType, kPenLineThin);
     EXPECT_EQ(s.mPen.mHighlighterColor, (RGBColor{65535, 65535, 16448}));
     EXPECT_EQ(s.mPen.mCustomColor, (RGBColor{65535, 0, 65535}));
     EXPECT_DOUBLE_EQ(s.mPen.mPenSize, 0.16);

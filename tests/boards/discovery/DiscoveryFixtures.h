@@ -59,7 +59,11 @@ class FakeUdevTree {
 public:
     static constexpr const char* kReceiverProduct = "Veltramark Remote Receiver";
 
-    FakeUdevTree() { CCarbonXSerialPort::SetDeviceSource(TtyDeviceSource::MakeTreeSource(mFolder.Path().string())); }
+    // The tty class folder is there from the start, as on a running system, so that its changes can be watched.
+    FakeUdevTree() {
+        fs::create_directories(mFolder.Path() / "sys/class/tty");
+        CCarbonXSerialPort::SetDeviceSource(TtyDeviceSource::MakeTreeSource(mFolder.Path().string()));
+    }
     ~FakeUdevTree() {
         CCarbonXSerialPort::SetDeviceSource(nullptr);
         CCarbonXSerialPort::SetExtraPortPaths({});
@@ -84,6 +88,15 @@ public:
             fs::create_symlink("../../" + tty, root / "dev/serial/by-id" / byId);
         }
     }
+    // The adapter unplugged: its device, its class entry and its link go.
+    void RemoveAdapter(const std::string& usb, const std::string& tty, const std::string& byId) {
+        const fs::path root = mFolder.Path();
+        fs::remove(root / "sys/class/tty" / tty);
+        fs::remove(root / "sys/bus/usb/devices" / usb);
+        fs::remove_all(root / "sys/devices/usb1" / usb);
+        if (!byId.empty()) fs::remove(root / "dev/serial/by-id" / byId);
+    }
+    const fs::path& Root() const { return mFolder.Path(); }
     // One of the pen display's digitizers.
     void PlugDigitizer() {
         const fs::path device = mFolder.Path() / "sys/devices/usb1/1-9";

@@ -7,6 +7,7 @@
 #include "LCommander.h"
 #include "LHandleStream.h"
 #include "ManagerFixtures.h"
+#include "ViewMessages.h"
 #include "WhiteboardMessages.h"
 
 namespace {
@@ -50,7 +51,7 @@ void* Value(std::intptr_t v) { return reinterpret_cast<void*>(v); }
 
 TEST_F(WhiteboardTest, StartsWithTheBlackPenThinLinesAndNoSnapshotAndIsNotReadyBeforeItsFirstSynchronize) {
     EXPECT_EQ(board.GetColor(), msg_BlackPen);
-    EXPECT_EQ(board.GetPenLineType(), FourCC("ThnB"));
+    EXPECT_EQ(board.GetPenLineType(), kPenLineThin);
     EXPECT_EQ(board.GetSnapshotChangeCount(), -1);
     EXPECT_FALSE(board.Ready());
     EXPECT_FALSE(board.HaveBoards());
@@ -148,7 +149,7 @@ TEST_F(WhiteboardTest, SendsEveryRequestToTheConfiguredBoardWithItsParameter) {
 
 TEST_F(WhiteboardTest, LiveSamplesAreAnnouncedThenAddedWithTheWidthOfThePenLineType) {
     for (auto [type, level] : std::vector<std::pair<OSType, SInt32>>{
-             {FourCC("ThnB"), 0}, {FourCC("MedB"), 1}, {FourCC("FatB"), 3}, {FourCC("what"), 0}}) {
+             {kPenLineThin, 0}, {kPenLineMedium, 1}, {kPenLineFat, 3}, {FourCC("what"), 0}}) {
         board.GetLivePage().Erase(true);
         board.SetPenLineType(type);
         log.inkArrivingAt.clear();

@@ -205,6 +205,47 @@ TEST(ExportGraphics, OneAndNinePagesInEveryFormatWithTheReplaceRules) {
     EXPECT_FALSE(ReadBack(png, folder / "3 Board.png").isNull());
 }
 
+// Many pages are drawn on worker threads; the files still come in page order, each told before
+// it is written, and the first page that fails ends the export with no later file written.
+TEST(ExportGraphics, ManyPagesComeInOrderAndTheFirstFailureWritesNothingAfterIt) {
+    CExportGraphics graphics({"png"});
+    const ExporterData png = graphics.Formats()[size_t(graphics.MenuItemOfType(FourCC("PNGf")) - 2)];
+    std::vector<std::unique_ptr<CPenList>> owned;
+    std::vector<CPenList*> pages;
+    for (int i = 0; i < 24; ++i) {
+        owned.push_back(SquarePage());
+        AddLine(*owned.back(), 100, 900, 100 + 30 * i, msg_BlackPen, 4);  // each page its own line
+        pages.push_back(owned.back().get());
+    }
+    TempFolder folder;
+    const std::filesystem::path chosen = folder.Path() / "Board.png";
+    const std::vector<std::filesystem::path> files = CExportGraphics::PageFiles(chosen, pages.size());
+    std::vector<size_t> told;
+    ASSERT_TRUE(graphics.ExportPages(pages, png, chosen, nullptr, [&](size_t i) {
+        told.push_back(i);
+        EXPECT_FALSE(std::filesystem::exists(files[i])) << "told before it is written";
+        if (i > 0) {
+            EXPECT_TRUE(std::filesystem::exists(files[i - 1])) << "the one before is written first";
+        }
+    }));
+    ASSERT_EQ(told.size(), pages.size());
+    for (size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_EQ(told[i], i);
+        const QImage image = ReadBack(png, files[i].string());
+        ASSERT_FALSE(image.isNull()) << files[i];
+        const int row = int((100 + 30 * i) * image.height() / 1000);
+        EXPECT_EQ(image.pixel(image.width() / 2, row) & 0xFFFFFF, 0u) << "page " << i << " holds its own line";
+    }
+
+    TempFolder second;
+    const std::filesystem::path again = second.Path() / "Board.png";
+    pages[9] = nullptr;  // a page that cannot be drawn
+    EXPECT_FALSE(graphics.ExportPages(pages, png, again, nullptr, nullptr));
+    const std::vector<std::filesystem::path> secondFiles = CExportGraphics::PageFiles(again, pages.size());
+    for (size_t i = 0; i < pages.size(); ++i)
+        EXPECT_EQ(std::filesystem::exists(secondFiles[i]), i < 9) << secondFiles[i];
+}
+
 TEST(ExportGraphics, PromisedFilesTakeTheTitleAndTheNextFreeNameAndFailWhole) {
     TempFolder folder;
     CExportGraphics graphics({"png"});

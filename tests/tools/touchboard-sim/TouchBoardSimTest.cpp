@@ -171,12 +171,13 @@ TEST(TouchBoardSim, AnswersTheLightSensorSearchWithItsRawAndHexReplies) {
     TouchBoardSimProcess sim;
     HostLine host(sim.PortPath());
     host.Command("GX6");
-    std::string positions = host.Read(3 + 258);
-    ASSERT_EQ(positions.size(), 3u + 258u);
+    std::string positions = host.Read(3 + 258 + 3);
+    ASSERT_EQ(positions.size(), 3u + 258u + 3u);
     EXPECT_EQ(positions.substr(0, 3), Line("A"));
     EXPECT_EQ(positions.substr(3, 9),
               "\x01"
-              "05DC05DC");  // sensor 0 at (1500, 1500)
+              "08CA09DD");  // sensor 0 at (2250, 2525), in the grid's first cell of the writing area
+    EXPECT_EQ(positions.substr(261), Line("0"));
     host.Command("AI");
     host.Write("0000d6d8");  // the parameter follows at once, before any reply
     EXPECT_EQ(host.Read(3), Line("0"));

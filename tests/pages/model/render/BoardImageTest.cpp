@@ -92,21 +92,27 @@ TEST(BoardImage, HighlighterOnlyDarkensSoInkBelowStaysBlack) {
     EXPECT_EQ(canvas.At(30, 50), 0xFFFF40u) << "highlighter over white";
 }
 
+// A black line across the middle (rows 45 to 54 of 100) and a view eraser of 0.4 inch down
+// through it: 40 units, 4 pixels across the ink.
+std::unique_ptr<CPenList> ErasedLinePage() {
+    auto page = SquarePage();
+    page->SetMetrics(CBoardMetrics(1000, 1000, 10.0, 10.0, 0.0, false));
+    AddLine(*page, 100, 900, 500, msg_BlackPen, 9);
+    CPenPosition a = Pen(500, 200, true, kPenKind_LargeViewEraser);
+    CPenPosition b = Pen(500, 800, true, kPenKind_LargeViewEraser);
+    CPenPosition c = Pen(500, 800, false, kPenKind_LargeViewEraser);
+    a.mPenWidth = b.mPenWidth = c.mPenWidth = 0.4f;
+    page->AddPenPosition(a);
+    page->AddPenPosition(b);
+    page->AddPenPosition(c);
+    return page;
+}
+
 TEST(BoardImage, ErasersUncoverTheBackdropOrPaintWhiteWithoutOne) {
     const RGBColor teal{0x0000, 0x8080, 0x8080};
     for (bool withBackdrop : {true, false}) {
-        auto page = SquarePage();
+        auto page = ErasedLinePage();
         if (withBackdrop) page->SetBackdrop(SolidPicture(50, 50, teal));
-        page->SetMetrics(CBoardMetrics(1000, 1000, 10.0, 10.0, 0.0, false));
-        AddLine(*page, 100, 900, 500, msg_BlackPen, 9);  // rows 45 to 54
-        // A view eraser of 0.4 inch: 40 units, 4 pixels across the ink.
-        CPenPosition a = Pen(500, 200, true, kPenKind_LargeViewEraser);
-        CPenPosition b = Pen(500, 800, true, kPenKind_LargeViewEraser);
-        CPenPosition c = Pen(500, 800, false, kPenKind_LargeViewEraser);
-        a.mPenWidth = b.mPenWidth = c.mPenWidth = 0.4f;
-        page->AddPenPosition(a);
-        page->AddPenPosition(b);
-        page->AddPenPosition(c);
         Canvas canvas(100, 100);
         CBoardImage image(page.get());
         image.mShowBackdropMark = false;
@@ -116,6 +122,41 @@ TEST(BoardImage, ErasersUncoverTheBackdropOrPaintWhiteWithoutOne) {
         EXPECT_EQ(canvas.At(40, 50), kBlack) << "ink beside the eraser";
         EXPECT_EQ(canvas.At(20, 20), uncovered) << "untouched page";
     }
+}
+
+// The erasers' copy of the backdrop is kept between redraws; each change of what it shows must
+// still reach the erased ink: another picture, other options, another size of the drawing.
+TEST(BoardImage, ErasersFollowTheBackdropAcrossRedraws) {
+    const RGBColor teal{0x0000, 0x8080, 0x8080};
+    const RGBColor plum{0x8080, 0x0000, 0x8080};
+    auto page = ErasedLinePage();
+    page->SetBackdrop(SolidPicture(50, 50, teal));
+    Canvas canvas(200, 200);
+    CBoardImage image(page.get());
+    image.mShowBackdropMark = false;
+
+    Draw(image);
+    Draw(image);
+    EXPECT_EQ(canvas.At(50, 50), Rgb(teal)) << "second redraw, same backdrop";
+
+    page->SetBackdrop(SolidPicture(50, 50, plum));
+    Draw(image);
+    EXPECT_EQ(canvas.At(50, 50), Rgb(plum)) << "a new backdrop picture";
+    EXPECT_EQ(canvas.At(20, 20), Rgb(plum));
+
+    // A wide picture kept in proportion leaves the middle row of a square view uncovered at the top.
+    page->SetBackdrop(SolidPicture(100, 20, teal));
+    Draw(image);
+    SBackdropOptions* stretch = new SBackdropOptions;
+    stretch->mKeepProportions = false;
+    stretch->mFrame = false;
+    image.SetBackdropOptions(stretch);
+    Draw(image);
+    EXPECT_EQ(canvas.At(50, 50), Rgb(teal)) << "stretched over the whole view";
+
+    Draw(image, 200);
+    EXPECT_EQ(canvas.At(100, 100), Rgb(teal)) << "a larger view";
+    EXPECT_EQ(canvas.At(80, 100), kBlack) << "ink beside the eraser, at the larger size";
 }
 
 TEST(BoardImage, OneSampleStrokeLeavesOneNibMark) {

@@ -44,7 +44,7 @@ struct RecordingAnnotation : AAnnotationServices {
     std::vector<bool> loopFlags;
     int erasingAsks = 0;
     int eraseFromAsk = 0;  // the IsRemoteErasing call from which the remote's erase button is held; 0 never
-    OSType lineType = FourCC("MedB");
+    OSType lineType = kPenLineMedium;
     std::vector<CPenList*> stoppedReplays;
     std::vector<SAnnotateStroke> strokes;
 };

@@ -34,16 +34,15 @@ struct PaletteFixture : ::testing::Test {
         }
         auto* widths = new LRadioGroupView(PaneIn(palette, 200, 0, 60, 40, FourCC("PtGR")), Image(60, 40));
         x = 0;
-        for (const char* id : {"ThnB", "MedB", "FatB"}) {
-            const PaneIDT pid = FourCC(*reinterpret_cast<const char(*)[5]>(id));
-            new LControl(PaneIn(widths, x += 20, 0, 20, 20, pid), pid, pid == FourCC("ThnB") ? 1 : 0, 0, 1);
+        for (PaneIDT pid : {kPenLineThin, kPenLineMedium, kPenLineFat}) {
+            new LControl(PaneIn(widths, x += 20, 0, 20, 20, pid), pid, pid == kPenLineThin ? 1 : 0, 0, 1);
         }
         for (PaneIDT pid : {PaneIDT(kTool_Arrow), PaneIDT(FourCC("Prin")), PaneIDT(FourCC("SnpB")), PaneIDT(1504)}) {
             new LControl(PaneIn(palette, x += 20, 20, 20, 20, pid), pid, 0, 0, 1);
         }
         colours->FinishCreate();
         widths->FinishCreate();
-        doc.mLineType = FourCC("FatB");
+        doc.mLineType = kPenLineFat;
     }
     ~PaletteFixture() override { ViewServices::SetBoardManager(nullptr); }
     LRadioGroupView& Group(const char (&id)[5]) {
@@ -66,13 +65,13 @@ struct DashboardPaletteFixture : PaletteFixture {
 
 TEST_F(PaletteFixture, FinishingWiresTheToolsToTheDocumentAndShowsItsPenWidth) {
     palette->FinishCreate();
-    EXPECT_EQ(palette->GetPenLineType(), FourCC("FatB"));
+    EXPECT_EQ(palette->GetPenLineType(), kPenLineFat);
     doc.mListener.messages.clear();
-    for (const char* id : {"RedB", "ThnB", "Prin", "SnpB", "ArrB"}) {
-        Button(FourCC(*reinterpret_cast<const char(*)[5]>(id))).SetValue(1);
+    for (PaneIDT pid : {kTool_RedPen, kPenLineThin, FourCC("Prin"), FourCC("SnpB"), kTool_Arrow}) {
+        Button(pid).SetValue(1);
     }
     // The width group turns the fat button off before the thin one's own message arrives.
-    EXPECT_EQ(doc.mListener.messages, (std::vector<MessageT>{kTool_RedPen, FourCC("FatB"), FourCC("ThnB"),
+    EXPECT_EQ(doc.mListener.messages, (std::vector<MessageT>{kTool_RedPen, kPenLineFat, kPenLineThin,
                                                              FourCC("Prin"), FourCC("SnpB"), kTool_Arrow}));
     EXPECT_FALSE(Button(1504).IsEnabled());  // no projector support
 }
@@ -104,11 +103,11 @@ TEST_F(PaletteFixture, TheColourGroupShowsTheBoardsPenKind) {
 TEST_F(PaletteFixture, SetPenLineTypeBroadcastsOnlyAChange) {
     palette->FinishCreate();
     doc.mListener.messages.clear();
-    palette->SetPenLineType(FourCC("FatB"));
+    palette->SetPenLineType(kPenLineFat);
     EXPECT_TRUE(doc.mListener.messages.empty());
-    doc.mBroadcaster.BroadcastMessage(msg_PenLineTypeChanged, Value(SInt32(FourCC("MedB"))));
-    EXPECT_EQ(palette->GetPenLineType(), FourCC("MedB"));
-    EXPECT_EQ(doc.mListener.messages.back(), FourCC("MedB"));
+    doc.mBroadcaster.BroadcastMessage(msg_PenLineTypeChanged, Value(SInt32(kPenLineMedium)));
+    EXPECT_EQ(palette->GetPenLineType(), kPenLineMedium);
+    EXPECT_EQ(doc.mListener.messages.back(), kPenLineMedium);
 }
 
 TEST_F(PaletteFixture, GroupsFollowSuspendResumeAndTheProjectorMode) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "../../../support/WindowTestSupport.h"
 #include "EventPump.h"
@@ -113,6 +116,87 @@ TEST(EventPump, AStepWaitsNoLongerThanAPeriodicalAllows) {
     for (int i = 0; i < 3; ++i) app.ProcessNextEvent();
     EXPECT_LT(timer.elapsed(), 1000);
     EXPECT_EQ(repeater.count, 3);
+}
+
+// An idler that needs time only at a deadline of its own, or only after events.
+struct Deadline : Counter {
+    explicit Deadline(UInt32 inTicks) : ticks(inTicks) {}
+    UInt32 TicksUntilWanted() override { return ticks; }
+    UInt32 ticks;
+};
+
+// At rest the step sleeps until work comes: no one-tick naps because a periodical is registered.
+// (A step may also end for whatever Qt delivers meanwhile, so the passes are counted, not timed.)
+TEST(EventPump, AtRestAStepSleepsUntilACallOrAWakeUpFromAnotherThread) {
+    TestApp();
+    LApplication app;
+    app.SetSleepTime(0);
+    for (int i = 0; i < 3; ++i) app.ProcessNextEvent();  // whatever the set-up left queued
+    app.SetSleepTime(UEventPump::kSleepForever);
+    Deadline resting(LPeriodical::kNoDeadline);
+    resting.StartIdling();
+
+    std::atomic<bool> ran{false};
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        PostToMainThread([&] { ran = true; });
+    });
+    QElapsedTimer timer;
+    timer.start();
+    int passes = 0;
+    while (!ran && passes < 1000) {
+        app.ProcessNextEvent();
+        ++passes;
+    }
+    poster.join();
+    EXPECT_TRUE(ran);
+    EXPECT_GE(timer.elapsed(), 250);
+    EXPECT_LE(passes, 3) << "the loop woke without cause while it waited";
+
+    // Board input wakes the loop without a call: its parser queued samples for the main thread.
+    std::atomic<bool> woken{false};
+    std::thread waker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        woken = true;
+        WakeMainThread();
+    });
+    passes = 0;
+    const int idleBefore = resting.count;
+    while (!woken && passes < 1000) {
+        app.ProcessNextEvent();
+        ++passes;
+    }
+    waker.join();
+    EXPECT_LE(passes, 3);
+    EXPECT_GT(resting.count, idleBefore) << "the wake-up brought an idle pass";
+}
+
+TEST(EventPump, AStepSleepsUntilTheSoonestDeadlineAndGivesIdleTimeRightAfterAnEvent) {
+    TestApp();
+    LApplication app;
+    app.SetSleepTime(UEventPump::kSleepForever);
+    Deadline later(LPeriodical::kNoDeadline);
+    later.StartIdling();
+    Deadline soon(12);  // 200 ms
+    soon.StartIdling();
+    app.SetSleepTime(0);
+    for (int i = 0; i < 3; ++i) app.ProcessNextEvent();
+    app.SetSleepTime(UEventPump::kSleepForever);
+    soon.count = 0;
+    QElapsedTimer timer;
+    timer.start();
+    app.ProcessNextEvent();
+    EXPECT_GE(timer.elapsed(), 150);
+    EXPECT_EQ(soon.count, 1);
+
+    soon.StopIdling();
+    PostEvent(keyDown, 'a');
+    app.ProcessNextEvent();  // the key
+    const int idleBefore = later.count;
+    timer.restart();
+    app.ProcessNextEvent();  // and at once the idle pass after it, though no deadline comes
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_EQ(later.count, idleBefore + 1);
 }
 
 TEST(EventPump, QueueCallsHonourMasksAndStopMasks) {

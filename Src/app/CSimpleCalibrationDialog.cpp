@@ -1,0 +1,251 @@
+#include "CSimpleCalibrationDialog.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "CDialogHandler.h"
+#include "CPenPosition.h"
+#include "CPicture.h"
+#include "CProjectorScreen.h"
+#include "CWhiteboard.h"
+#include "CalibrationWindows.h"
+#include "FrameworkMessages.h"
+#include "LControl.h"
+#include "LException.h"
+#include "LStr255.h"
+#include "Ticks.h"
+#include "UReanimator.h"
+#include "WhiteboardMessages.h"
+
+namespace {
+
+constexpr PaneIDT kSplashID = FourCC("spls");
+constexpr PaneIDT kNumberID = FourCC("Mess");
+constexpr PaneIDT kCancelID = FourCC("cncl");
+constexpr PaneIDT kInstructionsID = FourCC("Inst");
+constexpr PaneIDT kNoteID = FourCC("Note");
+constexpr SInt16 kHotSpotPart = 10;
+
+// The whiteboard routes its samples to the calibration while this lives.
+class StCalibrationFlag {
+public:
+    StCalibrationFlag(CWhiteboard& whiteboard, LListener& listener) : mWhiteboard(whiteboard), mListener(listener) {
+        mWhiteboard.SetCalibrating(true);
+        mWhiteboard.AddListener(&mListener);
+    }
+    ~StCalibrationFlag() {
+        mWhiteboard.RemoveListener(&mListener);
+        mWhiteboard.SetCalibrating(false);
+    }
+    StCalibrationFlag(const StCalibrationFlag&) = delete;
+    StCalibrationFlag& operator=(const StCalibrationFlag&) = delete;
+
+private:
+    CWhiteboard& mWhiteboard;
+    LListener& mListener;
+};
+
+// Which quadrant of the box's centre a point lies in: 0 upper left, 1 upper
+// right, 2 lower left, 3 lower right; on the centre line counts as right or below.
+int Quadrant(const SPoint32& p, SInt32 cx, SInt32 cy) { return (p.h >= cx ? 1 : 0) + (p.v >= cy ? 2 : 0); }
+
+}  // namespace
+
+CProjectorScreen* CSimpleCalibrationDialog::sBackDrop = nullptr;
+
+void CSimpleCalibrationDialog::FinishCreateSelf() {
+    CDialog::FinishCreateSelf();
+    mPoints.fill(SPoint32{0, 0});
+    mAlignPattern = AlignPattern::kWholeScreen;
+    mMapper.mUsePolynomial = false;
+}
+
+void CSimpleCalibrationDialog::DrawSelf() {
+    Rect frame;
+    CalcLocalFrameRect(frame);
+    AlignPattern::Draw(frame, mAlignPattern, false);
+}
+
+void CSimpleCalibrationDialog::NextAlignPattern() {
+    ++mAlignPattern;
+    Refresh();
+}
+
+CWhiteboard& CSimpleCalibrationDialog::Whiteboard() const {
+    ThrowIfNil_(mWhiteboard);
+    return *mWhiteboard;
+}
+
+bool CSimpleCalibrationDialog::HandleDialog(LCommander* super, GDHandle device, CPolynomialOrQuadraticMapper& ioMapper,
+                                            const SCalibrationServices& services) {
+    ThrowIfNil_(services.whiteboard);
+    std::unique_ptr<CProjectorScreen> backdrop(
+        UReanimator::CreateView<CProjectorScreen>(CProjectorScreen::kResourceID, nullptr, super));
+    ThrowIfNil_(backdrop.get());
+    sBackDrop = backdrop.get();
+    struct StForgetBackdrop {
+        ~StForgetBackdrop() { sBackDrop = nullptr; }
+    } forget;
+    CDialogHandler handler(kResourceID, super);
+    auto* dialog = dynamic_cast<CSimpleCalibrationDialog*>(handler.GetDialog());
+    ThrowIfNil_(dialog);
+    dialog->mWhiteboard = services.whiteboard;
+    dialog->mPointCount = services.alignmentType == 3 ? 16 : services.alignmentType == 2 ? 8 : 4;
+
+    StCalibrationFlag routing(*services.whiteboard, *dialog);
+    if (services.projector != nullptr) services.projector->AddListener(dialog);
+    CalibrationWindows::CoverDisplay(*backdrop, device);
+    CalibrationWindows::CoverDisplay(*dialog, device);
+    dialog->PlaceInstructions();
+    dialog->AddListener(&handler);
+    dialog->mDevice = device != nullptr ? device : GetMainDevice();
+    dialog->NextPosition(true);
+
+    UInt32 completion = 0;
+    bool succeeded = false;
+    while (true) {
+        dialog->Show();
+        const MessageT message = handler.DoDialog();
+        bool cancelled = message == msg_Cancel;
+        if (message == msg_CalibrationPointTaken && !dialog->NextPosition(false)) {
+            completion = TickCount() + kFinishTicks;
+        }
+        cancelled = cancelled || dialog->mAborted;
+        if (completion != 0 && TickCount() > completion) {
+            succeeded = true;
+            break;
+        }
+        if (cancelled) break;
+    }
+    if (services.projector != nullptr) services.projector->RemoveListener(dialog);
+    if (succeeded) ioMapper = dialog->mMapper;
+    return succeeded;
+}
+
+void CSimpleCalibrationDialog::ListenToMessage(MessageT message, void* parameter) {
+    if (message == msg_CalibrationPenPosition) {
+        const auto* sample = static_cast<const CPenPosition*>(parameter);
+        if (sample == nullptr || !mCollecting || mPointIndex > mPointCount || TickCount() <= mNextPointTicks) return;
+        if (sample->mPenDown) {
+            mPenWasDown = true;
+            return;
+        }
+        if (!mPenWasDown) return;
+        mCollecting = false;
+        mPoints[std::size_t(std::clamp<SInt32>(mPointIndex, 0, 15))] = SPoint32{sample->mX, sample->mY};
+        SInt32 index = mPointIndex;
+        BroadcastMessage(msg_CalibrationPointTaken, &index);
+        Whiteboard().BoardSound(kPointTakenBoardSound);
+        return;
+    }
+    if (message == msg_WhiteboardButtonBlocked || message == msg_Cancel) {
+        // The simulated click says msg_Cancel again while this one is handled.
+        if (mIgnoreCancel) return;
+        mIgnoreCancel = true;
+        if (auto* cancel = dynamic_cast<LControl*>(FindPaneByID(kCancelID))) cancel->SimulateHotSpotClick(kHotSpotPart);
+        mAborted = true;
+        mIgnoreCancel = false;
+        return;
+    }
+    CDialog::ListenToMessage(message, parameter);
+}
+
+bool CSimpleCalibrationDialog::NextPosition(bool first) {
+    SInt32 next = first ? 0 : mPointIndex + 1;
+    if (!first && (next == 4 || next == 8 || next == 16)) {
+        if (Validate(next)) {
+            if (next >= mPointCount) {
+                mCollecting = false;
+                return false;
+            }
+            if (next == 4) DisplayAbbrevSplash();
+            if (sBackDrop != nullptr) sBackDrop->NextAlignPattern();
+            NextAlignPattern();
+        } else {
+            // The batch is taken again; earlier batches stay as taken.
+            next = next == 4 ? 0 : next == 8 ? 4 : 8;
+            Whiteboard().ErrorSound();
+        }
+    }
+    if (LPane* number = FindPaneByID(kNumberID)) {
+        LStr255 text(std::to_string(next + 1).c_str());
+        number->SetDescriptor(text);
+    }
+    mCollecting = true;
+    mPenWasDown = false;
+    mPointIndex = next;
+    mNextPointTicks = TickCount() + kGuardTicks;
+    return true;
+}
+
+bool CSimpleCalibrationDialog::Validate(SInt32 count) {
+    CProjectorMapperBase& mapper =
+        mMapper.mUsePolynomial ? static_cast<CProjectorMapperBase&>(mMapper.mPolynomial) : mMapper.mQuadratic;
+    const Rect screen = mDevice != nullptr ? mDevice->gdRect : Rect{0, 0, 0, 0};
+    const SPoint32 corners[4] = {{screen.left, screen.top},
+                                 {screen.left, screen.bottom},
+                                 {screen.right, screen.top},
+                                 {screen.right, screen.bottom}};
+    for (int i = 0; i < 4; ++i) {
+        mapper.mScreenPoints[i] = corners[i];
+        mapper.mFinalized = false;
+    }
+    SInt32 minX = mPoints[0].h, maxX = minX, minY = mPoints[0].v, maxY = minY;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, mPoints[std::size_t(i)].h);
+        maxX = std::max(maxX, mPoints[std::size_t(i)].h);
+        minY = std::min(minY, mPoints[std::size_t(i)].v);
+        maxY = std::max(maxY, mPoints[std::size_t(i)].v);
+    }
+    const SInt32 cx = minX + (maxX - minX) / 2;
+    const SInt32 cy = minY + (maxY - minY) / 2;
+    int byQuadrant[4] = {-1, -1, -1, -1};
+    for (int i = 0; i < 4; ++i) {
+        const int q = Quadrant(mPoints[std::size_t(i)], cx, cy);
+        if (byQuadrant[q] >= 0) return false;
+        byQuadrant[q] = i;
+    }
+    // Board corners in the screen corners' order: left-top, left-bottom, right-top, right-bottom.
+    const int order[4] = {0, 2, 1, 3};
+    for (int i = 0; i < 4; ++i) mapper.mBoardPoints[i] = mPoints[std::size_t(byQuadrant[order[i]])];
+    for (SInt32 i = 4; i < count; ++i) mapper.mBoardPoints[i] = mPoints[std::size_t(i)];
+    mapper.mNumPoints = count;
+    mapper.mValid = true;
+    mapper.mFinalized = false;
+    mapper.SetModified(true);
+    return mapper.FinalizeMapping() && mapper.mFinalized;
+}
+
+void CSimpleCalibrationDialog::PlaceInstructions() {
+    Rect frame;
+    CalcLocalFrameRect(frame);
+    const SInt32 ch = frame.left + (frame.right - frame.left) / 2;
+    const SInt32 cv = frame.top + (frame.bottom - frame.top) / 2;
+    SDimension16 size;
+    if (LPane* splash = FindPaneByID(kSplashID)) {
+        splash->GetFrameSize(size);
+        splash->PlaceInSuperFrameAt(ch - size.width / 2, cv - size.height, false);
+    }
+    if (LPane* instructions = FindPaneByID(kInstructionsID)) {
+        instructions->GetFrameSize(size);
+        instructions->PlaceInSuperFrameAt(ch - size.width / 2, cv, false);
+    }
+    Refresh();
+}
+
+void CSimpleCalibrationDialog::DisplayAbbrevSplash() {
+    Refresh();
+    Rect frame;
+    CalcLocalFrameRect(frame);
+    const SInt32 ch = frame.left + (frame.right - frame.left) / 2;
+    const SInt32 cv = frame.top + (frame.bottom - frame.top) / 2;
+    if (auto* splash = dynamic_cast<CPicture*>(FindPaneByID(kSplashID))) {
+        splash->SetPictureID(PICT_ShortInstructions);
+        splash->PlaceInSuperFrameAt(ch - 50, cv - 75, false);
+    }
+    if (LPane* note = FindPaneByID(kNoteID)) note->Hide();
+    if (LPane* number = FindPaneByID(kNumberID)) number->PlaceInSuperFrameAt(0, 35, false);
+    if (LPane* cancel = FindPaneByID(kCancelID)) cancel->PlaceInSuperFrameAt(14, 117, false);
+    Refresh();
+}

@@ -1,0 +1,84 @@
+// The manual projector calibration: over a backdrop that shows the shape to
+// touch, the presenter touches its corners batch by batch (the screen's
+// corners, the middle rectangle's, then the octagon's: 4, 8 or 16 points in
+// all); each batch is checked, and the finished points fill the quadratic
+// board-to-screen mapper. Any board button, the projector toggle or Cancel
+// ends it without changing the caller's mapper.
+#pragma once
+
+#include <array>
+
+#include "CDialog.h"
+#include "CPolynomialOrQuadraticMapper.h"
+#include "LBroadcaster.h"
+
+class CProjectorScreen;
+class CWhiteboard;
+class LCommander;
+
+constexpr MessageT msg_CalibrationPointTaken = 3000;
+
+// What a projector calibration needs of the application.
+struct SCalibrationServices {
+    CWhiteboard* whiteboard = nullptr;
+    // The projector's broadcaster: it says msg_Cancel when projector mode is toggled.
+    LBroadcaster* projector = nullptr;
+    // 2 asks for 8 points, 3 for 16, anything else for 4.
+    SInt32 alignmentType = 1;
+};
+
+class CSimpleCalibrationDialog : public CDialog, public LBroadcaster {
+public:
+    static constexpr ClassIDT class_ID = FourCC("SmCD");
+    static constexpr ResIDT kResourceID = 1905;
+    static constexpr ResIDT PICT_FullInstructions = 1901;
+    static constexpr ResIDT PICT_ShortInstructions = 1902;
+    static constexpr UInt32 kGuardTicks = 30;
+    static constexpr UInt32 kFinishTicks = 30;
+    static constexpr int kPointTakenBoardSound = 4;
+
+    explicit CSimpleCalibrationDialog(LStream* inStream) : CDialog(inStream) {}
+    ~CSimpleCalibrationDialog() override = default;
+
+    // Runs the calibration on the display; true when every point was taken
+    // and checked, and ioMapper then holds the new mapping.
+    static bool HandleDialog(LCommander* super, GDHandle device, CPolynomialOrQuadraticMapper& ioMapper,
+                             const SCalibrationServices& services);
+
+    void FinishCreateSelf() override;
+    void DrawSelf() override;
+    void ListenToMessage(MessageT message, void* parameter) override;
+
+    void NextAlignPattern();
+    // Centres the instructions on the display.
+    void PlaceInstructions();
+    void DisplayAbbrevSplash();
+    bool NextPosition(bool first);
+    bool Validate(SInt32 count);
+
+    SInt32 GetPointCount() const { return mPointCount; }
+    SInt32 GetPointIndex() const { return mPointIndex; }
+    SInt32 GetAlignPattern() const { return mAlignPattern; }
+    bool IsCollecting() const { return mCollecting; }
+    const CPolynomialOrQuadraticMapper& GetMapper() const { return mMapper; }
+
+    static CProjectorScreen* GetBackdrop() { return sBackDrop; }
+
+private:
+    CWhiteboard& Whiteboard() const;
+
+    SInt32 mAlignPattern = 1;
+    std::array<SPoint32, 16> mPoints{};
+    GDHandle mDevice = nullptr;
+    SInt32 mPointCount = 4;
+    SInt32 mPointIndex = 0;
+    bool mCollecting = false;
+    bool mAborted = false;
+    bool mPenWasDown = false;
+    CPolynomialOrQuadraticMapper mMapper;
+    UInt32 mNextPointTicks = 0;
+    CWhiteboard* mWhiteboard = nullptr;
+    bool mIgnoreCancel = false;
+
+    static CProjectorScreen* sBackDrop;
+};
