@@ -99,6 +99,19 @@ void CProjectorLink::SetBoardButtonsEnabled(bool enabled) { mApp.SetBoardButtons
 
 bool CProjectorLink::IsFrontApp() { return UFrontProcess::IsFront(); }
 
+bool CProjectorLink::GetFrontProcess(SFrontProcess& outProcess) {
+    const std::optional<UFrontProcess::SFrontWindow> front = UFrontProcess::OtherFrontWindow();
+    if (!front) return false;
+    outProcess.id = long(front->pid);
+    outProcess.window = front->window;
+    return true;
+}
+
+// This program's windows stay as they are: they were visible when the other program was recorded.
+void CProjectorLink::SetFrontProcess(const SFrontProcess& process, bool) {
+    UFrontProcess::Activate(UFrontProcess::SFrontWindow{process.window, std::uint32_t(process.id)});
+}
+
 bool CProjectorLink::BringSelfToFront() {
     if (LWindow* front = UDesktop::FetchTopRegular()) UDesktop::SelectDeskWindow(front);
     // The desktop may refuse to hand over the focus without saying so: the pending action then runs

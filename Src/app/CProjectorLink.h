@@ -73,10 +73,10 @@ public:
     bool GetBoardButtonsEnabled() override;
     void SetBoardButtonsEnabled(bool enabled) override;
     bool IsFrontApp() override;
-    bool GetFrontProcess(SFrontProcess&) override { return false; }
+    bool GetFrontProcess(SFrontProcess& outProcess) override;
     bool IsVisible() override { return true; }
     bool BringSelfToFront() override;
-    void SetFrontProcess(const SFrontProcess&, bool) override {}
+    void SetFrontProcess(const SFrontProcess& process, bool selfVisible) override;
     bool SendToFrontDocument(CommandT command, void* param, bool ensure) override;
     bool HasFrontDocument() override;
     Handle GrabScreen(GDHandle screen) override;
@@ -96,6 +96,7 @@ public:
     // ABoardRecordHost: the board's dashboard button.
     bool ProjectorAnnotating() override { return mProjector->IsOn() && mProjector->IsAnnotating(); }
     void ToggleDashboardVisibility() override { mProjector->ToggleDashboardVisibility(); }
+    void SetProjectorAutomatic(bool on) override { mProjector->SetAutomatic(on); }
 
     // AProjectorBoard.
     bool HaveActiveBoard() override;

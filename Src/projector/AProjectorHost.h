@@ -4,6 +4,7 @@
 // application implements them and hands them to the projector it builds.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "ADashboard.h"
@@ -25,7 +26,8 @@ struct SProjectorSettings {
 
 // The desktop's front program, as far as projector mode can tell and bring back.
 struct SFrontProcess {
-    long id = 0;
+    long id = 0;               // the program's process (0 when its window does not say)
+    std::uint32_t window = 0;  // the window that was in front, which returning brings back
 };
 
 class AProjectorHost {

@@ -1,11 +1,23 @@
 #include "UFrontProcess.h"
 
+#include <unistd.h>
+
 #include <QGuiApplication>
+#include <memory>
+
+#include "XDisplayLink.h"
 
 namespace {
 std::function<bool()>& Oracle() {
     static std::function<bool()> oracle;
     return oracle;
+}
+
+// A connection to the desktop's X server for one question, which comes only on the user's action;
+// null on a native Wayland session or without a display.
+std::unique_ptr<XDisplayLink> ConnectDesktop() {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return nullptr;
+    return XDisplayLink::Connect();
 }
 }  // namespace
 
@@ -19,4 +31,23 @@ bool UFrontProcess::IsFront() {
 
 void UFrontProcess::SetOracle(std::function<bool()> inOracle) {
     Oracle() = std::move(inOracle);
+}
+
+std::optional<UFrontProcess::SFrontWindow> UFrontProcess::OtherFrontWindow() {
+    const std::unique_ptr<XDisplayLink> desktop = ConnectDesktop();
+    if (!desktop) return std::nullopt;
+    const std::optional<std::uint32_t> window = desktop->ActiveWindow();
+    if (!window) return std::nullopt;
+    const SFrontWindow front{*window, desktop->WindowProcess(*window).value_or(0)};
+    if (front.pid == std::uint32_t(getpid())) return std::nullopt;
+    return front;
+}
+
+bool UFrontProcess::Activate(const SFrontWindow& inWindow) {
+    if (inWindow.window == 0) return false;
+    const std::unique_ptr<XDisplayLink> desktop = ConnectDesktop();
+    if (!desktop) return false;
+    desktop->ActivateWindow(inWindow.window);
+    desktop->Sync();
+    return !desktop->HasFailed();
 }

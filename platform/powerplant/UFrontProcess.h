@@ -1,13 +1,28 @@
 // Whether this program is the front process (its windows have the desktop's
-// focus). Injectable for tests.
+// focus), and on an X display which other program's window is in front and
+// bringing that window back. Injectable for tests.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace UFrontProcess {
 
 bool IsFront();
 // nullptr returns to Qt's application state.
 void SetOracle(std::function<bool()> inOracle);
+
+// A window of the desktop and the process that owns it (0 when the window does not say).
+struct SFrontWindow {
+    std::uint32_t window = 0;
+    std::uint32_t pid = 0;
+};
+
+// The active window when it belongs to another program; none without an X
+// display (a native Wayland session gives no program another's window).
+std::optional<SFrontWindow> OtherFrontWindow();
+// Asks the window manager to bring the window forward; false without an X display.
+bool Activate(const SFrontWindow& inWindow);
 
 }  // namespace UFrontProcess

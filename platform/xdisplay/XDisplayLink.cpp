@@ -149,19 +149,46 @@ XDisplayLink::SPointer XDisplayLink::QueryPointer() {
     return pointer;
 }
 
-std::optional<std::uint32_t> XDisplayLink::ActiveWindowProcess() {
-    const auto property = [this](xcb_window_t window, xcb_atom_t name,
-                                 xcb_atom_t type) -> std::optional<std::uint32_t> {
-        if (name == XCB_ATOM_NONE) return std::nullopt;
-        Reply<xcb_get_property_reply_t> reply(
-            xcb_get_property_reply(mConnection, xcb_get_property(mConnection, 0, window, name, type, 0, 1), nullptr));
-        if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4) return std::nullopt;
-        return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    };
+namespace {
+
+std::optional<std::uint32_t> CardinalProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name,
+                                              xcb_atom_t type) {
+    if (name == XCB_ATOM_NONE) return std::nullopt;
+    Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, name, type, 0, 1), nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4) return std::nullopt;
+    return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> XDisplayLink::ActiveWindow() {
     const std::optional<std::uint32_t> window =
-        property(mRoot, InternAtom(mConnection, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+        CardinalProperty(mConnection, mRoot, InternAtom(mConnection, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
     if (!window || *window == XCB_NONE) return std::nullopt;
-    return property(*window, InternAtom(mConnection, "_NET_WM_PID"), XCB_ATOM_CARDINAL);
+    return window;
+}
+
+std::optional<std::uint32_t> XDisplayLink::WindowProcess(std::uint32_t window) {
+    return CardinalProperty(mConnection, window, InternAtom(mConnection, "_NET_WM_PID"), XCB_ATOM_CARDINAL);
+}
+
+std::optional<std::uint32_t> XDisplayLink::ActiveWindowProcess() {
+    const std::optional<std::uint32_t> window = ActiveWindow();
+    return window ? WindowProcess(*window) : std::nullopt;
+}
+
+void XDisplayLink::ActivateWindow(std::uint32_t window) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = InternAtom(mConnection, "_NET_ACTIVE_WINDOW");
+    message.data.data32[0] = 2;  // the request comes from a pager, which window managers honour at once
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(mConnection, 0, mRoot, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(mConnection);
 }
 
 std::string XDisplay::EdidMonitorName(const std::uint8_t* edid, std::size_t length) {

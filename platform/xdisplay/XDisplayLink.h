@@ -55,8 +55,14 @@ public:
         std::uint16_t buttons = 0;  // the X key-and-button mask
     };
     SPointer QueryPointer();
-    // The process owning the window with the focus, as its window says (_NET_ACTIVE_WINDOW, _NET_WM_PID).
+    // The window the window manager names active (_NET_ACTIVE_WINDOW), the
+    // process owning a window as the window says (_NET_WM_PID), and both at once.
+    std::optional<std::uint32_t> ActiveWindow();
+    std::optional<std::uint32_t> WindowProcess(std::uint32_t window);
     std::optional<std::uint32_t> ActiveWindowProcess();
+    // Asks the window manager to raise and focus the window, as a pager or
+    // task bar does on the user's behalf.
+    void ActivateWindow(std::uint32_t window);
 
 private:
     XDisplayLink(xcb_connection_t* connection, std::uint32_t root);

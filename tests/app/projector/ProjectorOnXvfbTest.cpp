@@ -24,6 +24,7 @@
 #include "CProjectorLink.h"
 #include "CCorvaneSettings.h"
 #include "CBoardView.h"
+#include "CVirtualBoard.h"
 #include "CWhiteboard.h"
 #include "DisplayList.h"
 #include "EventPoster.h"
@@ -140,6 +141,24 @@ TEST_F(ProjectorOnXvfb, TheMenuItemSwitchesItOnAndTheBoardDrivesThePointer) {
 
     ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
     EXPECT_FALSE(recorder.IsOn());
+}
+
+// A board that needs automatic projection asks through its record's host: projector mode follows.
+TEST_F(ProjectorOnXvfb, TheBoardRecordsHostSwitchesAutomaticModeOnAndOff) {
+    Start().StartUp();
+    Idle();
+    mApp->InstallProjector();
+    CProjectorLink& link = *mApp->GetProjectorLink();
+    ASSERT_EQ(&GetBoardRecordHost(), &link);
+
+    GetBoardRecordHost().SetProjectorAutomatic(true);
+    EXPECT_TRUE(link.IsAutomatic());
+    EXPECT_TRUE(link.IsOn());
+    EXPECT_EQ(link.GetProjector().GetProjectorDevice(), mScreen);
+
+    GetBoardRecordHost().SetProjectorAutomatic(false);
+    EXPECT_FALSE(link.IsAutomatic());
+    EXPECT_FALSE(link.IsOn());
 }
 
 TEST_F(ProjectorOnXvfb, TheBoardsNotesGoOntoTheGrabbedScreenAtTheirPlaceOnIt) {
