@@ -50,8 +50,8 @@ void CPortInputHandler::TimerTask() {
 
 void CPortInputHandler::SpendTime(const EventRecord&) { TimerTask(); }
 
-// A port that can say when bytes arrive has them read at once; the period still paces the passes
-// while nothing comes.
+// A port that can say when bytes arrive has them read at once and no passes while nothing comes;
+// the period paces the passes of one that cannot.
 void CPortInputHandler::StartTimerTask() { mTimer.Start(kPeriodMs, mPort->InputDescriptor()); }
 
 void CPortInputHandler::StopTimerTask() { mTimer.Stop(); }

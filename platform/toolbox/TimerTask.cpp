@@ -41,21 +41,25 @@ void TimerTask::Stop() {
     mRunning = false;
 }
 
-bool TimerTask::Wait(int timeoutMs, int& ioWakeFd) {
+TimerTask::WaitEnd TimerTask::Wait(int timeoutMs, int& ioWakeFd) {
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    // While a descriptor is watched only its input ends the wait; the time counts from when it is
+    // no longer watched.
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         pollfd fds[2] = {{mStop.Get(), POLLIN, 0}, {ioWakeFd, POLLIN, 0}};
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        const int ready = ::poll(fds, ioWakeFd >= 0 ? 2 : 1, int(std::max<long long>(left, 0)));
+        const bool watching = ioWakeFd >= 0;
+        const int ready = ::poll(fds, watching ? 2 : 1, watching ? -1 : int(std::max<long long>(left, 0)));
         if (ready < 0 && errno == EINTR) continue;
-        if (fds[0].revents != 0) return true;
-        if (ready <= 0) return false;
+        if (fds[0].revents != 0) return WaitEnd::kStop;
+        if (ready <= 0) return WaitEnd::kTime;
         if ((fds[1].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
             ioWakeFd = -1;
+            deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
             continue;
         }
-        return false;
+        return WaitEnd::kInput;
     }
 }
 
@@ -100,10 +104,12 @@ bool TimerTask::Pass() {
 
 void TimerTask::Run(int periodMs, int wakeFd) {
     for (;;) {
-        if (Rest() || Wait(periodMs, wakeFd) || !Pass()) return;
-        if (wakeFd >= 0) {
+        if (Rest()) return;
+        const WaitEnd end = Wait(periodMs, wakeFd);
+        if (end == WaitEnd::kStop || !Pass()) return;
+        if (end == WaitEnd::kInput) {
             int noInput = -1;
-            if (Wait(kWakeGapMs, noInput)) return;
+            if (Wait(kWakeGapMs, noInput) == WaitEnd::kStop) return;
         }
     }
 }

@@ -44,9 +44,10 @@ public:
     TimerTask& operator=(const TimerTask&) = delete;
 
     // Starts the task; a running task is stopped first. periodMs must be above 0.
-    // With a wake descriptor (the caller keeps it open until Stop) a pass also
-    // runs as soon as the descriptor has something to read; one that fails or
-    // hangs up is no longer watched, and the period alone paces the passes.
+    // With a wake descriptor (the caller keeps it open until Stop) a pass runs
+    // only when the descriptor has something to read, so an idle task sleeps;
+    // one that fails or hangs up is no longer watched, and from then on the
+    // period paces the passes.
     void Start(int periodMs, int wakeFd = -1);
     void Stop();
     // False once stopped, or once an escaping exception ended the task.
@@ -64,8 +65,10 @@ public:
 
 private:
     void Run(int periodMs, int wakeFd);
-    // Waits up to timeoutMs for the stop request or, when wakeFd is watched, input; true on stop.
-    bool Wait(int timeoutMs, int& ioWakeFd);
+    enum class WaitEnd { kStop, kTime, kInput };
+    // Waits for the stop request and, while ioWakeFd is watched, for input (with no time limit);
+    // once nothing is watched, up to timeoutMs.
+    WaitEnd Wait(int timeoutMs, int& ioWakeFd);
     // One pass; false when an escaping exception ended the task.
     bool Pass();
     // While resting: waits for a wake or the stop request; true on stop.

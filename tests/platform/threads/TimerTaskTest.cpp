@@ -102,13 +102,20 @@ TEST(TimerTask, InputOnTheWakeDescriptorRunsAPassAtOnceAndAHangUpOnlyStopsTheWat
     ASSERT_EQ(::write(writing.Get(), "yz", 2), 2);
     EXPECT_TRUE(Eventually([&] { return passes == 3; })) << "what is left after a pass is read too";
 
-    // A descriptor that hangs up stays readable for ever: the task must not spin on it.
+    // While the descriptor is watched and quiet, a short period brings no passes.
     std::atomic<int> wakes{0};
     TimerTask counting([&] { ++wakes; });
-    counting.Start(60000, reading.Get());
-    writing.Reset();
+    counting.Start(5, reading.Get());
     std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(wakes, 0) << "an idle watched descriptor lets the task sleep";
+
+    // A descriptor that hangs up stays readable for ever: the task must not spin on it, and the
+    // period paces it from then on.
+    const auto hungUp = std::chrono::steady_clock::now();
+    writing.Reset();
+    EXPECT_TRUE(Eventually([&] { return wakes >= 3; })) << "the period paces the passes once the watch ends";
     counting.Stop();
-    EXPECT_LE(wakes, 2);
+    const auto spentMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - hungUp);
+    EXPECT_LE(wakes, spentMs.count() / 5 + 1);
     task.Stop();
 }
