@@ -15,8 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fuzz::InputStream stream(data, size);
     try {
         const SReanimated made = UReanimator::ReadObjects(stream);
-        if (made.pane != nullptr) delete made.pane;
-        else delete made.commander;
+        if (made.pane != nullptr)
+            delete made.pane;
+        else
+            delete made.commander;
     } catch (const LException&) {
     }
     return 0;

@@ -139,9 +139,7 @@ void CApp::ReportException(std::exception_ptr inException) {
     if (code != 0) CErr(code, 0).DisplayError();
 }
 
-void CApp::SafeDialogDelete(CModalDialog* inDialog) {
-    mPendingDeletes.push_back(inDialog);
-}
+void CApp::SafeDialogDelete(CModalDialog* inDialog) { mPendingDeletes.push_back(inDialog); }
 
 void CApp::DoSafeDialogDeletes() {
     std::vector<CModalDialog*> pending;

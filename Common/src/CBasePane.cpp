@@ -4,9 +4,7 @@ CBasePane::CBasePane(const SPaneInfo& inPaneInfo) : LPane(inPaneInfo) {}
 
 CBasePane::CBasePane(LStream* inStream) : LPane(inStream) {}
 
-CBasePane* CBasePane::CreateBasePaneStream(LStream* inStream) {
-    return new CBasePane(inStream);
-}
+CBasePane* CBasePane::CreateBasePaneStream(LStream* inStream) { return new CBasePane(inStream); }
 
 void CBasePane::Refresh() {
     mRefreshPending = true;
@@ -17,4 +15,3 @@ void CBasePane::Draw(RgnHandle inSuperDrawRgn) {
     mRefreshPending = false;
     LPane::Draw(inSuperDrawRgn);
 }
-

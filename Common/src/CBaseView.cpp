@@ -8,18 +8,14 @@ CBaseView::CBaseView(const SPaneInfo& inPaneInfo, const SViewInfo& inViewInfo) :
 
 CBaseView::CBaseView(LStream* inStream) : LView(inStream) {}
 
-CBaseView* CBaseView::CreateBaseViewStream(LStream* inStream) {
-    return new CBaseView(inStream);
-}
+CBaseView* CBaseView::CreateBaseViewStream(LStream* inStream) { return new CBaseView(inStream); }
 
 void CBaseView::Refresh() {
     mRefreshPending = true;
     LView::Refresh();
 }
 
-void CBaseView::UpdatePort() {
-    LPane::UpdatePort();
-}
+void CBaseView::UpdatePort() { LPane::UpdatePort(); }
 
 void CBaseView::Draw(RgnHandle inSuperDrawRgn) {
     mRefreshPending = false;
@@ -37,9 +33,7 @@ void CBaseView::PrintPanelSelf(const PanelSpec& inPanel) {
 
 // ---- Conversions ----------------------------------------------------------------
 
-void CBaseView::GetImageRect(SRect32& outRect) const {
-    outRect = {0, 0, mImageSize.width, mImageSize.height};
-}
+void CBaseView::GetImageRect(SRect32& outRect) const { outRect = {0, 0, mImageSize.width, mImageSize.height}; }
 
 void CBaseView::ImageToLocalRect(SRect32& inImage, Rect& outLocal) const {
     Point topLeft, botRight;
@@ -198,6 +192,4 @@ LPane* CBaseView::FindSubPane(PaneIDT inOuter, PaneIDT inInner) {
     return outer != nullptr ? outer->FindPaneByID(inInner) : nullptr;
 }
 
-char ostoc(unsigned long inValue, short inIndex) {
-    return static_cast<char>((inValue >> (8 * inIndex)) & 0xFF);
-}
+char ostoc(unsigned long inValue, short inIndex) { return static_cast<char>((inValue >> (8 * inIndex)) & 0xFF); }

@@ -9,8 +9,8 @@
 #include "LView.h"
 #include "UFrontProcess.h"
 
-void CCmdKeyHandler::AddCommandKeyButton(LControl* inControl, unsigned char inKey, bool inCommandOnly,
-                                         int inPopupValue, int inPlacement, bool inActive) {
+void CCmdKeyHandler::AddCommandKeyButton(LControl* inControl, unsigned char inKey, bool inCommandOnly, int inPopupValue,
+                                         int inPlacement, bool inActive) {
     if (inControl == nullptr) {
         return;
     }
@@ -21,9 +21,8 @@ void CCmdKeyHandler::RemoveCommandKeyButton(LControl* inControl, unsigned char i
     if (inControl == nullptr) {
         return;
     }
-    auto it = std::find_if(mKeyButtons.begin(), mKeyButtons.end(), [&](const SCmdKeyButton& row) {
-        return row.control == inControl && row.key == inKey;
-    });
+    auto it = std::find_if(mKeyButtons.begin(), mKeyButtons.end(),
+                           [&](const SCmdKeyButton& row) { return row.control == inControl && row.key == inKey; });
     if (it != mKeyButtons.end()) {
         mKeyButtons.erase(it);
     }
@@ -131,7 +130,8 @@ void CCmdKeyHandler::RemoveKeys() {
     // blank when only the labels' rectangles are redrawn.
     std::vector<LView*> uncovered;
     for (LPane* label : mKeyOverlays) {
-        if (LView* super = label->GetSuperView(); std::find(uncovered.begin(), uncovered.end(), super) == uncovered.end()) {
+        if (LView* super = label->GetSuperView();
+            std::find(uncovered.begin(), uncovered.end(), super) == uncovered.end()) {
             uncovered.push_back(super);
         }
         delete label;

@@ -43,8 +43,10 @@ SInt32 ReportDocumentFailure(std::exception_ptr inError, SInt32 inActionID, cons
     } catch (const CException& e) {
         const auto id = UInt32(e.GetErrorCode());
         GetIndString(text, SInt16(id >> 16), SInt16(id & 0xFFFF));
-        if (text[0] == 0) report = CErr(1, 0);
-        else report = CErr(text, inActionID);
+        if (text[0] == 0)
+            report = CErr(1, 0);
+        else
+            report = CErr(text, inActionID);
         code = err_AlreadyReported;
     } catch (const LException& e) {
         code = e.GetErrorCode();

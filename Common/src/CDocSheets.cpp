@@ -26,7 +26,6 @@ NavDialogRequest RequestFor(const CDoc& inDoc) {
     return request;
 }
 
-
 }  // namespace
 
 bool CDoc::AskSaveAs(FSSpec& ioSpec, bool inRecordIt) {

@@ -8,8 +8,8 @@
 
 void CFloatEditText::FormatFloat(double inValue, int inDecimals, LStr255& outText) {
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, inValue, std::chars_format::fixed,
-                                      std::clamp(inDecimals, 0, 30));
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, inValue, std::chars_format::fixed, std::clamp(inDecimals, 0, 30));
     outText = std::string_view(buffer, result.ec == std::errc() ? size_t(result.ptr - buffer) : 0);
 }
 

@@ -3,9 +3,7 @@
 #include "LView.h"
 #include "LWindow.h"
 
-CFocusBorder::CFocusBorder(bool inPlainColor) : mPlainColor(inPlainColor) {
-    LPane::Disable();
-}
+CFocusBorder::CFocusBorder(bool inPlainColor) : mPlainColor(inPlainColor) { LPane::Disable(); }
 
 CFocusBorder::CFocusBorder(LStream* inStream) : LFocusBox(inStream) {}
 
@@ -14,16 +12,14 @@ void CFocusBorder::InitializeFrame(LView* inSuper, Rect& inPortBox) {
         PutInside(inSuper);
     }
     const SInt32 width = GetBorderWidth();
-    ResizeFrameTo(SInt16(inPortBox.right - inPortBox.left + 2 * width), SInt16(inPortBox.bottom - inPortBox.top + 2 * width),
-                  false);
+    ResizeFrameTo(SInt16(inPortBox.right - inPortBox.left + 2 * width),
+                  SInt16(inPortBox.bottom - inPortBox.top + 2 * width), false);
     SPoint32 image;
     inSuper->GetImageLocation(image);
     PlaceInSuperImageAt(inPortBox.left - image.h - width, inPortBox.top - image.v - width, false);
 }
 
-RgnHandle CFocusBorder::GetBoxRegion(const Rect& inRect) {
-    return InternalBoxRegion(inRect, false);
-}
+RgnHandle CFocusBorder::GetBoxRegion(const Rect& inRect) { return InternalBoxRegion(inRect, false); }
 
 namespace {
 

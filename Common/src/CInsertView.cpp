@@ -4,9 +4,7 @@
 #include "LStream.h"
 #include "UReanimator.h"
 
-CInsertView::CInsertView(LStream* inStream) : CBaseView(inStream), LCommander() {
-    InitInsertView(inStream, 0);
-}
+CInsertView::CInsertView(LStream* inStream) : CBaseView(inStream), LCommander() { InitInsertView(inStream, 0); }
 
 CInsertView::CInsertView(LStream* inStream, short inContentID) : CBaseView(inStream), LCommander() {
     InitInsertView(inStream, inContentID);
@@ -41,9 +39,7 @@ void CInsertView::InitInsertView(LStream* inStream, short inContentID) {
     }
 }
 
-void CInsertView::FinishCreateSelf() {
-    CBaseView::FinishCreateSelf();
-}
+void CInsertView::FinishCreateSelf() { CBaseView::FinishCreateSelf(); }
 
 void CCommanderInsertView::FinishCreateSelf() {
     CInsertView::FinishCreateSelf();

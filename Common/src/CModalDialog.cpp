@@ -11,13 +11,9 @@
 #include "LUndoer.h"
 #include "TextUtils.h"
 
-CModalDialog::CModalDialog(LStream* inStream) : LDialogBox(inStream) {
-    AddAttachment(new LUndoer);
-}
+CModalDialog::CModalDialog(LStream* inStream) : LDialogBox(inStream) { AddAttachment(new LUndoer); }
 
-CModalDialog* CModalDialog::CreateModalDialogStream(LStream* inStream) {
-    return new CModalDialog(inStream);
-}
+CModalDialog* CModalDialog::CreateModalDialogStream(LStream* inStream) { return new CModalDialog(inStream); }
 
 bool CModalDialog::HandleDialog() {
     const bool ok = RespondToOK();
@@ -52,17 +48,11 @@ LEditText& CModalDialog::EditField(PaneIDT inID) {
     return *field;
 }
 
-void CModalDialog::SetFirstEditField(PaneIDT inID) {
-    SetLatentSub(&EditField(inID));
-}
+void CModalDialog::SetFirstEditField(PaneIDT inID) { SetLatentSub(&EditField(inID)); }
 
-void CModalDialog::SetItemValue(PaneIDT inID, SInt32 inValue) {
-    FindPaneByIDOrFail(inID)->SetValue(inValue);
-}
+void CModalDialog::SetItemValue(PaneIDT inID, SInt32 inValue) { FindPaneByIDOrFail(inID)->SetValue(inValue); }
 
-SInt32 CModalDialog::GetItemValue(PaneIDT inID) {
-    return FindPaneByIDOrFail(inID)->GetValue();
-}
+SInt32 CModalDialog::GetItemValue(PaneIDT inID) { return FindPaneByIDOrFail(inID)->GetValue(); }
 
 void CModalDialog::SelectItemText(PaneIDT inID, SInt16 inStart, SInt16 inEnd) {
     LEditText& field = EditField(inID);
@@ -75,13 +65,9 @@ void CModalDialog::SetCItemTextMax(PaneIDT inID, const char* inText, SInt16 inMa
     EditField(inID).SetMaxChars(SInt16(inMax - 1));
 }
 
-void CModalDialog::GetItemText(PaneIDT inID, Str255 outText) {
-    FindPaneByIDOrFail(inID)->GetDescriptor(outText);
-}
+void CModalDialog::GetItemText(PaneIDT inID, Str255 outText) { FindPaneByIDOrFail(inID)->GetDescriptor(outText); }
 
-void CModalDialog::SetItemText(PaneIDT inID, ConstStringPtr inText) {
-    FindPaneByIDOrFail(inID)->SetDescriptor(inText);
-}
+void CModalDialog::SetItemText(PaneIDT inID, ConstStringPtr inText) { FindPaneByIDOrFail(inID)->SetDescriptor(inText); }
 
 void CModalDialog::GetCItemText(PaneIDT inID, char* outText) {
     Str255 text;
@@ -127,14 +113,18 @@ void CModalDialog::GetPopUpString(PaneIDT inID, Str255 outText) {
 
 void CModalDialog::ControlEnable(PaneIDT inID, bool inEnable) {
     LPane* pane = FindPaneByIDOrFail(inID);
-    if (inEnable) pane->Enable();
-    else pane->Disable();
+    if (inEnable)
+        pane->Enable();
+    else
+        pane->Disable();
 }
 
 void CModalDialog::ItemShowHide(PaneIDT inID, bool inShow) {
     LPane* pane = FindPaneByIDOrFail(inID);
-    if (inShow) pane->Show();
-    else pane->Hide();
+    if (inShow)
+        pane->Show();
+    else
+        pane->Hide();
 }
 
 bool CModalDialog::ReadCTextField(PaneIDT inID, char* outText, SInt16 inMax, PaneIDT* outBadID, bool inAllowEmpty) {

@@ -37,7 +37,7 @@ public:
     virtual void SetCItemTextMax(PaneIDT inID, const char* inText, SInt16 inMax);
     virtual void GetItemText(PaneIDT inID, Str255 outText);
     virtual void SetItemText(PaneIDT inID, ConstStringPtr inText);
-    virtual void GetCItemText(PaneIDT inID, char* outText);  // room for 256 bytes
+    virtual void GetCItemText(PaneIDT inID, char* outText);       // room for 256 bytes
     virtual void SetCItemText(PaneIDT inID, const char* inText);  // null sets an empty text
     void SetFloatItemValue(PaneIDT inID, double inValue, long inDecimals);
     double GetFloatItemValue(PaneIDT inID);  // 0 when the text does not begin with a number

@@ -106,6 +106,4 @@ void CScrollerView::Draw(RgnHandle inSuperDrawRgn) {
     LScrollerView::Draw(area);
 }
 
-void CScrollerView::DrawSelf() {
-    LScrollerView::DrawSelf();
-}
+void CScrollerView::DrawSelf() { LScrollerView::DrawSelf(); }

@@ -28,9 +28,7 @@ void CIconSuitePane::DrawSelf() {
     (void)::PlotIconID(&frame, kAlignAbsoluteCenter, kTransformNone, mIconID);
 }
 
-CTabsControl::CTabsControl(LStream* inStream) : LTabsControl(inStream) {
-    MakeImp();
-}
+CTabsControl::CTabsControl(LStream* inStream) : LTabsControl(inStream) { MakeImp(); }
 
 CTabsControl::CTabsControl(const SPaneInfo& inPaneInfo, MessageT inValueMessage)
     : LTabsControl(inPaneInfo, inValueMessage) {
@@ -40,13 +38,12 @@ CTabsControl::CTabsControl(const SPaneInfo& inPaneInfo, MessageT inValueMessage)
 CTabsControl::~CTabsControl() = default;
 
 void CTabsControl::MakeImp() {
-    if (URegistrar::IsRegistered(kTabsControlImpID)) mImp.reset(URegistrar::CreateObject(kTabsControlImpID, nullptr).imp);
+    if (URegistrar::IsRegistered(kTabsControlImpID))
+        mImp.reset(URegistrar::CreateObject(kTabsControlImpID, nullptr).imp);
     if (mImp == nullptr) mImp = std::make_unique<CAMTabsControlImp>();
 }
 
-void CTabsControl::RefreshControlPane() {
-    mImp->RefreshControlPane(*this);
-}
+void CTabsControl::RefreshControlPane() { mImp->RefreshControlPane(*this); }
 
 void CAMTabsControlImp::RefreshControlPane(LControl& inControl) {
     if (!inControl.IsVisible()) {
@@ -69,15 +66,11 @@ void CAMTabsControlImp::RefreshControlPane(LControl& inControl) {
 
 std::vector<CCmdBevelButton*> CCmdBevelButton::sList;
 
-CCmdBevelButton::CCmdBevelButton(LStream* inStream) : LCmdBevelButton(inStream) {
-    sList.push_back(this);
-}
+CCmdBevelButton::CCmdBevelButton(LStream* inStream) : LCmdBevelButton(inStream) { sList.push_back(this); }
 
 CCmdBevelButton::CCmdBevelButton(const SPaneInfo& inPaneInfo, CommandT inCommand, ConstStringPtr inTitle)
     : LCmdBevelButton(inPaneInfo, inCommand, inTitle) {
     sList.push_back(this);
 }
 
-CCmdBevelButton::~CCmdBevelButton() {
-    std::erase(sList, this);
-}
+CCmdBevelButton::~CCmdBevelButton() { std::erase(sList, this); }

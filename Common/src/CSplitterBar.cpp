@@ -5,7 +5,8 @@
 #include "QDGuards.h"
 #include "UDragGrayRgn.h"
 
-CSplitterBar::CSplitterBar(LStream* inStream) : LPane(inStream), mMovesHorizontally(mFrameSize.height > mFrameSize.width) {}
+CSplitterBar::CSplitterBar(LStream* inStream)
+    : LPane(inStream), mMovesHorizontally(mFrameSize.height > mFrameSize.width) {}
 
 CSplitterBar::CSplitterBar(const SPaneInfo& inPaneInfo)
     : LPane(inPaneInfo), mMovesHorizontally(mFrameSize.height > mFrameSize.width) {}
@@ -15,9 +16,7 @@ void CSplitterBar::GetBarLocation(long* outH, long* outV) const {
     if (outV != nullptr) *outV = mFrameLocation.v;
 }
 
-void CSplitterBar::MoveBarBy(int inH, int inV) {
-    MoveBy(inH, inV, true);
-}
+void CSplitterBar::MoveBarBy(int inH, int inV) { MoveBy(inH, inV, true); }
 
 void CSplitterBar::MoveBarTo(int inH, int inV) {
     if (mMovesHorizontally) {

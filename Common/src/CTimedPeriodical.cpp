@@ -18,10 +18,6 @@ UInt32 CTimedPeriodical::TicksUntilWanted() {
     return left > 0 ? UInt32(left) : 0;
 }
 
-void CTimedPeriodical::ForceIdle() {
-    mNextTime = TickCount();
-}
+void CTimedPeriodical::ForceIdle() { mNextTime = TickCount(); }
 
-void CTimedPeriodical::SetNextDelay(long inDelay) {
-    mDelay = SInt32(inDelay);
-}
+void CTimedPeriodical::SetNextDelay(long inDelay) { mDelay = SInt32(inDelay); }

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "CDialog.h"
-#include "TextUtils.h"
 #include "CWizardPanelView.h"
 #include "LControl.h"
 #include "LMultiPanelView.h"
 #include "LTabGroup.h"
 #include "ResourceStore.h"
+#include "TextUtils.h"
 #include "UReanimator.h"
 
 namespace {
@@ -134,8 +134,10 @@ LControl* CWizardHandler::FindButton(PaneIDT inID) const {
 
 void CWizardHandler::ResetButtons() {
     if (LControl* previous = FindButton(kWizardPreviousButton)) {
-        if (CanGoPrevious()) previous->Show();
-        else previous->Hide();
+        if (CanGoPrevious())
+            previous->Show();
+        else
+            previous->Hide();
     }
     LControl* next = FindButton(kWizardNextButton);
     if (next == nullptr) return;
@@ -186,9 +188,7 @@ bool CWizardHandler::RestoreDefaultButton(PaneIDT inButtonID) {
     return true;
 }
 
-int CWizardHandler::GetViewCount() const {
-    return mPanelView != nullptr ? mPanelView->GetPanelCount() : 0;
-}
+int CWizardHandler::GetViewCount() const { return mPanelView != nullptr ? mPanelView->GetPanelCount() : 0; }
 
 LView* CWizardHandler::GetNthView(int inIndex) const {
     if (inIndex < 0 || inIndex >= GetViewCount()) return nullptr;
@@ -199,9 +199,7 @@ int CWizardHandler::GetCurrentIndex() const {
     return mPanelView != nullptr ? int(mPanelView->GetCurrentIndex()) - 1 : -1;
 }
 
-LView* CWizardHandler::GetCurrentView() const {
-    return GetNthView(GetCurrentIndex());
-}
+LView* CWizardHandler::GetCurrentView() const { return GetNthView(GetCurrentIndex()); }
 
 LView* CWizardHandler::GetNextView() const {
     const int current = GetCurrentIndex();
@@ -242,21 +240,15 @@ bool CWizardHandler::VerifyGoNext() {
     return page == nullptr || page->VerifyCompletion();
 }
 
-bool CWizardHandler::CanGoNext() {
-    return GetNextView() != nullptr && IsPanelComplete(GetCurrentView());
-}
+bool CWizardHandler::CanGoNext() { return GetNextView() != nullptr && IsPanelComplete(GetCurrentView()); }
 
 bool CWizardHandler::CanFinish() {
     return GetCurrentIndex() == GetViewCount() - 1 && IsPanelComplete(GetCurrentView());
 }
 
-bool CWizardHandler::CanGoPrevious() {
-    return GetCurrentIndex() > 0;
-}
+bool CWizardHandler::CanGoPrevious() { return GetCurrentIndex() > 0; }
 
-void CWizardHandler::AboutToFinish() {
-    UnPreparePanel(GetCurrentView());
-}
+void CWizardHandler::AboutToFinish() { UnPreparePanel(GetCurrentView()); }
 
 void CWizardHandler::AboutToGoNext() {
     UnPreparePanel(GetCurrentView());

@@ -54,13 +54,17 @@ const CAppCommandTable::SRule* CAppCommandTable::Find(CommandT inCommand) {
     return FindCommandRule(Rules(), inCommand);
 }
 
-bool CAppCommandTable::FindStatus(CCorvaneDocApp& inApp, CommandT inCommand, Boolean& outEnabled,
-                                  Boolean& outUsesMark, UInt16& outMark, Str255 outName) {
+bool CAppCommandTable::FindStatus(CCorvaneDocApp& inApp, CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark,
+                                  UInt16& outMark, Str255 outName) {
     const SRule* rule = Find(inCommand);
     if (rule == nullptr) return false;
     switch (rule->enable) {
-        case EEnable::Always: outEnabled = true; break;
-        case EEnable::Never: outEnabled = false; break;
+        case EEnable::Always:
+            outEnabled = true;
+            break;
+        case EEnable::Never:
+            outEnabled = false;
+            break;
         case EEnable::ProjectorSwitchable:
             // The stand-in projector is no projector: there is nothing to switch.
             outEnabled = inApp.mProjectorFeature && inApp.HasProjector() && !inApp.GetProjector().IsAutomatic();
@@ -68,15 +72,26 @@ bool CAppCommandTable::FindStatus(CCorvaneDocApp& inApp, CommandT inCommand, Boo
         case EEnable::ControlKeyHeld:
             outEnabled = (GetCurrentKeyModifiers() & controlKey) != 0 && Whiteboard(inApp).HasDialogs();
             break;
-        case EEnable::PreferencesDialog: outEnabled = inApp.HasPreferencesDialog(); break;
-        case EEnable::BoardDialogs: outEnabled = Whiteboard(inApp).HasDialogs(); break;
+        case EEnable::PreferencesDialog:
+            outEnabled = inApp.HasPreferencesDialog();
+            break;
+        case EEnable::BoardDialogs:
+            outEnabled = Whiteboard(inApp).HasDialogs();
+            break;
     }
     bool marked = false;
     switch (rule->mark) {
-        case EMark::None: break;
-        case EMark::ProjectorOn: marked = inApp.GetProjector().IsOn(); break;
-        case EMark::ReplayAdvance: marked = Settings(inApp).mReplay.mAdvanceThroughSnaps; break;
-        case EMark::ReplayLoop: marked = Settings(inApp).mReplay.mLoop; break;
+        case EMark::None:
+            break;
+        case EMark::ProjectorOn:
+            marked = inApp.GetProjector().IsOn();
+            break;
+        case EMark::ReplayAdvance:
+            marked = Settings(inApp).mReplay.mAdvanceThroughSnaps;
+            break;
+        case EMark::ReplayLoop:
+            marked = Settings(inApp).mReplay.mLoop;
+            break;
     }
     if (rule->mark != EMark::None) {
         outUsesMark = true;
@@ -97,15 +112,27 @@ bool CAppCommandTable::Obey(CCorvaneDocApp& inApp, CommandT inCommand) {
         case EAction::LeaveToFramework:
         case EAction::Nothing:
             return false;
-        case EAction::Preferences: inApp.DoPreferences(0); break;
-        case EAction::ConfigureBoard: Whiteboard(inApp).ConfigureBoard(&inApp); break;
-        case EAction::ToggleProjector: inApp.ToggleProjector(false); break;
-        case EAction::CalibrateHardware: Whiteboard(inApp).CalibrateHardware(&inApp); break;
+        case EAction::Preferences:
+            inApp.DoPreferences(0);
+            break;
+        case EAction::ConfigureBoard:
+            Whiteboard(inApp).ConfigureBoard(&inApp);
+            break;
+        case EAction::ToggleProjector:
+            inApp.ToggleProjector(false);
+            break;
+        case EAction::CalibrateHardware:
+            Whiteboard(inApp).CalibrateHardware(&inApp);
+            break;
         case EAction::FlipReplayAdvance:
             Settings(inApp).mReplay.mAdvanceThroughSnaps = !Settings(inApp).mReplay.mAdvanceThroughSnaps;
             break;
-        case EAction::FlipReplayLoop: Settings(inApp).mReplay.mLoop = !Settings(inApp).mReplay.mLoop; break;
-        case EAction::ReplayPreferences: inApp.DoPreferences(2); break;
+        case EAction::FlipReplayLoop:
+            Settings(inApp).mReplay.mLoop = !Settings(inApp).mReplay.mLoop;
+            break;
+        case EAction::ReplayPreferences:
+            inApp.DoPreferences(2);
+            break;
     }
     return true;
 }

@@ -7,7 +7,6 @@
 #include <span>
 
 #include "TCommandRule.h"
-
 #include "ToolboxTypes.h"
 
 class CCorvaneDocApp;

@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 
 #include "CCorvaneHelp.h"
-#include "CLogindSleepWatcher.h"
 #include "CCorvanePrefs.h"
+#include "CLogindSleepWatcher.h"
 #include "ResourceStore.h"
 
 CCorvaneApp* CCorvaneApp::gApp = nullptr;
@@ -88,8 +88,8 @@ void CCorvaneApp::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boo
 
 void CCorvaneApp::InstallSleep() {
     if (mSleepInstalled || QCoreApplication::instance() == nullptr) return;
-    auto watcher = std::make_unique<CLogindSleepWatcher>(QDBusConnection::systemBus(),
-                                                         [this](long message) { return long(SleepRequest(SInt32(message))); });
+    auto watcher = std::make_unique<CLogindSleepWatcher>(
+        QDBusConnection::systemBus(), [this](long message) { return long(SleepRequest(SInt32(message))); });
     if (!watcher->IsInstalled()) return;
     mSleepWatcher = std::move(watcher);
     mSleepInstalled = true;

@@ -112,29 +112,51 @@ SInt32 ValueAt(void* ioParam) { return ioParam == nullptr ? 0 : *static_cast<SIn
 // The board pen each palette tool stands for.
 bool PenKindOfTool(MessageT inTool, SInt32& outKind) {
     switch (inTool) {
-        case kTool_BluePen: outKind = msg_BluePen; return true;
-        case kTool_GreenPen: outKind = msg_GreenPen; return true;
-        case kTool_BlackPen: outKind = msg_BlackPen; return true;
-        case kTool_RedPen: outKind = msg_RedPen; return true;
-        case kTool_LargeEraser: outKind = msg_LargeEraser; return true;
-        case kTool_SmallEraser: outKind = msg_SmallEraser; return true;
-        case kTool_CustomPen: outKind = msg_CustomColorPen; return true;
-        case kTool_Highlighter: outKind = msg_HighlighterPen; return true;
-        case kTool_Arrow: outKind = 0; return true;
-        default: return false;
+        case kTool_BluePen:
+            outKind = msg_BluePen;
+            return true;
+        case kTool_GreenPen:
+            outKind = msg_GreenPen;
+            return true;
+        case kTool_BlackPen:
+            outKind = msg_BlackPen;
+            return true;
+        case kTool_RedPen:
+            outKind = msg_RedPen;
+            return true;
+        case kTool_LargeEraser:
+            outKind = msg_LargeEraser;
+            return true;
+        case kTool_SmallEraser:
+            outKind = msg_SmallEraser;
+            return true;
+        case kTool_CustomPen:
+            outKind = msg_CustomColorPen;
+            return true;
+        case kTool_Highlighter:
+            outKind = msg_HighlighterPen;
+            return true;
+        case kTool_Arrow:
+            outKind = 0;
+            return true;
+        default:
+            return false;
     }
 }
 
 bool IsShapeTool(MessageT inTool) {
-    return inTool == kTool_Circle || inTool == kTool_Line || inTool == kTool_Polygon ||
-           inTool == kTool_Square || inTool == kTool_Text;
+    return inTool == kTool_Circle || inTool == kTool_Line || inTool == kTool_Polygon || inTool == kTool_Square ||
+           inTool == kTool_Text;
 }
 
 OSType LineTypeOfCommand(CommandT inCommand) {
     switch (inCommand) {
-        case cmd_PenWidthThin: return kPenLineThin;
-        case cmd_PenWidthMedium: return kPenLineMedium;
-        default: return kPenLineFat;
+        case cmd_PenWidthThin:
+            return kPenLineThin;
+        case cmd_PenWidthMedium:
+            return kPenLineMedium;
+        default:
+            return kPenLineFat;
     }
 }
 
@@ -148,16 +170,22 @@ const CCorvaneCommandDoc::SRule* CCorvaneCommandDoc::Find(CommandT inCommand) {
 
 bool CCorvaneCommandDoc::AllowsButton(MessageT inButton, const SButtonFacts& inFacts) {
     switch (inButton) {
-        case msg_SnapshotButton: return inFacts.canSnap;
-        case msg_EraseAllButton: return inFacts.canSnapEraseAll;
-        case msg_PageUpButton: return !inFacts.frontApp || inFacts.canGoPrevious;
-        case msg_PageDownButton: return !inFacts.frontApp || inFacts.canGoNext;
-        case msg_ToolButton: return inFacts.projectorOn;
+        case msg_SnapshotButton:
+            return inFacts.canSnap;
+        case msg_EraseAllButton:
+            return inFacts.canSnapEraseAll;
+        case msg_PageUpButton:
+            return !inFacts.frontApp || inFacts.canGoPrevious;
+        case msg_PageDownButton:
+            return !inFacts.frontApp || inFacts.canGoNext;
+        case msg_ToolButton:
+            return inFacts.projectorOn;
         case msg_ShowBoardButton:
             if (inFacts.mode == kMode_Annotation) return false;
             if (inFacts.mode == kMode_Window || inFacts.mode == kMode_FullScreenBoard) return inFacts.canGoNext;
             return true;
-        default: return true;
+        default:
+            return true;
     }
 }
 
@@ -208,21 +236,36 @@ CCorvaneCommandDoc::SButtonFacts CCorvaneCommandDoc::GetButtonFacts() const {
 
 bool CCorvaneCommandDoc::IsEnabled(EEnable inRule) const {
     switch (inRule) {
-        case EEnable::Always: return true;
-        case EEnable::Never: return false;
-        case EEnable::CanSnap: return CanSnap();
-        case EEnable::CanSnapEraseAll: return CanSnapEraseAll();
-        case EEnable::CanEraseAll: return CanEraseAll();
-        case EEnable::CanGoPrevious: return CanGoPreviousSnap();
-        case EEnable::CanGoNext: return CanGoNextSnap();
-        case EEnable::ShowLiveBoard: return GetProgramMode() != kMode_Annotation && CanGoNextSnap();
-        case EEnable::Replay: return false;  // asked of the replay itself
-        case EEnable::RemoveBackdrops: return CanRemoveAllBackdrops();
-        case EEnable::ImageFeature: return HasImageFeature();
-        case EEnable::FullBoardHidden: return !IsFullBoardVisible();
-        case EEnable::FullBoardVisible: return IsFullBoardVisible();
-        case EEnable::Publishing: return GetPublishing() != nullptr;
-        case EEnable::ProjectorOn: return GetHost() != nullptr && GetHost()->GetProjectorState().mOn;
+        case EEnable::Always:
+            return true;
+        case EEnable::Never:
+            return false;
+        case EEnable::CanSnap:
+            return CanSnap();
+        case EEnable::CanSnapEraseAll:
+            return CanSnapEraseAll();
+        case EEnable::CanEraseAll:
+            return CanEraseAll();
+        case EEnable::CanGoPrevious:
+            return CanGoPreviousSnap();
+        case EEnable::CanGoNext:
+            return CanGoNextSnap();
+        case EEnable::ShowLiveBoard:
+            return GetProgramMode() != kMode_Annotation && CanGoNextSnap();
+        case EEnable::Replay:
+            return false;  // asked of the replay itself
+        case EEnable::RemoveBackdrops:
+            return CanRemoveAllBackdrops();
+        case EEnable::ImageFeature:
+            return HasImageFeature();
+        case EEnable::FullBoardHidden:
+            return !IsFullBoardVisible();
+        case EEnable::FullBoardVisible:
+            return IsFullBoardVisible();
+        case EEnable::Publishing:
+            return GetPublishing() != nullptr;
+        case EEnable::ProjectorOn:
+            return GetHost() != nullptr && GetHost()->GetProjectorState().mOn;
     }
     return false;
 }
@@ -230,14 +273,22 @@ bool CCorvaneCommandDoc::IsEnabled(EEnable inRule) const {
 bool CCorvaneCommandDoc::IsMarked(EMark inMark) const {
     CCorvaneWindow* window = Window();
     switch (inMark) {
-        case EMark::None: return false;
-        case EMark::NormalPanel: return !IsFullScreen() && window != nullptr && window->IsNormalPanel();
-        case EMark::SnapListPanel: return !IsFullScreen() && window != nullptr && window->IsSnapListPanel();
-        case EMark::SelectionPanel: return !IsFullScreen() && window != nullptr && window->IsSelectionPanel();
-        case EMark::LineThin: return GetPenLineType() == kPenLineThin;
-        case EMark::LineMedium: return GetPenLineType() == kPenLineMedium;
-        case EMark::LineFat: return GetPenLineType() == kPenLineFat;
-        case EMark::FullBoard: return IsFullBoardVisible();
+        case EMark::None:
+            return false;
+        case EMark::NormalPanel:
+            return !IsFullScreen() && window != nullptr && window->IsNormalPanel();
+        case EMark::SnapListPanel:
+            return !IsFullScreen() && window != nullptr && window->IsSnapListPanel();
+        case EMark::SelectionPanel:
+            return !IsFullScreen() && window != nullptr && window->IsSelectionPanel();
+        case EMark::LineThin:
+            return GetPenLineType() == kPenLineThin;
+        case EMark::LineMedium:
+            return GetPenLineType() == kPenLineMedium;
+        case EMark::LineFat:
+            return GetPenLineType() == kPenLineFat;
+        case EMark::FullBoard:
+            return IsFullBoardVisible();
     }
     return false;
 }
@@ -265,7 +316,8 @@ bool CCorvaneCommandDoc::ObeyCommand(CommandT inCommand, void* ioParam) {
     if (rule == nullptr || rule->action == EAction::Unavailable) return CCorvaneDoc::ObeyCommand(inCommand, ioParam);
     CCorvaneWindow* window = Window();
     switch (rule->action) {
-        case EAction::Unavailable: break;
+        case EAction::Unavailable:
+            break;
         case EAction::ShowNormalPanel:
             SetFullScreenMode(false, nullptr);
             if (window != nullptr) window->GoToNormalPanel();
@@ -276,7 +328,8 @@ bool CCorvaneCommandDoc::ObeyCommand(CommandT inCommand, void* ioParam) {
             break;
         case EAction::ToggleSelectionPanel:
             SetFullScreenMode(false, nullptr);
-            if (window != nullptr) window->IsSelectionPanel() ? window->GoToNormalPanel() : window->GoToSelectionPanel();
+            if (window != nullptr)
+                window->IsSelectionPanel() ? window->GoToNormalPanel() : window->GoToSelectionPanel();
             break;
         case EAction::ShowCurrentBoard:
             if (IsFullScreen() && GetFullBoardScreen() != nullptr) {
@@ -285,45 +338,85 @@ bool CCorvaneCommandDoc::ObeyCommand(CommandT inCommand, void* ioParam) {
                 window->DisplayCurrentBoard();
             }
             break;
-        case EAction::Snap: DoSnap(); break;
-        case EAction::SnapAndErase: DoSnapEraseAll(); break;
-        case EAction::PreviousSnap: ListenToMessage(msg_Back, nullptr); break;
-        case EAction::NextSnap: ListenToMessage(msg_Forward, nullptr); break;
+        case EAction::Snap:
+            DoSnap();
+            break;
+        case EAction::SnapAndErase:
+            DoSnapEraseAll();
+            break;
+        case EAction::PreviousSnap:
+            ListenToMessage(msg_Back, nullptr);
+            break;
+        case EAction::NextSnap:
+            ListenToMessage(msg_Forward, nullptr);
+            break;
         case EAction::PenWidth: {
             SInt32 pressed = 1;
             ListenToMessage(LineTypeOfCommand(inCommand), &pressed);
             break;
         }
-        case EAction::ShowLiveBoard: ListenToMessage(msg_ShowLiveBoard, nullptr); break;
-        case EAction::EraseAll: DoEraseAll(); break;
-        case EAction::SnapActivePage: SnapActivePage(inCommand == cmd_SnapActivePageWithNotes); break;
+        case EAction::ShowLiveBoard:
+            ListenToMessage(msg_ShowLiveBoard, nullptr);
+            break;
+        case EAction::EraseAll:
+            DoEraseAll();
+            break;
+        case EAction::SnapActivePage:
+            SnapActivePage(inCommand == cmd_SnapActivePageWithNotes);
+            break;
         case EAction::PrintPreview:
             if (HandlePrintPreview()) CCorvaneDoc::ObeyCommand(cmd_Print, nullptr);
             break;
-        case EAction::PrintPenList: HandlePrintPenList(static_cast<CPenList*>(ioParam)); break;
-        case EAction::PrintActivePage: PrintActivePage(inCommand == cmd_PrintActivePageWithNotes); break;
-        case EAction::AddScreenShotWithNotes: AddScreenShotWithNotes(ioParam); break;
-        case EAction::PrintScreenWithNotes: PrintScreenWithNotes(ioParam); break;
-        case EAction::Replay: GetReplay().ObeyCommand(inCommand, ioParam); break;
-        case EAction::StartReplay: StartReplay(); break;
-        case EAction::RemoveAllBackdrops: TryRemoveAllBackdrops(); break;
+        case EAction::PrintPenList:
+            HandlePrintPenList(static_cast<CPenList*>(ioParam));
+            break;
+        case EAction::PrintActivePage:
+            PrintActivePage(inCommand == cmd_PrintActivePageWithNotes);
+            break;
+        case EAction::AddScreenShotWithNotes:
+            AddScreenShotWithNotes(ioParam);
+            break;
+        case EAction::PrintScreenWithNotes:
+            PrintScreenWithNotes(ioParam);
+            break;
+        case EAction::Replay:
+            GetReplay().ObeyCommand(inCommand, ioParam);
+            break;
+        case EAction::StartReplay:
+            StartReplay();
+            break;
+        case EAction::RemoveAllBackdrops:
+            TryRemoveAllBackdrops();
+            break;
         case EAction::Publish:
             if (APagePublishing* publishing = GetPublishing()) publishing->Publish(*this);
             break;
         case EAction::Mail:
             if (APagePublishing* publishing = GetPublishing()) publishing->Mail(*this);
             break;
-        case EAction::AddPictureSnap: AddPicturePage(ioParam, msg_SnapAddedAndSelected); break;
-        case EAction::ImportImageAsSnap: ImportImageAsSnap(); break;
+        case EAction::AddPictureSnap:
+            AddPicturePage(ioParam, msg_SnapAddedAndSelected);
+            break;
+        case EAction::ImportImageAsSnap:
+            ImportImageAsSnap();
+            break;
         case EAction::AddScreenShotSnap:
             if (ioParam == nullptr) break;
             AddPicturePage(ioParam, msg_SnapAdded);
             CCorvaneSounds::MakeASound(kSound_Snapshot);
             break;
-        case EAction::FullScreenOn: SetFullScreenMode(true, static_cast<GDHandle>(ioParam)); break;
-        case EAction::ToggleFullScreen: SetFullScreenMode(!IsFullBoardVisible(), nullptr); break;
-        case EAction::FullScreenOff: SetFullScreenMode(false, static_cast<GDHandle>(ioParam)); break;
-        case EAction::LeaveAnnotation: LeaveAnnotation(); break;
+        case EAction::FullScreenOn:
+            SetFullScreenMode(true, static_cast<GDHandle>(ioParam));
+            break;
+        case EAction::ToggleFullScreen:
+            SetFullScreenMode(!IsFullBoardVisible(), nullptr);
+            break;
+        case EAction::FullScreenOff:
+            SetFullScreenMode(false, static_cast<GDHandle>(ioParam));
+            break;
+        case EAction::LeaveAnnotation:
+            LeaveAnnotation();
+            break;
         case EAction::Reveal:
             if (CFullBoardScreen* board = GetFullBoardScreen()) board->SetRevealMode(inCommand == cmd_RevealOn);
             break;

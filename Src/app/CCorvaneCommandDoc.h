@@ -17,7 +17,7 @@ class CCorvaneCommandDoc : public CCorvaneDoc {
 public:
     enum class EEnable {
         Always,
-        Never,  // its service is not installed (replay, import), or the projector sends it
+        Never,       // its service is not installed (replay, import), or the projector sends it
         Publishing,  // the application's publish and mail service is installed
         CanSnap,
         CanSnapEraseAll,

@@ -16,9 +16,12 @@ struct SMethod {
     int number;
 };
 constexpr SMethod kMethods[] = {
-    {"Snapshot", ae_Snapshot},          {"ToggleProjector", ae_ToggleProjector},
-    {"ToggleDashboard", ae_ToggleDashboard}, {"ToggleKeyboard", ae_ToggleKeyboard},
-    {"Quit", ae_Quit},                  {"Preferences", ae_Preferences},
+    {"Snapshot", ae_Snapshot},
+    {"ToggleProjector", ae_ToggleProjector},
+    {"ToggleDashboard", ae_ToggleDashboard},
+    {"ToggleKeyboard", ae_ToggleKeyboard},
+    {"Quit", ae_Quit},
+    {"Preferences", ae_Preferences},
 };
 constexpr const char* kOpen = "Open";
 
@@ -101,7 +104,8 @@ bool CCorvaneDBusAdaptor::handleMessage(const QDBusMessage& inMessage, const QDB
 
 QString CCorvaneDBusAdaptor::introspect(const QString&) const {
     QString xml = QStringLiteral("<interface name=\"%1\">").arg(QLatin1String(kInterface));
-    for (const SMethod& method : kMethods) xml += QStringLiteral("<method name=\"%1\"/>").arg(QLatin1String(method.name));
+    for (const SMethod& method : kMethods)
+        xml += QStringLiteral("<method name=\"%1\"/>").arg(QLatin1String(method.name));
     xml += QStringLiteral("<method name=\"Open\"><arg name=\"path\" type=\"s\" direction=\"in\"/></method>");
     xml += QStringLiteral("</interface>");
     return xml;

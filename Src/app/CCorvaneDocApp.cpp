@@ -6,8 +6,8 @@
 #include "AppCommands.h"
 #include "CAnnotationLink.h"
 #include "CAppCommandTable.h"
-#include "CAppServices.h"
 #include "CAppPublishing.h"
+#include "CAppServices.h"
 #include "CAppSnapExport.h"
 #include "CBoardStatusNotifier.h"
 #include "CChangePreferencesAction.h"
@@ -161,7 +161,8 @@ void CCorvaneDocApp::Initialize() {
     CCorvanePrefs* prefs = GetCorvanePrefs();
     ThrowIfNil_(prefs);
     gMerrowindRemoteIDFilter = prefs->mSettings.mGeneral.mRemoteIDFilter;
-    if (const std::string about = ResourceStore::GetIndString(STRx_CorvaneTexts, 10); mMenuBar != nullptr && !about.empty())
+    if (const std::string about = ResourceStore::GetIndString(STRx_CorvaneTexts, 10);
+        mMenuBar != nullptr && !about.empty())
         mMenuBar->SetCommandText(cmd_About, about);
     mWhiteboard->SetServices({this, mProjectorLink ? &mProjectorLink->GetProjector() : nullptr, prefs, &mBoardDialogs});
     prefs->AddListener(mWhiteboard.get());
@@ -199,7 +200,8 @@ void CCorvaneDocApp::SpendTime(const EventRecord& inMacEvent) {
 }
 
 void CCorvaneDocApp::MakeStatusNotifier() {
-    mNotifier = std::make_unique<CBoardStatusNotifier>(mBoardStatus, [this] { return RequireWhiteboard().HaveBoards(); });
+    mNotifier =
+        std::make_unique<CBoardStatusNotifier>(mBoardStatus, [this] { return RequireWhiteboard().HaveBoards(); });
     AddListener(mNotifier.get());
     if (mSuppressNotifications) mNotifier->Suppress(true);
     if (mBoardStatus == kRecordNothingYet) SetBoardStatus(kRecordBoardRemoved);
@@ -366,8 +368,8 @@ bool CCorvaneDocApp::ObeyCommand(CommandT inCommand, void* ioParam) {
     return CCorvaneApp::ObeyCommand(inCommand, ioParam);
 }
 
-void CCorvaneDocApp::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark,
-                                       UInt16& outMark, Str255 outName) {
+void CCorvaneDocApp::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                                       Str255 outName) {
     mMenusUpdated = true;
     if (CAppCommandTable::FindStatus(*this, inCommand, outEnabled, outUsesMark, outMark, outName)) return;
     CCorvaneApp::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
@@ -485,7 +487,8 @@ void CCorvaneDocApp::DesktopDeactivateSelf() {
 
 void CCorvaneDocApp::DesktopActivateSelf() {
     if (mUtilityWindowClicks) {
-        if (LAttachable* host = mUtilityWindowClicks->GetOwnerHost()) host->RemoveAttachment(mUtilityWindowClicks.get());
+        if (LAttachable* host = mUtilityWindowClicks->GetOwnerHost())
+            host->RemoveAttachment(mUtilityWindowClicks.get());
     }
     mProjector->SetModalState(false);
 }

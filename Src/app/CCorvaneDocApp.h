@@ -20,14 +20,14 @@
 #include "ACorvaneProjector.h"
 #include "BoardMessages.h"
 #include "CCorvaneApp.h"
-#include "CDownloadManager.h"
 #include "CCorvaneScrap.h"
+#include "CCorvaneTempItems.h"
+#include "CDownloadManager.h"
 #include "CMerrowindCommunication.h"
 #include "CWhiteboardDialogs.h"
 #include "CWhiteboardLinks.h"
 #include "LBroadcaster.h"
 #include "LListener.h"
-#include "CCorvaneTempItems.h"
 #include "MacOS102Shm.h"
 #include "PageServices.h"
 #include "SnapServices.h"
@@ -230,8 +230,8 @@ private:
     std::unique_ptr<CAnnotationLink> mAnnotationLink;
     std::unique_ptr<CAppSnapExport> mSnapExport;
     std::unique_ptr<CAppPublishing> mPublishing;  // writes its images through the export service
-    CCorvaneTempItems mTempItems;  // the disk copies of the pages' pictures
-    CCorvaneScrap mScrap;          // after the disk copies: its last promises may still draw pages
+    CCorvaneTempItems mTempItems;                 // the disk copies of the pages' pictures
+    CCorvaneScrap mScrap;                         // after the disk copies: its last promises may still draw pages
     ACorvaneProjector* mProjector;
     std::atomic<ACorvaneProjector*> mInputProjector;  // the same, for the board input thread
     std::unique_ptr<CProjectorLink> mProjectorLink;

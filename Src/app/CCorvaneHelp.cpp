@@ -86,8 +86,8 @@ SInt32 CCorvaneHelp::Show(const std::string& url) {
     if (gViewer == nullptr) return -1;
     if (gViewer->OpenURL(url)) return 1;
     // Without a browser the request would end in a terminal line nobody at the board sees.
-    const std::string message = "No program to show web pages is set up on this computer. The page is " +
-                                MacRoman::FromUtf8(url) + ".";
+    const std::string message =
+        "No program to show web pages is set up on this computer. The page is " + MacRoman::FromUtf8(url) + ".";
     CErr(message.c_str(), -1).DisplayError();
     return -1;
 }

@@ -30,7 +30,8 @@ void CPrefView_Projector::SetPreferences(CCorvaneSettings& inSettings) {
     mScreen.SetDevice(projector.mProjectorDevice.GetDevice());
     SetChecked(kUseSaved, projector.mKeepCalibration);
     SetChecked(kAtStart, projector.mProjectorAtStart);
-    const SInt32 corner = projector.mDashboardCorner >= 1 && projector.mDashboardCorner <= 4 ? projector.mDashboardCorner : 2;
+    const SInt32 corner =
+        projector.mDashboardCorner >= 1 && projector.mDashboardCorner <= 4 ? projector.mDashboardCorner : 2;
     PaneAs<LRadioGroupView>(kDashboardCorner).SetCurrentRadioID(PaneIDT(corner));
     SetChecked(kRemember, projector.mRememberMonitor);
     SetMonitorName(projector.mRememberMonitor);
@@ -75,7 +76,9 @@ void CPrefView_Projector::ChooseMonitor() {
 }
 
 void CPrefView_Projector::ShowAlignmentPicture(SInt32 method) {
-    const ResIDT picture = method == 2 ? kAlignmentPictures[1] : method == 3 ? kAlignmentPictures[2] : kAlignmentPictures[0];
+    const ResIDT picture = method == 2   ? kAlignmentPictures[1]
+                           : method == 3 ? kAlignmentPictures[2]
+                                         : kAlignmentPictures[0];
     auto& pane = PaneAs<LPicture>(kAlignmentPicture);
     pane.SetPictureID(picture);
     pane.Refresh();

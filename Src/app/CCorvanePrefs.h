@@ -7,12 +7,12 @@
 
 #include <vector>
 
+#include "BoardSettings.h"
 #include "CCorvaneSettings.h"
 #include "CFSSpec.h"
 #include "CPreferences.h"
 #include "Handle.h"
 #include "LBroadcaster.h"
-#include "BoardSettings.h"
 #include "WhiteboardServices.h"
 
 class CWhiteboard;

@@ -127,6 +127,4 @@ CCorvanePrefView* CPrefsPanelSwitch::GetPanel(SInt32 inIndex) const {
     return dynamic_cast<CCorvanePrefView*>(CMultiPanelView::GetPanel(UInt16(inIndex)));
 }
 
-void CPrefsPanelSwitch::FollowTabs(LTabsControl* inTabs) {
-    SetSwitchControl(inTabs);
-}
+void CPrefsPanelSwitch::FollowTabs(LTabsControl* inTabs) { SetSwitchControl(inTabs); }

@@ -63,9 +63,8 @@ CCorvaneTrayMenu::CCorvaneTrayMenu(ResIDT inMenuID, Handler inHandler, bool inSh
         action->setCheckable(true);
         action->setData(int(item.command));
         const CommandT command = item.command;
-        QObject::connect(action, &QAction::triggered, [this, command] {
-            UEventPump::PostFrameworkCall([this, command] { Choose(command); });
-        });
+        QObject::connect(action, &QAction::triggered,
+                         [this, command] { UEventPump::PostFrameworkCall([this, command] { Choose(command); }); });
     }
     // The installed theme icon, else the one among the program's resources.
     const QIcon own(QString::fromStdString(ResourceStore::GetRoot() + "/desktop/corvane.png"));

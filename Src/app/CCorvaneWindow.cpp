@@ -36,7 +36,7 @@ constexpr PaneIDT kSelectionMark = FourCC("FuBr");
 constexpr PaneIDT kLogo = FourCC("PLgo");
 constexpr PaneIDT kPalette = FourCC("TbrV");
 constexpr PaneIDT kSnapPanel = FourCC("Thmb");
-constexpr SInt32 kSplitterBytes = 16;  // two bars of two 32-bit places each
+constexpr SInt32 kSplitterBytes = 16;       // two bars of two 32-bit places each
 constexpr SInt16 kPaletteMargin = 8;        // right of the palette's last button
 constexpr SInt16 kSnapPanelMinHeight = 96;  // the list's header and a row of thumbnails
 

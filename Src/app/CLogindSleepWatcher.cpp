@@ -19,7 +19,8 @@ CLogindSleepWatcher::CLogindSleepWatcher(QDBusConnection inBus, std::function<lo
 
 CLogindSleepWatcher::~CLogindSleepWatcher() {
     mPending.reset();
-    if (mInstalled) mBus.disconnect(kService, kPath, kInterface, "PrepareForSleep", mRelay.get(), SLOT(setChecked(bool)));
+    if (mInstalled)
+        mBus.disconnect(kService, kPath, kInterface, "PrepareForSleep", mRelay.get(), SLOT(setChecked(bool)));
 }
 
 void CLogindSleepWatcher::TakeLock() {

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "CCorvaneAction.h"
-#include "CPenListListener.h"
 #include "CPenList.h"
+#include "CPenListListener.h"
 #include "CPicRef.h"
 #include "QuickDraw.h"
 

@@ -31,8 +31,8 @@ struct AlsaCalls {
         recover = reinterpret_cast<decltype(recover)>(::dlsym(library, "snd_pcm_recover"));
         drain = reinterpret_cast<decltype(drain)>(::dlsym(library, "snd_pcm_drain"));
         close = reinterpret_cast<decltype(close)>(::dlsym(library, "snd_pcm_close"));
-        if (auto quiet = reinterpret_cast<decltype(&snd_lib_error_set_handler)>(
-                ::dlsym(library, "snd_lib_error_set_handler"))) {
+        if (auto quiet =
+                reinterpret_cast<decltype(&snd_lib_error_set_handler)>(::dlsym(library, "snd_lib_error_set_handler"))) {
             quiet(IgnoreAlsaError);
         }
         return open && setParams && write && recover && drain && close;

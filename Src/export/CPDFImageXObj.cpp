@@ -8,9 +8,12 @@ namespace {
 
 const char* ColourSpaceName(unsigned components) {
     switch (components) {
-        case 1: return "/DeviceGray";
-        case 4: return "/DeviceCMYK";
-        default: return "/DeviceRGB";
+        case 1:
+            return "/DeviceGray";
+        case 4:
+            return "/DeviceCMYK";
+        default:
+            return "/DeviceRGB";
     }
 }
 
@@ -48,8 +51,7 @@ void CPDFImageXObj::WriteObjType() {
     mStream << "/Subtype /Image" << pdf_eol;
 }
 
-void CPDFImageXObj::AddImageInfo(unsigned long width, unsigned long height, unsigned components,
-                                 bool adobeMarked) {
+void CPDFImageXObj::AddImageInfo(unsigned long width, unsigned long height, unsigned components, bool adobeMarked) {
     mWidth = UInt32(width);
     mHeight = UInt32(height);
     mComponents = components;

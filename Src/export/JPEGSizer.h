@@ -5,7 +5,7 @@
 struct JPEGFrameInfo {
     unsigned long width = 0;
     unsigned long height = 0;
-    unsigned components = 0;  // 0 when the count lies just past the end of the data
+    unsigned components = 0;   // 0 when the count lies just past the end of the data
     bool adobeMarked = false;  // an Adobe APP14 segment came before the frame
 };
 

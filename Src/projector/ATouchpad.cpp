@@ -52,7 +52,8 @@ void ATouchpad::HandleTouchpadInput(int dx, int dy, UInt32 ticks, bool tapAllowe
     }
     mLastInputTicks = ticks;
 
-    const Point moved{SInt16(point.v - TouchPadAccelerate(SInt16(dy))), SInt16(point.h + TouchPadAccelerate(SInt16(dx)))};
+    const Point moved{SInt16(point.v - TouchPadAccelerate(SInt16(dy))),
+                      SInt16(point.h + TouchPadAccelerate(SInt16(dx)))};
     if (!(moved == point)) {
         point = moved;
         ResetTap();

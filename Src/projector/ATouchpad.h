@@ -44,7 +44,7 @@ private:
     std::atomic<bool> mMouseUpPending{false};
     std::atomic<UInt32> mTapLastTicks{0};
     std::atomic<UInt32> mTapStartTicks{0};
-    UInt32 mLastInputTicks = 0;  // input thread only
+    UInt32 mLastInputTicks = 0;         // input thread only
     std::atomic<UInt32> mLastPoint{0};  // v in the high half, h in the low half
     const ADebugWriter mDebug{"DebugTouchpad"};
     std::unique_ptr<TimerTask> mTimer;

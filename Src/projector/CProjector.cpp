@@ -431,8 +431,8 @@ bool CProjector::LoadProjectionText(const std::string& text, bool usePolynomial)
     }
     CPolynomialOrQuadraticMapper loaded = mMapper;
     loaded.mUsePolynomial = usePolynomial;
-    CProjectorMapperBase& mapper = usePolynomial ? static_cast<CProjectorMapperBase&>(loaded.mPolynomial)
-                                                 : loaded.mQuadratic;
+    CProjectorMapperBase& mapper =
+        usePolynomial ? static_cast<CProjectorMapperBase&>(loaded.mPolynomial) : loaded.mQuadratic;
     for (size_t i = 0; i < pairs.size(); ++i) {
         int x = pairs[i].boardX;
         int y = pairs[i].boardY;
@@ -492,13 +492,26 @@ void CProjector::FrontCommand(SInt32 action) {
 void CProjector::DashboardAction(SInt32 action) {
     if (action != kActionSwitchToCorvane && action != kActionCalibrate) mHost.MakeASound(kActionSound);
     switch (action) {
-        case kActionCalibrate: FrontCalibrate(); break;
-        case kActionAnnotate: FrontAnnotate(); break;
-        case kActionTurnOn: FrontTurnOn(); break;
-        case kActionPrintScreen: FrontPrintScreen(); break;
-        case kActionSpotlight: FrontReveal(false); break;
-        case kActionReveal: FrontReveal(true); break;
-        default: break;
+        case kActionCalibrate:
+            FrontCalibrate();
+            break;
+        case kActionAnnotate:
+            FrontAnnotate();
+            break;
+        case kActionTurnOn:
+            FrontTurnOn();
+            break;
+        case kActionPrintScreen:
+            FrontPrintScreen();
+            break;
+        case kActionSpotlight:
+            FrontReveal(false);
+            break;
+        case kActionReveal:
+            FrontReveal(true);
+            break;
+        default:
+            break;
     }
 }
 

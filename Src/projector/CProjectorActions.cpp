@@ -2,9 +2,8 @@
 // annotation over a picture of the screen on the front document's full-screen
 // board, printing that screen, and the way back to the program that was in
 // front. Main thread.
-#include "CProjector.h"
-
 #include "CCursorUtil.h"
+#include "CProjector.h"
 
 void CProjector::SwitchToCorvane() { FrontCommand(kActionSwitchToCorvane); }
 

@@ -389,8 +389,8 @@ int VBPRJSC_GetScreenPoint(const tagVBPRJSC_PROJECTION* projection, const tagTou
     } else {
         lthScreenMX = lthLastMX;
     }
-    lX = Clamp(TruncToInt(projection->fWidthPart * lthScreenMX + 0.5f) * projection->diagX.lSign +
-               projection->lCenterX);
+    lX =
+        Clamp(TruncToInt(projection->fWidthPart * lthScreenMX + 0.5f) * projection->diagX.lSign + projection->lCenterX);
     screenPoint->x = std::uint16_t(lX);
     if (_CalcCoordinate(projection, &projection->diagY, &projection->intersectY, &ptTouch, &lthScreenMY)) {
         lthLastMY = lthScreenMY;

@@ -28,8 +28,7 @@ bool ReadNumber(std::string_view field, SInt32& outValue) {
 
 }  // namespace
 
-bool ProjectionText::Parse(std::string_view text, int maxPairs, std::vector<SPair>& outPairs,
-                           std::string& outError) {
+bool ProjectionText::Parse(std::string_view text, int maxPairs, std::vector<SPair>& outPairs, std::string& outError) {
     outPairs.clear();
     std::vector<std::string_view> fields = SplitFields(text, kSkippedFields + 1);
     SInt32 count = 0;

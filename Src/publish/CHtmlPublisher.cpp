@@ -97,8 +97,7 @@ void CHtmlPublisher::GetSize(int& outWidth, int& outHeight) const {
 }
 
 void CHtmlPublisher::ReportText(SInt16 item, const std::string& utf8Detail) {
-    const std::string message =
-        ResourceStore::GetIndString(STRx_PublishErrors, item) + MacRoman::FromUtf8(utf8Detail);
+    const std::string message = ResourceStore::GetIndString(STRx_PublishErrors, item) + MacRoman::FromUtf8(utf8Detail);
     CErr report(message.c_str(), -1);
     report.DisplayError();
 }

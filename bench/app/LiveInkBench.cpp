@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchProgram.h"
 #include "CApp.h"
 #include "CBoardView.h"
 #include "CCarbonXSerialPort.h"
@@ -26,7 +27,6 @@
 #include "CWhiteboard.h"
 #include "LWindow.h"
 #include "MyRegisterClasses.h"
-#include "BenchProgram.h"
 #include "TouchBoardSimProcess.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "AppCommands.h"
-#include "SnapMessages.h"
+#include "BenchProgram.h"
 #include "CApp.h"
 #include "CCarbonXSerialPort.h"
 #include "CCorvaneDocApp.h"
@@ -29,8 +29,8 @@
 #include "CWhiteboard.h"
 #include "DisplayList.h"
 #include "MyRegisterClasses.h"
-#include "BenchProgram.h"
 #include "ProjectorSampleRecorder.h"
+#include "SnapMessages.h"
 #include "TouchBoardSimProcess.h"
 #include "UFrontProcess.h"
 #include "XPointerProbe.h"
@@ -122,7 +122,8 @@ void BM_PenSamplesThroughTheProjector(benchmark::State& state) {
     } host;
     CProjector projector(host, host, false);
     auto* poster = new CCountingPoster;
-    projector.SetCursorDeviceMaker([poster] { return std::make_unique<CCursorDeviceLike>(std::unique_ptr<AEventPoster>(poster)); });
+    projector.SetCursorDeviceMaker(
+        [poster] { return std::make_unique<CCursorDeviceLike>(std::unique_ptr<AEventPoster>(poster)); });
     projector.TurnOn();
     if (!projector.IsOn()) {
         state.SkipWithError("projector mode did not start");
@@ -169,9 +170,7 @@ public:
         RunUntil([] { return false; }, std::chrono::seconds(2));
         mProbe = std::make_unique<XPointerProbe>();
     }
-    ~PointerRig() {
-        Stop();
-    }
+    ~PointerRig() { Stop(); }
 
     template <class Done>
     bool RunUntil(Done done, std::chrono::milliseconds limit) {
@@ -298,7 +297,8 @@ void BM_FullLineRateSamplesToXPointer(benchmark::State& state) {
             break;
         }
         for (size_t i = 0; i < std::min(arrivals.size(), written.size()); ++i)
-            times.push_back(std::max(0.0, std::chrono::duration<double, std::milli>(arrivals[i].at - written[i]).count()));
+            times.push_back(
+                std::max(0.0, std::chrono::duration<double, std::milli>(arrivals[i].at - written[i]).count()));
         rig.RunUntil([] { return false; }, std::chrono::milliseconds(50));
     }
     state.counters["lost"] = double(lost);

@@ -50,8 +50,9 @@ std::unique_ptr<AEventPoster> EventPosting::OpenSystemPoster(Point mainOrigin, s
     if (IsWaylandSession()) {
         outWhyNot = "Projector mode needs write access to /dev/uinput in a Wayland session: " + uinputWhyNot;
     } else {
-        outWhyNot = "Projector mode needs an X display with the XTEST extension or write access to /dev/uinput: " +
-                    xWhyNot + "; " + uinputWhyNot;
+        outWhyNot =
+            "Projector mode needs an X display with the XTEST extension or write access to /dev/uinput: " + xWhyNot +
+            "; " + uinputWhyNot;
     }
     return nullptr;
 }

@@ -186,9 +186,7 @@ void UEventPump::PauseFor(SInt32 inMs) {
     }
 }
 
-void UEventPump::PostRecord(const EventRecord& inEvent) {
-    State().queue.push_back(inEvent);
-}
+void UEventPump::PostRecord(const EventRecord& inEvent) { State().queue.push_back(inEvent); }
 
 bool UEventPump::TakeEvent(EventMask inMask, EventRecord& outEvent, bool inRemove) {
     auto& queue = State().queue;
@@ -283,13 +281,9 @@ void UEventPump::NoteModifiers(EventModifiers inModifiers) {
     state.modifiers = inModifiers;
 }
 
-Point UEventPump::GetGlobalMouse() {
-    return State().mouse;
-}
+Point UEventPump::GetGlobalMouse() { return State().mouse; }
 
-bool UEventPump::IsButtonDown() {
-    return State().buttonDown;
-}
+bool UEventPump::IsButtonDown() { return State().buttonDown; }
 
 EventModifiers UEventPump::GetModifiers() {
     PumpState& state = State();
@@ -348,9 +342,7 @@ bool EventAvail(EventMask inMask, EventRecord* outEvent) {
     return false;
 }
 
-void FlushEvents(EventMask inWhichMask, EventMask inStopMask) {
-    UEventPump::FlushEvents(inWhichMask, inStopMask);
-}
+void FlushEvents(EventMask inWhichMask, EventMask inStopMask) { UEventPump::FlushEvents(inWhichMask, inStopMask); }
 
 OSErr PostEvent(EventKind inKind, UInt32 inMessage) {
     EventRecord e;
@@ -381,9 +373,7 @@ bool WaitMouseUp() {
     return down;
 }
 
-void GetGlobalMouse(Point* outGlobal) {
-    *outGlobal = UEventPump::GetGlobalMouse();
-}
+void GetGlobalMouse(Point* outGlobal) { *outGlobal = UEventPump::GetGlobalMouse(); }
 
 void GetMouse(Point* outLocal) {
     UEventPump::PumpQt(0);
@@ -416,6 +406,7 @@ UInt32 GetCurrentKeyModifiers() {
 }
 
 UInt32 GetDblTime() {
-    const int ms = QCoreApplication::instance() != nullptr ? QGuiApplication::styleHints()->mouseDoubleClickInterval() : 400;
+    const int ms =
+        QCoreApplication::instance() != nullptr ? QGuiApplication::styleHints()->mouseDoubleClickInterval() : 400;
     return UInt32(ms * 60 / 1000);
 }

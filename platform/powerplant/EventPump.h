@@ -70,8 +70,8 @@ bool EventAvail(EventMask inMask, EventRecord* outEvent);
 void FlushEvents(EventMask inWhichMask, EventMask inStopMask);
 OSErr PostEvent(EventKind inKind, UInt32 inMessage);
 bool Button();
-bool StillDown();    // the button is down and no mouse-up is queued; repeaters keep running
-bool WaitMouseUp();  // as StillDown, but takes the mouse-up from the queue
+bool StillDown();                // the button is down and no mouse-up is queued; repeaters keep running
+bool WaitMouseUp();              // as StillDown, but takes the mouse-up from the queue
 void GetMouse(Point* outLocal);  // local to the current port
 void GetGlobalMouse(Point* outGlobal);
 bool WaitMouseMoved(Point inInitialGlobal);

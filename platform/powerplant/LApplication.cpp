@@ -80,9 +80,7 @@ void LApplication::AdjustCursor(const EventRecord& inMacEvent) {
     }
 }
 
-void LApplication::DoQuit(SInt32) {
-    mQuitting = true;
-}
+void LApplication::DoQuit(SInt32) { mQuitting = true; }
 
 void LApplication::ReportEscapedException(std::exception_ptr inException) {
     try {

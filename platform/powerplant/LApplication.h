@@ -27,7 +27,7 @@ public:
 
     virtual void Initialize() {}
     virtual void MakeMenuBar() {}
-    virtual void UpdateMenus();  // the menu bar asks the target for every item's status
+    virtual void UpdateMenus();                               // the menu bar asks the target for every item's status
     virtual void UseIdleTime(const EventRecord& inMacEvent);  // idlers, then the cursor
     virtual void AdjustCursor(const EventRecord& inMacEvent);
 

@@ -22,13 +22,9 @@
 
 namespace {
 
-std::string FromPString(ConstStringPtr inText) {
-    return inText != nullptr ? PString::ToString(inText) : std::string();
-}
+std::string FromPString(ConstStringPtr inText) { return inText != nullptr ? PString::ToString(inText) : std::string(); }
 
-QString ToQString(const std::string& inBytes) {
-    return QString::fromStdString(MacRoman::ToUtf8(inBytes));
-}
+QString ToQString(const std::string& inBytes) { return QString::fromStdString(MacRoman::ToUtf8(inBytes)); }
 
 std::string ReadTitle(LStream* inStream) {
     Str255 title;
@@ -41,8 +37,10 @@ QStyle::State StateOf(const LControl& inControl) {
     QStyle::State state = QStyle::State_None;
     if (inControl.IsEnabled()) state |= QStyle::State_Enabled;
     if (inControl.IsActive()) state |= QStyle::State_Active;
-    if (inControl.IsPressed()) state |= QStyle::State_Sunken;
-    else state |= QStyle::State_Raised;
+    if (inControl.IsPressed())
+        state |= QStyle::State_Sunken;
+    else
+        state |= QStyle::State_Raised;
     return state;
 }
 
@@ -117,9 +115,7 @@ void LControl::BroadcastValueMessage() {
     }
 }
 
-void LControl::HotSpotResult(SInt16) {
-    BroadcastValueMessage();
-}
+void LControl::HotSpotResult(SInt16) { BroadcastValueMessage(); }
 
 void LControl::DrawNow() {
     if (FocusDraw()) {
@@ -166,9 +162,7 @@ LPushButton::LPushButton(const SPaneInfo& inPaneInfo, MessageT inValueMessage, C
     mTitle = FromPString(inTitle);
 }
 
-LPushButton::LPushButton(LStream* inStream) : LControl(inStream) {
-    mTitle = ReadTitle(inStream);
-}
+LPushButton::LPushButton(LStream* inStream) : LControl(inStream) { mTitle = ReadTitle(inStream); }
 
 void LPushButton::SetDefaultButton(bool inDefault) {
     if (inDefault != mIsDefault) {
@@ -192,9 +186,7 @@ LCheckBox::LCheckBox(LStream* inStream) : LControl(inStream) {
     mMaxValue = 1;
 }
 
-void LCheckBox::HotSpotResult(SInt16) {
-    SetValue(mValue == 0 ? 1 : 0);
-}
+void LCheckBox::HotSpotResult(SInt16) { SetValue(mValue == 0 ? 1 : 0); }
 
 void LCheckBox::DrawSelf() {
     DrawButtonInStyle(*this, QStyle::CE_CheckBox, mValue != 0 ? QStyle::State_On : QStyle::State_Off, false, mTitle);
@@ -208,18 +200,13 @@ LRadioButton::LRadioButton(LStream* inStream) : LControl(inStream) {
     mMaxValue = 1;
 }
 
-void LRadioButton::HotSpotResult(SInt16) {
-    SetValue(1);
-}
+void LRadioButton::HotSpotResult(SInt16) { SetValue(1); }
 
 void LRadioButton::DrawSelf() {
-    DrawButtonInStyle(*this, QStyle::CE_RadioButton, mValue != 0 ? QStyle::State_On : QStyle::State_Off, false,
-                      mTitle);
+    DrawButtonInStyle(*this, QStyle::CE_RadioButton, mValue != 0 ? QStyle::State_On : QStyle::State_Off, false, mTitle);
 }
 
-LPictureButton::LPictureButton(LStream* inStream) : LRadioButton(inStream) {
-    *inStream >> mPictureID;
-}
+LPictureButton::LPictureButton(LStream* inStream) : LRadioButton(inStream) { *inStream >> mPictureID; }
 
 void LPictureButton::DrawSelf() {
     StQtPortPainter painter;

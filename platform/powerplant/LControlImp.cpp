@@ -2,6 +2,4 @@
 
 #include "LControl.h"
 
-void LControlImp::RefreshControlPane(LControl& inControl) {
-    inControl.LPane::Refresh();
-}
+void LControlImp::RefreshControlPane(LControl& inControl) { inControl.LPane::Refresh(); }

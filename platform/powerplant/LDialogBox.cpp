@@ -6,9 +6,7 @@
 LDialogBox::LDialogBox(LCommander* inSuper, const Rect& inBounds, ConstStringPtr inTitle, UInt32 inAttributes)
     : LWindow(inSuper, inBounds, inTitle, inAttributes) {}
 
-LDialogBox::LDialogBox(LStream* inStream) : LWindow(inStream) {
-    *inStream >> mDefaultButtonID >> mCancelButtonID;
-}
+LDialogBox::LDialogBox(LStream* inStream) : LWindow(inStream) { *inStream >> mDefaultButtonID >> mCancelButtonID; }
 
 void LDialogBox::FinishCreateSelf() {
     LWindow::FinishCreateSelf();
@@ -25,9 +23,7 @@ void LDialogBox::SetDefaultButton(PaneIDT inButtonID) {
     }
 }
 
-void LDialogBox::SetCancelButton(PaneIDT inButtonID) {
-    mCancelButtonID = inButtonID;
-}
+void LDialogBox::SetCancelButton(PaneIDT inButtonID) { mCancelButtonID = inButtonID; }
 
 bool LDialogBox::PressButton(PaneIDT inButtonID) {
     auto* button = inButtonID != 0 ? dynamic_cast<LControl*>(FindPaneByID(inButtonID)) : nullptr;

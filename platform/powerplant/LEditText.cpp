@@ -18,9 +18,7 @@
 
 namespace {
 
-QString ToQString(const std::string& inBytes) {
-    return QString::fromStdString(MacRoman::ToUtf8(inBytes));
-}
+QString ToQString(const std::string& inBytes) { return QString::fromStdString(MacRoman::ToUtf8(inBytes)); }
 
 // Hands the keys that belong to the framework back to the window.
 class KeyForwarder : public QObject {
@@ -73,9 +71,7 @@ LEditText::LEditText(LStream* inStream) : LPane(inStream) {
     *inStream >> mMaxChars >> mTextTraitsID >> mValueMessage;
 }
 
-LEditText::~LEditText() {
-    delete mLineEdit;
-}
+LEditText::~LEditText() { delete mLineEdit; }
 
 const std::string& LEditText::GetText() const {
     TakeTextFromEditor();
@@ -108,8 +104,10 @@ void LEditText::SetMaxChars(SInt16 inMaxChars) {
 
 void LEditText::SelectAll() {
     mSelectionStart = -1;
-    if (mLineEdit != nullptr) mLineEdit->selectAll();
-    else mSelectAllOnEdit = true;
+    if (mLineEdit != nullptr)
+        mLineEdit->selectAll();
+    else
+        mSelectAllOnEdit = true;
 }
 
 void LEditText::SetSelection(SInt16 inStart, SInt16 inEnd) {
@@ -180,7 +178,8 @@ void LEditText::PlaceEditor() {
 
 void LEditText::BeTarget() {
     LWindow* window = WindowOf(this);
-    if (window == nullptr || mLineEdit != nullptr || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+    if (window == nullptr || mLineEdit != nullptr ||
+        qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
         return;
     }
     QWidget* widget = window->GetWidget();

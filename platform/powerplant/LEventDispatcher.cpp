@@ -9,9 +9,7 @@
 
 LEventDispatcher* LEventDispatcher::sCurrentDispatcher = nullptr;
 
-LEventDispatcher::LEventDispatcher() : mSavedDispatcher(sCurrentDispatcher) {
-    sCurrentDispatcher = this;
-}
+LEventDispatcher::LEventDispatcher() : mSavedDispatcher(sCurrentDispatcher) { sCurrentDispatcher = this; }
 
 LEventDispatcher::~LEventDispatcher() {
     if (sCurrentDispatcher == this) {
@@ -58,7 +56,8 @@ void LEventDispatcher::EventMouseDown(const EventRecord& inMacEvent) {
     // A second press soon after the first and near it counts 2, and so on.
     static UInt32 sLastWhen = 0;
     static Point sLastWhere{-32768, -32768};
-    const bool near = std::abs(inMacEvent.where.h - sLastWhere.h) <= 4 && std::abs(inMacEvent.where.v - sLastWhere.v) <= 4;
+    const bool near =
+        std::abs(inMacEvent.where.h - sLastWhere.h) <= 4 && std::abs(inMacEvent.where.v - sLastWhere.v) <= 4;
     LPane::SetClickCount(near && inMacEvent.when - sLastWhen <= GetDblTime() ? SInt16(LPane::GetClickCount() + 1) : 1);
     sLastWhen = inMacEvent.when;
     sLastWhere = inMacEvent.where;
@@ -108,6 +107,4 @@ void LEventDispatcher::EventOS(const EventRecord& inMacEvent) {
     }
 }
 
-void LEventDispatcher::EventHighLevel(const EventRecord& inMacEvent) {
-    UEventPump::RunFrameworkCall(inMacEvent);
-}
+void LEventDispatcher::EventHighLevel(const EventRecord& inMacEvent) { UEventPump::RunFrameworkCall(inMacEvent); }

@@ -3,9 +3,7 @@
 #include "Icons.h"
 #include "LStream.h"
 
-LIconPane::LIconPane(LStream* inStream) : LPane(inStream) {
-    *inStream >> mIconID;
-}
+LIconPane::LIconPane(LStream* inStream) : LPane(inStream) { *inStream >> mIconID; }
 
 void LIconPane::SetIconID(SInt16 inIconID) {
     if (inIconID == mIconID) return;

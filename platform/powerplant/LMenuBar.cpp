@@ -39,18 +39,14 @@ struct Reader {
     }
 };
 
-QString ToQString(const std::string& inBytes) {
-    return QString::fromStdString(MacRoman::ToUtf8(inBytes));
-}
+QString ToQString(const std::string& inBytes) { return QString::fromStdString(MacRoman::ToUtf8(inBytes)); }
 
 // The key shows as text only: a real shortcut would take the key from the framework.
 QString ActionText(const std::string& inText, UInt8 inKey) {
     return ToQString(inText) + (inKey != 0 ? QStringLiteral("\tCtrl+") + QChar(inKey).toUpper() : QString());
 }
 
-UInt8 LowerCase(UInt8 inKey) {
-    return inKey >= 'A' && inKey <= 'Z' ? UInt8(inKey - 'A' + 'a') : inKey;
-}
+UInt8 LowerCase(UInt8 inKey) { return inKey >= 'A' && inKey <= 'Z' ? UInt8(inKey - 'A' + 'a') : inKey; }
 
 }  // namespace
 
@@ -204,7 +200,8 @@ void LMenuBar::InstallIn(LWindow* inWindow) {
                 });
             });
         }
-        QObject::connect(qtMenu, &QMenu::aboutToShow, [this, i] { UEventPump::RunGuarded([this, i] { UpdateMenu(i); }); });
+        QObject::connect(qtMenu, &QMenu::aboutToShow,
+                         [this, i] { UEventPump::RunGuarded([this, i] { UpdateMenu(i); }); });
     }
     widget->SetMenuBar(qtBar);
 }

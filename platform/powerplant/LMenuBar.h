@@ -19,7 +19,7 @@ class QMenuBar;
 struct SMenuItem {
     std::string text;  // Mac OS Roman; "-" a separator
     CommandT command = cmd_Nothing;
-    UInt8 key = 0;     // the key equivalent, 0 none
+    UInt8 key = 0;  // the key equivalent, 0 none
     bool enabled = true;
 };
 

@@ -13,12 +13,8 @@
 #include "TextUtils.h"
 
 namespace {
-QString ToQString(const std::string& inBytes) {
-    return QString::fromStdString(MacRoman::ToUtf8(inBytes));
-}
-bool HaveStyle() {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-}
+QString ToQString(const std::string& inBytes) { return QString::fromStdString(MacRoman::ToUtf8(inBytes)); }
+bool HaveStyle() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 }  // namespace
 
 // ---- Tabs ---------------------------------------------------------------------------
@@ -45,13 +41,9 @@ void LTabsControl::AddTab(ConstStringPtr inTitle) {
     if (mValue < 1) mValue = 1;
 }
 
-void LTabsControl::Refresh() {
-    RefreshControlPane();
-}
+void LTabsControl::Refresh() { RefreshControlPane(); }
 
-void LTabsControl::RefreshControlPane() {
-    LControl::Refresh();
-}
+void LTabsControl::RefreshControlPane() { LControl::Refresh(); }
 
 void LTabsControl::DrawSelf() {
     StQtPortPainter painter;
@@ -134,9 +126,7 @@ void LCmdBevelButton::DrawSelf() {
 
 // ---- Radio group ------------------------------------------------------------------------
 
-LRadioGroupView::LRadioGroupView(LStream* inStream) : LView(inStream) {
-    *inStream >> mInitialID;
-}
+LRadioGroupView::LRadioGroupView(LStream* inStream) : LView(inStream) { *inStream >> mInitialID; }
 
 LRadioGroupView::LRadioGroupView(const SPaneInfo& inPaneInfo, const SViewInfo& inViewInfo)
     : LView(inPaneInfo, inViewInfo) {}
@@ -157,9 +147,7 @@ void LRadioGroupView::AddRadio(LControl* inRadio) {
     }
 }
 
-PaneIDT LRadioGroupView::GetCurrentRadioID() const {
-    return mCurrent != nullptr ? mCurrent->GetPaneID() : 0;
-}
+PaneIDT LRadioGroupView::GetCurrentRadioID() const { return mCurrent != nullptr ? mCurrent->GetPaneID() : 0; }
 
 void LRadioGroupView::SetCurrentRadioID(PaneIDT inRadioID) {
     for (LControl* radio : mRadios) {

@@ -23,8 +23,10 @@ LView* LMultiPanelView::GetPanel(UInt16 inIndex) const {
 
 void LMultiPanelView::AddPanel(LView* inPanel) {
     mPanels.push_back(inPanel);
-    if (mPanels.size() == 1) ShowPanel(1);
-    else inPanel->Hide();
+    if (mPanels.size() == 1)
+        ShowPanel(1);
+    else
+        inPanel->Hide();
 }
 
 void LMultiPanelView::ShowPanel(UInt16 inIndex) {

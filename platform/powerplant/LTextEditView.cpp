@@ -47,8 +47,9 @@ void LTextEditView::TECalText() {
         SInt32 lastBreak = -1;
         while (end < length && mText[std::size_t(end)] != '\r' && mText[std::size_t(end)] != '\n') {
             if (mText[std::size_t(end)] == ' ') lastBreak = end + 1;
-            const SInt16 w = ::GetQDPort() != nullptr ? ::TextWidth(mText.data(), SInt16(start), SInt16(end - start + 1))
-                                                      : SInt16((end - start + 1) * 7);
+            const SInt16 w = ::GetQDPort() != nullptr
+                                 ? ::TextWidth(mText.data(), SInt16(start), SInt16(end - start + 1))
+                                 : SInt16((end - start + 1) * 7);
             if ((mTextAttributes & textAttr_WordWrap) && w > width && end > start) {
                 if (lastBreak > start) end = lastBreak;
                 break;
@@ -63,9 +64,7 @@ void LTextEditView::TECalText() {
     if (mTE.lineStarts.size() == 1) mTE.lineStarts.push_back(0);
 }
 
-SInt32 LTextEditView::CalcTEHeight() const {
-    return SInt32(CountLines()) * mTE.lineHeight;
-}
+SInt32 LTextEditView::CalcTEHeight() const { return SInt32(CountLines()) * mTE.lineHeight; }
 
 void LTextEditView::DrawSelf() {
     UTextTraits::SetPortTextTraits(mTextTraitsID);

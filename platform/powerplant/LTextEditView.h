@@ -18,8 +18,12 @@ struct TERecord {
     std::vector<SInt32> lineStarts;  // byte offsets; one past the last line at the end
 };
 
-enum : UInt16 { textAttr_MultiStyle = 0x8000, textAttr_Editable = 0x4000, textAttr_Selectable = 0x2000,
-                textAttr_WordWrap = 0x1000 };
+enum : UInt16 {
+    textAttr_MultiStyle = 0x8000,
+    textAttr_Editable = 0x4000,
+    textAttr_Selectable = 0x2000,
+    textAttr_WordWrap = 0x1000
+};
 
 class LTextEditView : public LView, public LCommander {
 public:

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "LStream.h"
 #include "LWindowWidget.h"
 #include "MacRoman.h"
 #include "QDGuards.h"
 #include "QDPort.h"
 #include "UReanimator.h"
-#include "LStream.h"
 
 std::vector<LWindow*> LWindow::sWindowList;
 UInt32 LWindow::sNextWindowID = 1;
@@ -30,7 +30,8 @@ Qt::WindowFlags FlagsFor(UInt32 inAttributes) {
     } else if (!(inAttributes & windAttr_Resizable)) {
         // A window of one size has nothing to maximise.
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        if (!(inAttributes & (windAttr_Modal | windAttr_Utility | windAttr_Floating))) flags |= Qt::WindowMinimizeButtonHint;
+        if (!(inAttributes & (windAttr_Modal | windAttr_Utility | windAttr_Floating)))
+            flags |= Qt::WindowMinimizeButtonHint;
     }
     return flags;
 }
@@ -124,9 +125,7 @@ void LWindow::MakeBackingImage(SInt16 inWidth, SInt16 inHeight) {
     mBackingImage = std::move(image);
 }
 
-QWidget* LWindow::GetWidget() const {
-    return mWidget.get();
-}
+QWidget* LWindow::GetWidget() const { return mWidget.get(); }
 
 LWindow* LWindow::FetchWindowObject(UInt32 inWindowID) {
     for (LWindow* window : sWindowList) {
@@ -258,14 +257,13 @@ void LWindow::PortToGlobalPoint(Point& ioPoint) const {
 
 // ---- Showing and activation -----------------------------------------------------
 
-void LWindow::SetOwnerWindow(LWindow* inOwner) {
-    mOwnerID = inOwner != nullptr ? inOwner->mWindowID : 0;
-}
+void LWindow::SetOwnerWindow(LWindow* inOwner) { mOwnerID = inOwner != nullptr ? inOwner->mWindowID : 0; }
 
 // A palette, toolbar or dialog stands by its owner: the one it was given, else the front window.
 void LWindow::TakeOwner() {
     LWindow* owner = FetchWindowObject(mOwnerID);
-    if (owner == nullptr && HasAttribute(windAttr_Modal | windAttr_Floating | windAttr_Utility)) owner = FetchFrontOwner(this);
+    if (owner == nullptr && HasAttribute(windAttr_Modal | windAttr_Floating | windAttr_Utility))
+        owner = FetchFrontOwner(this);
     if (owner != nullptr && owner != this) mWidget->SetOwner(owner->GetWidget());
 }
 
@@ -393,9 +391,7 @@ void LWindow::AttemptClose() {
     }
 }
 
-void LWindow::DoClose() {
-    delete this;
-}
+void LWindow::DoClose() { delete this; }
 
 StringPtr LWindow::GetDescriptor(Str255 outDescriptor) const {
     std::memcpy(outDescriptor, mTitle, std::size_t(mTitle[0]) + 1);
@@ -411,15 +407,11 @@ void LWindow::SetDescriptor(ConstStringPtr inDescriptor) {
 
 void LWindow::InvalPortRect(const Rect* inRect) { ::UnionRgn(mUpdateRgn, StNewRgn(*inRect), mUpdateRgn); }
 
-void LWindow::InvalPortRgn(RgnHandle inRgn) {
-    ::UnionRgn(mUpdateRgn, inRgn, mUpdateRgn);
-}
+void LWindow::InvalPortRgn(RgnHandle inRgn) { ::UnionRgn(mUpdateRgn, inRgn, mUpdateRgn); }
 
 void LWindow::ValidPortRect(const Rect* inRect) { ::DiffRgn(mUpdateRgn, StNewRgn(*inRect), mUpdateRgn); }
 
-bool LWindow::HasUpdate() const {
-    return IsVisible() && !::EmptyRgn(mUpdateRgn);
-}
+bool LWindow::HasUpdate() const { return IsVisible() && !::EmptyRgn(mUpdateRgn); }
 
 void LWindow::UpdatePort() {
     if (::EmptyRgn(mUpdateRgn)) {

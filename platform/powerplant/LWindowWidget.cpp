@@ -3,8 +3,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QWindow>
 #include <utility>
@@ -14,7 +14,8 @@
 #include "MacRoman.h"
 #include "Ticks.h"
 
-LWindowWidget::LWindowWidget(LWindow* inWindow, Qt::WindowFlags inFlags) : QWidget(nullptr, inFlags), mWindow(inWindow) {
+LWindowWidget::LWindowWidget(LWindow* inWindow, Qt::WindowFlags inFlags)
+    : QWidget(nullptr, inFlags), mWindow(inWindow) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
@@ -98,12 +99,11 @@ void LWindowWidget::SetFullScreenOn(QScreen* inScreen) {
 void LWindowWidget::SetOwner(QWidget* inOwner) {
     winId();
     if (inOwner != nullptr) inOwner->winId();
-    if (QWindow* window = windowHandle()) window->setTransientParent(inOwner != nullptr ? inOwner->windowHandle() : nullptr);
+    if (QWindow* window = windowHandle())
+        window->setTransientParent(inOwner != nullptr ? inOwner->windowHandle() : nullptr);
 }
 
-QPoint LWindowWidget::ContentGlobalTopLeft() const {
-    return geometry().topLeft() + QPoint(0, mContentTop);
-}
+QPoint LWindowWidget::ContentGlobalTopLeft() const { return geometry().topLeft() + QPoint(0, mContentTop); }
 
 void LWindowWidget::SetContentGeometry(const QPoint& inQtGlobalTopLeft, const QSize& inSize) {
     const QSize whole(inSize.width(), inSize.height() + mContentTop);
@@ -202,7 +202,8 @@ UInt32 LWindowWidget::KeyMessage(const QKeyEvent& inEvent) {
     if (charCode == 0 && !text.isEmpty() && text.at(0).isPrint()) {
         const std::string bytes = MacRoman::FromUtf8(text.left(1).toStdString());
         charCode = bytes.empty() ? UInt8('?') : UInt8(bytes[0]);
-    } else if (charCode != 0 && !text.isEmpty() && text.at(0).isPrint() && !(inEvent.modifiers() & Qt::ControlModifier)) {
+    } else if (charCode != 0 && !text.isEmpty() && text.at(0).isPrint() &&
+               !(inEvent.modifiers() & Qt::ControlModifier)) {
         const std::string bytes = MacRoman::FromUtf8(text.left(1).toStdString());
         if (!bytes.empty()) {
             charCode = UInt8(bytes[0]);
@@ -226,7 +227,9 @@ void LWindowWidget::resizeEvent(QResizeEvent*) {
     }
     UEventPump::RunGuarded([this] { mWindow->AdaptToWidgetSize(SInt16(width()), SInt16(height() - mContentTop)); });
     // A fixed window the user resized goes back to its size; later, since Qt is inside its own resize now.
-    if (mFixed && size() != mFixedWhole) QMetaObject::invokeMethod(this, [this] { KeepFixedSize(); }, Qt::QueuedConnection);
+    if (mFixed && size() != mFixedWhole)
+        QMetaObject::invokeMethod(
+            this, [this] { KeepFixedSize(); }, Qt::QueuedConnection);
 }
 
 bool LWindowWidget::eventFilter(QObject* inWatched, QEvent* inEvent) {
@@ -238,7 +241,8 @@ bool LWindowWidget::eventFilter(QObject* inWatched, QEvent* inEvent) {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (mPendingGeometry && !IsSizedByPlatform()) ApplyGeometry(*std::exchange(mPendingGeometry, std::nullopt));
+                if (mPendingGeometry && !IsSizedByPlatform())
+                    ApplyGeometry(*std::exchange(mPendingGeometry, std::nullopt));
             },
             Qt::QueuedConnection);
     }
@@ -258,7 +262,8 @@ void LWindowWidget::changeEvent(QEvent* inEvent) {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (mFixed && !mFullScreenAsked) setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+                if (mFixed && !mFullScreenAsked)
+                    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
             },
             Qt::QueuedConnection);
     }

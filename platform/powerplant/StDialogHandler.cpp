@@ -27,13 +27,9 @@ StDialogHandler::~StDialogHandler() {
     if (mDeactivatedDesktop) UDesktop::Activate();
 }
 
-bool StDialogHandler::AllowSubRemoval(LCommander* inSub) {
-    return inSub != mDialog;
-}
+bool StDialogHandler::AllowSubRemoval(LCommander* inSub) { return inSub != mDialog; }
 
-void StDialogHandler::ListenToMessage(MessageT inMessage, void*) {
-    mMessage = inMessage;
-}
+void StDialogHandler::ListenToMessage(MessageT inMessage, void*) { mMessage = inMessage; }
 
 void StDialogHandler::EventMouseDown(const EventRecord& inMacEvent) {
     LWindow* window = nullptr;

@@ -5,9 +5,7 @@ namespace {
 UInt32 sFeatures = env_HasAppearance;
 }  // namespace
 
-bool UEnvironment::HasFeature(UInt32 inFeature) {
-    return (sFeatures & inFeature) == inFeature;
-}
+bool UEnvironment::HasFeature(UInt32 inFeature) { return (sFeatures & inFeature) == inFeature; }
 
 void UEnvironment::SetFeature(UInt32 inFeature, bool inHasIt) {
     sFeatures = inHasIt ? (sFeatures | inFeature) : (sFeatures & ~inFeature);

@@ -29,9 +29,7 @@ bool UFrontProcess::IsFront() {
            QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
 
-void UFrontProcess::SetOracle(std::function<bool()> inOracle) {
-    Oracle() = std::move(inOracle);
-}
+void UFrontProcess::SetOracle(std::function<bool()> inOracle) { Oracle() = std::move(inOracle); }
 
 std::optional<UFrontProcess::SFrontWindow> UFrontProcess::OtherFrontWindow() {
     const std::unique_ptr<XDisplayLink> desktop = ConnectDesktop();

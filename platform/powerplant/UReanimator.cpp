@@ -60,7 +60,8 @@ SReanimated UReanimator::ReadObjects(LStream& inStream) {
                     // On the object whose list holds it; at the top level, on the object before it.
                     LAttachable* host = !levels.empty() ? static_cast<LAttachable*>(levels.back().owner.pane) : nullptr;
                     if (host == nullptr && !levels.empty()) host = levels.back().owner.commander;
-                    if (host == nullptr) host = last.pane != nullptr ? static_cast<LAttachable*>(last.pane) : last.commander;
+                    if (host == nullptr)
+                        host = last.pane != nullptr ? static_cast<LAttachable*>(last.pane) : last.commander;
                     if (host == nullptr) {
                         delete object.attachment;
                         Throw_(err_BadObjectStream);
@@ -89,8 +90,10 @@ SReanimated UReanimator::ReadObjects(LStream& inStream) {
     } catch (...) {
         // Nothing half-built stays behind.
         for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
-            if (it->pane != nullptr) delete it->pane;
-            else delete it->commander;
+            if (it->pane != nullptr)
+                delete it->pane;
+            else
+                delete it->commander;
         }
         throw;
     }

@@ -4,8 +4,8 @@
 
 #include "LControl.h"
 #include "LDialogBox.h"
-#include "LEditText.h"
 #include "LDrawingAttachments.h"
+#include "LEditText.h"
 #include "LException.h"
 #include "LFocusBox.h"
 #include "LMoreControls.h"
@@ -26,9 +26,7 @@ void URegistrar::RegisterClass(ClassIDT inClassID, ClassCreatorFunc inCreator) {
     Creators()[inClassID] = std::move(inCreator);
 }
 
-bool URegistrar::IsRegistered(ClassIDT inClassID) {
-    return Creators().count(inClassID) != 0;
-}
+bool URegistrar::IsRegistered(ClassIDT inClassID) { return Creators().count(inClassID) != 0; }
 
 SReanimated URegistrar::CreateObject(ClassIDT inClassID, LStream* inStream) {
     auto it = Creators().find(inClassID);

@@ -11,9 +11,7 @@ std::map<ResIDT, TextTraitsRecord>& Registry() {
 }
 }  // namespace
 
-void UTextTraits::Register(ResIDT inID, const TextTraitsRecord& inTraits) {
-    Registry()[inID] = inTraits;
-}
+void UTextTraits::Register(ResIDT inID, const TextTraitsRecord& inTraits) { Registry()[inID] = inTraits; }
 
 TextTraitsRecord UTextTraits::Load(ResIDT inID) {
     auto it = Registry().find(inID);

@@ -134,10 +134,10 @@ void LineTo(SInt16 h, SInt16 v) {
         return;
     }
     if (port->penHidden > 0) return;
-    QDRaster::FillSpans(*port,
-                        QDRaster::LineSpans(from.h, from.v, h, v, PenWidth(*port), PenHeight(*port),
-                                            QDRaster::ReachableArea(*port)),
-                        QDRaster::PenPaint(*port));
+    QDRaster::FillSpans(
+        *port,
+        QDRaster::LineSpans(from.h, from.v, h, v, PenWidth(*port), PenHeight(*port), QDRaster::ReachableArea(*port)),
+        QDRaster::PenPaint(*port));
 }
 
 void Line(SInt16 dh, SInt16 dv) {

@@ -2,12 +2,13 @@
 // on a socket it chooses; empty address when dbus-daemon is not there.
 #pragma once
 
-#include <QString>
-#include <csignal>
-#include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <QString>
+#include <csignal>
+#include <cstring>
 
 extern char** environ;
 

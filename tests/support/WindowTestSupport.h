@@ -2,10 +2,11 @@
 // input to a window's widget.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <gtest/gtest.h>
 
 #include "LWindow.h"
 #include "LWindowWidget.h"

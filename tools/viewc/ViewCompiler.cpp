@@ -30,9 +30,7 @@ struct Writer {
     }
 };
 
-[[noreturn]] void Fail(const std::string& what) {
-    throw ViewCompiler::Error(what);
-}
+[[noreturn]] void Fail(const std::string& what) { throw ViewCompiler::Error(what); }
 
 long long CodeOf(const std::string& s) {
     if (s.size() != 4) Fail("four-character code expected: '" + s + "'");
@@ -130,7 +128,7 @@ void ViewGroup(Writer& w, const json& object) {
 void WindowGroup(Writer& w, const json& object) {
     const json& window = Section(object, "window");
     static const std::map<std::string, UInt32> kAttributes = {
-        {"modal", 1u << 31},   {"floating", 1u << 30},  {"regular", 1u << 29},   {"utility", 1u << 28},
+        {"modal", 1u << 31},   {"floating", 1u << 30}, {"regular", 1u << 29},   {"utility", 1u << 28},
         {"closeBox", 1u << 1}, {"resizable", 1u << 4}, {"targetable", 1u << 7}, {"hideOnSuspend", 1u << 8}};
     UInt32 attributes = 0;
     if (window.contains("attributes")) {
@@ -261,23 +259,29 @@ void RowTraitsGroup(Writer& w, const json& object) { w.I16(object.value("traits"
 
 void TextOffsetGroup(Writer& w, const json& object) { w.I16(object.value("textOffset", 4)); }
 
-void RadioGroup(Writer& w, const json& object) {
-    w.I32(object.contains("current") ? Code(object.at("current")) : 0);
-}
+void RadioGroup(Writer& w, const json& object) { w.I32(object.contains("current") ? Code(object.at("current")) : 0); }
 
 void ExtraGroup(Writer& w, const json& object) {
     for (const json& field : List(object, "extra")) {
         if (!field.is_object() || field.size() != 1) Fail("an extra field is one {kind: value}");
         const std::string kind = field.begin().key();
         const json& value = field.begin().value();
-        if (kind == "int16") w.I16(value.get<long>());
-        else if (kind == "int32") w.I32(value.get<long long>());
-        else if (kind == "uint8" || kind == "bool") w.U8(value.is_boolean() ? unsigned(value.get<bool>()) : value.get<unsigned>());
-        else if (kind == "pstring") w.PString(value.get<std::string>());
-        else if (kind == "ostype") w.I32(Code(value));
-        else if (kind == "rgb") Color(w, field, "rgb", kBlack);
-        else if (kind == "rgb8") Colors8(w, field, "rgb8");
-        else Fail("unknown extra field kind " + kind);
+        if (kind == "int16")
+            w.I16(value.get<long>());
+        else if (kind == "int32")
+            w.I32(value.get<long long>());
+        else if (kind == "uint8" || kind == "bool")
+            w.U8(value.is_boolean() ? unsigned(value.get<bool>()) : value.get<unsigned>());
+        else if (kind == "pstring")
+            w.PString(value.get<std::string>());
+        else if (kind == "ostype")
+            w.I32(Code(value));
+        else if (kind == "rgb")
+            Color(w, field, "rgb", kBlack);
+        else if (kind == "rgb8")
+            Colors8(w, field, "rgb8");
+        else
+            Fail("unknown extra field kind " + kind);
     }
 }
 
@@ -285,12 +289,28 @@ using Group = void (*)(Writer&, const json&);
 
 const std::map<std::string, Group>& Groups() {
     static const std::map<std::string, Group> groups = {
-        {"pane", PaneGroup},       {"view", ViewGroup},           {"window", WindowGroup},  {"control", ControlGroup},
-        {"title", TitleGroup},     {"items", ItemsGroup},         {"text", TextGroup},      {"scroller", ScrollerGroup},
-        {"attachment", AttachmentGroup}, {"border", BorderGroup}, {"colors", ColorsGroup},  {"colors8", Colors8Group},
-        {"insert", InsertGroup},   {"picture", PictureGroup},     {"textEdit", TextEditGroup},
-        {"command", CommandGroup}, {"dialog", DialogGroup},   {"edit", EditGroup}, {"radio", RadioGroup},
-        {"column", ColumnGroup},   {"rowTraits", RowTraitsGroup}, {"textOffset", TextOffsetGroup},
+        {"pane", PaneGroup},
+        {"view", ViewGroup},
+        {"window", WindowGroup},
+        {"control", ControlGroup},
+        {"title", TitleGroup},
+        {"items", ItemsGroup},
+        {"text", TextGroup},
+        {"scroller", ScrollerGroup},
+        {"attachment", AttachmentGroup},
+        {"border", BorderGroup},
+        {"colors", ColorsGroup},
+        {"colors8", Colors8Group},
+        {"insert", InsertGroup},
+        {"picture", PictureGroup},
+        {"textEdit", TextEditGroup},
+        {"command", CommandGroup},
+        {"dialog", DialogGroup},
+        {"edit", EditGroup},
+        {"radio", RadioGroup},
+        {"column", ColumnGroup},
+        {"rowTraits", RowTraitsGroup},
+        {"textOffset", TextOffsetGroup},
     };
     return groups;
 }
@@ -298,32 +318,61 @@ const std::map<std::string, Group>& Groups() {
 // The fields each known class reads, in order.
 const std::map<std::string, std::vector<std::string>>& Layouts() {
     static const std::map<std::string, std::vector<std::string>> layouts = {
-        {"wind", {"window"}}, {"dlog", {"window", "dialog"}}, {"SpSc", {"window"}},
-        {"pane", {"pane"}}, {"fbox", {"pane"}}, {"Splt", {"pane"}}, {"FcBr", {"pane"}}, {"icsP", {"pane"}},
-        {"view", {"pane", "view"}}, {"CmdV", {"pane", "view"}}, {"RorV", {"pane", "view"}},
-        {"svDs", {"pane", "view"}}, {"svDr", {"pane", "view"}}, {"sBBd", {"pane", "view"}},
-        {"WerV", {"pane", "view"}}, {"WzVw", {"pane", "view"}}, {"MpnL", {"pane", "view"}}, {"tgbx", {"pane", "view", "title"}}, {"SSrV", {"pane", "view", "title"}},
-        {"icnp", {"pane", "picture"}}, {"Cwhd", {"pane", "control", "title", "textOffset"}},
-        {"Insr", {"pane", "view", "insert"}}, {"CmIn", {"pane", "view", "insert"}},
-        {"pbut", {"pane", "control", "title"}}, {"etxt", {"pane", "edit"}}, {"FlEt", {"pane", "edit"}},
-        {"cbox", {"pane", "control", "title"}}, {"pbar", {"pane", "control"}}, {"rdbt", {"pane", "control", "title"}},
-        {"bbut", {"pane", "control", "title", "textOffset"}}, {"CvHB", {"pane", "control", "title", "textOffset"}},
+        {"wind", {"window"}},
+        {"dlog", {"window", "dialog"}},
+        {"SpSc", {"window"}},
+        {"pane", {"pane"}},
+        {"fbox", {"pane"}},
+        {"Splt", {"pane"}},
+        {"FcBr", {"pane"}},
+        {"icsP", {"pane"}},
+        {"view", {"pane", "view"}},
+        {"CmdV", {"pane", "view"}},
+        {"RorV", {"pane", "view"}},
+        {"svDs", {"pane", "view"}},
+        {"svDr", {"pane", "view"}},
+        {"sBBd", {"pane", "view"}},
+        {"WerV", {"pane", "view"}},
+        {"WzVw", {"pane", "view"}},
+        {"MpnL", {"pane", "view"}},
+        {"tgbx", {"pane", "view", "title"}},
+        {"SSrV", {"pane", "view", "title"}},
+        {"icnp", {"pane", "picture"}},
+        {"Cwhd", {"pane", "control", "title", "textOffset"}},
+        {"Insr", {"pane", "view", "insert"}},
+        {"CmIn", {"pane", "view", "insert"}},
+        {"pbut", {"pane", "control", "title"}},
+        {"etxt", {"pane", "edit"}},
+        {"FlEt", {"pane", "edit"}},
+        {"cbox", {"pane", "control", "title"}},
+        {"pbar", {"pane", "control"}},
+        {"rdbt", {"pane", "control", "title"}},
+        {"bbut", {"pane", "control", "title", "textOffset"}},
+        {"CvHB", {"pane", "control", "title", "textOffset"}},
         {"picb", {"pane", "control", "title", "picture"}},
-        {"ObCo", {"pane", "view", "column", "rowTraits"}}, {"TxCo", {"pane", "view", "column", "rowTraits"}},
-        {"svEx", {"pane", "view"}}, {"LsHD", {"pane", "view"}},
+        {"ObCo", {"pane", "view", "column", "rowTraits"}},
+        {"TxCo", {"pane", "view", "column", "rowTraits"}},
+        {"svEx", {"pane", "view"}},
+        {"LsHD", {"pane", "view"}},
         {"popb", {"pane", "control", "title", "items"}},
-        {"stxt", {"pane", "text"}}, {"capt", {"pane", "text"}}, {"StAt", {"pane", "text"}},
+        {"stxt", {"pane", "text"}},
+        {"capt", {"pane", "text"}},
+        {"StAt", {"pane", "text"}},
         {"PrCp", {"pane", "text"}},
-        {"scrl", {"pane", "view", "scroller"}}, {"SclV", {"pane", "view", "scroller"}},
+        {"scrl", {"pane", "view", "scroller"}},
+        {"SclV", {"pane", "view", "scroller"}},
         {"SNBv", {"pane", "view", "scroller"}},
-        {"PiCT", {"pane", "view", "picture"}}, {"ffPc", {"pane", "view", "picture"}},
+        {"PiCT", {"pane", "view", "picture"}},
+        {"ffPc", {"pane", "view", "picture"}},
         {"skPT", {"pane", "view", "picture"}},
         {"CtxE", {"pane", "view", "textEdit"}},
         {"TabV", {"pane", "control", "items"}},
         {"Cbvb", {"pane", "control", "title", "command"}},
         {"Crgv", {"pane", "view", "radio"}},
-        {"brda", {"attachment", "border"}}, {"bRda", {"attachment", "border"}},
-        {"cea ", {"attachment", "colors"}}, {"ccEa", {"attachment", "colors", "colors8"}},
+        {"brda", {"attachment", "border"}},
+        {"bRda", {"attachment", "border"}},
+        {"cea ", {"attachment", "colors"}},
+        {"ccEa", {"attachment", "colors", "colors8"}},
     };
     return layouts;
 }

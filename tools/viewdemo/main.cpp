@@ -3,10 +3,12 @@
 // window's image before it quits. With "dialog", runs modal dialog 9001 with
 // zero-tick passes for the time given instead.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "CBorderAttachment.h"
 #include "CColorEraseAttachment.h"
@@ -15,12 +17,10 @@
 #include "CSplitterBar.h"
 #include "CStaticText.h"
 #include "EventPump.h"
-#include "StDialogHandler.h"
-#include <QElapsedTimer>
-#include <cstring>
 #include "LApplication.h"
 #include "LListener.h"
 #include "LWindow.h"
+#include "StDialogHandler.h"
 #include "UReanimator.h"
 
 namespace {

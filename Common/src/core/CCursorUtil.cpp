@@ -16,9 +16,7 @@ void CCursorUtil::SetTheCursor(short inID) {
     sHaveLastCursor = true;
 }
 
-void CCursorUtil::SetTheColorCursor(short inID) {
-    SetTheCursor(short(-std::abs(inID)));
-}
+void CCursorUtil::SetTheColorCursor(short inID) { SetTheCursor(short(-std::abs(inID))); }
 
 void CCursorUtil::InitCursor() {
     sHaveLastCursor = false;

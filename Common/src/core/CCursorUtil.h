@@ -9,8 +9,8 @@ class CCursorUtil {
 public:
     // 0 the arrow; a positive id the 'CURS' resource; -n the colour cursor 'crsr' n.
     static void SetTheCursor(short inID);
-    static void SetTheColorCursor(short inID);  // the colour cursor of inID's magnitude
-    static void InitCursor();                   // forgets the last cursor, then the arrow
+    static void SetTheColorCursor(short inID);                   // the colour cursor of inID's magnitude
+    static void InitCursor();                                    // forgets the last cursor, then the arrow
     static void ForgetLastCursor() { sHaveLastCursor = false; }  // another program may have changed it
 
     static SInt16 sLastCursor;

@@ -11,9 +11,9 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <exception>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 
 #include "AppCommands.h"
@@ -71,9 +71,14 @@ std::unique_ptr<WatchedDescriptor> QuitOnStopSignals(CCorvaneDocApp& app) {
 int main(int argc, char** argv) {
     // Help and the version need no display.
     switch (CCorvaneCommandLine::AsksForTextOnly(argc, argv)) {
-        case CCorvaneCommandLine::ETextOnly::Help: std::fputs(CCorvaneCommandLine::Usage(), stdout); return 0;
-        case CCorvaneCommandLine::ETextOnly::Version: std::printf("Corvane %s\n", CORVANE_VERSION); return 0;
-        case CCorvaneCommandLine::ETextOnly::None: break;
+        case CCorvaneCommandLine::ETextOnly::Help:
+            std::fputs(CCorvaneCommandLine::Usage(), stdout);
+            return 0;
+        case CCorvaneCommandLine::ETextOnly::Version:
+            std::printf("Corvane %s\n", CORVANE_VERSION);
+            return 0;
+        case CCorvaneCommandLine::ETextOnly::None:
+            break;
     }
     ProductIdentity::Set(kCorvaneIdentity);
     QApplication qt(argc, argv);

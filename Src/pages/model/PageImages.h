@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "CPicRef.h"
-#include "LGWorld.h"
 #include "CString.h"
+#include "LGWorld.h"
 #include "QuickDraw.h"
 
 class CPenList;

@@ -21,7 +21,7 @@ constexpr PaneIDT kSnapshotButton = FourCC("SnpB");
 constexpr std::array<PaneIDT, 13> kAnnotationTools{
     kTool_Arrow,     kTool_RedPen,      kTool_GreenPen,    kTool_BluePen,     kTool_BlackPen,
     kTool_CustomPen, kTool_Highlighter, kTool_SmallEraser, kTool_LargeEraser, kPenLineThin,
-    kPenLineMedium,  kPenLineFat,    FourCC("Prin")};
+    kPenLineMedium,  kPenLineFat,       FourCC("Prin")};
 
 // The button that shows a pen kind of the board; 0 for the view erasers and anything else.
 PaneIDT ButtonOfPenKind(SInt32 inKind) {

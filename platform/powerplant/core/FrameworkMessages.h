@@ -11,14 +11,14 @@ constexpr MessageT msg_ControlClicked = 203;   // ioParam: the LControl*
 
 // Attachment messages. 810 is relied on by the system; the rest are ours.
 constexpr MessageT msg_AnyMessage = -1;
-constexpr MessageT msg_Event = 810;         // ioParam: EventRecord*, may be changed (what = 0 swallows)
-constexpr MessageT msg_DrawOrPrint = 811;   // ioParam: const Rect* frame in local coordinates
-constexpr MessageT msg_Click = 812;         // ioParam: SMouseDownEvent*
-constexpr MessageT msg_AdjustCursor = 813;  // ioParam: EventRecord*
-constexpr MessageT msg_KeyPress = 814;      // ioParam: EventRecord*
-constexpr MessageT msg_CommandStatus = 815; // ioParam: SCommandStatus*
-constexpr MessageT msg_PostAction = 816;    // ioParam: LAction*
-constexpr MessageT msg_FinishCreate = 817;  // ioParam: the LPane*
+constexpr MessageT msg_Event = 810;          // ioParam: EventRecord*, may be changed (what = 0 swallows)
+constexpr MessageT msg_DrawOrPrint = 811;    // ioParam: const Rect* frame in local coordinates
+constexpr MessageT msg_Click = 812;          // ioParam: SMouseDownEvent*
+constexpr MessageT msg_AdjustCursor = 813;   // ioParam: EventRecord*
+constexpr MessageT msg_KeyPress = 814;       // ioParam: EventRecord*
+constexpr MessageT msg_CommandStatus = 815;  // ioParam: SCommandStatus*
+constexpr MessageT msg_PostAction = 816;     // ioParam: LAction*
+constexpr MessageT msg_FinishCreate = 817;   // ioParam: the LPane*
 
 constexpr MessageT msg_OK = 900;
 constexpr MessageT msg_Cancel = 901;

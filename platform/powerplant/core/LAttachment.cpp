@@ -22,9 +22,7 @@ bool LAttachment::Execute(MessageT inMessage, void* ioParam) {
 
 LAttachable::LAttachable(const LAttachable&) {}
 
-LAttachable& LAttachable::operator=(const LAttachable&) {
-    return *this;
-}
+LAttachable& LAttachable::operator=(const LAttachable&) { return *this; }
 
 LAttachable::~LAttachable() {
     RemoveAllAttachments();

@@ -73,9 +73,7 @@ void LBroadcaster::DetachListener(LListener* inListener) {
     }
 }
 
-void LBroadcaster::Compact() {
-    std::erase(mListeners, nullptr);
-}
+void LBroadcaster::Compact() { std::erase(mListeners, nullptr); }
 
 void LBroadcaster::BroadcastMessage(MessageT inMessage, void* ioParam) {
     if (!mIsBroadcasting) {

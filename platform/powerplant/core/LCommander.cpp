@@ -10,9 +10,7 @@ bool LCommander::sUpdateCommandStatus = false;
 
 LCommander::LCommander() : LCommander(sDefaultCommander) {}
 
-LCommander::LCommander(LCommander* inSuper) {
-    SetSuperCommander(inSuper);
-}
+LCommander::LCommander(LCommander* inSuper) { SetSuperCommander(inSuper); }
 
 LCommander::~LCommander() {
     while (!mSubCommanders.empty()) {
@@ -58,9 +56,7 @@ void LCommander::RemoveSubCommander(LCommander* inSub) {
     }
 }
 
-bool LCommander::AllowSubRemoval(LCommander*) {
-    return true;
-}
+bool LCommander::AllowSubRemoval(LCommander*) { return true; }
 
 void LCommander::SwitchTarget(LCommander* inNewTarget) {
     LCommander* oldTarget = sTarget;
@@ -103,9 +99,7 @@ void LCommander::SwitchTarget(LCommander* inNewTarget) {
     SetUpdateCommandStatus(true);
 }
 
-void LCommander::SetLatentSub(LCommander* inSub) {
-    mLatentSub = inSub;
-}
+void LCommander::SetLatentSub(LCommander* inSub) { mLatentSub = inSub; }
 
 void LCommander::RestoreTarget() {
     LCommander* target = this;
@@ -135,8 +129,8 @@ void LCommander::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Bool
     }
 }
 
-void LCommander::ProcessCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark,
-                                      UInt16& outMark, Str255 outName) {
+void LCommander::ProcessCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                                      Str255 outName) {
     SCommandStatus status{inCommand, &outEnabled, &outUsesMark, &outMark, outName};
     if (!ExecuteAttachments(msg_CommandStatus, &status)) {
         return;

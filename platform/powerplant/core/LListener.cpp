@@ -27,9 +27,7 @@ bool LListener::HasBroadcaster(const LBroadcaster* inBroadcaster) const {
 }
 
 // The broadcaster has checked that the two are not linked yet.
-void LListener::AddBroadcaster(LBroadcaster* inBroadcaster) {
-    mBroadcasters.push_back(inBroadcaster);
-}
+void LListener::AddBroadcaster(LBroadcaster* inBroadcaster) { mBroadcasters.push_back(inBroadcaster); }
 
 void LListener::RemoveBroadcaster(LBroadcaster* inBroadcaster) {
     // From the end: broadcasters made last usually go first.

@@ -15,9 +15,7 @@ LPane::LPane() {
     mActive = ETriState::Latent;
 }
 
-LPane::LPane(const SPaneInfo& inPaneInfo) {
-    InitPane(inPaneInfo);
-}
+LPane::LPane(const SPaneInfo& inPaneInfo) { InitPane(inPaneInfo); }
 
 void LPane::InitPane(const SPaneInfo& inPaneInfo) {
     mPaneID = inPaneInfo.paneID;
@@ -56,9 +54,7 @@ StringPtr LPane::GetDescriptor(Str255 outDescriptor) const {
 
 void LPane::SetDescriptor(ConstStringPtr) {}
 
-LPane* LPane::FindPaneByID(PaneIDT inID) {
-    return inID == mPaneID ? this : nullptr;
-}
+LPane* LPane::FindPaneByID(PaneIDT inID) { return inID == mPaneID ? this : nullptr; }
 
 void LPane::PutInside(LView* inView, bool inOrient) {
     if (mSuperView != nullptr) {
@@ -84,13 +80,9 @@ void LPane::PutInside(LView* inView, bool inOrient) {
     }
 }
 
-GrafPtr LPane::GetMacPort() const {
-    return mSuperView != nullptr ? mSuperView->GetMacPort() : nullptr;
-}
+GrafPtr LPane::GetMacPort() const { return mSuperView != nullptr ? mSuperView->GetMacPort() : nullptr; }
 
-void LPane::FinishCreate() {
-    FinishCreateSelf();
-}
+void LPane::FinishCreate() { FinishCreateSelf(); }
 
 bool LPane::CalcPortFrameRect(Rect& outRect) const {
     const SInt32 right = mFrameLocation.h + mFrameSize.width;
@@ -123,9 +115,7 @@ bool LPane::CalcPortRevealedRect(Rect& outRect) const {
     return !::EmptyRect(&outRect);
 }
 
-Point LPane::GetLocalOrigin() const {
-    return mSuperView != nullptr ? mSuperView->GetPortOrigin() : Point{};
-}
+Point LPane::GetLocalOrigin() const { return mSuperView != nullptr ? mSuperView->GetPortOrigin() : Point{}; }
 
 void LPane::ResizeFrameBy(SInt16 inWidthDelta, SInt16 inHeightDelta, Boolean inRefresh) {
     if (inWidthDelta == 0 && inHeightDelta == 0) {
@@ -460,9 +450,7 @@ void LPane::Draw(RgnHandle inSuperDrawRgn) {
     }
 }
 
-void LPane::PrintPanelSelf(const PanelSpec&) {
-    DrawSelf();
-}
+void LPane::PrintPanelSelf(const PanelSpec&) { DrawSelf(); }
 
 // ---- Mouse ------------------------------------------------------------------------
 

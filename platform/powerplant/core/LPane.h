@@ -9,7 +9,6 @@
 
 class LStream;
 
-
 class LPane : public virtual LAttachable {
 public:
     LPane();
@@ -40,7 +39,7 @@ public:
     // Frames.
     void GetFrameSize(SDimension16& outSize) const { outSize = mFrameSize; }
     void GetFrameLocation(SPoint32& outLocation) const { outLocation = mFrameLocation; }  // port coordinates
-    bool CalcPortFrameRect(Rect& outRect) const;   // false when it does not fit 16 bits
+    bool CalcPortFrameRect(Rect& outRect) const;  // false when it does not fit 16 bits
     bool CalcLocalFrameRect(Rect& outRect) const;
     virtual bool CalcPortRevealedRect(Rect& outRect) const;  // the frame cut by every super's; false when empty
     void GetFrameBinding(SBooleanRect& outBindings) const { outBindings = mFrameBinding; }

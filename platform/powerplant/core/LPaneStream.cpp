@@ -42,9 +42,7 @@ SPaneInfo LPane::ReadPaneInfo(LStream& inStream) {
     return info;
 }
 
-LPane::LPane(LStream* inStream) {
-    InitPane(ReadPaneInfo(*inStream));
-}
+LPane::LPane(LStream* inStream) { InitPane(ReadPaneInfo(*inStream)); }
 
 SViewInfo LView::ReadViewInfo(LStream& inStream) {
     SViewInfo info;
@@ -59,6 +57,4 @@ SViewInfo LView::ReadViewInfo(LStream& inStream) {
     return info;
 }
 
-LView::LView(LStream* inStream) : LPane(inStream) {
-    InitView(ReadViewInfo(*inStream));
-}
+LView::LView(LStream* inStream) : LPane(inStream) { InitView(ReadViewInfo(*inStream)); }

@@ -7,9 +7,7 @@ LPeriodical::LPeriodical() = default;
 
 LPeriodical::LPeriodical(const LPeriodical&) {}
 
-LPeriodical& LPeriodical::operator=(const LPeriodical&) {
-    return *this;
-}
+LPeriodical& LPeriodical::operator=(const LPeriodical&) { return *this; }
 
 LPeriodical::~LPeriodical() {
     Remove(Idlers(), this);

@@ -5,18 +5,12 @@
 LView* LView::sDefaultView = nullptr;
 
 namespace {
-bool Fits16(SInt32 inValue) {
-    return inValue >= -32768 && inValue <= 32767;
-}
+bool Fits16(SInt32 inValue) { return inValue >= -32768 && inValue <= 32767; }
 }  // namespace
 
-LView::LView() {
-    CalcPortOrigin();
-}
+LView::LView() { CalcPortOrigin(); }
 
-LView::LView(const SPaneInfo& inPaneInfo, const SViewInfo& inViewInfo) : LPane(inPaneInfo) {
-    InitView(inViewInfo);
-}
+LView::LView(const SPaneInfo& inPaneInfo, const SViewInfo& inViewInfo) : LPane(inPaneInfo) { InitView(inViewInfo); }
 
 void LView::InitView(const SViewInfo& inViewInfo) {
     mImageSize = inViewInfo.imageSize;

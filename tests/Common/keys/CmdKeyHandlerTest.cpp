@@ -68,8 +68,7 @@ TEST_F(KeyFixture, TheFirstEnabledActiveMatchingRowFires) {
         {false, 'o', true, {1001}},  // without Command only the second row may fire
         {false, 'O', true, {1001}},  // Shift: the capital becomes the small letter
         {true, 'O', false, {}},      // with Command the key is used as typed
-        {false, 'q', false, {}},
-        {true, 'p', true, {1002}},
+        {false, 'q', false, {}},    {true, 'p', true, {1002}},
     };
     for (const Row& row : rows) {
         ear.heard.clear();
@@ -155,10 +154,10 @@ TEST(CmdDisplayPane, PlacesLabelsAndChoosesTheirColour) {
         SInt32 left, top;
     };
     const Row rows[] = {
-        {plain, 0, 66, 42},    // 34 left of and 8 above the corner
-        {deflt, 0, 169, 45},   // the default button: 3 further right and lower
-        {plain, 1, 108, 71},   // centred below
-        {corner, 0, 0, 0},     // never above or left of the super view's origin
+        {plain, 0, 66, 42},   // 34 left of and 8 above the corner
+        {deflt, 0, 169, 45},  // the default button: 3 further right and lower
+        {plain, 1, 108, 71},  // centred below
+        {corner, 0, 0, 0},    // never above or left of the super view's origin
     };
     for (const Row& row : rows) {
         const SPaneInfo info = MakePaneInfo(&root, row.control, row.placement);

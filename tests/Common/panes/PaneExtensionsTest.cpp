@@ -76,10 +76,10 @@ TEST(StaticText, ResizesToItsTextEvenlyAndRespectsTheJustification) {
 TEST(ColorEraseAttachment, TakesEightBitColoursWhenFlagged) {
     EXPECT_EQ(ConvertColorVals(0x80, 0, 0xFF), (RGBColor{0x8080, 0, 0xFFFF}));
     LHandleStream stream;
-    stream << SInt32(811) << UInt8(1);                                      // attachment data
+    stream << SInt32(811) << UInt8(1);                                                     // attachment data
     stream << UInt16(1) << UInt16(2) << UInt16(3) << UInt16(4) << UInt16(5) << UInt16(6);  // framework colours
-    stream << UInt8(0) << UInt8(9) << UInt8(9) << UInt8(9);                 // foreground kept
-    stream << UInt8(1) << UInt8(0xFF) << UInt8(0x80) << UInt8(0);           // background replaced
+    stream << UInt8(0) << UInt8(9) << UInt8(9) << UInt8(9);                                // foreground kept
+    stream << UInt8(1) << UInt8(0xFF) << UInt8(0x80) << UInt8(0);                          // background replaced
     stream.SetMarker(0, streamFrom_Start);
     CColorEraseAttachment erase(&stream);
     EXPECT_EQ(erase.GetForeColor(), (RGBColor{1, 2, 3}));
@@ -132,7 +132,8 @@ TEST(TextEditView, CutsTheFrameToWholeLinesAndGrowsTheLines) {
 
 TEST(PrintingCaption, GrowsWithTheResolution) {
     RootView root(300, 300);
-    auto* caption = new CPrintingCaption(PaneIn(&root, 0, 0, 100, 20), reinterpret_cast<const unsigned char*>("\x01x"), 0);
+    auto* caption =
+        new CPrintingCaption(PaneIn(&root, 0, 0, 100, 20), reinterpret_cast<const unsigned char*>("\x01x"), 0);
     EXPECT_EQ(caption->SetResolution(300), 63);
     SDimension16 size;
     caption->GetFrameSize(size);
@@ -189,5 +190,6 @@ TEST(TabsControl, RefreshSparesTheTabPanels) {
     EXPECT_FALSE(PtInRgn(Point{50, 50}, root.lastRgn));
     EXPECT_TRUE(PtInRgn(Point{145, 195}, root.lastRgn));
     Rect panelFrame = PortFrame(panel);
-    EXPECT_FALSE(RectInRgn(&panelFrame, root.lastRgn) && PtInRgn(Point{SInt16(panelFrame.top + 1), SInt16(panelFrame.left + 1)}, root.lastRgn));
+    EXPECT_FALSE(RectInRgn(&panelFrame, root.lastRgn) &&
+                 PtInRgn(Point{SInt16(panelFrame.top + 1), SInt16(panelFrame.left + 1)}, root.lastRgn));
 }

@@ -154,8 +154,8 @@ TEST(SplitterBar, CannotBeDraggedInASuperViewNarrowerThanTwoMargins) {
     QWidget* w = window->GetWidget();
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(62, 10), w->mapToGlobal(QPointF(62, 10)), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(100, 10), w->mapToGlobal(QPointF(100, 10)),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(100, 10), w->mapToGlobal(QPointF(100, 10)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &press);
     QCoreApplication::sendEvent(w, &release);
     SMouseDownEvent e;
@@ -172,7 +172,9 @@ TEST(SplitterBar, CannotBeDraggedInASuperViewNarrowerThanTwoMargins) {
 TEST(FocusBorder, HasANotchOnlyUnderTheGrowBox) {
     App();
     LApplication app;
-    auto* resizable = new LWindow(&app, Rect{50, 50, 250, 250}, reinterpret_cast<const unsigned char*>("\x01" "F"),
+    auto* resizable = new LWindow(&app, Rect{50, 50, 250, 250},
+                                  reinterpret_cast<const unsigned char*>("\x01"
+                                                                         "F"),
                                   windAttr_Regular | windAttr_Resizable);
     auto* fixed = new LWindow(&app, Rect{50, 300, 250, 500}, reinterpret_cast<const unsigned char*>("\x01G"));
     struct Row {

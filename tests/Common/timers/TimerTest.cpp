@@ -19,9 +19,7 @@ struct Action : CTimedPeriodical {
     std::vector<UInt32> runs;
 };
 
-void Idle(Action& a) {
-    a.SpendTime(EventRecord{});
-}
+void Idle(Action& a) { a.SpendTime(EventRecord{}); }
 
 }  // namespace
 
@@ -151,7 +149,8 @@ TEST(SuspendResumeAttachment, TellsSuspendFromResumeAndIgnoresOtherEvents) {
         EventKind what;
         UInt32 message;
     };
-    for (Rows row : {Rows{osEvt, 0x01000001}, Rows{osEvt, 0x01000000}, Rows{osEvt, 0xFA000001}, Rows{keyDown, 0x01000001}}) {
+    for (Rows row :
+         {Rows{osEvt, 0x01000001}, Rows{osEvt, 0x01000000}, Rows{osEvt, 0xFA000001}, Rows{keyDown, 0x01000001}}) {
         EventRecord e;
         e.what = row.what;
         e.message = row.message;

@@ -62,9 +62,9 @@ TEST(BaseView, ScrollsARectangleIntoTheFrameByTheLeastMove) {
         SPoint32 position;
     };
     const Row rows[] = {
-        {{10, 10, 50, 50}, true, {0, 0}},         // inside: true without scrolling
-        {{150, 20, 180, 40}, true, {80, 0}},      // shows the right edge
-        {{300, 300, 500, 350}, true, {300, 250}}, // wider than the frame: the left edge wins
+        {{10, 10, 50, 50}, true, {0, 0}},            // inside: true without scrolling
+        {{150, 20, 180, 40}, true, {80, 0}},         // shows the right edge
+        {{300, 300, 500, 350}, true, {300, 250}},    // wider than the frame: the left edge wins
         {{950, 990, 1200, 1100}, true, {900, 900}},  // pinned in the image
     };
     for (const Row& row : rows) {

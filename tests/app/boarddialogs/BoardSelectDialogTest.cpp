@@ -13,11 +13,11 @@
 #include "CColObjPortNode.h"
 #include "CCorvaneHelpButton.h"
 #include "CPortManager.h"
-#include "CTouchBoardParser.h"
 #include "CSmallPanes.h"
+#include "CTouchBoardParser.h"
 #include "CVirtualBoard.h"
-#include "Icons.h"
 #include "DiscoveryFixtures.h"
+#include "Icons.h"
 #include "TouchBoardSimProcess.h"
 
 using namespace BoardDialogTest;

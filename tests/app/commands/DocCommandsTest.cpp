@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr CommandT kSnap = 1519, kSnapAndErase = 1523, kPrevious = 1524, kNext = 1525, kThin = 1543,
-                   kMedium = 1544, kFat = 1545, kShowLive = 1546, kEraseAll = 1547;
+constexpr CommandT kSnap = 1519, kSnapAndErase = 1523, kPrevious = 1524, kNext = 1525, kThin = 1543, kMedium = 1544,
+                   kFat = 1545, kShowLive = 1546, kEraseAll = 1547;
 
 using DocCommands = AppTest::DocumentCommandFixture;
 

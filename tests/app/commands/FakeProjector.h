@@ -16,7 +16,10 @@ public:
     bool IsRevealing() const override { return false; }
     bool IsDashboardVisible() const override { return mDashboard; }
     void EnableProjector(bool on) override { mOn = on; }
-    void TurnOn() override { mOn = true; ++mTurnedOn; }
+    void TurnOn() override {
+        mOn = true;
+        ++mTurnedOn;
+    }
     void TurnOff() override { mOn = false; }
     void ToggleDashboard() override { mDashboard = !mDashboard; }
     void ToggleKeyboard() override { ++mKeyboardToggles; }

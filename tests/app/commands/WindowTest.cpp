@@ -179,9 +179,9 @@ TEST_F(DocumentWindow, ShrunkToItsSmallestAndEnlargedItKeepsEveryButtonTheListsA
     for (auto [width, height] : {std::pair{760, 400}, std::pair{1300, 900}, std::pair{700, 300}}) {
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
         mWindow->ResizeWindowTo(SInt16(width), SInt16(height));
-        for (PaneIDT id : {FourCC("ArrB"), FourCC("LgEB"), kPenLineFat, FourCC("SnpB"), FourCC("eAll"),
-                           FourCC("LHdr"), FourCC("ScrL"), FourCC("SHdr"), FourCC("Smal"), FourCC("THdr"),
-                           FourCC("BrdV"), FourCC("Stus")}) {
+        for (PaneIDT id :
+             {FourCC("ArrB"), FourCC("LgEB"), kPenLineFat, FourCC("SnpB"), FourCC("eAll"), FourCC("LHdr"),
+              FourCC("ScrL"), FourCC("SHdr"), FourCC("Smal"), FourCC("THdr"), FourCC("BrdV"), FourCC("Stus")}) {
             EXPECT_TRUE(ShownWhole(*mWindow, id));
         }
         // The left column stays one piece: list, bar and small board touch, the small board keeps its height.
@@ -205,7 +205,7 @@ TEST_F(DocumentWindow, ShrunkToItsSmallestAndEnlargedItKeepsEveryButtonTheListsA
 TEST_F(DocumentWindow, ThePalettesToolsArePictureButtonsOneOfEachGroupAlwaysChosen) {
     const std::vector<PaneIDT> tools = {FourCC("ArrB"), FourCC("BlkB"), FourCC("BluB"), FourCC("RedB"),
                                         FourCC("GrnB"), FourCC("HilB"), FourCC("SmEB"), FourCC("LgEB"),
-                                        kPenLineThin, kPenLineMedium, kPenLineFat};
+                                        kPenLineThin,   kPenLineMedium, kPenLineFat};
     for (PaneIDT id : tools) {
         auto* button = dynamic_cast<LPictureButton*>(mWindow->FindPaneByID(id));
         ASSERT_NE(button, nullptr) << id;
@@ -240,7 +240,8 @@ TEST_F(DocumentWindow, AStrokeAfterAWidthChangeIsDrawnWiderOnTheMainAndTheSmallB
         CPenList& live = board.GetLivePage();
         live.Erase(false);
         mWindow->UpdatePort();
-        const int before[2] = {CountPixels(*mWindow, FourCC("Smal"), dark), CountPixels(*mWindow, FourCC("BrdV"), dark)};
+        const int before[2] = {CountPixels(*mWindow, FourCC("Smal"), dark),
+                               CountPixels(*mWindow, FourCC("BrdV"), dark)};
         CPenPosition sample{};
         sample.mPenKind = 2002;
         sample.mPenDown = true;

@@ -98,7 +98,9 @@ protected:
         ResourceStore::SetRoot((mFolder.Path() / "res").string());
         CCorvaneDoc::SetHost(&mHost);
         CCorvaneDoc::SetWindowMaker([](LCommander* super) {
-            const unsigned char title[] = "\x05" "Board";
+            const unsigned char title[] =
+                "\x05"
+                "Board";
             return new CWindow(super, Rect{60, 40, 560, 840}, title);
         });
         mPreviousSounds = CCorvaneSounds::SetSoundSink(&mSounds);

@@ -127,7 +127,8 @@ TEST_F(PrefsDialog, EveryTabShowsItsOwnPanel) {
 
 // Every control of a radio group, in every panel.
 void CollectRadioGroupControls(LPane& inPane, bool inInGroup, std::vector<LControl*>& ioControls) {
-    if (auto* control = dynamic_cast<LControl*>(&inPane); control != nullptr && inInGroup) ioControls.push_back(control);
+    if (auto* control = dynamic_cast<LControl*>(&inPane); control != nullptr && inInGroup)
+        ioControls.push_back(control);
     if (auto* view = dynamic_cast<LView*>(&inPane)) {
         const bool group = inInGroup || dynamic_cast<LRadioGroupView*>(view) != nullptr;
         for (LPane* sub : view->GetSubPanes()) CollectRadioGroupControls(*sub, group, ioControls);

@@ -25,7 +25,8 @@ std::vector<unsigned long> Stacking(const XSession& inSession) {
 }
 
 TEST(FullScreenUnderWindowManager, TheToolbarShowsAboveTheFullScreenBoard) {
-    if (!HavePrograms({"Xvfb", "openbox", "xdotool", "xprop"})) GTEST_SKIP() << "tools/setup-debian installs the X tools";
+    if (!HavePrograms({"Xvfb", "openbox", "xdotool", "xprop"}))
+        GTEST_SKIP() << "tools/setup-debian installs the X tools";
     XSession session;
     ASSERT_TRUE(session.Ready()) << "no X server with a window manager";
     TempFolder folder("corvane-fullscreen-test");

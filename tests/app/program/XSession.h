@@ -47,8 +47,8 @@ public:
         if (mDisplay.empty()) return;
         mManager = Spawn({"openbox"});
         // The manager is up once it names itself on the root window.
-        for (int i = 0; i < 100 && Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos;
-             ++i) {
+        for (int i = 0;
+             i < 100 && Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }

@@ -10,24 +10,24 @@
 #include <cmath>
 #include <thread>
 
+#include "../../support/AppTestSupport.h"
 #include "../../support/ProjectorSampleRecorder.h"
 #include "../../support/XPointerProbe.h"
 #include "../../support/XvfbServer.h"
 #include "../../tools/touchboard-sim/TouchBoardSimProcess.h"
 #include "AppCommands.h"
-#include "SnapMessages.h"
-#include "../../support/AppTestSupport.h"
-#include "CCarbonXSerialPort.h"
-#include "CPenList.h"
-#include "CCorvaneDoc.h"
-#include "CFullBoardScreen.h"
-#include "CProjectorLink.h"
-#include "CCorvaneSettings.h"
 #include "CBoardView.h"
+#include "CCarbonXSerialPort.h"
+#include "CCorvaneDoc.h"
+#include "CCorvaneSettings.h"
+#include "CFullBoardScreen.h"
+#include "CPenList.h"
+#include "CProjectorLink.h"
 #include "CVirtualBoard.h"
 #include "CWhiteboard.h"
 #include "DisplayList.h"
 #include "EventPoster.h"
+#include "SnapMessages.h"
 #include "UFrontProcess.h"
 
 namespace {

@@ -9,12 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "CAutoAlignmentWindow.h"
-#include "CCalibrateTouchBoardDialog.h"
-#include "CCalibrationPane.h"
-#include "CProjectorScreen.h"
-#include "CSimpleCalibrationDialog.h"
 #include "../../support/ViewFakes.h"
+#include "CAutoAlignmentWindow.h"
 #include "CBoardComboView.h"
 #include "CBoardSelectDialog.h"
 #include "CBoardStatusView.h"
@@ -22,8 +18,11 @@
 #include "CBoardView.h"
 #include "CBorderAttachment.h"
 #include "CCalibrateLaserBoardDialog.h"
+#include "CCalibrateTouchBoardDialog.h"
+#include "CCalibrationPane.h"
 #include "CColorEraseAttachment.h"
 #include "CCommanderView.h"
+#include "CCorvaneHelpButton.h"
 #include "CCorvaneMainMultiPanelView.h"
 #include "CCorvanePaperView.h"
 #include "CCorvanePrefViewBackdrop.h"
@@ -40,7 +39,6 @@
 #include "CCorvanePrintout.h"
 #include "CCorvaneToolView.h"
 #include "CCorvaneToolbar.h"
-#include "CCorvaneHelpButton.h"
 #include "CCorvaneWindow.h"
 #include "CDashboard.h"
 #include "CDefaultGroupView.h"
@@ -64,10 +62,12 @@
 #include "CPrintSettingsDialog.h"
 #include "CPrintingCaption.h"
 #include "CProgressPane.h"
+#include "CProjectorScreen.h"
 #include "CPublishDialog.h"
 #include "CReorientableView.h"
 #include "CScreenSelectDialog.h"
 #include "CScrollerView.h"
+#include "CSimpleCalibrationDialog.h"
 #include "CSmallBoardView.h"
 #include "CSmallPanes.h"
 #include "CSnapListView.h"
@@ -84,9 +84,9 @@
 #include "CWizardPanelView.h"
 #include "LApplication.h"
 #include "LDrawingAttachments.h"
+#include "LException.h"
 #include "LFocusBox.h"
 #include "LHandleStream.h"
-#include "LException.h"
 #include "LIconPane.h"
 #include "LPicture.h"
 #include "LPrintout.h"
@@ -184,8 +184,7 @@ const std::vector<Registration>& Registrations() {
         Of<CPrefView_Export>("PfEX", kView, "CPrefView_Export"),
         Of<CCorvanePrefsDialog>("PrfD", kDialog, "CCorvanePrefsDialog"),
         Of<CScreenSelectDialog>("ScSD", kDialog, "CScreenSelectDialog"),
-        Of<CCorvaneToolbar>("TvTB", kWindow, "CCorvaneToolbar",
-                              {{"extra", {{{"int16", 684}}, {{"int16", -1}}}}}),
+        Of<CCorvaneToolbar>("TvTB", kWindow, "CCorvaneToolbar", {{"extra", {{{"int16", 684}}, {{"int16", -1}}}}}),
         Of<CCorvaneMainMultiPanelView>("iMuL", kView, "CCorvaneMainMultiPanelView"),
         Of<CFullBoardScreen>("FulB", kWindow, "CFullBoardScreen"),
         Of<CProjectorScreen>("PrjS", kWindow, "CProjectorScreen"),
@@ -275,10 +274,14 @@ SReanimated Create(ClassIDT inID, const std::string& inData) {
 }
 
 void Delete(const SReanimated& inMade) {
-    if (inMade.pane != nullptr) delete inMade.pane;
-    else if (inMade.attachment != nullptr) delete inMade.attachment;
-    else if (inMade.commander != nullptr) delete inMade.commander;
-    else delete inMade.imp;
+    if (inMade.pane != nullptr)
+        delete inMade.pane;
+    else if (inMade.attachment != nullptr)
+        delete inMade.attachment;
+    else if (inMade.commander != nullptr)
+        delete inMade.commander;
+    else
+        delete inMade.imp;
 }
 
 struct Registry : ::testing::Test {

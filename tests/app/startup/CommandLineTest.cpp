@@ -29,18 +29,25 @@ TEST_P(CommandLine, NamesPortsAndDocuments) {
     EXPECT_EQ(line.documents, c.documents);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CommandLine,
-    ::testing::Values(
-        LineCase{"Nothing", {}, nullptr, {}, {}, false},
-        LineCase{"PortsAndDocuments", {"--port", "/dev/pts/3", "Lesson.tvfl", "--port=/tmp/board"}, nullptr,
-                 {"/dev/pts/3", "/tmp/board"}, {"Lesson.tvfl"}, false},
-        LineCase{"VariableFirstEmptyPartsSkipped", {"--port", "/dev/pts/9"}, "/dev/pts/1::/dev/pts/2:",
-                 {"/dev/pts/1", "/dev/pts/2", "/dev/pts/9"}, {}, false},
-        LineCase{"DashDashEndsOptions", {"--", "--port"}, nullptr, {}, {"--port"}, false},
-        LineCase{"PortWithoutPath", {"--port"}, nullptr, {}, {}, true},
-        LineCase{"EmptyPortValue", {"--port="}, nullptr, {}, {}, true},
-        LineCase{"UnknownOption", {"--fast"}, nullptr, {}, {}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLine,
+                         ::testing::Values(LineCase{"Nothing", {}, nullptr, {}, {}, false},
+                                           LineCase{"PortsAndDocuments",
+                                                    {"--port", "/dev/pts/3", "Lesson.tvfl", "--port=/tmp/board"},
+                                                    nullptr,
+                                                    {"/dev/pts/3", "/tmp/board"},
+                                                    {"Lesson.tvfl"},
+                                                    false},
+                                           LineCase{"VariableFirstEmptyPartsSkipped",
+                                                    {"--port", "/dev/pts/9"},
+                                                    "/dev/pts/1::/dev/pts/2:",
+                                                    {"/dev/pts/1", "/dev/pts/2", "/dev/pts/9"},
+                                                    {},
+                                                    false},
+                                           LineCase{
+                                               "DashDashEndsOptions", {"--", "--port"}, nullptr, {}, {"--port"}, false},
+                                           LineCase{"PortWithoutPath", {"--port"}, nullptr, {}, {}, true},
+                                           LineCase{"EmptyPortValue", {"--port="}, nullptr, {}, {}, true},
+                                           LineCase{"UnknownOption", {"--fast"}, nullptr, {}, {}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

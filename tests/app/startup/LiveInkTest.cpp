@@ -33,8 +33,8 @@ protected:
         Idle();
         sim.Send("wait GP5");
         sim.Send("stroke 3000,12000 9000,12000 9000,6000");
-        ASSERT_TRUE(RunUntil([&] { return LivePens().size() >= 3 && !LivePens().back().mPenDown; },
-                             std::chrono::seconds(20)))
+        ASSERT_TRUE(
+            RunUntil([&] { return LivePens().size() >= 3 && !LivePens().back().mPenDown; }, std::chrono::seconds(20)))
             << "no ink arrived from " << sim.PortPath();
     }
     const CPenList::PenVector& LivePens() { return mApp->GetWhiteboard()->GetLivePage().GetPens(); }

@@ -55,8 +55,8 @@ protected:
         if (mAppBus) QDBusConnection::disconnectFromBus("sleep-app");
     }
     void Announce(bool sleeping) {
-        QDBusMessage signal = QDBusMessage::createSignal(CLogindSleepWatcher::kPath, CLogindSleepWatcher::kInterface,
-                                                         "PrepareForSleep");
+        QDBusMessage signal =
+            QDBusMessage::createSignal(CLogindSleepWatcher::kPath, CLogindSleepWatcher::kInterface, "PrepareForSleep");
         signal << sleeping;
         mLogindBus->send(signal);
     }

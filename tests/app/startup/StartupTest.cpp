@@ -184,7 +184,8 @@ TEST_F(Startup, AFileThatCannotBeOpenedIsReportedByNameAndWhatIsWrongWithIt) {
     const std::vector<Case> cases = {
         {"Notes.txt", "Shopping: milk, bread.\n", "It is not a Corvane document."},
         {"Picture.png", std::string("\x89PNG\r\n\x1a\n", 8), "It is not a Corvane document."},
-        {"Future.tvfl", std::string("\0\0\0\x0dThnB\0\0\0\0", 12), "The data was written by a newer version of Corvane."},
+        {"Future.tvfl", std::string("\0\0\0\x0dThnB\0\0\0\0", 12),
+         "The data was written by a newer version of Corvane."},
         {"Empty.tvfl", "", "The data is damaged or incomplete."},
     };
     StartAndSettle();

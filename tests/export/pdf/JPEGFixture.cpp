@@ -76,7 +76,7 @@ Colour DecodeCentre(const std::string& jpeg) {
     errors.error_exit = [](j_common_ptr) { throw std::runtime_error("libjpeg failed"); };
     jpeg_create_decompress(&info);
     const std::unique_ptr<jpeg_decompress_struct, void (*)(jpeg_decompress_struct*)> guard(&info,
-                                                                                         jpeg_destroy_decompress);
+                                                                                           jpeg_destroy_decompress);
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size());
     jpeg_read_header(&info, TRUE);
     jpeg_start_decompress(&info);

@@ -143,9 +143,9 @@ TEST(MakePDF, RendersGrayRGBAndAdobeCMYKPagesInTheColoursTheJPEGDecodesTo) {
         // 300 x 200 is centred at 246, 206.
         const JPEGFixture::Colour decoded = JPEGFixture::DecodeCentre(c.jpeg);
         const unsigned char* rendered = page.At(396, 306);
-        EXPECT_TRUE(Near(rendered, decoded)) << c.name << ": rendered " << int(rendered[0]) << "," << int(rendered[1])
-                                             << "," << int(rendered[2]) << " decoded " << int(decoded.red) << ","
-                                             << int(decoded.green) << "," << int(decoded.blue);
+        EXPECT_TRUE(Near(rendered, decoded))
+            << c.name << ": rendered " << int(rendered[0]) << "," << int(rendered[1]) << "," << int(rendered[2])
+            << " decoded " << int(decoded.red) << "," << int(decoded.green) << "," << int(decoded.blue);
         EXPECT_TRUE(Near(page.At(240, 306), {255, 255, 255})) << c.name;
     }
 }

@@ -115,7 +115,8 @@ TEST(TimerTask, InputOnTheWakeDescriptorRunsAPassAtOnceAndAHangUpOnlyStopsTheWat
     writing.Reset();
     EXPECT_TRUE(Eventually([&] { return wakes >= 3; })) << "the period paces the passes once the watch ends";
     counting.Stop();
-    const auto spentMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - hungUp);
+    const auto spentMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - hungUp);
     EXPECT_LE(wakes, spentMs.count() / 5 + 1);
     task.Stop();
 }

@@ -148,9 +148,12 @@ TEST(AlertParams, ReplaceTheFourMarksAndLeaveOtherCaretsAlone) {
     request.params[1] = "one";
     request.params[3] = "^0";
     const std::pair<std::string, std::string> cases[] = {
-        {"^0 and ^1", "zero and one"}, {"^2|^3", "|^0"},  // an empty parameter, and a parameter's own marks stay as
-                                                          // they are
-        {"50^% ^4 ^", "50^% ^4 ^"},    {"^0^0", "zerozero"}, {"", ""},
+        {"^0 and ^1", "zero and one"},
+        {"^2|^3", "|^0"},  // an empty parameter, and a parameter's own marks stay as
+                           // they are
+        {"50^% ^4 ^", "50^% ^4 ^"},
+        {"^0^0", "zerozero"},
+        {"", ""},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(ReplaceAlertParams(text, request), expected) << text;
 }

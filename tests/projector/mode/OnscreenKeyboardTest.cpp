@@ -29,8 +29,8 @@ TEST(OnscreenKeyboard, ShiftThenTwoPostsTheExclamationMarkAndClearsTheLatch) {
     keyboard.HandleClickOnKey(AOnscreenKeyboard::kShiftLeft);
     EXPECT_TRUE(keyboard.buttons[86] && keyboard.buttons[97]);
     keyboard.HandleClickOnKey(46);
-    EXPECT_EQ(keyboard.keys, (std::vector<CRecordingKeyboard::SKey>{{56, 0, true}, {18, '!', true},
-                                                                      {18, '!', false}, {56, 0, false}}));
+    EXPECT_EQ(keyboard.keys, (std::vector<CRecordingKeyboard::SKey>{
+                                 {56, 0, true}, {18, '!', true}, {18, '!', false}, {56, 0, false}}));
     EXPECT_FALSE(keyboard.IsShiftLatched());
     EXPECT_FALSE(keyboard.buttons[86] || keyboard.buttons[97]);
 }
@@ -39,8 +39,8 @@ TEST(OnscreenKeyboard, CapsLockStaysAndIsPostedAroundEveryKey) {
     CRecordingKeyboard keyboard;
     keyboard.HandleClickOnKey(AOnscreenKeyboard::kCapsLock);
     keyboard.HandleClickOnKey(74);  // A
-    EXPECT_EQ(keyboard.keys, (std::vector<CRecordingKeyboard::SKey>{{57, 0, true}, {0, 'A', true},
-                                                                      {0, 'A', false}, {57, 0, false}}));
+    EXPECT_EQ(keyboard.keys,
+              (std::vector<CRecordingKeyboard::SKey>{{57, 0, true}, {0, 'A', true}, {0, 'A', false}, {57, 0, false}}));
     EXPECT_TRUE(keyboard.IsCapsLockOn());
 }
 
@@ -49,8 +49,9 @@ TEST(OnscreenKeyboard, CommandTranslatesWithoutModifiers) {
     keyboard.HandleClickOnKey(AOnscreenKeyboard::kShiftLeft);
     keyboard.HandleClickOnKey(AOnscreenKeyboard::kCommandRight);
     keyboard.HandleClickOnKey(89);  // C
-    EXPECT_EQ(keyboard.keys, (std::vector<CRecordingKeyboard::SKey>{{55, 0, true}, {56, 0, true}, {8, 'c', true},
-                                                                      {8, 'c', false}, {55, 0, false}, {56, 0, false}}));
+    EXPECT_EQ(keyboard.keys,
+              (std::vector<CRecordingKeyboard::SKey>{
+                  {55, 0, true}, {56, 0, true}, {8, 'c', true}, {8, 'c', false}, {55, 0, false}, {56, 0, false}}));
 }
 
 TEST(OnscreenKeyboard, ShiftTwiceUnlatchesWithoutPosting) {

@@ -9,7 +9,7 @@ namespace {
 struct SStep {
     int x, y;
     bool down;
-    bool used;                     // taken as mouse input
+    bool used;                    // taken as mouse input
     std::vector<SPosted> posted;  // what reached the system
 };
 
@@ -36,16 +36,22 @@ void RunCase(const SCase& c) {
 
 TEST(ProjectorPenState, FollowsTheTable) {
     const SCase cases[] = {
-        {"a stroke inside presses, drags and releases", false,
+        {"a stroke inside presses, drags and releases",
+         false,
          {{1000, 1000, true, true, {{'m', 100, 100}, {'b', 1, 1}}},
           {1500, 1200, true, true, {{'m', 150, 120}}},
           {1500, 1200, false, true, {{'m', 150, 120}, {'b', 1, 0}}}}},
-        {"a stroke begun outside stays ink, its pen-up included, even across the screen", true,
-         {{-500, 1000, true, false, {}}, {1000, 1000, true, false, {}}, {1000, 1000, false, false, {}},
+        {"a stroke begun outside stays ink, its pen-up included, even across the screen",
+         true,
+         {{-500, 1000, true, false, {}},
+          {1000, 1000, true, false, {}},
+          {1000, 1000, false, false, {}},
           {1000, 1000, true, true, {{'m', 100, 100}, {'b', 1, 1}}}}},
-        {"with the flag clear, a stroke begun outside posts nothing until it enters", false,
+        {"with the flag clear, a stroke begun outside posts nothing until it enters",
+         false,
          {{-500, 1000, true, true, {}}, {1000, 1000, true, true, {{'m', 100, 100}, {'b', 1, 1}}}}},
-        {"leaving while pressed holds the button and the pen-up releases on the pinned edge", false,
+        {"leaving while pressed holds the button and the pen-up releases on the pinned edge",
+         false,
          {{7900, 5900, true, true, {{'m', 790, 590}, {'b', 1, 1}}},
           {9000, 7000, true, true, {}},
           {9000, 7000, false, true, {{'m', 799, 599}, {'b', 1, 0}}}}},

@@ -19,9 +19,9 @@ struct CRecordingMouse : IMouse {
 };
 
 TEST(Touchpad, AcceleratesByTheTable) {
-    const std::pair<SInt16, SInt16> rows[] = {{0, 0},     {3, 0},     {-3, 0},    {4, 1},   {-4, -1}, {7, 1},
-                                              {8, 2},     {16, 8},    {28, 64},   {40, 92}, {51, 92}, {52, 128},
-                                              {-52, -128}, {1000, 128}};
+    const std::pair<SInt16, SInt16> rows[] = {{0, 0},   {3, 0},    {-3, 0},     {4, 1},     {-4, -1},
+                                              {7, 1},   {8, 2},    {16, 8},     {28, 64},   {40, 92},
+                                              {51, 92}, {52, 128}, {-52, -128}, {1000, 128}};
     for (const auto& [delta, moved] : rows) EXPECT_EQ(ATouchpad::TouchPadAccelerate(delta), moved) << delta;
 }
 

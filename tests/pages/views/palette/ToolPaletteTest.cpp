@@ -71,8 +71,8 @@ TEST_F(PaletteFixture, FinishingWiresTheToolsToTheDocumentAndShowsItsPenWidth) {
         Button(pid).SetValue(1);
     }
     // The width group turns the fat button off before the thin one's own message arrives.
-    EXPECT_EQ(doc.mListener.messages, (std::vector<MessageT>{kTool_RedPen, kPenLineFat, kPenLineThin,
-                                                             FourCC("Prin"), FourCC("SnpB"), kTool_Arrow}));
+    EXPECT_EQ(doc.mListener.messages, (std::vector<MessageT>{kTool_RedPen, kPenLineFat, kPenLineThin, FourCC("Prin"),
+                                                             FourCC("SnpB"), kTool_Arrow}));
     EXPECT_FALSE(Button(1504).IsEnabled());  // no projector support
 }
 
@@ -93,7 +93,7 @@ TEST_F(PaletteFixture, TheColourGroupShowsTheBoardsPenKind) {
         PaneIDT shown;
     };
     const Case cases[] = {{2010, kTool_Highlighter}, {2006, kTool_Highlighter}, {2004, kTool_LargeEraser},
-                          {2007, kTool_LargeEraser}, {2000, kTool_BluePen}, {2005, kTool_SmallEraser}};
+                          {2007, kTool_LargeEraser}, {2000, kTool_BluePen},     {2005, kTool_SmallEraser}};
     for (const Case& c : cases) {
         services.application.broadcaster.BroadcastMessage(msg_GlobalPenColor, Value(c.kind));
         EXPECT_EQ(Group("CoGR").GetCurrentRadioID(), c.shown) << c.kind;

@@ -103,11 +103,17 @@ TEST_F(DialogFixture, AMessageHeardBetweenPassesEndsTheNextPass) {
 }
 
 TEST_F(DialogFixture, OnlyTheDialogAndFloatingWindowsTakeClicksWhileRepeatersRun) {
-    auto* document = new LWindow(&app, Rect{300, 40, 400, 240}, reinterpret_cast<const unsigned char*>("\x03" "Doc"));
-    auto* palette = new LWindow(&app, Rect{300, 300, 400, 400}, reinterpret_cast<const unsigned char*>("\x03" "Pal"),
+    auto* document = new LWindow(&app, Rect{300, 40, 400, 240},
+                                 reinterpret_cast<const unsigned char*>("\x03"
+                                                                        "Doc"));
+    auto* palette = new LWindow(&app, Rect{300, 300, 400, 400},
+                                reinterpret_cast<const unsigned char*>("\x03"
+                                                                       "Pal"),
                                 windAttr_Floating);
     // A utility window takes clicks only through the attachment a program puts on the loop.
-    auto* utility = new LWindow(&app, Rect{420, 300, 520, 400}, reinterpret_cast<const unsigned char*>("\x03" "Utl"),
+    auto* utility = new LWindow(&app, Rect{420, 300, 520, 400},
+                                reinterpret_cast<const unsigned char*>("\x03"
+                                                                       "Utl"),
                                 windAttr_Utility);
     SPaneInfo whole;
     whole.width = 100;

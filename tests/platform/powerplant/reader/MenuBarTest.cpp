@@ -59,7 +59,9 @@ TEST(MenuBar, KeyEquivalentsAndChoicesBecomeCommandsOfTheTarget) {
     ASSERT_EQ(menus.GetMenus().size(), 1u);
     EXPECT_EQ(menus.GetMenus()[0].items.size(), 4u);
 
-    auto* window = new LWindow(&app, Rect{100, 100, 200, 300}, reinterpret_cast<const unsigned char*>("\x03" "Doc"));
+    auto* window = new LWindow(&app, Rect{100, 100, 200, 300},
+                               reinterpret_cast<const unsigned char*>("\x03"
+                                                                      "Doc"));
     menus.InstallIn(window);
     Rect bounds;
     window->GetGlobalBounds(bounds);
@@ -160,8 +162,12 @@ TEST(MenuBar, EveryWindowsBarShowsTheStatusAndOneThatClosesLeavesTheOthersWorkin
     UViewResources::SetFolder(READER_VIEWS);
     LApplication app;
     LMenuBar menus(128);
-    auto* first = new LWindow(&app, Rect{100, 100, 200, 300}, reinterpret_cast<const unsigned char*>("\x05" "First"));
-    auto* second = new LWindow(&app, Rect{120, 120, 220, 320}, reinterpret_cast<const unsigned char*>("\x06" "Second"));
+    auto* first = new LWindow(&app, Rect{100, 100, 200, 300},
+                              reinterpret_cast<const unsigned char*>("\x05"
+                                                                     "First"));
+    auto* second = new LWindow(&app, Rect{120, 120, 220, 320},
+                               reinterpret_cast<const unsigned char*>("\x06"
+                                                                      "Second"));
     menus.InstallIn(first);
     menus.InstallIn(second);
     auto* doc = new Doc(&app);

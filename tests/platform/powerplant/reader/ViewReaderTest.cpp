@@ -47,7 +47,9 @@ TEST_F(ReaderFixture, BuildsAWindowWhosePanesAreFoundById) {
     EXPECT_EQ(bounds, (Rect{60, 80, 260, 380}));
     Str255 title;
     window->GetDescriptor(title);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "R\x8E" "ader");  // Mac OS Roman
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]),
+              "R\x8E"
+              "ader");  // Mac OS Roman
 
     auto* caption = dynamic_cast<LStaticText*>(window->FindPaneByID('capt'));
     ASSERT_NE(caption, nullptr);

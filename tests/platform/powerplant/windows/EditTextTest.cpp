@@ -32,7 +32,10 @@ TEST(EditText, EditsInANativeFieldWhileItIsTheTargetAndKeepsFrameworkKeys) {
     info.height = 22;
     info.superView = window;
     LCommander::SetDefaultCommander(catcher);
-    auto* field = new LEditText(info, reinterpret_cast<const unsigned char*>("\x03" "abc"), 8, 0);
+    auto* field = new LEditText(info,
+                                reinterpret_cast<const unsigned char*>("\x03"
+                                                                       "abc"),
+                                8, 0);
     LCommander::SetDefaultCommander(&app);
     field->SetKeyFilter([](UInt8 ch) { return ch < '0' || ch > '9'; });
     window->Show();
@@ -45,7 +48,8 @@ TEST(EditText, EditsInANativeFieldWhileItIsTheTargetAndKeepsFrameworkKeys) {
     EXPECT_EQ(editor->geometry(), QRect(10, 10, 150, 22));
     editor->setFocus();
     editor->end(false);
-    for (auto [key, text] : {std::pair{Qt::Key_D, "d"}, std::pair{Qt::Key_1, "1"}, std::pair{Qt::Key_Eacute, "\xC3\xA9"}}) {
+    for (auto [key, text] :
+         {std::pair{Qt::Key_D, "d"}, std::pair{Qt::Key_1, "1"}, std::pair{Qt::Key_Eacute, "\xC3\xA9"}}) {
         QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, QString::fromUtf8(text));
         QCoreApplication::sendEvent(editor, &e);
     }
@@ -61,7 +65,9 @@ TEST(EditText, EditsInANativeFieldWhileItIsTheTargetAndKeepsFrameworkKeys) {
     Str255 text;
     field->GetDescriptor(text);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "abcd\x8E");
-    field->SetDescriptor(reinterpret_cast<const unsigned char*>("\x0b" "much longer"));
+    field->SetDescriptor(
+        reinterpret_cast<const unsigned char*>("\x0b"
+                                               "much longer"));
     EXPECT_EQ(field->GetText(), "much lon");  // at most 8
     delete window;
 }

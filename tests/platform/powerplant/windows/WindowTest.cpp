@@ -141,7 +141,7 @@ TEST_F(WindowFixture, KeysGoToTheTargetAsMacCharacters) {
     EXPECT_EQ(target->keys[0].message & charCodeMask, UInt32('a'));
     EXPECT_EQ(target->keys[1].message & charCodeMask, UInt32('w'));
     EXPECT_TRUE(target->keys[1].modifiers & cmdKey);
-    EXPECT_EQ(target->keys[2].message & 0xFFFF, 0x351Bu);  // Escape, as the projector posts it
+    EXPECT_EQ(target->keys[2].message & 0xFFFF, 0x351Bu);      // Escape, as the projector posts it
     EXPECT_EQ(target->keys[3].message & charCodeMask, 0x8Eu);  // e acute in Mac OS Roman
 }
 

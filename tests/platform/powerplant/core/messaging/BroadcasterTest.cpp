@@ -97,8 +97,8 @@ TEST(Broadcaster, NeverCallsAListenerRemovedOrDeletedDuringTheBroadcast) {
     caster.AddListener(second.get());
     caster.AddListener(&third);
     first.onMessage = [&](MessageT) {
-        second.reset();                // destroyed while the broadcast runs
-        caster.RemoveListener(&third); // removed while the broadcast runs
+        second.reset();                 // destroyed while the broadcast runs
+        caster.RemoveListener(&third);  // removed while the broadcast runs
     };
     caster.BroadcastMessage(9);
     EXPECT_EQ(log, (std::vector<int>{1}));

@@ -65,12 +65,11 @@ TEST(ViewGeometry, PinnedScrollsStayInsideTheImageAndSayWhetherTheyMoved) {
         SInt32 endH, endV;
     };
     const Row rows[] = {
-        {0, 0, 50, 20, true, 50, 20},      // inside
-        {0, 0, 500, 500, true, 200, 50},   // pinned at the far edges
-        {200, 50, 10, 10, false, 200, 50}, // already at the far edges
-        {30, 30, -100, -100, true, 0, 0},  // pinned at the origin
-        {0, 0, -5, 0, false, 0, 0},
-        {-20, 0, -5, 0, false, -20, 0},    // left of the image: never further away
+        {0, 0, 50, 20, true, 50, 20},                                       // inside
+        {0, 0, 500, 500, true, 200, 50},                                    // pinned at the far edges
+        {200, 50, 10, 10, false, 200, 50},                                  // already at the far edges
+        {30, 30, -100, -100, true, 0, 0},                                   // pinned at the origin
+        {0, 0, -5, 0, false, 0, 0},        {-20, 0, -5, 0, false, -20, 0},  // left of the image: never further away
         {-20, 0, 5, 0, true, -15, 0},
     };
     for (const Row& row : rows) {
