@@ -9,6 +9,7 @@
 #include "CSnapList.h"
 #include "DocumentMessages.h"
 #include "FuzzStreams.h"
+#include "ViewMessages.h"
 
 namespace {
 
