@@ -160,7 +160,7 @@ OSErr SetDropLocation(DragRef inDrag, const FSSpec& inFolder);
 // fnfErr without a drop location.
 OSErr GetDropLocation(DragRef inDrag, FSSpec* outFolder);
 
-// The bytes of a file specification that a receiver needs.
+// The bytes of an FSSpec that a receiver needs.
 int MinimumBytesForFSSpec(const FSSpec* inSpec);
 // The item's file; badDragFlavorErr without one, cantGetFlavorErr when it is short.
 OSErr GetHFSFlavorFromDragReference(DragRef inDrag, ItemReference inItem, HFSFlavor* outFile);
