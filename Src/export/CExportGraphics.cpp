@@ -1,13 +1,10 @@
 #include "CExportGraphics.h"
 
-#include <stdlib.h>
-
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "COrderedWorkers.h"
@@ -105,24 +102,40 @@ void SetError(std::string* outError, const std::string& text) {
     if (outError != nullptr) *outError = text;
 }
 
-// A private folder for the JPEG a PDF page is made from, gone with its contents afterwards.
-class StScratchFolder {
-public:
-    StScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "corvane-export-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) mPath = pattern;
+// The page drawn into bounds and encoded by the format's image writer.
+bool EncodeImage(CPenList& page, const ExporterData& format, const Rect& bounds, UInt32 quality, std::string& outBytes,
+                 std::string* outError) {
+    std::unique_ptr<LGWorld> drawn = PageImages::DrawExportImage(page, bounds);
+    const QImage& pixels = *PixMapImage(drawn->GetPixMap());
+    if (format.fileType == kJPEGType) {
+        if (!JPEGWriter::Encode(pixels, JPEGWriter::LibJPEGQuality(quality), outBytes)) {
+            SetError(outError, "the JPEG image could not be made");
+            return false;
+        }
+        return true;
     }
-    ~StScratchFolder() {
-        std::error_code ec;
-        if (!mPath.empty()) std::filesystem::remove_all(mPath, ec);
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format.writer);
+    writer.setQuality(JPEGWriter::LibJPEGQuality(quality));
+    if (!writer.write(pixels)) {
+        SetError(outError, writer.errorString().toStdString());
+        return false;
     }
-    StScratchFolder(const StScratchFolder&) = delete;
-    StScratchFolder& operator=(const StScratchFolder&) = delete;
-    const std::filesystem::path& Path() const { return mPath; }
+    outBytes.assign(encoded.constData(), size_t(encoded.size()));
+    return true;
+}
 
-private:
-    std::filesystem::path mPath;
-};
+bool CommitFile(SafeFileWriter& file, std::string* outError) {
+    try {
+        file.Commit();
+        return true;
+    } catch (const std::system_error& error) {
+        SetError(outError, error.code().message());
+        return false;
+    }
+}
 
 }  // namespace
 
@@ -206,21 +219,8 @@ Rect CExportGraphics::GetExportBounds(double ratio, const Rect* rect) {
     return ViewServices::GetExportBounds(ratio, rect);
 }
 
-bool CExportGraphics::WriteBytes(const std::filesystem::path& path, const std::string& bytes,
-                                 std::string* outError) const {
-    try {
-        SafeFileWriter file(path.string());
-        file.Stream().write(bytes.data(), std::streamsize(bytes.size()));
-        file.Commit();
-        return true;
-    } catch (const std::system_error& error) {
-        SetError(outError, error.code().message());
-        return false;
-    }
-}
-
-// The page as a JPEG of the export size at the lossless quality, put into a PDF page.
-bool CExportGraphics::EncodePDF(CPenList& page, std::string& outBytes, std::string* outError) const {
+// The page as a JPEG of the export size at the lossless quality, made into a one-page PDF.
+bool CExportGraphics::WritePDF(CPenList& page, std::ostream& out, std::string* outError) const {
     ExporterData jpeg;
     if (!FindJPEGExporter(jpeg)) {
         SetError(outError, "no JPEG writer");
@@ -230,79 +230,61 @@ bool CExportGraphics::EncodePDF(CPenList& page, std::string& outBytes, std::stri
     const Rect size = GetExportBounds(ratio, nullptr);
     const Rect bounds = GetExportBounds(ratio, &size);
     std::string pixels;
-    if (!EncodePage(page, jpeg, &bounds, JPEGWriter::kLosslessQuality, pixels, outError)) return false;
-    StScratchFolder scratch;
-    if (scratch.Path().empty()) {
-        SetError(outError, "no folder for the page image");
-        return false;
-    }
-    const std::string jpegName = "page.jpg";
-    const std::filesystem::path pdf = scratch.Path() / "page.pdf";
-    std::ofstream(scratch.Path() / jpegName, std::ios::binary).write(pixels.data(), std::streamsize(pixels.size()));
-    unsigned long leftOut = 0;
-    if (MakePDFFromJPEGFiles(pdf.string(), scratch.Path().string(), {jpegName}, ratio > 1.0, true, true, 2, &leftOut) !=
-            0 ||
-        leftOut != 0) {
+    if (!EncodeImage(page, jpeg, bounds, JPEGWriter::kLosslessQuality, pixels, outError)) return false;
+    if (!MakePDFFromJPEGData(out, pixels.data(), pixels.size(), ratio > 1.0, true, true, 2)) {
         SetError(outError, "the PDF file could not be written");
-        return false;
-    }
-    std::ifstream in(pdf, std::ios::binary);
-    outBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.eof() && in.fail()) {
-        SetError(outError, "the PDF file could not be read back");
         return false;
     }
     return true;
 }
 
-bool CExportGraphics::EncodePage(CPenList& page, const ExporterData& format, const Rect* bounds, UInt32 quality,
-                                 std::string& outBytes, std::string* outError) const {
-    try {
-        if (format.kind == ExporterData::kBuiltInPICT) {
-            CPicRef picture = PageImages::MakeVectorImage(page);
-            Handle h = picture->GetPicture();
-            if (h == nullptr) {
-                SetError(outError, "the page gave no picture");
-                return false;
-            }
-            outBytes.assign(PictCodec::kFileHeaderSize, '\0');
-            outBytes.append(*h, size_t(GetHandleSize(h)));
-            return true;
-        }
-        if (format.kind == ExporterData::kBuiltInPDF) return EncodePDF(page, outBytes, outError);
-
-        const Rect r = bounds != nullptr ? *bounds : GetExportBounds(page.GetMetrics().mAspect, nullptr);
-        std::unique_ptr<LGWorld> drawn = PageImages::DrawExportImage(page, r);
-        const QImage& pixels = *PixMapImage(drawn->GetPixMap());
-        if (format.fileType == kJPEGType) {
-            if (!JPEGWriter::Encode(pixels, JPEGWriter::LibJPEGQuality(quality), outBytes)) {
-                SetError(outError, "the JPEG image could not be made");
-                return false;
-            }
-            return true;
-        }
-        QByteArray encoded;
-        QBuffer buffer(&encoded);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, format.writer);
-        writer.setQuality(JPEGWriter::LibJPEGQuality(quality));
-        if (!writer.write(pixels)) {
-            SetError(outError, writer.errorString().toStdString());
+bool CExportGraphics::WritePage(CPenList& page, const ExporterData& format, const Rect* bounds, UInt32 quality,
+                                std::ostream& out, std::string* outError) const {
+    if (format.kind == ExporterData::kBuiltInPDF) return WritePDF(page, out, outError);
+    std::string bytes;
+    if (format.kind == ExporterData::kBuiltInPICT) {
+        CPicRef picture = PageImages::MakeVectorImage(page);
+        Handle h = picture->GetPicture();
+        if (h == nullptr) {
+            SetError(outError, "the page gave no picture");
             return false;
         }
-        outBytes.assign(encoded.constData(), size_t(encoded.size()));
-        return true;
+        bytes.assign(PictCodec::kFileHeaderSize, '\0');
+        bytes.append(*h, size_t(GetHandleSize(h)));
+    } else {
+        const Rect r = bounds != nullptr ? *bounds : GetExportBounds(page.GetMetrics().mAspect, nullptr);
+        if (!EncodeImage(page, format, r, quality, bytes, outError)) return false;
+    }
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return true;
+}
+
+std::unique_ptr<SafeFileWriter> CExportGraphics::StagePage(CPenList& page, const ExporterData& format,
+                                                           const std::filesystem::path& path, const Rect* bounds,
+                                                           UInt32 quality, std::string* outError) const {
+    try {
+        auto file = std::make_unique<SafeFileWriter>(path.string());
+        if (!WritePage(page, format, bounds, quality, file->Stream(), outError)) {
+            // A write that failed (a full disk) tells why through the sync.
+            if (!file->Stream().good()) file->Sync();
+            return nullptr;
+        }
+        file->Sync();
+        return file;
+    } catch (const std::system_error& error) {
+        SetError(outError, error.code().message());
+        return nullptr;
     } catch (const LGWorldError&) {
         SetError(outError, "not enough memory for the page image");
-        return false;
+        return nullptr;
     }
 }
 
 bool CExportGraphics::InternalExportImage(CPenList* page, const ExporterData& format, const std::filesystem::path& path,
                                           const Rect* bounds, UInt32 quality, std::string* outError) const {
     if (page == nullptr) return false;
-    std::string bytes;
-    return EncodePage(*page, format, bounds, quality, bytes, outError) && WriteBytes(path, bytes, outError);
+    std::unique_ptr<SafeFileWriter> file = StagePage(*page, format, path, bounds, quality, outError);
+    return file != nullptr && CommitFile(*file, outError);
 }
 
 std::vector<std::filesystem::path> CExportGraphics::PageFiles(const std::filesystem::path& chosen, size_t count) {
@@ -326,24 +308,27 @@ bool CExportGraphics::ExportPages(const std::vector<CPenList*>& pages, const Exp
                 existing.push_back(file);
         if (!existing.empty() && (!confirmReplace || !confirmReplace(existing))) return false;
     }
-    // The pages are drawn and encoded on a few worker threads, a few pages ahead of the one being
-    // written; the files are written here, in page order, so that the first page that fails leaves
-    // no later page written. The pages are only read meanwhile: this thread does nothing else.
-    COrderedWorkers workers(
-        pages.size(), COrderedWorkers::DefaultThreads(), 2 * COrderedWorkers::DefaultThreads(), [&](size_t i) {
-            COrderedWorkers::Result result;
-            if (pages[i] == nullptr) return result;
-            result.ok = EncodePage(*pages[i], format, nullptr, JPEGWriter::kNormalQuality, result.bytes, &result.error);
-            return result;
-        });
+    // The pages are drawn, encoded and written to their files not yet named on worker threads, a
+    // few pages ahead of the one being named; the files are named here, in page order, so that the
+    // first page that fails leaves no later page written. The pages are only read meanwhile: this
+    // thread does nothing else.
+    using Workers = COrderedWorkers<std::unique_ptr<SafeFileWriter>>;
+    const size_t threads = OrderedWorkers::DefaultThreads();
+    Workers workers(pages.size(), threads, 2 * threads, [&](size_t i) {
+        Workers::Result result;
+        if (pages[i] == nullptr) return result;
+        result.value = StagePage(*pages[i], format, files[i], nullptr, JPEGWriter::kNormalQuality, &result.error);
+        result.ok = result.value != nullptr;
+        return result;
+    });
     for (size_t i = 0; i < pages.size(); ++i) {
         if (progress) progress(i);
-        const COrderedWorkers::Result page = workers.TakeNext();
+        const Workers::Result page = workers.TakeNext();
         if (!page.ok) {
             SetError(outError, page.error);
             return false;
         }
-        if (!WriteBytes(files[i], page.bytes, outError)) return false;
+        if (!CommitFile(*page.value, outError)) return false;
     }
     return true;
 }

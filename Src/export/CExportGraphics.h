@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <filesystem>
 #include <functional>
+#include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 class CBoardImage;
 class CPenList;
 class LPane;
+class SafeFileWriter;
 struct SMouseDownEvent;
 
 struct ExporterData {
@@ -104,11 +107,16 @@ public:
     static PicHandle ImportImageBytes(const QByteArray& bytes, std::string* outError = nullptr);
 
 private:
-    bool WriteBytes(const std::filesystem::path& path, const std::string& bytes, std::string* outError) const;
-    // The bytes of the page's file, as InternalExportImage writes them; any thread, the page only read.
-    bool EncodePage(CPenList& page, const ExporterData& format, const Rect* bounds, UInt32 quality,
-                    std::string& outBytes, std::string* outError) const;
-    bool EncodePDF(CPenList& page, std::string& outBytes, std::string* outError) const;
+    // The page's new file for path, written and synced but not yet at path
+    // (its Commit puts it there); nullptr, with what went wrong in outError,
+    // when it could not be made. Any thread: the page is only read.
+    std::unique_ptr<SafeFileWriter> StagePage(CPenList& page, const ExporterData& format,
+                                              const std::filesystem::path& path, const Rect* bounds, UInt32 quality,
+                                              std::string* outError) const;
+    // The page's file, as InternalExportImage writes it, into out.
+    bool WritePage(CPenList& page, const ExporterData& format, const Rect* bounds, UInt32 quality, std::ostream& out,
+                   std::string* outError) const;
+    bool WritePDF(CPenList& page, std::ostream& out, std::string* outError) const;
 
     std::vector<ExporterData> mFormats;
     size_t mExportIndex = 0;

@@ -23,6 +23,13 @@ ReadResult ReadWholeFile(const std::string& path, std::vector<char>& data) {
     return ReadResult::kRead;
 }
 
+void SetUp(CStreamingPDFWriter& writer, bool landscape, bool ascii85, bool frame, int frameLineWidth) {
+    if (landscape) writer.SetLandscapeOrientation();
+    writer.SetBoxImages(frame);
+    writer.SetImageBoxLineWidth(static_cast<unsigned long>(frameLineWidth));
+    if (ascii85) writer.SetAsciiEncode(true);
+}
+
 }  // namespace
 
 int MakePDFFromJPEGFiles(const std::string& pdfPath, const std::string& folderPath,
@@ -43,11 +50,7 @@ int MakePDFFromJPEGFilesX(const std::string& pdfPath, const std::string& folderP
         SafeFileWriter file(pdfPath);
         std::ostream& out = file.Stream();
         CStreamingPDFWriter writer(out);
-
-        if (landscape) writer.SetLandscapeOrientation();
-        writer.SetBoxImages(frame);
-        writer.SetImageBoxLineWidth(static_cast<unsigned long>(frameLineWidth));
-        if (ascii85) writer.SetAsciiEncode(true);
+        SetUp(writer, landscape, ascii85, frame, frameLineWidth);
         if (!pageLabel.empty()) writer.SetPageString(pageLabel);
         if (!commonHeader.empty()) writer.SetCommonHeaderString(commonHeader);
         if (!separator.empty()) writer.SetCommonHeaderSepString(separator);
@@ -87,5 +90,20 @@ int MakePDFFromJPEGFilesX(const std::string& pdfPath, const std::string& folderP
         // Every failure is the same -1 to the callers; the half-written file
         // has been removed by then.
         return -1;
+    }
+}
+
+bool MakePDFFromJPEGData(std::ostream& out, const char* data, std::size_t length, bool landscape, bool ascii85,
+                         bool frame, int frameLineWidth) {
+    if (frameLineWidth < 0 || length > std::numeric_limits<std::uint32_t>::max()) return false;
+    try {
+        CStreamingPDFWriter writer(out);
+        SetUp(writer, landscape, ascii85, frame, frameLineWidth);
+        writer.BeginPDFDoc();
+        writer.AppendJPEGPage(data, static_cast<unsigned long>(length));
+        writer.EndPDFDoc();
+        return bool(out.flush());
+    } catch (...) {
+        return false;
     }
 }

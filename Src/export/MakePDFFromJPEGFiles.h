@@ -3,6 +3,8 @@
 // failure, in which case pdfPath is left as it was before the call.
 #pragma once
 
+#include <cstddef>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -26,3 +28,10 @@ int MakePDFFromJPEGFilesX(const std::string& pdfPath, const std::string& folderP
                           const std::string& commonHeader, const std::string& separator,
                           const std::vector<std::string>& pageHeaders, bool landscape, bool ascii85, bool frame,
                           int frameLineWidth, unsigned long* pagesLeftOut = nullptr);
+
+// The one-page document MakePDFFromJPEGFiles makes of a single JPEG file, made
+// of the JPEG bytes in memory and written to out as it goes. True when the
+// document is complete in out; false, with out to be thrown away, when the
+// data is not a JPEG whose size can be read or out failed.
+bool MakePDFFromJPEGData(std::ostream& out, const char* data, std::size_t length, bool landscape, bool ascii85,
+                         bool frame, int frameLineWidth);

@@ -114,6 +114,8 @@ public:
     explicit FileBuf(int inFD) : mFD(inFD), mBuffer(kSize) { setp(mBuffer.data(), mBuffer.data() + mBuffer.size()); }
 
     int Error() const { return mError; }
+    // Every byte taken so far, written or still in the buffer.
+    std::size_t Total() const { return mWritten + std::size_t(pptr() - pbase()); }
 
     bool Flush() {
         const std::size_t pending = std::size_t(pptr() - pbase());
@@ -151,7 +153,7 @@ protected:
         if (offset != 0 || dir != std::ios_base::cur || !(which & std::ios_base::out) || mError != 0) {
             return pos_type(off_type(-1));
         }
-        return pos_type(off_type(mWritten + std::size_t(pptr() - pbase())));
+        return pos_type(off_type(Total()));
     }
 
 private:
@@ -242,12 +244,19 @@ std::ostream& SafeFileWriter::Stream() {
     return mStream;
 }
 
-void SafeFileWriter::Commit() {
+void SafeFileWriter::Sync() {
     if (mCommitted || !mFD.IsOpen()) ThrowErrno(EBADF, mPath);
     if (mBuf != nullptr && (!mStream.good() || !mBuf->Flush())) {
         ThrowErrno(mBuf->Error() != 0 ? mBuf->Error() : EIO, mPath);
     }
     if (::fsync(mFD.Get()) != 0) ThrowErrno(errno, mPath);
+    mSynced = true;
+    mSyncedBytes = mBuf != nullptr ? mBuf->Total() : 0;
+}
+
+void SafeFileWriter::Commit() {
+    // Each sync costs a flush of the disk's cache, even with nothing new to write.
+    if (!mSynced || (mBuf != nullptr && mBuf->Total() != mSyncedBytes)) Sync();
     if (mTempPath.empty()) GiveName();
     if (::rename(mTempPath.c_str(), mPath.c_str()) != 0) ThrowErrno(errno, mPath);
     mCommitted = true;

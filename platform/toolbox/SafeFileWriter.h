@@ -15,6 +15,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -41,6 +42,13 @@ public:
     // Use it or the descriptor, not both.
     std::ostream& Stream();
 
+    // Writes out what the stream holds and syncs the new file to disk;
+    // Commit then only names it, unless more went through the stream since,
+    // so the slow part of a save can run on another thread than the one that
+    // commits. Nothing may go through the descriptor after it. Throws
+    // std::system_error when a write or the sync failed.
+    void Sync();
+
     // Throws std::system_error when a write, the sync or the rename
     // failed; the path is then left as it was.
     void Commit();
@@ -65,4 +73,6 @@ private:
     std::unique_ptr<FileBuf> mBuf;
     std::ostream mStream;
     bool mCommitted = false;
+    bool mSynced = false;
+    std::size_t mSyncedBytes = 0;
 };

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
 
 #include "../../support/RenderTestSupport.h"
@@ -11,6 +14,7 @@
 #include "CExportGraphics.h"
 #include "ExportNames.h"
 #include "JPEGWriter.h"
+#include "MakePDFFromJPEGFiles.h"
 #include "PictImages.h"
 #include "Pictures.h"
 
@@ -244,6 +248,81 @@ TEST(ExportGraphics, ManyPagesComeInOrderAndTheFirstFailureWritesNothingAfterIt)
     const std::vector<std::filesystem::path> secondFiles = CExportGraphics::PageFiles(again, pages.size());
     for (size_t i = 0; i < pages.size(); ++i)
         EXPECT_EQ(std::filesystem::exists(secondFiles[i]), i < 9) << secondFiles[i];
+}
+
+namespace {
+
+std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+ExporterData PDFFormat(const CExportGraphics& graphics) {
+    return graphics.Formats()[size_t(graphics.MenuItemOfType(FourCC("PDF ")) - 2)];
+}
+
+}  // namespace
+
+// A page of a PDF export is the one-page document that the JPEG pages routine makes of the page's
+// lossless JPEG at the export size, portrait for a square page and landscape for a wide one; a
+// many-page export gives each page its own such file, in page order, that qpdf and pdftoppm take.
+TEST(ExportGraphics, PDFPagesAreTheLosslessJPEGOfThePageInADocumentOfItsOwn) {
+    CExportGraphics graphics;
+    const ExporterData pdf = PDFFormat(graphics);
+    std::vector<std::unique_ptr<CPenList>> owned;
+    std::vector<CPenList*> pages;
+    for (int i = 0; i < 5; ++i) {
+        owned.push_back(SquarePage());
+        if (i % 2 == 1) owned.back()->SetMetrics(CBoardMetrics(1600, 900, 16.0, 9.0, 0.0, false));
+        AddLine(*owned.back(), 100, 800, 100 + 150 * i, msg_BlackPen, 4);
+        pages.push_back(owned.back().get());
+    }
+    TempFolder folder;
+    const std::filesystem::path chosen = folder.Path() / "Board.pdf";
+    ASSERT_TRUE(graphics.ExportPages(pages, pdf, chosen, nullptr, nullptr));
+    const std::vector<std::filesystem::path> files = CExportGraphics::PageFiles(chosen, pages.size());
+    for (size_t i = 0; i < pages.size(); ++i) {
+        TempFolder expected;
+        const double ratio = pages[i]->GetMetrics().mAspect;
+        const Rect size = CExportGraphics::GetExportBounds(ratio, nullptr);
+        ASSERT_TRUE(graphics.ExportAsJPEG(pages[i], expected / "page.jpg", size.right, size.bottom, 3));
+        ASSERT_EQ(
+            MakePDFFromJPEGFiles(expected / "page.pdf", expected.Path(), {"page.jpg"}, ratio > 1.0, true, true, 2), 0);
+        EXPECT_EQ(FileBytes(files[i]), FileBytes(expected / "page.pdf")) << "page " << i;
+        EXPECT_EQ(TestSupport::Run({"qpdf", "--check", files[i]}).status, 0) << files[i];
+        EXPECT_EQ(TestSupport::Run({"pdftoppm", "-r", "9", "-png", files[i], expected / "seen"}).status, 0) << files[i];
+    }
+    EXPECT_EQ(FolderNames(folder.Path()).size(), pages.size()) << "no page's image or document left beside them";
+}
+
+namespace {
+
+// Run in a child: with room for less than one page, the export fails naming why, and leaves the
+// folder as it was (the old file it was allowed to replace included), no part of a page in it.
+int FailsForWantOfRoom(const CExportGraphics& graphics, const std::vector<CPenList*>& pages, const TempFolder& folder) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit fileLimit{4000, RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_FSIZE, &fileLimit) != 0) return 2;
+    std::string error;
+    const bool done = graphics.ExportPages(
+        pages, PDFFormat(graphics), folder.Path() / "Board.pdf", [](const auto&) { return true; }, nullptr, &error);
+    const bool untouched = FolderNames(folder.Path()) == std::vector<std::string>{"2 Board.pdf"} &&
+                           FileBytes(folder / "2 Board.pdf") == "old";
+    return !done && error == std::strerror(EFBIG) && untouched ? 0 : 1;
+}
+
+}  // namespace
+
+TEST(ExportGraphics, AnExportThatRunsOutOfRoomLeavesNoPartOfAFile) {
+    CExportGraphics graphics;
+    std::vector<std::unique_ptr<CPenList>> owned;
+    std::vector<CPenList*> pages;
+    for (int i = 0; i < 6; ++i) pages.push_back(owned.emplace_back(StrokedPage()).get());
+    TempFolder folder;
+    std::ofstream(folder / "2 Board.pdf") << "old";
+    EXPECT_EXIT(std::_Exit(FailsForWantOfRoom(graphics, pages, folder)), testing::ExitedWithCode(0), "");
 }
 
 TEST(ExportGraphics, PromisedFilesTakeTheTitleAndTheNextFreeNameAndFailWhole) {

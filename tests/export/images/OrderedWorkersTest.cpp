@@ -10,22 +10,24 @@
 
 #include "COrderedWorkers.h"
 
+using Workers = COrderedWorkers<std::string>;
+
 TEST(OrderedWorkers, ResultsComeInOrderAndNoMoreThanTheWindowIsStartedAhead) {
     constexpr std::size_t kItems = 40;
     constexpr std::size_t kAhead = 3;
     std::atomic<std::size_t> taken{0};
     std::atomic<bool> overran{false};
-    COrderedWorkers workers(kItems, 4, kAhead, [&](std::size_t item) {
+    Workers workers(kItems, 4, kAhead, [&](std::size_t item) {
         // taken is noted just after TakeNext returns, so it may lag one item behind.
         if (item > taken.load() + kAhead) overran = true;
         // Later items of a window end first.
         std::this_thread::sleep_for(std::chrono::milliseconds(item % kAhead == 0 ? 6 : 1));
-        return COrderedWorkers::Result{true, std::to_string(item), {}};
+        return Workers::Result{true, std::to_string(item), {}};
     });
     for (std::size_t i = 0; i < kItems; ++i) {
-        const COrderedWorkers::Result result = workers.TakeNext();
+        const Workers::Result result = workers.TakeNext();
         EXPECT_TRUE(result.ok);
-        EXPECT_EQ(result.bytes, std::to_string(i));
+        EXPECT_EQ(result.value, std::to_string(i));
         taken = i + 1;
     }
     EXPECT_FALSE(overran.load()) << "an item was started beyond the window";
@@ -35,13 +37,13 @@ TEST(OrderedWorkers, ResultsComeInOrderAndNoMoreThanTheWindowIsStartedAhead) {
 TEST(OrderedWorkers, AThrowingTaskFailsItsItemAndLeavingEarlyJoinsTheThreads) {
     std::atomic<int> ran{0};
     {
-        COrderedWorkers workers(100, 2, 4, [&](std::size_t item) -> COrderedWorkers::Result {
+        Workers workers(100, 2, 4, [&](std::size_t item) -> Workers::Result {
             ++ran;
             if (item == 1) throw std::runtime_error("no memory for the page");
-            return COrderedWorkers::Result{true, {}, {}};
+            return Workers::Result{true, {}, {}};
         });
         EXPECT_TRUE(workers.TakeNext().ok);
-        const COrderedWorkers::Result failed = workers.TakeNext();
+        const Workers::Result failed = workers.TakeNext();
         EXPECT_FALSE(failed.ok);
         EXPECT_EQ(failed.error, "no memory for the page");
     }  // the caller stops at the failure: the rest is never started

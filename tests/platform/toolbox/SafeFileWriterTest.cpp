@@ -60,6 +60,25 @@ TEST(SafeFileWriter, ACommitReplacesTheFileKeepingItsPermissionsAndUserAttribute
     }
 }
 
+// A sync ahead of the commit (on a worker thread) leaves the path alone; what is written after it still goes in.
+TEST(SafeFileWriter, ASyncBeforeTheCommitNamesNothingAndLaterWritesStillCount) {
+    TempFolder folder;
+    const std::string path = folder / "page";
+    SafeFileWriter writer(path);
+    writer.Stream() << "first ";
+    writer.Sync();
+    EXPECT_FALSE(fs::exists(path)) << "nothing at the path before the commit";
+    writer.Stream() << "second";
+    writer.Commit();
+    EXPECT_EQ(folder.Contents("page"), "first second");
+
+    SafeFileWriter synced(path);
+    synced.Stream() << "whole";
+    synced.Sync();
+    synced.Commit();
+    EXPECT_EQ(folder.Contents("page"), "whole");
+}
+
 TEST(SafeFileWriter, ADroppedOrRefusedWriterLeavesThePathAsItWasAndNothingBesideIt) {
     TempFolder folder;
     const std::string path = folder / "doc";
