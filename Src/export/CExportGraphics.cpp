@@ -127,15 +127,32 @@ bool EncodeImage(CPenList& page, const ExporterData& format, const Rect& bounds,
     return true;
 }
 
-bool CommitFile(SafeFileWriter& file, std::string* outError) {
+bool CommitFile(SafeFileWriter& file, std::string* outError,
+                SafeFileWriter::FolderSync folderSync = SafeFileWriter::FolderSync::kNow) {
     try {
-        file.Commit();
+        file.Commit(folderSync);
         return true;
     } catch (const std::system_error& error) {
         SetError(outError, error.code().message());
         return false;
     }
 }
+
+// Syncs a folder once on the way out, for the files committed into it meanwhile.
+class StFolderSync {
+public:
+    explicit StFolderSync(const std::filesystem::path& folder) : mFolder(folder.empty() ? "." : folder.string()) {}
+    ~StFolderSync() {
+        if (mCommitted) SafeFileWriter::SyncFolder(mFolder);
+    }
+    StFolderSync(const StFolderSync&) = delete;
+    StFolderSync& operator=(const StFolderSync&) = delete;
+    void Committed() { mCommitted = true; }
+
+private:
+    std::string mFolder;
+    bool mCommitted = false;
+};
 
 }  // namespace
 
@@ -321,6 +338,7 @@ bool CExportGraphics::ExportPages(const std::vector<CPenList*>& pages, const Exp
         result.ok = result.value != nullptr;
         return result;
     });
+    StFolderSync folderSync(chosen.parent_path());
     for (size_t i = 0; i < pages.size(); ++i) {
         if (progress) progress(i);
         const Workers::Result page = workers.TakeNext();
@@ -328,7 +346,8 @@ bool CExportGraphics::ExportPages(const std::vector<CPenList*>& pages, const Exp
             SetError(outError, page.error);
             return false;
         }
-        if (!CommitFile(*page.value, outError)) return false;
+        if (!CommitFile(*page.value, outError, SafeFileWriter::FolderSync::kByCaller)) return false;
+        folderSync.Committed();
     }
     return true;
 }

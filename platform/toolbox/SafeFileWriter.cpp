@@ -99,12 +99,6 @@ pid_t SaverOf(const std::string& inName) {
 
 bool ProcessIsGone(pid_t inPid) { return ::kill(inPid, 0) != 0 && errno == ESRCH; }
 
-void SyncFolder(const std::string& inFolder) {
-    // Some file systems cannot sync a folder; the file is complete either way.
-    UniqueFd folder(::open(inFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.IsOpen()) ::fsync(folder.Get());
-}
-
 }  // namespace
 
 // Buffers writes into the descriptor, counts the bytes for tellp and keeps
@@ -254,7 +248,7 @@ void SafeFileWriter::Sync() {
     mSyncedBytes = mBuf != nullptr ? mBuf->Total() : 0;
 }
 
-void SafeFileWriter::Commit() {
+void SafeFileWriter::Commit(FolderSync inFolderSync) {
     // Each sync costs a flush of the disk's cache, even with nothing new to write.
     if (!mSynced || (mBuf != nullptr && mBuf->Total() != mSyncedBytes)) Sync();
     if (mTempPath.empty()) GiveName();
@@ -262,7 +256,13 @@ void SafeFileWriter::Commit() {
     mCommitted = true;
     // Contents and name are on the disk: a failing close can no longer lose either.
     mFD.Reset();
-    SyncFolder(FolderOf(mPath));
+    if (inFolderSync == FolderSync::kNow) SyncFolder(FolderOf(mPath));
+}
+
+void SafeFileWriter::SyncFolder(const std::string& inFolder) {
+    // Some file systems cannot sync a folder; the files are complete either way.
+    UniqueFd folder(::open(inFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.IsOpen()) ::fsync(folder.Get());
 }
 
 void SafeFileWriter::RemoveAbandoned(const std::string& inFolder) {

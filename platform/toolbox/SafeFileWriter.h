@@ -50,8 +50,16 @@ public:
     void Sync();
 
     // Throws std::system_error when a write, the sync or the rename
-    // failed; the path is then left as it was.
-    void Commit();
+    // failed; the path is then left as it was. kByCaller leaves the folder's
+    // sync to a caller that puts many files into one folder and syncs it
+    // once after the last (each sync waits for the disk to empty its cache):
+    // until then the new name may not outlive a crash, though whichever file
+    // the path names stays whole.
+    enum class FolderSync { kNow, kByCaller };
+    void Commit(FolderSync inFolderSync = FolderSync::kNow);
+
+    // Puts the names committed into the folder on the disk.
+    static void SyncFolder(const std::string& inFolder);
 
     // Removes from inFolder the new files of saves whose process has died
     // (only names of this program's, and only files no live writer locks).
