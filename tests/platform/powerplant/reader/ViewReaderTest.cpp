@@ -208,3 +208,50 @@ TEST_F(ReaderFixture, AWindowLargerThanAnyScreenIsRefusedBeforeItsImageIsMade) {
     }
     EXPECT_EQ(LWindow::GetWindowList().size(), windows);
 }
+
+namespace {
+
+// A pane that counts the live ones of its kind.
+struct CountedPane : LPane {
+    explicit CountedPane(LStream* inStream) : LPane(inStream) { ++sLive; }
+    ~CountedPane() override { --sLive; }
+    static inline int sLive = 0;
+};
+
+}  // namespace
+
+TEST_F(ReaderFixture, ObjectsThatNothingHoldsOrThatReadPastTheirDataAreRefusedAndDeleted) {
+    TRegistrar<CountedPane>::Register(FourCC("cntp"));
+    const ObjectStream pane = PaneData(ViewFields{});
+    const std::string underAPane =
+        ObjectStream().Object("cntp", pane).Tag("begs").Object("cntp", pane).Tag("ends").Tag("end.").bytes;
+    ObjectStream tooShort;  // its length leaves out most of the pane's data, which follows all the same
+    tooShort.Tag("objd").U32(4 + 8).Tag("cntp");
+    tooShort.bytes += pane.bytes;
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"sub-objects of nothing", ObjectStream().Tag("begs").Object("cntp", pane).Tag("ends").Tag("end.").bytes},
+        {"a pane inside a pane, with no view around", underAPane},
+        {"a pane that reads past its data", tooShort.Tag("end.").bytes},
+        {"a second pane with no view", ObjectStream().Object("cntp", pane).Object("cntp", pane).Tag("end.").bytes},
+    };
+    for (const Case& c : cases) {
+        try {
+            Read(c.bytes);
+            ADD_FAILURE() << c.what << " was read";
+        } catch (const LException& e) {
+            EXPECT_EQ(e.GetErrorCode(), UReanimator::err_BadObjectStream) << c.what;
+        }
+        EXPECT_EQ(CountedPane::sLive, 0) << c.what;
+    }
+
+    // Inside a default view the same panes have a home.
+    LView holder;
+    UReanimator::StDefaults defaults(&holder, nullptr);
+    const SReanimated made = Read(underAPane);
+    ASSERT_EQ(holder.GetSubPanes().size(), 2u);
+    EXPECT_EQ(made.pane, holder.GetSubPanes().front());
+}
