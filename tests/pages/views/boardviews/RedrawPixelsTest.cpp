@@ -1,10 +1,12 @@
 // A full redraw of a page that mixes every kind of stroke must keep its exact
-// pixels: the reference images were drawn by an earlier, plainer renderer, so any
-// change to how strokes, nibs, erasers, the backdrop or the button strip are
-// painted shows here as a pixel that moved.
+// pixels: the reference images were drawn by the plain renderer that painted
+// each line on its own and the whole image white first, so any change to how
+// strokes, nibs, erasers, the backdrop or the button strip are painted shows
+// here as a pixel that moved.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "../../../support/BoardViewTestSupport.h"
@@ -45,8 +47,8 @@ void FillMixedPage(CPenList& page) {
     page.AddPenPosition(Pen(4700, 4200, false, msg_GreenPen, 2));
     // The highlighter across the waves, darkening only.
     for (int i = 0; i <= 14; ++i)
-        page.AddPenPosition(Pen(500 + i * 450, 900 + i * 190, i < 14, msg_HighlighterPen, 1,
-                                RGBColor{0xFFFF, 0xFFFF, 0x4040}));
+        page.AddPenPosition(
+            Pen(500 + i * 450, 900 + i * 190, i < 14, msg_HighlighterPen, 1, RGBColor{0xFFFF, 0xFFFF, 0x4040}));
     // A board eraser down the middle and a view eraser band across the right.
     for (int i = 0; i <= 8; ++i) page.AddPenPosition(Pen(3800 + i * 40, 300 + i * 480, i < 8, msg_SmallEraser));
     for (int i = 0; i <= 6; ++i) {
@@ -58,13 +60,14 @@ void FillMixedPage(CPenList& page) {
     page.AddPenPosition(Pen(6800, 1250, false, msg_BlackPen, 0));
 }
 
-// Pixels that differ from the reference, which is read from the test data; when it
-// differs or is missing, the drawing is saved in the build tree for a look.
+// Pixels that differ from the reference, which is read from the test data (and
+// written there first with CORVANE_WRITE_GOLDEN set); when it differs or is
+// missing, the drawing is saved in the build tree for a look.
 int PixelsUnlike(const QImage& drawn, const std::string& name, std::string& first) {
     const std::string saved = std::string(CORVANE_BINARY_DIR) + "/" + name;
-    const QImage reference =
-        QImage(QString::fromStdString(std::string(CORVANE_TEST_DATA) + "/pages/redraw/" + name))
-            .convertToFormat(QImage::Format_RGB32);
+    const QString path = QString::fromStdString(std::string(CORVANE_TEST_DATA) + "/pages/redraw/" + name);
+    if (std::getenv("CORVANE_WRITE_GOLDEN") != nullptr) drawn.save(path);
+    const QImage reference = QImage(path).convertToFormat(QImage::Format_RGB32);
     if (reference.size() != drawn.size()) {
         drawn.save(QString::fromStdString(saved));
         first = "no reference of this size; the drawing is in " + saved;
