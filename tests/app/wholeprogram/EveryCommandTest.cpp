@@ -15,6 +15,7 @@
 
 #include "../../support/AppTestSupport.h"
 #include "../../support/PrivateBus.h"
+#include "../../support/ProjectorTestSupport.h"
 #include "../../support/TempFolder.h"
 #include "../../support/XvfbServer.h"
 #include "../../tools/touchboard-sim/TouchBoardSimProcess.h"
@@ -31,8 +32,13 @@
 #include "CFullBoardScreen.h"
 #include "CPenList.h"
 #include "CPenListReplay.h"
+#include "CProjectorLink.h"
+#include "CSnapGroup.h"
+#include "CSnapListView.h"
 #include "CSplashHandler.h"
+#include "CVirtualBoard.h"
 #include "CWhiteboard.h"
+#include "CWindowHeader.h"
 #include "DisplayList.h"
 #include "DocumentMessages.h"
 #include "EventPump.h"
@@ -43,6 +49,7 @@
 #include "LPeriodical.h"
 #include "LPrintSpec.h"
 #include "SnapMessages.h"
+#include "SnapServices.h"
 #include "UFileDialogs.h"
 #include "UFrontProcess.h"
 #include "UPrinting.h"
@@ -138,7 +145,7 @@ public:
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("XDG_SESSION_TYPE");
         mDisplays.emplace();
-        mDisplays->AddDisplay(Rect{0, 0, 768, 1024}, true);
+        mScreen = mDisplays->AddDisplay(Rect{0, 0, 768, 1024}, true);
         AppFixture::SetUp();
         UFrontProcess::SetOracle([] { return true; });
         mSetup.trayMenu = true;  // offscreen there is no tray: the menu is kept, not shown
@@ -167,6 +174,7 @@ public:
         mSim->Send("wait GP5");
         ASSERT_TRUE(RunUntil([&] { return mApp->GetBoardStatus() == 2; }, std::chrono::seconds(20)))
             << "the simulated board was not adopted";
+        AppTest::KeepWholeBoardCalibration(*mApp, mScreen);
         mDoc = dynamic_cast<CCorvaneCommandDoc*>(CCorvaneDocApp::FindFrontDoc());
         ASSERT_NE(mDoc, nullptr);
         mWindow = dynamic_cast<CCorvaneWindow*>(mDoc->GetDocWindow());
@@ -252,6 +260,20 @@ public:
         return false;
     }
     size_t Documents() const { return LDocument::sDocumentList.size(); }
+    // A click on a panel's header bar, as the user gives it.
+    void ClickHeader(PaneIDT header) {
+        auto* bar = dynamic_cast<CWindowHeader*>(mWindow->FindPaneByID(header));
+        ASSERT_NE(bar, nullptr) << "the panel header is not a header bar";
+        bar->SimulateHotSpotClick(1, 0);
+        Settle();
+    }
+    CSnapListView& SnapList() { return *dynamic_cast<CSnapListView*>(mWindow->FindPaneByID(FourCC("ThmL"))); }
+    size_t Selected() { return SnapList().GetSnapGroup()->GetPages().size(); }
+    static bool ClipboardHoldsSnaps() {
+        ASnapClipboard* clipboard = SnapServices::GetClipboard();
+        return clipboard != nullptr && clipboard->HasVectorData();
+    }
+    bool KeyboardOpen() { return mApp->GetProjectorLink()->GetProjector().IsKeyboardOpen(); }
     // The check of a command that opens a dialog: it came (and was cancelled).
     static std::function<void(EveryCommand&, CommandT)> OpensADialog() {
         return [](EveryCommand& f, CommandT command) {
@@ -277,6 +299,7 @@ public:
 
     std::unique_ptr<XvfbServer> mX;
     std::optional<FakeDisplayList> mDisplays;
+    GDHandle mScreen = nullptr;
     std::unique_ptr<TouchBoardSimProcess> mSim;
     AppTest::PrivateBus mBus;
     std::unique_ptr<QDBusConnection> mServer;
@@ -410,6 +433,10 @@ const std::vector<SCommandRow> kBoardRows = {
          f.Choose(c);
          EXPECT_FALSE(f.mApp->GetProjector().IsOn());
      }},
+    {cmd_ToggleProjector, "projector mode automatic, as a board may ask",
+     [](F&) { GetBoardRecordHost().SetProjectorAutomatic(true); }, false, nullptr},
+    {cmd_ToggleProjector, "automatic mode ended", [](F&) { GetBoardRecordHost().SetProjectorAutomatic(false); }, true,
+     [](F& f, CommandT) { EXPECT_FALSE(f.mApp->GetProjector().IsOn()); }},
     {cmd_StartReplay, "ink on the board", [](F& f) { f.Ink(); }, true,
      [](F& f, CommandT c) {
          f.Choose(c);
@@ -583,22 +610,80 @@ const std::vector<SCommandRow> kFileRows = {
      }},
 };
 
+constexpr PaneIDT kSnapListHeader = FourCC("LHdr");
+
+void SelectEverySnap(F& f) {
+    f.ClickHeader(kSnapListHeader);
+    f.Choose(cmd_SelectAll);
+}
+// The check of a command that adds or takes away snapshots: how many are left.
+std::function<void(F&, CommandT)> LeavesSnaps(SInt32 count) {
+    return [count](F& f, CommandT command) {
+        f.Choose(command);
+        EXPECT_EQ(f.Snaps(), count);
+    };
+}
+
+// The edit menu and export over the snapshot list, made the target by a click on its header.
+const std::vector<SCommandRow> kSnapListRows = {
+    {cmd_SelectAll, "the list the target, two snapshots",
+     [](F& f) {
+         for (int i = 0; i < 2; ++i) {
+             f.Ink();
+             f.Choose(cmd_Snap);
+         }
+         f.ClickHeader(kSnapListHeader);
+     },
+     true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         EXPECT_EQ(f.Selected(), 2u);
+     }},
+    {cmd_Copy, "two snapshots selected", Nothing, true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         EXPECT_TRUE(F::ClipboardHoldsSnaps());
+         EXPECT_EQ(f.Snaps(), 2);
+     }},
+    {cmd_DuplicateSnap, "two snapshots selected", Nothing, true, LeavesSnaps(4)},
+    {cmd_Undo, "a duplication done", Nothing, true, LeavesSnaps(2)},
+    {cmd_Cut, "the list the target, nothing selected", [](F& f) { f.ClickHeader(kSnapListHeader); }, false, nullptr},
+    {cmd_Copy, "nothing selected", Nothing, false, nullptr},
+    {cmd_Clear, "nothing selected", Nothing, false, nullptr},
+    {cmd_DuplicateSnap, "nothing selected", Nothing, false, nullptr},
+    {cmd_ExportImage, "the list the target, snapshots in it", Nothing, true,
+     [](F& f, CommandT c) {
+         const int asked = f.mSystem.mPutAsks;
+         f.Choose(c);
+         EXPECT_EQ(f.mSystem.mPutAsks, asked + 1) << "no file asked for";
+     }},
+    {cmd_Paste, "two snapshots on the clipboard", [](F& f) { f.ClickHeader(kSnapListHeader); }, true, LeavesSnaps(4)},
+    {cmd_Clear, "every snapshot selected", SelectEverySnap, true, LeavesSnaps(0)},
+    {cmd_Undo, "a clear done", Nothing, true, LeavesSnaps(4)},
+    {cmd_Cut, "every snapshot selected", SelectEverySnap, true, LeavesSnaps(0)},
+    {cmd_SelectAll, "the list the target, empty", [](F& f) { f.ClickHeader(kSnapListHeader); }, false, nullptr},
+    {cmd_ExportImage, "the list the target, empty", Nothing, false, nullptr},
+    {cmd_Paste, "the four cut snapshots on the clipboard", Nothing, true, LeavesSnaps(4)},
+};
+
 TEST_F(EveryCommand, EveryMenuItemHasARow) {
     std::set<CommandT> covered;
-    for (const auto* rows : {&kBoardRows, &kViewRows, &kApplicationRows, &kFileRows})
+    for (const auto* rows : {&kBoardRows, &kViewRows, &kApplicationRows, &kFileRows, &kSnapListRows})
         for (const SCommandRow& row : *rows) covered.insert(row.command);
     for (CommandT command : MenuCommands()) EXPECT_TRUE(covered.count(command)) << "no row for command " << command;
 }
 
-// Off until the fixture keeps a whole-board calibration: projector mode now opens the calibration
-// dialog when it goes on, so the projector rows wait for a pen that never comes.
-TEST_F(EveryCommand, DISABLED_BoardViewAndApplicationCommandsAreEnabledWhenTheyCanActAndDoWhatTheyName) {
+TEST_F(EveryCommand, BoardViewAndApplicationCommandsAreEnabledWhenTheyCanActAndDoWhatTheyName) {
     RunRows(kBoardRows);
     RunRows(kViewRows);
     RunRows(kApplicationRows);
 }
 
 TEST_F(EveryCommand, FileAndEditCommandsAreEnabledWhenTheyCanActAndDoWhatTheyName) { RunRows(kFileRows); }
+
+TEST_F(EveryCommand, EditAndExportOverTheSnapshotListAreEnabledWhenTheyCanActAndDoWhatTheyName) {
+    RunRows(kSnapListRows);
+}
 
 // A tray item or a D-Bus method: how to reach its state and what it must have done.
 struct SCallRow {
@@ -627,7 +712,14 @@ const std::vector<SCallRow> kCallRows = {
          Tray(f, cmd_DockToggleProjector);
          EXPECT_TRUE(ProjectorBecomes(f, false));
      }},
-    {"tray On-screen Keyboard", Nothing, [](F& f) { Tray(f, cmd_DockToggleKeyboard); }},
+    {"tray On-screen Keyboard", Nothing,
+     [](F& f) {
+         Tray(f, cmd_DockToggleKeyboard);
+         EXPECT_TRUE(f.KeyboardOpen());
+         EXPECT_FALSE(f.mApp->GetTrayMenu()->IsMarked(cmd_DockToggleKeyboard)) << "the keyboard item is never marked";
+         Tray(f, cmd_DockToggleKeyboard);
+         EXPECT_FALSE(f.KeyboardOpen());
+     }},
     {"D-Bus Snapshot", [](F& f) { f.Ink(); },
      [](F& f) {
          const SInt32 before = f.Snaps();
@@ -641,7 +733,13 @@ const std::vector<SCallRow> kCallRows = {
          Bus(f, "ToggleProjector");
          EXPECT_TRUE(ProjectorBecomes(f, false));
      }},
-    {"D-Bus ToggleKeyboard", Nothing, [](F& f) { Bus(f, "ToggleKeyboard"); }},
+    {"D-Bus ToggleKeyboard", Nothing,
+     [](F& f) {
+         Bus(f, "ToggleKeyboard");
+         EXPECT_TRUE(f.KeyboardOpen());
+         Bus(f, "ToggleKeyboard");
+         EXPECT_FALSE(f.KeyboardOpen());
+     }},
     {"D-Bus Preferences", Nothing,
      [](F& f) {
          const int before = f.mDialogs.mShown;
@@ -668,7 +766,7 @@ const std::vector<SCallRow> kCallRows = {
      }},
 };
 
-TEST_F(EveryCommand, DISABLED_TrayItemsAndBusMethodsDoWhatTheyName) {
+TEST_F(EveryCommand, TrayItemsAndBusMethodsDoWhatTheyName) {
     if (!mServer) GTEST_SKIP() << "dbus-daemon is not available";
     for (const SCallRow& row : kCallRows) {
         SCOPED_TRACE(row.call);
@@ -680,15 +778,7 @@ TEST_F(EveryCommand, DISABLED_TrayItemsAndBusMethodsDoWhatTheyName) {
 
 // The dashboard, hardware calibration and export, reached as a presenter reaches them.
 const std::vector<SCallRow> kProjectorAndExportRows = {
-    {"File > Export with the board's header clicked",
-     [](F& f) {
-         auto* header = dynamic_cast<LBroadcaster*>(f.mWindow->FindPaneByID(FourCC("THdr")));
-         if (header == nullptr) {
-             ADD_FAILURE() << "the board's header is plain text: a click cannot make the board the target";
-             return;
-         }
-         header->BroadcastMessage(msg_BecomeTarget);
-     },
+    {"File > Export with the board's header clicked", [](F& f) { f.ClickHeader(FourCC("THdr")); },
      [](F& f) {
          EXPECT_TRUE(f.MenuEnabled(cmd_ExportImage));
          const int asked = f.mSystem.mPutAsks;
@@ -721,7 +811,7 @@ const std::vector<SCallRow> kProjectorAndExportRows = {
      }},
 };
 
-TEST_F(EveryCommand, DISABLED_DashboardCalibrationAndExportDoWhatTheyName) {
+TEST_F(EveryCommand, DashboardCalibrationAndExportDoWhatTheyName) {
     if (!mServer) GTEST_SKIP() << "dbus-daemon is not available";
     for (const SCallRow& row : kProjectorAndExportRows) {
         SCOPED_TRACE(row.call);
