@@ -8,6 +8,8 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QRegularExpression>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -382,7 +384,14 @@ const std::vector<SCommandRow> kBoardRows = {
          f.Choose(c);
          EXPECT_FALSE(f.ShowsLive());
      }},
-    {cmd_NextSnap, "a snapshot shown", Nothing, true, nullptr},
+    {cmd_NextSnap, "a snapshot shown", Nothing, true,
+     [](F& f, CommandT c) {
+         CPenList* const shown = f.mWindow->GetShownSnap();
+         f.Choose(cmd_PreviousSnap);
+         EXPECT_NE(f.mWindow->GetShownSnap(), shown);
+         f.Choose(c);
+         EXPECT_EQ(f.mWindow->GetShownSnap(), shown);
+     }},
     {cmd_ShowLiveBoard, "a snapshot shown", Nothing, true,
      [](F& f, CommandT c) {
          f.Choose(c);
@@ -418,6 +427,34 @@ const std::vector<SCommandRow> kBoardRows = {
          f.Choose(c);
          ASSERT_EQ(f.mAlerts.mShown.size(), 1u);
          EXPECT_EQ(f.mAlerts.mShown.front().alertID, 1008) << "the note that there is no backdrop";
+     }},
+    {cmd_ImportImageAsSnap, "a picture file chosen",
+     [](F& f) {
+         QImage picture(64, 48, QImage::Format_RGB32);
+         picture.fill(Qt::darkGreen);
+         const std::filesystem::path file = f.mHome / "Picture.png";
+         ASSERT_TRUE(picture.save(QString::fromStdString(file.string())));
+         f.mSystem.mChoose = file.string();
+     },
+     true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         f.mSystem.mChoose.clear();
+         ASSERT_EQ(f.Snaps(), 3);
+         EXPECT_TRUE(f.mDoc->GetSnapList().GetSnaps().back()->GetBackdrop()->HoldsPicture());
+     }},
+    {cmd_RemoveAllBackdrops, "an imported picture, removal confirmed", Nothing, true,
+     [](F& f, CommandT c) {
+         f.mAlerts.mShown.clear();
+         f.Choose(c);
+         ASSERT_EQ(f.mAlerts.mShown.size(), 1u) << "the removal is confirmed first";
+         EXPECT_FALSE(f.mDoc->GetSnapList().GetSnaps().back()->GetBackdrop()->HoldsPicture());
+         EXPECT_EQ(f.Snaps(), 3);
+     }},
+    {cmd_ShowLiveBoard, "the imported snapshot shown", Nothing, true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         EXPECT_TRUE(f.ShowsLive());
      }},
     {cmd_ConfigureBoard, "a board attached", Nothing, true,
      [](F& f, CommandT c) {
@@ -549,6 +586,7 @@ const std::vector<SCommandRow> kFileRows = {
          EXPECT_TRUE(std::filesystem::exists(f.mSystem.mSaveTo));
          EXPECT_FALSE(f.mDoc->IsModified());
      }},
+    {cmd_Save, "saved, nothing changed", Nothing, false, nullptr},
     {cmd_Revert, "saved, nothing changed", Nothing, false, nullptr},
     {cmd_Revert, "ink after saving", [](F& f) { f.Ink(); }, true,
      [](F& f, CommandT c) {
@@ -776,9 +814,16 @@ TEST_F(EveryCommand, TrayItemsAndBusMethodsDoWhatTheyName) {
     }
 }
 
+constexpr CommandT kLeaveAnnotation = 1538;  // the annotation palette's and the full-screen board's own
+
 // The dashboard, hardware calibration and export, reached as a presenter reaches them.
 const std::vector<SCallRow> kProjectorAndExportRows = {
-    {"File > Export with the board's header clicked", [](F& f) { f.ClickHeader(FourCC("THdr")); },
+    {"File > Export with the board's header clicked",
+     [](F& f) {
+         f.Ink();
+         f.Choose(cmd_Snap);
+         f.ClickHeader(FourCC("THdr"));
+     },
      [](F& f) {
          EXPECT_TRUE(f.MenuEnabled(cmd_ExportImage));
          const int asked = f.mSystem.mPutAsks;
@@ -803,6 +848,19 @@ const std::vector<SCallRow> kProjectorAndExportRows = {
          Bus(f, "ToggleDashboard");
          EXPECT_NE(f.mApp->GetProjector().IsDashboardVisible(), before);
      }},
+    {"Board > Show Live Board while annotating",
+     [](F& f) {
+         f.Choose(cmd_PreviousSnap);
+         EXPECT_TRUE(f.MenuEnabled(cmd_ShowLiveBoard)) << "a snapshot is shown";
+         f.mApp->GetProjectorLink()->GetProjector().Annotate(msg_RedPen, true);
+         f.Settle();
+     },
+     [](F& f) {
+         ASSERT_TRUE(f.mApp->GetProjector().IsAnnotating());
+         EXPECT_FALSE(f.MenuEnabled(cmd_ShowLiveBoard));
+         f.Choose(kLeaveAnnotation);
+         EXPECT_FALSE(f.mApp->GetProjector().IsAnnotating());
+     }},
     {"Board > Calibrate Hardware with Control held",
      [](F&) { UEventPump::SetModifierSource([] { return EventModifiers(controlKey); }); },
      [](F& f) {
@@ -818,4 +876,26 @@ TEST_F(EveryCommand, DashboardCalibrationAndExportDoWhatTheyName) {
         if (row.arrange) row.arrange(*this);
         row.effect(*this);
     }
+}
+
+// Every item of the tray menu and every method the bus object offers: a test fails when one has no row.
+TEST_F(EveryCommand, EveryTrayItemAndBusMethodHasARow) {
+    std::set<std::string> covered;
+    for (const auto* rows : {&kCallRows, &kProjectorAndExportRows})
+        for (const SCallRow& row : *rows) covered.insert(row.call);
+    ASSERT_NE(mApp->GetTrayMenu(), nullptr);
+    for (const CCorvaneTrayMenu::SItem& item : mApp->GetTrayMenu()->GetItems()) {
+        const std::string call = "tray " + item.text;
+        EXPECT_TRUE(covered.count(call) || covered.count(call + " in projector mode")) << "no row for " << call;
+    }
+    if (!mAdaptor) GTEST_SKIP() << "dbus-daemon is not available";
+    const QString offered = mAdaptor->introspect(CCorvaneDBusAdaptor::kPath);
+    const QRegularExpression method(QStringLiteral("<method name=\"(\\w+)\""));
+    int methods = 0;
+    for (const QRegularExpressionMatch& match : method.globalMatch(offered)) {
+        ++methods;
+        const std::string call = "D-Bus " + match.captured(1).toStdString();
+        EXPECT_TRUE(covered.count(call)) << "no row for " << call;
+    }
+    EXPECT_GT(methods, 0);
 }
