@@ -18,6 +18,7 @@
 #include "../../support/AppTestSupport.h"
 #include "../../support/PrivateBus.h"
 #include "../../support/ProjectorTestSupport.h"
+#include "../../support/RunCommand.h"
 #include "../../support/TempFolder.h"
 #include "../../support/XvfbServer.h"
 #include "../../tools/touchboard-sim/TouchBoardSimProcess.h"
@@ -106,12 +107,15 @@ struct SystemDialogs : NavDialogProvider, APrintDialogProvider {
         ++mPageSetupAsks;
         return false;
     }
-    bool AskPrintJob(LPrintSpec&, const SPrintDialogHooks&) override {
+    bool AskPrintJob(LPrintSpec& ioSpec, const SPrintDialogHooks&) override {
         ++mPrintAsks;
-        return false;
+        if (mPrintTo.empty()) return false;
+        ioSpec.SetOutputFile(mPrintTo.string());
+        return true;
     }
     int mPutAsks = 0, mSaveChangesAsks = 0, mChooseAsks = 0, mPageSetupAsks = 0, mPrintAsks = 0;
     std::filesystem::path mSaveTo;
+    std::filesystem::path mPrintTo;  // a PDF file in place of the printer; empty: the dialog is cancelled
     std::string mChoose;
 
 private:
@@ -274,6 +278,26 @@ public:
     static bool ClipboardHoldsSnaps() {
         ASnapClipboard* clipboard = SnapServices::GetClipboard();
         return clipboard != nullptr && clipboard->HasVectorData();
+    }
+    // The files export wrote under a name: the format adds its extension, many pages their numbers.
+    size_t ExportedFiles(const std::string& name) const {
+        size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(mHome)) {
+            const std::string file = entry.path().filename().string();
+            if (entry.is_regular_file() && entry.file_size() > 0 && file.find(name) != std::string::npos) ++files;
+        }
+        return files;
+    }
+    // Export with a name given: it asks for the file and writes one a page.
+    static std::function<void(EveryCommand&, CommandT)> ExportsPages(const char* name, size_t pages) {
+        return [name, pages](EveryCommand& f, CommandT command) {
+            const int asked = f.mSystem.mPutAsks;
+            f.mSystem.mSaveTo = f.mHome / name;
+            f.Choose(command);
+            f.mSystem.mSaveTo.clear();
+            EXPECT_EQ(f.mSystem.mPutAsks, asked + 1) << "no file asked for";
+            EXPECT_EQ(f.ExportedFiles(name), pages);
+        };
     }
     bool KeyboardOpen() { return mApp->GetProjectorLink()->GetProjector().IsKeyboardOpen(); }
     // The check of a command that opens a dialog: it came (and was cancelled).
@@ -631,11 +655,16 @@ const std::vector<SCommandRow> kFileRows = {
          f.Choose(c);
          EXPECT_EQ(f.mSystem.mPageSetupAsks, asked + 1);
      }},
-    {cmd_Print, "any", Nothing, true,
+    {cmd_Print, "a PDF file chosen in place of the printer", [](F& f) { f.mSystem.mPrintTo = f.mHome / "Board.pdf"; },
+     true,
      [](F& f, CommandT c) {
          const int asked = f.mSystem.mPrintAsks;
          f.Choose(c);
+         f.mSystem.mPrintTo.clear();
          EXPECT_EQ(f.mSystem.mPrintAsks, asked + 1);
+         const TestSupport::CommandResult check =
+             TestSupport::Run({"qpdf", "--check", (f.mHome / "Board.pdf").string()});
+         EXPECT_EQ(check.status, 0) << check.output;
      }},
     {cmd_PrintPreview, "any", Nothing, true, F::OpensADialog()},
     {cmd_Publish, "any", Nothing, true, F::OpensADialog()},
@@ -689,12 +718,7 @@ const std::vector<SCommandRow> kSnapListRows = {
     {cmd_Copy, "nothing selected", Nothing, false, nullptr},
     {cmd_Clear, "nothing selected", Nothing, false, nullptr},
     {cmd_DuplicateSnap, "nothing selected", Nothing, false, nullptr},
-    {cmd_ExportImage, "the list the target, snapshots in it", Nothing, true,
-     [](F& f, CommandT c) {
-         const int asked = f.mSystem.mPutAsks;
-         f.Choose(c);
-         EXPECT_EQ(f.mSystem.mPutAsks, asked + 1) << "no file asked for";
-     }},
+    {cmd_ExportImage, "the list the target, two snapshots in it", Nothing, true, F::ExportsPages("Snapshots", 2)},
     {cmd_Paste, "two snapshots on the clipboard", [](F& f) { f.ClickHeader(kSnapListHeader); }, true, LeavesSnaps(4)},
     {cmd_Clear, "every snapshot selected", SelectEverySnap, true, LeavesSnaps(0)},
     {cmd_Undo, "a clear done", Nothing, true, LeavesSnaps(4)},
@@ -826,9 +850,7 @@ const std::vector<SCallRow> kProjectorAndExportRows = {
      },
      [](F& f) {
          EXPECT_TRUE(f.MenuEnabled(cmd_ExportImage));
-         const int asked = f.mSystem.mPutAsks;
-         f.Choose(cmd_ExportImage);
-         EXPECT_EQ(f.mSystem.mPutAsks, asked + 1) << "no file asked for";
+         F::ExportsPages("Board", 1)(f, cmd_ExportImage);
      }},
     {"tray Dashboard in projector mode",
      [](F& f) {
