@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <typeindex>
 
 #include "../../support/AppTestSupport.h"
 #include "../../support/PrivateBus.h"
@@ -23,6 +24,7 @@
 #include "../../support/XvfbServer.h"
 #include "../../tools/touchboard-sim/TouchBoardSimProcess.h"
 #include "AppCommands.h"
+#include "CBoardSelectDialog.h"
 #include "CBoardView.h"
 #include "CCarbonXSerialPort.h"
 #include "CCorvaneCommandDoc.h"
@@ -30,12 +32,16 @@
 #include "CCorvaneDocApp.h"
 #include "CCorvaneHelp.h"
 #include "CCorvanePrefs.h"
+#include "CCorvanePrefsDialog.h"
+#include "CCorvanePrintPreviewDialog.h"
 #include "CCorvaneTrayMenu.h"
 #include "CCorvaneWindow.h"
 #include "CFullBoardScreen.h"
+#include "CMailSettingsDialog.h"
 #include "CPenList.h"
 #include "CPenListReplay.h"
 #include "CProjectorLink.h"
+#include "CPublishDialog.h"
 #include "CSnapGroup.h"
 #include "CSnapListView.h"
 #include "CSplashHandler.h"
@@ -60,7 +66,8 @@
 
 namespace {
 
-// Closes every modal dialog as soon as it shows, as a user pressing Escape, and remembers that it came.
+// Closes every modal dialog as soon as it shows, as a user pressing Escape, and remembers which came
+// (and, for the preferences, the panel they opened at).
 struct DialogCanceller : LPeriodical {
     DialogCanceller() { StartRepeating(); }
     void SpendTime(const EventRecord&) override {
@@ -68,10 +75,16 @@ struct DialogCanceller : LPeriodical {
             auto* dialog = dynamic_cast<LDialogBox*>(window);
             if (dialog == nullptr || !dialog->IsVisible()) continue;
             ++mShown;
+            mLast = typeid(*dialog);
+            if (auto* panels = dynamic_cast<CPrefsPanelSwitch*>(dialog->FindPaneByID(FourCC("SwCH")))) {
+                mPrefsPanel = panels->GetCurrentPanel() != nullptr ? panels->GetCurrentPanel()->GetPaneID() : 0;
+            }
             dialog->AttemptClose();
         }
     }
     int mShown = 0;
+    std::type_index mLast = typeid(void);
+    PaneIDT mPrefsPanel = 0;
 };
 
 // The user's side of the file and print dialogs: each ask is counted and answered from what is set.
@@ -300,12 +313,21 @@ public:
         };
     }
     bool KeyboardOpen() { return mApp->GetProjectorLink()->GetProjector().IsKeyboardOpen(); }
-    // The check of a command that opens a dialog: it came (and was cancelled).
-    static std::function<void(EveryCommand&, CommandT)> OpensADialog() {
+    // The check of a command that opens a dialog: the one it names came (and was cancelled).
+    template <class Dialog>
+    static std::function<void(EveryCommand&, CommandT)> Opens() {
         return [](EveryCommand& f, CommandT command) {
             const int before = f.mDialogs.mShown;
             f.Choose(command);
             EXPECT_GT(f.mDialogs.mShown, before) << "no dialog came";
+            EXPECT_EQ(f.mDialogs.mLast, std::type_index(typeid(Dialog))) << f.mDialogs.mLast.name();
+        };
+    }
+    // The preferences, opened at a panel.
+    static std::function<void(EveryCommand&, CommandT)> OpensPreferencesAt(PaneIDT panel) {
+        return [panel](EveryCommand& f, CommandT command) {
+            Opens<CCorvanePrefsDialog>()(f, command);
+            EXPECT_EQ(f.mDialogs.mPrefsPanel, panel);
         };
     }
     // Runs the rows in order on this one program; each row's state builds on the rows before.
@@ -482,7 +504,7 @@ const std::vector<SCommandRow> kBoardRows = {
      }},
     {cmd_ConfigureBoard, "a board attached", Nothing, true,
      [](F& f, CommandT c) {
-         F::OpensADialog()(f, c);
+         F::Opens<CBoardSelectDialog>()(f, c);
          EXPECT_EQ(f.mApp->GetBoardStatus(), 2) << "cancelling kept the board";
      }},
     {cmd_CalibrateHardware, "Control not held", Nothing, false, nullptr},
@@ -527,7 +549,7 @@ const std::vector<SCommandRow> kBoardRows = {
          f.Choose(c);
          EXPECT_NE(f.mApp->GetCorvanePrefs()->mSettings.mReplay.mLoop, before);
      }},
-    {cmd_ReplayPreferences, "any", Nothing, true, F::OpensADialog()},
+    {cmd_ReplayPreferences, "any", Nothing, true, F::OpensPreferencesAt(FourCC("PfRP"))},
 };
 
 // The window's panels and full screen.
@@ -577,7 +599,7 @@ const std::vector<SCommandRow> kApplicationRows = {
          }
          f.Settle();
      }},
-    {cmd_Preferences, "any", Nothing, true, F::OpensADialog()},
+    {cmd_Preferences, "the replay panel shown last", Nothing, true, F::OpensPreferencesAt(FourCC("PfRP"))},
     {CCorvaneApp::kHelpMenuCommands + 1, "any", Nothing, true,
      [](F& f, CommandT c) {
          f.Choose(c);
@@ -666,9 +688,9 @@ const std::vector<SCommandRow> kFileRows = {
              TestSupport::Run({"qpdf", "--check", (f.mHome / "Board.pdf").string()});
          EXPECT_EQ(check.status, 0) << check.output;
      }},
-    {cmd_PrintPreview, "any", Nothing, true, F::OpensADialog()},
-    {cmd_Publish, "any", Nothing, true, F::OpensADialog()},
-    {cmd_Mail, "any", Nothing, true, F::OpensADialog()},
+    {cmd_PrintPreview, "any", Nothing, true, F::Opens<CCorvanePrintPreviewDialog>()},
+    {cmd_Publish, "any", Nothing, true, F::Opens<CPublishDialog>()},
+    {cmd_Mail, "any (the mail settings come first)", Nothing, true, F::Opens<CMailSettingsDialog>()},
     {cmd_Quit, "saved documents", Nothing, true,
      [](F& f, CommandT c) {
          f.Choose(c);
@@ -807,6 +829,7 @@ const std::vector<SCallRow> kCallRows = {
          const int before = f.mDialogs.mShown;
          Bus(f, "Preferences");
          EXPECT_TRUE(f.RunUntil([&] { return f.mDialogs.mShown > before; }, std::chrono::seconds(5)));
+         EXPECT_EQ(f.mDialogs.mLast, std::type_index(typeid(CCorvanePrefsDialog))) << f.mDialogs.mLast.name();
      }},
     {"D-Bus Open",
      [](F& f) {
@@ -852,6 +875,11 @@ const std::vector<SCallRow> kProjectorAndExportRows = {
          EXPECT_TRUE(f.MenuEnabled(cmd_ExportImage));
          F::ExportsPages("Board", 1)(f, cmd_ExportImage);
      }},
+    {"File > Export with the small board's header clicked", [](F& f) { f.ClickHeader(FourCC("SHdr")); },
+     [](F& f) {
+         EXPECT_TRUE(f.MenuEnabled(cmd_ExportImage));
+         F::ExportsPages("Small board", 1)(f, cmd_ExportImage);
+     }},
     {"tray Dashboard in projector mode",
      [](F& f) {
          Tray(f, cmd_DockToggleProjector);
@@ -887,7 +915,7 @@ const std::vector<SCallRow> kProjectorAndExportRows = {
      [](F&) { UEventPump::SetModifierSource([] { return EventModifiers(controlKey); }); },
      [](F& f) {
          EXPECT_TRUE(f.MenuEnabled(cmd_CalibrateHardware));
-         F::OpensADialog()(f, cmd_CalibrateHardware);
+         F::Opens<CBoardSelectDialog>()(f, cmd_CalibrateHardware);
      }},
 };
 
