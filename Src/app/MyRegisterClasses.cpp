@@ -20,6 +20,7 @@
 #include "CCorvanePrefViewBackdrop.h"
 #include "CCorvanePrefViewExport.h"
 #include "CCorvanePrefViewGeneral.h"
+#include "CCorvanePrefViewLaser.h"
 #include "CCorvanePrefViewPages.h"
 #include "CCorvanePrefViewPens.h"
 #include "CCorvanePrefViewProjector.h"
@@ -75,15 +76,20 @@
 #include "CTextEditView.h"
 #include "CWindowHeader.h"
 #include "CWizardPanelView.h"
+#include "LControl.h"
 #include "LDrawingAttachments.h"
 #include "LFocusBox.h"
 #include "LIconPane.h"
 #include "LPicture.h"
+#include "LPlaceHolder.h"
 #include "LPrintout.h"
 #include "LStaticText.h"
+#include "LStdPopupMenu.h"
 #include "LTabGroup.h"
+#include "LTextColumn.h"
 #include "LTextEditView.h"
 #include "LWindow.h"
+#include "UControlRegistry.h"
 #include "UEnvironment.h"
 #include "URegistrar.h"
 
@@ -113,7 +119,7 @@ void MyRegisterClasses() {
     }
 
     // The program's classes and its foundation classes. Classes not built take their places in this order:
-    // 'GraP', 'PjCA' and 'PfLT' before 'UrlD'; 'PrjD' after 'PrfD'.
+    // 'GraP' and 'PjCA' before 'PfLT'; 'PrjD' after 'PrfD'.
     TRegistrar<CSimpleCalibrationDialog>::Register();
     TRegistrar<CCalibrateLaserBoardDialog>::Register();
     TRegistrar<CCalibrateTouchBoardDialog>::Register();
@@ -126,6 +132,7 @@ void MyRegisterClasses() {
     TRegistrar<CPrintSettingsDialog>::Register();
     TRegistrar<CPrefView_Publish>::Register();
     TRegistrar<CPrefView_Replay>::Register();
+    TRegistrar<CPrefView_Laser>::Register();
     TRegistrar<CEnterURLDialog>::Register();
     TRegistrar<CPublishDialog>::Register();
     TRegistrar<CPenColorDialog>::Register();
@@ -208,9 +215,12 @@ void MyRegisterClasses() {
     TRegistrar<CPrefNumberField>::Register();
     TRegistrar<CColorSwatch>::Register();
 
+    UControlRegistry::RegisterAMClasses();
+
     // The class library's own panes.
     TRegistrar<LCaption>::Register(FourCC("capt"));
     TRegistrar<LIconPane>::Register(FourCC("icnp"));
+    TRegistrar<LPlaceHolder>::Register(FourCC("plac"));
     TRegistrar<LPrintout>::Register(FourCC("prnt"));
     TRegistrar<LPane>::Register(FourCC("pane"));
     TRegistrar<LView>::Register(FourCC("view"));
@@ -221,4 +231,6 @@ void MyRegisterClasses() {
     TRegistrar<LPicture>::Register(FourCC("pict"));
     TRegistrar<LTextEditView>::Register(FourCC("txtv"));
     TRegistrar<LFocusBox>::Register(FourCC("fbox"));
+    TRegistrar<LTextColumn>::Register(FourCC("txcl"));
+    TRegistrar<LStdPopupMenu>::Register(FourCC("popm"));
 }
