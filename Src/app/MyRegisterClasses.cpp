@@ -1,5 +1,6 @@
 #include "MyRegisterClasses.h"
 
+#include "CAlternateCalibrationDialog.h"
 #include "CAutoAlignmentWindow.h"
 #include "CBoardComboView.h"
 #include "CBoardSelectDialog.h"
@@ -43,6 +44,7 @@
 #include "CFocusBorder.h"
 #include "CFullBoardScreen.h"
 #include "CFullScreen.h"
+#include "CGradientPane.h"
 #include "CInsertView.h"
 #include "CLaserAlignView.h"
 #include "CMailSettingsDialog.h"
@@ -54,6 +56,7 @@
 #include "CPrintSettingsDialog.h"
 #include "CPrintingCaption.h"
 #include "CProgressPane.h"
+#include "CProjectorCalibrationDialog.h"
 #include "CProjectorScreen.h"
 #include "CPublishDialog.h"
 #include "CReorientableView.h"
@@ -113,7 +116,7 @@ void MyRegisterClasses() {
     }
 
     // The program's classes and its foundation classes. Classes not built take their places in this order:
-    // 'GraP', 'PjCA' and 'PfLT' before 'UrlD'; 'PrjD' after 'PrfD'.
+    // 'PfLT' after 'PjCA'.
     TRegistrar<CSimpleCalibrationDialog>::Register();
     TRegistrar<CCalibrateLaserBoardDialog>::Register();
     TRegistrar<CCalibrateTouchBoardDialog>::Register();
@@ -126,6 +129,8 @@ void MyRegisterClasses() {
     TRegistrar<CPrintSettingsDialog>::Register();
     TRegistrar<CPrefView_Publish>::Register();
     TRegistrar<CPrefView_Replay>::Register();
+    TRegistrar<CGradientPane>::Register();
+    TRegistrar<CAlternateCalibrationDialog>::Register();
     TRegistrar<CEnterURLDialog>::Register();
     TRegistrar<CPublishDialog>::Register();
     TRegistrar<CPenColorDialog>::Register();
@@ -148,6 +153,7 @@ void MyRegisterClasses() {
     TRegistrar<CPrefView_Sounds>::Register();
     TRegistrar<CPrefView_Export>::Register();
     TRegistrar<CCorvanePrefsDialog>::Register();
+    TRegistrar<CProjectorCalibrationDialog>::Register();
     TRegistrar<CScreenSelectDialog>::Register();
     TRegistrar<CCorvaneToolbar>::Register();
     TRegistrar<CCorvaneMainMultiPanelView>::Register();
