@@ -5,13 +5,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
-#include <cstring>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -21,12 +18,10 @@
 
 #include "SimLaserBoard.h"
 #include "SimLinePacer.h"
+#include "SimProcess.h"
 #include "SimPty.h"
 
 namespace {
-
-volatile std::sig_atomic_t gStop = 0;
-void OnSignal(int) { gStop = 1; }
 
 using Clock = std::chrono::steady_clock;
 
@@ -200,40 +195,13 @@ int RunSteps(std::deque<Step>& steps, SimLaserBoard& board, bool lineBusy, Clock
     return -1;
 }
 
-bool MakeLink(const std::string& link, const std::string& target) {
-    struct stat existing {};
-    if (lstat(link.c_str(), &existing) == 0) {
-        if (!S_ISLNK(existing.st_mode)) {
-            std::cerr << "laserboard-sim: " << link << " exists and is not a link; not replacing it\n";
-            return false;
-        }
-        unlink(link.c_str());
-    }
-    if (symlink(target.c_str(), link.c_str()) != 0) {
-        std::cerr << "laserboard-sim: cannot link " << link << ": " << std::strerror(errno) << "\n";
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     SimLaserOptions options;
     std::string script, link, captureName;
     if (!ParseOptions(argc, argv, options, script, link, captureName)) return 2;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    std::signal(SIGPIPE, SIG_IGN);
-    // The stop signals come in only while the loop waits (ppoll), so one that
-    // arrives just before a wait ends it instead of waiting for ever behind it.
-    sigset_t stopSignals, waitMask;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
-    sigdelset(&waitMask, SIGINT);
-    sigdelset(&waitMask, SIGTERM);
+    SimStopSignals stop;
 
     std::deque<Step> steps;
     std::string error;
@@ -252,7 +220,7 @@ int main(int argc, char** argv) {
     try {
         SimPty pty;
         SimLaserBoard board(options);
-        if (!link.empty() && !MakeLink(link, pty.SlavePath())) return 1;
+        if (!link.empty() && !LinkSimPort("laserboard-sim", link, pty.SlavePath())) return 1;
         std::ofstream capture;
         if (!captureName.empty()) capture.open(captureName, std::ios::binary | std::ios::trunc);
         Say("serving " + pty.SlavePath());
@@ -263,7 +231,7 @@ int main(int argc, char** argv) {
         Clock::time_point sleepUntil{};
         SimLinePacer pace;
         unsigned char buffer[4096];
-        while (!gStop) {
+        while (!stop.Stopped()) {
             int timeout = RunSteps(steps, board, !pending.empty(), sleepUntil, quit);
             for (const std::string& line : board.TakeLog()) Say("rx " + line);
             pending += board.TakeOutput();
@@ -284,7 +252,7 @@ int main(int argc, char** argv) {
             if (quit && pending.empty()) break;
             pollfd fds[2] = {{pty.MasterFd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
             timespec wait{timeout / 1000, (timeout % 1000) * 1000000L};
-            if (ppoll(fds, stdinOpen ? 2 : 1, timeout < 0 ? nullptr : &wait, &waitMask) < 0 && errno != EINTR)
+            if (ppoll(fds, stdinOpen ? 2 : 1, timeout < 0 ? nullptr : &wait, stop.WaitMask()) < 0 && errno != EINTR)
                 throw std::runtime_error("poll failed");
             if (fds[0].revents & POLLIN) {
                 const ssize_t n = read(pty.MasterFd(), buffer, sizeof buffer);

@@ -4,15 +4,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <deque>
 #include <fstream>
 #include <iostream>
@@ -20,13 +17,11 @@
 
 #include "SimBoard.h"
 #include "SimLinePacer.h"
+#include "SimProcess.h"
 #include "SimPty.h"
 #include "SimScript.h"
 
 namespace {
-
-volatile std::sig_atomic_t gStop = 0;
-void OnSignal(int) { gStop = 1; }
 
 using Clock = std::chrono::steady_clock;
 
@@ -167,18 +162,7 @@ bool AddLine(const std::string& line, const Options& o, std::deque<SimStep>& ste
 int main(int argc, char** argv) {
     Options o;
     if (!ParseOptions(argc, argv, o)) return 2;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    std::signal(SIGPIPE, SIG_IGN);
-    // The stop signals are let in only while the loop waits (ppoll), so one that comes just before the
-    // wait ends it instead of being noticed only after a wait that may never end.
-    sigset_t stopSignals, waitMask;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
-    sigdelset(&waitMask, SIGINT);
-    sigdelset(&waitMask, SIGTERM);
+    SimStopSignals stop;
 
     std::deque<SimStep> steps;
     if (!o.script.empty()) {
@@ -194,22 +178,7 @@ int main(int argc, char** argv) {
     try {
         SimPty pty;
         SimBoard board(o.board);
-        if (!o.link.empty()) {
-            // Only a symbolic link (say, one a previous run left) is replaced;
-            // anything else at that path is the user's and stays.
-            struct stat existing {};
-            if (lstat(o.link.c_str(), &existing) == 0) {
-                if (!S_ISLNK(existing.st_mode)) {
-                    std::cerr << "touchboard-sim: " << o.link << " exists and is not a link; not replacing it\n";
-                    return 1;
-                }
-                unlink(o.link.c_str());
-            }
-            if (symlink(pty.SlavePath().c_str(), o.link.c_str()) != 0) {
-                std::cerr << "touchboard-sim: cannot link " << o.link << ": " << std::strerror(errno) << "\n";
-                return 1;
-            }
-        }
+        if (!o.link.empty() && !LinkSimPort("touchboard-sim", o.link, pty.SlavePath())) return 1;
         std::ofstream capture;
         if (!o.capture.empty()) capture.open(o.capture, std::ios::binary | std::ios::trunc);
 
@@ -226,7 +195,7 @@ int main(int argc, char** argv) {
         unsigned char buffer[4096];
         SimLinePacer pace;
 
-        while (!gStop) {
+        while (!stop.Stopped()) {
             bool waitsForLine = false;
             int timeout = RunSteps(steps, board, !pending.empty(), sleepUntil, quit, waitsForLine);
             for (const std::string& line : board.TakeLog()) Say("rx " + line);
@@ -263,7 +232,7 @@ int main(int argc, char** argv) {
             int count = stdinOpen && !quit ? 2 : 1;
             if (quit) timeout = 20;
             timespec wait{timeout / 1000, (timeout % 1000) * 1000000L};
-            if (ppoll(fds, nfds_t(count), timeout < 0 ? nullptr : &wait, &waitMask) < 0 && errno != EINTR)
+            if (ppoll(fds, nfds_t(count), timeout < 0 ? nullptr : &wait, stop.WaitMask()) < 0 && errno != EINTR)
                 throw std::runtime_error("poll failed");
 
             if (fds[0].revents & POLLIN) {

@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "../../support/SimulatedBoardLine.h"
 #include "BoardRequestMessages.h"
 #include "CRemoteReceiver.h"
 #include "DiscoveryFixtures.h"
@@ -13,13 +14,6 @@
 namespace {
 
 constexpr const char* kReceiverName = "usb-Veltramark_Remote_Receiver_1-if00-port0";
-
-std::string Captured(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 class RemoteReceiverOnAPseudoTerminal : public ::testing::Test {
 protected:
@@ -67,7 +61,7 @@ TEST_F(RemoteReceiverOnAPseudoTerminal, IsDiscoveredByItsUsbIdentityAndTakesTheF
     receiver->BoardMessage(msg_BluePen, nullptr);
     receiver->BoardMessage(msg_ProjectionModeOn, nullptr);
     PumpFor(std::chrono::milliseconds(100));
-    EXPECT_EQ(Captured(capture), "") << "the receiver never writes to its port";
+    EXPECT_EQ(CapturedBytes(capture), "") << "the receiver never writes to its port";
 }
 
 TEST_F(RemoteReceiverOnAPseudoTerminal, AnotherProductOfTheSameMakerIsNotDiscovered) {

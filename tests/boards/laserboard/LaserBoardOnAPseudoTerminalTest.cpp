@@ -15,7 +15,7 @@
 #include "CLaserBoard.h"
 #include "CNimboBoard.h"
 #include "LListener.h"
-#include "SimulatorPump.h"
+#include "SimulatedBoardLine.h"
 #include "WhiteboardMessages.h"
 
 using namespace std::chrono_literals;
@@ -40,14 +40,7 @@ public:
     void SysBeep(SInt16) override { ++beeps; }
 };
 
-std::string Captured(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-class LaserBoardOnAPseudoTerminal : public ::testing::Test {
+class LaserBoardOnAPseudoTerminal : public SimulatedBoardLine<CLaserBoard, SimulatorProcess> {
 protected:
     void SetUp() override { SetBoardHost(&host); }
     void TearDown() override {
@@ -57,26 +50,13 @@ protected:
 
     template <class Board>
     void Open(std::vector<std::string> options) {
-        capture = ::testing::TempDir() + "laserboard-capture-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        capture = TestCapturePath("laserboard");
         options.insert(options.end(), {"--capture", capture});
-        sim = std::make_unique<SimulatorProcess>(LASERBOARD_SIM_PATH, options);
-        port = std::make_unique<CCarbonXSerialPort>(CCarbonSerialPort_portNameT{"sim", sim->PortPath(), ""});
-        board = std::make_unique<Board>(port.get());
+        Connect<Board>(std::make_unique<SimulatorProcess>(LASERBOARD_SIM_PATH, options));
         board->AddListener(&log);
     }
 
-    std::vector<std::string> PumpUntil(const std::string& line, std::chrono::milliseconds timeout = 10s) {
-        return SimulatorPump::Until(*board, *sim, line, timeout);
-    }
-    std::vector<std::string> Settle() { return SimulatorPump::Settle(*board, *sim); }
-    std::vector<std::string> Do(const std::string& command) { return SimulatorPump::Do(*board, *sim, command); }
-
     BeepCounter host;
-    std::string capture;
-    std::unique_ptr<SimulatorProcess> sim;
-    std::unique_ptr<CCarbonXSerialPort> port;
-    std::unique_ptr<CLaserBoard> board;
     BoardLog log;
 };
 
@@ -90,7 +70,7 @@ TEST_F(LaserBoardOnAPseudoTerminal, StartsByteForByteAndBecomesReadyWithTheRepor
     lines.insert(lines.end(), rest.begin(), rest.end());
     EXPECT_EQ(lines,
               (std::vector<std::string>{"rx 82", "rx 87", "rx 8d", "rx 88 3c00", "rx 81", "rx 83", "rx 98", "rx 80"}));
-    EXPECT_EQ(Captured(capture),
+    EXPECT_EQ(CapturedBytes(capture),
               std::string("\xFF\x82\xFF\x87\xFF\x8D\xFF\x88\x3C\x00\xFF\x81\xFF\x83\xFF\x98\xFF\x80", 18));
     EXPECT_EQ(board->GetBoardStatus(), kBoardReady);
     EXPECT_EQ(board->GetModel(), 3);
@@ -174,7 +154,7 @@ TEST_F(LaserBoardOnAPseudoTerminal, NimboResetsInTwoStepsAndDrawsSevenBitInk) {
     // The reset frame, C0 FF after its first wait, then the reset sequence and the area.
     EXPECT_EQ(lines, (std::vector<std::string>{"rx 3ea", "rx ff", "rx ff", "rx 8d", "rx ff", "rx 88 3c00", "rx fe",
                                                "rx fe", "rx 80"}));
-    EXPECT_EQ(Captured(capture).substr(0, 9), std::string("\x85\x04$Rst\x00\xC0\xFF", 9));
+    EXPECT_EQ(CapturedBytes(capture).substr(0, 9), std::string("\x85\x04$Rst\x00\xC0\xFF", 9));
     EXPECT_EQ(board->GetBoardStatus(), kBoardReady);
     const CBoardMetrics& metrics = *board->GetBoardMetrics();
     EXPECT_EQ(metrics.mWidth, 4110);

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <thread>
 
-#include "../../support/SimulatorPump.h"
+#include "../../support/SimulatedBoardLine.h"
 #include "BoardSettings.h"
 #include "CBoardHost.h"
 #include "CCarbonXSerialPort.h"
@@ -65,14 +65,7 @@ public:
     SInt32 LivePagePositionCount() override { return positions; }
 };
 
-std::string Captured(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-class TouchBoardOnAPseudoTerminal : public ::testing::Test {
+class TouchBoardOnAPseudoTerminal : public SimulatedBoardLine<CTouchBoard, TouchBoardSimProcess> {
 protected:
     void SetUp() override {
         SetBoardHost(nullptr);
@@ -81,20 +74,11 @@ protected:
     void TearDown() override { SetBoardHost(nullptr); }
 
     void Open(std::vector<std::string> options) {
-        capture = ::testing::TempDir() + "touchboard-capture-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        capture = TestCapturePath("touchboard");
         options.insert(options.end(), {"--interval", "2", "--capture", capture});
-        sim = std::make_unique<TouchBoardSimProcess>(options);
-        port = std::make_unique<CCarbonXSerialPort>(CCarbonSerialPort_portNameT{"sim", sim->PortPath(), ""});
-        board = std::make_unique<CTouchBoard>(port.get());
+        Connect(std::make_unique<TouchBoardSimProcess>(options));
         board->AddListener(&log);
     }
-
-    std::vector<std::string> PumpUntil(const std::string& line, std::chrono::milliseconds timeout = 10s) {
-        return SimulatorPump::Until(*board, *sim, line, timeout);
-    }
-    std::vector<std::string> Settle() { return SimulatorPump::Settle(*board, *sim); }
-    std::vector<std::string> Do(const std::string& command) { return SimulatorPump::Do(*board, *sim, command); }
 
     void PumpFor(std::chrono::milliseconds time) {
         auto until = std::chrono::steady_clock::now() + time;
@@ -104,10 +88,6 @@ protected:
         }
     }
 
-    std::string capture;
-    std::unique_ptr<TouchBoardSimProcess> sim;
-    std::unique_ptr<CCarbonXSerialPort> port;
-    std::unique_ptr<CTouchBoard> board;
     BoardLog log;
 };
 
@@ -124,7 +104,7 @@ TEST_F(TouchBoardOnAPseudoTerminal, StartsIdentifiesMeasuresAndLightsThePenByteF
     // strip known yet, so no LED), the geometry, then the black pen's LED.
     EXPECT_EQ(lines, (std::vector<std::string>{"rx UT", "rx R", "rx LS 0000", "rx AT C10100", "rx GP5", "rx LS 2000",
                                                "rx AT C10100"}));
-    EXPECT_EQ(Captured(capture),
+    EXPECT_EQ(CapturedBytes(capture),
               "\x01UT\r\x01R\r\x01LS\r0000\x01"
               "AT\rC10100\x01GP5\r\x01LS\r2000\x01"
               "AT\rC10100");
@@ -490,7 +470,7 @@ TEST_F(TouchBoardOnAPseudoTerminal, AHandedOverPanelAsksForItsLinkWhenItStarts) 
     // No strip LEDs on a panel: the reset brings the touch sound and the
     // wireless query, then the geometry, the touch sound again and the four
     // status LEDs.
-    EXPECT_EQ(Captured(capture),
+    EXPECT_EQ(CapturedBytes(capture),
               "\x01UT\r\x01R\r\x01"
               "AT\rC10100\x01GW\r\x01GP5\r\x01"
               "AT\rC10100"
