@@ -295,7 +295,7 @@ void LWindow::Show() {
     TakeOwner();
     mVisible = ETriState::On;
     PassStateToSubPanes(EPaneState::Visible, true);
-    mWidget->show();
+    mWidget->ShowInPlace();
     Refresh();
 }
 

@@ -13,6 +13,7 @@
 #include "LWindow.h"
 #include "MacRoman.h"
 #include "Ticks.h"
+#include "XWindowFrame.h"
 
 LWindowWidget::LWindowWidget(LWindow* inWindow, Qt::WindowFlags inFlags)
     : QWidget(nullptr, inFlags), mWindow(inWindow) {
@@ -22,7 +23,23 @@ LWindowWidget::LWindowWidget(LWindow* inWindow, Qt::WindowFlags inFlags)
     setFocusPolicy(Qt::StrongFocus);
     // What the platform says of the window's state comes to its platform window.
     winId();
-    if (QWindow* window = windowHandle()) window->installEventFilter(this);
+    if (QWindow* window = windowHandle()) {
+        window->installEventFilter(this);
+        if (XWindowFrame::IsNeeded()) mXFrame = std::make_unique<XWindowFrame>(window);
+    }
+}
+
+LWindowWidget::~LWindowWidget() = default;
+
+// A window made anew is placed where it asks to be; the window manager would put the old one elsewhere.
+void LWindowWidget::ShowInPlace() {
+    if (mXFrame != nullptr && !isVisible()) {
+        const QPoint place = mXFrame->PlaceToShow(geometry().topLeft());
+        windowHandle()->destroy();
+        setGeometry(QRect(place, size()));
+        mXFrame->NoteShown(place);
+    }
+    show();
 }
 
 void LWindowWidget::SetMenuBar(QWidget* inMenuBar) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "DisplayList.h"
@@ -11,10 +12,16 @@
 
 class LWindow;
 class QScreen;
+class XWindowFrame;
 
 class LWindowWidget : public QWidget {
 public:
     LWindowWidget(LWindow* inWindow, Qt::WindowFlags inFlags);
+    ~LWindowWidget() override;
+
+    // Shows the window where it was when hidden, or where the program asked for it meanwhile, also where the
+    // window manager would put it elsewhere.
+    void ShowInPlace();
 
     // A menu bar across the top: the content (the backing image) lies below it.
     void SetMenuBar(QWidget* inMenuBar);
@@ -78,4 +85,5 @@ private:
     bool mFullScreenAsked = false;
     bool mSizedByPlatform = false;
     std::optional<QRect> mPendingGeometry;  // asked for while the platform set the size
+    std::unique_ptr<XWindowFrame> mXFrame;  // where the window manager needs it followed
 };

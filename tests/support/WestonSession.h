@@ -1,7 +1,8 @@
 // A Wayland compositor of the test's own: weston with its X11 back end inside
 // an Xvfb of its own, so that xdotool can move and click its pointer, and its
 // socket in a private XDG_RUNTIME_DIR. It renders with pixman, so that its
-// screenshots (weston-screenshooter) hold the pixels shown.
+// screenshots (weston-screenshooter) hold the pixels shown. With XWayland it
+// also runs an X server for X programs, with weston's own window manager.
 #pragma once
 
 #include <stdlib.h>
@@ -21,8 +22,12 @@
 
 class WestonSession {
 public:
-    WestonSession(int inWidth, int inHeight) : mWidth(inWidth), mHeight(inHeight) {
-        for (const char* tool : {"weston", "weston-screenshooter", "Xvfb", "xdotool"}) {
+    enum class EXServer { None, XWayland };
+
+    WestonSession(int inWidth, int inHeight, EXServer inXServer = EXServer::None) : mWidth(inWidth), mHeight(inHeight) {
+        std::vector<const char*> tools{"weston", "weston-screenshooter", "Xvfb", "xdotool"};
+        if (inXServer == EXServer::XWayland) tools.push_back("Xwayland");
+        for (const char* tool : tools) {
             if (std::system((std::string("command -v ") + tool + " > /dev/null 2>&1").c_str()) != 0) {
                 mWhyNot = std::string(tool) + " is missing (tools/setup-debian installs it)";
                 return;
@@ -41,17 +46,27 @@ public:
         }
         mRuntimeDir = folder;
         chmod(folder, 0700);
+        std::vector<std::string> command{"weston",
+                                         "--backend=x11-backend.so",
+                                         "--use-pixman",
+                                         "--debug",
+                                         "--socket=" + mSocket,
+                                         "--width=" + std::to_string(inWidth),
+                                         "--height=" + std::to_string(inHeight),
+                                         "--idle-time=0",
+                                         "--no-config"};
+        if (inXServer == EXServer::XWayland) command.push_back("--xwayland");
         mWeston = std::make_unique<ProgramTest::RunningProgram>(
-            std::vector<std::string>{"weston", "--backend=x11-backend.so", "--use-pixman", "--debug",
-                                     "--socket=" + mSocket, "--width=" + std::to_string(inWidth),
-                                     "--height=" + std::to_string(inHeight), "--idle-time=0", "--no-config"},
+            command,
             ProgramTest::EnvironmentWith(
                 {{"DISPLAY", mX->Display()}, {"XDG_RUNTIME_DIR", mRuntimeDir.string()}, {"WAYLAND_DISPLAY", ""}}),
             mRuntimeDir);
         // Ready once a screenshot shows the desktop: the shell has drawn its panel.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < deadline && mWeston->Started() && !mWeston->Exited()) {
-            if (std::filesystem::exists(mRuntimeDir / mSocket) && !Screenshot().empty()) return;
+            if (std::filesystem::exists(mRuntimeDir / mSocket) && !Screenshot().empty() &&
+                (inXServer == EXServer::None || !XWaylandDisplay().empty()))
+                return;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         mWhyNot = "weston did not start: " + ReadLog();
@@ -77,8 +92,26 @@ public:
                 {"XDG_RUNTIME_DIR", mRuntimeDir.string()},
                 {"DISPLAY", ""}};
     }
-    void UseInThisProcess() const {
-        for (const auto& [name, value] : QtEnvironment()) {
+    // The X display XWayland serves (":N"), as weston logged it; empty without one.
+    std::string XWaylandDisplay() const {
+        static constexpr char kListening[] = "xserver listening on display ";
+        const std::string log = mWeston != nullptr ? mWeston->ErrorSoFar() : std::string();
+        const size_t at = log.find(kListening);
+        if (at == std::string::npos) return {};
+        const size_t start = at + sizeof kListening - 1;
+        return log.substr(start, log.find_first_of(" \n", start) - start);
+    }
+    // The environment a Qt program needs to show its windows through XWayland.
+    std::map<std::string, std::string> QtXEnvironment() const {
+        return {{"QT_QPA_PLATFORM", "xcb"},
+                {"DISPLAY", XWaylandDisplay()},
+                {"XDG_RUNTIME_DIR", mRuntimeDir.string()},
+                {"WAYLAND_DISPLAY", ""}};
+    }
+    void UseInThisProcess() const { Use(QtEnvironment()); }
+    void UseXWaylandInThisProcess() const { Use(QtXEnvironment()); }
+    static void Use(const std::map<std::string, std::string>& inEnvironment) {
+        for (const auto& [name, value] : inEnvironment) {
             if (value.empty()) {
                 unsetenv(name.c_str());
             } else {
@@ -103,6 +136,21 @@ public:
     void Click(int inX, int inY) const {
         const std::string command = "DISPLAY=" + mX->Display() + " xdotool mousemove " + std::to_string(inX) + " " +
                                     std::to_string(inY) + " click 1 > /dev/null 2>&1";
+        (void)std::system(command.c_str());
+    }
+
+    // A drag with the pointer from one place of the output to another, in steps as a hand makes it. Weston
+    // moves its pointer by how far the X pointer moved, so it is first taken to the far corner, where both
+    // stop at the edge and agree from then on.
+    void Drag(int inFromX, int inFromY, int inToX, int inToY) const {
+        std::string command = "DISPLAY=" + mX->Display() + " xdotool mousemove 0 0 sleep 0.1 mousemove " +
+                              std::to_string(mWidth - 1) + " " + std::to_string(mHeight - 1) + " sleep 0.1 mousemove " +
+                              std::to_string(inFromX) + " " + std::to_string(inFromY) + " sleep 0.1 mousedown 1";
+        for (int step = 1; step <= 4; ++step) {
+            command += " sleep 0.1 mousemove " + std::to_string(inFromX + (inToX - inFromX) * step / 4) + " " +
+                       std::to_string(inFromY + (inToY - inFromY) * step / 4);
+        }
+        command += " sleep 0.1 mouseup 1 > /dev/null 2>&1";
         (void)std::system(command.c_str());
     }
 

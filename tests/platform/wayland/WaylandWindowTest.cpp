@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "../../support/WestonSession.h"
+#include "../../support/WestonWindowTestSupport.h"
 #include "../../support/WindowTestSupport.h"
 #include "CFullScreen.h"
 #include "CWindowPlace.h"
@@ -28,122 +28,14 @@ namespace {
 constexpr int kOutputWidth = 1024;
 constexpr int kOutputHeight = 768;
 
-// The compositor and the Qt application that shows its windows there, for the whole test program.
-class WaylandDesktop : public ::testing::Environment {
-public:
-    void SetUp() override {
-        sSession = new WestonSession(kOutputWidth, kOutputHeight);
-        if (!sSession->Ready()) return;
-        sSession->UseInThisProcess();
-        // Without the platform plugin Qt falls back to offscreen, and the tests skip.
-        setenv("QT_QPA_PLATFORM", "wayland;offscreen", 1);
-        static int argc = 1;
-        static char name[] = "platform_wayland_tests";
-        static char* argv[] = {name, nullptr};
-        sApp = new QApplication(argc, argv);
-    }
-    void TearDown() override {
-        delete sApp;
-        delete sSession;
-    }
-    static inline WestonSession* sSession = nullptr;
-    static inline QApplication* sApp = nullptr;
-};
+// Without the platform plugin (qt6-wayland) Qt falls back to offscreen, and the tests skip.
+const auto* const kDesktop = ::testing::AddGlobalTestEnvironment(
+    new WestonDesktop(kOutputWidth, kOutputHeight, WestonSession::EXServer::None, "wayland;offscreen"));
 
-const auto* const kDesktop = ::testing::AddGlobalTestEnvironment(new WaylandDesktop);
-
-// A pane of one colour over the whole window, that counts the clicks it gets.
-struct Swatch : LPane {
-    Swatch(LView* inWindow, RGBColor inColor) : LPane(Info(inWindow)), mColor(inColor) {}
-    static SPaneInfo Info(LView* inWindow) {
-        SDimension16 size;
-        inWindow->GetFrameSize(size);
-        SPaneInfo info;
-        info.width = size.width;
-        info.height = size.height;
-        info.bindings = SBooleanRect{true, true, true, true};
-        info.superView = inWindow;
-        return info;
-    }
-    void DrawSelf() override {
-        Rect r;
-        CalcLocalFrameRect(r);
-        RGBForeColor(&mColor);
-        PaintRect(&r);
-    }
-    void ClickSelf(const SMouseDownEvent&) override { ++mClicks; }
-    RGBColor mColor;
-    int mClicks = 0;
-};
-
-constexpr RGBColor kBlack{0, 0, 0}, kRed{0xFFFF, 0, 0}, kGreen{0, 0xFFFF, 0}, kBlue{0, 0, 0xFFFF};
-
-QRgb Rgb(const RGBColor& inColor) { return qRgb(inColor.red >> 8, inColor.green >> 8, inColor.blue >> 8); }
-
-struct SBox {
-    int count = 0;
-    QRect bounds;
-};
-
-// The output's pixels may keep fewer bits a channel than the window's.
-bool Near(QRgb inA, QRgb inB) {
-    return std::abs(qRed(inA) - qRed(inB)) <= 8 && std::abs(qGreen(inA) - qGreen(inB)) <= 8 &&
-           std::abs(qBlue(inA) - qBlue(inB)) <= 8;
-}
-
-// Where a colour shows in a screenshot, and how much of it.
-SBox Find(const QImage& inShot, const RGBColor& inColor) {
-    SBox box;
-    const QRgb wanted = Rgb(inColor);
-    for (int y = 0; y < inShot.height(); ++y) {
-        for (int x = 0; x < inShot.width(); ++x) {
-            if (!Near(inShot.pixel(x, y), wanted)) continue;
-            ++box.count;
-            box.bounds |= QRect(x, y, 1, 1);
-        }
-    }
-    return box;
-}
-
-class WaylandWindows : public ::testing::Test {
+class WaylandWindows : public WestonWindowTest {
 protected:
-    void SetUp() override {
-        if (!WaylandDesktop::sSession->Ready()) GTEST_SKIP() << WaylandDesktop::sSession->WhyNot();
-        if (QGuiApplication::platformName() != "wayland") GTEST_SKIP() << "no Qt Wayland plugin (qt6-wayland)";
-        mApp.SetSleepTime(0);
-        mDisplays.emplace();
-        mPreviousDisplays = SetDisplayList(&*mDisplays);
-    }
-    void TearDown() override {
-        if (mDisplays) SetDisplayList(mPreviousDisplays);
-    }
-    WestonSession& Session() { return *WaylandDesktop::sSession; }
+    WaylandWindows() : WestonWindowTest("wayland") {}
 
-    // Runs the program's event loop for a while, or until inDone says so.
-    bool RunUntil(const std::function<bool()>& inDone, std::chrono::milliseconds inLimit = std::chrono::seconds(5)) {
-        const auto deadline = std::chrono::steady_clock::now() + inLimit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            mApp.ProcessNextEvent();
-            if (inDone && inDone()) return true;
-        }
-        return false;
-    }
-    void RunFor(std::chrono::milliseconds inTime) { RunUntil(nullptr, inTime); }
-    static bool Shown(LWindow& inWindow) {
-        QWindow* handle = inWindow.GetWidget()->windowHandle();
-        return handle != nullptr && handle->isExposed();
-    }
-    QImage Shot() {
-        RunFor(std::chrono::milliseconds(300));  // the compositor draws what was committed
-        return QImage(QString::fromStdString(Session().Screenshot().string()));
-    }
-    // Screenshots until one shows what is wanted (the compositor shows new windows when it has drawn them).
-    QImage ShotShowing(const std::function<bool(const QImage&)>& inWanted) {
-        QImage shot;
-        for (int i = 0; i < 15 && !inWanted(shot = Shot()); ++i) {
-        }
-        return shot;
-    }
     static bool FullScreenOnPlatform(LWindow& inWindow) {
         return Shown(inWindow) && static_cast<LWindowWidget*>(inWindow.GetWidget())->IsSizedByPlatform();
     }
@@ -152,10 +44,6 @@ protected:
         Session().Click(inWhere.x(), inWhere.y());
         RunFor(std::chrono::milliseconds(400));
     }
-
-    LApplication mApp;
-    std::optional<QtDisplayList> mDisplays;  // the compositor's outputs
-    DisplayList* mPreviousDisplays = nullptr;
 };
 
 TEST_F(WaylandWindows, FixedSizeWindowsLiveThroughAMaximiseAndKeepTheirSize) {
