@@ -21,6 +21,7 @@
 #include "CCorvanePrefViewBackdrop.h"
 #include "CCorvanePrefViewExport.h"
 #include "CCorvanePrefViewGeneral.h"
+#include "CCorvanePrefViewLaser.h"
 #include "CCorvanePrefViewPages.h"
 #include "CCorvanePrefViewPens.h"
 #include "CCorvanePrefViewProjector.h"
@@ -78,15 +79,20 @@
 #include "CTextEditView.h"
 #include "CWindowHeader.h"
 #include "CWizardPanelView.h"
+#include "LControl.h"
 #include "LDrawingAttachments.h"
 #include "LFocusBox.h"
 #include "LIconPane.h"
 #include "LPicture.h"
+#include "LPlaceHolder.h"
 #include "LPrintout.h"
 #include "LStaticText.h"
+#include "LStdPopupMenu.h"
 #include "LTabGroup.h"
+#include "LTextColumn.h"
 #include "LTextEditView.h"
 #include "LWindow.h"
+#include "UControlRegistry.h"
 #include "UEnvironment.h"
 #include "URegistrar.h"
 
@@ -115,8 +121,7 @@ void MyRegisterClasses() {
         TRegistrar<CGATabsControlImp>::Register();
     }
 
-    // The program's classes and its foundation classes. Classes not built take their places in this order:
-    // 'PfLT' after 'PjCA'.
+    // The program's classes and its foundation classes.
     TRegistrar<CSimpleCalibrationDialog>::Register();
     TRegistrar<CCalibrateLaserBoardDialog>::Register();
     TRegistrar<CCalibrateTouchBoardDialog>::Register();
@@ -131,6 +136,7 @@ void MyRegisterClasses() {
     TRegistrar<CPrefView_Replay>::Register();
     TRegistrar<CGradientPane>::Register();
     TRegistrar<CAlternateCalibrationDialog>::Register();
+    TRegistrar<CPrefView_Laser>::Register();
     TRegistrar<CEnterURLDialog>::Register();
     TRegistrar<CPublishDialog>::Register();
     TRegistrar<CPenColorDialog>::Register();
@@ -214,9 +220,12 @@ void MyRegisterClasses() {
     TRegistrar<CPrefNumberField>::Register();
     TRegistrar<CColorSwatch>::Register();
 
+    UControlRegistry::RegisterAMClasses();
+
     // The class library's own panes.
     TRegistrar<LCaption>::Register(FourCC("capt"));
     TRegistrar<LIconPane>::Register(FourCC("icnp"));
+    TRegistrar<LPlaceHolder>::Register(FourCC("plac"));
     TRegistrar<LPrintout>::Register(FourCC("prnt"));
     TRegistrar<LPane>::Register(FourCC("pane"));
     TRegistrar<LView>::Register(FourCC("view"));
@@ -227,4 +236,6 @@ void MyRegisterClasses() {
     TRegistrar<LPicture>::Register(FourCC("pict"));
     TRegistrar<LTextEditView>::Register(FourCC("txtv"));
     TRegistrar<LFocusBox>::Register(FourCC("fbox"));
+    TRegistrar<LTextColumn>::Register(FourCC("txcl"));
+    TRegistrar<LStdPopupMenu>::Register(FourCC("popm"));
 }

@@ -27,6 +27,18 @@ struct Level {
     LCommander* savedCommander;
 };
 
+// Deletes an object the reader made, by the first of its kinds.
+void Discard(const SReanimated& inObject) {
+    if (inObject.pane != nullptr)
+        delete inObject.pane;
+    else if (inObject.commander != nullptr)
+        delete inObject.commander;
+    else if (inObject.attachment != nullptr)
+        delete inObject.attachment;
+    else
+        delete inObject.imp;
+}
+
 }  // namespace
 
 SReanimated UReanimator::ReadObjects(LStream& inStream) {
@@ -53,6 +65,7 @@ SReanimated UReanimator::ReadObjects(LStream& inStream) {
                 inStream >> classID;
                 SReanimated object = URegistrar::CreateObject(classID, &inStream);
                 if (inStream.GetMarker() > start + length) {
+                    Discard(object);
                     Throw_(err_BadObjectStream);  // the class read past its own data
                 }
                 inStream.SetMarker(start + length, streamFrom_Start);
@@ -67,13 +80,24 @@ SReanimated UReanimator::ReadObjects(LStream& inStream) {
                         Throw_(err_BadObjectStream);
                     }
                     host->AddAttachment(object.attachment);
+                } else if (object.imp != nullptr) {
+                    Discard(object);  // a control's implementation is no object of a view
+                    Throw_(err_BadObjectStream);
                 } else {
                     if (object.pane != nullptr) made.push_back(object.pane);
-                    if (levels.empty()) tops.push_back(object);
+                    // An object in neither a view nor a commander is held by the caller alone, which is
+                    // handed the first object only: any later one would belong to nobody.
+                    const bool inView = object.pane != nullptr && object.pane->GetSuperView() != nullptr;
+                    const bool underCommander =
+                        object.commander != nullptr && object.commander->GetSuperCommander() != nullptr;
+                    const bool heldByCaller = !object.IsEmpty() && !inView && !underCommander;
+                    if (levels.empty() || heldByCaller) tops.push_back(object);
+                    if (heldByCaller && !first.IsEmpty()) Throw_(err_BadObjectStream);
                     if (first.IsEmpty()) first = object;
                     last = object;
                 }
             } else if (tag == tag_BeginSubs) {
+                if (last.IsEmpty()) Throw_(err_BadObjectStream);  // a list of sub-objects with no object
                 levels.push_back(Level{last, LView::GetDefaultView(), LCommander::GetDefaultCommander()});
                 if (auto* view = dynamic_cast<LView*>(last.pane)) LView::SetDefaultView(view);
                 if (last.commander != nullptr) LCommander::SetDefaultCommander(last.commander);
@@ -89,12 +113,7 @@ SReanimated UReanimator::ReadObjects(LStream& inStream) {
         }
     } catch (...) {
         // Nothing half-built stays behind.
-        for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
-            if (it->pane != nullptr)
-                delete it->pane;
-            else
-                delete it->commander;
-        }
+        for (auto it = tops.rbegin(); it != tops.rend(); ++it) Discard(*it);
         throw;
     }
     for (LPane* pane : made) {

@@ -2,18 +2,15 @@
 
 #include <map>
 
-#include "LControl.h"
 #include "LDialogBox.h"
 #include "LDrawingAttachments.h"
-#include "LEditText.h"
 #include "LException.h"
 #include "LFocusBox.h"
-#include "LMoreControls.h"
 #include "LPrintout.h"
-#include "LProgressBar.h"
 #include "LScrollerView.h"
 #include "LStaticText.h"
 #include "LWindow.h"
+#include "UControlRegistry.h"
 
 namespace {
 std::map<ClassIDT, URegistrar::ClassCreatorFunc>& Creators() {
@@ -41,20 +38,11 @@ void URegistrar::RegisterFrameworkClasses() {
     TRegistrar<LDialogBox>::Register(FourCC("dlog"));
     TRegistrar<LPane>::Register(FourCC("pane"));
     TRegistrar<LView>::Register(FourCC("view"));
-    TRegistrar<LPushButton>::Register(FourCC("pbut"));
-    TRegistrar<LCheckBox>::Register(FourCC("cbox"));
-    TRegistrar<LRadioButton>::Register(FourCC("rdbt"));
-    TRegistrar<LBevelButton>::Register(FourCC("bbut"));
-    TRegistrar<LPictureButton>::Register(FourCC("picb"));
-    TRegistrar<LProgressBar>::Register();
-    TRegistrar<LEditText>::Register(FourCC("etxt"));
-    TRegistrar<LPopupButton>::Register(FourCC("popb"));
-    TRegistrar<LStaticText>::Register(FourCC("stxt"));
+    UControlRegistry::RegisterAMClasses();
     TRegistrar<LCaption>::Register(FourCC("capt"));
     TRegistrar<LScrollerView>::Register(FourCC("scrl"));
     TRegistrar<LFocusBox>::Register(FourCC("fbox"));
     TRegistrar<LBorderAttachment>::Register(FourCC("brda"));
     TRegistrar<LColorEraseAttachment>::Register(FourCC("cea "));
     TRegistrar<LPrintout>::Register(FourCC("prnt"));
-    TRegistrar<LTextGroupBox>::Register(FourCC("tgbx"));
 }

@@ -30,8 +30,8 @@ public:
     static bool IsRegistered(ClassIDT inClassID);
     // Throws LException(err_UnknownClassID) for an id nobody registered.
     static SReanimated CreateObject(ClassIDT inClassID, LStream* inStream);
-    // The framework's own classes ('wind', 'dlog', 'pane', 'view', 'pbut', 'cbox', 'rdbt', 'bbut', 'etxt', 'popb',
-    // 'stxt', 'capt', 'scrl', 'fbox', 'brda', 'cea ', 'tgbx').
+    // The framework's own classes ('wind', 'dlog', 'pane', 'view', the controls of UControlRegistry, 'capt',
+    // 'scrl', 'fbox', 'brda', 'cea ', 'prnt').
     static void RegisterFrameworkClasses();
 };
 

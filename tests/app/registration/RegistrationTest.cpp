@@ -29,6 +29,7 @@
 #include "CCorvanePrefViewBackdrop.h"
 #include "CCorvanePrefViewExport.h"
 #include "CCorvanePrefViewGeneral.h"
+#include "CCorvanePrefViewLaser.h"
 #include "CCorvanePrefViewPages.h"
 #include "CCorvanePrefViewPens.h"
 #include "CCorvanePrefViewProjector.h"
@@ -86,15 +87,22 @@
 #include "CWindowHeader.h"
 #include "CWizardPanelView.h"
 #include "LApplication.h"
+#include "LControl.h"
 #include "LDrawingAttachments.h"
+#include "LEditText.h"
 #include "LException.h"
 #include "LFocusBox.h"
 #include "LHandleStream.h"
 #include "LIconPane.h"
+#include "LMoreControls.h"
 #include "LPicture.h"
+#include "LPlaceHolder.h"
 #include "LPrintout.h"
+#include "LProgressBar.h"
 #include "LStaticText.h"
+#include "LStdPopupMenu.h"
 #include "LTabGroup.h"
+#include "LTextColumn.h"
 #include "LTextEditView.h"
 #include "MyRegisterClasses.h"
 #include "ResourceStore.h"
@@ -120,6 +128,9 @@ const Layout kScroller{"pane", "view", "scroller"};
 const Layout kPicture{"pane", "view", "picture"};
 const Layout kColumn{"pane", "view", "column", "rowTraits"};
 const Layout kBorder{"attachment", "border"};
+const Layout kPopup{"pane", "control", "title", "items"};
+const Layout kEdit{"pane", "edit"};
+const Layout kGroupBox{"pane", "view", "title"};
 
 // The object a creator made, as T, whichever of its kinds T is.
 template <class T>
@@ -166,6 +177,7 @@ const std::vector<Registration>& Registrations() {
         Of<CPrefView_Replay>("PfRP", kView, "CPrefView_Replay"),
         Of<CGradientPane>("GraP", kPane, "CGradientPane"),
         Of<CAlternateCalibrationDialog>("PjCA", kDialog, "CAlternateCalibrationDialog"),
+        Of<CPrefView_Laser>("PfLT", kView, "CPrefView_Laser"),
         Of<CEnterURLDialog>("UrlD", kDialog, "CEnterURLDialog"),
         Of<CPublishDialog>("HtmD", kDialog, "CPublishDialog"),
         Of<CPenColorDialog>("CpCD", kDialog, "CPenColorDialog"),
@@ -243,9 +255,24 @@ const std::vector<Registration>& Registrations() {
         Of<CSubViewRelativeDistributor>("svDr", kView, "CSubViewRelativeDistributor"),
         Of<CColorEraseAttachment>("ccEa", {"attachment", "colors", "colors8"}, "CColorEraseAttachment"),
         Of<CSubviewBigBorderDistributor>("sBBd", kView, "CSubviewBigBorderDistributor"),
+        // The class library's controls.
+        Of<LPushButton>("pbut", kButton, "LPushButton"),
+        Of<LCheckBox>("cbox", kButton, "LCheckBox"),
+        Of<LRadioButton>("rdbt", kButton, "LRadioButton"),
+        Of<LBevelButton>("bbut", {"pane", "control", "title", "textOffset"}, "LBevelButton"),
+        Of<LPictureButton>("picb", {"pane", "control", "title", "picture"}, "LPictureButton"),
+        Of<LProgressBar>("pbar", kControl, "LProgressBar"),
+        Of<LPopupButton>("popb", kPopup, "LPopupButton"),
+        Of<LEditText>("etxt", kEdit, "LEditText"),
+        Of<LEditText>("ietx", kEdit, "LEditText"),
+        Of<LStaticText>("stxt", kText, "LStaticText"),
+        Of<LStaticText>("istx", kText, "LStaticText"),
+        Of<LTextGroupBox>("tgbx", kGroupBox, "LTextGroupBox"),
+        Of<LTextGroupBox>("itgb", kGroupBox, "LTextGroupBox"),
         // The class library's own panes.
         Of<LCaption>("capt", kText, "LCaption"),
         Of<LIconPane>("icnp", {"pane", "picture"}, "LIconPane"),
+        Of<LPlaceHolder>("plac", kView, "LPlaceHolder"),
         Of<LPrintout>("prnt", kView, "LPrintout"),
         Of<LPane>("pane", kPane, "LPane"),
         Of<LView>("view", kView, "LView"),
@@ -256,6 +283,8 @@ const std::vector<Registration>& Registrations() {
         Of<LPicture>("pict", kPicture, "LPicture"),
         Of<LTextEditView>("txtv", {"pane", "view", "textEdit"}, "LTextEditView"),
         Of<LFocusBox>("fbox", kPane, "LFocusBox"),
+        Of<LTextColumn>("txcl", kColumn, "LTextColumn"),
+        Of<LStdPopupMenu>("popm", kPopup, "LStdPopupMenu"),
     };
     return table;
 }

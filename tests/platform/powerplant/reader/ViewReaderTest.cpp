@@ -165,6 +165,21 @@ SReanimated Read(const std::string& bytes) {
     return UReanimator::ReadObjects(stream);
 }
 
+// A stream the reader must refuse as damaged.
+struct Refused {
+    const char* what;
+    std::string bytes;
+};
+
+void ExpectRefused(const Refused& inCase) {
+    try {
+        Read(inCase.bytes);
+        ADD_FAILURE() << inCase.what << " was read";
+    } catch (const LException& e) {
+        EXPECT_EQ(e.GetErrorCode(), UReanimator::err_BadObjectStream) << inCase.what;
+    }
+}
+
 }  // namespace
 
 TEST_F(ReaderFixture, ViewsWhoseNumbersWouldOverflowAreRefusedWhenRead) {
@@ -174,24 +189,15 @@ TEST_F(ReaderFixture, ViewsWhoseNumbersWouldOverflowAreRefusedWhenRead) {
     ASSERT_NE(ordinary.pane, nullptr);
     delete ordinary.pane;
 
-    struct Case {
-        const char* what;
-        std::string bytes;
-    };
-    const Case cases[] = {
+    const Refused cases[] = {
         {"an offset near the 32-bit edge", Nested(1, ViewFields{.left = 0x7FFFFFF0})},
         {"a scroll position past it", Nested(1, ViewFields{.scrollH = SInt32(0x80000001)})},
         {"a negative width", Nested(1, ViewFields{.width = -5})},
         {"a negative image size", Nested(1, ViewFields{.imageWidth = -1})},
         {"offsets that add up past it", Nested(40, ViewFields{.left = 1 << 24})},
     };
-    for (const Case& c : cases) {
-        try {
-            Read(c.bytes);
-            ADD_FAILURE() << c.what << " was read";
-        } catch (const LException& e) {
-            EXPECT_EQ(e.GetErrorCode(), UReanimator::err_BadObjectStream) << c.what;
-        }
+    for (const Refused& c : cases) {
+        ExpectRefused(c);
         EXPECT_TRUE(holder.GetSubPanes().empty()) << c.what << " left panes behind";
     }
 }
@@ -200,11 +206,44 @@ TEST_F(ReaderFixture, AWindowLargerThanAnyScreenIsRefusedBeforeItsImageIsMade) {
     const std::size_t windows = LWindow::GetWindowList().size();
     ObjectStream window;
     window.U8(1).U8('W').U32(0).U16(0).U16(0).U16(30000).U16(30000);  // title, attributes, bounds
-    try {
-        Read(ObjectStream().Object("wind", window).Tag("end.").bytes);
-        ADD_FAILURE() << "the window was made";
-    } catch (const LException& e) {
-        EXPECT_EQ(e.GetErrorCode(), UReanimator::err_BadObjectStream);
-    }
+    ExpectRefused({"a window larger than any screen", ObjectStream().Object("wind", window).Tag("end.").bytes});
     EXPECT_EQ(LWindow::GetWindowList().size(), windows);
+}
+
+namespace {
+
+// A pane that counts the live ones of its kind.
+struct CountedPane : LPane {
+    explicit CountedPane(LStream* inStream) : LPane(inStream) { ++sLive; }
+    ~CountedPane() override { --sLive; }
+    static inline int sLive = 0;
+};
+
+}  // namespace
+
+TEST_F(ReaderFixture, ObjectsThatNothingHoldsOrThatReadPastTheirDataAreRefusedAndDeleted) {
+    TRegistrar<CountedPane>::Register(FourCC("cntp"));
+    const ObjectStream pane = PaneData(ViewFields{});
+    const std::string underAPane =
+        ObjectStream().Object("cntp", pane).Tag("begs").Object("cntp", pane).Tag("ends").Tag("end.").bytes;
+    ObjectStream tooShort;  // its length leaves out most of the pane's data, which follows all the same
+    tooShort.Tag("objd").U32(4 + 8).Tag("cntp");
+    tooShort.bytes += pane.bytes;
+    const Refused cases[] = {
+        {"sub-objects of nothing", ObjectStream().Tag("begs").Object("cntp", pane).Tag("ends").Tag("end.").bytes},
+        {"a pane inside a pane, with no view around", underAPane},
+        {"a pane that reads past its data", tooShort.Tag("end.").bytes},
+        {"a second pane with no view", ObjectStream().Object("cntp", pane).Object("cntp", pane).Tag("end.").bytes},
+    };
+    for (const Refused& c : cases) {
+        ExpectRefused(c);
+        EXPECT_EQ(CountedPane::sLive, 0) << c.what;
+    }
+
+    // Inside a default view the same panes have a home.
+    LView holder;
+    UReanimator::StDefaults defaults(&holder, nullptr);
+    const SReanimated made = Read(underAPane);
+    ASSERT_EQ(holder.GetSubPanes().size(), 2u);
+    EXPECT_EQ(made.pane, holder.GetSubPanes().front());
 }
