@@ -64,10 +64,22 @@ int GrafPort::DeviceHeight() const {
     return painterHeight;
 }
 
-QRegion GrafPort::DeviceClip() const {
-    const QRect device(0, 0, DeviceWidth(), DeviceHeight());
-    if (clip.rectCount() <= 1) return QRegion(clip.boundingRect().translated(dx(), dy()) & device);
-    return clip.translated(dx(), dy()).intersected(device);
+const QRegion& GrafPort::DeviceClip() const {
+    const QSize size(DeviceWidth(), DeviceHeight());
+    const QPoint offset(dx(), dy());
+    SDeviceClipCache& cache = mDeviceClip;
+    // A clip that was not reassigned shares the cached copy's data, which compares at once.
+    if (cache.valid && cache.offset == offset && cache.device == size && cache.clip == clip) return cache.answer;
+    const QRect device(QPoint(0, 0), size);
+    if (clip.rectCount() <= 1)
+        cache.answer = QRegion(clip.boundingRect().translated(offset) & device);
+    else
+        cache.answer = clip.translated(offset).intersected(device);
+    cache.clip = clip;
+    cache.offset = offset;
+    cache.device = size;
+    cache.valid = true;
+    return cache.answer;
 }
 
 namespace QDColor {

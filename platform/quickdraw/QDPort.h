@@ -44,8 +44,9 @@ struct GrafPort {
     int DeviceHeight() const;
     int dx() const { return -portRect.left; }  // local h + dx = device x
     int dy() const { return -portRect.top; }
-    // The clip region in device pixels, cut to the device.
-    QRegion DeviceClip() const;
+    // The clip region in device pixels, cut to the device. Every shape asks for it,
+    // so the answer is kept until the clip, the origin or the device changes.
+    const QRegion& DeviceClip() const;
 
     QImage* image = nullptr;             // pixels owned elsewhere
     std::unique_ptr<QImage> ownedImage;  // an offscreen image's pixels
@@ -75,6 +76,16 @@ struct GrafPort {
     char** pictureHandle = nullptr;         // and ClosePicture fills this handle
     std::unique_ptr<QRegion> openRgn;       // a region being built
     MacPolygon* openPoly = nullptr;         // a polygon being built
+
+private:
+    struct SDeviceClipCache {
+        bool valid = false;
+        QRegion clip;  // local, as it was when the answer was made (shares the port's while unchanged)
+        QPoint offset;
+        QSize device;
+        QRegion answer;
+    };
+    mutable SDeviceClipCache mDeviceClip;
 };
 
 // A port over an image owned by the caller, who keeps it alive and unmoved

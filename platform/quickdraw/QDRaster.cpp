@@ -90,8 +90,7 @@ inline QRgb Apply(const ResolvedPaint& p, bool bit, QRgb dst) {
     return dst;
 }
 
-void PaintRun(QImage& image, const ResolvedPaint& p, int y, int x0, int x1) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+void PaintRun(QRgb* line, const ResolvedPaint& p, int y, int x0, int x1) {
     if (p.solid && p.kind == ResolvedPaint::kCopy) {
         std::fill(line + x0, line + x1, p.fg);
         return;
@@ -145,6 +144,11 @@ public:
         : mPort(port), mPaint(Resolve(port, paint)), mClip(port.DeviceClip()), mImage(port.Pixels()) {
         mClipIsRect = mClip.rectCount() <= 1;
         mClipRect = mClip.boundingRect();
+        // Once for the whole fill: asking the image for each row's line would ask it to detach each time.
+        if (mImage != nullptr) {
+            mBits = mImage->bits();
+            mStride = mImage->bytesPerLine();
+        }
     }
 
     bool CanDraw() const { return (mImage != nullptr || mPort.painter != nullptr) && !mClip.isEmpty(); }
@@ -176,7 +180,7 @@ private:
         x1 = std::min(x1, c.right() + 1);
         if (x0 >= x1) return;
         if (mImage != nullptr) {
-            PaintRun(*mImage, mPaint, y, x0, x1);
+            PaintRun(reinterpret_cast<QRgb*>(mBits + y * mStride), mPaint, y, x0, x1);
         } else {
             PaintRect(*mPort.painter, mPaint, QRect(x0, y, x1 - x0, 1));
         }
@@ -186,6 +190,8 @@ private:
     ResolvedPaint mPaint;
     QRegion mClip;
     QImage* mImage;
+    uchar* mBits = nullptr;
+    qsizetype mStride = 0;
     bool mClipIsRect = true;
     QRect mClipRect;
 };
@@ -210,6 +216,54 @@ void AddClipped(SpanList& spans, int y, int x0, int x1, const QRect& within) {
     x0 = std::max(x0, within.left());
     x1 = std::min(x1, within.right() + 1);
     if (x1 > x0) spans.push_back({y, x0, x1});
+}
+
+// The swept pen of one line: its run on each row, rows in order, cut to the
+// area's columns, each given to `run(y, x0, x1)` unless nothing of it is left.
+template <class Run>
+void SweepLine(Point from, Point to, int penWidth, int penHeight, const QRect& within, Run&& run) {
+    if (penWidth <= 0 || penHeight <= 0) return;
+    const int h0 = from.h, v0 = from.v, h1 = to.h, v1 = to.v;
+    const int top = std::min(v0, v1);
+    const int last = std::max(v0, v1);
+    const int firstRow = FirstRow(top, within);
+    const int endRow = EndRow(last + penHeight, within);
+    if (firstRow >= endRow) return;
+    // The leftmost and rightmost pen location on each row the line passes. Both
+    // coordinates move one way only, so the pen positions that cover a row
+    // reach furthest at the two ends of the pen's height above it. The rows are
+    // kept per thread, so a page of short lines does not allocate for each.
+    thread_local std::vector<std::pair<int, int>> atRow;
+    atRow.assign(size_t(last - top + 1), {INT_MAX, INT_MIN});
+    const int dh = std::abs(h1 - h0);
+    const int dv = std::abs(v1 - v0);
+    const int sh = h0 < h1 ? 1 : -1;
+    const int sv = v0 < v1 ? 1 : -1;
+    int h = h0;
+    int v = v0;
+    int err = dh - dv;
+    for (;;) {
+        auto& reach = atRow[size_t(v - top)];
+        reach.first = std::min(reach.first, h);
+        reach.second = std::max(reach.second, h);
+        if (h == h1 && v == v1) break;
+        const int e2 = 2 * err;
+        if (e2 > -dv) {
+            err -= dv;
+            h += sh;
+        }
+        if (e2 < dh) {
+            err += dh;
+            v += sv;
+        }
+    }
+    for (int y = firstRow; y < endRow; ++y) {
+        const auto& upper = atRow[size_t(std::max(y - penHeight + 1, top) - top)];
+        const auto& lower = atRow[size_t(std::min(y, last) - top)];
+        const int x0 = std::max(std::min(upper.first, lower.first), within.left());
+        const int x1 = std::min(std::max(upper.second, lower.second) + penWidth, within.right() + 1);
+        if (x1 > x0) run(y, x0, x1);
+    }
 }
 
 }  // namespace
@@ -258,6 +312,44 @@ QRect ReachableArea(const GrafPort& port) {
     return port.DeviceClip().boundingRect().translated(-port.dx(), -port.dy());
 }
 
+bool RepaintsAlike(const GrafPort& port, const QDPaint& paint) {
+    const ResolvedPaint::Kind kind = Resolve(port, paint).kind;
+    return kind != ResolvedPaint::kXor && kind != ResolvedPaint::kHilite;
+}
+
+void PolyLineSpans(const Point* points, size_t count, int penWidth, int penHeight, const QRect& within,
+                   SpanList& spans) {
+    spans.clear();
+    // For the line before and for this one: from its first row on, the index of the
+    // run that holds its part of each row (-1 where it left none).
+    thread_local std::vector<int> before;
+    thread_local std::vector<int> now;
+    before.clear();
+    int beforeTop = 0;
+    int nowTop = 0;
+    for (size_t i = 1; i < count; ++i) {
+        now.clear();
+        SweepLine(points[i - 1], points[i], penWidth, penHeight, within, [&](int y, int x0, int x1) {
+            if (now.empty()) nowTop = y;
+            now.resize(size_t(y - nowTop), -1);
+            const size_t row = size_t(y - beforeTop);
+            if (y >= beforeTop && row < before.size() && before[row] >= 0) {
+                Span& joined = spans[size_t(before[row])];
+                if (x0 <= joined.x1 && x1 >= joined.x0) {
+                    joined.x0 = std::min(joined.x0, x0);
+                    joined.x1 = std::max(joined.x1, x1);
+                    now.push_back(before[row]);
+                    return;
+                }
+            }
+            now.push_back(int(spans.size()));
+            spans.push_back({y, x0, x1});
+        });
+        std::swap(before, now);
+        beforeTop = nowTop;
+    }
+}
+
 QRegion SpansToRegion(const SpanList& spans) {
     std::vector<QRect> rects;
     rects.reserve(spans.size());
@@ -274,50 +366,6 @@ QRegion SpansToRegion(const SpanList& spans) {
     QRegion region;
     for (const QRect& r : rects) region += r;
     return region;
-}
-
-SpanList LineSpans(int h0, int v0, int h1, int v1, int penWidth, int penHeight, const QRect& within) {
-    SpanList spans;
-    if (penWidth <= 0 || penHeight <= 0) return spans;
-    const int top = std::min(v0, v1);
-    const int last = std::max(v0, v1);
-    const int firstRow = FirstRow(top, within);
-    const int endRow = EndRow(last + penHeight, within);
-    if (firstRow >= endRow) return spans;
-    // The leftmost and rightmost pen location on each row the line passes. Both
-    // coordinates move one way only, so the pen positions that cover a row
-    // reach furthest at the two ends of the pen's height above it.
-    std::vector<std::pair<int, int>> atRow(size_t(last - top + 1), {INT_MAX, INT_MIN});
-    const int dh = std::abs(h1 - h0);
-    const int dv = std::abs(v1 - v0);
-    const int sh = h0 < h1 ? 1 : -1;
-    const int sv = v0 < v1 ? 1 : -1;
-    int h = h0;
-    int v = v0;
-    int err = dh - dv;
-    for (;;) {
-        auto& reach = atRow[size_t(v - top)];
-        reach.first = std::min(reach.first, h);
-        reach.second = std::max(reach.second, h);
-        if (h == h1 && v == v1) break;
-        const int e2 = 2 * err;
-        if (e2 > -dv) {
-            err -= dv;
-            h += sh;
-        }
-        if (e2 < dh) {
-            err += dh;
-            v += sv;
-        }
-    }
-    spans.reserve(size_t(endRow - firstRow));
-    for (int y = firstRow; y < endRow; ++y) {
-        const auto& upper = atRow[size_t(std::max(y - penHeight + 1, top) - top)];
-        const auto& lower = atRow[size_t(std::min(y, last) - top)];
-        AddClipped(spans, y, std::min(upper.first, lower.first), std::max(upper.second, lower.second) + penWidth,
-                   within);
-    }
-    return spans;
 }
 
 SpanList RectSpans(const Rect& r, const QRect& within) {

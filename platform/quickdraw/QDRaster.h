@@ -46,10 +46,18 @@ QRect ReachableArea(const GrafPort& port);
 // Every point a shape's coordinates can name: for shapes collected into regions.
 inline const QRect kWholePlane(-0x10000, -0x10000, 0x20000, 0x20000);
 
+// Whether painting a pixel twice with the paint leaves what painting it once
+// does (every mode but the inverting ones), so overlapping shapes may be painted as one.
+bool RepaintsAlike(const GrafPort& port, const QDPaint& paint);
+
 // Each shape's spans, cut to `within` (local coordinates).
-// The swept pen: the pen rectangle at every step of the line between the two
-// pen locations, ends included.
-SpanList LineSpans(int h0, int v0, int h1, int v1, int penWidth, int penHeight, const QRect& within);
+// The swept pen along the lines through the points in turn: the pen rectangle at
+// every step of each line, ends included. Where a line's run on a row touches the
+// run of the line before it, the two are one run, so the nib at their shared end
+// and the overlap of a slow stroke are painted once; lines further apart may
+// still overlap (runs in no order, several a row).
+void PolyLineSpans(const Point* points, size_t count, int penWidth, int penHeight, const QRect& within,
+                   SpanList& spans);
 SpanList RectSpans(const Rect& r, const QRect& within);
 // The frame inside r, penWidth wide at the sides and penHeight at top and bottom.
 QRegion FrameRectRegion(const Rect& r, int penWidth, int penHeight);

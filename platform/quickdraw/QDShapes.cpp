@@ -80,12 +80,21 @@ void ArcShape(Verb verb, const Rect* r, SInt16 start, SInt16 arc, const Pattern*
 // The swept pen along a run of vertices, as one area so that xor modes paint
 // each pixel once.
 QRegion PolyLineRegion(const std::vector<Point>& points, int pw, int ph, const QRect& within) {
-    QRegion area;
-    for (size_t i = 1; i < points.size(); ++i) {
-        area += QDRaster::SpansToRegion(
-            QDRaster::LineSpans(points[i - 1].h, points[i - 1].v, points[i].h, points[i].v, pw, ph, within));
-    }
-    return area;
+    SpanList spans;
+    QDRaster::PolyLineSpans(points.data(), points.size(), pw, ph, within, spans);
+    return QDRaster::SpansToRegion(spans);
+}
+
+// The pen swept from a point through others, painted.
+void SweepPen(GrafPort& port, Point from, const Point* through, size_t count, const QDPaint& paint) {
+    // Kept per thread, so that a page of short lines does not allocate for each.
+    thread_local std::vector<Point> path;
+    thread_local SpanList spans;
+    path.assign(1, from);
+    path.insert(path.end(), through, through + count);
+    QDRaster::PolyLineSpans(path.data(), path.size(), PenWidth(port), PenHeight(port), QDRaster::ReachableArea(port),
+                            spans);
+    QDRaster::FillSpans(port, spans, paint);
 }
 
 void PolyShape(Verb verb, PolyHandle poly, const Pattern* pat) {
@@ -134,10 +143,22 @@ void LineTo(SInt16 h, SInt16 v) {
         return;
     }
     if (port->penHidden > 0) return;
-    QDRaster::FillSpans(
-        *port,
-        QDRaster::LineSpans(from.h, from.v, h, v, PenWidth(*port), PenHeight(*port), QDRaster::ReachableArea(*port)),
-        QDRaster::PenPaint(*port));
+    SweepPen(*port, from, &to, 1, QDRaster::PenPaint(*port));
+}
+
+void LinesTo(const Point* points, size_t count) {
+    GrafPort* port = GetQDPort();
+    if (port == nullptr || points == nullptr || count == 0) return;
+    const QDPaint paint = QDRaster::PenPaint(*port);
+    const bool printer = !port->HasPixels() && port->painter != nullptr;
+    const bool drawing = port->openPoly == nullptr && port->openRgn == nullptr && port->picture == nullptr;
+    if (!drawing || printer || !QDRaster::RepaintsAlike(*port, paint)) {
+        for (size_t i = 0; i < count; ++i) LineTo(points[i].h, points[i].v);
+        return;
+    }
+    const Point from = port->pen.pnLoc;
+    port->pen.pnLoc = points[count - 1];
+    if (port->penHidden <= 0) SweepPen(*port, from, points, count, paint);
 }
 
 void Line(SInt16 dh, SInt16 dv) {

@@ -144,6 +144,12 @@ void ShowPen();
 void MoveTo(SInt16 h, SInt16 v);
 void Move(SInt16 dh, SInt16 dv);
 void LineTo(SInt16 h, SInt16 v);
+// LineTo through each point in turn. Into pixels, with a mode where painting a
+// pixel twice is painting it once (all but the inverting ones), where neighbouring
+// lines overlap their pixels are painted once, so a stroke of many short lines
+// costs about its area rather than the sum of its pieces; anywhere else (pictures,
+// regions and polygons being built, printers) it is LineTo for each point.
+void LinesTo(const Point* points, size_t count);
 void Line(SInt16 dh, SInt16 dv);
 
 // --- Colours -----------------------------------------------------------------

@@ -76,6 +76,25 @@ inline CPicRef SolidPicture(SInt16 width, SInt16 height, RGBColor colour) {
     return CPicRef(new CPicHandle(picture, false, false, false));
 }
 
+// A sky, a sun and a hill, as a picture of 320 x 240.
+inline CPicRef Landscape() {
+    const Rect frame{0, 0, 240, 320};
+    LGWorld host(frame);
+    StGrafPortSaver saver(host.GetMacGWorld());
+    PicHandle picture = OpenPicture(&frame);
+    const RGBColor sky{0xB0B0, 0xD8D8, 0xFFFF}, sun{0xFFFF, 0xD0D0, 0x2020}, hill{0x6060, 0xB0B0, 0x6060};
+    RGBForeColor(&sky);
+    PaintRect(&frame);
+    const Rect sunRect{20, 230, 80, 290};
+    RGBForeColor(&sun);
+    PaintOval(&sunRect);
+    const Rect hillRect{150, -80, 400, 400};
+    RGBForeColor(&hill);
+    PaintOval(&hillRect);
+    ClosePicture();
+    return CPicRef(new CPicHandle(picture, false, false, false));
+}
+
 inline UInt32 Rgb(RGBColor c) { return UInt32(c.red >> 8) << 16 | UInt32(c.green >> 8) << 8 | UInt32(c.blue >> 8); }
 
 }  // namespace RenderTest

@@ -142,6 +142,12 @@ void CBoardImage::DrawBackdropFromCopy(int left, int top, int right, int bottom)
     CopyBits(WorldBits(*mEraserWorld), PortBits(port), &r, &r, srcCopy, nullptr);
 }
 
+bool CBoardImage::CoversWithBackdrop(int left, int top, int right, int bottom) {
+    if (gHackSuppressBoardImageDraw > 0 || mPenList == nullptr || mPageCopyWorld) return false;
+    UpdateEraserWorld(left, top, right, bottom);
+    return mEraserWorld && LockPixels(mEraserWorld->GetPixMap()) && GetQDPort() != nullptr;
+}
+
 void CBoardImage::DrawBackdrop(int left, int top, int right, int bottom) {
     DrawBackdropInto(MakeRect(left, top, right, bottom));
 }
@@ -332,11 +338,19 @@ void CBoardImage::DrawList(int left, int top, int right, int bottom, int which) 
     const CPenList::PenVector& pens = mPenList->GetPens();
     const size_t count = pens.size();
     bool penChanged = false;
+    // Square-nib lines of one pen are gathered and swept together, so that
+    // where neighbouring pieces of a stroke overlap their pixels are painted once.
+    std::vector<Point> stroke;
+    auto sweep = [&stroke] {
+        SquareLinesTo(stroke.data(), stroke.size());
+        stroke.clear();
+    };
     for (size_t i = 0; i < count; ++i) {
         CPenPosition s = pens[i];
         const bool eraser = IsEraserKind(s.mPenKind);
         if ((which == 1 && eraser) || (which == 2 && !eraser)) continue;
         if (eraser || PenDiffers(s, previous)) {
+            sweep();
             SetUpPen(s, width, height);
             penChanged = true;
         }
@@ -345,14 +359,19 @@ void CBoardImage::DrawList(int left, int top, int right, int bottom, int which) 
         s.mY += top;
         const bool repeated = !penChanged && SameDisplayPosition(s, previous) && i + 1 != count;
         if (!repeated) {
-            if (!previous.mPenDown)
+            if (!previous.mPenDown) {
+                sweep();
                 MoveTo(SInt16(s.mX), SInt16(s.mY));
-            else
+            } else if (!eraser && !circular) {
+                stroke.push_back(Point{SInt16(s.mY), SInt16(s.mX)});
+            } else {
                 DrawPenTo(s, circular);
+            }
         }
         previous = s;
         penChanged = false;
     }
+    sweep();
     PenNormal();
 }
 
@@ -494,13 +513,23 @@ void CBoardImage::DrawProjectorGhost(int left, int top, int right, int bottom) {
 }
 
 void SquareLineTo(int h, int v) {
+    const Point to{SInt16(v), SInt16(h)};
+    SquareLinesTo(&to, 1);
+}
+
+void SquareLinesTo(const Point* points, size_t count) {
+    if (count == 0) return;
     PenState pen;
     GetPenState(&pen);
     const int halfW = pen.pnSize.h / 2;
     const int halfH = pen.pnSize.v / 2;
+    thread_local std::vector<Point> nibCorners;
+    nibCorners.clear();
+    for (size_t i = 0; i < count; ++i)
+        nibCorners.push_back(Point{SInt16(points[i].v - halfH), SInt16(points[i].h - halfW)});
     Move(SInt16(-halfW), SInt16(-halfH));
-    LineTo(SInt16(h - halfW), SInt16(v - halfH));
-    MoveTo(SInt16(h), SInt16(v));
+    LinesTo(nibCorners.data(), count);
+    MoveTo(points[count - 1].h, points[count - 1].v);
 }
 
 void CircularLineTo(int h, int v, const LGWorld* source) {

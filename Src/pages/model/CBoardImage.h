@@ -40,6 +40,9 @@ public:
     void DrawList(int left, int top, int right, int bottom, int which);
     void DrawBackdrop(int left, int top, int right, int bottom);
     void UpdateEraserWorld(int left, int top, int right, int bottom);
+    // Whether the next DrawBoard in this rectangle starts by copying the backdrop
+    // over every pixel of it, so that what lies below needs no drawing.
+    bool CoversWithBackdrop(int left, int top, int right, int bottom);
     void DeleteEraserWorld();
 
     void SetUpPen(const CPenPosition& sample, int width, int height);
@@ -108,6 +111,9 @@ private:
 
 // Lines with a rectangular nib centred on the path, from the pen location.
 void SquareLineTo(int h, int v);
+// The same through each point in turn, as one stroke: where neighbouring lines
+// overlap, their pixels are painted once.
+void SquareLinesTo(const Point* points, size_t count);
 // Lines of oval nibs from the pen location; with a source, each nib copies the
 // source's pixels at that place instead of painting (erasers over a backdrop).
 void CircularLineTo(int h, int v, const LGWorld* source);

@@ -172,6 +172,14 @@ SPoint32 CBoardView::MapBoardPositionToLocalPosition(SPoint32 position) {
 }
 
 void CBoardView::DrawSelf() {
+    // Set before the frame is drawn: whether the backdrop covers the image depends on them.
+    mBoardImage.mNibOverride = mPrinting ? 1 : 0;
+    mBoardImage.mShowBackdropMark = !mPrinting;
+    AProjectorState* projector = ViewServices::GetProjectorState();
+    if (mLiveBoard && projector != nullptr && projector->IsProjectorModeOn())
+        mBoardImage.mProjectorOutline = projector->GetScreenCorners();
+    else
+        mBoardImage.mProjectorOutline.clear();
     CDrawBoardView::DrawSelf();
     StClipRgnState clipState;
     StColorPenState penState;
@@ -182,16 +190,13 @@ void CBoardView::DrawSelf() {
     StNewRgn clip(visible);
     DiffRgn(clip, StNewRgn(buttons), clip);
 
-    mBoardImage.mNibOverride = mPrinting ? 1 : 0;
-    mBoardImage.mShowBackdropMark = !mPrinting;
-    AProjectorState* projector = ViewServices::GetProjectorState();
-    if (mLiveBoard && projector != nullptr && projector->IsProjectorModeOn())
-        mBoardImage.mProjectorOutline = projector->GetScreenCorners();
-    else
-        mBoardImage.mProjectorOutline.clear();
     mBoardImage.DrawBoard(image.left, image.top, image.right, image.bottom, clip, false);
     mBoardImage.mNibOverride = 0;
     mBoardImage.mShowBackdropMark = true;
+}
+
+bool CBoardView::CoversImage(const Rect& image) {
+    return mBoardImage.CoversWithBackdrop(image.left, image.top, image.right, image.bottom);
 }
 
 bool CBoardView::DrawOffscreen(const Rect& local) {

@@ -24,6 +24,7 @@ public:
 
     void FinishCreateSelf() override;
     void DrawSelf() override;
+    bool CoversImage(const Rect& image) override;
     bool ShowingButtons() override;
     bool BlackAround() override;
     SButtonStrip GetButtonStrip() override;

@@ -140,9 +140,15 @@ void CDrawBoardView::DrawSelf() {
         FrameRect(&outline);
     }
     RGBForeColor(&sWhite);
-    PaintRect(&visible);
+    Rect underButtons;
+    if (!CoversImage(image))
+        PaintRect(&visible);
+    else if (SectRect(&visible, &buttons, &underButtons))
+        PaintRect(&underButtons);
     if (ShowingButtons()) DrawButtons(buttons);
 }
+
+bool CDrawBoardView::CoversImage(const Rect&) { return false; }
 
 void CDrawBoardView::DrawButtons(Rect& strip) {
     const SButtonStrip shape = GetButtonStrip();

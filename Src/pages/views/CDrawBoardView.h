@@ -35,6 +35,9 @@ public:
     void GetFrames(Rect& frame, Rect& image, Rect& visible, Rect& outline, Rect& buttons, bool& blackMargin);
     Rect GetLocalImageFrame();
     void DrawButtons(Rect& strip);
+    // Whether what is drawn into the image after the frame covers every pixel
+    // of it (a backdrop copied whole), so that the white under it is left out.
+    virtual bool CoversImage(const Rect& image);
 
     bool mShowButtons = false;
     bool mFitToWindow = true;

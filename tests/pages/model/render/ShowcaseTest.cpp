@@ -12,25 +12,6 @@ using namespace RenderTest;
 
 namespace {
 
-// A sky, a sun and a hill, as a picture of 320 x 240.
-CPicRef Landscape() {
-    const Rect frame{0, 0, 240, 320};
-    LGWorld host(frame);
-    StGrafPortSaver saver(host.GetMacGWorld());
-    PicHandle picture = OpenPicture(&frame);
-    const RGBColor sky{0xB0B0, 0xD8D8, 0xFFFF}, sun{0xFFFF, 0xD0D0, 0x2020}, hill{0x6060, 0xB0B0, 0x6060};
-    RGBForeColor(&sky);
-    PaintRect(&frame);
-    const Rect sunRect{20, 230, 80, 290};
-    RGBForeColor(&sun);
-    PaintOval(&sunRect);
-    const Rect hillRect{150, -80, 400, 400};
-    RGBForeColor(&hill);
-    PaintOval(&hillRect);
-    ClosePicture();
-    return CPicRef(new CPicHandle(picture, false, false, false));
-}
-
 void Wave(CPenList& page, SInt32 kind, SInt32 y0, SInt32 level, RGBColor colour = {}) {
     for (int i = 0; i <= 40; ++i) {
         CPenPosition p = Pen(600 + i * 170, y0 + SInt32(250.0 * std::sin(i * 0.4)), i < 40, kind, level, colour);
