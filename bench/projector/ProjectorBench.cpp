@@ -30,6 +30,7 @@
 #include "DisplayList.h"
 #include "MyRegisterClasses.h"
 #include "ProjectorSampleRecorder.h"
+#include "ProjectorTestSupport.h"
 #include "SnapMessages.h"
 #include "TouchBoardSimProcess.h"
 #include "UFrontProcess.h"
@@ -150,7 +151,7 @@ public:
         mServer = std::make_unique<XvfbServer>("1024x768");
         setenv("DISPLAY", mServer->Display().c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
-        mDisplays.AddDisplay(Rect{0, 0, 768, 1024}, true);
+        mScreen = mDisplays.AddDisplay(Rect{0, 0, 768, 1024}, true);
         UFrontProcess::SetOracle([] { return true; });
         // No pause after a sample: the line's own speed paces the simulator.
         mProgram = std::make_unique<BenchProgram>(0x7E00, std::vector<std::string>{"--interval", "0"});
@@ -160,9 +161,11 @@ public:
         mRecorder = std::make_unique<CProjectorSampleRecorder>(*mApp->GetProjectorLink());
         mApp->SetProjector(mRecorder.get());
         mSim->Send("wait GP5");
-        // Projector mode goes off whenever a board becomes ready: switched on after that.
+        // Projector mode goes off whenever a board becomes ready: switched on after that, with a
+        // calibration kept so that no calibration dialog waits for a pen.
         if (!RunUntil([&] { return mApp->GetBoardStatus() == 2; }, std::chrono::seconds(20)))
             throw std::runtime_error("the simulated board was not adopted");
+        AppTest::KeepWholeBoardCalibration(*mApp, mScreen);
         mApp->ProcessCommand(cmd_ToggleProjector);
         if (!RunUntil([&] { return mApp->GetProjector().IsOn(); }, std::chrono::seconds(5)))
             throw std::runtime_error("projector mode did not start");
@@ -198,6 +201,7 @@ public:
 private:
     std::unique_ptr<XvfbServer> mServer;
     FakeDisplayList mDisplays;
+    GDHandle mScreen = nullptr;
     std::unique_ptr<BenchProgram> mProgram;
     CCorvaneDocApp* mApp = nullptr;
     TouchBoardSimProcess* mSim = nullptr;

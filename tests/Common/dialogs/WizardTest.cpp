@@ -13,6 +13,7 @@
 #include "CWizardHandler.h"
 #include "CWizardPanelView.h"
 #include "DisplayList.h"
+#include "EventPump.h"
 #include "LControl.h"
 #include "LEditText.h"
 #include "LException.h"
@@ -168,8 +169,7 @@ TEST_F(WizardDialogs, ItemAccessorsFindTheirPanesOrThrow) {
     delete dialog;
 }
 
-// Off until the loop step can be ended from the test: at rest it now sleeps until an event comes.
-TEST_F(WizardDialogs, DISABLED_OKHidesTheDialogAndTheNextLoopStepDeletesIt) {
+TEST_F(WizardDialogs, OKHidesTheDialogAndTheNextLoopStepDeletesIt) {
     HeadlessApp app;
     auto* dialog = dynamic_cast<CountedDialog*>(LWindow::CreateWindow(kSettingsDialog, &app));
     ASSERT_NE(dialog, nullptr);
@@ -182,6 +182,8 @@ TEST_F(WizardDialogs, DISABLED_OKHidesTheDialogAndTheNextLoopStepDeletesIt) {
     dialog->ListenToMessage(msg_ModalOK, nullptr);
     EXPECT_FALSE(dialog->IsVisible());
     EXPECT_EQ(CountedDialog::sDeleted, 0) << "not from inside its own handling";
+    // At rest a loop step sleeps until something comes: an event ends this one.
+    UEventPump::PostFrameworkCall([] {});
     app.ProcessNextEvent();
     EXPECT_EQ(CountedDialog::sDeleted, 1);
 }

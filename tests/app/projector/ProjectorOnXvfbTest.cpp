@@ -12,6 +12,7 @@
 
 #include "../../support/AppTestSupport.h"
 #include "../../support/ProjectorSampleRecorder.h"
+#include "../../support/ProjectorTestSupport.h"
 #include "../../support/XPointerProbe.h"
 #include "../../support/XvfbServer.h"
 #include "../../tools/touchboard-sim/TouchBoardSimProcess.h"
@@ -59,26 +60,7 @@ protected:
         mDisplays.reset();
         mServer.reset();
     }
-    // A calibration kept from an earlier run, the whole board on the whole screen, so that no
-    // calibration dialog waits for the pen when projector mode goes on.
-    void KeepWholeBoardCalibration() {
-        const CBoardMetrics& metrics = mApp->GetWhiteboard()->GetLivePage().GetMetrics();
-        CProjectorPrefs& prefs = mApp->GetSettings().mProjector;
-        prefs.mKeepCalibration = true;
-        prefs.mProjectorDevice.SetDevice(mScreen);
-        prefs.mCalibratedDevice.SetDevice(mScreen);
-        CQuadraticMapper& kept = prefs.mMapper.mQuadratic;
-        const SPoint32 board[4] = {
-            {0, 0}, {0, metrics.mHeight}, {metrics.mWidth, 0}, {metrics.mWidth, metrics.mHeight}};
-        const SPoint32 screen[4] = {{0, 0}, {0, 768}, {1024, 0}, {1024, 768}};
-        for (int i = 0; i < 4; ++i) {
-            kept.mBoardPoints[i] = board[i];
-            kept.mScreenPoints[i] = screen[i];
-        }
-        kept.mNumPoints = 4;
-        kept.mValid = true;
-        prefs.mMapper.mUsePolynomial = false;
-    }
+    void KeepWholeBoardCalibration() { AppTest::KeepWholeBoardCalibration(*mApp, mScreen); }
     Point Pointer() { return mProbe->Pointer(); }
     // The board is ready once the simulator answered the start-up exchange.
     void StartWithBoard(TouchBoardSimProcess& sim) {

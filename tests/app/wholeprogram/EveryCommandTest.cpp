@@ -8,17 +8,23 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QRegularExpression>
 #include <chrono>
 #include <functional>
 #include <map>
 #include <set>
+#include <typeindex>
 
 #include "../../support/AppTestSupport.h"
 #include "../../support/PrivateBus.h"
+#include "../../support/ProjectorTestSupport.h"
+#include "../../support/RunCommand.h"
 #include "../../support/TempFolder.h"
 #include "../../support/XvfbServer.h"
 #include "../../tools/touchboard-sim/TouchBoardSimProcess.h"
 #include "AppCommands.h"
+#include "CBoardSelectDialog.h"
 #include "CBoardView.h"
 #include "CCarbonXSerialPort.h"
 #include "CCorvaneCommandDoc.h"
@@ -26,13 +32,22 @@
 #include "CCorvaneDocApp.h"
 #include "CCorvaneHelp.h"
 #include "CCorvanePrefs.h"
+#include "CCorvanePrefsDialog.h"
+#include "CCorvanePrintPreviewDialog.h"
 #include "CCorvaneTrayMenu.h"
 #include "CCorvaneWindow.h"
 #include "CFullBoardScreen.h"
+#include "CMailSettingsDialog.h"
 #include "CPenList.h"
 #include "CPenListReplay.h"
+#include "CProjectorLink.h"
+#include "CPublishDialog.h"
+#include "CSnapGroup.h"
+#include "CSnapListView.h"
 #include "CSplashHandler.h"
+#include "CVirtualBoard.h"
 #include "CWhiteboard.h"
+#include "CWindowHeader.h"
 #include "DisplayList.h"
 #include "DocumentMessages.h"
 #include "EventPump.h"
@@ -43,6 +58,7 @@
 #include "LPeriodical.h"
 #include "LPrintSpec.h"
 #include "SnapMessages.h"
+#include "SnapServices.h"
 #include "UFileDialogs.h"
 #include "UFrontProcess.h"
 #include "UPrinting.h"
@@ -50,7 +66,8 @@
 
 namespace {
 
-// Closes every modal dialog as soon as it shows, as a user pressing Escape, and remembers that it came.
+// Closes every modal dialog as soon as it shows, as a user pressing Escape, and remembers which came
+// (and, for the preferences, the panel they opened at).
 struct DialogCanceller : LPeriodical {
     DialogCanceller() { StartRepeating(); }
     void SpendTime(const EventRecord&) override {
@@ -58,10 +75,16 @@ struct DialogCanceller : LPeriodical {
             auto* dialog = dynamic_cast<LDialogBox*>(window);
             if (dialog == nullptr || !dialog->IsVisible()) continue;
             ++mShown;
+            mLast = typeid(*dialog);
+            if (auto* panels = dynamic_cast<CPrefsPanelSwitch*>(dialog->FindPaneByID(FourCC("SwCH")))) {
+                mPrefsPanel = panels->GetCurrentPanel() != nullptr ? panels->GetCurrentPanel()->GetPaneID() : 0;
+            }
             dialog->AttemptClose();
         }
     }
     int mShown = 0;
+    std::type_index mLast = typeid(void);
+    PaneIDT mPrefsPanel = 0;
 };
 
 // The user's side of the file and print dialogs: each ask is counted and answered from what is set.
@@ -97,12 +120,15 @@ struct SystemDialogs : NavDialogProvider, APrintDialogProvider {
         ++mPageSetupAsks;
         return false;
     }
-    bool AskPrintJob(LPrintSpec&, const SPrintDialogHooks&) override {
+    bool AskPrintJob(LPrintSpec& ioSpec, const SPrintDialogHooks&) override {
         ++mPrintAsks;
-        return false;
+        if (mPrintTo.empty()) return false;
+        ioSpec.SetOutputFile(mPrintTo.string());
+        return true;
     }
     int mPutAsks = 0, mSaveChangesAsks = 0, mChooseAsks = 0, mPageSetupAsks = 0, mPrintAsks = 0;
     std::filesystem::path mSaveTo;
+    std::filesystem::path mPrintTo;  // a PDF file in place of the printer; empty: the dialog is cancelled
     std::string mChoose;
 
 private:
@@ -138,7 +164,7 @@ public:
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("XDG_SESSION_TYPE");
         mDisplays.emplace();
-        mDisplays->AddDisplay(Rect{0, 0, 768, 1024}, true);
+        mScreen = mDisplays->AddDisplay(Rect{0, 0, 768, 1024}, true);
         AppFixture::SetUp();
         UFrontProcess::SetOracle([] { return true; });
         mSetup.trayMenu = true;  // offscreen there is no tray: the menu is kept, not shown
@@ -167,6 +193,7 @@ public:
         mSim->Send("wait GP5");
         ASSERT_TRUE(RunUntil([&] { return mApp->GetBoardStatus() == 2; }, std::chrono::seconds(20)))
             << "the simulated board was not adopted";
+        AppTest::KeepWholeBoardCalibration(*mApp, mScreen);
         mDoc = dynamic_cast<CCorvaneCommandDoc*>(CCorvaneDocApp::FindFrontDoc());
         ASSERT_NE(mDoc, nullptr);
         mWindow = dynamic_cast<CCorvaneWindow*>(mDoc->GetDocWindow());
@@ -252,12 +279,55 @@ public:
         return false;
     }
     size_t Documents() const { return LDocument::sDocumentList.size(); }
-    // The check of a command that opens a dialog: it came (and was cancelled).
-    static std::function<void(EveryCommand&, CommandT)> OpensADialog() {
+    // A click on a panel's header bar, as the user gives it.
+    void ClickHeader(PaneIDT header) {
+        auto* bar = dynamic_cast<CWindowHeader*>(mWindow->FindPaneByID(header));
+        ASSERT_NE(bar, nullptr) << "the panel header is not a header bar";
+        bar->SimulateHotSpotClick(1, 0);
+        Settle();
+    }
+    CSnapListView& SnapList() { return *dynamic_cast<CSnapListView*>(mWindow->FindPaneByID(FourCC("ThmL"))); }
+    size_t Selected() { return SnapList().GetSnapGroup()->GetPages().size(); }
+    static bool ClipboardHoldsSnaps() {
+        ASnapClipboard* clipboard = SnapServices::GetClipboard();
+        return clipboard != nullptr && clipboard->HasVectorData();
+    }
+    // The files export wrote under a name: the format adds its extension, many pages their numbers.
+    size_t ExportedFiles(const std::string& name) const {
+        size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(mHome)) {
+            const std::string file = entry.path().filename().string();
+            if (entry.is_regular_file() && entry.file_size() > 0 && file.find(name) != std::string::npos) ++files;
+        }
+        return files;
+    }
+    // Export with a name given: it asks for the file and writes one a page.
+    static std::function<void(EveryCommand&, CommandT)> ExportsPages(const char* name, size_t pages) {
+        return [name, pages](EveryCommand& f, CommandT command) {
+            const int asked = f.mSystem.mPutAsks;
+            f.mSystem.mSaveTo = f.mHome / name;
+            f.Choose(command);
+            f.mSystem.mSaveTo.clear();
+            EXPECT_EQ(f.mSystem.mPutAsks, asked + 1) << "no file asked for";
+            EXPECT_EQ(f.ExportedFiles(name), pages);
+        };
+    }
+    bool KeyboardOpen() { return mApp->GetProjectorLink()->GetProjector().IsKeyboardOpen(); }
+    // The check of a command that opens a dialog: the one it names came (and was cancelled).
+    template <class Dialog>
+    static std::function<void(EveryCommand&, CommandT)> Opens() {
         return [](EveryCommand& f, CommandT command) {
             const int before = f.mDialogs.mShown;
             f.Choose(command);
             EXPECT_GT(f.mDialogs.mShown, before) << "no dialog came";
+            EXPECT_EQ(f.mDialogs.mLast, std::type_index(typeid(Dialog))) << f.mDialogs.mLast.name();
+        };
+    }
+    // The preferences, opened at a panel.
+    static std::function<void(EveryCommand&, CommandT)> OpensPreferencesAt(PaneIDT panel) {
+        return [panel](EveryCommand& f, CommandT command) {
+            Opens<CCorvanePrefsDialog>()(f, command);
+            EXPECT_EQ(f.mDialogs.mPrefsPanel, panel);
         };
     }
     // Runs the rows in order on this one program; each row's state builds on the rows before.
@@ -277,6 +347,7 @@ public:
 
     std::unique_ptr<XvfbServer> mX;
     std::optional<FakeDisplayList> mDisplays;
+    GDHandle mScreen = nullptr;
     std::unique_ptr<TouchBoardSimProcess> mSim;
     AppTest::PrivateBus mBus;
     std::unique_ptr<QDBusConnection> mServer;
@@ -359,7 +430,14 @@ const std::vector<SCommandRow> kBoardRows = {
          f.Choose(c);
          EXPECT_FALSE(f.ShowsLive());
      }},
-    {cmd_NextSnap, "a snapshot shown", Nothing, true, nullptr},
+    {cmd_NextSnap, "a snapshot shown", Nothing, true,
+     [](F& f, CommandT c) {
+         CPenList* const shown = f.mWindow->GetShownSnap();
+         f.Choose(cmd_PreviousSnap);
+         EXPECT_NE(f.mWindow->GetShownSnap(), shown);
+         f.Choose(c);
+         EXPECT_EQ(f.mWindow->GetShownSnap(), shown);
+     }},
     {cmd_ShowLiveBoard, "a snapshot shown", Nothing, true,
      [](F& f, CommandT c) {
          f.Choose(c);
@@ -396,9 +474,37 @@ const std::vector<SCommandRow> kBoardRows = {
          ASSERT_EQ(f.mAlerts.mShown.size(), 1u);
          EXPECT_EQ(f.mAlerts.mShown.front().alertID, 1008) << "the note that there is no backdrop";
      }},
+    {cmd_ImportImageAsSnap, "a picture file chosen",
+     [](F& f) {
+         QImage picture(64, 48, QImage::Format_RGB32);
+         picture.fill(Qt::darkGreen);
+         const std::filesystem::path file = f.mHome / "Picture.png";
+         ASSERT_TRUE(picture.save(QString::fromStdString(file.string())));
+         f.mSystem.mChoose = file.string();
+     },
+     true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         f.mSystem.mChoose.clear();
+         ASSERT_EQ(f.Snaps(), 3);
+         EXPECT_TRUE(f.mDoc->GetSnapList().GetSnaps().back()->GetBackdrop()->HoldsPicture());
+     }},
+    {cmd_RemoveAllBackdrops, "an imported picture, removal confirmed", Nothing, true,
+     [](F& f, CommandT c) {
+         f.mAlerts.mShown.clear();
+         f.Choose(c);
+         ASSERT_EQ(f.mAlerts.mShown.size(), 1u) << "the removal is confirmed first";
+         EXPECT_FALSE(f.mDoc->GetSnapList().GetSnaps().back()->GetBackdrop()->HoldsPicture());
+         EXPECT_EQ(f.Snaps(), 3);
+     }},
+    {cmd_ShowLiveBoard, "the imported snapshot shown", Nothing, true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         EXPECT_TRUE(f.ShowsLive());
+     }},
     {cmd_ConfigureBoard, "a board attached", Nothing, true,
      [](F& f, CommandT c) {
-         F::OpensADialog()(f, c);
+         F::Opens<CBoardSelectDialog>()(f, c);
          EXPECT_EQ(f.mApp->GetBoardStatus(), 2) << "cancelling kept the board";
      }},
     {cmd_CalibrateHardware, "Control not held", Nothing, false, nullptr},
@@ -410,6 +516,10 @@ const std::vector<SCommandRow> kBoardRows = {
          f.Choose(c);
          EXPECT_FALSE(f.mApp->GetProjector().IsOn());
      }},
+    {cmd_ToggleProjector, "projector mode automatic, as a board may ask",
+     [](F&) { GetBoardRecordHost().SetProjectorAutomatic(true); }, false, nullptr},
+    {cmd_ToggleProjector, "automatic mode ended", [](F&) { GetBoardRecordHost().SetProjectorAutomatic(false); }, true,
+     [](F& f, CommandT) { EXPECT_FALSE(f.mApp->GetProjector().IsOn()); }},
     {cmd_StartReplay, "ink on the board", [](F& f) { f.Ink(); }, true,
      [](F& f, CommandT c) {
          f.Choose(c);
@@ -439,7 +549,7 @@ const std::vector<SCommandRow> kBoardRows = {
          f.Choose(c);
          EXPECT_NE(f.mApp->GetCorvanePrefs()->mSettings.mReplay.mLoop, before);
      }},
-    {cmd_ReplayPreferences, "any", Nothing, true, F::OpensADialog()},
+    {cmd_ReplayPreferences, "any", Nothing, true, F::OpensPreferencesAt(FourCC("PfRP"))},
 };
 
 // The window's panels and full screen.
@@ -489,7 +599,7 @@ const std::vector<SCommandRow> kApplicationRows = {
          }
          f.Settle();
      }},
-    {cmd_Preferences, "any", Nothing, true, F::OpensADialog()},
+    {cmd_Preferences, "the replay panel shown last", Nothing, true, F::OpensPreferencesAt(FourCC("PfRP"))},
     {CCorvaneApp::kHelpMenuCommands + 1, "any", Nothing, true,
      [](F& f, CommandT c) {
          f.Choose(c);
@@ -522,6 +632,7 @@ const std::vector<SCommandRow> kFileRows = {
          EXPECT_TRUE(std::filesystem::exists(f.mSystem.mSaveTo));
          EXPECT_FALSE(f.mDoc->IsModified());
      }},
+    {cmd_Save, "saved, nothing changed", Nothing, false, nullptr},
     {cmd_Revert, "saved, nothing changed", Nothing, false, nullptr},
     {cmd_Revert, "ink after saving", [](F& f) { f.Ink(); }, true,
      [](F& f, CommandT c) {
@@ -566,15 +677,20 @@ const std::vector<SCommandRow> kFileRows = {
          f.Choose(c);
          EXPECT_EQ(f.mSystem.mPageSetupAsks, asked + 1);
      }},
-    {cmd_Print, "any", Nothing, true,
+    {cmd_Print, "a PDF file chosen in place of the printer", [](F& f) { f.mSystem.mPrintTo = f.mHome / "Board.pdf"; },
+     true,
      [](F& f, CommandT c) {
          const int asked = f.mSystem.mPrintAsks;
          f.Choose(c);
+         f.mSystem.mPrintTo.clear();
          EXPECT_EQ(f.mSystem.mPrintAsks, asked + 1);
+         const TestSupport::CommandResult check =
+             TestSupport::Run({"qpdf", "--check", (f.mHome / "Board.pdf").string()});
+         EXPECT_EQ(check.status, 0) << check.output;
      }},
-    {cmd_PrintPreview, "any", Nothing, true, F::OpensADialog()},
-    {cmd_Publish, "any", Nothing, true, F::OpensADialog()},
-    {cmd_Mail, "any", Nothing, true, F::OpensADialog()},
+    {cmd_PrintPreview, "any", Nothing, true, F::Opens<CCorvanePrintPreviewDialog>()},
+    {cmd_Publish, "any", Nothing, true, F::Opens<CPublishDialog>()},
+    {cmd_Mail, "any (the mail settings come first)", Nothing, true, F::Opens<CMailSettingsDialog>()},
     {cmd_Quit, "saved documents", Nothing, true,
      [](F& f, CommandT c) {
          f.Choose(c);
@@ -583,22 +699,75 @@ const std::vector<SCommandRow> kFileRows = {
      }},
 };
 
+constexpr PaneIDT kSnapListHeader = FourCC("LHdr");
+
+void SelectEverySnap(F& f) {
+    f.ClickHeader(kSnapListHeader);
+    f.Choose(cmd_SelectAll);
+}
+// The check of a command that adds or takes away snapshots: how many are left.
+std::function<void(F&, CommandT)> LeavesSnaps(SInt32 count) {
+    return [count](F& f, CommandT command) {
+        f.Choose(command);
+        EXPECT_EQ(f.Snaps(), count);
+    };
+}
+
+// The edit menu and export over the snapshot list, made the target by a click on its header.
+const std::vector<SCommandRow> kSnapListRows = {
+    {cmd_SelectAll, "the list the target, two snapshots",
+     [](F& f) {
+         for (int i = 0; i < 2; ++i) {
+             f.Ink();
+             f.Choose(cmd_Snap);
+         }
+         f.ClickHeader(kSnapListHeader);
+     },
+     true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         EXPECT_EQ(f.Selected(), 2u);
+     }},
+    {cmd_Copy, "two snapshots selected", Nothing, true,
+     [](F& f, CommandT c) {
+         f.Choose(c);
+         EXPECT_TRUE(F::ClipboardHoldsSnaps());
+         EXPECT_EQ(f.Snaps(), 2);
+     }},
+    {cmd_DuplicateSnap, "two snapshots selected", Nothing, true, LeavesSnaps(4)},
+    {cmd_Undo, "a duplication done", Nothing, true, LeavesSnaps(2)},
+    {cmd_Cut, "the list the target, nothing selected", [](F& f) { f.ClickHeader(kSnapListHeader); }, false, nullptr},
+    {cmd_Copy, "nothing selected", Nothing, false, nullptr},
+    {cmd_Clear, "nothing selected", Nothing, false, nullptr},
+    {cmd_DuplicateSnap, "nothing selected", Nothing, false, nullptr},
+    {cmd_ExportImage, "the list the target, two snapshots in it", Nothing, true, F::ExportsPages("Snapshots", 2)},
+    {cmd_Paste, "two snapshots on the clipboard", [](F& f) { f.ClickHeader(kSnapListHeader); }, true, LeavesSnaps(4)},
+    {cmd_Clear, "every snapshot selected", SelectEverySnap, true, LeavesSnaps(0)},
+    {cmd_Undo, "a clear done", Nothing, true, LeavesSnaps(4)},
+    {cmd_Cut, "every snapshot selected", SelectEverySnap, true, LeavesSnaps(0)},
+    {cmd_SelectAll, "the list the target, empty", [](F& f) { f.ClickHeader(kSnapListHeader); }, false, nullptr},
+    {cmd_ExportImage, "the list the target, empty", Nothing, false, nullptr},
+    {cmd_Paste, "the four cut snapshots on the clipboard", Nothing, true, LeavesSnaps(4)},
+};
+
 TEST_F(EveryCommand, EveryMenuItemHasARow) {
     std::set<CommandT> covered;
-    for (const auto* rows : {&kBoardRows, &kViewRows, &kApplicationRows, &kFileRows})
+    for (const auto* rows : {&kBoardRows, &kViewRows, &kApplicationRows, &kFileRows, &kSnapListRows})
         for (const SCommandRow& row : *rows) covered.insert(row.command);
     for (CommandT command : MenuCommands()) EXPECT_TRUE(covered.count(command)) << "no row for command " << command;
 }
 
-// Off until the fixture keeps a whole-board calibration: projector mode now opens the calibration
-// dialog when it goes on, so the projector rows wait for a pen that never comes.
-TEST_F(EveryCommand, DISABLED_BoardViewAndApplicationCommandsAreEnabledWhenTheyCanActAndDoWhatTheyName) {
+TEST_F(EveryCommand, BoardViewAndApplicationCommandsAreEnabledWhenTheyCanActAndDoWhatTheyName) {
     RunRows(kBoardRows);
     RunRows(kViewRows);
     RunRows(kApplicationRows);
 }
 
 TEST_F(EveryCommand, FileAndEditCommandsAreEnabledWhenTheyCanActAndDoWhatTheyName) { RunRows(kFileRows); }
+
+TEST_F(EveryCommand, EditAndExportOverTheSnapshotListAreEnabledWhenTheyCanActAndDoWhatTheyName) {
+    RunRows(kSnapListRows);
+}
 
 // A tray item or a D-Bus method: how to reach its state and what it must have done.
 struct SCallRow {
@@ -627,7 +796,14 @@ const std::vector<SCallRow> kCallRows = {
          Tray(f, cmd_DockToggleProjector);
          EXPECT_TRUE(ProjectorBecomes(f, false));
      }},
-    {"tray On-screen Keyboard", Nothing, [](F& f) { Tray(f, cmd_DockToggleKeyboard); }},
+    {"tray On-screen Keyboard", Nothing,
+     [](F& f) {
+         Tray(f, cmd_DockToggleKeyboard);
+         EXPECT_TRUE(f.KeyboardOpen());
+         EXPECT_FALSE(f.mApp->GetTrayMenu()->IsMarked(cmd_DockToggleKeyboard)) << "the keyboard item is never marked";
+         Tray(f, cmd_DockToggleKeyboard);
+         EXPECT_FALSE(f.KeyboardOpen());
+     }},
     {"D-Bus Snapshot", [](F& f) { f.Ink(); },
      [](F& f) {
          const SInt32 before = f.Snaps();
@@ -641,12 +817,19 @@ const std::vector<SCallRow> kCallRows = {
          Bus(f, "ToggleProjector");
          EXPECT_TRUE(ProjectorBecomes(f, false));
      }},
-    {"D-Bus ToggleKeyboard", Nothing, [](F& f) { Bus(f, "ToggleKeyboard"); }},
+    {"D-Bus ToggleKeyboard", Nothing,
+     [](F& f) {
+         Bus(f, "ToggleKeyboard");
+         EXPECT_TRUE(f.KeyboardOpen());
+         Bus(f, "ToggleKeyboard");
+         EXPECT_FALSE(f.KeyboardOpen());
+     }},
     {"D-Bus Preferences", Nothing,
      [](F& f) {
          const int before = f.mDialogs.mShown;
          Bus(f, "Preferences");
          EXPECT_TRUE(f.RunUntil([&] { return f.mDialogs.mShown > before; }, std::chrono::seconds(5)));
+         EXPECT_EQ(f.mDialogs.mLast, std::type_index(typeid(CCorvanePrefsDialog))) << f.mDialogs.mLast.name();
      }},
     {"D-Bus Open",
      [](F& f) {
@@ -668,7 +851,7 @@ const std::vector<SCallRow> kCallRows = {
      }},
 };
 
-TEST_F(EveryCommand, DISABLED_TrayItemsAndBusMethodsDoWhatTheyName) {
+TEST_F(EveryCommand, TrayItemsAndBusMethodsDoWhatTheyName) {
     if (!mServer) GTEST_SKIP() << "dbus-daemon is not available";
     for (const SCallRow& row : kCallRows) {
         SCOPED_TRACE(row.call);
@@ -678,22 +861,24 @@ TEST_F(EveryCommand, DISABLED_TrayItemsAndBusMethodsDoWhatTheyName) {
     }
 }
 
+constexpr CommandT kLeaveAnnotation = 1538;  // the annotation palette's and the full-screen board's own
+
 // The dashboard, hardware calibration and export, reached as a presenter reaches them.
 const std::vector<SCallRow> kProjectorAndExportRows = {
     {"File > Export with the board's header clicked",
      [](F& f) {
-         auto* header = dynamic_cast<LBroadcaster*>(f.mWindow->FindPaneByID(FourCC("THdr")));
-         if (header == nullptr) {
-             ADD_FAILURE() << "the board's header is plain text: a click cannot make the board the target";
-             return;
-         }
-         header->BroadcastMessage(msg_BecomeTarget);
+         f.Ink();
+         f.Choose(cmd_Snap);
+         f.ClickHeader(FourCC("THdr"));
      },
      [](F& f) {
          EXPECT_TRUE(f.MenuEnabled(cmd_ExportImage));
-         const int asked = f.mSystem.mPutAsks;
-         f.Choose(cmd_ExportImage);
-         EXPECT_EQ(f.mSystem.mPutAsks, asked + 1) << "no file asked for";
+         F::ExportsPages("Board", 1)(f, cmd_ExportImage);
+     }},
+    {"File > Export with the small board's header clicked", [](F& f) { f.ClickHeader(FourCC("SHdr")); },
+     [](F& f) {
+         EXPECT_TRUE(f.MenuEnabled(cmd_ExportImage));
+         F::ExportsPages("Small board", 1)(f, cmd_ExportImage);
      }},
     {"tray Dashboard in projector mode",
      [](F& f) {
@@ -713,19 +898,54 @@ const std::vector<SCallRow> kProjectorAndExportRows = {
          Bus(f, "ToggleDashboard");
          EXPECT_NE(f.mApp->GetProjector().IsDashboardVisible(), before);
      }},
+    {"Board > Show Live Board while annotating",
+     [](F& f) {
+         f.Choose(cmd_PreviousSnap);
+         EXPECT_TRUE(f.MenuEnabled(cmd_ShowLiveBoard)) << "a snapshot is shown";
+         f.mApp->GetProjectorLink()->GetProjector().Annotate(msg_RedPen, true);
+         f.Settle();
+     },
+     [](F& f) {
+         ASSERT_TRUE(f.mApp->GetProjector().IsAnnotating());
+         EXPECT_FALSE(f.MenuEnabled(cmd_ShowLiveBoard));
+         f.Choose(kLeaveAnnotation);
+         EXPECT_FALSE(f.mApp->GetProjector().IsAnnotating());
+     }},
     {"Board > Calibrate Hardware with Control held",
      [](F&) { UEventPump::SetModifierSource([] { return EventModifiers(controlKey); }); },
      [](F& f) {
          EXPECT_TRUE(f.MenuEnabled(cmd_CalibrateHardware));
-         F::OpensADialog()(f, cmd_CalibrateHardware);
+         F::Opens<CBoardSelectDialog>()(f, cmd_CalibrateHardware);
      }},
 };
 
-TEST_F(EveryCommand, DISABLED_DashboardCalibrationAndExportDoWhatTheyName) {
+TEST_F(EveryCommand, DashboardCalibrationAndExportDoWhatTheyName) {
     if (!mServer) GTEST_SKIP() << "dbus-daemon is not available";
     for (const SCallRow& row : kProjectorAndExportRows) {
         SCOPED_TRACE(row.call);
         if (row.arrange) row.arrange(*this);
         row.effect(*this);
     }
+}
+
+// Every item of the tray menu and every method the bus object offers: a test fails when one has no row.
+TEST_F(EveryCommand, EveryTrayItemAndBusMethodHasARow) {
+    std::set<std::string> covered;
+    for (const auto* rows : {&kCallRows, &kProjectorAndExportRows})
+        for (const SCallRow& row : *rows) covered.insert(row.call);
+    ASSERT_NE(mApp->GetTrayMenu(), nullptr);
+    for (const CCorvaneTrayMenu::SItem& item : mApp->GetTrayMenu()->GetItems()) {
+        const std::string call = "tray " + item.text;
+        EXPECT_TRUE(covered.count(call) || covered.count(call + " in projector mode")) << "no row for " << call;
+    }
+    if (!mAdaptor) GTEST_SKIP() << "dbus-daemon is not available";
+    const QString offered = mAdaptor->introspect(CCorvaneDBusAdaptor::kPath);
+    const QRegularExpression method(QStringLiteral("<method name=\"(\\w+)\""));
+    int methods = 0;
+    for (const QRegularExpressionMatch& match : method.globalMatch(offered)) {
+        ++methods;
+        const std::string call = "D-Bus " + match.captured(1).toStdString();
+        EXPECT_TRUE(covered.count(call)) << "no row for " << call;
+    }
+    EXPECT_GT(methods, 0);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../../../tools/touchboard-sim/SimSensors.h"
+#include "../../support/TempFolder.h"
 #include "CCarbonXSerialPort.h"
 #include "CSkyrenderSearchCommand.h"
 #include "CTouchBoard.h"
@@ -90,8 +91,8 @@ struct SPaintedPicture {
 class SensorSearchOnAPseudoTerminal : public ::testing::Test {
 protected:
     void Open(std::vector<std::string> options) {
-        picture.path = ::testing::TempDir() + "sensor-picture-" +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ppm";
+        // A folder of the test's own: other runs of the same test may be painting at the same time.
+        picture.path = mFolder / "sensor-picture.ppm";
         picture.Save();
         options.insert(options.end(), {"--model", "VO", "--sensor-image", picture.path});
         sim = std::make_unique<TouchBoardSimProcess>(options);
@@ -113,6 +114,7 @@ protected:
     }
     int Received(const std::string& line) const { return int(std::count(received.begin(), received.end(), line)); }
 
+    TempFolder mFolder{"corvane-sensor-search"};
     SPaintedPicture picture;
     std::vector<std::string> received;
     std::unique_ptr<TouchBoardSimProcess> sim;
