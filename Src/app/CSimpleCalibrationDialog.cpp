@@ -11,11 +11,9 @@
 #include "CWhiteboard.h"
 #include "CalibrationWindows.h"
 #include "FrameworkMessages.h"
-#include "LControl.h"
 #include "LException.h"
 #include "LStr255.h"
 #include "Ticks.h"
-#include "UReanimator.h"
 #include "WhiteboardMessages.h"
 
 namespace {
@@ -25,26 +23,6 @@ constexpr PaneIDT kNumberID = FourCC("Mess");
 constexpr PaneIDT kCancelID = FourCC("cncl");
 constexpr PaneIDT kInstructionsID = FourCC("Inst");
 constexpr PaneIDT kNoteID = FourCC("Note");
-constexpr SInt16 kHotSpotPart = 10;
-
-// The whiteboard routes its samples to the calibration while this lives.
-class StCalibrationFlag {
-public:
-    StCalibrationFlag(CWhiteboard& whiteboard, LListener& listener) : mWhiteboard(whiteboard), mListener(listener) {
-        mWhiteboard.SetCalibrating(true);
-        mWhiteboard.AddListener(&mListener);
-    }
-    ~StCalibrationFlag() {
-        mWhiteboard.RemoveListener(&mListener);
-        mWhiteboard.SetCalibrating(false);
-    }
-    StCalibrationFlag(const StCalibrationFlag&) = delete;
-    StCalibrationFlag& operator=(const StCalibrationFlag&) = delete;
-
-private:
-    CWhiteboard& mWhiteboard;
-    LListener& mListener;
-};
 
 // Which quadrant of the box's centre a point lies in: 0 upper left, 1 upper
 // right, 2 lower left, 3 lower right; on the centre line counts as right or below.
@@ -80,9 +58,7 @@ CWhiteboard& CSimpleCalibrationDialog::Whiteboard() const {
 bool CSimpleCalibrationDialog::HandleDialog(LCommander* super, GDHandle device, CPolynomialOrQuadraticMapper& ioMapper,
                                             const SCalibrationServices& services) {
     ThrowIfNil_(services.whiteboard);
-    std::unique_ptr<CProjectorScreen> backdrop(
-        UReanimator::CreateView<CProjectorScreen>(CProjectorScreen::kResourceID, nullptr, super));
-    ThrowIfNil_(backdrop.get());
+    const std::unique_ptr<CProjectorScreen> backdrop = CalibrationRun::MakeBackdrop(super);
     sBackDrop = backdrop.get();
     struct StForgetBackdrop {
         ~StForgetBackdrop() { sBackDrop = nullptr; }
@@ -93,7 +69,7 @@ bool CSimpleCalibrationDialog::HandleDialog(LCommander* super, GDHandle device, 
     dialog->mWhiteboard = services.whiteboard;
     dialog->mPointCount = services.alignmentType == 3 ? 16 : services.alignmentType == 2 ? 8 : 4;
 
-    StCalibrationFlag routing(*services.whiteboard, *dialog);
+    CalibrationRun::StCalibrationFlag routing(*services.whiteboard, *dialog);
     if (services.projector != nullptr) services.projector->AddListener(dialog);
     CalibrationWindows::CoverDisplay(*backdrop, device);
     CalibrationWindows::CoverDisplay(*dialog, device);
@@ -102,22 +78,8 @@ bool CSimpleCalibrationDialog::HandleDialog(LCommander* super, GDHandle device, 
     dialog->mDevice = device != nullptr ? device : GetMainDevice();
     dialog->NextPosition(true);
 
-    UInt32 completion = 0;
-    bool succeeded = false;
-    while (true) {
-        dialog->Show();
-        const MessageT message = handler.DoDialog();
-        bool cancelled = message == msg_Cancel;
-        if (message == msg_CalibrationPointTaken && !dialog->NextPosition(false)) {
-            completion = TickCount() + kFinishTicks;
-        }
-        cancelled = cancelled || dialog->mAborted;
-        if (completion != 0 && TickCount() > completion) {
-            succeeded = true;
-            break;
-        }
-        if (cancelled) break;
-    }
+    const bool succeeded = CalibrationRun::TakePoints(
+        handler, *dialog, [dialog] { return dialog->NextPosition(false); }, dialog->mAborted);
     if (services.projector != nullptr) services.projector->RemoveListener(dialog);
     if (succeeded) ioMapper = dialog->mMapper;
     return succeeded;
@@ -143,7 +105,7 @@ void CSimpleCalibrationDialog::ListenToMessage(MessageT message, void* parameter
         // The simulated click says msg_Cancel again while this one is handled.
         if (mIgnoreCancel) return;
         mIgnoreCancel = true;
-        if (auto* cancel = dynamic_cast<LControl*>(FindPaneByID(kCancelID))) cancel->SimulateHotSpotClick(kHotSpotPart);
+        CalibrationRun::PressCancel(*this);
         mAborted = true;
         mIgnoreCancel = false;
         return;

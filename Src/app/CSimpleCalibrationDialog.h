@@ -10,13 +10,12 @@
 
 #include "CDialog.h"
 #include "CPolynomialOrQuadraticMapper.h"
+#include "CalibrationRun.h"
 #include "LBroadcaster.h"
 
 class CProjectorScreen;
 class CWhiteboard;
 class LCommander;
-
-constexpr MessageT msg_CalibrationPointTaken = 3000;
 
 // What a projector calibration needs of the application.
 struct SCalibrationServices {
@@ -34,7 +33,7 @@ public:
     static constexpr ResIDT PICT_FullInstructions = 1901;
     static constexpr ResIDT PICT_ShortInstructions = 1902;
     static constexpr UInt32 kGuardTicks = 30;
-    static constexpr UInt32 kFinishTicks = 30;
+    static constexpr UInt32 kFinishTicks = CalibrationRun::kFinishTicks;
     static constexpr int kPointTakenBoardSound = 4;
 
     explicit CSimpleCalibrationDialog(LStream* inStream) : CDialog(inStream) {}

@@ -1,5 +1,6 @@
 #include "MyRegisterClasses.h"
 
+#include "CAlternateCalibrationDialog.h"
 #include "CAutoAlignmentWindow.h"
 #include "CBoardComboView.h"
 #include "CBoardSelectDialog.h"
@@ -44,6 +45,7 @@
 #include "CFocusBorder.h"
 #include "CFullBoardScreen.h"
 #include "CFullScreen.h"
+#include "CGradientPane.h"
 #include "CInsertView.h"
 #include "CLaserAlignView.h"
 #include "CMailSettingsDialog.h"
@@ -55,6 +57,7 @@
 #include "CPrintSettingsDialog.h"
 #include "CPrintingCaption.h"
 #include "CProgressPane.h"
+#include "CProjectorCalibrationDialog.h"
 #include "CProjectorScreen.h"
 #include "CPublishDialog.h"
 #include "CReorientableView.h"
@@ -118,8 +121,7 @@ void MyRegisterClasses() {
         TRegistrar<CGATabsControlImp>::Register();
     }
 
-    // The program's classes and its foundation classes. Classes not built take their places in this order:
-    // 'GraP' and 'PjCA' before 'PfLT'; 'PrjD' after 'PrfD'.
+    // The program's classes and its foundation classes.
     TRegistrar<CSimpleCalibrationDialog>::Register();
     TRegistrar<CCalibrateLaserBoardDialog>::Register();
     TRegistrar<CCalibrateTouchBoardDialog>::Register();
@@ -132,6 +134,8 @@ void MyRegisterClasses() {
     TRegistrar<CPrintSettingsDialog>::Register();
     TRegistrar<CPrefView_Publish>::Register();
     TRegistrar<CPrefView_Replay>::Register();
+    TRegistrar<CGradientPane>::Register();
+    TRegistrar<CAlternateCalibrationDialog>::Register();
     TRegistrar<CPrefView_Laser>::Register();
     TRegistrar<CEnterURLDialog>::Register();
     TRegistrar<CPublishDialog>::Register();
@@ -155,6 +159,7 @@ void MyRegisterClasses() {
     TRegistrar<CPrefView_Sounds>::Register();
     TRegistrar<CPrefView_Export>::Register();
     TRegistrar<CCorvanePrefsDialog>::Register();
+    TRegistrar<CProjectorCalibrationDialog>::Register();
     TRegistrar<CScreenSelectDialog>::Register();
     TRegistrar<CCorvaneToolbar>::Register();
     TRegistrar<CCorvaneMainMultiPanelView>::Register();

@@ -3,13 +3,26 @@
 // them, and the screen being calibrated.
 #pragma once
 
-#include <string>
+#include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../../support/AppTestSupport.h"
 #include "../../support/DialogUserTestSupport.h"
+#include "../../support/TempFolder.h"
 #include "CPenPosition.h"
+#include "CPolynomialOrQuadraticMapper.h"
+#include "CSimpleCalibrationDialog.h"
 #include "CWhiteboard.h"
+#include "DisplayList.h"
+#include "LApplication.h"
 #include "LStr255.h"
+#include "MyRegisterClasses.h"
 #include "PageMessages.h"
+#include "Ticks.h"
+#include "UReanimator.h"
 #include "URegistrar.h"
 
 namespace CalibrationTest {
@@ -62,5 +75,42 @@ inline void Touch(CWhiteboard& whiteboard, SInt32 x, SInt32 y) {
         whiteboard.ListenToMessage(msg_PenPosition, &sample);
     }
 }
+
+// A display of 1024 by 768 to calibrate, on a fake clock, with the board
+// manager whose samples the calibration hears and the mapper it fills.
+class CalibrationOnDisplay : public ::testing::Test {
+public:
+    static constexpr SInt16 kW = 1024, kH = 768;
+
+protected:
+    CalibrationOnDisplay() : whiteboard(folder.Path().string()) {
+        AppTest::Qt();
+        MyRegisterClasses();
+        UViewResources::SetFolder("");
+        screen = displays.AddDisplay(Rect{0, 0, kH, kW}, true);
+        sOpenDialog = nullptr;
+    }
+    ~CalibrationOnDisplay() override { sOpenDialog = nullptr; }
+
+    // The user takes the steps while the dialog's HandleDialog runs.
+    template <class Dialog>
+    bool Run(std::vector<Step> steps, const SCalibrationServices& services) {
+        User user(std::move(steps));
+        const bool result = Dialog::HandleDialog(&app, screen, mapper, services);
+        timedOut = user.timedOut;
+        stepsTaken = user.StepsTaken();
+        return result;
+    }
+
+    FakeClock clock{1000};
+    TempFolder folder;
+    LApplication app;
+    FakeDisplayList displays;
+    GDHandle screen = nullptr;
+    CWhiteboard whiteboard;
+    CPolynomialOrQuadraticMapper mapper;
+    bool timedOut = false;
+    std::size_t stepsTaken = 0;
+};
 
 }  // namespace CalibrationTest

@@ -33,17 +33,9 @@ const std::vector<SPoint32> kRectangleCorners = {
 const std::vector<SPoint32> kOctagonCorners = {{kW / 3, 0},       {kW - kW / 3, 0}, {kW, kH / 3},     {kW, kH - kH / 3},
                                                {kW - kW / 3, kH}, {kW / 3, kH},     {0, kH - kH / 3}, {0, kH / 3}};
 
-class ManualCalibration : public ::testing::Test {
+class ManualCalibration : public CalibrationOnDisplay {
 protected:
-    ManualCalibration() : whiteboard(folder.Path().string()) {
-        AppTest::Qt();
-        MyRegisterClasses();
-        TrackDialogs<CSimpleCalibrationDialog>();
-        UViewResources::SetFolder("");
-        screen = displays.AddDisplay(Rect{0, 0, kH, kW}, true);
-        sOpenDialog = nullptr;
-    }
-    ~ManualCalibration() override { sOpenDialog = nullptr; }
+    ManualCalibration() { TrackDialogs<CSimpleCalibrationDialog>(); }
 
     static CSimpleCalibrationDialog& Dialog(LWindow& window) { return dynamic_cast<CSimpleCalibrationDialog&>(window); }
     static bool Collecting(LWindow& window) { return Dialog(window).IsCollecting(); }
@@ -64,23 +56,9 @@ protected:
     }
 
     bool Run(std::vector<Step> steps, SInt32 alignmentType, LBroadcaster* projector = nullptr) {
-        User user(std::move(steps));
-        SCalibrationServices services{&whiteboard, projector, alignmentType};
-        const bool result = CSimpleCalibrationDialog::HandleDialog(&app, screen, mapper, services);
-        timedOut = user.timedOut;
-        stepsTaken = user.StepsTaken();
-        return result;
+        return CalibrationOnDisplay::Run<CSimpleCalibrationDialog>(std::move(steps),
+                                                                   {&whiteboard, projector, alignmentType});
     }
-
-    FakeClock clock{1000};
-    TempFolder folder;
-    LApplication app;
-    FakeDisplayList displays;
-    GDHandle screen = nullptr;
-    CWhiteboard whiteboard;
-    CPolynomialOrQuadraticMapper mapper;
-    bool timedOut = false;
-    std::size_t stepsTaken = 0;
 };
 
 void ExpectMapsNear(const CPolynomialOrQuadraticMapper& mapper, SPoint32 pixel) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../support/ViewFakes.h"
+#include "CAlternateCalibrationDialog.h"
 #include "CAutoAlignmentWindow.h"
 #include "CBoardComboView.h"
 #include "CBoardSelectDialog.h"
@@ -52,6 +53,7 @@
 #include "CFocusBorder.h"
 #include "CFullBoardScreen.h"
 #include "CFullScreen.h"
+#include "CGradientPane.h"
 #include "CInsertView.h"
 #include "CLaserAlignView.h"
 #include "CMailSettingsDialog.h"
@@ -63,6 +65,7 @@
 #include "CPrintSettingsDialog.h"
 #include "CPrintingCaption.h"
 #include "CProgressPane.h"
+#include "CProjectorCalibrationDialog.h"
 #include "CProjectorScreen.h"
 #include "CPublishDialog.h"
 #include "CReorientableView.h"
@@ -172,6 +175,8 @@ const std::vector<Registration>& Registrations() {
         Of<CPrintSettingsDialog>("PrSD", kDialog, "CPrintSettingsDialog"),
         Of<CPrefView_Publish>("PfPB", kView, "CPrefView_Publish"),
         Of<CPrefView_Replay>("PfRP", kView, "CPrefView_Replay"),
+        Of<CGradientPane>("GraP", kPane, "CGradientPane"),
+        Of<CAlternateCalibrationDialog>("PjCA", kDialog, "CAlternateCalibrationDialog"),
         Of<CPrefView_Laser>("PfLT", kView, "CPrefView_Laser"),
         Of<CEnterURLDialog>("UrlD", kDialog, "CEnterURLDialog"),
         Of<CPublishDialog>("HtmD", kDialog, "CPublishDialog"),
@@ -195,6 +200,7 @@ const std::vector<Registration>& Registrations() {
         Of<CPrefView_Sounds>("PfSn", kView, "CPrefView_Sounds"),
         Of<CPrefView_Export>("PfEX", kView, "CPrefView_Export"),
         Of<CCorvanePrefsDialog>("PrfD", kDialog, "CCorvanePrefsDialog"),
+        Of<CProjectorCalibrationDialog>("PrjD", kDialog, "CProjectorCalibrationDialog"),
         Of<CScreenSelectDialog>("ScSD", kDialog, "CScreenSelectDialog"),
         Of<CCorvaneToolbar>("TvTB", kWindow, "CCorvaneToolbar", {{"extra", {{{"int16", 684}}, {{"int16", -1}}}}}),
         Of<CCorvaneMainMultiPanelView>("iMuL", kView, "CCorvaneMainMultiPanelView"),
