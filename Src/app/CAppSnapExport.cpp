@@ -56,6 +56,7 @@ void CAppSnapExport::ListenToMessage(MessageT inMessage, void* ioParam) {
     const CExportPrefs& prefs = static_cast<CCorvanePrefs*>(ioParam)->mSettings.mExport;
     mGraphics.SetCurrentExportType(UInt32(prefs.mExportFormat));
     mGraphics.SetCurrentDragType(UInt32(prefs.mDragFormat));
+    mAskSettings = prefs.mAskFormatSettings;
 }
 
 bool CAppSnapExport::HandleDrag(LPane* source, const SMouseDownEvent& mouseDown, CSnapGroup* group, bool* outToTrash) {
@@ -122,10 +123,8 @@ void CAppSnapExport::ExportImages(LCommander*, const std::vector<CPenList*>& pag
         std::filesystem::path(reply.folderPath) / ExportNames::WithExtension(typed, format.extension);
 
     // The dialog asked about the name as typed; a different extension names another file.
-    bool declined = false;
-    const auto confirm = [&declined](const std::vector<std::filesystem::path>&) {
-        declined = CautionAlert(ALRT_ReplaceNumberedFiles) == kKeepFiles;
-        return !declined;
+    const auto confirm = [](const std::vector<std::filesystem::path>&) {
+        return CautionAlert(ALRT_ReplaceNumberedFiles) != kKeepFiles;
     };
     std::error_code ec;
     if (kept.size() == 1 && chosen != dialogPath && std::filesystem::exists(chosen, ec) && !confirm({chosen})) return;
@@ -138,7 +137,8 @@ void CAppSnapExport::ExportImages(LCommander*, const std::vector<CPenList*>& pag
         writing = files[i];
         window.Increment(1);
     };
-    if (!mGraphics.ExportPages(kept, format, chosen, confirm, progress, &error) && !declined)
+    // Declining to replace or cancelling the settings ends it before any page, and says nothing.
+    if (!mGraphics.ExportPages(kept, format, chosen, confirm, progress, &error, mAskSettings) && !writing.empty())
         ReportFailure(writing.filename().string(), error);
 }
 

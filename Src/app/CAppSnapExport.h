@@ -14,7 +14,8 @@ public:
 
     CExportGraphics& GetGraphics() { return mGraphics; }
 
-    // msg_PrefsChanged with the CCorvanePrefs: the export and drag formats follow.
+    // msg_PrefsChanged with the CCorvanePrefs: the export and drag formats follow, and whether
+    // an export asks for its format's settings.
     void ListenToMessage(MessageT inMessage, void* ioParam) override;
 
     bool HandleDrag(LPane* source, const SMouseDownEvent& mouseDown, CSnapGroup* group, bool* outToTrash) override;
@@ -27,4 +28,5 @@ public:
 
 private:
     CExportGraphics mGraphics;
+    bool mAskSettings = true;
 };

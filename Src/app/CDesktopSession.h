@@ -1,7 +1,8 @@
 // Everything the running program takes from the desktop, installed for as long
-// as it lives: the real screens, alerts as message boxes, sounds on the sound
-// server, help pages in the browser, attention requests to the window manager
-// and notices to the desktop's notification service. Tests and tools run
+// as it lives: the real screens, alerts as message boxes, the image formats'
+// settings dialog, sounds on the sound server, help pages in the browser,
+// attention requests to the window manager and notices to the desktop's
+// notification service. Tests and tools run
 // without one and get the quiet stand-ins. It also wires the application
 // object's own services to the layers beneath.
 #pragma once
@@ -11,6 +12,7 @@
 #include "CWavePlayer.h"
 #include "QtAlertSink.h"
 #include "QtDisplayList.h"
+#include "QtImageSettingsDialog.h"
 
 class CCorvaneDocApp;
 
@@ -28,7 +30,8 @@ public:
 
 private:
     QtDisplayList mDisplays;
-    QtAlertSink mAlerts;  // installs itself
+    QtAlertSink mAlerts;                   // installs itself
+    QtImageSettingsDialog mImageSettings;  // installs itself
     CWavePlayer mSounds;
     CDesktopHelpViewer mHelpViewer;
     CDesktopAttention mAttention;

@@ -103,12 +103,13 @@ void SetError(std::string* outError, const std::string& text) {
 }
 
 // The page drawn into bounds and encoded by the format's image writer.
-bool EncodeImage(CPenList& page, const ExporterData& format, const Rect& bounds, UInt32 quality, std::string& outBytes,
-                 std::string* outError) {
+// The quality given wins over any the writer's settings imply.
+bool EncodeImage(CPenList& page, const ExporterData& format, const ImageWriterSettings& settings, const Rect& bounds,
+                 UInt32 quality, std::string& outBytes, std::string* outError) {
     std::unique_ptr<LGWorld> drawn = PageImages::DrawExportImage(page, bounds);
-    const QImage& pixels = *PixMapImage(drawn->GetPixMap());
+    const QImage pixels = ApplySettings(settings, *PixMapImage(drawn->GetPixMap()));
     if (format.fileType == kJPEGType) {
-        if (!JPEGWriter::Encode(pixels, JPEGWriter::LibJPEGQuality(quality), outBytes)) {
+        if (!JPEGWriter::Encode(pixels, JPEGWriter::LibJPEGQuality(quality), outBytes, settings.progressive)) {
             SetError(outError, "the JPEG image could not be made");
             return false;
         }
@@ -118,6 +119,7 @@ bool EncodeImage(CPenList& page, const ExporterData& format, const Rect& bounds,
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format.writer);
+    ApplySettings(settings, writer);
     writer.setQuality(JPEGWriter::LibJPEGQuality(quality));
     if (!writer.write(pixels)) {
         SetError(outError, writer.errorString().toStdString());
@@ -232,12 +234,39 @@ bool CExportGraphics::FindJPEGExporter(ExporterData& out) const {
     return false;
 }
 
+const ImageWriterSettings* CExportGraphics::FindSettings(const QByteArray& writer) const {
+    const auto found = mSettings.find(writer);
+    return found == mSettings.end() ? nullptr : &found->second;
+}
+
+void CExportGraphics::SetSettings(const QByteArray& writer, const ImageWriterSettings& settings) {
+    mSettings[writer] = settings;
+}
+
+ImageWriterSettings CExportGraphics::SettingsOf(const ExporterData& format) const {
+    ExporterData jpeg;
+    const QByteArray writer =
+        format.kind == ExporterData::kBuiltInPDF && FindJPEGExporter(jpeg) ? jpeg.writer : format.writer;
+    const ImageWriterSettings* settings = FindSettings(writer);
+    return settings != nullptr ? *settings : ImageWriterSettings();
+}
+
+bool CExportGraphics::RequestSettings(const ExporterData& format) {
+    if (format.kind != ExporterData::kImageWriter) return true;
+    ImageWriterSettings settings = SettingsOf(format);
+    const OSErr answer = RequestImageSettings(format.name, OptionsOfWriter(format.writer), settings);
+    // Any other answer (no dialog here) goes on with the settings as they were.
+    if (answer == noErr) SetSettings(format.writer, settings);
+    return answer != userCanceledErr;
+}
+
 Rect CExportGraphics::GetExportBounds(double ratio, const Rect* rect) {
     return ViewServices::GetExportBounds(ratio, rect);
 }
 
 // The page as a JPEG of the export size at the lossless quality, made into a one-page PDF.
-bool CExportGraphics::WritePDF(CPenList& page, std::ostream& out, std::string* outError) const {
+bool CExportGraphics::WritePDF(CPenList& page, const ImageWriterSettings& settings, std::ostream& out,
+                               std::string* outError) const {
     ExporterData jpeg;
     if (!FindJPEGExporter(jpeg)) {
         SetError(outError, "no JPEG writer");
@@ -247,7 +276,7 @@ bool CExportGraphics::WritePDF(CPenList& page, std::ostream& out, std::string* o
     const Rect size = GetExportBounds(ratio, nullptr);
     const Rect bounds = GetExportBounds(ratio, &size);
     std::string pixels;
-    if (!EncodeImage(page, jpeg, bounds, JPEGWriter::kLosslessQuality, pixels, outError)) return false;
+    if (!EncodeImage(page, jpeg, settings, bounds, JPEGWriter::kLosslessQuality, pixels, outError)) return false;
     if (!MakePDFFromJPEGData(out, pixels.data(), pixels.size(), ratio > 1.0, true, true, 2)) {
         SetError(outError, "the PDF file could not be written");
         return false;
@@ -255,9 +284,9 @@ bool CExportGraphics::WritePDF(CPenList& page, std::ostream& out, std::string* o
     return true;
 }
 
-bool CExportGraphics::WritePage(CPenList& page, const ExporterData& format, const Rect* bounds, UInt32 quality,
-                                std::ostream& out, std::string* outError) const {
-    if (format.kind == ExporterData::kBuiltInPDF) return WritePDF(page, out, outError);
+bool CExportGraphics::WritePage(CPenList& page, const ExporterData& format, const ImageWriterSettings& settings,
+                                const Rect* bounds, UInt32 quality, std::ostream& out, std::string* outError) const {
+    if (format.kind == ExporterData::kBuiltInPDF) return WritePDF(page, settings, out, outError);
     std::string bytes;
     if (format.kind == ExporterData::kBuiltInPICT) {
         CPicRef picture = PageImages::MakeVectorImage(page);
@@ -270,18 +299,19 @@ bool CExportGraphics::WritePage(CPenList& page, const ExporterData& format, cons
         bytes.append(*h, size_t(GetHandleSize(h)));
     } else {
         const Rect r = bounds != nullptr ? *bounds : GetExportBounds(page.GetMetrics().mAspect, nullptr);
-        if (!EncodeImage(page, format, r, quality, bytes, outError)) return false;
+        if (!EncodeImage(page, format, settings, r, quality, bytes, outError)) return false;
     }
     out.write(bytes.data(), std::streamsize(bytes.size()));
     return true;
 }
 
 std::unique_ptr<SafeFileWriter> CExportGraphics::StagePage(CPenList& page, const ExporterData& format,
+                                                           const ImageWriterSettings& settings,
                                                            const std::filesystem::path& path, const Rect* bounds,
                                                            UInt32 quality, std::string* outError) const {
     try {
         auto file = std::make_unique<SafeFileWriter>(path.string());
-        if (!WritePage(page, format, bounds, quality, file->Stream(), outError)) {
+        if (!WritePage(page, format, settings, bounds, quality, file->Stream(), outError)) {
             // A write that failed (a full disk) tells why through the sync.
             if (!file->Stream().good()) file->Sync();
             return nullptr;
@@ -300,7 +330,8 @@ std::unique_ptr<SafeFileWriter> CExportGraphics::StagePage(CPenList& page, const
 bool CExportGraphics::InternalExportImage(CPenList* page, const ExporterData& format, const std::filesystem::path& path,
                                           const Rect* bounds, UInt32 quality, std::string* outError) const {
     if (page == nullptr) return false;
-    std::unique_ptr<SafeFileWriter> file = StagePage(*page, format, path, bounds, quality, outError);
+    std::unique_ptr<SafeFileWriter> file =
+        StagePage(*page, format, SettingsOf(format), path, bounds, quality, outError);
     return file != nullptr && CommitFile(*file, outError);
 }
 
@@ -313,7 +344,7 @@ std::vector<std::filesystem::path> CExportGraphics::PageFiles(const std::filesys
 
 bool CExportGraphics::ExportPages(const std::vector<CPenList*>& pages, const ExporterData& format,
                                   const std::filesystem::path& chosen, const ConfirmReplace& confirmReplace,
-                                  const Progress& progress, std::string* outError) const {
+                                  const Progress& progress, std::string* outError, bool askSettings) {
     if (pages.empty()) return false;
     const std::vector<std::filesystem::path> files = PageFiles(chosen, pages.size());
     if (pages.size() > 1) {
@@ -325,6 +356,8 @@ bool CExportGraphics::ExportPages(const std::vector<CPenList*>& pages, const Exp
                 existing.push_back(file);
         if (!existing.empty() && (!confirmReplace || !confirmReplace(existing))) return false;
     }
+    if (askSettings && !RequestSettings(format)) return false;
+    const ImageWriterSettings settings = SettingsOf(format);
     // The pages are drawn, encoded and written to their files not yet named on worker threads, a
     // few pages ahead of the one being named; the files are named here, in page order, so that the
     // first page that fails leaves no later page written. The pages are only read meanwhile: this
@@ -334,7 +367,8 @@ bool CExportGraphics::ExportPages(const std::vector<CPenList*>& pages, const Exp
     Workers workers(pages.size(), threads, 2 * threads, [&](size_t i) {
         Workers::Result result;
         if (pages[i] == nullptr) return result;
-        result.value = StagePage(*pages[i], format, files[i], nullptr, JPEGWriter::kNormalQuality, &result.error);
+        result.value =
+            StagePage(*pages[i], format, settings, files[i], nullptr, JPEGWriter::kNormalQuality, &result.error);
         result.ok = result.value != nullptr;
         return result;
     });

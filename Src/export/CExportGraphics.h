@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ImageWriterSettings.h"
 #include "Pictures.h"
 #include "QuickDraw.h"
 
@@ -60,6 +62,14 @@ public:
     OSType FindExtension(UInt32 type) const;
     bool FindJPEGExporter(ExporterData& out) const;
 
+    // The settings the user last confirmed for a writer in this run; nullptr before.
+    const ImageWriterSettings* FindSettings(const QByteArray& writer) const;
+    void SetSettings(const QByteArray& writer, const ImageWriterSettings& settings);
+    // Asks the user for the settings of an image writer's format, starting from
+    // the remembered ones, and remembers what is confirmed. False only when the
+    // user cancelled; the built-in formats have nothing to ask.
+    bool RequestSettings(const ExporterData& format);
+
     // Writes the page to path: bounds nullptr takes the export size at the
     // page's aspect; quality is a writer quality code (0x200 normal). False,
     // with what went wrong in outError, leaves nothing new at path.
@@ -71,14 +81,16 @@ public:
 
     // Writes each page to its file: one page to chosen itself, several to the
     // numbered names beside it ("1 name" …). When numbered files exist, none is
-    // overwritten unless confirmReplace (given them) says so. progress hears
-    // of each page before it is written. The first page that fails ends it.
-    // Pages are drawn on worker threads meanwhile: nothing may change them.
+    // overwritten unless confirmReplace (given them) says so. With askSettings
+    // the format's settings are asked for before the first page (cancelled,
+    // nothing is written). progress hears of each page before it is written.
+    // The first page that fails ends it. Pages are drawn on worker threads
+    // meanwhile: nothing may change them.
     using ConfirmReplace = std::function<bool(const std::vector<std::filesystem::path>& existing)>;
     using Progress = std::function<void(size_t page)>;
     bool ExportPages(const std::vector<CPenList*>& pages, const ExporterData& format,
                      const std::filesystem::path& chosen, const ConfirmReplace& confirmReplace,
-                     const Progress& progress, std::string* outError = nullptr) const;
+                     const Progress& progress, std::string* outError = nullptr, bool askSettings = false);
     // The file a drop asks for: the page in the current drag format in folder,
     // named by its title (28 characters at most, made safe, the next free
     // name, the format's extension). Empty, with nothing left in folder, when
@@ -109,16 +121,19 @@ public:
 private:
     // The page's new file for path, written and synced but not yet at path
     // (its Commit puts it there); nullptr, with what went wrong in outError,
-    // when it could not be made. Any thread: the page is only read.
+    // when it could not be made. Any thread: the page and settings are only read.
     std::unique_ptr<SafeFileWriter> StagePage(CPenList& page, const ExporterData& format,
-                                              const std::filesystem::path& path, const Rect* bounds, UInt32 quality,
-                                              std::string* outError) const;
+                                              const ImageWriterSettings& settings, const std::filesystem::path& path,
+                                              const Rect* bounds, UInt32 quality, std::string* outError) const;
     // The page's file, as InternalExportImage writes it, into out.
-    bool WritePage(CPenList& page, const ExporterData& format, const Rect* bounds, UInt32 quality, std::ostream& out,
-                   std::string* outError) const;
-    bool WritePDF(CPenList& page, std::ostream& out, std::string* outError) const;
+    bool WritePage(CPenList& page, const ExporterData& format, const ImageWriterSettings& settings, const Rect* bounds,
+                   UInt32 quality, std::ostream& out, std::string* outError) const;
+    bool WritePDF(CPenList& page, const ImageWriterSettings& settings, std::ostream& out, std::string* outError) const;
+    // The remembered settings a format is written with (a PDF's: its JPEG's); main thread.
+    ImageWriterSettings SettingsOf(const ExporterData& format) const;
 
     std::vector<ExporterData> mFormats;
+    std::map<QByteArray, ImageWriterSettings> mSettings;  // by writer, until quit
     size_t mExportIndex = 0;
     size_t mDragIndex = 0;
 };

@@ -186,6 +186,18 @@ void UEventPump::PauseFor(SInt32 inMs) {
     }
 }
 
+void UEventPump::PumpWhile(const std::function<bool()>& inWaiting) {
+    std::exception_ptr later;
+    while (inWaiting()) {
+        try {
+            PumpQt(16);
+        } catch (...) {
+            if (!later) later = std::current_exception();
+        }
+    }
+    if (later) RunGuarded([later] { std::rethrow_exception(later); });
+}
+
 void UEventPump::PostRecord(const EventRecord& inEvent) { State().queue.push_back(inEvent); }
 
 bool UEventPump::TakeEvent(EventMask inMask, EventRecord& outEvent, bool inRemove) {

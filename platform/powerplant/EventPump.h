@@ -32,6 +32,10 @@ public:
     // real time, dispatching nothing.
     static void PauseFor(SInt32 inMs);
 
+    // The wait of a modal Qt dialog: pumps Qt while inWaiting says so. An exception that escapes
+    // meanwhile does not end the wait; the first one is rethrown at the next framework step.
+    static void PumpWhile(const std::function<bool()>& inWaiting);
+
     // The queue.
     static void PostRecord(const EventRecord& inEvent);
     static bool TakeEvent(EventMask inMask, EventRecord& outEvent, bool inRemove = true);

@@ -4,7 +4,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <exception>
 
 #include "EventPump.h"
 #include "LWindow.h"
@@ -119,15 +118,6 @@ SInt16 QtAlertSink::ShowAlert(const AlertRequest& inRequest) {
                      [&answer](QAbstractButton* button) { answer = SInt16(button->property(kItemProperty).toInt()); });
     QObject::connect(box, &QMessageBox::finished, [&done](int) { done = true; });
     box->open();
-    std::exception_ptr later;
-    while (!done && !box.isNull()) {
-        try {
-            UEventPump::PumpQt(16);
-        } catch (...) {
-            // An error from elsewhere while the alert is up waits for the next framework step.
-            if (!later) later = std::current_exception();
-        }
-    }
-    if (later) UEventPump::RunGuarded([later] { std::rethrow_exception(later); });
+    UEventPump::PumpWhile([&] { return !done && !box.isNull(); });
     return answer;
 }

@@ -99,6 +99,7 @@ using ConstStringPtr = const unsigned char*;
 // Result codes that callers test by value. Plain constants, not an enum, so
 // "ok ? noErr : err" stays one type.
 constexpr OSErr noErr = 0;
+constexpr OSErr unimpErr = -4;
 constexpr OSErr dskFulErr = -34;
 constexpr OSErr ioErr = -36;
 constexpr OSErr fnOpnErr = -38;

@@ -52,6 +52,7 @@
 #include "DocumentMessages.h"
 #include "EventPump.h"
 #include "Files.h"
+#include "ImageWriterSettings.h"
 #include "LControl.h"
 #include "LDialogBox.h"
 #include "LMenuBar.h"
@@ -87,14 +88,19 @@ struct DialogCanceller : LPeriodical {
     PaneIDT mPrefsPanel = 0;
 };
 
-// The user's side of the file and print dialogs: each ask is counted and answered from what is set.
-struct SystemDialogs : NavDialogProvider, APrintDialogProvider {
-    SystemDialogs() : mNav(UFileDialogs::SetProvider(this)), mPrint(UPrinting::SetProvider(this)) {}
+// The user's side of the file, print and image settings dialogs: each ask is counted and answered
+// from what is set (the settings confirmed as they stand).
+struct SystemDialogs : NavDialogProvider, APrintDialogProvider, AImageSettingsDialog {
+    SystemDialogs()
+        : mNav(UFileDialogs::SetProvider(this)),
+          mPrint(UPrinting::SetProvider(this)),
+          mImageSettings(SetImageSettingsDialog(this)) {}
     ~SystemDialogs() override {
         UFileDialogs::SetProvider(mNav);
         UPrinting::SetProvider(mPrint);
+        SetImageSettingsDialog(mImageSettings);
     }
-    bool StartPutFile(const NavDialogRequest&, NavPutFileDone inDone) override {
+    bool StartPutFile(const NavDialogRequest& inRequest, NavPutFileDone inDone) override {
         ++mPutAsks;
         NavReplyRecord reply;
         NavUserAction action = kNavUserActionCancel;
@@ -103,6 +109,8 @@ struct SystemDialogs : NavDialogProvider, APrintDialogProvider {
             reply.fileName = QString::fromStdString(mSaveTo.filename().string()).toStdU16String();
             action = kNavUserActionSaveAs;
         }
+        for (size_t i = 0; i < inRequest.formats.size(); ++i)
+            if (inRequest.formats[i].description == mSaveFormat) reply.formatIndex = i;
         UEventPump::PostFrameworkCall([action, reply, inDone] { inDone(action, reply); });
         return true;
     }
@@ -126,14 +134,22 @@ struct SystemDialogs : NavDialogProvider, APrintDialogProvider {
         ioSpec.SetOutputFile(mPrintTo.string());
         return true;
     }
-    int mPutAsks = 0, mSaveChangesAsks = 0, mChooseAsks = 0, mPageSetupAsks = 0, mPrintAsks = 0;
+    OSErr RequestSettings(const std::string& inFormatName, const ImageWriterOptions&, ImageWriterSettings&) override {
+        ++mSettingsAsks;
+        mSettingsFormat = inFormatName;
+        return noErr;
+    }
+    int mPutAsks = 0, mSaveChangesAsks = 0, mChooseAsks = 0, mPageSetupAsks = 0, mPrintAsks = 0, mSettingsAsks = 0;
     std::filesystem::path mSaveTo;
+    std::string mSaveFormat;  // the format chosen in the Save dialog, by name; empty: as offered
+    std::string mSettingsFormat;
     std::filesystem::path mPrintTo;  // a PDF file in place of the printer; empty: the dialog is cancelled
     std::string mChoose;
 
 private:
     NavDialogProvider* mNav;
     APrintDialogProvider* mPrint;
+    AImageSettingsDialog* mImageSettings;
 };
 
 struct RecordingViewer : AHelpViewer {
@@ -879,6 +895,15 @@ const std::vector<SCallRow> kProjectorAndExportRows = {
      [](F& f) {
          EXPECT_TRUE(f.MenuEnabled(cmd_ExportImage));
          F::ExportsPages("Small board", 1)(f, cmd_ExportImage);
+     }},
+    {"File > Export as PNG with the board's header clicked", [](F& f) { f.ClickHeader(FourCC("THdr")); },
+     [](F& f) {
+         const int asked = f.mSystem.mSettingsAsks;
+         f.mSystem.mSaveFormat = "PNG";
+         F::ExportsPages("Board in PNG", 1)(f, cmd_ExportImage);
+         f.mSystem.mSaveFormat.clear();
+         EXPECT_EQ(f.mSystem.mSettingsAsks, asked + 1) << "the format's settings not asked for";
+         EXPECT_EQ(f.mSystem.mSettingsFormat, "PNG");
      }},
     {"tray Dashboard in projector mode",
      [](F& f) {

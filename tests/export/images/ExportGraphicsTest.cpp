@@ -301,7 +301,7 @@ namespace {
 
 // Run in a child: with room for less than one page, the export fails naming why, and leaves the
 // folder as it was (the old file it was allowed to replace included), no part of a page in it.
-int FailsForWantOfRoom(const CExportGraphics& graphics, const std::vector<CPenList*>& pages, const TempFolder& folder) {
+int FailsForWantOfRoom(CExportGraphics& graphics, const std::vector<CPenList*>& pages, const TempFolder& folder) {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit fileLimit{4000, RLIM_INFINITY};
     if (::setrlimit(RLIMIT_FSIZE, &fileLimit) != 0) return 2;
