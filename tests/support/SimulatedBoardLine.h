@@ -15,6 +15,7 @@
 
 #include "CCarbonXSerialPort.h"
 #include "SimulatorPump.h"
+#include "TempFolder.h"
 
 // What the simulator captured of the host's bytes (its --capture file).
 inline std::string CapturedBytes(const std::string& path) {
@@ -27,12 +28,6 @@ inline std::string CapturedBytes(const std::string& path) {
 template <class BoardT, class SimT>
 class SimulatedBoardLine : public ::testing::Test {
 protected:
-    // A capture file of the running test's own, so tests run side by side do not share one.
-    static std::string TestCapturePath(const std::string& kind) {
-        return ::testing::TempDir() + kind + "-capture-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    }
-
     // Opens the simulator's port and puts a board of kind Made on it.
     template <class Made = BoardT>
     void Connect(std::unique_ptr<SimT> simulator) {
@@ -48,7 +43,10 @@ protected:
     std::vector<std::string> Settle() { return SimulatorPump::Settle(*board, *sim); }
     std::vector<std::string> Do(const std::string& command) { return SimulatorPump::Do(*board, *sim, command); }
 
-    std::string capture;
+    // The capture file in a folder of the test's own, so copies run side by side never share one; made
+    // before the simulator that writes it and removed after it.
+    TempFolder captureFolder{"corvane-board-line"};
+    std::string capture = captureFolder / "capture";
     std::unique_ptr<SimT> sim;
     std::unique_ptr<CCarbonXSerialPort> port;
     std::unique_ptr<BoardT> board;

@@ -50,7 +50,6 @@ protected:
 
     template <class Board>
     void Open(std::vector<std::string> options) {
-        capture = TestCapturePath("laserboard");
         options.insert(options.end(), {"--capture", capture});
         Connect<Board>(std::make_unique<SimulatorProcess>(LASERBOARD_SIM_PATH, options));
         board->AddListener(&log);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+#include "../../support/TempFolder.h"
 #include "CBoardHost.h"
 #include "CCarbonXSerialPort.h"
 #include "CLaserDSPDownload.h"
@@ -82,8 +83,7 @@ protected:
     // A copy of the resources whose program image has a record with a wrong checksum.
     void UseCorruptProgram() {
         const auto from = std::filesystem::path(ResourceStore::GetRoot());
-        copy = std::filesystem::path(::testing::TempDir()) / "dsp-corrupt-resources";
-        std::filesystem::remove_all(copy);
+        const std::filesystem::path copy = folder.Path() / "resources";
         std::filesystem::copy(from, copy, std::filesystem::copy_options::recursive);
         std::ofstream(copy / "SBBT" / "5000.hex", std::ios::trunc) << ":04010000A5A55A5A00\n:00000001FF\n";
         ResourceStore::SetRoot(copy.string());
@@ -91,7 +91,7 @@ protected:
 
     BeepCounter host;
     DownloadLog log;
-    std::filesystem::path copy;
+    TempFolder folder;  // the corrupt copy of the resources
     std::unique_ptr<SimulatorProcess> sim;
     std::unique_ptr<CCarbonXSerialPort> port;
     std::unique_ptr<CLaserDSPDownload> download;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../../support/TempFolder.h"
 #include "BoardRequestMessages.h"
 #include "BoardSettings.h"
 #include "CLaserBoard.h"
@@ -53,9 +54,6 @@ Bytes Strip(const char* name, int height, int width, std::vector<const char*> co
 class SoftKeys : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = std::filesystem::path(::testing::TempDir()) /
-               ("softkeys-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "strings");
         std::filesystem::create_directories(root / "SFKY");
         ResourceStore::SetRoot(root.string());
@@ -65,7 +63,8 @@ protected:
         std::ofstream out(root / "SFKY" / (std::to_string(id) + ".bin"), std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.b.data()), std::streamsize(bytes.b.size()));
     }
-    std::filesystem::path root;
+    TempFolder folder;
+    const std::filesystem::path root = folder.Path();
 };
 
 }  // namespace

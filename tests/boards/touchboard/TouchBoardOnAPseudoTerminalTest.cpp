@@ -74,7 +74,6 @@ protected:
     void TearDown() override { SetBoardHost(nullptr); }
 
     void Open(std::vector<std::string> options) {
-        capture = TestCapturePath("touchboard");
         options.insert(options.end(), {"--interval", "2", "--capture", capture});
         Connect(std::make_unique<TouchBoardSimProcess>(options));
         board->AddListener(&log);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/TempFolder.h"
 #include "TouchBoardSimProcess.h"
 
 namespace {
@@ -144,7 +145,8 @@ TEST(TouchBoardSim, DrawsStrokesPressesButtonsAndSendsRemotePackets) {
 }
 
 TEST(TouchBoardSim, ScriptWaitsForTheHostsCommandBeforeDrawing) {
-    std::string path = ::testing::TempDir() + "touchboard-sim-script.txt";
+    TempFolder folder;
+    const std::string path = folder / "script.txt";
     std::ofstream(path) << "# draw once the host has read the geometry\nwait GP5\ntap 100,200\n";
     TouchBoardSimProcess sim({"--script", path, "--interval", "0"});
     HostLine host(sim.PortPath());
