@@ -35,8 +35,11 @@ void CPrefView_Projector::SetPreferences(CCorvaneSettings& inSettings) {
     PaneAs<LRadioGroupView>(kDashboardCorner).SetCurrentRadioID(PaneIDT(corner));
     SetChecked(kRemember, projector.mRememberMonitor);
     SetMonitorName(projector.mRememberMonitor);
-    SetNumber(kAlignment, projector.mAlignmentType);
-    ShowAlignmentPicture(projector.mAlignmentType);
+    // A method out of range calibrates with four points, so the popup shows
+    // that instead of its clamped last item.
+    const SInt32 method = projector.mAlignmentType >= 1 && projector.mAlignmentType <= 3 ? projector.mAlignmentType : 1;
+    SetNumber(kAlignment, method);
+    ShowAlignmentPicture(method);
 }
 
 void CPrefView_Projector::GetPreferences(CCorvaneSettings& ioSettings) {

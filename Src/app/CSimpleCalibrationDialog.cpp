@@ -22,7 +22,6 @@ constexpr PaneIDT kSplashID = FourCC("spls");
 constexpr PaneIDT kNumberID = FourCC("Mess");
 constexpr PaneIDT kCancelID = FourCC("cncl");
 constexpr PaneIDT kInstructionsID = FourCC("Inst");
-constexpr PaneIDT kNoteID = FourCC("Note");
 
 // Which quadrant of the box's centre a point lies in: 0 upper left, 1 upper
 // right, 2 lower left, 3 lower right; on the centre line counts as right or below.
@@ -73,7 +72,7 @@ bool CSimpleCalibrationDialog::HandleDialog(LCommander* super, GDHandle device, 
     if (services.projector != nullptr) services.projector->AddListener(dialog);
     CalibrationWindows::CoverDisplay(*backdrop, device);
     CalibrationWindows::CoverDisplay(*dialog, device);
-    dialog->PlaceInstructions();
+    dialog->DisplayFullSplash();
     dialog->AddListener(&handler);
     dialog->mDevice = device != nullptr ? device : GetMainDevice();
     dialog->NextPosition(true);
@@ -179,34 +178,35 @@ bool CSimpleCalibrationDialog::Validate(SInt32 count) {
     return mapper.FinalizeMapping() && mapper.mFinalized;
 }
 
-void CSimpleCalibrationDialog::PlaceInstructions() {
+// The instruction picture and the view over it (the next point's number and
+// Cancel) share one origin, so the number and the button sit where the
+// picture leaves room for them.
+void CSimpleCalibrationDialog::ShowSplash(ResIDT picture, SInt32 left, SInt32 top) {
+    if (auto* splash = dynamic_cast<CPicture*>(FindPaneByID(kSplashID))) {
+        splash->SetPictureID(picture);
+        splash->PlaceInSuperFrameAt(left, top, false);
+    }
+    if (LPane* instructions = FindPaneByID(kInstructionsID)) instructions->PlaceInSuperFrameAt(left, top, false);
+}
+
+SPoint32 CSimpleCalibrationDialog::FrameCentre() {
     Rect frame;
     CalcLocalFrameRect(frame);
-    const SInt32 ch = frame.left + (frame.right - frame.left) / 2;
-    const SInt32 cv = frame.top + (frame.bottom - frame.top) / 2;
-    SDimension16 size;
-    if (LPane* splash = FindPaneByID(kSplashID)) {
-        splash->GetFrameSize(size);
-        splash->PlaceInSuperFrameAt(ch - size.width / 2, cv - size.height, false);
-    }
-    if (LPane* instructions = FindPaneByID(kInstructionsID)) {
-        instructions->GetFrameSize(size);
-        instructions->PlaceInSuperFrameAt(ch - size.width / 2, cv, false);
-    }
+    return {frame.left + (frame.right - frame.left) / 2, frame.top + (frame.bottom - frame.top) / 2};
+}
+
+void CSimpleCalibrationDialog::DisplayFullSplash() {
+    const SPoint32 centre = FrameCentre();
+    ShowSplash(PICT_FullInstructions, centre.h - kFullSplashSize.width / 2, centre.v - kFullSplashSize.height / 2);
+    if (LPane* number = FindPaneByID(kNumberID)) number->PlaceInSuperFrameAt(392, 44, false);
+    if (LPane* cancel = FindPaneByID(kCancelID)) cancel->PlaceInSuperFrameAt(407, 129, false);
     Refresh();
 }
 
 void CSimpleCalibrationDialog::DisplayAbbrevSplash() {
     Refresh();
-    Rect frame;
-    CalcLocalFrameRect(frame);
-    const SInt32 ch = frame.left + (frame.right - frame.left) / 2;
-    const SInt32 cv = frame.top + (frame.bottom - frame.top) / 2;
-    if (auto* splash = dynamic_cast<CPicture*>(FindPaneByID(kSplashID))) {
-        splash->SetPictureID(PICT_ShortInstructions);
-        splash->PlaceInSuperFrameAt(ch - 50, cv - 75, false);
-    }
-    if (LPane* note = FindPaneByID(kNoteID)) note->Hide();
+    const SPoint32 centre = FrameCentre();
+    ShowSplash(PICT_ShortInstructions, centre.h - 50, centre.v - 75);
     if (LPane* number = FindPaneByID(kNumberID)) number->PlaceInSuperFrameAt(0, 35, false);
     if (LPane* cancel = FindPaneByID(kCancelID)) cancel->PlaceInSuperFrameAt(14, 117, false);
     Refresh();

@@ -32,6 +32,8 @@ public:
     static constexpr ResIDT kResourceID = 1905;
     static constexpr ResIDT PICT_FullInstructions = 1901;
     static constexpr ResIDT PICT_ShortInstructions = 1902;
+    // The full instructions' picture with the number and Cancel beside it.
+    static constexpr SDimension16 kFullSplashSize = {520, 170};
     static constexpr UInt32 kGuardTicks = 30;
     static constexpr UInt32 kFinishTicks = CalibrationRun::kFinishTicks;
     static constexpr int kPointTakenBoardSound = 4;
@@ -49,8 +51,10 @@ public:
     void ListenToMessage(MessageT message, void* parameter) override;
 
     void NextAlignPattern();
-    // Centres the instructions on the display.
-    void PlaceInstructions();
+    // The full instructions, centred on the display, with the number and
+    // Cancel to their right; shown when the calibration starts.
+    void DisplayFullSplash();
+    // The short instructions, once the first shape has been touched.
     void DisplayAbbrevSplash();
     bool NextPosition(bool first);
     bool Validate(SInt32 count);
@@ -65,6 +69,8 @@ public:
 
 private:
     CWhiteboard& Whiteboard() const;
+    void ShowSplash(ResIDT picture, SInt32 left, SInt32 top);
+    SPoint32 FrameCentre();
 
     SInt32 mAlignPattern = 1;
     std::array<SPoint32, 16> mPoints{};

@@ -4,18 +4,23 @@
 
 #include "Handle.h"
 #include "LStream.h"
+#include "ResourceStore.h"
 #include "UReanimator.h"
 
 PicHandle GetPictureResource(ResIDT inID) {
     std::string bytes;
-    if (!UViewResources::GetResource(FourCC("PICT"), inID, bytes) || bytes.size() < 10) {
-        return nullptr;
+    if (UViewResources::GetResource(FourCC("PICT"), inID, bytes)) {
+        if (bytes.size() < 10) return nullptr;
+        Handle h = NewHandle(SInt32(bytes.size()));
+        if (h != nullptr) std::memcpy(*h, bytes.data(), bytes.size());
+        return h;
     }
-    Handle h = NewHandle(SInt32(bytes.size()));
-    if (h != nullptr) {
-        std::memcpy(*h, bytes.data(), bytes.size());
-    }
-    return h;
+    // Pictures drawn apart from the layouts are files of the resource store;
+    // the store keeps its handle, so the caller gets a copy it may dispose of.
+    Handle stored = ::GetResource(FourCC("PICT"), inID);
+    if (stored == nullptr || ::GetHandleSize(stored) < 10) return nullptr;
+    Handle h = stored;
+    return ::HandToHand(&h) == noErr ? h : nullptr;
 }
 
 LPicture::LPicture(const SPaneInfo& inPaneInfo, const SViewInfo& inViewInfo, ResIDT inPICTid)

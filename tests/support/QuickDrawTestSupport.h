@@ -65,6 +65,26 @@ private:
 
 inline Rect R(SInt16 left, SInt16 top, SInt16 right, SInt16 bottom) { return Rect{top, left, bottom, right}; }
 
+// The picture resource `id` drawn at its own size on white; a null image when
+// the resources have no such picture.
+inline QImage PlayedResource(SInt16 id) {
+    PicHandle picture = GetPicture(id);
+    if (picture == nullptr) return {};
+    const Rect frame = GetPictureFrame(picture);
+    ImagePort port(frame.right - frame.left, frame.bottom - frame.top);
+    DrawPicture(picture, &frame);
+    return port.Image().copy();
+}
+
+// How many pixels of the image `counts` picks.
+template <class Pick>
+int CountPixels(const QImage& image, Pick counts) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) count += counts(image.pixel(x, y)) ? 1 : 0;
+    return count;
+}
+
 // What `draw` paints directly, and what a picture recorded from it paints when
 // played back at the same size. While recording, `whileRecording` may look at
 // the recording port.

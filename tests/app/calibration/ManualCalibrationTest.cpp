@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../../support/AppTestSupport.h"
+#include "../../support/QuickDrawTestSupport.h"
 #include "../../support/TempFolder.h"
 #include "CProjectorScreen.h"
 #include "CSimpleCalibrationDialog.h"
@@ -95,17 +96,38 @@ TEST_F(ManualCalibration, TakesFourEightOrSixteenPointsAsTheAlignmentTypeAsks) {
     }
 }
 
+// Which instructions the dialog shows, and where the number and Cancel stand
+// from the picture's top left.
+struct Instructions {
+    ResIDT picture = 0;
+    Point number{}, cancel{};
+};
+
+Instructions InstructionsOf(LWindow& w) {
+    auto* splash = dynamic_cast<LPicture*>(w.FindPaneByID(FourCC("spls")));
+    Rect picture, number, cancel;
+    splash->CalcPortFrameRect(picture);
+    w.FindPaneByID(FourCC("Mess"))->CalcPortFrameRect(number);
+    w.FindPaneByID(FourCC("cncl"))->CalcPortFrameRect(cancel);
+    return {splash->GetPictureID(),
+            {SInt16(number.top - picture.top), SInt16(number.left - picture.left)},
+            {SInt16(cancel.top - picture.top), SInt16(cancel.left - picture.left)}};
+}
+
 TEST_F(ManualCalibration, AfterTheFirstBatchTheShortInstructionsAndTheMiddleRectangleShow) {
     std::vector<Step> steps;
+    Instructions first, shortened, full;
+    steps.push_back({Collecting, [&](LWindow& w) { first = InstructionsOf(w); }});
     AddBatch(steps, kScreenCorners);
     SInt32 pattern = 0, backdropPattern = 0;
-    ResIDT picture = 0;
     std::string number;
     steps.push_back({Collecting, [&](LWindow& w) {
                          pattern = Dialog(w).GetAlignPattern();
                          backdropPattern = CSimpleCalibrationDialog::GetBackdrop()->GetAlignPattern();
-                         picture = dynamic_cast<LPicture*>(w.FindPaneByID(FourCC("spls")))->GetPictureID();
+                         shortened = InstructionsOf(w);
                          number = TextOf(w, "Mess");
+                         Dialog(w).DisplayFullSplash();
+                         full = InstructionsOf(w);
                      }});
     AddBatch(steps, kRectangleCorners);
     steps.push_back(Finish());
@@ -113,7 +135,27 @@ TEST_F(ManualCalibration, AfterTheFirstBatchTheShortInstructionsAndTheMiddleRect
     EXPECT_EQ(number, "5");
     EXPECT_EQ(pattern, 2);
     EXPECT_EQ(backdropPattern, 2);
-    EXPECT_EQ(picture, CSimpleCalibrationDialog::PICT_ShortInstructions);
+    struct Case {
+        const char* when;
+        const Instructions& shown;
+        ResIDT picture;
+        Point number, cancel;
+    };
+    for (const Case& c :
+         {Case{"at the start", first, CSimpleCalibrationDialog::PICT_FullInstructions, {44, 392}, {129, 407}},
+          Case{"after a batch", shortened, CSimpleCalibrationDialog::PICT_ShortInstructions, {35, 0}, {117, 14}},
+          Case{"switched back", full, CSimpleCalibrationDialog::PICT_FullInstructions, {44, 392}, {129, 407}}}) {
+        EXPECT_EQ(c.shown.picture, c.picture) << c.when;
+        EXPECT_EQ(c.shown.number.h, c.number.h) << c.when;
+        EXPECT_EQ(c.shown.number.v, c.number.v) << c.when;
+        EXPECT_EQ(c.shown.cancel.h, c.cancel.h) << c.when;
+        EXPECT_EQ(c.shown.cancel.v, c.cancel.v) << c.when;
+        // The picture is in the resources and draws: its white text on the shape's colour.
+        const QImage art = QDTest::PlayedResource(c.picture);
+        EXPECT_GT(QDTest::CountPixels(art, [](QRgb p) { return p != 0xFFFFFFFFu; }), art.width() * art.height() / 2)
+            << c.when;
+        EXPECT_GT(QDTest::CountPixels(art, [](QRgb p) { return qGray(p) > 200; }), 100) << c.when;
+    }
 }
 
 TEST_F(ManualCalibration, ABatchWithTwoPointsInOneQuadrantIsTakenAgain) {
