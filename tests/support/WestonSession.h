@@ -134,18 +134,12 @@ public:
 
     // A click of the pointer at a place of the output, through the X server weston shows its output in.
     void Click(int inX, int inY) const {
-        const std::string command = "DISPLAY=" + mX->Display() + " xdotool mousemove " + std::to_string(inX) + " " +
-                                    std::to_string(inY) + " click 1 > /dev/null 2>&1";
-        (void)std::system(command.c_str());
+        (void)std::system((PointerTo(inX, inY) + " click 1 > /dev/null 2>&1").c_str());
     }
 
-    // A drag with the pointer from one place of the output to another, in steps as a hand makes it. Weston
-    // moves its pointer by how far the X pointer moved, so it is first taken to the far corner, where both
-    // stop at the edge and agree from then on.
+    // A drag with the pointer from one place of the output to another, in steps as a hand makes it.
     void Drag(int inFromX, int inFromY, int inToX, int inToY) const {
-        std::string command = "DISPLAY=" + mX->Display() + " xdotool mousemove 0 0 sleep 0.1 mousemove " +
-                              std::to_string(mWidth - 1) + " " + std::to_string(mHeight - 1) + " sleep 0.1 mousemove " +
-                              std::to_string(inFromX) + " " + std::to_string(inFromY) + " sleep 0.1 mousedown 1";
+        std::string command = PointerTo(inFromX, inFromY) + " mousedown 1";
         for (int step = 1; step <= 4; ++step) {
             command += " sleep 0.1 mousemove " + std::to_string(inFromX + (inToX - inFromX) * step / 4) + " " +
                        std::to_string(inFromY + (inToY - inFromY) * step / 4);
@@ -167,6 +161,17 @@ public:
     }
 
 private:
+    // The xdotool command that takes weston's pointer to a place of the output. Weston moves its pointer by
+    // how far the X pointer moved, and the two need not agree at first: the X pointer starts in the middle of
+    // the screen, weston's where it last saw one, which may be the top-left corner, on the panel's launcher.
+    // A move to where the X pointer already is moves neither. So the pointer goes to one corner and then to
+    // the other, where both stop at the edge and agree from then on.
+    std::string PointerTo(int inX, int inY) const {
+        return "DISPLAY=" + mX->Display() + " xdotool mousemove 0 0 sleep 0.1 mousemove " + std::to_string(mWidth - 1) +
+               " " + std::to_string(mHeight - 1) + " sleep 0.1 mousemove " + std::to_string(inX) + " " +
+               std::to_string(inY) + " sleep 0.1";
+    }
+
     int mWidth;
     int mHeight;
     std::string mWhyNot;

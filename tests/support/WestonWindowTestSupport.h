@@ -132,8 +132,8 @@ protected:
     }
     static WestonSession& Session() { return *WestonDesktop::sSession; }
 
-    // Runs the program's event loop for a while, or until inDone says so.
-    bool RunUntil(const std::function<bool()>& inDone, std::chrono::milliseconds inLimit = std::chrono::seconds(5)) {
+    // Runs the program's event loop until inDone says so, or for a while: long enough for a busy machine.
+    bool RunUntil(const std::function<bool()>& inDone, std::chrono::milliseconds inLimit = std::chrono::seconds(20)) {
         const auto deadline = std::chrono::steady_clock::now() + inLimit;
         while (std::chrono::steady_clock::now() < deadline) {
             mApp.ProcessNextEvent();
@@ -150,11 +150,12 @@ protected:
         RunFor(std::chrono::milliseconds(300));  // the compositor draws what was committed
         return QImage(QString::fromStdString(Session().Screenshot().string()));
     }
-    // Screenshots until one shows what is wanted (the compositor shows new windows when it has drawn them).
+    // Screenshots until one shows what is wanted, or the last one after a while: the compositor shows a
+    // window once it has drawn it, which on a busy machine takes seconds.
     QImage ShotShowing(const std::function<bool(const QImage&)>& inWanted) {
-        QImage shot;
-        for (int i = 0; i < 15 && !inWanted(shot = Shot()); ++i) {
-        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        QImage shot = Shot();
+        while (!inWanted(shot) && std::chrono::steady_clock::now() < deadline) shot = Shot();
         return shot;
     }
 

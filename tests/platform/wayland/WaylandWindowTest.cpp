@@ -7,9 +7,11 @@
 #include <QImage>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -38,6 +40,10 @@ protected:
 
     static bool FullScreenOnPlatform(LWindow& inWindow) {
         return Shown(inWindow) && static_cast<LWindowWidget*>(inWindow.GetWidget())->IsSizedByPlatform();
+    }
+    // The black full-screen window shows over nearly all of the output, the panel's place included.
+    static bool BlackOverTheOutput(const QImage& inShot) {
+        return Find(inShot, kBlack).count > kOutputWidth * kOutputHeight * 99 / 100;
     }
     // The pointer clicks at a place of the output; the program takes the click.
     void ClickAt(QPoint inWhere) {
@@ -89,14 +95,22 @@ TEST_F(WaylandWindows, AFullScreenWindowCoversTheWholeOutputAndComesBackBelowThe
     EXPECT_EQ(frame.width, kOutputWidth) << "laid out in the size the compositor gave";
     EXPECT_EQ(frame.height, kOutputHeight);
     Session().Click(kOutputWidth / 2, kOutputHeight / 2);  // the pointer away from the corners
-    const QImage shot = ShotShowing([](const QImage& inShot) { return Near(inShot.pixel(0, 0), Rgb(kBlack)); });
+    ASSERT_TRUE(RunUntil([&] { return screen.GetWidget()->isActiveWindow(); })) << Session().ReadLog();
+    const QPoint corners[] = {QPoint(0, 0), QPoint(kOutputWidth - 1, 0), QPoint(0, kOutputHeight - 1),
+                              QPoint(kOutputWidth - 1, kOutputHeight - 1)};
+    const auto covered = [&](const QImage& inShot) {
+        return inShot.size() == QSize(kOutputWidth, kOutputHeight) &&
+               std::all_of(std::begin(corners), std::end(corners),
+                           [&](QPoint inCorner) { return Near(inShot.pixel(inCorner), Rgb(kBlack)); }) &&
+               BlackOverTheOutput(inShot);
+    };
+    const QImage shot = ShotShowing(covered);
     ASSERT_EQ(shot.size(), QSize(kOutputWidth, kOutputHeight));
-    for (QPoint corner : {QPoint(0, 0), QPoint(kOutputWidth - 1, 0), QPoint(0, kOutputHeight - 1),
-                          QPoint(kOutputWidth - 1, kOutputHeight - 1)}) {
+    for (QPoint corner : corners) {
         EXPECT_TRUE(Near(shot.pixel(corner), Rgb(kBlack)))
             << "no panel or desktop at " << corner.x() << "," << corner.y();
     }
-    EXPECT_GT(Find(shot, kBlack).count, kOutputWidth * kOutputHeight * 99 / 100);
+    EXPECT_TRUE(BlackOverTheOutput(shot)) << Find(shot, kBlack).count << " black pixels";
 
     screen.DeactivateFullScreen();
     ASSERT_TRUE(
@@ -110,19 +124,23 @@ TEST_F(WaylandWindows, APaletteStaysAboveTheFullScreenWindowItWasShownOver) {
     new Swatch(&screen, kBlack);
     screen.ShowFullScreen();
     ASSERT_TRUE(RunUntil([&] { return FullScreenOnPlatform(screen); }));
+    // Weston puts a full-screen window back over all others, its own palettes included, each time the window
+    // takes a new size or state; so the palette comes once the board shows full screen.
+    ASSERT_TRUE(BlackOverTheOutput(ShotShowing(BlackOverTheOutput)));
     LWindow palette(&mApp, Rect{40, 40, 100, 300}, Title("Tools"), windAttr_Floating);
     new Swatch(&palette, kRed);
     palette.Show();
     ASSERT_TRUE(RunUntil([&] { return Shown(palette); }));
+    constexpr int kMostOfThePalette = 250 * 50;
+    const auto paletteShows = [](const QImage& inShot) { return Find(inShot, kRed).count >= kMostOfThePalette; };
     // Clicks on the board away from the palette, where it shows, and from where the desktop's panel would be.
-    const SBox shown = Find(Shot(), kRed);
-    const QPoint away = shown.count > 0 && shown.bounds.center().y() > kOutputHeight / 2
-                            ? QPoint(60, 80)
-                            : QPoint(60, kOutputHeight - 60);
+    const SBox shown = Find(ShotShowing(paletteShows), kRed);
+    ASSERT_GE(shown.count, kMostOfThePalette) << "the palette is not shown over the board";
+    const QPoint away = shown.bounds.center().y() > kOutputHeight / 2 ? QPoint(60, 80) : QPoint(60, kOutputHeight - 60);
     ClickAt(away);
     ClickAt(away);
-    const SBox after = Find(ShotShowing([](const QImage& inShot) { return Find(inShot, kRed).count > 0; }), kRed);
-    EXPECT_GE(after.count, 250 * 50) << "the palette fell behind";
+    const SBox after = Find(ShotShowing(paletteShows), kRed);
+    EXPECT_GE(after.count, kMostOfThePalette) << "the palette fell behind";
     EXPECT_FALSE(after.bounds.contains(away));
 }
 
@@ -138,7 +156,9 @@ TEST_F(WaylandWindows, AModalDialogStaysAboveItsWindowWhichTakesNoClicks) {
     dialog.Show();
     dialog.Select();
     ASSERT_TRUE(RunUntil([&] { return Shown(dialog); }));
-    const QImage first = ShotShowing([](const QImage& inShot) { return Find(inShot, kBlue).count > 0; });
+    // Once the compositor shows the whole dialog over its window.
+    const QImage first = ShotShowing(
+        [](const QImage& inShot) { return Find(inShot, kBlue).count == 300 * 200 && Find(inShot, kGreen).count > 0; });
     const SBox blue = Find(first, kBlue);
     const SBox green = Find(first, kGreen);
     ASSERT_GT(blue.count, 0);
