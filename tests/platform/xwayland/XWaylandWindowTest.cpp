@@ -25,13 +25,18 @@ class XWaylandWindows : public WestonWindowTest {
 protected:
     XWaylandWindows() : WestonWindowTest("xcb") {}
 
-    // Where the output shows the colour, once the window manager has placed the window and it stays.
+    // Where the output shows the colour, once the window manager has placed the window and it stays: the
+    // same place in three shots in a row, since the compositor can show a window's old surface beside its
+    // new one for two shots after it is mapped again.
     QRect SettledPlaceOf(const RGBColor& inColor) {
         QRect last;
-        for (int i = 0; i < 15; ++i) {
+        int same = 0;
+        for (int i = 0; i < 40; ++i) {
             const SBox box = Find(Shot(), inColor);
-            if (box.count > 0 && box.bounds == last) return last;
-            last = box.count > 0 ? box.bounds : QRect();
+            const QRect place = box.count > 0 ? box.bounds : QRect();
+            same = !place.isEmpty() && place == last ? same + 1 : 0;
+            if (same == 2) return place;
+            last = place;
         }
         return last;
     }
