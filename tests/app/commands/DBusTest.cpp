@@ -2,9 +2,8 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusPendingCall>
-#include <QElapsedTimer>
 
+#include "../../support/AdaptorCall.h"
 #include "../../support/AppTestSupport.h"
 #include "../../support/CorvaneDocTestSupport.h"
 #include "../../support/PrivateBus.h"
@@ -36,14 +35,7 @@ protected:
     }
     // Calls the method and runs framework steps until the answer comes.
     QDBusMessage Call(const QString& method, const QVariantList& args = {}) {
-        QDBusMessage call = QDBusMessage::createMethodCall(mServer->baseService(), CCorvaneDBusAdaptor::kPath,
-                                                           CCorvaneDBusAdaptor::kInterface, method);
-        call.setArguments(args);
-        QDBusPendingCall pending = mClient->asyncCall(call, 5000);
-        QElapsedTimer timer;
-        timer.start();
-        while (!pending.isFinished() && timer.elapsed() < 5000) mApp->ProcessNextEvent();
-        return pending.reply();
+        return AppTest::CallAdaptor(*mApp, *mServer, *mClient, method, args);
     }
 
     AppTest::PrivateBus mBus;

@@ -6,8 +6,6 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusPendingCall>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QRegularExpression>
 #include <chrono>
@@ -16,6 +14,7 @@
 #include <set>
 #include <typeindex>
 
+#include "../../support/AdaptorCall.h"
 #include "../../support/AppTestSupport.h"
 #include "../../support/PrivateBus.h"
 #include "../../support/ProjectorTestSupport.h"
@@ -351,14 +350,7 @@ public:
 
     // Calls the method on the bus and runs framework steps until the answer comes.
     QDBusMessage Call(const QString& method, const QVariantList& args = {}) {
-        QDBusMessage call = QDBusMessage::createMethodCall(mServer->baseService(), CCorvaneDBusAdaptor::kPath,
-                                                           CCorvaneDBusAdaptor::kInterface, method);
-        call.setArguments(args);
-        QDBusPendingCall pending = mClient->asyncCall(call, 5000);
-        QElapsedTimer timer;
-        timer.start();
-        while (!pending.isFinished() && timer.elapsed() < 5000) mApp->ProcessNextEvent();
-        return pending.reply();
+        return AppTest::CallAdaptor(*mApp, *mServer, *mClient, method, args);
     }
 
     std::unique_ptr<XvfbServer> mX;

@@ -1,0 +1,28 @@
+// A call of one of the program's D-Bus methods from a client connection, with
+// the program's framework steps run until the answer comes.
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QElapsedTimer>
+#include <QVariantList>
+
+#include "CCorvaneDBusAdaptor.h"
+
+namespace AppTest {
+
+template <class App>
+QDBusMessage CallAdaptor(App& app, QDBusConnection& server, QDBusConnection& client, const QString& method,
+                         const QVariantList& args) {
+    QDBusMessage call = QDBusMessage::createMethodCall(server.baseService(), CCorvaneDBusAdaptor::kPath,
+                                                       CCorvaneDBusAdaptor::kInterface, method);
+    call.setArguments(args);
+    QDBusPendingCall pending = client.asyncCall(call, 5000);
+    QElapsedTimer timer;
+    timer.start();
+    while (!pending.isFinished() && timer.elapsed() < 5000) app.ProcessNextEvent();
+    return pending.reply();
+}
+
+}  // namespace AppTest
