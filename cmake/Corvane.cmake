@@ -55,21 +55,34 @@ function(corvane_add_leaf_folders root)
     endforeach()
 endfunction()
 
-# corvane_folder_library(name [DEPS ...] [PRIVATE_DEPS ...])
-# The library of one source folder: every .cpp and .h in the folder (not below).
+# corvane_folder_library(name [ROOMS folder ...] [DEPS ...] [PRIVATE_DEPS ...])
+# The library of one source folder: every .cpp and .h in the folder (not below),
+# and in each of its ROOMS, the sub-folders that group a large library's classes
+# by what they serve; each room is an include directory of its own.
 # Several people add classes to one folder at once, so the list is globbed
 # rather than kept by hand. A folder that holds only headers so far becomes an
 # interface library, so its dependents link either way.
 function(corvane_folder_library name)
-    cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    cmake_parse_arguments(ARG "" "" "ROOMS;DEPS;PRIVATE_DEPS" ${ARGN})
+    set(folders ${CMAKE_CURRENT_SOURCE_DIR})
+    foreach(room IN LISTS ARG_ROOMS)
+        list(APPEND folders ${CMAKE_CURRENT_SOURCE_DIR}/${room})
+    endforeach()
+    set(sources)
+    set(headers)
+    foreach(folder IN LISTS folders)
+        file(GLOB folder_sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+        file(GLOB folder_headers CONFIGURE_DEPENDS ${folder}/*.h)
+        list(APPEND sources ${folder_sources})
+        list(APPEND headers ${folder_headers})
+    endforeach()
     if(sources)
         corvane_library(${name} SOURCES ${sources} ${headers}
             DEPS ${ARG_DEPS} PRIVATE_DEPS ${ARG_PRIVATE_DEPS})
+        target_include_directories(${name} PUBLIC ${folders})
     else()
         add_library(${name} INTERFACE)
-        target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+        target_include_directories(${name} INTERFACE ${folders})
         target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     endif()
 endfunction()

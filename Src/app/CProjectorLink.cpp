@@ -156,7 +156,9 @@ void CProjectorLink::SnapFrontDocument(bool screenShot) {
 
 ADashboard* CProjectorLink::MakeDashboard() {
     auto* dashboard = dynamic_cast<CDashboard*>(LWindow::CreateWindow(CDashboard::PPob_Dashboard, &mApp));
-    if (dashboard != nullptr) dashboard->SetProjector(mProjector.get());
+    if (dashboard == nullptr) return nullptr;
+    dashboard->SetProjector(mProjector.get());
+    dashboard->SetFrontDocumentFinder([]() -> LListener* { return CCorvaneDocApp::FindFrontDoc(); });
     return dashboard;
 }
 

@@ -3,6 +3,7 @@
 // the window and the application above pages use these same constants.
 #pragma once
 
+#include "CCorvaneSounds.h"  // kDropSound, the sound of a drop
 #include "ToolboxTypes.h"
 
 // The document's snapshot list (payload the page, except msg_SnapListChanged).
@@ -49,6 +50,3 @@ struct SSelectBoard {
     CPenList* page = nullptr;
     bool flag = false;
 };
-
-// The sound the application plays for a drop.
-constexpr SInt32 kDropSound = FourCC("fdrp");

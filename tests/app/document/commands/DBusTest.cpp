@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+
+#include "../../../support/AdaptorCall.h"
+#include "../../../support/AppTestSupport.h"
+#include "../../../support/CorvaneDocTestSupport.h"
+#include "../../../support/PrivateBus.h"
+#include "CCorvaneDBusAdaptor.h"
+#include "CCorvaneDoc.h"
+#include "CPenList.h"
+#include "CWhiteboard.h"
+
+namespace {
+
+class DBusInterface : public AppTest::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        if (mBus.Address().isEmpty()) GTEST_SKIP() << "dbus-daemon is not available";
+        mServer = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(mBus.Address(), "corvane-app"));
+        mClient = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(mBus.Address(), "corvane-client"));
+        ASSERT_TRUE(mServer->isConnected());
+        Start().StartUp();
+        Idle();
+        mAdaptor = std::make_unique<CCorvaneDBusAdaptor>(*mApp, *mServer);
+        ASSERT_TRUE(mAdaptor->Register(false));
+    }
+    void TearDown() override {
+        mAdaptor.reset();
+        if (mServer) QDBusConnection::disconnectFromBus("corvane-app");
+        if (mClient) QDBusConnection::disconnectFromBus("corvane-client");
+        AppFixture::TearDown();
+    }
+    // Calls the method and runs framework steps until the answer comes.
+    QDBusMessage Call(const QString& method, const QVariantList& args = {}) {
+        return AppTest::CallAdaptor(*mApp, *mServer, *mClient, method, args);
+    }
+
+    AppTest::PrivateBus mBus;
+    std::unique_ptr<QDBusConnection> mServer;
+    std::unique_ptr<QDBusConnection> mClient;
+    std::unique_ptr<CCorvaneDBusAdaptor> mAdaptor;
+};
+
+TEST_F(DBusInterface, SnapshotReachesTheFrontDocumentInsideAFrameworkStep) {
+    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    ASSERT_NE(doc, nullptr);
+    DocTest::Draw(mApp->GetWhiteboard()->GetLivePage(), 1000, 1000);
+    const QDBusMessage reply = Call("Snapshot");
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_EQ(doc->GetSnapList().Count(), 1);
+}
+
+TEST_F(DBusInterface, BadCallsBecomeErrorsAndChangeNothing) {
+    EXPECT_EQ(Call("Snapshot", {42}).errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
+    EXPECT_EQ(Call("Open", {QString::fromStdString((mHome / "missing.tvfl").string())}).errorName(),
+              "org.freedesktop.DBus.Error.InvalidArgs");
+    EXPECT_EQ(Call("Open").errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
+    EXPECT_EQ(Call("Format").type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(CCorvaneDocApp::FindFrontDoc()->GetSnapList().Count(), 0);
+}
+
+TEST_F(DBusInterface, QuitEndsTheRun) {
+    EXPECT_EQ(Call("Quit").type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(mApp->IsQuitting());
+    EXPECT_EQ(DocumentCount(), 0u);
+}
+
+}  // namespace

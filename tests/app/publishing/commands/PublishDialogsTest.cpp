@@ -1,0 +1,207 @@
+// The Publish, FTP server and Mail settings dialogs on their records.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "../../document/commands/DocumentCommandFixture.h"
+#include "CEnterURLDialog.h"
+#include "CMailPrefs.h"
+#include "CMailSettingsDialog.h"
+#include "CPublishDialog.h"
+#include "CPublishPrefs.h"
+#include "CredentialStore.h"
+#include "LControl.h"
+#include "LEditText.h"
+#include "LPeriodical.h"
+#include "LWindow.h"
+#include "TextUtils.h"
+
+namespace {
+
+// Acts once on the first window that holds the pane, at the dialog's first pass.
+struct DialogStep : LPeriodical {
+    DialogStep(PaneIDT pane, std::function<void(LWindow&)> act) : mPane(pane), mAct(std::move(act)) {
+        StartRepeating();
+    }
+    void SpendTime(const EventRecord&) override {
+        for (LWindow* window : LWindow::GetWindowList()) {
+            if (window->FindPaneByID(mPane) == nullptr) continue;
+            StopRepeating();
+            mAct(*window);
+            return;
+        }
+    }
+    PaneIDT mPane;
+    std::function<void(LWindow&)> mAct;
+};
+
+void Click(LWindow& window, const char (&id)[5]) {
+    auto* control = dynamic_cast<LControl*>(window.FindPaneByID(FourCC(id)));
+    ASSERT_NE(control, nullptr) << id;
+    control->SimulateHotSpotClick(1, 0);
+}
+
+void Type(LWindow& window, const char (&id)[5], const std::string& text) {
+    auto* field = dynamic_cast<LEditText*>(window.FindPaneByID(FourCC(id)));
+    ASSERT_NE(field, nullptr) << id;
+    Str255 value;
+    PString::Assign(value, text);
+    field->SetDescriptor(value);
+}
+
+bool IsEnabled(LWindow& window, const char (&id)[5]) { return window.FindPaneByID(FourCC(id))->IsEnabled(); }
+
+struct MemoryStore : CredentialStore {
+    bool CanRemember() override { return true; }
+    bool Store(const std::string& server, const std::string& user, const std::string& password) override {
+        mKey = server + "|" + user;
+        mPassword = password;
+        return true;
+    }
+    std::optional<std::string> Find(const std::string& server, const std::string& user) override {
+        if (mKey != server + "|" + user || mPassword.empty()) return std::nullopt;
+        return mPassword;
+    }
+    bool Remove(const std::string& server, const std::string& user) override {
+        if (mKey == server + "|" + user) mPassword.clear();
+        return true;
+    }
+    std::string mKey, mPassword;
+};
+
+class PublishDialogs : public AppTest::DocumentCommandFixture {
+protected:
+    void SetUp() override {
+        DocumentCommandFixture::SetUp();
+        mPrevious = SetCredentialStore(&mStore);
+    }
+    void TearDown() override {
+        SetCredentialStore(mPrevious);
+        DocumentCommandFixture::TearDown();
+    }
+    MemoryStore mStore;
+    CredentialStore* mPrevious = nullptr;
+};
+
+TEST_F(PublishDialogs, TheFormatDecidesWhichPanesMayBeUsed) {
+    CPublishPrefs prefs;
+    prefs.mFormat = 1;
+    prefs.mURL = CString("ftp://host/");
+    prefs.mToServer = true;
+    // One look when the dialog opens, one after choosing PDF, then OK.
+    struct User : LPeriodical {
+        User() { StartRepeating(); }
+        void SpendTime(const EventRecord&) override {
+            for (LWindow* window : LWindow::GetWindowList()) {
+                if (window->FindPaneByID(FourCC("HorP")) == nullptr) continue;
+                // A few passes go by after the click, so the dialog has acted on it.
+                if (!mSeen.empty() && ++mWaited < 4) return;
+                mSeen.push_back({IsEnabled(*window, "HdGr"), IsEnabled(*window, "Ornt")});
+                if (mSeen.size() == 1) Click(*window, "PDF ");
+                if (mSeen.size() == 2) {
+                    StopRepeating();
+                    Click(*window, "okok");
+                }
+                return;
+            }
+        }
+        std::vector<std::pair<bool, bool>> mSeen;  // heading, orientation
+        int mWaited = 0;
+    } user;
+    ASSERT_TRUE(CPublishDialog::HandleDialog(mDoc, prefs));
+    ASSERT_EQ(user.mSeen.size(), 2u);
+    EXPECT_EQ(user.mSeen[0], std::pair(true, false)) << "web pages: the heading, no orientation";
+    EXPECT_EQ(user.mSeen[1], std::pair(false, true)) << "a PDF: the orientation, no heading";
+    EXPECT_EQ(prefs.mFormat, 2);
+    EXPECT_TRUE(prefs.mToServer);
+}
+
+TEST_F(PublishDialogs, OKWaitsForADestination) {
+    CPublishPrefs prefs;
+    prefs.mToServer = true;  // and no server settings yet
+    bool okEnabled = true;
+    DialogStep user(FourCC("HorP"), [&](LWindow& window) {
+        okEnabled = IsEnabled(window, "okok");
+        Click(window, "Cncl");
+    });
+    EXPECT_FALSE(CPublishDialog::HandleDialog(mDoc, prefs));
+    EXPECT_FALSE(okEnabled);
+}
+
+TEST_F(PublishDialogs, TheServerDialogBuildsTheURLAndKeepsThePasswordOnlyInTheStore) {
+    struct SCase {
+        const char *user, *path, *url;
+    };
+    const SCase cases[] = {{"ann", "web/2b", "ftp://ann@host.example/web/2b"},
+                           {"", "web", "ftp://host.example/web"},
+                           {"ann", "", "ftp://ann@host.example/"}};
+    for (const SCase& c : cases) EXPECT_EQ(CEnterURLDialog::MakeURL("host.example", c.user, c.path), c.url);
+
+    CPublishPrefs prefs;
+    DialogStep user(FourCC("SerN"), [&](LWindow& window) {
+        Type(window, "FilN", "Lesson");
+        Type(window, "SerN", "host.example");
+        Type(window, "PatN", "web");
+        Type(window, "UseN", "ann");
+        Type(window, "Pswd", "s3cret");
+        Click(window, "Rmbr");
+        Click(window, "okok");
+    });
+    ASSERT_TRUE(CEnterURLDialog::HandleDialog(mDoc, prefs));
+    EXPECT_EQ(prefs.mURL.GetString(), "ftp://ann@host.example/web");
+    EXPECT_TRUE(prefs.mRememberPassword);
+    EXPECT_EQ(prefs.mPassword.GetString(), "") << "the record never holds the password";
+    EXPECT_EQ(mStore.mPassword, "s3cret");
+    EXPECT_EQ(CPublishDialog::Summary(prefs, true, "").find("s3cret"), std::string::npos);
+
+    std::string shown;
+    DialogStep forget(FourCC("SerN"), [&](LWindow& window) {
+        shown = dynamic_cast<LEditText*>(window.FindPaneByID(FourCC("Pswd")))->GetText();
+        Click(window, "Rmbr");
+        Click(window, "okok");
+    });
+    ASSERT_TRUE(CEnterURLDialog::HandleDialog(mDoc, prefs));
+    EXPECT_EQ(shown, "s3cret") << "the remembered password fills the field";
+    EXPECT_FALSE(prefs.mRememberPassword);
+    EXPECT_EQ(mStore.mPassword, "") << "forgetting removes the entry";
+}
+
+TEST_F(PublishDialogs, TheSummaryNamesTheDestinationInAtMost255Characters) {
+    CPublishPrefs prefs;
+    prefs.mFileName = CString("Lesson");
+    prefs.mServer = CString("host");
+    prefs.mUserName = CString("ann");
+    prefs.mRememberPassword = true;
+    const std::string server = CPublishDialog::Summary(prefs, true, "");
+    EXPECT_NE(server.find("Lesson\rServer: host\rUser: ann\r"), std::string::npos) << server;
+    EXPECT_EQ(server.find("Path: "), std::string::npos);
+    EXPECT_NE(CPublishDialog::Summary(prefs, false, "/home/ann").find("Path: /home/ann"), std::string::npos);
+    EXPECT_EQ(CPublishDialog::Summary(prefs, false, std::string(400, 'x')).size(), 255u);
+}
+
+TEST_F(PublishDialogs, TheMailSettingsChangeOnlyOnOK) {
+    CMailPrefs mail;
+    mail.mPagesToMail = 3;
+    mail.mPortrait = false;
+    {
+        DialogStep user(FourCC("PiGR"), [](LWindow& window) {
+            Click(window, "pSel");
+            Click(window, "OPrt");
+            Click(window, "Cncl");
+        });
+        EXPECT_FALSE(CMailSettingsDialog::HandleDialog(mDoc, mail));
+        EXPECT_EQ(mail.mPagesToMail, 3);
+        EXPECT_FALSE(mail.mPortrait);
+    }
+    DialogStep user(FourCC("PiGR"), [](LWindow& window) {
+        Click(window, "pMai");
+        Click(window, "OPrt");
+        Click(window, "OK  ");
+    });
+    EXPECT_TRUE(CMailSettingsDialog::HandleDialog(mDoc, mail));
+    EXPECT_EQ(mail.mPagesToMail, 2);
+    EXPECT_TRUE(mail.mPortrait);
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+// Board-status notices: the notifier's delays and rules on a fake clock, with
+// the notices going through the desktop sink to a fake notification service
+// on a private bus, and the program's own notice window where no service runs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <memory>
+
+#include "../../../support/AppTestSupport.h"
+#include "../../../support/FakeNotificationService.h"
+#include "../../../support/PrivateBus.h"
+#include "BoardMessages.h"
+#include "CBoardStatusNotifier.h"
+#include "CDesktopNotifications.h"
+#include "ProductIdentity.h"
+#include "ResourceStore.h"
+#include "Ticks.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+std::string TextOf(SInt32 status) {
+    return ResourceStore::GetIndString(CBoardStatusNotifier::STRx_BoardStatusTexts, SInt16(status));
+}
+
+void Pump(int ms = 60) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+class BoardNotices : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppTest::Qt();
+        if (mBus.Address().isEmpty()) GTEST_SKIP() << "dbus-daemon is not available";
+        mService = std::make_unique<AppTest::FakeNotificationService>(mBus.Address());
+        ASSERT_TRUE(mService->IsRegistered());
+        MakeSink();
+    }
+    void TearDown() override {
+        mNotifier.reset();
+        Pump();
+        if (mSink) SetNotificationSink(mPrevious);
+        mSink.reset();
+        QDBusConnection::disconnectFromBus("notices-app");
+    }
+    void MakeSink() {
+        mSink = std::make_unique<CDesktopNotifications>(QDBusConnection::connectToBus(mBus.Address(), "notices-app"));
+        mPrevious = SetNotificationSink(mSink.get());
+    }
+    CBoardStatusNotifier& Notifier(SInt32 status = kRecordWorking) {
+        mNotifier = std::make_unique<CBoardStatusNotifier>(status, [this] { return mHaveBoards; });
+        return *mNotifier;
+    }
+    // The clock moves on and the notifier gets its idle time, as the event loop gives it.
+    void Advance(UInt32 ticks) {
+        mClock.AdvanceTicks(ticks);
+        if (mNotifier->IsIdling()) mNotifier->SpendTime(EventRecord{});
+        Pump();
+    }
+
+    FakeClock mClock{5000};
+    AppTest::PrivateBus mBus;
+    std::unique_ptr<AppTest::FakeNotificationService> mService;
+    std::unique_ptr<CDesktopNotifications> mSink;
+    ANotificationSink* mPrevious = nullptr;
+    std::unique_ptr<CBoardStatusNotifier> mNotifier;
+    bool mHaveBoards = true;
+};
+
+TEST_F(BoardNotices, ALostBoardIsToldAfterTheDelayAndWorkingAgainIsToldFor120Ticks) {
+    CBoardStatusNotifier& notifier = Notifier();
+    notifier.SetStatus(kRecordNotResponding);
+    Advance(CBoardStatusNotifier::kShowDelay);
+    EXPECT_TRUE(mService->mNotices.empty()) << "shown before the delay had passed";
+    Advance(1);
+    ASSERT_EQ(mService->Open(), Texts{TextOf(kRecordNotResponding)});
+    EXPECT_EQ(mService->mNotices[0].expire, 0) << "the notice must stay until answered";
+    EXPECT_EQ(mService->mNotices[0].hints.value("sound-name").toString(), "dialog-warning");
+    Advance(10000);
+    EXPECT_EQ(mService->Open().size(), 1u) << "the lost-board notice stays while the board stays lost";
+
+    notifier.SetStatus(kRecordWorking);
+    Pump();
+    EXPECT_EQ(mService->Open(), Texts{TextOf(kRecordWorking)}) << "the good news replaces the alert";
+    Advance(CBoardStatusNotifier::kWorksAgainTime);
+    EXPECT_EQ(mService->Open().size(), 1u);
+    Advance(1);
+    EXPECT_TRUE(mService->Open().empty());
+    EXPECT_EQ(mService->Bodies(), (Texts{TextOf(kRecordNotResponding), TextOf(kRecordWorking)}));
+    EXPECT_FALSE(notifier.IsIdling());
+}
+
+struct QuietCase {
+    const char* name;
+    bool haveBoards;
+    std::vector<std::pair<SInt32, UInt32>> steps;  // a status, then the ticks that pass
+};
+
+class QuietNotices : public BoardNotices, public ::testing::WithParamInterface<QuietCase> {};
+
+TEST_P(QuietNotices, ShowNothing) {
+    mHaveBoards = GetParam().haveBoards;
+    CBoardStatusNotifier& notifier = Notifier();
+    for (const auto& [status, ticks] : GetParam().steps) {
+        notifier.SetStatus(status);
+        Advance(ticks);
+    }
+    EXPECT_TRUE(mService->mNotices.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuietNotices,
+    ::testing::Values(QuietCase{"BoardBackWithinTheDelay", true, {{kRecordNotResponding, 179}, {kRecordWorking, 600}}},
+                      QuietCase{"NoConfiguredBoard", false, {{kRecordBoardRemoved, 600}, {kRecordAsleep, 600}}},
+                      QuietCase{"WorkingWithoutAnAlertBefore", true, {{kRecordNothingYet, 10}, {kRecordWorking, 600}}},
+                      QuietCase{"OneStatusChangeRestartsTheDelay",
+                                true,
+                                {{kRecordNotResponding, 120}, {kRecordBoardRemoved, 120}, {kRecordWorking, 600}}}),
+    [](const ::testing::TestParamInfo<QuietCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BoardNotices, WhileSuppressedChangesAreIgnoredAndAShownNoticeEnds) {
+    CBoardStatusNotifier& notifier = Notifier();
+    notifier.SetStatus(kRecordBoardRemoved);
+    Advance(CBoardStatusNotifier::kShowDelay + 1);
+    ASSERT_EQ(mService->Open().size(), 1u);
+
+    notifier.Suppress(true);
+    Pump();
+    EXPECT_TRUE(mService->Open().empty());
+    notifier.SetStatus(kRecordAsleep);
+    Advance(600);
+    notifier.Suppress(false);
+    EXPECT_EQ(notifier.GetStatus(), kRecordBoardRemoved) << "a change heard while suppressed was kept";
+    EXPECT_EQ(mService->mNotices.size(), 1u);
+}
+
+TEST_F(BoardNotices, TheUserClosingTheNoticeEndsItAndTheNextChangeStartsAfresh) {
+    CBoardStatusNotifier& notifier = Notifier();
+    notifier.SetStatus(kRecordBoardRemoved);
+    Advance(CBoardStatusNotifier::kShowDelay + 1);
+    ASSERT_EQ(mService->mNotices.size(), 1u);
+    mService->Dismiss(mService->mNotices[0].id);
+    Pump();
+    EXPECT_FALSE(notifier.IsActive());
+
+    notifier.SetStatus(kRecordWorking);
+    Advance(10);
+    EXPECT_EQ(mService->mNotices.size(), 1u) << "no good news after an alert the user closed";
+    notifier.SetStatus(kRecordAsleep);
+    Advance(CBoardStatusNotifier::kShowDelay + 1);
+    EXPECT_EQ(mService->Open(), Texts{TextOf(kRecordAsleep)});
+}
+
+TEST_F(BoardNotices, ANotifierThatGoesTakesItsNoticeAlong) {
+    Notifier().SetStatus(kRecordBoardRemoved);
+    Advance(CBoardStatusNotifier::kShowDelay + 1);
+    ASSERT_EQ(mService->Open().size(), 1u);
+    mNotifier.reset();
+    Pump();
+    EXPECT_TRUE(mService->Open().empty());
+}
+
+TEST_F(BoardNotices, WithoutANotificationServiceTheProgramsOwnWindowShowsTheNotice) {
+    mService.reset();  // nobody owns the service's name any more
+    Pump();
+    CBoardStatusNotifier& notifier = Notifier();
+    notifier.SetStatus(kRecordBoardRemoved);
+    Advance(CBoardStatusNotifier::kShowDelay + 1);
+    QPointer<QWidget> window;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 5000) {
+        Pump(20);
+        if (QApplication::topLevelWidgets().isEmpty()) continue;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->findChild<QPushButton*>() != nullptr &&
+                w->windowTitle() == QString::fromStdString(ProductIdentity::Get().mName))
+                window = w;
+        }
+        if (window != nullptr) break;
+    }
+    ASSERT_NE(window, nullptr) << "no notice window appeared";
+    bool shownText = false;
+    for (QLabel* label : window->findChildren<QLabel*>())
+        shownText = shownText || label->text().toStdString() == TextOf(kRecordBoardRemoved);
+    EXPECT_TRUE(shownText);
+
+    window->findChild<QPushButton*>()->click();
+    Pump();
+    EXPECT_FALSE(notifier.IsActive()) << "OK answers the notice";
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
+}
+
+}  // namespace

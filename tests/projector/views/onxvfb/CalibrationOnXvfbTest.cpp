@@ -1,0 +1,222 @@
+// Projector calibration in the running program on a private X server, the
+// program's windows on it: a simulated board on a pseudo-terminal sees the
+// screen as a projector would show it on the board. By hand, the simulated pen
+// touches the targets; automatically, the light-sensing board's sensors read
+// the pixels the alignment paints. Either way projector mode then puts the X
+// pointer within 2 pixels of where the pen touches.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "../../../support/AppTestSupport.h"
+#include "../../../support/XPointerProbe.h"
+#include "../../../support/XvfbServer.h"
+#include "../../../tools/touchboard-sim/TouchBoardSimProcess.h"
+#include "../calibration/CalibrationTestSupport.h"
+#include "AppCommands.h"
+#include "CAutoAlignmentWindow.h"
+#include "CCarbonXSerialPort.h"
+#include "CProjectorLink.h"
+#include "CSimpleCalibrationDialog.h"
+#include "CSkyrenderCalibrationDialog.h"
+#include "CWhiteboard.h"
+#include "DisplayList.h"
+#include "Events.h"
+#include "SnapMessages.h"
+#include "UCursorBackend.h"
+#include "UFrontProcess.h"
+
+using namespace std::chrono_literals;
+using namespace CalibrationTest;
+
+namespace {
+
+constexpr int kW = 1024, kH = 768;
+// Where the projector puts the screen: the part of its picture that covers the
+// board's writing area (the simulator's default raw extents) lies a little
+// outside the screen, so the screen's edges fall inside the writing area.
+constexpr int kLeft = -50, kTop = -40, kRight = 1074, kBottom = 808;
+constexpr int kXMin = 1000, kYMin = 600, kXMax = 16000, kYMax = 16000;
+const char* const kProjection = "-50,-40,1074,808";
+
+// The raw board point on which a screen pixel is projected.
+std::string RawAt(double sx, double sy) {
+    const long x = std::lround(kXMin + (sx - kLeft) * (kXMax - kXMin) / (kRight - kLeft));
+    const long y = std::lround(kYMax - (sy - kTop) * (kYMax - kYMin) / (kBottom - kTop));
+    return std::to_string(x) + "," + std::to_string(y);
+}
+
+// One X server for the whole run, made before the program's Qt and gone after it.
+XvfbServer& Server() {
+    static XvfbServer server("1024x768");
+    return server;
+}
+
+class CalibrationOnXvfb : public AppTest::AppFixture {
+protected:
+    static void SetUpTestSuite() {
+        setenv("DISPLAY", Server().Display().c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("XDG_SESSION_TYPE");
+        AppTest::Qt();
+    }
+    void SetUp() override {
+        mUseFakeClock = false;
+        mDisplays.emplace();
+        mScreen = mDisplays->AddDisplay(Rect{0, 0, kH, kW}, true);
+        UFrontProcess::SetOracle([] { return true; });
+        AppFixture::SetUp();
+        mProbe = std::make_unique<XPointerProbe>();
+        ASSERT_TRUE(mProbe->IsOpen());
+    }
+    void TearDown() override {
+        AppFixture::TearDown();
+        CCarbonXSerialPort::SetExtraPortPaths({});
+        UFrontProcess::SetOracle(nullptr);
+        mProbe.reset();
+        mDisplays.reset();
+        sOpenDialog = nullptr;
+    }
+
+    // The program with the simulated board ready and projector mode installed.
+    void StartWithBoard(TouchBoardSimProcess& sim) {
+        CCarbonXSerialPort::SetExtraPortPaths({sim.PortPath()});
+        Start().StartUp();
+        Idle();
+        mApp->InstallProjector();
+        sim.Send("wait GP5");
+        ASSERT_TRUE(RunUntil([&] { return mApp->GetBoardStatus() == 2; }, 20s));
+    }
+
+    // The pen touches a screen point; the X pointer must come within 2 pixels of it.
+    void ExpectPointerFollows(TouchBoardSimProcess& sim, double sx, double sy) {
+        sim.Send("tap " + RawAt(sx, sy));
+        Point at{};
+        const bool followed = RunUntil(
+            [&] {
+                at = mProbe->Pointer();
+                return std::abs(at.h - sx) <= 2.0 && std::abs(at.v - sy) <= 2.0;
+            },
+            5s);
+        EXPECT_TRUE(followed) << "pointer at " << at.h << "," << at.v << ", touched " << sx << "," << sy;
+    }
+
+    CProjectorLink& Link() { return *mApp->GetProjectorLink(); }
+
+    std::optional<FakeDisplayList> mDisplays;
+    GDHandle mScreen = nullptr;
+    std::unique_ptr<XPointerProbe> mProbe;
+};
+
+}  // namespace
+
+TEST_F(CalibrationOnXvfb, ByHandThePenTouchesTheFourCornersAndThenDrivesThePointer) {
+    TouchBoardSimProcess sim({"--interval", "2"});
+    StartWithBoard(sim);
+    TrackDialogs<CSimpleCalibrationDialog>();
+
+    const std::pair<int, int> corners[] = {{0, 0}, {kW, 0}, {kW, kH}, {0, kH}};
+    std::vector<Step> steps;
+    auto last = std::chrono::steady_clock::now();
+    bool sawBlankCursor = false;
+    for (int i = 0; i < 4; ++i) {
+        steps.push_back({[i, &last](LWindow& w) {
+                             auto* dialog = dynamic_cast<CSimpleCalibrationDialog*>(&w);
+                             return dialog != nullptr && dialog->IsCollecting() && dialog->GetPointIndex() == i &&
+                                    std::chrono::steady_clock::now() - last > 700ms;
+                         },
+                         [&, i](LWindow& w) {
+                             sawBlankCursor = sawBlankCursor || (w.GetWidget() != nullptr &&
+                                                                 w.GetWidget()->cursor().shape() == Qt::BlankCursor);
+                             last = std::chrono::steady_clock::now();
+                             sim.Send("tap " + RawAt(corners[i].first, corners[i].second));
+                         }});
+    }
+    User user(std::move(steps), 60s);
+    ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
+    EXPECT_FALSE(user.timedOut) << "stopped after step " << user.StepsTaken();
+    ASSERT_TRUE(RunUntil([&] { return Link().IsOn(); }, 60s));
+    EXPECT_TRUE(sawBlankCursor);
+    const CPolynomialOrQuadraticMapper& mapper = Link().GetProjector().GetMapper();
+    EXPECT_FALSE(mapper.mUsePolynomial);
+    EXPECT_EQ(mapper.mQuadratic.mNumPoints, 4);
+
+    ExpectPointerFollows(sim, 300, 200);
+    ExpectPointerFollows(sim, 900, 650);
+    ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
+}
+
+TEST_F(CalibrationOnXvfb, TheLightSensingBoardFindsThePaintedPictureByItself) {
+    TouchBoardSimProcess sim({"--interval", "2", "--model", "VO", "--sensor-screen", "--projection", kProjection});
+    StartWithBoard(sim);
+    ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
+    // The alignment runs in its own loop when projector mode starts, with the next event.
+    ASSERT_TRUE(RunUntil([&] { return Link().IsOn(); }, 90s)) << "the alignment failed";
+    EXPECT_TRUE(mAlerts.mShown.empty());
+    EXPECT_FALSE(UCursorBackend::IsCursorHidden()) << "the cursor comes back";
+    const CPolynomialOrQuadraticMapper& mapper = Link().GetProjector().GetMapper();
+    EXPECT_TRUE(mapper.mUsePolynomial);
+    EXPECT_EQ(mapper.mPolynomial.mNumPoints, 22);
+
+    ExpectPointerFollows(sim, 300, 200);
+    ExpectPointerFollows(sim, 700, 500);
+    ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
+}
+
+TEST_F(CalibrationOnXvfb, SensorsInOneLineAreNoCalibrationAndTheOldOneStays) {
+    // Only the lowest row of sensors lies on the screen: six sensors on one line.
+    TouchBoardSimProcess sim(
+        {"--interval", "2", "--model", "VO", "--sensor-screen", "--projection", "-50,-1500,1074,500"});
+    StartWithBoard(sim);
+    const CPolynomialOrQuadraticMapper before = Link().GetProjector().GetMapper();
+    ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
+    ASSERT_TRUE(RunUntil([&] { return !mAlerts.mShown.empty(); }, 90s));
+    EXPECT_EQ(mAlerts.mShown[0].alertID, CProjectorLink::ALRT_AlignmentFailed);
+    EXPECT_FALSE(Link().IsOn());
+    EXPECT_FALSE(UCursorBackend::IsCursorHidden());
+    const CPolynomialOrQuadraticMapper& after = Link().GetProjector().GetMapper();
+    EXPECT_EQ(after.mUsePolynomial, before.mUsePolynomial);
+    EXPECT_EQ(after.mPolynomial.mNumPoints, before.mPolynomial.mNumPoints);
+    // The search reported its six sensors at the first attempt: the fit refused them.
+    int attempts = 0;
+    while (auto line = sim.ReadLine(20ms)) attempts += *line == "rx GX6" ? 1 : 0;
+    EXPECT_EQ(attempts, 1);
+}
+
+TEST_F(CalibrationOnXvfb, EscapeOrTheTimeLimitEndsTheAlignmentOfABoardThatNeverAnswers) {
+    TouchBoardSimProcess sim({"--interval", "2", "--model", "VO", "--sensor-screen"});
+    StartWithBoard(sim);
+    sim.Send("silent");
+    TrackDialogs<CAutoAlignmentWindow>();
+    SCalibrationServices services;
+    services.whiteboard = mApp->GetWhiteboard();
+    CPolynomialOrQuadraticMapper mapper;
+    mapper.mQuadratic.mNumPoints = 3;
+
+    bool hiddenMeanwhile = false;
+    User user([&](LWindow& w) {
+        hiddenMeanwhile = UCursorBackend::IsCursorHidden();
+        EventRecord escape{};
+        escape.what = keyDown;
+        escape.message = char_Escape;
+        w.HandleKeyPress(escape);
+    });
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(CSkyrenderCalibrationDialog::EnterAutoAlighmentMode(mApp.get(), mScreen, mapper, services));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1s) << "ended by Escape, not by the board's time-out";
+    EXPECT_TRUE(hiddenMeanwhile);
+    EXPECT_FALSE(UCursorBackend::IsCursorHidden());
+
+    sOpenDialog = nullptr;
+    EXPECT_FALSE(CSkyrenderCalibrationDialog::EnterAutoAlighmentMode(mApp.get(), mScreen, mapper, services, 60));
+    EXPECT_FALSE(UCursorBackend::IsCursorHidden());
+    EXPECT_FALSE(mapper.mUsePolynomial);
+    EXPECT_EQ(mapper.mQuadratic.mNumPoints, 3);
+    // The searches given up time out later and tell nobody.
+    RunUntil([] { return false; }, 2s);
+}
