@@ -4,8 +4,8 @@
 // new writing area.
 #include <gtest/gtest.h>
 
-#include "../../../support/AppTestSupport.h"
 #include "../../../projector/views/calibration/CalibrationTestSupport.h"
+#include "../../../support/AppTestSupport.h"
 #include "BoardDialogSupport.h"
 #include "CBoardSelectDialog.h"
 #include "CBoardTypeSelectDialog.h"

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "../../../support/AppTestSupport.h"
 #include "../../../projector/views/calibration/CalibrationTestSupport.h"
+#include "../../../support/AppTestSupport.h"
 #include "AlertSink.h"
 #include "BoardDialogSupport.h"
 #include "CCalibrateTouchBoardDialog.h"

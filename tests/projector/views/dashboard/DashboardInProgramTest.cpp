@@ -4,8 +4,8 @@
 // projector mode going off hides it.
 #include <gtest/gtest.h>
 
-#include "../../mode/ProjectorFakes.h"
 #include "../../../support/AppTestSupport.h"
+#include "../../mode/ProjectorFakes.h"
 #include "AppCommands.h"
 #include "CCorvanePrefs.h"
 #include "CDashboard.h"

@@ -4,8 +4,8 @@
 // palette is cut off in front and the window folds.
 #include <gtest/gtest.h>
 
-#include "../../mode/ProjectorFakes.h"
 #include "../../../support/AppTestSupport.h"
+#include "../../mode/ProjectorFakes.h"
 #include "AOnscreenKeyboard.h"
 #include "CDashboard.h"
 #include "EventPump.h"
