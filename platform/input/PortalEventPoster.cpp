@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "ABlindEventPoster.h"
 #include "MacKeyCodes.h"
 #include "RemoteDesktopPortal.h"
 #include "SystemPosters.h"
@@ -16,7 +17,7 @@ constexpr UInt16 kEvdevButtons[] = {0, BTN_LEFT, BTN_RIGHT};
 std::mutex gSessionsMutex;
 std::map<std::string, std::weak_ptr<CRemoteDesktopSession>> gSessions;
 
-class CPortalPoster : public AEventPoster {
+class CPortalPoster : public ABlindEventPoster {
 public:
     CPortalPoster(std::shared_ptr<CRemoteDesktopSession> session, Point mainOrigin)
         : mSession(std::move(session)), mOrigin(mainOrigin) {}
@@ -41,22 +42,9 @@ public:
         mSession->SetKey(key.evdevCode, down);
     }
 
-    // The portal cannot read the pointer back: what was posted last is where it went.
-    Point GetMouse() override {
-        std::lock_guard lock(mMutex);
-        return mPosition;
-    }
-    bool IsButtonDown() override {
-        std::lock_guard lock(mMutex);
-        return mButtonDown;
-    }
-
 private:
-    std::mutex mMutex;
     std::shared_ptr<CRemoteDesktopSession> mSession;
     Point mOrigin;
-    Point mPosition;
-    bool mButtonDown = false;
 };
 
 }  // namespace
