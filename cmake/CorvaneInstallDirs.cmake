@@ -12,6 +12,14 @@ set(CORVANE_INSTALL_DESKTOP_ENTRY ${CMAKE_INSTALL_FULL_DATADIR}/applications/org
 set(CORVANE_INSTALL_ICON ${CMAKE_INSTALL_FULL_DATADIR}/icons/hicolor/64x64/apps/corvane.png)
 set(CORVANE_INSTALL_MIME_PACKAGE ${CMAKE_INSTALL_FULL_DATADIR}/mime/packages/corvane-board.xml)
 set(CORVANE_INSTALL_DRIVER ${CMAKE_INSTALL_FULL_SBINDIR}/KV31Driver_v2)
+# What tools/run-corvane puts outside the prefix: the daemon's udev rule and
+# every user's unit of it, and, where a user opted in, the uinput rule and group.
+set(CORVANE_DAEMON_RULE /etc/udev/rules.d/70-kv31driver.rules)
+set(CORVANE_DAEMON_UNIT kv31driver.service)
+set(CORVANE_USER_DAEMON_UNITS "/home/*/.config/systemd/user/kv31driver.service")
+set(CORVANE_ROOT_DAEMON_UNIT "/root/.config/systemd/user/kv31driver.service")
+set(CORVANE_UINPUT_RULE /etc/udev/rules.d/70-corvane-uinput.rules)
+set(CORVANE_UINPUT_GROUP corvane-uinput)
 # Not ours: the panel application of the boards' maker, and the users' own files.
 set(CORVANE_PANEL_APPLICATION /opt/Merrowind)
 set(CORVANE_USER_PREFERENCES "/home/*/.config/Corvane")

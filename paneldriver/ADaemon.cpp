@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <memory>
 
@@ -66,10 +65,9 @@ int SleepForTimeInterval(double seconds) {
     return nanosleep(&interval, nullptr);
 }
 
-std::unique_ptr<HidDeviceSource> MakeDeviceSource() {
+std::unique_ptr<HidDeviceSource> MakeDeviceSource(const SDaemonSources& sources) {
     try {
-        if (const char* replay = std::getenv("KV31DRIVER_REPLAY_SOCKET"); replay && *replay)
-            return HidDeviceSource::MakeReplaySource(replay);
+        if (!sources.replaySocket.empty()) return HidDeviceSource::MakeReplaySource(sources.replaySocket);
         return HidDeviceSource::MakeUdevSource();
     } catch (const HidDeviceError& failure) {
         throw AOsException(failure.code, "");
@@ -78,8 +76,8 @@ std::unique_ptr<HidDeviceSource> MakeDeviceSource() {
 
 class AMainLoop {
 public:
-    AMainLoop()
-        : mSource(MakeDeviceSource()),
+    explicit AMainLoop(const SDaemonSources& sources)
+        : mSource(MakeDeviceSource(sources)),
           mServices(*mSource),
           mFirst(APanelHardware::kFirstVendor, APanelHardware::kFirstProduct),
           mSecond(APanelHardware::kSecondVendor, APanelHardware::kSecondProduct) {
@@ -209,10 +207,7 @@ private:
 
 }  // namespace
 
-const char* ADaemon::StartupItemPath() {
-    if (const char* path = std::getenv("KV31DRIVER_STARTUP_PATH"); path && *path) return path;
-    return KV31DRIVER_STARTUP_PATH;
-}
+SDaemonSources ADaemon::InstalledSources() { return SDaemonSources{"", KV31DRIVER_STARTUP_PATH}; }
 
 bool ADaemon::BecomeDaemon() {
     const pid_t child = fork();
@@ -242,11 +237,11 @@ void ADaemon::InstallSignalHandlers() {
     for (const CaughtSignal& s : sSignals) sigaction(s.number, &action, nullptr);
 }
 
-int ADaemon::daemonMain() {
+int ADaemon::daemonMain(const SDaemonSources& sources) {
     ASystemLog::Line("-- KV31Driver %s starting", kDriverVersion);
     int status = 0;
     try {
-        AMainLoop loop;
+        AMainLoop loop(sources);
         loop.Run();
     } catch (const AException& failure) {
         ASystemLog::Line("-- Error: can't watch for the panel: %s", failure.GetMessage().c_str());
@@ -256,7 +251,7 @@ int ADaemon::daemonMain() {
     return status;
 }
 
-int ADaemon::Run(int argc, const char* const argv[]) {
+int ADaemon::Run(int argc, const char* const argv[], const SDaemonSources& sources) {
     const ACommandLine line = ACommandLine::Read(argc, argv);
     if (line.action == ACommandLine::Action::PrintUsage) {
         std::fputs(kUsageLine, stdout);
@@ -273,12 +268,12 @@ int ADaemon::Run(int argc, const char* const argv[]) {
         return 1;
     }
     InstallSignalHandlers();
-    const int status = daemonMain();
+    const int status = daemonMain(sources);
     if (status != 0 || !gRestartAfterQuitting) return status;
     SleepForTimeInterval(5.0);
     ASystemLog::Line("Attempting restart of KV31Driver_v2");
     std::fflush(nullptr);
-    const char* path = StartupItemPath();
+    const char* path = sources.startupPath.c_str();
     char* const arguments[] = {const_cast<char*>(path), nullptr};
     // Signals stay blocked across exec; the new process must receive them.
     sigset_t none;

@@ -1,3 +1,3 @@
 #include "ADaemon.h"
 
-int main(int argc, char* argv[]) { return ADaemon::Run(argc, argv); }
+int main(int argc, char* argv[]) { return ADaemon::Run(argc, argv, ADaemon::InstalledSources()); }

@@ -65,7 +65,20 @@ CMerrowindCommunication::~CMerrowindCommunication() {
     }
 }
 
+void CMerrowindCommunication::RemoveDeadFifos(const std::string& folder) {
+    for (int n = 1; n <= kMaxInstances; ++n) {
+        const std::string path = folder + "/Corvane" + std::to_string(n);
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode) || st.st_uid != geteuid()) continue;
+        // Opening for writing without waiting fails with ENXIO only while no one reads: a running
+        // copy holds its FIFO open for reading from the moment it made it.
+        UniqueFd probe(open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+        if (!probe.IsOpen() && errno == ENXIO) unlink(path.c_str());
+    }
+}
+
 void CMerrowindCommunication::CreateOwnFifo(const std::string& folder) {
+    RemoveDeadFifos(folder);
     for (int n = 1; n <= kMaxInstances; ++n) {
         std::string path = folder + "/Corvane" + std::to_string(n);
         struct stat st {};
@@ -78,6 +91,8 @@ void CMerrowindCommunication::CreateOwnFifo(const std::string& folder) {
         // Read only, so the reader sees each last writer go: a line its
         // writer left without an end is then an event of its own.
         UniqueFd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+        // A copy of ours starting at this moment took it for dead before we opened it.
+        if (!fd.IsOpen() && errno == ENOENT) continue;
         if (!fd.IsOpen() || fstat(fd.Get(), &st) != 0 || !S_ISFIFO(st.st_mode) || st.st_uid != geteuid()) {
             Throw_(SInt32(fd.IsOpen() ? EPERM : errno));
         }

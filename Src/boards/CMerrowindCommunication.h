@@ -38,8 +38,10 @@ public:
     // 12 seconds.
     static constexpr UInt32 kBoardListWaitTicks = 720;
 
-    // Creates our FIFO (the first free "Corvane<N>" in the folder, owner
-    // only) and starts the reader. Throws when no FIFO can be made. Main thread.
+    // Removes the FIFOs of this user's copies that ended without removing
+    // theirs (no one reads them), creates our FIFO (the first free
+    // "Corvane<N>" in the folder, owner only) and starts the reader. Throws
+    // when no FIFO can be made. Main thread.
     explicit CMerrowindCommunication(IMerrowindHost& host, std::string folder = kDefaultFolder);
     // Stops and joins the reader, tells the panel application to rescan and
     // removes our FIFO; events not yet handled are dropped. Main thread.
@@ -73,6 +75,7 @@ private:
         IMerrowindHost* host = nullptr;
     };
 
+    static void RemoveDeadFifos(const std::string& folder);
     void CreateOwnFifo(const std::string& folder);
     void ReadEvents();
     bool ReopenAfterLastWriter();

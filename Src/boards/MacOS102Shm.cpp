@@ -9,6 +9,19 @@
 #include "Gestalt.h"
 #include "WhiteboardTrace.h"
 
+namespace {
+
+// Checked before attaching: a segment under the key may be an older, smaller
+// one, or one another user made for us to write into. Its creator keeps the
+// rights to it whatever owner it names, so a segment handed over with IPC_SET
+// (owner changed to us) is refused as well as one others may read or write.
+bool IsOursAlone(const struct shmid_ds& info) {
+    return info.shm_segsz >= MacOS102Shm::kSize && info.shm_perm.uid == geteuid() && info.shm_perm.cuid == geteuid() &&
+           (info.shm_perm.mode & 077) == 0;
+}
+
+}  // namespace
+
 bool MacOS102Shm::IsMacOS102() {
     SInt32 version = 0;
     const bool older = Gestalt(gestaltSystemVersion, &version) == noErr && version <= 0x102F;
@@ -23,10 +36,8 @@ MacOS102Shm::MacOS102Shm(key_t key) : mKey(key) {
         return;
     }
     WhiteboardTrace("<MacOS102Shm>get shared memory success");
-    // Checked before attaching: a segment under the key may be an older,
-    // smaller one, or one another user made for us to write into.
     struct shmid_ds info {};
-    if (shmctl(mID, IPC_STAT, &info) != 0 || info.shm_segsz < kSize || info.shm_perm.uid != geteuid()) {
+    if (shmctl(mID, IPC_STAT, &info) != 0 || !IsOursAlone(info)) {
         WhiteboardTrace("<MacOS102Shm>failed to attach");
         return;
     }

@@ -17,8 +17,8 @@ public:
     static bool IsMacOS102();
 
     // Gets (creating when missing) and attaches the segment; a failure, a
-    // segment too small or one owned by another user is logged and leaves
-    // the object writing nothing.
+    // segment too small, one that another user made or owns, or one that
+    // others may use is logged and leaves the object writing nothing.
     explicit MacOS102Shm(key_t key = kDefaultKey);
     // Detaches; the segment and its last text stay for their readers.
     ~MacOS102Shm();

@@ -7,13 +7,16 @@
 
 AInstalledItems::AInstalledItems(Table table, std::string root) : mTable(std::move(table)), mRoot(std::move(root)) {}
 
-AInstalledItems AInstalledItems::Installed() {
-    return AInstalledItems({{
-        {InstallPaths::kPanelApplication},
-        {InstallPaths::kCorvaneProgram, InstallPaths::kCorvaneResources, InstallPaths::kDesktopEntry},
-        {InstallPaths::kDriver},
-        {InstallPaths::kUserPreferences, InstallPaths::kRootPreferences},
-    }});
+AInstalledItems AInstalledItems::Installed(std::string root) {
+    return AInstalledItems(
+        {{
+            {InstallPaths::kPanelApplication},
+            {InstallPaths::kCorvaneProgram, InstallPaths::kCorvaneResources, InstallPaths::kDesktopEntry},
+            {InstallPaths::kDriver, InstallPaths::kDaemonRule, InstallPaths::kUserDaemonUnits,
+             InstallPaths::kRootDaemonUnit, InstallPaths::kUInputRule},
+            {InstallPaths::kUserPreferences, InstallPaths::kRootPreferences},
+        }},
+        std::move(root));
 }
 
 namespace {

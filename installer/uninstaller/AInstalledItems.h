@@ -14,8 +14,8 @@ public:
     using Table = std::array<std::vector<std::string>, kGroupCount>;
 
     AInstalledItems(Table table, std::string root = "");
-    // The paths this build installs to.
-    static AInstalledItems Installed();
+    // The paths this build installs to, and those its run script puts outside the prefix.
+    static AInstalledItems Installed(std::string root = "");
 
     bool IsInstalled(EGroup group) const;
 

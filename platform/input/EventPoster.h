@@ -1,5 +1,6 @@
 // Synthetic pointer and key events for the whole desktop, as if a mouse and a
-// keyboard were attached: XTest on an X display, a uinput device elsewhere.
+// keyboard were attached: XTest on an X display, the desktop's remote-desktop
+// portal on Wayland, a uinput device where neither is there.
 // Positions are global (the main display's top-left is (0, 0)); the poster
 // turns them into the window system's own frame. Every operation may be called
 // from any thread.
@@ -31,7 +32,9 @@ public:
 namespace EventPosting {
 
 // The poster for this session, or nullptr with the reason in outWhyNot: the X
-// display when there is one, else /dev/uinput when it can be written.
+// display when there is one; in a Wayland session the remote-desktop portal
+// when the desktop offers one (the user is asked); else /dev/uinput when it
+// can be written.
 // mainOrigin is the main display's top-left in the window system's frame.
 std::unique_ptr<AEventPoster> OpenSystemPoster(Point mainOrigin, std::string& outWhyNot);
 

@@ -41,14 +41,28 @@ Rect Desktop() {
 
 std::unique_ptr<AEventPoster> EventPosting::OpenSystemPoster(Point mainOrigin, std::string& outWhyNot) {
     std::string xWhyNot;
+    std::string portalWhyNot;
     std::string uinputWhyNot;
-    // Under Wayland, XTest only reaches the X clients of the compatibility server.
-    if (!IsWaylandSession()) {
-        if (auto poster = OpenXTestPoster(mainOrigin, xWhyNot)) return poster;
+    // Under Wayland, XTest only reaches the X clients of the compatibility server. The desktop's portal
+    // asks the user; /dev/uinput, which every program of a user who was given it can write, serves only
+    // where the desktop has no portal, never around the user's no.
+    if (IsWaylandSession()) {
+        bool offered = false;
+        if (auto poster = OpenPortalPoster(mainOrigin, "", offered, portalWhyNot)) return poster;
+        if (offered) {
+            outWhyNot =
+                "Projector mode cannot move the pointer through the desktop's remote-desktop portal: " + portalWhyNot;
+            return nullptr;
+        }
+    } else if (auto poster = OpenXTestPoster(mainOrigin, xWhyNot)) {
+        return poster;
     }
     if (auto poster = OpenUInputPoster(Desktop(), uinputWhyNot)) return poster;
     if (IsWaylandSession()) {
-        outWhyNot = "Projector mode needs write access to /dev/uinput in a Wayland session: " + uinputWhyNot;
+        outWhyNot =
+            "Projector mode needs the desktop's remote-desktop portal or write access to /dev/uinput in a "
+            "Wayland session: " +
+            portalWhyNot + "; " + uinputWhyNot;
     } else {
         outWhyNot =
             "Projector mode needs an X display with the XTEST extension or write access to /dev/uinput: " + xWhyNot +

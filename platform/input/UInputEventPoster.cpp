@@ -8,6 +8,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "ABlindEventPoster.h"
 #include "MacKeyCodes.h"
 #include "SystemPosters.h"
 #include "UniqueFd.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr UInt16 kEvdevButtons[] = {0, BTN_LEFT, BTN_RIGHT};
 
-class CUInputPoster : public AEventPoster {
+class CUInputPoster : public ABlindEventPoster {
 public:
     CUInputPoster(UniqueFd fd, const Rect& desktop) : mFd(std::move(fd)), mDesktop(desktop) {}
     ~CUInputPoster() override { ioctl(mFd.Get(), UI_DEV_DESTROY); }
@@ -48,16 +49,6 @@ public:
         Emit(EV_SYN, SYN_REPORT, 0);
     }
 
-    // A uinput device cannot read the pointer back: what it posted last is where the pointer went.
-    Point GetMouse() override {
-        std::lock_guard lock(mMutex);
-        return mPosition;
-    }
-    bool IsButtonDown() override {
-        std::lock_guard lock(mMutex);
-        return mButtonDown;
-    }
-
 private:
     void Emit(UInt16 type, UInt16 code, SInt32 value) {
         input_event event{};
@@ -69,11 +60,8 @@ private:
         }
     }
 
-    std::mutex mMutex;
     UniqueFd mFd;
     Rect mDesktop;
-    Point mPosition;
-    bool mButtonDown = false;
 };
 
 bool Enable(int fd, unsigned long request, int code) { return ioctl(fd, request, code) == 0; }

@@ -19,8 +19,10 @@ extern char** environ;
 
 class DaemonProcess {
 public:
-    // The variables given replace the test's own DISPLAY and KV31DRIVER_*.
-    DaemonProcess(std::vector<std::string> words, const std::vector<std::string>& variables) {
+    // The variables given replace the test's own DISPLAY and KV31DRIVER_*. The program is the
+    // daemon's build with its test hooks unless another is named.
+    DaemonProcess(std::vector<std::string> words, const std::vector<std::string>& variables,
+                  const std::string& program = KV31DRIVER_PROGRAM) {
         std::vector<std::string> environment;
         for (char** entry = environ; *entry; ++entry)
             if (std::strncmp(*entry, "DISPLAY=", 8) != 0 && std::strncmp(*entry, "KV31DRIVER_", 11) != 0)
@@ -33,8 +35,8 @@ public:
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-        words.insert(words.begin(), KV31DRIVER_PROGRAM);
-        const int rc = posix_spawn(&mPid, KV31DRIVER_PROGRAM, &actions, nullptr, Pointers(words).data(),
+        words.insert(words.begin(), program);
+        const int rc = posix_spawn(&mPid, program.c_str(), &actions, nullptr, Pointers(words).data(),
                                    Pointers(environment).data());
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);

@@ -80,24 +80,27 @@ bool CCorvaneDBusAdaptor::handleMessage(const QDBusMessage& inMessage, const QDB
     QDBusMessage call = inMessage;
     CCorvaneDocApp* app = &mApp;
     UEventPump::PostFrameworkCall([app, number, openPath, connection, call]() mutable {
-        QDBusMessage reply;
+        bool answered = false;
         try {
-            bool handled = true;
             if (!openPath.empty()) {
                 FSSpec spec;
                 if (FileSystem::MakeSpec(openPath, spec) != noErr) throw std::runtime_error("bad path");
+                // What the opening finds is the user's to read, in an alert that waits for a click:
+                // the caller has its answer before that.
+                connection.send(call.createReply());
+                answered = true;
                 app->OpenDocument(&spec);
-            } else {
-                handled = app->HandleAppleEvent(number);
+                return;
             }
-            reply = handled ? call.createReply()
-                            : call.createErrorReply(QDBusError::UnknownMethod, "Not answered by Corvane");
+            const bool handled = app->HandleAppleEvent(number);
+            connection.send(handled ? call.createReply()
+                                    : call.createErrorReply(QDBusError::UnknownMethod, "Not answered by Corvane"));
         } catch (...) {
-            reply = call.createErrorReply(QDBusError::Failed, "Corvane could not carry out the request");
-            connection.send(reply);
+            if (!answered) {
+                connection.send(call.createErrorReply(QDBusError::Failed, "Corvane could not carry out the request"));
+            }
             throw;  // the framework step reports it as it reports any error
         }
-        connection.send(reply);
     });
     return true;
 }

@@ -2,7 +2,9 @@
 // (snapshot, projector, dashboard, keyboard) and the standard ones (open a
 // file, quit, preferences). Each call is carried out inside a framework step
 // as HandleAppleEvent and answered then; a number nobody answers, a bad
-// argument or an error becomes a D-Bus error.
+// argument or an error becomes a D-Bus error. Open is answered once the file
+// is handed to the application, before it is read, since a file that cannot
+// be opened is told to the user in an alert that waits for a click.
 #pragma once
 
 #include <QDBusConnection>

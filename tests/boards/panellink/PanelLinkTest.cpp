@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <memory>
 #include <thread>
@@ -13,6 +15,7 @@
 #include "FakePanelProcess.h"
 #include "RecordingHost.h"
 #include "Ticks.h"
+#include "UniqueFd.h"
 
 namespace {
 
@@ -49,8 +52,8 @@ UInt32 TicksOfAFailedBoardListWait(FakeClock& clock, FakePanelProcess& panel, CM
 }  // namespace
 
 TEST_F(PanelLink, InstancesTakeTheFirstFreeNumberForAnOwnerOnlyFifo) {
-    // A file left behind by an earlier run moves the number up.
-    ASSERT_EQ(mkfifo((mFolder / "Corvane1").c_str(), 0600), 0);
+    // Any file at a name that is no dead FIFO of ours moves the number up.
+    std::ofstream(mFolder / "Corvane1") << "taken";
     CMerrowindCommunication first(mHost, mFolder.Path());
     CMerrowindCommunication second(mHost, mFolder.Path());
     EXPECT_EQ(first.GetClientName(), "Corvane2");
@@ -61,6 +64,30 @@ TEST_F(PanelLink, InstancesTakeTheFirstFreeNumberForAnOwnerOnlyFifo) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(st.st_uid, geteuid());
+}
+
+TEST_F(PanelLink, FifosOfOurCopiesThatEndedGoAtStartAndAllElseStays) {
+    const auto fifo = [this](const std::string& name) { return mkfifo((mFolder / name).c_str(), 0600) == 0; };
+    ASSERT_TRUE(fifo("Corvane1") && fifo("Corvane2") && fifo("Corvane4") && fifo("Corvane1000") && fifo("Corvanes"));
+    std::ofstream(mFolder / "Corvane3") << "not a FIFO";
+    // A copy that still runs reads its FIFO.
+    const UniqueFd running(open((mFolder / "Corvane2").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    ASSERT_TRUE(running.IsOpen());
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_TRUE(fifo("Corvane5") && chown((mFolder / "Corvane5").c_str(), 65534, 65534) == 0);
+    }
+
+    CMerrowindCommunication first(mHost, mFolder.Path());
+    EXPECT_EQ(first.GetClientName(), "Corvane1");
+    EXPECT_FALSE(std::filesystem::exists(mFolder / "Corvane4"));
+    for (const char* kept : {"Corvane2", "Corvane3", "Corvane1000", "Corvanes"})
+        EXPECT_TRUE(std::filesystem::exists(mFolder / kept)) << kept;
+    if (root) {
+        EXPECT_TRUE(std::filesystem::exists(mFolder / "Corvane5")) << "another user's FIFO";
+    }
+    CMerrowindCommunication second(mHost, mFolder.Path());
+    EXPECT_EQ(second.GetClientName(), "Corvane4") << "the first copy's FIFO is read, so it stays";
 }
 
 TEST_F(PanelLink, RequestsReachThePanelWithTheirZeroByte) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "Gestalt.h"
@@ -48,20 +49,61 @@ TEST(SharedMemory, ASegmentTooSmallIsNotWritten) {
     RemoveSegment(key);
 }
 
-TEST(SharedMemory, ASegmentOwnedByAnotherUserIsNotWritten) {
-    if (geteuid() != 0) GTEST_SKIP() << "only root can hand a segment to another user";
-    const key_t key = TestKey() + 2;
-    const int id = shmget(key, MacOS102Shm::kSize, IPC_CREAT | 0666);
-    ASSERT_GE(id, 0);
+// A segment the object must leave alone: made by another user, owned by one, or open to others.
+struct SForeignSegment {
+    const char* what;
+    bool needsRoot;
+    // Makes the segment under the key; false when it could not.
+    bool (*make)(key_t key);
+};
+
+bool MadeOpenToOthers(key_t key) { return shmget(key, MacOS102Shm::kSize, IPC_CREAT | 0660) >= 0; }
+
+bool MadeThenGivenToAnotherUser(key_t key) {
+    const int id = shmget(key, MacOS102Shm::kSize, IPC_CREAT | 0600);
     struct shmid_ds info {};
-    ASSERT_EQ(shmctl(id, IPC_STAT, &info), 0);
+    if (id < 0 || shmctl(id, IPC_STAT, &info) != 0) return false;
     info.shm_perm.uid = 65534;
-    ASSERT_EQ(shmctl(id, IPC_SET, &info), 0);
-    MacOS102Shm shm(key);
-    EXPECT_FALSE(shm.IsAttached());
-    shm.WriteShm("usbmodem1");
-    EXPECT_EQ(shm.ReadShm(), "");
-    RemoveSegment(key);
+    return shmctl(id, IPC_SET, &info) == 0;
+}
+
+// Another user makes the segment with rights for all, then names us its owner.
+bool MadeByAnotherUserAndHandedToUs(key_t key) {
+    const uid_t us = geteuid();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) _exit(1);
+        const int id = shmget(key, MacOS102Shm::kSize, IPC_CREAT | 0666);
+        struct shmid_ds info {};
+        if (id < 0 || shmctl(id, IPC_STAT, &info) != 0) _exit(1);
+        info.shm_perm.uid = us;
+        info.shm_perm.mode = 0600;
+        _exit(shmctl(id, IPC_SET, &info) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(SharedMemory, ASegmentNotOursAloneIsNotWritten) {
+    const SForeignSegment cases[] = {
+        {"open to the group and others", false, MadeOpenToOthers},
+        {"owned by another user", true, MadeThenGivenToAnotherUser},
+        {"made by another user and handed over", true, MadeByAnotherUserAndHandedToUs},
+    };
+    key_t key = TestKey() + 2;
+    for (const SForeignSegment& segment : cases) {
+        SCOPED_TRACE(segment.what);
+        ++key;
+        if (segment.needsRoot && geteuid() != 0) continue;  // only root can make another user's segment
+        ASSERT_TRUE(segment.make(key));
+        {
+            MacOS102Shm shm(key);
+            EXPECT_FALSE(shm.IsAttached());
+            shm.WriteShm("usbmodem1");
+            EXPECT_EQ(shm.ReadShm(), "");
+        }
+        RemoveSegment(key);
+    }
 }
 
 TEST(SharedMemory, OnlyOlderSystemsUseTheSegment) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "DaemonProcess.h"
@@ -242,6 +243,25 @@ TEST_F(DaemonRun, ADeviceWatchThatCannotStartEndsWithStatusOne) {
     EXPECT_EQ(lines[0], kStarting);
     EXPECT_EQ(lines[1], "-- Error: can't watch for the panel: OS Error = " + std::to_string(ENOENT));
     EXPECT_EQ(lines[2], kExiting);
+}
+
+// The environment of a user's session must not choose the installed daemon's input or the program its
+// restart starts: the installed build has no trace of the variables the tests' build reads.
+TEST(DaemonInstalled, TakesNoDeviceOrRestartPathFromItsEnvironment) {
+    std::ifstream program(KV31DRIVER_INSTALLED_PROGRAM, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(program), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(bytes.empty());
+    for (const char* variable : {"KV31DRIVER_REPLAY_SOCKET", "KV31DRIVER_STARTUP_PATH"})
+        EXPECT_EQ(bytes.find(variable), std::string::npos) << variable;
+
+    TempFolder folder("kv31driver-installed");
+    DaemonProcess daemon({"-D"}, {"KV31DRIVER_REPLAY_SOCKET=" + (folder / "none.sock")}, KV31DRIVER_INSTALLED_PROGRAM);
+    ASSERT_TRUE(daemon.WaitForLine(kStarting));
+    daemon.LinesWithin(0.5);
+    daemon.Signal(SIGTERM);
+    EXPECT_GE(daemon.WaitForExit(), 0);
+    for (const std::string& line : daemon.AllLines())
+        EXPECT_EQ(line.find("OS Error = " + std::to_string(ENOENT)), std::string::npos) << line;
 }
 
 TEST(DaemonCommandLine, PrintsVersionOrUsageAndExitsWithOne) {

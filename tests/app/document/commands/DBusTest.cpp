@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QElapsedTimer>
+#include <fstream>
 
 #include "../../../support/AdaptorCall.h"
 #include "../../../support/AppTestSupport.h"
@@ -13,6 +17,29 @@
 #include "CWhiteboard.h"
 
 namespace {
+
+// An alert that waits for the user as long as the caller's answer is still out (up to 3 s), and notes
+// whether the answer had come by the time the alert was shown.
+class AnswerWatchingAlertSink : public AlertSink {
+public:
+    explicit AnswerWatchingAlertSink(QDBusPendingCall& inPending)
+        : mPending(inPending), mPrevious(SetAlertSink(this)) {}
+    ~AnswerWatchingAlertSink() override { SetAlertSink(mPrevious); }
+
+    SInt16 ShowAlert(const AlertRequest&) override {
+        QElapsedTimer waited;
+        waited.start();
+        while (!mPending.isFinished() && waited.elapsed() < 3000) QCoreApplication::processEvents();
+        mAnsweredBefore.push_back(mPending.isFinished());
+        return 1;
+    }
+
+    std::vector<bool> mAnsweredBefore;
+
+private:
+    QDBusPendingCall& mPending;
+    AlertSink* mPrevious;
+};
 
 class DBusInterface : public AppTest::AppFixture {
 protected:
@@ -60,6 +87,19 @@ TEST_F(DBusInterface, BadCallsBecomeErrorsAndChangeNothing) {
     EXPECT_EQ(Call("Open").errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
     EXPECT_EQ(Call("Format").type(), QDBusMessage::ErrorMessage);
     EXPECT_EQ(CCorvaneDocApp::FindFrontDoc()->GetSnapList().Count(), 0);
+}
+
+TEST_F(DBusInterface, OpenOfAFileThatIsNoDocumentIsAnsweredBeforeItsAlert) {
+    const std::string path = (mHome / "notes.tvfl").string();
+    std::ofstream(path) << "not a board document\n";
+    QDBusMessage call = QDBusMessage::createMethodCall(mServer->baseService(), CCorvaneDBusAdaptor::kPath,
+                                                       CCorvaneDBusAdaptor::kInterface, "Open");
+    call << QString::fromStdString(path);
+    QDBusPendingCall pending = mClient->asyncCall(call, 5000);
+    AnswerWatchingAlertSink alerts(pending);
+    ASSERT_TRUE(RunUntil([&] { return !alerts.mAnsweredBefore.empty(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(alerts.mAnsweredBefore, std::vector<bool>{true}) << "the caller waited behind the alert";
+    EXPECT_EQ(pending.reply().type(), QDBusMessage::ReplyMessage);
 }
 
 TEST_F(DBusInterface, QuitEndsTheRun) {

@@ -1,0 +1,66 @@
+// tools/run-corvane as root runs it, with /etc an overlay of the test's own: a
+// copy of the script in a tree whose setup step and Corvane are stand-ins.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../../support/ScratchRoot.h"
+#include "../../support/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kRule = "/etc/udev/rules.d/70-corvane-uinput.rules";
+
+void WriteScript(const fs::path& path, const std::string& body) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << "#!/bin/sh\n" << body;
+    fs::permissions(path, fs::perms(0755));
+}
+
+class RunCorvane : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!mRoot.WhyNot().empty()) GTEST_SKIP() << mRoot.WhyNot();
+        fs::create_directories(mTree.Path() / "tools");
+        fs::copy_file(RUN_CORVANE, mTree.Path() / "tools/run-corvane");
+        WriteScript(mTree.Path() / "tools/setup-debian", "echo packages installed\n");
+        WriteScript(mTree.Path() / "build/Src/app/Corvane", "echo Corvane ran\n");
+    }
+    TestSupport::CommandResult Run(std::vector<std::string> words) {
+        words.insert(words.begin(), {"env", "SUDO_USER=nobody", mTree / "tools/run-corvane"});
+        return mRoot.Run(words);
+    }
+
+    TempFolder mTree{"corvane-run-script"};
+    ScratchRoot mRoot{{"/etc"}, {}};
+};
+
+}  // namespace
+
+// The setup grants no one uinput, and takes back the grant to the seat's user that earlier setups made.
+TEST_F(RunCorvane, SetupGrantsNoInputSynthesis) {
+    const TestSupport::CommandResult earlier = mRoot.Run(
+        {"sh", "-c",
+         std::string("mkdir -p /etc/udev/rules.d && echo 'KERNEL==\"uinput\", TAG+=\"uaccess\"' > ") + kRule});
+    ASSERT_EQ(earlier.status, 0) << earlier.output;
+    const TestSupport::CommandResult run = Run({"--setup", "--no-build", "--no-sim", "--build-dir", mTree / "build"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("packages installed"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Corvane ran"), std::string::npos) << run.output;
+    EXPECT_FALSE(mRoot.Exists(kRule)) << mRoot.Contents(kRule);
+}
+
+TEST_F(RunCorvane, AllowUinputGivesTheDeviceToAGroupOfItsOwnWithTheCallerInIt) {
+    const TestSupport::CommandResult run = Run({"--allow-uinput"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string rule = mRoot.Contents(kRule);
+    EXPECT_NE(rule.find("GROUP=\"corvane-uinput\", MODE=\"0660\""), std::string::npos) << rule;
+    EXPECT_EQ(rule.find("uaccess"), std::string::npos) << rule;
+    const TestSupport::CommandResult group = mRoot.Run({"getent", "group", "corvane-uinput"});
+    EXPECT_EQ(group.status, 0);
+    EXPECT_NE(group.output.find(":nobody"), std::string::npos) << group.output;
+    EXPECT_EQ(run.output.find("Corvane ran"), std::string::npos) << "it only grants, and ends";
+}
