@@ -78,6 +78,29 @@ TEST_F(DocumentFiles, SavingKeepsTheFilesPermissions) {
     delete doc;
 }
 
+// The document opened through a link stays the file the link names, save after save.
+TEST_F(DocumentFiles, SavingThroughASymbolicLinkSavesTheFileItNames) {
+    fs::create_directory(mFolder.Path() / "real");
+    fs::create_directory(mFolder.Path() / "sl");
+    const fs::path real = mFolder.Path() / "real/Board.tvfl";
+    const fs::path link = mFolder.Path() / "sl/Board.tvfl";
+    WriteWhole(real, TextDocBytes("first"));
+    fs::create_symlink("../real/Board.tvfl", link);
+    FSSpec spec = SpecOf(link);
+    auto* doc = new TextDoc(&spec);
+    doc->OpenFile(spec);
+    for (const std::string text : {"second", "third"}) {
+        doc->mText = text;
+        doc->DoSave();
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(ReadWhole(real), TextDocBytes(text));
+        EXPECT_TRUE(doc->GetFile()->IsOpen());
+    }
+    EXPECT_EQ(CountFilesStartingWith(mFolder.Path() / "real", "."), 0);
+    EXPECT_TRUE(mAlerts.mShown.empty());
+    delete doc;
+}
+
 TEST_F(DocumentFiles, AWriteFailingPartWayLeavesTheOldFileWholeAndOpen) {
     struct Case {
         const char* what;
