@@ -148,6 +148,32 @@ TEST_F(DocumentFiles, AWriteFailingPartWayLeavesTheOldFileWholeAndOpen) {
     }
 }
 
+// A first Save As killed while it wrote used to leave an empty document, made before the write.
+TEST_F(DocumentFiles, TheFirstSaveAsMakesNothingAtTheNameUntilTheDocumentIsWhole) {
+    class WatchedDoc : public TextDoc {
+    public:
+        void WriteTheData(LFileStream* stream) override {
+            mExistedWhileWriting = fs::exists(mWatched);
+            TextDoc::WriteTheData(stream);
+        }
+        fs::path mWatched;
+        bool mExistedWhileWriting = true;
+    };
+    WatchedDoc doc;
+    doc.mWatched = mFolder.Path() / "Lecture.tvfl";
+    doc.mText = "first page";
+    FSSpec spec = SpecOf(doc.mWatched);
+    doc.DoAESave(spec, FourCC("tvFL"));
+    EXPECT_FALSE(doc.mExistedWhileWriting);
+    EXPECT_EQ(ReadWhole(doc.mWatched), TextDocBytes("first page"));
+    EXPECT_EQ(fs::status(doc.mWatched).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    FInfo info;
+    ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr);
+    EXPECT_EQ(info.fdType, FourCC("tvFL"));
+    EXPECT_TRUE(doc.GetFile()->IsOpen());
+    EXPECT_TRUE(mAlerts.mShown.empty());
+}
+
 // The new file is made beside the document, wherever the temporary folder lies, so the save ends in one rename.
 TEST_F(DocumentFiles, ATemporaryFolderOnAnotherFileSystemIsNotUsed) {
     const fs::path shm = "/dev/shm";
