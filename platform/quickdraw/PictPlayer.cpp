@@ -174,7 +174,7 @@ private:
     // reach grown by `margin` pixels (a framed region's pen, so that no outline
     // is drawn where the region was cut), mapped back into the picture with a
     // unit to spare for rounding. Nothing while nothing is drawn.
-    QRect RegionArea(Point margin = {}) const {
+    QRect RegionArea(QSize margin = QSize(0, 0)) const {
         GrafPort* port = GetQDPort();
         if (!mDraw || port == nullptr) return {};
         const QRect reach = QDRaster::ReachableArea(*port);
@@ -186,10 +186,11 @@ private:
         };
         const int spareH = 1 + (mCoords.right - mCoords.left) / std::max(1, mDst.right - mDst.left);
         const int spareV = 1 + (mCoords.bottom - mCoords.top) / std::max(1, mDst.bottom - mDst.top);
-        const int left = back(reach.left() - margin.h, mDst.left, mDst.right, mCoords.left, mCoords.right);
-        const int right = back(reach.right() + 1 + margin.h, mDst.left, mDst.right, mCoords.left, mCoords.right);
-        const int top = back(reach.top() - margin.v, mDst.top, mDst.bottom, mCoords.top, mCoords.bottom);
-        const int bottom = back(reach.bottom() + 1 + margin.v, mDst.top, mDst.bottom, mCoords.top, mCoords.bottom);
+        const int left = back(reach.left() - margin.width(), mDst.left, mDst.right, mCoords.left, mCoords.right);
+        const int right = back(reach.right() + 1 + margin.width(), mDst.left, mDst.right, mCoords.left, mCoords.right);
+        const int top = back(reach.top() - margin.height(), mDst.top, mDst.bottom, mCoords.top, mCoords.bottom);
+        const int bottom =
+            back(reach.bottom() + 1 + margin.height(), mDst.top, mDst.bottom, mCoords.top, mCoords.bottom);
         return QRect(QPoint(std::min(left, right) - spareH, std::min(top, bottom) - spareV),
                      QPoint(std::max(left, right) + spareH, std::max(top, bottom) + spareV));
     }
@@ -298,9 +299,10 @@ private:
 
     void RgnOp(UInt16 verb, const RegionData& rgn) {
         WithVerb(verb, [&](UInt16 v) {
-            const PenState& pen = GetQDPort()->pen;
-            const Point margin =
-                v == PictOp::kFrame ? Point{SInt16(pen.pnSize.v + 1), SInt16(pen.pnSize.h + 1)} : Point{};
+            const GrafPort* port = GetQDPort();
+            if (port == nullptr) return;
+            const Point pen = port->pen.pnSize;
+            const QSize margin = v == PictOp::kFrame ? QSize(pen.h + 1, pen.v + 1) : QSize(0, 0);
             MacRegion mapped{MapRegion(RegionWithin(rgn, RegionArea(margin)))};
             static void (*const kCalls[])(RgnHandle) = {FrameRgn, PaintRgn, EraseRgn, InvertRgn};
             kCalls[v](&mapped);

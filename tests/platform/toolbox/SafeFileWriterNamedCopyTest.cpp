@@ -41,13 +41,7 @@ extern "C" int open(const char* path, int flags, ...) {
     return fd;
 }
 
-extern "C" int open64(const char* path, int flags, ...) {
-    va_list rest;
-    va_start(rest, flags);
-    const int fd = OpenOnAFileSystemWithoutUnnamedFiles(path, flags, rest);
-    va_end(rest);
-    return fd;
-}
+extern "C" int open64(const char* path, int flags, ...) __attribute__((alias("open")));
 
 // The named new file is made with the mode it ends with, never wider for a moment.
 TEST(SafeFileWriterNamedCopy, IsMadeNoMoreOpenThanTheFileItReplaces) {
