@@ -1,8 +1,6 @@
 // libFuzzer entry point for Import Image as Snapshot… and image drops: the
 // bytes of a picture file (PICT with or without its 512-byte header, or any
 // image Qt reads) through CExportGraphics::ImportImageBytes.
-//
-//   cmake -DCORVANE_FUZZ=ON with clang builds it as image_import_fuzz.
 #include <QByteArray>
 #include <cstddef>
 #include <cstdint>

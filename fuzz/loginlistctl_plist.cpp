@@ -1,11 +1,7 @@
-// libFuzzer target: loginlistctl reading an outside property-list file (XML or
-// binary, any shape) and adding, then removing, a login item in it.
-//
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined \
-//     -I installer/loginlistctl -I platform/toolbox $(pkg-config --cflags libplist-2.0 Qt6Core) \
-//     fuzz/loginlistctl_plist.cpp installer/loginlistctl/APList.cpp installer/loginlistctl/LoginListLog.cpp \
-//     $(pkg-config --libs libplist-2.0 Qt6Core) -o build/loginlistctl_plist_fuzzer
-//   build/loginlistctl_plist_fuzzer -close_fd_mask=2 CORPUS   (the tool's own complaints go to stderr)
+// libFuzzer entry point for loginlistctl reading an outside property-list file
+// (XML or binary, any shape, any depth) and adding, then removing, a login item
+// in it. The file lives in a folder of its own under TMPDIR, which
+// tools/run-fuzzers gives each run and removes after it.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -20,8 +16,9 @@ namespace {
 
 const std::string& Folder() {
     static const std::string folder = [] {
-        char pattern[] = "/tmp/loginlistctl-fuzz-XXXXXX";
-        return std::string(::mkdtemp(pattern));
+        const char* tmp = ::getenv("TMPDIR");
+        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/loginlistctl-fuzz-XXXXXX";
+        return std::string(::mkdtemp(pattern.data()));
     }();
     return folder;
 }

@@ -273,7 +273,8 @@ void CDoc::DoSave() {
     try {
         if (mFile == nullptr) Throw_(fnOpnErr);
         mFile->GetSpecifier(docSpec);
-        SafeFileWriter replacement(FileSystem::PathOf(docSpec));
+        // A document that replaces nothing is its owner's alone, as a created file is.
+        SafeFileWriter replacement(FileSystem::PathOf(docSpec), 0600);
         std::unique_ptr<LFileStream> saved = MakeTempFile(docSpec, replacement.Descriptor());
         WriteTheData(saved.get());
         replacement.Commit();
@@ -299,14 +300,14 @@ void CDoc::DoAESave(FSSpec& inSpec, OSType) {
     LFileStream* previous = mFile;
     mFile = CreateFileObject(inSpec);
     try {
-        if (!existed) ThrowIfOSErr_(FSpCreate(&inSpec, mCreator, mFileType, 0));
-        mFile->OpenDataFork(fsRdWrPerm);
+        // A file that is there is held first, against another copy saving it too; a new one is
+        // made by the save alone, so that until it is whole nothing stands at its name.
+        if (existed) mFile->OpenDataFork(fsRdWrPerm);
         // The chosen file is replaced only by a complete save; until then the document keeps its old file.
         DoSave();
     } catch (...) {
         delete mFile;
         mFile = previous;
-        if (!existed) FSpDelete(&inSpec);
         throw;
     }
     FInfo info;

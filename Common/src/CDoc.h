@@ -20,10 +20,11 @@ class CWindow;
 class LFileStream;
 class LWindow;
 
-// Action texts of string list 402: reading, saving, opening.
+// Action texts of string list 402: reading, saving, opening a document; saving the preferences.
 constexpr SInt32 kDocActionReading = 0x01920001;
 constexpr SInt32 kDocActionSaving = 0x01920002;
 constexpr SInt32 kDocActionOpening = 0x01920003;
+constexpr SInt32 kDocActionSavingPreferences = 0x01920004;
 // String list 405 item 1: the name of an untitled document.
 constexpr ResIDT STRx_UntitledName = 405;
 

@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "CDoc.h"
 #include "Diagnostics.h"
 #include "FileManager.h"
 #include "LException.h"
@@ -109,11 +111,8 @@ void CPreferences::InitializePreferences() {
     }
 }
 
+// Nothing is made at the file's name before the safe save names a whole file there.
 void CPreferences::CreateDefaultPreference() {
-    FSSpec spec;
-    if (!GetFileSpec(spec)) return;
-    OSErr err = FSpCreate(&spec, mCreator, kPreferencesFileType, 0);
-    if (err != noErr && err != dupFNErr) ThrowIfOSErr_(err);
     Initialize();
     SavePreferences();
 }
@@ -160,6 +159,10 @@ void CPreferences::SavePreferences() {
     } catch (...) {
         LogDiagnostic("The preferences could not be saved to " + FileSystem::PathOf(spec) + " (" +
                       Describe(std::current_exception()) + "); the file keeps its previous contents");
+        // Saves come with every change of a setting: one alert says it, not one a change.
+        if (!std::exchange(mToldSaveFailure, true)) {
+            ReportDocumentFailure(std::current_exception(), kDocActionSavingPreferences, spec);
+        }
     }
 }
 

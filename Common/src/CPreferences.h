@@ -34,7 +34,8 @@ public:
     virtual void InitializePreferences();
     // Unreadable content (damaged, short, another version) is set aside and the defaults are taken.
     virtual void LoadPreferences();
-    // Failures are logged; the file on disk keeps its last complete contents.
+    // Failures are logged, and the first of a run is told the user as a failed
+    // document save is; the file on disk keeps its last complete contents.
     virtual void SavePreferences();
     virtual void CreateDefaultPreference();
 
@@ -60,4 +61,5 @@ private:
 
     UniqueFd mLockFD;
     std::string mSetAsidePath;
+    bool mToldSaveFailure = false;
 };

@@ -9,9 +9,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "LoginListLog.h"
+#include "PListNesting.h"
+#include "SafeFileWriter.h"
 #include "UniqueFd.h"
 
 namespace {
@@ -33,17 +36,6 @@ bool IsWritableText(const std::string& text) {
            QByteArray(text.data(), qsizetype(text.size()));
 }
 
-bool WriteAll(int fd, const char* bytes, size_t count) {
-    while (count > 0) {
-        const ssize_t written = ::write(fd, bytes, count);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes += written;
-        count -= size_t(written);
-    }
-    return true;
-}
-
 }  // namespace
 
 APList::APList(std::string loginItemsPath) : mLoginItemsPath(std::move(loginItemsPath)) {}
@@ -52,8 +44,13 @@ APList::~APList() { Close(); }
 
 bool APList::OpenWithPath(const std::string& path) {
     Close();
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without waiting: a FIFO at the path opens at once, and is then refused as no regular file.
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
     if (!fd.IsOpen()) {
+        if (errno == ELOOP) {
+            LoginListLog::Line("cannot read " + path + ": it is a symbolic link");
+            return false;
+        }
         if (errno != ENOENT) {
             LoginListLog::Line("cannot read " + path + ": " + Reason(errno));
             return false;
@@ -84,6 +81,11 @@ bool APList::OpenWithPath(const std::string& path) {
         if (got == 0) break;  // shrank while we read
         have += size_t(got);
     }
+    if (!PListNesting::IsWithin(bytes.data(), have, kMostNesting)) {
+        LoginListLog::Line("cannot read " + path + ": its lists are nested deeper than " +
+                           std::to_string(kMostNesting) + " levels");
+        return false;
+    }
     plist_t root = nullptr;
     if (have > 0) plist_from_memory(bytes.data(), uint32_t(have), &root);
     if (root == nullptr) {
@@ -107,8 +109,6 @@ void APList::Discard() {
     mFilePath.clear();
 }
 
-// The new text goes to a temporary file beside the old one, which is renamed
-// over it only once complete, so a failed write leaves the old file whole.
 bool APList::Write() {
     char* xml = nullptr;
     uint32_t length = 0;
@@ -118,29 +118,12 @@ bool APList::Write() {
         return false;
     }
     std::unique_ptr<char, void (*)(char*)> text(xml, plist_to_xml_free);
-
-    struct stat old {};
-    const bool replacing = ::stat(mFilePath.c_str(), &old) == 0;
-    const mode_t mode = replacing ? old.st_mode & 07777 : 0644;
-    std::string temporary = mFilePath + ".XXXXXX";
-    UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (!fd.IsOpen()) {
-        LoginListLog::Line("cannot write " + mFilePath + ": " + Reason(errno));
-        return false;
-    }
-    // The new file keeps the old one's owner where we may give it (as root).
-    if (replacing && ::fchown(fd.Get(), old.st_uid, old.st_gid) != 0 && errno != EPERM) {
-        LoginListLog::Line("cannot write " + mFilePath + ": " + Reason(errno));
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    const bool complete = ::fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), text.get(), length) &&
-                          ::fsync(fd.Get()) == 0 && fd.Reset() == 0 &&
-                          ::rename(temporary.c_str(), mFilePath.c_str()) == 0;
-    if (!complete) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        LoginListLog::Line("cannot write " + mFilePath + ": " + Reason(error));
+    try {
+        SafeFileWriter file(mFilePath, 0644);
+        file.Stream().write(text.get(), std::streamsize(length));
+        file.Commit();
+    } catch (const std::system_error& e) {
+        LoginListLog::Line("cannot write " + mFilePath + ": " + Reason(e.code().value()));
         return false;
     }
     return true;

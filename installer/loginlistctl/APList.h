@@ -14,7 +14,9 @@ public:
     static constexpr const char* kLoginItemsPath = "/Library/Preferences/loginwindow.plist";
     static constexpr const char* kLoginItemsKey = "AutoLaunchedApplicationDictionary";
     // A larger file is refused unread: a login-items list is a few hundred bytes.
-    static constexpr std::uintmax_t kMaxFileSize = 16 * 1024 * 1024;
+    static constexpr std::uintmax_t kMaxFileSize = 1024 * 1024;
+    // Lists nested deeper are refused before they are parsed (the login items lie three deep).
+    static constexpr int kMostNesting = 32;
 
     explicit APList(std::string loginItemsPath = kLoginItemsPath);
     ~APList();  // closes, so an open list is written back
@@ -22,10 +24,13 @@ public:
     APList& operator=(const APList&) = delete;
 
     // Reads and parses the file (XML or binary); a missing file opens as an
-    // empty dictionary. False, with the reason logged, when nothing is open.
+    // empty dictionary. A link, a FIFO or another file that is not a regular
+    // one is refused unread, without waiting for a writer. False, with the
+    // reason logged, when nothing is open.
     bool OpenWithPath(const std::string& path);
-    // Writes an open list back as XML (through a temporary file renamed over
-    // the old one) and closes it. True when nothing was open.
+    // Writes an open list back as XML through the safe writer (the old file's
+    // owner, group and permissions carry over) and closes it. True when
+    // nothing was open.
     bool Close();
     bool IsOpen() const { return mPropertyList != nullptr; }
 

@@ -3,6 +3,7 @@
 // own resolution and copied into their mapped destination, so a picture drawn
 // while another one records is copied into it without resampling.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <set>
 
@@ -11,6 +12,7 @@
 #include "Pictures.h"
 #include "QDGuards.h"
 #include "QDPort.h"
+#include "QDRaster.h"
 
 namespace {
 
@@ -105,36 +107,92 @@ private:
         return p;
     }
 
-    // A region: size, bounding box, then rows of inversion points.
-    QRegion GetRegion() {
+    // A region as the picture holds it: size, bounding box, then rows of
+    // inversion points. Read whole and checked here; its rectangles are made
+    // only where they are used (RegionWithin).
+    struct RegionData {
+        Rect box;
+        const UInt8* rows = nullptr;
+        size_t size = 0;
+    };
+
+    RegionData GetRegion() {
         const UInt16 size = mIn.Get16();
         if (size < 10) throw PictFormatError("region too small");
-        const Rect box = mIn.GetRect();
-        if (size == 10) return RectRegion(box);
-        PictReader rows(mIn.GetBytes(size - 10u), size - 10u);
-        std::set<int> active;
+        RegionData data{mIn.GetRect()};
+        data.size = size - 10u;
+        data.rows = mIn.GetBytes(data.size);
+        if (data.size == 0) return data;  // a rectangle
+        PictReader rows(data.rows, data.size);
+        while (rows.GetS16() != 0x7FFF) {
+            while (rows.GetS16() != 0x7FFF) {
+            }
+        }
+        return data;
+    }
+
+    // The region's part within `area` (picture coordinates). Of the points left
+    // of the area only their count's parity is kept, and rows outside it are
+    // passed over, so a region costs what its part in the area costs.
+    static QRegion RegionWithin(const RegionData& data, const QRect& area) {
+        if (data.size == 0) return RectRegion(data.box).intersected(area);
+        PictReader rows(data.rows, data.size);
+        std::set<int> active;  // points within the area's columns
+        bool insideAtLeft = false;
         QRegion region;
-        int rowTop = 0;
+        int rowTop = INT_MIN;
         for (;;) {
             const SInt16 v = rows.GetS16();
             if (v == 0x7FFF) break;
-            AddRows(region, active, rowTop, v);
+            AddRows(region, active, insideAtLeft, std::max(rowTop, area.top()), std::min<int>(v, area.bottom() + 1),
+                    area);
             for (SInt16 h = rows.GetS16(); h != 0x7FFF; h = rows.GetS16()) {
-                if (!active.erase(h)) active.insert(h);
+                if (h < area.left()) {
+                    insideAtLeft = !insideAtLeft;
+                } else if (h <= area.right() && !active.erase(h)) {
+                    active.insert(h);
+                }
             }
             rowTop = v;
         }
         return region;
     }
 
-    static void AddRows(QRegion& region, const std::set<int>& active, int top, int bottom) {
+    static void AddRows(QRegion& region, const std::set<int>& active, bool inside, int top, int bottom,
+                        const QRect& area) {
         if (bottom <= top) return;
-        for (auto it = active.begin(); it != active.end();) {
-            const int left = *it++;
-            if (it == active.end()) break;
-            const int right = *it++;
-            region += QRect(left, top, right - left, bottom - top);
+        int runStart = area.left();
+        for (const int h : active) {
+            if (inside) region += QRect(runStart, top, h - runStart, bottom - top);
+            runStart = h;
+            inside = !inside;
         }
+        if (inside) region += QRect(runStart, top, area.right() + 1 - runStart, bottom - top);
+    }
+
+    // Where a region can show in the port, in picture coordinates: the port's
+    // reach grown by `margin` pixels (a framed region's pen, so that no outline
+    // is drawn where the region was cut), mapped back into the picture with a
+    // unit to spare for rounding. Nothing while nothing is drawn.
+    QRect RegionArea(QSize margin = QSize(0, 0)) const {
+        GrafPort* port = GetQDPort();
+        if (!mDraw || port == nullptr) return {};
+        const QRect reach = QDRaster::ReachableArea(*port);
+        if (reach.isEmpty()) return {};
+        auto back = [](SInt64 v, int dstStart, int dstEnd, int srcStart, int srcEnd) {
+            const SInt64 dstSize = dstEnd - dstStart;
+            const SInt64 picture = dstSize == 0 ? srcStart : srcStart + (v - dstStart) * (srcEnd - srcStart) / dstSize;
+            return int(std::clamp<SInt64>(picture, -0x10000, 0x10000));
+        };
+        const int spareH = 1 + (mCoords.right - mCoords.left) / std::max(1, mDst.right - mDst.left);
+        const int spareV = 1 + (mCoords.bottom - mCoords.top) / std::max(1, mDst.bottom - mDst.top);
+        const int left = back(reach.left() - margin.width(), mDst.left, mDst.right, mCoords.left, mCoords.right);
+        const int right = back(reach.right() + 1 + margin.width(), mDst.left, mDst.right, mCoords.left, mCoords.right);
+        const int top = back(reach.top() - margin.height(), mDst.top, mDst.bottom, mCoords.top, mCoords.bottom);
+        const int bottom =
+            back(reach.bottom() + 1 + margin.height(), mDst.top, mDst.bottom, mCoords.top, mCoords.bottom);
+        return QRect(QPoint(std::min(left, right) - spareH, std::min(top, bottom) - spareV),
+                     QPoint(std::max(left, right) + spareH, std::max(top, bottom) + spareV));
     }
 
     static QRegion RectRegion(const Rect& r) {
@@ -176,10 +234,14 @@ private:
     }
 
     // Shapes without an invert call of their own invert the area they paint.
+    // Drawn, the region is built only where the port can show it; recorded into
+    // another picture, it stays whole.
     template <class Paint>
     static void InvertArea(Paint paint) {
+        GrafPort* port = GetQDPort();
+        if (port == nullptr) return;
         RgnHandle rgn = NewRgn();
-        OpenRgn();
+        OpenRgnWithin(port->picture != nullptr ? QDRaster::kWholePlane : QDRaster::ReachableArea(*port));
         paint();
         CloseRgn(rgn);
         InvertRgn(rgn);
@@ -235,9 +297,13 @@ private:
         });
     }
 
-    void RgnOp(UInt16 verb, const QRegion& rgn) {
+    void RgnOp(UInt16 verb, const RegionData& rgn) {
         WithVerb(verb, [&](UInt16 v) {
-            MacRegion mapped{MapRegion(rgn)};
+            const GrafPort* port = GetQDPort();
+            if (port == nullptr) return;
+            const Point pen = port->pen.pnSize;
+            const QSize margin = v == PictOp::kFrame ? QSize(pen.h + 1, pen.v + 1) : QSize(0, 0);
+            MacRegion mapped{MapRegion(RegionWithin(rgn, RegionArea(margin)))};
             static void (*const kCalls[])(RgnHandle) = {FrameRgn, PaintRgn, EraseRgn, InvertRgn};
             kCalls[v](&mapped);
         });
@@ -260,9 +326,9 @@ private:
         DrawText(bytes, 0, SInt16(count));
     }
 
-    void Clip(const QRegion& rgn) {
+    void Clip(const RegionData& rgn) {
         if (!mDraw) return;
-        MacRegion clip{mClipSaved.intersected(MapRegion(rgn))};
+        MacRegion clip{mClipSaved.intersected(MapRegion(RegionWithin(rgn, RegionArea())))};
         SetClip(&clip);
     }
 
@@ -382,7 +448,7 @@ private:
         const Rect srcRect = mIn.GetRect();
         const Rect dstRect = mIn.GetRect();
         const SInt16 mode = mIn.GetS16();
-        QRegion mask;
+        RegionData mask;
         if (withMask) mask = GetRegion();
 
         const int width = h.bounds.right - h.bounds.left;
@@ -408,7 +474,7 @@ private:
         source.image = &image;
         source.portRect = h.bounds;
         const Rect mapped = Map(dstRect);
-        MacRegion maskRgn{MapRegion(mask)};
+        MacRegion maskRgn{withMask ? MapRegion(RegionWithin(mask, RegionArea())) : QRegion()};
         CopyBits(&source.pixMap, &port->pixMap, &srcRect, &mapped, mode, withMask ? &maskRgn : nullptr);
     }
 
@@ -747,7 +813,7 @@ private:
     Pattern mFillPat = QDPatterns::kBlack;
     Rect mLastRect, mLastRRect, mLastOval, mLastArc;
     std::vector<Point> mLastPoly;
-    QRegion mLastRgn;
+    RegionData mLastRgn;
     QRegion mClipSaved;
 };
 

@@ -75,6 +75,7 @@ struct GrafPort {
     std::unique_ptr<PictRecorder> picture;  // an open picture records here
     char** pictureHandle = nullptr;         // and ClosePicture fills this handle
     std::unique_ptr<QRegion> openRgn;       // a region being built
+    QRect openRgnArea;                      // where the shapes collected into it are taken (local)
     MacPolygon* openPoly = nullptr;         // a polygon being built
 
 private:
@@ -108,6 +109,10 @@ void SetPortGlobalOrigin(CGrafPtr port, SInt16 h, SInt16 v);
 // The pixels of a pixmap (an offscreen world's, made on demand), or nullptr.
 QImage* PixMapImage(const PixMap* pixels);
 const QRegion& RgnToQRegion(RgnHandle rgn);
+// OpenRgn for a region that is only drawn into the current port: shapes are
+// collected only within localArea, so one far larger than the port costs what
+// its part in the area costs.
+void OpenRgnWithin(const QRect& localArea);
 void SetRgnFromQRegion(RgnHandle rgn, const QRegion& region);
 
 namespace QDState {

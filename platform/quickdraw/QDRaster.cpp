@@ -207,6 +207,37 @@ int OvalInset(int w, int h, int j) {
     return std::min(inset, (w - 1) / 2);
 }
 
+// Where on [x0, x1) a test that changes its answer at most once along the
+// row holds: [first, end) of the run, empty where it holds nowhere.
+template <class Test>
+std::pair<int, int> MonotoneRun(int x0, int x1, Test test) {
+    if (x0 >= x1) return {x0, x0};
+    const bool atStart = test(x0);
+    if (atStart == test(x1 - 1)) return atStart ? std::pair{x0, x1} : std::pair{x0, x0};
+    // The first pixel whose answer differs from the first one's.
+    int low = x0 + 1, high = x1 - 1;
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (test(mid) != atStart) {
+            high = mid;
+        } else {
+            low = mid + 1;
+        }
+    }
+    return atStart ? std::pair{x0, low} : std::pair{low, x1};
+}
+
+// The pixels of a row inside both edges of a wedge: each edge's test is a
+// half-plane, so it changes its answer once at most along the row (in floating
+// point too, where every step is monotonic), and the row costs a few tests
+// rather than one a pixel.
+template <class AfterFirst, class BeforeLast>
+std::pair<int, int> WedgeRun(int x0, int x1, AfterFirst afterFirst, BeforeLast beforeLast) {
+    const auto [a0, a1] = MonotoneRun(x0, x1, afterFirst);
+    const auto [b0, b1] = MonotoneRun(x0, x1, beforeLast);
+    return {std::max(a0, b0), std::min(a1, b1)};
+}
+
 // The rows of [top, bottom) that lie within the area.
 int FirstRow(int top, const QRect& within) { return std::max(top, within.top()); }
 int EndRow(int bottom, const QRect& within) { return std::min(bottom, within.bottom() + 1); }
@@ -440,26 +471,22 @@ SpanList ArcSpans(const Rect& r, int startAngle, int arcAngle, const QRect& with
     const double cy = (r.top + r.bottom) / 2.0;
     const double rx = (r.right - r.left) / 2.0;
     const double ry = (r.bottom - r.top) / 2.0;
-    auto inWedge = [&](double ax, double ay) {
-        const bool afterFirst = fx * ay - fy * ax >= 0;
-        const bool beforeLast = ax * ty - ay * tx > 0;
-        return afterFirst && beforeLast;
-    };
     for (const Span& row : OvalSpans(r, within)) {
         const double ay = (row.y + 0.5 - cy) / ry;
-        int runStart = INT_MIN;
-        for (int x = row.x0; x <= row.x1; ++x) {
-            bool inside = false;
-            if (x < row.x1) {
-                const double ax = (x + 0.5 - cx) / rx;
-                inside = inWedge(ax, ay) != complement;
-            }
-            if (inside && runStart == INT_MIN) runStart = x;
-            if (!inside && runStart != INT_MIN) {
-                spans.push_back({row.y, runStart, x});
-                runStart = INT_MIN;
-            }
+        auto ax = [&](int x) { return (x + 0.5 - cx) / rx; };
+        const auto [first, last] = WedgeRun(
+            row.x0, row.x1, [&](int x) { return fx * ay - fy * ax(x) >= 0; },
+            [&](int x) { return ax(x) * ty - ay * tx > 0; });
+        if (!complement) {
+            if (first < last) spans.push_back({row.y, first, last});
+            continue;
         }
+        if (first >= last) {
+            spans.push_back(row);
+            continue;
+        }
+        if (row.x0 < first) spans.push_back({row.y, row.x0, first});
+        if (last < row.x1) spans.push_back({row.y, last, row.x1});
     }
     return spans;
 }

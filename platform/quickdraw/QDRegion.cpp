@@ -90,9 +90,13 @@ void RectRgn(RgnHandle rgn, const Rect* r) {
     if (rgn != nullptr && r != nullptr) rgn->rgn = RectToRegion(*r);
 }
 
-void OpenRgn() {
+void OpenRgn() { OpenRgnWithin(QDRaster::kWholePlane); }
+
+void OpenRgnWithin(const QRect& localArea) {
     GrafPort* port = GetQDPort();
-    if (port != nullptr) port->openRgn = std::make_unique<QRegion>();
+    if (port == nullptr) return;
+    port->openRgn = std::make_unique<QRegion>();
+    port->openRgnArea = localArea;
 }
 
 void CloseRgn(RgnHandle dst) {

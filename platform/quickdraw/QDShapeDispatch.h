@@ -24,7 +24,7 @@ void Draw(Verb verb, Area area, FrameArea frame, Record record, const Pattern* f
     GrafPort* port = GetQDPort();
     if (port == nullptr) return;
     if (port->openRgn != nullptr) {
-        *port->openRgn ^= QDRaster::SpansToRegion(area(QDRaster::kWholePlane));
+        *port->openRgn ^= QDRaster::SpansToRegion(area(port->openRgnArea));
         return;
     }
     if (port->picture != nullptr) {

@@ -42,6 +42,31 @@ bool WriteAll(int inFD, const char* inData, std::size_t inSize, int& outError) {
     return true;
 }
 
+// Copies inFrom's bytes from its start to inTo's start; the error is the failing call's.
+bool CopyBytes(int inFrom, int inTo, off_t& outSize, int& outError) {
+    std::vector<char> buffer(64 * 1024);
+    outSize = 0;
+    for (;;) {
+        const ssize_t got = ::pread(inFrom, buffer.data(), buffer.size(), outSize);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            outError = errno;
+            return false;
+        }
+        if (got == 0) return true;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::pwrite(inTo, buffer.data() + done, std::size_t(got - done), outSize + done);
+            if (put < 0 && errno == EINTR) continue;
+            if (put < 0) {
+                outError = errno;
+                return false;
+            }
+            done += put;
+        }
+        outSize += got;
+    }
+}
+
 std::string FolderOf(const std::string& inPath) {
     const auto slash = inPath.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -51,6 +76,35 @@ std::string FolderOf(const std::string& inPath) {
 std::string NameOf(const std::string& inPath) {
     const auto slash = inPath.rfind('/');
     return slash == std::string::npos ? inPath : inPath.substr(slash + 1);
+}
+
+// A symbolic link at the path stands for the file it names: a save goes there
+// and the link stays. A link to nothing names the file the save makes.
+std::string FollowLinks(const std::string& inPath) {
+    constexpr int kMostLinks = 40;  // as the kernel allows in one path
+    std::string path = inPath;
+    for (int hops = 0;; ++hops) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        if (hops == kMostLinks) ThrowErrno(ELOOP, inPath);
+        std::vector<char> target(std::size_t(info.st_size > 0 ? info.st_size : 255) + 1);
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length < 0) ThrowErrno(errno, inPath);
+        if (std::size_t(length) == target.size()) ThrowErrno(ENAMETOOLONG, inPath);
+        const std::string named(target.data(), std::size_t(length));
+        path = named.starts_with('/') ? named : FolderOf(path) + "/" + named;
+    }
+}
+
+// The replaced file's access list, which carries its own permissions for
+// named users and groups; none to copy and no support for lists are no error.
+void CopyAccessList(const std::string& inFrom, int inToFD) {
+    static constexpr const char* kAccessList = "system.posix_acl_access";
+    const ssize_t length = ::getxattr(inFrom.c_str(), kAccessList, nullptr, 0);
+    if (length <= 0) return;
+    std::vector<char> value(static_cast<std::size_t>(length));
+    if (::getxattr(inFrom.c_str(), kAccessList, value.data(), value.size()) != length) return;
+    ::fsetxattr(inToFD, kAccessList, value.data(), value.size(), 0);
 }
 
 // The replaced file's user attributes (its type and creator codes among them).
@@ -79,6 +133,14 @@ std::string NewFileName(const std::string& inPath) {
     static std::atomic<unsigned> sCounter{0};
     return FolderOf(inPath) + "/." + NameOf(inPath).substr(0, kMostNameBytes) + Marker() + std::to_string(::getpid()) +
            "-" + std::to_string(sCounter++);
+}
+
+// Where the old contents of a file written in place wait until the new ones
+// are whole: beside it, where a person looks after a crash, and under no name
+// RemoveAbandoned takes.
+std::string BackupName(const std::string& inPath, int inAttempt) {
+    return FolderOf(inPath) + "/" + NameOf(inPath).substr(0, kMostNameBytes) + "~" +
+           (inAttempt > 0 ? std::to_string(inAttempt) : std::string());
 }
 
 // The process whose save named a file so, or 0 for a name of no save of ours.
@@ -159,9 +221,12 @@ private:
 };
 
 SafeFileWriter::SafeFileWriter(const std::string& inPath, mode_t inNewFileMode)
-    : mPath(inPath), mNewFileMode(inNewFileMode), mStream(nullptr) {
-    if (NameOf(inPath).empty()) ThrowErrno(EISDIR, inPath);
-    mFD.Reset(::open(FolderOf(inPath).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, inNewFileMode));
+    : mPath(FollowLinks(inPath)), mNewFileMode(inNewFileMode), mStream(nullptr) {
+    if (NameOf(mPath).empty()) ThrowErrno(EISDIR, inPath);
+    // The new file is made no more open than the one it replaces, even for the
+    // moment before its permissions are taken over.
+    if (struct stat replaced{}; ::stat(mPath.c_str(), &replaced) == 0) mNewFileMode = replaced.st_mode & 0777;
+    mFD.Reset(::open(FolderOf(mPath).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mNewFileMode));
     if (!mFD.IsOpen()) OpenNamed();
     // The lock tells RemoveAbandoned that a live save owns the file once it has a name.
     ::flock(mFD.Get(), LOCK_EX);
@@ -183,11 +248,15 @@ void SafeFileWriter::OpenNamed() {
     }
 }
 
-// A replaced file's permissions and attributes; a new one keeps the mode it was made with.
+// A replaced file's owner and group (where this process may give them),
+// permissions, access list and attributes; a new one keeps the mode it was
+// made with. The owner goes first: a change of owner clears set-id bits.
 void SafeFileWriter::TakeOverAttributes() {
     struct stat replaced {};
     if (::stat(mPath.c_str(), &replaced) != 0) return;
+    if (::fchown(mFD.Get(), replaced.st_uid, replaced.st_gid) != 0) ::fchown(mFD.Get(), uid_t(-1), replaced.st_gid);
     ::fchmod(mFD.Get(), replaced.st_mode & 07777);
+    CopyAccessList(mPath, mFD.Get());
     CopyUserAttributes(mPath, mFD.Get());
 }
 
@@ -212,17 +281,68 @@ void SafeFileWriter::CopyToNamed() {
     OpenNamed();
     ::flock(mFD.Get(), LOCK_EX);
     TakeOverAttributes();
-    std::vector<char> buffer(64 * 1024);
+    off_t size = 0;
     int error = 0;
-    for (off_t at = 0;;) {
-        const ssize_t got = ::pread(unnamed.Get(), buffer.data(), buffer.size(), at);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) ThrowErrno(errno, mPath);
-        if (got == 0) break;
-        if (!WriteAll(mFD.Get(), buffer.data(), std::size_t(got), error)) ThrowErrno(error, mTempPath);
-        at += got;
-    }
+    if (!CopyBytes(unnamed.Get(), mFD.Get(), size, error)) ThrowErrno(error, mTempPath);
     if (::fsync(mFD.Get()) != 0) ThrowErrno(errno, mTempPath);
+}
+
+bool SafeFileWriter::HasOtherLinks() const {
+    struct stat info {};
+    return ::lstat(mPath.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink > 1;
+}
+
+// A file with several names is one file: a rename would give this name a new
+// file and leave the old contents under the others. So its old contents are
+// copied aside and synced first, then the new ones are written over it; a
+// crash in between leaves the copy, a failed write puts it back.
+void SafeFileWriter::ReplaceInPlace() {
+    UniqueFd target(::open(mPath.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info {};
+    if (!target.IsOpen() || ::fstat(target.Get(), &info) != 0) ThrowErrno(errno, mPath);
+    struct stat incoming {};
+    if (::fstat(mFD.Get(), &incoming) != 0) ThrowErrno(errno, mPath);
+    // Room for the new contents is claimed first, so a full disk fails the save before anything is written.
+    const int claimed = ::fallocate(target.Get(), FALLOC_FL_KEEP_SIZE, 0, incoming.st_size);
+    if (claimed != 0 && errno != EOPNOTSUPP && errno != ENOSYS) ThrowErrno(errno, mPath);
+    const std::string backup = WriteBackup(target.Get());
+    off_t size = 0;
+    int error = 0;
+    if (CopyBytes(mFD.Get(), target.Get(), size, error) && ::ftruncate(target.Get(), size) == 0 &&
+        ::fsync(target.Get()) == 0) {
+        ::unlink(backup.c_str());
+        return;
+    }
+    if (error == 0) error = errno;
+    UniqueFd old(::open(backup.c_str(), O_RDONLY | O_CLOEXEC));
+    int restoreError = 0;
+    if (old.IsOpen() && CopyBytes(old.Get(), target.Get(), size, restoreError) &&
+        ::ftruncate(target.Get(), size) == 0 && ::fsync(target.Get()) == 0) {
+        ::unlink(backup.c_str());
+        ThrowErrno(error, mPath);
+    }
+    ThrowErrno(error, mPath + " (its previous contents are in " + backup + ")");
+}
+
+// The copy of a file about to be written in place, on the disk under its own name.
+std::string SafeFileWriter::WriteBackup(int inTarget) {
+    for (int attempt = 0;; ++attempt) {
+        const std::string backup = BackupName(mPath, attempt);
+        UniqueFd copy(::open(backup.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (!copy.IsOpen()) {
+            if (errno != EEXIST || attempt == 100) ThrowErrno(errno, backup);
+            continue;
+        }
+        off_t size = 0;
+        int error = 0;
+        if (!CopyBytes(inTarget, copy.Get(), size, error) || ::fsync(copy.Get()) != 0) {
+            if (error == 0) error = errno;
+            ::unlink(backup.c_str());
+            ThrowErrno(error, backup);
+        }
+        SyncFolder(FolderOf(mPath));
+        return backup;
+    }
 }
 
 void SafeFileWriter::Discard() {
@@ -251,11 +371,17 @@ void SafeFileWriter::Sync() {
 void SafeFileWriter::Commit(FolderSync inFolderSync) {
     // Each sync costs a flush of the disk's cache, even with nothing new to write.
     if (!mSynced || (mBuf != nullptr && mBuf->Total() != mSyncedBytes)) Sync();
-    if (mTempPath.empty()) GiveName();
-    if (::rename(mTempPath.c_str(), mPath.c_str()) != 0) ThrowErrno(errno, mPath);
-    mCommitted = true;
-    // Contents and name are on the disk: a failing close can no longer lose either.
-    mFD.Reset();
+    if (HasOtherLinks()) {
+        ReplaceInPlace();
+        mCommitted = true;
+        Discard();
+    } else {
+        if (mTempPath.empty()) GiveName();
+        if (::rename(mTempPath.c_str(), mPath.c_str()) != 0) ThrowErrno(errno, mPath);
+        mCommitted = true;
+        // Contents and name are on the disk: a failing close can no longer lose either.
+        mFD.Reset();
+    }
     if (inFolderSync == FolderSync::kNow) SyncFolder(FolderOf(mPath));
 }
 

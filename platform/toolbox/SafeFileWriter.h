@@ -3,8 +3,15 @@
 // Commit flushes them, syncs them to disk, renames the new file over the path
 // and syncs the folder, so that a crash or a failed write at any moment leaves
 // either the old file or the new one whole at the path. A replaced file's
-// permissions and user attributes carry over to the new one. Dropped without
-// Commit, or after a failure, the new file goes and the path is untouched.
+// owner and group (where the process may give them), permissions, access list
+// and user attributes carry over to the new one. Dropped without Commit, or
+// after a failure, the new file goes and the path is untouched.
+//
+// A symbolic link at the path is followed: the file it names is replaced and
+// the link stays. A file with other hard links is written in place instead,
+// so that every name keeps seeing it: its old contents are first copied to
+// "<name>~" beside it and synced, and that copy goes once the new contents
+// are whole (a crash in between leaves it, a failed write puts it back).
 //
 // The new file has no name until Commit links it, just before the rename, so
 // a process killed while it writes leaves nothing behind. Where the file
@@ -25,7 +32,8 @@
 class SafeFileWriter {
 public:
     // Throws std::system_error when the new file cannot be made. A file that
-    // replaces nothing gets inNewFileMode (less the umask).
+    // replaces nothing gets inNewFileMode (less the umask). Path() is the file
+    // that is replaced, any links at inPath followed.
     explicit SafeFileWriter(const std::string& inPath, mode_t inNewFileMode = 0666);
     ~SafeFileWriter();
     SafeFileWriter(const SafeFileWriter&) = delete;
@@ -72,6 +80,9 @@ private:
     void TakeOverAttributes();
     void GiveName();
     void CopyToNamed();
+    bool HasOtherLinks() const;
+    void ReplaceInPlace();
+    std::string WriteBackup(int inTarget);
     void Discard();
 
     std::string mPath;

@@ -5,11 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "../../support/AbandonedSave.h"
 #include "../../support/DocumentTestSupport.h"
+#include "AlertSink.h"
 #include "CPreferences.h"
 #include "Diagnostics.h"
 #include "LStream.h"
+#include "MacRoman.h"
 
 namespace {
 
@@ -34,6 +38,7 @@ public:
         stream.ReadBlock(mText.data(), length);
     }
     void StreamOutSelf(LStream& stream) override {
+        if (mWhileWriting) mWhileWriting();
         stream << mNumber;
         if (mFailWriting) Throw_(dskFulErr);
         stream << SInt32(mText.size());
@@ -42,6 +47,7 @@ public:
     SInt32 mNumber = 0;
     std::string mText;
     bool mFailWriting = false;
+    std::function<void()> mWhileWriting;
 };
 
 class PreferencesFile : public ::testing::Test {
@@ -105,8 +111,24 @@ TEST_F(PreferencesFile, AShorterSaveLeavesAFileThatReadsBackExactly) {
     EXPECT_EQ(reader.mText, "short");
 }
 
-// A failed save used to rewrite the file in place, so a failure part-way lost every setting.
-TEST_F(PreferencesFile, AFailedSaveKeepsThePreviousFileAndIsLogged) {
+// A start killed while it wrote the first file used to leave an empty one, made before the write.
+TEST_F(PreferencesFile, TheFirstStartMakesNothingAtTheNameUntilTheFileIsWhole) {
+    TestPrefs prefs;
+    bool existedWhileWriting = true;
+    prefs.mWhileWriting = [&] { existedWhileWriting = fs::exists(PrefsPath()); };
+    prefs.InitializePreferences();
+    EXPECT_FALSE(existedWhileWriting);
+    EXPECT_EQ(fs::status(PrefsPath()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    FSSpec spec = SpecOf(PrefsPath());
+    FInfo info;
+    ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr);
+    EXPECT_EQ(info.fdType, FourCC("pref"));
+}
+
+// A failed save used to rewrite the file in place, so a failure part-way lost every setting;
+// later it was only logged, so the user never learnt that settings were being lost.
+TEST_F(PreferencesFile, AFailedSaveKeepsThePreviousFileIsLoggedAndToldOnce) {
+    RecordingAlertSink alerts;
     TestPrefs prefs;
     prefs.InitializePreferences();
     prefs.mNumber = 1;
@@ -121,6 +143,15 @@ TEST_F(PreferencesFile, AFailedSaveKeepsThePreviousFileAndIsLogged) {
     EXPECT_EQ(CountFilesStartingWith(mFolder.Path() / "prefs", "Board Prefs.saving"), 0);
     ASSERT_EQ(mLog.size(), 1u);
     EXPECT_NE(mLog[0].find("could not be saved"), std::string::npos);
+    ASSERT_EQ(alerts.mShown.size(), 1u);
+    EXPECT_EQ(MacRoman::ToUtf8(alerts.mShown[0].params[0]),
+              "The preferences file \u201cBoard Prefs\u201d could not be saved.");
+    EXPECT_EQ(alerts.mShown[0].params[1], "The disk is full.");
+
+    prefs.mNumber = 3;
+    prefs.SavePreferences();
+    EXPECT_EQ(mLog.size(), 2u) << "each failure is logged";
+    EXPECT_EQ(alerts.mShown.size(), 1u) << "the user is told once";
 }
 
 TEST_F(PreferencesFile, AnUnreadableFileIsSetAsideAndTheDefaultsAreUsed) {

@@ -78,6 +78,29 @@ TEST_F(DocumentFiles, SavingKeepsTheFilesPermissions) {
     delete doc;
 }
 
+// The document opened through a link stays the file the link names, save after save.
+TEST_F(DocumentFiles, SavingThroughASymbolicLinkSavesTheFileItNames) {
+    fs::create_directory(mFolder.Path() / "real");
+    fs::create_directory(mFolder.Path() / "sl");
+    const fs::path real = mFolder.Path() / "real/Board.tvfl";
+    const fs::path link = mFolder.Path() / "sl/Board.tvfl";
+    WriteWhole(real, TextDocBytes("first"));
+    fs::create_symlink("../real/Board.tvfl", link);
+    FSSpec spec = SpecOf(link);
+    auto* doc = new TextDoc(&spec);
+    doc->OpenFile(spec);
+    for (const std::string text : {"second", "third"}) {
+        doc->mText = text;
+        doc->DoSave();
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(ReadWhole(real), TextDocBytes(text));
+        EXPECT_TRUE(doc->GetFile()->IsOpen());
+    }
+    EXPECT_EQ(CountFilesStartingWith(mFolder.Path() / "real", "."), 0);
+    EXPECT_TRUE(mAlerts.mShown.empty());
+    delete doc;
+}
+
 TEST_F(DocumentFiles, AWriteFailingPartWayLeavesTheOldFileWholeAndOpen) {
     struct Case {
         const char* what;
@@ -123,6 +146,32 @@ TEST_F(DocumentFiles, AWriteFailingPartWayLeavesTheOldFileWholeAndOpen) {
         EXPECT_EQ(ReadWhole(path), TextDocBytes("a new page that must not land half-written"));
         delete doc;
     }
+}
+
+// A first Save As killed while it wrote used to leave an empty document, made before the write.
+TEST_F(DocumentFiles, TheFirstSaveAsMakesNothingAtTheNameUntilTheDocumentIsWhole) {
+    class WatchedDoc : public TextDoc {
+    public:
+        void WriteTheData(LFileStream* stream) override {
+            mExistedWhileWriting = fs::exists(mWatched);
+            TextDoc::WriteTheData(stream);
+        }
+        fs::path mWatched;
+        bool mExistedWhileWriting = true;
+    };
+    WatchedDoc doc;
+    doc.mWatched = mFolder.Path() / "Lecture.tvfl";
+    doc.mText = "first page";
+    FSSpec spec = SpecOf(doc.mWatched);
+    doc.DoAESave(spec, FourCC("tvFL"));
+    EXPECT_FALSE(doc.mExistedWhileWriting);
+    EXPECT_EQ(ReadWhole(doc.mWatched), TextDocBytes("first page"));
+    EXPECT_EQ(fs::status(doc.mWatched).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    FInfo info;
+    ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr);
+    EXPECT_EQ(info.fdType, FourCC("tvFL"));
+    EXPECT_TRUE(doc.GetFile()->IsOpen());
+    EXPECT_TRUE(mAlerts.mShown.empty());
 }
 
 // The new file is made beside the document, wherever the temporary folder lies, so the save ends in one rename.

@@ -33,6 +33,45 @@ const char kTwoItems[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 </plist>
 )";
 
+// XML whose root dictionary holds, beside an empty login-items array, arrays
+// nested `depth` deep under another key (so `depth` + 1 containers deep).
+std::string NestedXml(int depth) {
+    std::string text = R"(<plist version="1.0"><dict><key>AutoLaunchedApplicationDictionary</key><array/>)";
+    text += "<key>Deep</key>";
+    for (int i = 0; i < depth; ++i) text += "<array>";
+    for (int i = 0; i < depth; ++i) text += "</array>";
+    return text + "</dict></plist>";
+}
+
+// A binary list of `depth` arrays, each holding the next and the last none,
+// or with `loop` the first again.
+std::string NestedBinary(int depth, bool loop) {
+    std::string bytes = "bplist00";
+    auto put = [&](uint64_t value, int width) {
+        for (int shift = 8 * (width - 1); shift >= 0; shift -= 8) bytes += char((value >> shift) & 0xFF);
+    };
+    std::vector<uint64_t> offsets;
+    for (int i = 0; i < depth; ++i) {
+        offsets.push_back(bytes.size());
+        const bool last = i + 1 == depth;
+        if (last && !loop) {
+            bytes += char(0xA0);
+        } else {
+            bytes += char(0xA1);
+            put(last ? 0 : uint64_t(i + 1), 4);
+        }
+    }
+    const uint64_t table = bytes.size();
+    for (uint64_t offset : offsets) put(offset, 4);
+    bytes += std::string(6, '\0');
+    bytes += char(4);  // offset size
+    bytes += char(4);  // reference size
+    put(uint64_t(depth), 8);
+    put(0, 8);  // the root
+    put(table, 8);
+    return bytes;
+}
+
 class LoginListCtl : public ::testing::Test {
 protected:
     std::string File() const { return mFolder / "loginwindow.plist"; }
@@ -172,6 +211,74 @@ TEST_F(LoginListCtl, MalformedFilesFailAndAreLeftAsTheyWere) {
             EXPECT_EQ(Bytes(), c.bytes) << c.what << " " << action;
         }
     }
+}
+
+// Files made to crash, stall or bloat the tool: each is refused before it is
+// parsed, quickly, with the reason, and left as it was.
+TEST_F(LoginListCtl, HostileFilesAreRefusedUnparsedAndLeftAsTheyWere) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"XML nested 40,000 deep", NestedXml(40000), "nested deeper than 32 levels"},
+        {"XML nested 33 deep", NestedXml(32), "nested deeper than 32 levels"},
+        {"binary nested 40,000 deep", NestedBinary(40000, false), "nested deeper than 32 levels"},
+        {"binary whose arrays hold each other", NestedBinary(3, true), "nested deeper than 32 levels"},
+        {"over 1 MiB", std::string(kTwoItems) + "<!--" + std::string(1024 * 1024, ' ') + "-->", "too large"},
+    };
+    for (const Case& c : cases) {
+        Write(c.bytes);
+        const CommandResult result =
+            TestSupport::Run({"timeout", "20", LOGINLISTCTL_PATH, "--file", File(), "-add", "/A.app"});
+        EXPECT_EQ(result.status, 1) << c.what << ": " << result.output.substr(0, 300);
+        EXPECT_NE(result.output.find("cannot read " + File() + ": "), std::string::npos) << c.what;
+        EXPECT_NE(result.output.find(c.reason), std::string::npos) << c.what << ": " << result.output.substr(0, 300);
+        EXPECT_TRUE(Bytes() == c.bytes) << c.what;
+    }
+
+    // A list as deep as allowed is read and written back as it was, plus the item.
+    Write(NestedXml(31));
+    EXPECT_EQ(Ctl({"-add", "/A.app"}).status, 0);
+    nlohmann::json deep = nlohmann::json::array();
+    for (int i = 1; i < 31; ++i) deep = nlohmann::json::array({deep});
+    EXPECT_EQ(ReadBack(),
+              (nlohmann::json{{"AutoLaunchedApplicationDictionary", {Item("/A.app", false)}}, {"Deep", deep}}));
+}
+
+// What stands at the path but is no regular file of its own is refused at
+// once: a FIFO no writer opens, a link (which stays a link to the same file).
+TEST_F(LoginListCtl, AFifoOrALinkAtThePathIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+    CommandResult result = TestSupport::Run({"timeout", "20", LOGINLISTCTL_PATH, "--file", File(), "-add", "/A.app"});
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find("cannot read " + File() + ": not a regular file"), std::string::npos) << result.output;
+    std::filesystem::remove(File());
+
+    const std::string real = mFolder / "real.plist";
+    std::ofstream(real) << kTwoItems;
+    std::filesystem::create_symlink(real, File());
+    result = Ctl({"-add", "/A.app"});
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find("cannot read " + File() + ": it is a symbolic link"), std::string::npos)
+        << result.output;
+    EXPECT_TRUE(std::filesystem::is_symlink(File()));
+    EXPECT_EQ(mFolder.Contents("real.plist"), kTwoItems);
+}
+
+// Installers run the tool as root on a file another user may own: owner, group and permissions stay.
+TEST_F(LoginListCtl, TheRewrittenFileKeepsItsOwnerGroupAndPermissions) {
+    Write(kTwoItems);
+    ::chmod(File().c_str(), 0640);
+    if (::chown(File().c_str(), 4242, 4343) != 0) GTEST_SKIP() << "files cannot be given away here";
+    ASSERT_EQ(Ctl({"-add", "/A.app"}).status, 0);
+    struct stat info {};
+    ASSERT_EQ(::stat(File().c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 4242u);
+    EXPECT_EQ(info.st_gid, 4343u);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mFolder.Path()), {}), 1);
 }
 
 TEST_F(LoginListCtl, FilesThatCannotBeReadOrWrittenFail) {

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -145,6 +146,74 @@ TEST(Pictures, WideImagesAreSplitIntoStripsThatFitTheRowField) {
     PicHandle pic = RecordImage(wide, R(0, 0, 4100, 2));
     EXPECT_EQ(Drawn(pic, 4100, 2), wide);
     KillPicture(pic);
+}
+
+// An inverted arc around the whole plane, centred on the port's middle: only
+// its quarter from twelve to three o'clock turns black, the rest stays white.
+TEST(Pictures, InvertedArcsFarLargerThanThePortInvertTheirWedgeInIt) {
+    std::ifstream file(std::string(CORVANE_TEST_DATA) + "/quickdraw/invert-arc.pict", std::ios::binary);
+    const std::vector<UInt8> invertArc{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_EQ(invertArc.size(), 56u);
+    // The same arc framed first (its outline lies far outside), then inverted as "the same arc".
+    std::vector<UInt8> invertSameArc(invertArc.begin(), invertArc.begin() + 40);
+    const UInt8 shapes[] = {0x00, 0x60, 0x8A, 0xD0, 0x8A, 0xD0, 0x75, 0x30, 0x75, 0x30, 0,
+                            0,    0,    90,   0x00, 0x6B, 0,    0,    0,    90,   0x00, 0xFF};
+    invertSameArc.insert(invertSameArc.end(), std::begin(shapes), std::end(shapes));
+    for (const auto& [what, pict] : {std::pair{"invertArc", invertArc}, std::pair{"invertSameArc", invertSameArc}}) {
+        SCOPED_TRACE(what);
+        ImagePort port(48, 40);
+        EXPECT_EQ(PictCodec::Draw(pict.data(), pict.size(), R(0, 0, 48, 40)), PictCodec::Status::kDrawn);
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 48; ++x) {
+                const QRgb expected = x >= 24 && y < 20 ? 0xFF000000u : 0xFFFFFFFFu;
+                ASSERT_EQ(port.Image().pixel(x, y), expected) << x << "," << y;
+            }
+        }
+    }
+}
+
+// A region around the whole plane with a hole in the port: painted, all but
+// the hole turns black; framed, only the ring around the hole does, and no
+// outline appears where the part in the port was cut from the rest.
+TEST(Pictures, RegionsFarLargerThanThePortDrawTheirPartInIt) {
+    auto picture = [](UInt16 opcode) {
+        PictWriter pict;
+        pict.Put16(0);
+        pict.PutRect(R(0, 0, 48, 40));
+        for (UInt16 word : {0x0011, 0x02FF, 0x0C00, 0xFFFE, 0}) pict.Put16(word);
+        pict.Put32(0x00480000);
+        pict.Put32(0x00480000);
+        pict.PutRect(R(0, 0, 48, 40));
+        pict.Put32(0);
+        pict.Put16(opcode);
+        const SInt16 kFar = -30000, kNear = 30000;
+        const std::vector<SInt16> region = {kFar, kFar, kNear,  kNear,  // box
+                                            kFar, kFar, kNear,  0x7FFF, 10,   10,    20,     0x7FFF, 20,
+                                            10,   20,   0x7FFF, kNear,  kFar, kNear, 0x7FFF, 0x7FFF};
+        pict.Put16(UInt16(2 + 2 * region.size()));
+        for (SInt16 word : region) pict.Put16(UInt16(word));
+        pict.Put16(0x00FF);
+        return pict.Bytes();
+    };
+    const auto inHole = [](int x, int y) { return x >= 10 && x < 20 && y >= 10 && y < 20; };
+    const auto onRing = [&](int x, int y) { return !inHole(x, y) && x >= 9 && x < 21 && y >= 9 && y < 21; };
+    struct Case {
+        const char* what;
+        UInt16 opcode;
+        std::function<bool(int, int)> black;
+    };
+    for (const Case& c :
+         {Case{"paintRgn", 0x0081, [&](int x, int y) { return !inHole(x, y); }}, Case{"frameRgn", 0x0080, onRing}}) {
+        SCOPED_TRACE(c.what);
+        const std::vector<UInt8> pict = picture(c.opcode);
+        ImagePort port(48, 40);
+        EXPECT_EQ(PictCodec::Draw(pict.data(), pict.size(), R(0, 0, 48, 40)), PictCodec::Status::kDrawn);
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 48; ++x) {
+                ASSERT_EQ(port.Image().pixel(x, y), c.black(x, y) ? 0xFF000000u : 0xFFFFFFFFu) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(Pictures, DecodesIndexedPackedPixelMapsWrittenElsewhere) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../../support/AbandonedSave.h"
+#include "../../support/RunCommand.h"
 #include "../../support/TempFolder.h"
 #include "SafeFileWriter.h"
 
@@ -58,6 +59,91 @@ TEST(SafeFileWriter, ACommitReplacesTheFileKeepingItsPermissionsAndUserAttribute
         EXPECT_EQ(::getxattr(path.c_str(), "user.test.type", type, sizeof type), 4);
         EXPECT_EQ(std::string(type, 4), "TEXT");
     }
+}
+
+// A link is followed, relative or absolute, through a chain, or to a file not
+// made yet; the link stays, and the file it names gets every save.
+TEST(SafeFileWriter, ASaveThroughASymbolicLinkReplacesTheFileItNamesAndKeepsTheLink) {
+    TempFolder folder;
+    fs::create_directories(folder / "real");
+    fs::create_directories(folder / "sl");
+    std::ofstream(folder / "real/Board") << "old";
+    fs::create_symlink("../real/Board", folder / "sl/Board");
+    fs::create_symlink(folder / "sl/Board", folder / "Chain");
+    fs::create_symlink("New", folder / "real/ToMake");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"sl/Board", "real/Board"}, {"sl/Board", "real/Board"}, {"Chain", "real/Board"}, {"real/ToMake", "real/New"}};
+    for (const auto& [link, file] : cases) {
+        SCOPED_TRACE(link);
+        SafeFileWriter writer(folder / link);
+        EXPECT_EQ(fs::weakly_canonical(writer.Path()), folder / file);
+        writer.Stream() << "saved through " << link;
+        writer.Commit();
+        EXPECT_TRUE(fs::is_symlink(folder / link));
+        EXPECT_EQ(folder.Contents(file), "saved through " + link);
+    }
+    EXPECT_EQ(Names(folder / "sl"), std::vector<std::string>{"Board"});
+    EXPECT_EQ(Names(folder / "real"), (std::vector<std::string>{"Board", "New", "ToMake"}));
+
+    fs::create_symlink("Loop", folder / "Loop");
+    EXPECT_THROW(SafeFileWriter(folder / "Loop"), std::system_error);
+}
+
+// Who may read the file stays as it was: its owner and group (as far as this
+// process may give them) and its access list for other users.
+TEST(SafeFileWriter, ACommitKeepsTheOwnerGroupAndAccessList) {
+    TempFolder folder;
+    const std::string path = folder / "doc";
+    std::ofstream(path) << "old";
+    ::chmod(path.c_str(), 0640);
+    struct stat before {};
+    const bool owned = ::chown(path.c_str(), 4242, 4343) == 0;
+    const bool listed = TestSupport::Run({"setfacl", "-m", "u:4444:rw-,g:4545:r--", path}).status == 0;
+    if (!owned && !listed) GTEST_SKIP() << "neither another owner nor an access list can be given here";
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    const std::string list = listed ? TestSupport::Run({"getfacl", "--omit-header", "--numeric", path}).output : "";
+
+    SafeFileWriter writer(path);
+    writer.Stream() << "new";
+    writer.Commit();
+
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(folder.Contents("doc"), "new");
+    EXPECT_NE(after.st_ino, before.st_ino) << "replaced, not written over";
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    if (listed) {
+        EXPECT_EQ(TestSupport::Run({"getfacl", "--omit-header", "--numeric", path}).output, list);
+    }
+}
+
+// Every name of a file with several keeps seeing it: it is written in place,
+// its old contents copied aside first and gone once the new ones are whole.
+// A name the copy would take that is in use already is left alone.
+TEST(SafeFileWriter, AFileWithOtherHardLinksIsWrittenInPlace) {
+    TempFolder folder;
+    const std::string path = folder / "Board";
+    std::ofstream(path) << "the old contents, longer than the new";
+    fs::create_hard_link(path, folder / "Linked");
+    std::ofstream(folder / "Board~") << "someone's own backup";
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+    for (const std::string text : {"new", "newer and longer than the first contents were"}) {
+        SafeFileWriter writer(path);
+        writer.Stream() << text;
+        writer.Commit();
+        EXPECT_EQ(folder.Contents("Board"), text);
+        EXPECT_EQ(folder.Contents("Linked"), text);
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(folder.Contents("Board~"), "someone's own backup");
+    EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"Board", "Board~", "Linked"}));
 }
 
 // A sync ahead of the commit (on a worker thread) leaves the path alone; what is written after it still goes in.
