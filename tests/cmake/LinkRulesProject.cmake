@@ -1,5 +1,6 @@
 # Layers under the link rules: base < model < views < app, and a tool that
-# stands on the base apart. BREAK adds a link that one rule refuses.
+# stands on the base apart. BREAK adds a link that one rule refuses, or a rule
+# that names nothing there is.
 cmake_minimum_required(VERSION 3.25)
 project(LinkRules LANGUAGES NONE)
 include(${CORVANE_LINK_RULES})
@@ -26,3 +27,6 @@ endif()
 corvane_forbid_link(FROM model TO views app BECAUSE "the model stands below the views")
 corvane_link_only_from(views FROM app BECAUSE "only the application shows views")
 corvane_restrict_links(FROM tool TO base BECAUSE "the tool stands on the base alone")
+if(BREAK STREQUAL "unknown")
+    corvane_forbid_link(FROM model TO nowhere BECAUSE "a rule about a folder that is gone")
+endif()
