@@ -1,5 +1,7 @@
 # Shared build helpers.
 
+include(${CMAKE_CURRENT_LIST_DIR}/CorvaneLinkRules.cmake)
+
 # Warnings every target of ours compiles with.
 function(corvane_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-multichar)
@@ -85,30 +87,4 @@ function(corvane_folder_library name)
         target_include_directories(${name} INTERFACE ${folders})
         target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     endif()
-endfunction()
-
-# corvane_forbid_link(target forbidden)
-# Stops the configuration when target links forbidden, directly or through any
-# of its dependencies, so a layer that must stay free of it is held there.
-function(corvane_forbid_link target forbidden)
-    set(queue ${target})
-    set(seen)
-    while(queue)
-        list(POP_FRONT queue current)
-        if(current IN_LIST seen OR NOT TARGET ${current})
-            continue()
-        endif()
-        list(APPEND seen ${current})
-        get_target_property(aliased ${current} ALIASED_TARGET)
-        if(current STREQUAL forbidden OR (aliased AND aliased STREQUAL forbidden))
-            message(FATAL_ERROR "${target} must not link ${forbidden}")
-        endif()
-        get_target_property(deps ${current} INTERFACE_LINK_LIBRARIES)
-        foreach(dep IN LISTS deps)
-            string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" dep "${dep}")
-            if(NOT dep MATCHES "^\\$<")
-                list(APPEND queue ${dep})
-            endif()
-        endforeach()
-    endwhile()
 endfunction()

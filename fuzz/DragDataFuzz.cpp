@@ -9,13 +9,27 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ProductIdentity.h"
 #include "UDragManager.h"
 #include "UFlavorTable.h"
+
+namespace {
+
+// The page stream, a flavour of the program's own, as the program names it at start-up.
+constexpr FlavorType kPageStreamFlavor = FourCC("Tvox");
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    ProductIdentity::Set({"Corvane", "corvane", "org.corvane.Corvane", {{kPageStreamFlavor, "tvox"}}});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    const char* formats[] = {"application/x-corvane-tvox", "image/x-pict", "image/png", "text/plain", "text/uri-list"};
+    const QString formats[] = {QString::fromStdString(UScrap::MimeTypeOf(kPageStreamFlavor)), "image/x-pict",
+                               "image/png", "text/plain", "text/uri-list"};
     QMimeData mime;
     for (size_t i = 0; i < std::size(formats); ++i) {
         if ((data[0] >> i) & 1) mime.setData(formats[i], bytes);

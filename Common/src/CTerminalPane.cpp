@@ -1,10 +1,9 @@
 #include "CTerminalPane.h"
 
-#include <QApplication>
-#include <QStyleHints>
 #include <algorithm>
 #include <cstring>
 
+#include "EventPump.h"
 #include "QDGuards.h"
 #include "QuickDraw.h"
 #include "TextUtils.h"
@@ -16,12 +15,6 @@ constexpr char kHexDigits[] = "0123456789abcdef";
 
 bool IsRunCharacter(unsigned char c) { return c >= 32 && c <= 127; }
 bool IsMixedPrintable(unsigned char c) { return c >= 32 && c <= 122; }
-
-// Half the desktop's cursor flash period, in ticks.
-UInt32 CaretTicks() {
-    const int flashMs = QGuiApplication::instance() != nullptr ? QGuiApplication::styleHints()->cursorFlashTime() : 0;
-    return flashMs > 0 ? UInt32(flashMs / 2 * 60 / 1000) : 30;
-}
 
 }  // namespace
 
@@ -55,7 +48,7 @@ void CTerminalPane::WriteChar(char inChar) {
         case 0:
             return;
         case 7:
-            if (QApplication::instance() != nullptr) QApplication::beep();
+            ::SysBeep(1);
             return;
         case 8:
             if (mCursor.column > 0) --mCursor.column;
@@ -201,7 +194,7 @@ void CTerminalPane::SpendTime(const EventRecord&) { SpendTime(); }
 void CTerminalPane::SpendTime() {
     if (!IsActive() || !mBlinking) return;
     const UInt32 now = TickCount();
-    if (now - mLastBlink < CaretTicks()) return;
+    if (now - mLastBlink < GetCaretTime()) return;
     mCursorOn = !mCursorOn;
     mLastBlink = now;
     InvalCursor();

@@ -1,13 +1,9 @@
 #include "CWindowPlace.h"
 
-#include <QScreen>
-#include <QWidget>
-#include <QWindow>
 #include <algorithm>
 
 #include "LStream.h"
 #include "LWindow.h"
-#include "LWindowWidget.h"
 #include "QuickDraw.h"
 
 namespace CWindowPlace {
@@ -42,28 +38,13 @@ GDHandle FindDominantDevice(const Rect& inRect) {
     return best;
 }
 
-namespace {
-
-// The display the platform shows the window on; nullptr when it names none.
-GDHandle DisplayOf(LWindow& inWindow) {
-    const QScreen* screen = inWindow.GetWidget()->screen();
-    if (screen == nullptr) return nullptr;
-    const Point topLeft = LWindowWidget::ToGlobal(screen->geometry().topLeft());
-    for (GDHandle device = GetDeviceList(); device != nullptr; device = GetNextDevice(device)) {
-        if (device->gdRect.top == topLeft.v && device->gdRect.left == topLeft.h) return device;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 // Where the platform never tells a window where it is (Wayland), the record keeps the window's size on the
 // top-left of its display: the size and the display are true, a position would only be the one asked for.
 void Save(LWindow& inWindow, LStream* outStream) {
     Rect bounds;
     inWindow.GetGlobalBounds(bounds);
-    if (!LWindowWidget::PlatformReportsPositions()) {
-        if (GDHandle display = DisplayOf(inWindow)) {
+    if (!LWindow::PlatformReportsPositions()) {
+        if (GDHandle display = inWindow.GetPlatformDisplay()) {
             ::OffsetRect(&bounds, SInt16(display->gdRect.left - bounds.left), SInt16(display->gdRect.top - bounds.top));
         }
     }
@@ -75,14 +56,11 @@ void Restore(LWindow& inWindow, LStream* inStream) {
     const Rect bounds = Read(*inStream);
     GDHandle display = FindDominantDevice(bounds);
     if (display == nullptr) return;
-    if (LWindowWidget::PlatformReportsPositions()) {
+    if (LWindow::PlatformReportsPositions()) {
         inWindow.DoSetBounds(bounds);
         return;
     }
-    if (QScreen* screen = LWindowWidget::ScreenOf(display);
-        screen != nullptr && inWindow.GetWidget()->windowHandle() != nullptr) {
-        inWindow.GetWidget()->windowHandle()->setScreen(screen);
-    }
+    inWindow.SetPlatformDisplay(display);
     inWindow.ResizeWindowTo(SInt16(bounds.right - bounds.left), SInt16(bounds.bottom - bounds.top));
 }
 

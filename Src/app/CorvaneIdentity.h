@@ -1,8 +1,9 @@
 // Corvane's names as the platform uses them: its preferences and temporary
 // folders, file attributes, clipboard types and stored secrets are named
-// after them. main hands them in before anything else runs.
+// after them, and its page stream travels as application/x-corvane-tvox.
+// main hands them in before anything else runs.
 #pragma once
 
 #include "ProductIdentity.h"
 
-inline const SProductIdentity kCorvaneIdentity{"Corvane", "corvane", "org.corvane.Corvane"};
+inline const SProductIdentity kCorvaneIdentity{"Corvane", "corvane", "org.corvane.Corvane", {{FourCC("Tvox"), "tvox"}}};

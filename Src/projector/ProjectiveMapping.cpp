@@ -9,7 +9,7 @@ namespace {
 
 // Each difference of two 32-bit coordinates takes 33 bits, so their products
 // take 66: the exact test for collinearity needs 128-bit arithmetic.
-__extension__ typedef __int128 SInt128;
+__extension__ using SInt128 = __int128;
 
 // Twice the signed area of the triangle a, b, c; zero when they are collinear.
 SInt128 Cross(const SPoint32& a, const SPoint32& b, const SPoint32& c) {

@@ -1,6 +1,7 @@
 #include "EventPump.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -421,4 +422,13 @@ UInt32 GetDblTime() {
     const int ms =
         QCoreApplication::instance() != nullptr ? QGuiApplication::styleHints()->mouseDoubleClickInterval() : 400;
     return UInt32(ms * 60 / 1000);
+}
+
+UInt32 GetCaretTime() {
+    const int flashMs = QCoreApplication::instance() != nullptr ? QGuiApplication::styleHints()->cursorFlashTime() : 0;
+    return flashMs > 0 ? UInt32(flashMs / 2 * 60 / 1000) : 30;
+}
+
+void SysBeep(SInt16) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) QApplication::beep();
 }

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QRegion>
+#include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <cstring>
 
@@ -287,6 +289,24 @@ void LWindow::SetPlatformFullScreen(GDHandle inDevice) {
 }
 
 bool LWindow::IsPlatformFullScreen() const { return mWidget->IsFullScreenAsked(); }
+
+GDHandle LWindow::GetPlatformDisplay() const {
+    const QScreen* screen = mWidget->screen();
+    if (screen == nullptr) return nullptr;
+    const Point topLeft = LWindowWidget::ToGlobal(screen->geometry().topLeft());
+    for (GDHandle device = GetDeviceList(); device != nullptr; device = GetNextDevice(device)) {
+        if (device->gdRect.top == topLeft.v && device->gdRect.left == topLeft.h) return device;
+    }
+    return nullptr;
+}
+
+void LWindow::SetPlatformDisplay(GDHandle inDevice) {
+    if (QScreen* screen = LWindowWidget::ScreenOf(inDevice); screen != nullptr && mWidget->windowHandle() != nullptr) {
+        mWidget->windowHandle()->setScreen(screen);
+    }
+}
+
+bool LWindow::PlatformReportsPositions() { return LWindowWidget::PlatformReportsPositions(); }
 
 void LWindow::Show() {
     if (mVisible == ETriState::On) {

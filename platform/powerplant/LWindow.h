@@ -75,6 +75,12 @@ public:
     // The platform's full-screen state on the display, in the size the platform gives; nullptr leaves it.
     void SetPlatformFullScreen(GDHandle inDevice);
     bool IsPlatformFullScreen() const;
+    // The display the platform shows the window on; nullptr when it names none.
+    GDHandle GetPlatformDisplay() const;
+    // Where the compositor places windows itself, the display it is to show the window on.
+    void SetPlatformDisplay(GDHandle inDevice);
+    // Whether the platform tells where windows are and puts them where asked (not so on Wayland).
+    static bool PlatformReportsPositions();
 
     // Showing, front-to-back order and activation.
     void Show() override;

@@ -1,7 +1,5 @@
 #include "StDialogHandler.h"
 
-#include <QApplication>
-
 #include "EventPump.h"
 #include "LPeriodical.h"
 #include "LUndoer.h"
@@ -40,8 +38,8 @@ void StDialogHandler::EventMouseDown(const EventRecord& inMacEvent) {
     // Utility windows take their clicks before this, through the application's attachment.
     if (window == mDialog || window->HasAttribute(windAttr_Floating)) {
         window->HandleClick(inMacEvent, part);
-    } else if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
-        QApplication::beep();
+    } else {
+        ::SysBeep(1);
     }
 }
 

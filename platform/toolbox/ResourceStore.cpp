@@ -51,7 +51,7 @@ std::string ExecutableFolder() {
 std::string DefaultRoot() {
     fs::path folder = ExecutableFolder();
     for (int depth = 0; depth < 8 && !folder.empty(); ++depth) {
-        for (fs::path candidate :
+        for (const fs::path& candidate :
              {folder / "Resources", folder / "share" / ProductIdentity::Get().mKey / "Resources"}) {
             std::error_code ec;
             if (fs::is_directory(candidate / "strings", ec)) return candidate.string();

@@ -1,7 +1,8 @@
 // The record that every item of a page drag carries inside this process (the
 // sender-only 'tVoX' flavour): the pane that started the drag, the renderer
 // of the item's page, and the list of all dragged pages. Receivers in this
-// process recognise a drag of pages by it; it never leaves the process.
+// process recognise a drag of pages by it; it never leaves the process. What
+// leaves it is the pages' stream, in the 'Tvox' flavour.
 #pragma once
 
 #include <vector>
@@ -13,6 +14,7 @@ class CPenList;
 class LPane;
 
 constexpr FlavorType kPageRecordFlavor = FourCC("tVoX");
+constexpr FlavorType kPageStreamFlavor = FourCC("Tvox");
 
 struct SPageDragRecord {
     LPane* sourcePane = nullptr;

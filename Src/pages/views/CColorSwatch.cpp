@@ -1,19 +1,9 @@
 #include "CColorSwatch.h"
 
-#include <QColorDialog>
-
+#include "ColorPicker.h"
 #include "QDGuards.h"
 
 namespace {
-
-bool PickWithDialog(RGBColor& ioColor) {
-    const QColor start = QColor::fromRgba64(ioColor.red, ioColor.green, ioColor.blue);
-    const QColor chosen = QColorDialog::getColor(start);
-    if (!chosen.isValid()) return false;
-    const QRgba64 c = chosen.rgba64();
-    ioColor = RGBColor{c.red(), c.green(), c.blue()};
-    return true;
-}
 
 CColorSwatch::Picker sPicker = nullptr;
 
@@ -45,7 +35,7 @@ void CColorSwatch::DrawSelf() {
 
 void CColorSwatch::HotSpotResult(SInt16) {
     RGBColor colour = mColor;
-    const bool picked = sPicker != nullptr ? sPicker(colour) : PickWithDialog(colour);
+    const bool picked = sPicker != nullptr ? sPicker(colour) : GetColor(mColor, colour);
     if (!picked) return;
     SetSwatchColor(colour);
     BroadcastValueMessage();

@@ -11,7 +11,7 @@ public:
 
     explicit CSoftKeyPicture(LStream* stream);
 
-    void SetValue(SInt32 value);
+    void SetValue(SInt32 value) override;
     void ClickSelf(const SMouseDownEvent& event) override;
 
 private:

@@ -10,6 +10,7 @@
 #include "FileManager.h"
 #include "MacRoman.h"
 #include "PictImages.h"
+#include "ProductIdentity.h"
 #include "UFlavorTable.h"
 
 namespace {
@@ -56,16 +57,20 @@ OpaqueDragRef::OpaqueDragRef(const QMimeData& inData, Point inGlobalMouse) : mMo
 
 OpaqueDragRef::~OpaqueDragRef() = default;
 
-// Another program's drag: its page stream, picture or text as one item, or each local file as one.
+// Another program's drag: the program's own flavours (a page stream) and its picture as one item, else each
+// local file as one, else its text as one.
 void OpaqueDragRef::ReadForeign(const QMimeData& inData) {
     mForeign = &inData;
-    const bool pageStream = inData.hasFormat(QString::fromStdString(UScrap::MimeTypeOf(kPageStreamFlavor)));
-    const bool picture =
-        inData.hasFormat(QString::fromStdString(UScrap::MimeTypeOf(kScrapFlavorTypePicture))) || inData.hasImage();
-    if (pageStream || picture) {
-        Item item{1, {}, {}};
-        if (pageStream) item.flavors.push_back({kPageStreamFlavor, 0, std::nullopt});
-        if (picture) item.flavors.push_back({kScrapFlavorTypePicture, 0, std::nullopt});
+    Item item{1, {}, {}};
+    for (const SOwnFlavor& own : ProductIdentity::Get().mFlavors) {
+        if (inData.hasFormat(QString::fromStdString(UScrap::MimeTypeOf(own.mType)))) {
+            item.flavors.push_back({own.mType, 0, std::nullopt});
+        }
+    }
+    if (inData.hasFormat(QString::fromStdString(UScrap::MimeTypeOf(kScrapFlavorTypePicture))) || inData.hasImage()) {
+        item.flavors.push_back({kScrapFlavorTypePicture, 0, std::nullopt});
+    }
+    if (!item.flavors.empty()) {
         mItems.push_back(std::move(item));
         return;
     }

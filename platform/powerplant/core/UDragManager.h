@@ -3,8 +3,8 @@
 // types) whose data is given when the drag starts or made on request by the
 // sender's send procedure. A drag of this process travels in Qt as an
 // LDragData, and its flavours reach other programs as MIME types through one
-// table: 'Tvox' as application/x-corvane-tvox, 'PICT' as image/x-pict and
-// PNG, 'TEXT' as UTF-8 text, files ('hfs ') and promised files ('phfs') as a
+// table: the program's own (its page stream) as application/x-<key>-<suffix>,
+// 'PICT' as image/x-pict and PNG, 'TEXT' as UTF-8 text, files ('hfs ') and promised files ('phfs') as a
 // text/uri-list. Promised files are written on request into a private folder
 // of the drag. Sender-only flavours never leave the process: another program
 // cannot offer them, since pointers in bytes could be forged. A drag from
@@ -43,7 +43,6 @@ constexpr FlavorType kDragPromisedFlavor = FourCC("fssP");
 constexpr FlavorType kDragPromisedFlavorFindFile = FourCC("rWm1");
 constexpr FlavorType kScrapFlavorTypeText = FourCC("TEXT");
 constexpr FlavorType kScrapFlavorTypePicture = FourCC("PICT");
-constexpr FlavorType kPageStreamFlavor = FourCC("Tvox");
 
 #pragma pack(push, 2)
 // A promised file: what it will be and the flavour that makes it.

@@ -8,27 +8,32 @@ namespace {
 
 struct FlavorRow {
     OSType type;
-    const char* mime;  // nullptr: one of the program's own, see OwnMimeType
+    const char* mime;
 };
 
 constexpr FlavorRow kFlavors[] = {
     {FourCC("TEXT"), "text/plain"},
     {FourCC("PICT"), "image/x-pict"},
-    {FourCC("Tvox"), nullptr},
 };
 
 std::string OwnMimeType(const std::string& suffix) {
     return "application/x-" + ProductIdentity::Get().mKey + "-" + suffix;
 }
 
-std::string RowMimeType(const FlavorRow& row) { return row.mime != nullptr ? row.mime : OwnMimeType("tvox"); }
+const SOwnFlavor* FindOwnFlavor(OSType inType) {
+    for (const SOwnFlavor& flavor : ProductIdentity::Get().mFlavors) {
+        if (flavor.mType == inType) return &flavor;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
 std::string UScrap::MimeTypeOf(OSType inType) {
     for (const FlavorRow& row : kFlavors) {
-        if (row.type == inType) return RowMimeType(row);
+        if (row.type == inType) return row.mime;
     }
+    if (const SOwnFlavor* own = FindOwnFlavor(inType)) return OwnMimeType(own->mSuffix);
     char code[16];
     std::snprintf(code, sizeof code, "%08x", unsigned(inType));
     return OwnMimeType(std::string("flavor-") + code);
@@ -36,7 +41,10 @@ std::string UScrap::MimeTypeOf(OSType inType) {
 
 OSType UScrap::FlavorOf(const std::string& inMimeType) {
     for (const FlavorRow& row : kFlavors) {
-        if (inMimeType == RowMimeType(row)) return row.type;
+        if (inMimeType == row.mime) return row.type;
+    }
+    for (const SOwnFlavor& flavor : ProductIdentity::Get().mFlavors) {
+        if (inMimeType == OwnMimeType(flavor.mSuffix)) return flavor.mType;
     }
     const std::string prefix = OwnMimeType("flavor-");
     unsigned type = 0;
@@ -52,5 +60,5 @@ bool UScrap::IsTableFlavor(OSType inType) {
     for (const FlavorRow& row : kFlavors) {
         if (row.type == inType) return true;
     }
-    return false;
+    return FindOwnFlavor(inType) != nullptr;
 }

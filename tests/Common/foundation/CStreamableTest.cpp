@@ -199,7 +199,8 @@ TEST(StreamableFrame, SkipsAnObjectWrittenWithItsLength) {
 }
 
 TEST(StreamableFrame, RefusesToSkipByADamagedLength) {
-    for (Bytes bytes : {Bytes{0, 0, 0, 2, 0, 0}, Bytes{0xFF, 0xFF, 0xFF, 0xF0}, Bytes{0, 0, 0, 40, 0, 0, 0, 1}}) {
+    for (const Bytes& bytes :
+         {Bytes{0, 0, 0, 2, 0, 0}, Bytes{0xFF, 0xFF, 0xFF, 0xF0}, Bytes{0, 0, 0, 40, 0, 0, 0, 1}}) {
         LHandleStream stream;
         LoadStream(stream, bytes);
         EXPECT_THROW(CStreamable::SkipObjectStream(stream), LException);

@@ -157,7 +157,7 @@ TEST(ExportGraphics, ImportReadsPNGJPEGAndPICTAndRefusesTheRest) {
         KillPicture(picture);
     }
     std::ofstream(folder / "junk") << "not a picture at all";
-    std::ofstream(folder / "empty");
+    std::ofstream(folder / "empty").close();
     for (const char* name : {"junk", "empty", "missing"}) {
         std::string error;
         EXPECT_EQ(CExportGraphics::ImportImage(folder / name, &error), nullptr) << name;

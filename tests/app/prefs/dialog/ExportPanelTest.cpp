@@ -44,13 +44,13 @@ TEST_F(ExportPanel, RefusesAnImageSizeOutsideTwentyToTwentyThousand) {
     for (const auto& [field, typed, accepted] : cases) {
         mAlerts.mShown.clear();
         CCorvaneSettings settings;
-        std::vector<Step> steps = {[&](LWindow& d) {
+        std::vector<Step> steps = {[&, field = field, typed = typed](LWindow& d) {
             ChooseTab(d, TabOf(d, CPrefView_Export::class_ID));
             Type(d, field, typed);
             User::Click(d, FourCC("OK  "));
         }};
         if (!accepted) {
-            steps.push_back([&](LWindow& d) {
+            steps.push_back([&, field = field](LWindow& d) {
                 Type(d, field, "800");
                 User::Click(d, FourCC("OK  "));
             });

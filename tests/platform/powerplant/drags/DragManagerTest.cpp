@@ -21,6 +21,8 @@ namespace {
 
 constexpr FlavorType kPrivate = FourCC("Priv");
 constexpr FlavorType kPane = FourCC("Pane");
+// The page stream, a flavour of the program's own in the tests' identity.
+constexpr FlavorType kPageStreamFlavor = FourCC("Tvox");
 
 QString MimeOf(FlavorType type) { return QString::fromStdString(UScrap::MimeTypeOf(type)); }
 
