@@ -353,24 +353,17 @@ void CTouchBoard::HandleBoardAction(int action) {
 }
 
 void CTouchBoard::BoardMessage(long message, void* parameter) {
+    if (IsBoardPenKind(message)) {
+        const int previous = GetColor();
+        SetBoardColorAndRefreshLEDs(int(message));
+        if (GetColor() != previous) {
+            const UInt32 now = TickCount();
+            mPenChangeTick = now != 0 ? now : 1;  // 0 stands for "no change"
+        }
+        return;
+    }
     const auto number = int(reinterpret_cast<std::intptr_t>(parameter));
     switch (message) {
-        case msg_BluePen:
-        case msg_GreenPen:
-        case msg_BlackPen:
-        case msg_RedPen:
-        case msg_LargeEraser:
-        case msg_SmallEraser:
-        case msg_CustomColorPen:
-        case msg_HighlighterPen: {
-            const int previous = GetColor();
-            SetBoardColorAndRefreshLEDs(int(message));
-            if (GetColor() != previous) {
-                const UInt32 now = TickCount();
-                mPenChangeTick = now != 0 ? now : 1;  // 0 stands for "no change"
-            }
-            break;
-        }
         case msg_ProjectionModeOn:
         case msg_ProjectionModeOff:
         case msg_SuspendBoard:
