@@ -23,7 +23,8 @@ endfunction()
 function(corvane_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} corvane_test_identity GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} corvane_test_support corvane_test_identity
+        GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE
         CORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         CORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}"
@@ -38,7 +39,8 @@ endfunction()
 function(corvane_benchmark name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} corvane_test_identity benchmark::benchmark benchmark::benchmark_main)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} corvane_test_support corvane_test_identity
+        benchmark::benchmark benchmark::benchmark_main)
     corvane_warnings(${name})
 endfunction()
 

@@ -5,10 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "../../support/AbandonedSave.h"
-#include "../../support/DocumentTestSupport.h"
+#include "AbandonedSave.h"
 #include "CPreferences.h"
 #include "Diagnostics.h"
+#include "DocumentTestSupport.h"
 #include "LStream.h"
 
 namespace {

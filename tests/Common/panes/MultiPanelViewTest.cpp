@@ -2,9 +2,9 @@
 // keyboard focus handed on into the panel shown when a tab group is linked.
 #include <gtest/gtest.h>
 
-#include "../../support/ViewTestSupport.h"
 #include "CMultiPanelView.h"
 #include "LTabGroup.h"
+#include "ViewTestSupport.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <QImage>
 
-#include "../../support/ViewTestSupport.h"
 #include "CBorderAttachment.h"
 #include "CColorEraseAttachment.h"
 #include "CPicture.h"
@@ -14,6 +13,7 @@
 #include "LHandleStream.h"
 #include "QDPort.h"
 #include "UTextTraits.h"
+#include "ViewTestSupport.h"
 
 namespace {
 

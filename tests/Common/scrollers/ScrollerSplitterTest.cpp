@@ -5,7 +5,6 @@
 #include <QWidget>
 #include <vector>
 
-#include "../../support/ViewTestSupport.h"
 #include "CFocusBorder.h"
 #include "CScrollerView.h"
 #include "CSplitterBar.h"
@@ -13,6 +12,7 @@
 #include "LApplication.h"
 #include "LListener.h"
 #include "LWindow.h"
+#include "ViewTestSupport.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "../../support/ViewTestSupport.h"
 #include "CTerminalPane.h"
+#include "ViewTestSupport.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "../../support/ViewTestSupport.h"
 #include "CBasePane.h"
 #include "CBaseView.h"
 #include "CErr.h"
 #include "CReorientableView.h"
+#include "ViewTestSupport.h"
 
 TEST(BaseView, VisibleImageRectIsCutToTheImage) {
     RootView root(600, 600);

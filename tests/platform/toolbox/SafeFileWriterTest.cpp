@@ -13,9 +13,9 @@
 #include <system_error>
 #include <vector>
 
-#include "../../support/AbandonedSave.h"
-#include "../../support/TempFolder.h"
+#include "AbandonedSave.h"
 #include "SafeFileWriter.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -2,13 +2,13 @@
 
 #include <cstdint>
 
-#include "../../../support/SnapTestSupport.h"
-#include "../../../support/ViewTestSupport.h"
 #include "CCorvaneToolView.h"
 #include "LControl.h"
 #include "LMoreControls.h"
+#include "SnapTestSupport.h"
 #include "ViewMessages.h"
 #include "ViewServices.h"
+#include "ViewTestSupport.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "../../../support/SnapViewTestSupport.h"
 #include "CBoardComboView.h"
 #include "CBoardStatusView.h"
 #include "CScrollerView.h"
@@ -12,6 +11,7 @@
 #include "LHandleStream.h"
 #include "LStaticText.h"
 #include "ResourceStore.h"
+#include "SnapViewTestSupport.h"
 
 namespace {
 

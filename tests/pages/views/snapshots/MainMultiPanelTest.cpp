@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "../../../support/SnapViewTestSupport.h"
 #include "CCommanderView.h"
 #include "CCorvaneMainMultiPanelView.h"
 #include "LMoreControls.h"
+#include "SnapViewTestSupport.h"
 
 namespace {
 

@@ -5,8 +5,6 @@
 #include <QImage>
 #include <QUrl>
 
-#include "../../../support/SnapViewTestSupport.h"
-#include "../../../support/TempFolder.h"
 #include "CBoardImage.h"
 #include "CSnapGroup.h"
 #include "EventPump.h"
@@ -16,6 +14,8 @@
 #include "LWindowWidget.h"
 #include "PictImages.h"
 #include "ResourceStore.h"
+#include "SnapViewTestSupport.h"
+#include "TempFolder.h"
 #include "UFlavorTable.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "../../../support/PaneTestSupport.h"
-#include "../../../support/SnapViewTestSupport.h"
 #include "CSnapGroup.h"
 #include "CTitleEditField.h"
 #include "EventPump.h"
+#include "PaneTestSupport.h"
+#include "SnapViewTestSupport.h"
 #include "Ticks.h"
 #include "ViewServices.h"
 

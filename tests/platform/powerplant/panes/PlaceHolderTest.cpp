@@ -2,8 +2,8 @@
 // to the view it came from, at its old place.
 #include <gtest/gtest.h>
 
-#include "../../../support/ViewTestSupport.h"
 #include "LPlaceHolder.h"
+#include "ViewTestSupport.h"
 
 namespace {
 
