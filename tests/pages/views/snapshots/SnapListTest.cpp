@@ -445,7 +445,7 @@ TEST(SnapListDrops, AQtDropOnTheWindowReachesTheListAtTheMousePosition) {
     doc.Append();
     doc.Append();
     auto* window = new LWindow(nullptr, Rect{100, 100, 500, 400}, reinterpret_cast<const UInt8*>("\0"));
-    auto* list = new CSnapListView(PaneIn(window, 0, 0, 230, 300), Image(0, 0));
+    auto* list = new CSnapListView(PaneIn(window, 0, 0, 230, 300), ImageOf(0, 0));
     list->FinishCreate();
     window->Show();
 
