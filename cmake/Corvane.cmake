@@ -20,12 +20,18 @@ function(corvane_library name)
     corvane_warnings(${name})
 endfunction()
 
-# corvane_test(name SOURCES ... [DEPS ...])
-# A GoogleTest program registered with CTest. Tests run headless.
+# corvane_test(name SOURCES ... [DEPS ...] [LABELS ...])
+# A GoogleTest program registered with CTest. Tests run headless. Each label
+# marks every test of the program (ctest -L) and adds the program to the
+# target tests_<label>, so a run by label builds exactly what it runs:
+# asan for the parsers and streams of outside data and the application's
+# objects (run under the address and undefined-behaviour sanitizers), tsan
+# for the threads (run under the thread sanitizer).
 function(corvane_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} corvane_test_identity GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} corvane_test_support corvane_test_identity
+        GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE
         CORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         CORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}"
@@ -33,14 +39,37 @@ function(corvane_test name)
     corvane_warnings(${name})
     gtest_discover_tests(${name}
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-        DISCOVERY_TIMEOUT 60)
+        DISCOVERY_TIMEOUT 60
+        TEST_LIST ${name}_TESTS)
+    if(ARG_LABELS)
+        corvane_label_tests(${name} ${ARG_LABELS})
+    endif()
+endfunction()
+
+# Labels the tests that a program's discovery found, and adds the program to
+# tests_<label>. The discovery script splits its properties at every
+# semicolon, so the labels are set by a script CTest reads after it.
+function(corvane_label_tests name)
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+    file(WRITE ${script}
+        "if(${name}_TESTS)\n"
+        "    set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARGN}\")\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+    foreach(label IN LISTS ARGN)
+        if(NOT TARGET tests_${label})
+            add_custom_target(tests_${label})
+        endif()
+        add_dependencies(tests_${label} ${name})
+    endforeach()
 endfunction()
 
 # corvane_benchmark(name SOURCES ... [DEPS ...])
 function(corvane_benchmark name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} corvane_test_identity benchmark::benchmark benchmark::benchmark_main)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} corvane_test_support corvane_test_identity
+        benchmark::benchmark benchmark::benchmark_main)
     corvane_warnings(${name})
 endfunction()
 

@@ -6,14 +6,6 @@
 #include "QDGuards.h"
 #include "QuickDraw.h"
 
-namespace {
-
-constexpr RGBColor kRed{0xFFFF, 0, 0};
-constexpr RGBColor kBlue{0, 0, 0xFFFF};
-constexpr RGBColor kBlack{0, 0, 0};
-
-}  // namespace
-
 CCalibrationPane::CCalibrationPane(LStream* inStream) : LPane(inStream) {
     *inStream >> mFill >> mQuestionMode >> mSeeThrough >> mIgnoreClip;
 }
@@ -173,7 +165,7 @@ void CCalibrationPane::DrawSelf() {
         SectRgn(current, circle, current);
         SetClip(current);
     }
-    RGBForeColor(&kBlue);
+    RGBForeColor(&QDColors::kBlue);
     const SInt16 width = SInt16(frame.right - frame.left);
     const SInt16 height = SInt16(frame.bottom - frame.top);
     if (mQuestionMode) {
@@ -183,7 +175,7 @@ void CCalibrationPane::DrawSelf() {
         FontInfo info;
         GetFontInfo(&info);
         const unsigned char question[] = {1, '?'};
-        RGBForeColor(&kBlack);
+        RGBForeColor(&QDColors::kBlack);
         MoveTo(SInt16(frame.left + (width - StringWidth(question)) / 2),
                SInt16(frame.top + info.ascent + (height - info.ascent) / 2));
         DrawString(question);
@@ -196,7 +188,7 @@ void CCalibrationPane::DrawSelf() {
     }
     const SInt16 p = IsMiniPane() ? 1 : 3;
     PenSize(p, p);
-    RGBForeColor(&kRed);
+    RGBForeColor(&QDColors::kRed);
     const SInt16 h = SInt16(frame.left + (width - p) / 2);
     const SInt16 v = SInt16(frame.top + (height - p) / 2);
     MoveTo(h, frame.top);

@@ -7,13 +7,13 @@
 #include "LException.h"
 #include "LWindow.h"
 #include "QtDisplayList.h"
+#include "StockPaneIDs.h"
 #include "UTextTraits.h"
 
 namespace {
 
 constexpr PaneIDT kListID = FourCC("Prts");
 constexpr PaneIDT kHeaderID = FourCC("Hedr");
-constexpr PaneIDT kOKID = FourCC("okok");
 
 }  // namespace
 
@@ -54,7 +54,7 @@ bool CScreenSelectDialog::HandleDialog(LCommander* inSuper, GDHandle* ioDevice, 
     header.mClickable = false;
     list.SetListHeader(&header);
     dialog.SetLatentSub(&list);
-    auto& ok = handler.RequirePane<LControl>(kOKID);
+    auto& ok = handler.RequirePane<LControl>(kPaneID_OKButton);
     list.AddListener(&handler);
 
     for (GDHandle device = GetDeviceList(); device != nullptr; device = GetNextDevice(device)) {
@@ -68,7 +68,7 @@ bool CScreenSelectDialog::HandleDialog(LCommander* inSuper, GDHandle* ioDevice, 
         dialog.Show();
         const MessageT message = handler.DoDialog();
         if (message == msg_Cancel) return false;
-        if (message == msg_OK || message == kOKID) break;
+        if (message == msg_OK || message == kPaneID_OKButton) break;
         if (message == kListID) {
             EnablePane(ok, list.HasSelection());
         }

@@ -9,6 +9,7 @@
 #include "LPeriodical.h"
 #include "LStr255.h"
 #include "LWindow.h"
+#include "StockPaneIDs.h"
 
 class LCommander;
 class LPane;
@@ -31,7 +32,7 @@ private:
 };
 
 constexpr PaneIDT kSplashVersionPane = FourCC("Vers");
-constexpr PaneIDT kSplashMessagePane = FourCC("Mess");
+constexpr PaneIDT kSplashMessagePane = kPaneID_MessageText;
 
 class CSplashHandler : public LPeriodical {
 public:

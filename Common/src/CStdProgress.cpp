@@ -12,6 +12,7 @@
 #include "LStaticText.h"
 #include "LWindow.h"
 #include "StFocusKiller.h"
+#include "StockPaneIDs.h"
 #include "TextUtils.h"
 #include "Ticks.h"
 #include "UTextTraits.h"
@@ -34,7 +35,7 @@ UInt32 SaturatingAdd(UInt32 inTick, UInt32 inDelay) {
 CStdProgress::CStdProgress(double inMax, std::string inTitle) {
     Initialize(std::move(inTitle));
     mTitleID = FourCC("Titl");
-    mMessageID = FourCC("Mess");
+    mMessageID = kPaneID_MessageText;
     mCmdPeriodID = FourCC("CmdP");
     mCancelID = FourCC("Canc");
     mMax = inMax;

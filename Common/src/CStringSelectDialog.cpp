@@ -4,11 +4,11 @@
 #include "CSubviewExtender.h"
 #include "CTextColumn.h"
 #include "LControl.h"
+#include "StockPaneIDs.h"
 
 namespace {
 constexpr PaneIDT kListID = FourCC("Prts");
 constexpr PaneIDT kHeaderID = FourCC("Hedr");
-constexpr PaneIDT kOKID = FourCC("okok");
 }  // namespace
 
 bool CStringSelectDialog::HandleDialog(LCommander* inSuper, const std::vector<std::string>& inTexts, int* outIndex) {
@@ -21,7 +21,7 @@ bool CStringSelectDialog::HandleDialog(LCommander* inSuper, const std::vector<st
     list.SetListHeader(&header);
     list.SetList(inTexts, std::string());
     dialog.SetLatentSub(&list);
-    LPane& ok = handler.RequirePane<LPane>(kOKID);
+    LPane& ok = handler.RequirePane<LPane>(kPaneID_OKButton);
     list.AddListener(&handler);
     while (true) {
         dialog.Show();
@@ -29,7 +29,7 @@ bool CStringSelectDialog::HandleDialog(LCommander* inSuper, const std::vector<st
         if (message == msg_Cancel) return false;
         if (message == kListID) {
             EnablePane(ok, list.HasSelection());
-        } else if (message == kOKID || message == msg_OK) {
+        } else if (message == kPaneID_OKButton || message == msg_OK) {
             *outIndex = int(list.GetFirstSelectedCell().row) - 1;
             return true;
         }

@@ -8,6 +8,7 @@
 
 #include "CDialogHandler.h"
 #include "LStr255.h"
+#include "StockPaneIDs.h"
 
 class LControl;
 class LMultiPanelView;
@@ -18,7 +19,7 @@ constexpr MessageT msg_WizardNext = FourCC("Next");
 constexpr MessageT msg_WizardPrevious = FourCC("Prev");
 constexpr PaneIDT kWizardPreviousButton = FourCC("Prev");
 constexpr PaneIDT kWizardNextButton = FourCC("Next");
-constexpr PaneIDT kWizardCancelButton = FourCC("cncl");
+constexpr PaneIDT kWizardCancelButton = kPaneID_CancelButton;
 // The button titles: Finish, Next, Cancel, Quit.
 constexpr ResIDT STRx_WizardButtons = 404;
 

@@ -5,6 +5,7 @@
 #include "CCorvaneHelp.h"
 #include "CCorvanePrefs.h"
 #include "CLogindSleepWatcher.h"
+#include "ProductCodes.h"
 #include "ResourceStore.h"
 
 CCorvaneApp* CCorvaneApp::gApp = nullptr;
@@ -26,7 +27,7 @@ std::string ShortText(ResIDT inID) {
 
 CCorvaneApp::CCorvaneApp(short inSplashID, double inSplashSeconds, std::string inVersion, std::string inAbout,
                          bool inSplashStopsIdling, bool inSingleDocument, std::string inPanelFifoPath)
-    : CApp(kCreator, inSplashID, inSplashSeconds, std::move(inVersion), std::move(inAbout), inSplashStopsIdling,
+    : CApp(kCorvaneCreator, inSplashID, inSplashSeconds, std::move(inVersion), std::move(inAbout), inSplashStopsIdling,
            inSingleDocument),
       mPortManager(std::move(inPanelFifoPath)),
       mAboutBoxID(inSplashID) {

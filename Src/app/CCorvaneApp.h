@@ -15,7 +15,6 @@ struct CPenPosition;
 
 class CCorvaneApp : public CApp {
 public:
-    static constexpr OSType kCreator = FourCC("Tvox");
     static constexpr short kSplashWindow = 1002;
     // The Help menu's items carry this base plus their item number.
     static constexpr CommandT kHelpMenuCommands = 7100;

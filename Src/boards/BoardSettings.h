@@ -3,6 +3,7 @@
 // registers a source at start-up; until then the defaults stand.
 #pragma once
 
+#include "CPenPosition.h"
 #include "ToolboxTypes.h"
 
 class LBroadcaster;
@@ -14,7 +15,7 @@ struct SBoardSettings {
     SInt32 mErrorSound = 3;
     SInt32 mEraserTouchSound = 10;
     // Pens.
-    SInt32 mDefaultPen = 2002;
+    SInt32 mDefaultPen = msg_BlackPen;
     bool mAutoPenReturn = true;
     SInt32 mAutoPenSeconds = 45;
     double mPenSize = 0.16;  // inches

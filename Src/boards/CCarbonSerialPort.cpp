@@ -88,7 +88,7 @@ SInt32 CCarbonSerialPort::OpenStatus() {
     return canOpen ? kPortClosedCanOpen : kPortClosedCannotOpen;
 }
 
-SInt32 CCarbonSerialPort::RunStatus() {
+EPortRunStatus CCarbonSerialPort::RunStatus() {
     if (!mOpen) return kPortNotOpen;
     return mWriteFailed ? kPortWriteFailed : kPortRunning;
 }

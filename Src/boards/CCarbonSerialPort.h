@@ -46,7 +46,7 @@ public:
     // The port contract.
     void Idle() override;
     SInt32 OpenStatus() override;
-    SInt32 RunStatus() override;
+    EPortRunStatus RunStatus() override;
     CString GetPortName() override;
     void SetPortNames(const CCarbonSerialPort_portNameT& names) override;
     bool IsConnected() override { return mOpen; }

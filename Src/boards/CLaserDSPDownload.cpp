@@ -112,10 +112,10 @@ void CLaserDSPDownload::Fail(const std::string& why) {
 }
 
 void CLaserDSPDownload::SpendTime(const EventRecord&) {
-    const SInt32 run = mPort->RunStatus();
-    if (run == kPortInUse || run == kPortLost) {
+    const EPortRunStatus run = mPort->RunStatus();
+    if (run == kPortTaken || run == kPortWriteFailed) {
         Stop();
-        mStatus = run;
+        mStatus = run == kPortTaken ? kPortInUse : kPortLost;
         return;
     }
     Idle();

@@ -8,6 +8,7 @@
 #include <thread>
 #include <utility>
 
+#include "BoardActions.h"
 #include "CBoardCommand.h"
 #include "CBoardHost.h"
 #include "CPort.h"
@@ -125,11 +126,11 @@ void CPhysicalBoard::Stop() {
 // back would be joined to it: the samples already read and a pen-up end it while the board still counts as ready.
 void CPhysicalBoard::EndStrokeInProgress() {
     DrainTouches();
-    if (mPenState == 1) {
+    if (mPenState == kPenDrawing) {
         EndStroke(TickCount());
         DrainTouches();
     }
-    mPenState = 0;
+    mPenState = kPenLifted;
     mReleaseDeadline = 0;
 }
 
@@ -285,11 +286,11 @@ void CPhysicalBoard::SpendTime(const EventRecord& event) {
     }
     mLastMouse = event.where;
 
-    // A port taken by another program (2) or lost (3) stops the board.
-    const SInt32 run = mPort->RunStatus();
-    if (run == 2 || run == 3) {
+    // A port taken by another program or lost to a failed write stops the board.
+    const EPortRunStatus run = mPort->RunStatus();
+    if (run == kPortTaken || run == kPortWriteFailed) {
         Stop();
-        SetBoardStatus(run == 2 ? kBoardPortInUse : kBoardPortLost);
+        SetBoardStatus(run == kPortTaken ? kBoardPortInUse : kBoardPortLost);
         return;
     }
     if (mActivity.exchange(false)) GetBoardHost().ReportUserActivity();
@@ -386,7 +387,7 @@ bool CPhysicalBoard::ServiceCurrentCommand() {
 
 void CPhysicalBoard::StartNextCommand() {
     if (mCommandQueue.IsEmpty()) return;
-    if (mLastHardwareButton == 5) {  // the large eraser
+    if (mLastHardwareButton == kAction_LargeEraser) {
         if (COSLink* link = mCommandQueue.DequeueHead()) delete link->GetOwner();
         return;
     }

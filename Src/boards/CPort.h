@@ -31,10 +31,12 @@ enum EPortOpenStatus : SInt32 {
     kPortClosedCannotOpen = 4,
 };
 
-// How an open port is doing (RunStatus).
+// How an open port is doing (RunStatus). The board engine and the laser board's
+// download stop on a port taken by another program or one whose write failed.
 enum EPortRunStatus : SInt32 {
     kPortRunning = 0,
     kPortNotOpen = 1,
+    kPortTaken = 2,
     kPortWriteFailed = 3,
 };
 
@@ -53,7 +55,7 @@ public:
     // Stops the input handler, then closes the device.
     virtual void Stop();
     virtual SInt32 OpenStatus() = 0;
-    virtual SInt32 RunStatus() = 0;
+    virtual EPortRunStatus RunStatus() = 0;
     virtual CString GetPortName() = 0;
     virtual void SetPortNames(const CCarbonSerialPort_portNameT& names) = 0;
     virtual bool IsConnected() = 0;

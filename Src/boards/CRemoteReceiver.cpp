@@ -1,5 +1,6 @@
 #include "CRemoteReceiver.h"
 
+#include "BoardActions.h"
 #include "BoardRequestMessages.h"
 #include "BoardSettings.h"
 #include "CCarbonXSerialPort.h"
@@ -13,21 +14,21 @@ struct SActionMessage {
     MessageT message;
 };
 
-// The remote's buttons; the projector button (148), the erasers and any
-// other action broadcast nothing.
+// The remote's buttons; the projector button, the erasers and any other
+// action broadcast nothing.
 constexpr SActionMessage kActions[] = {
-    {6, msg_EraseAllButton},
-    {140, msg_PageUpButton},
-    {141, msg_PageDownButton},
-    {150, msg_AnnotateButton},
-    {151, msg_ToggleDashboardButton},
-    {149, msg_ToggleKeyboardButton},
-    {32, msg_RedPen},
-    {33, msg_GreenPen},
-    {34, msg_BluePen},
-    {35, msg_BlackPen},
-    {17, msg_SnapshotButton},
-    {143, msg_PrintButton},
+    {kAction_EraseAll, msg_EraseAllButton},
+    {kAction_PageUp, msg_PageUpButton},
+    {kAction_PageDown, msg_PageDownButton},
+    {kAction_Annotate, msg_AnnotateButton},
+    {kAction_Dashboard, msg_ToggleDashboardButton},
+    {kAction_Keyboard, msg_ToggleKeyboardButton},
+    {kAction_RedPen, msg_RedPen},
+    {kAction_GreenPen, msg_GreenPen},
+    {kAction_BluePen, msg_BluePen},
+    {kAction_BlackPen, msg_BlackPen},
+    {kAction_Snapshot, msg_SnapshotButton},
+    {kAction_Print, msg_PrintButton},
 };
 
 }  // namespace

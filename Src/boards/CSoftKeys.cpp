@@ -50,7 +50,6 @@ Rect Union(const Rect& a, const Rect& b) {
 }
 
 constexpr RGBColor kDarkGrey{0x2000, 0x2000, 0x2000};
-constexpr RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
 constexpr UInt16 kRaisedBorder = 0x0002;
 constexpr UInt16 kPaintedKey = 0x0003;
 
@@ -414,15 +413,15 @@ void CSoftKeys::OffsetStrip(SInt16 index, const Rect* view, SInt16 dh, SInt16 dv
 void Frame3d(Rect* r, SInt16 depth) {
     PenSize(1, 1);
     if (depth == 0) {
-        RGBForeColor(&kWhite);
+        RGBForeColor(&QDColors::kWhite);
         FrameRect(r);
         Rect etched = *r;
         OffsetRect(&etched, -1, -1);
         RGBForeColor(&kDarkGrey);
         FrameRect(&etched);
     } else {
-        const RGBColor& upperLeft = depth > 0 ? kDarkGrey : kWhite;
-        const RGBColor& lowerRight = depth > 0 ? kWhite : kDarkGrey;
+        const RGBColor& upperLeft = depth > 0 ? kDarkGrey : QDColors::kWhite;
+        const RGBColor& lowerRight = depth > 0 ? QDColors::kWhite : kDarkGrey;
         Rect ring = *r;
         for (int i = 0; i < (depth > 0 ? depth : -depth); ++i) {
             RGBForeColor(&upperLeft);

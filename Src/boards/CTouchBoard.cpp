@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "BoardActions.h"
 #include "BoardSettings.h"
 #include "CBoardHost.h"
 #include "CCarbonXSerialPort.h"
@@ -30,24 +31,24 @@ struct SActionRow {
 };
 
 constexpr SActionRow kActions[] = {
-    {4, msg_SmallEraser, msg_SmallEraser, true},
-    {5, msg_LargeEraser, msg_LargeEraser, true},
-    {6, msg_EraseAllButton, 0, true},
-    {17, msg_SnapshotButton, 0, true},
-    {19, msg_ProjectorButton, 0, false},
-    {32, msg_RedPen, msg_RedPen, true},
-    {33, msg_GreenPen, msg_GreenPen, true},
-    {34, msg_BluePen, msg_BluePen, true},
-    {35, msg_BlackPen, msg_BlackPen, true},
-    {140, msg_PageUpButton, 0, true},
-    {141, msg_PageDownButton, 0, true},
-    {143, msg_PrintButton, 0, true},
-    {144, msg_ShowBoardButton, 0, true},
-    {147, msg_ToolButton, 0, true},
-    {148, msg_ProjectorButton, 0, true},
-    {149, msg_ToggleKeyboardButton, 0, true},
-    {150, msg_AnnotateButton, 0, true},
-    {151, msg_ToggleDashboardButton, 0, true},
+    {kAction_SmallEraser, msg_SmallEraser, msg_SmallEraser, true},
+    {kAction_LargeEraser, msg_LargeEraser, msg_LargeEraser, true},
+    {kAction_EraseAll, msg_EraseAllButton, 0, true},
+    {kAction_Snapshot, msg_SnapshotButton, 0, true},
+    {kAction_StripProjector, msg_ProjectorButton, 0, false},
+    {kAction_RedPen, msg_RedPen, msg_RedPen, true},
+    {kAction_GreenPen, msg_GreenPen, msg_GreenPen, true},
+    {kAction_BluePen, msg_BluePen, msg_BluePen, true},
+    {kAction_BlackPen, msg_BlackPen, msg_BlackPen, true},
+    {kAction_PageUp, msg_PageUpButton, 0, true},
+    {kAction_PageDown, msg_PageDownButton, 0, true},
+    {kAction_Print, msg_PrintButton, 0, true},
+    {kAction_ShowBoard, msg_ShowBoardButton, 0, true},
+    {kAction_Tool, msg_ToolButton, 0, true},
+    {kAction_RemoteProjector, msg_ProjectorButton, 0, true},
+    {kAction_Keyboard, msg_ToggleKeyboardButton, 0, true},
+    {kAction_Annotate, msg_AnnotateButton, 0, true},
+    {kAction_Dashboard, msg_ToggleDashboardButton, 0, true},
 };
 
 // The later of two tick counts that may wrap; 0 stands for "none".
@@ -102,21 +103,21 @@ void CTouchBoard::SetBoardColorAndRefreshLEDs(int penKind) {
 int CTouchBoard::FindAction(int penKind) {
     switch (penKind) {
         case msg_BluePen:
-            return 34;
+            return kAction_BluePen;
         case msg_GreenPen:
-            return 33;
+            return kAction_GreenPen;
         case msg_BlackPen:
-            return 35;
+            return kAction_BlackPen;
         case msg_RedPen:
-            return 32;
+            return kAction_RedPen;
         case msg_LargeEraser:
-            return 5;
+            return kAction_LargeEraser;
         case msg_SmallEraser:
-            return 4;
+            return kAction_SmallEraser;
         case msg_CustomColorPen:
-            return 19;
+            return kAction_StripProjector;
         default:
-            return 0;
+            return kAction_None;
     }
 }
 
@@ -352,24 +353,17 @@ void CTouchBoard::HandleBoardAction(int action) {
 }
 
 void CTouchBoard::BoardMessage(long message, void* parameter) {
+    if (IsBoardPenKind(message)) {
+        const int previous = GetColor();
+        SetBoardColorAndRefreshLEDs(int(message));
+        if (GetColor() != previous) {
+            const UInt32 now = TickCount();
+            mPenChangeTick = now != 0 ? now : 1;  // 0 stands for "no change"
+        }
+        return;
+    }
     const auto number = int(reinterpret_cast<std::intptr_t>(parameter));
     switch (message) {
-        case msg_BluePen:
-        case msg_GreenPen:
-        case msg_BlackPen:
-        case msg_RedPen:
-        case msg_LargeEraser:
-        case msg_SmallEraser:
-        case msg_CustomColorPen:
-        case msg_HighlighterPen: {
-            const int previous = GetColor();
-            SetBoardColorAndRefreshLEDs(int(message));
-            if (GetColor() != previous) {
-                const UInt32 now = TickCount();
-                mPenChangeTick = now != 0 ? now : 1;  // 0 stands for "no change"
-            }
-            break;
-        }
         case msg_ProjectionModeOn:
         case msg_ProjectionModeOff:
         case msg_SuspendBoard:

@@ -1,6 +1,7 @@
 // The touch board's strip LEDs and touch sounds, and an interactive panel's
 // four status LEDs. Commands go out only when an LED changes; the touch sound
 // goes with every SetLEDs.
+#include "BoardActions.h"
 #include "BoardSettings.h"
 #include "CBoardHost.h"
 #include "CTouchBoard.h"
@@ -10,7 +11,6 @@
 #include "TouchBoardWire.h"
 
 namespace {
-constexpr int kProjectorButtonAction = 19;
 constexpr UInt32 kBlinkTicks = 6;
 }  // namespace
 
@@ -28,7 +28,7 @@ void CTouchBoard::SetLEDs(int action) {
 void CTouchBoard::SetLEDs(int action, bool withAction, bool projectorOn) {
     const CButtonMap& map = mGeometry.Current().map;
     UInt16 word = map.FindLEDCommand(action);
-    if (projectorOn) word = UInt16(map.FindLEDCommand(kProjectorButtonAction) | (withAction ? word : 0));
+    if (projectorOn) word = UInt16(map.FindLEDCommand(kAction_StripProjector) | (withAction ? word : 0));
     if (!mLEDsSent || word != mLastLEDWord) {
         mLEDsSent = true;
         mLastLEDWord = word;

@@ -11,39 +11,39 @@ namespace {
 
 constexpr UInt8 kRemoteEraser = 8;
 
-// Remote button codes 16-28 and the action each stands for.
-int RemoteAction(UInt8 code) {
+// Remote button codes 8 and 16-28 and the action each stands for.
+EBoardAction RemoteAction(UInt8 code) {
     switch (code) {
-        case 8:
-            return 5;
+        case kRemoteEraser:
+            return kAction_LargeEraser;
         case 16:
-            return 6;
+            return kAction_EraseAll;
         case 17:
-            return 148;
+            return kAction_RemoteProjector;
         case 18:
-            return 149;
+            return kAction_Keyboard;
         case 19:
-            return 151;
+            return kAction_Dashboard;
         case 20:
-            return 140;
+            return kAction_PageUp;
         case 21:
-            return 141;
+            return kAction_PageDown;
         case 22:
-            return 150;
+            return kAction_Annotate;
         case 23:
-            return 17;
+            return kAction_Snapshot;
         case 24:
-            return 143;
+            return kAction_Print;
         case 25:
-            return 32;
+            return kAction_RedPen;
         case 26:
-            return 33;
+            return kAction_GreenPen;
         case 27:
-            return 34;
+            return kAction_BluePen;
         case 28:
-            return 35;
+            return kAction_BlackPen;
         default:
-            return 0;
+            return kAction_None;
     }
 }
 
@@ -234,12 +234,12 @@ void CTouchBoardParser::HandleRemoteButtonData(UInt8 code) {
     if (code == mLastRemoteButton && code != kRemoteEraser && now - mLastRemoteTicks < UInt32(kRemoteRepeatTicks))
         return;
     mLastRemoteTicks = now;
-    int action = RemoteAction(code);
+    const EBoardAction action = RemoteAction(code);
     if (code == kRemoteEraser) gHackIsMerrowindErasing.store(1, std::memory_order_relaxed);
-    if (action >= 32 && action <= 35) mRememberedRemotePen = action;
+    if (IsPenAction(action)) mRememberedRemotePen = action;
     if (gHackCorvaneInStillDownLoop.load(std::memory_order_relaxed) &&
         !gHackIsMerrowindErasing.load(std::memory_order_relaxed))
         return;
     mLastRemoteButton = code;
-    if (action != 0) mSink.Button_Interrupt(action);
+    if (action != kAction_None) mSink.Button_Interrupt(action);
 }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 
+#include "BoardActions.h"
 #include "ToolboxTypes.h"
 
 // Remote device number the application obeys; 0 accepts every remote.
@@ -82,7 +83,7 @@ private:
     UInt8 mHeld = 0;
     UInt8 mReply[kMaxReply] = {};
     std::atomic<int> mExpectedRawLength{0};
-    int mRememberedRemotePen = 35;
+    int mRememberedRemotePen = kAction_BlackPen;
     UInt8 mDevice = 0;
     UInt8 mTouchPadFirst = 0;
     // The repeat filter of the remote's buttons.

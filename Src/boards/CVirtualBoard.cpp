@@ -20,11 +20,9 @@ ABoardRecordHost* sHost = nullptr;
 int NumberOf(void* parameter) { return int(reinterpret_cast<std::intptr_t>(parameter)); }
 
 bool IsRelayed(MessageT message) {
-    if (message >= msg_BluePen && message <= msg_SmallEraser) return true;
+    if (IsBoardPenKind(message)) return true;
     if (message >= msg_ProjectorButton && message <= msg_PrintButton) return true;
     switch (message) {
-        case msg_CustomColorPen:
-        case msg_HighlighterPen:
         case msg_PhysicalBoardStatus:
         case msg_BoardButtonBlocked:
         case msg_PenPosition:

@@ -141,6 +141,11 @@ void CWhiteboard::SpendTime(const EventRecord& /*event*/) {
 }
 
 void CWhiteboard::ListenToMessage(MessageT message, void* parameter) {
+    if (IsBoardPenKind(message)) {
+        App().BroadcastGlobalColor(SInt32(message));
+        SetBoardColor(int(message));
+        return;
+    }
     switch (message) {
         case msg_PenPosition:
             if (parameter == nullptr) return;
@@ -149,17 +154,6 @@ void CWhiteboard::ListenToMessage(MessageT message, void* parameter) {
             } else {
                 AddLiveSample(*static_cast<const CPenPosition*>(parameter));
             }
-            return;
-        case msg_BluePen:
-        case msg_GreenPen:
-        case msg_BlackPen:
-        case msg_RedPen:
-        case msg_LargeEraser:
-        case msg_SmallEraser:
-        case msg_CustomColorPen:
-        case msg_HighlighterPen:
-            App().BroadcastGlobalColor(SInt32(message));
-            SetBoardColor(int(message));
             return;
         case msg_PhysicalBoardStatus:
             App().SetBoardStatus(SInt32(reinterpret_cast<std::intptr_t>(parameter)));

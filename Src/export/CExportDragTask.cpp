@@ -11,6 +11,7 @@
 #include "LHandleStream.h"
 #include "PageDragRecord.h"
 #include "PageImages.h"
+#include "ProductCodes.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ OSErr CExportDragTask::HandleDragSend(FlavorType inFlavor, ItemReference inItem,
     if (size != Size(sizeof record)) return cantGetFlavorErr;
     CPenList* page = record.renderer != nullptr ? record.renderer->mPenList : nullptr;
     try {
-        if (inFlavor == kPageStreamFlavor) {
+        if (inFlavor == kCorvanePagesFlavor) {
             if (page == nullptr) return memFullErr;
             LHandleStream stream;
             page->StreamOut(stream, false);

@@ -18,6 +18,7 @@
 #include "PageImages.h"
 #include "PictImages.h"
 #include "Pictures.h"
+#include "ProductCodes.h"
 #include "QDPort.h"
 #include "SafeFileWriter.h"
 #include "ViewServices.h"
@@ -30,7 +31,6 @@ constexpr OSType kPictCreator = FourCC("ogle");
 constexpr OSType kPDFType = FourCC("PDF ");
 constexpr OSType kPDFCreator = FourCC("CARO");
 constexpr OSType kJPEGType = FourCC("JPEG");
-constexpr OSType kImageCreator = FourCC("Tvox");
 constexpr int kPictNameIndex = 1;
 constexpr int kManyPagesNameIndex = 3;
 constexpr size_t kPromisedNameLength = 28;
@@ -76,7 +76,7 @@ OSType CodeOf(const QByteArray& name, bool upper) {
 ExporterData WriterEntry(const QByteArray& qtName) {
     ExporterData entry;
     entry.kind = ExporterData::kImageWriter;
-    entry.creator = kImageCreator;
+    entry.creator = kCorvaneCreator;
     entry.writer = qtName;
     for (const KnownWriter& known : kKnownWriters) {
         if (qtName == known.qtName) {

@@ -10,6 +10,7 @@
 #include "LGWorld.h"
 #include "PageDragRecord.h"
 #include "PaneTypes.h"
+#include "ProductCodes.h"
 #include "QDGuards.h"
 #include "QDPort.h"
 
@@ -86,7 +87,7 @@ bool CExportGraphics::InternalHandleDrag(LPane* pane, const SMouseDownEvent& mou
         AddDragItemFlavorTypePromiseHFS(task.GetDragReference(), item, format.fileType, format.creator, 0,
                                         kDragPromisedFlavor);
         task.AddFlavor(item, kScrapFlavorTypePicture, nullptr, 0);
-        task.AddFlavor(item, kPageStreamFlavor, nullptr, 0);
+        task.AddFlavor(item, kCorvanePagesFlavor, nullptr, 0);
         task.AddRectDragItem(item, frames[i]);
         const SPageDragRecord record{pane, images[i], &pages, i == 0};
         task.AddFlavor(item, kPageRecordFlavor, &record, sizeof record, flavorSenderOnly);

@@ -64,14 +64,14 @@ bool CProjector::Pen_Interrupt(const CPenPosition& sample) {
         const bool inside = finite && PtInRect(p, &input.screen);
 
         switch (mPenState.load()) {
-            case 0:
+            case kPenLifted:
                 if (!inside && input.strokesOutsideStayInk) {
-                    mPenState.store(1);
+                    mPenState.store(kPenInking);
                     return false;
                 }
                 break;
-            case 1:
-                if (!sample.mPenDown) mPenState.store(0);
+            case kPenInking:
+                if (!sample.mPenDown) mPenState.store(kPenLifted);
                 return !input.strokesOutsideStayInk;
             default:
                 break;
@@ -84,14 +84,14 @@ bool CProjector::Pen_Interrupt(const CPenPosition& sample) {
             if (!mMouseDownByPen.load()) mPressPoint.store(Pack(input.device->GetGlobalMouse()));
             input.device->DoMouseUpDown(true);
             mMouseDownByPen.store(true);
-            mPenState.store(2);
+            mPenState.store(kPenPointing);
             return true;
         }
         if (!finite) {
             // Nowhere to go: the button the pen holds is let go where the pointer is.
             input.device->DoMouseUpDown(false);
             mMouseDownByPen.store(false);
-            mPenState.store(0);
+            mPenState.store(kPenLifted);
             return true;
         }
         if (!inside) {
@@ -105,7 +105,7 @@ bool CProjector::Pen_Interrupt(const CPenPosition& sample) {
         mHiResV.store(y);
         mMouseDownByPen.store(false);
         input.device->DoMouseUpDown(false);
-        mPenState.store(0);
+        mPenState.store(kPenLifted);
         return true;
     });
 }
@@ -161,7 +161,7 @@ bool CProjector::StartInput() {
         mHost.ShowError("Projector mode cannot move the pointer in this session.");
         return false;
     }
-    mPenState.store(0);
+    mPenState.store(kPenLifted);
     mMouseDownByPen.store(false);
     PublishInput();
     return true;
@@ -263,7 +263,7 @@ void CProjector::FrontTurnOn() {
     const bool on = candidate != nullptr && ChooseScreen(candidate, askForScreen, screenChanged) &&
                     TakeCalibration(candidate, calibrationChanged) && StartInput();
     if (on) {
-        mPenState.store(0);
+        mPenState.store(kPenLifted);
         mStrokesOutsideStayInk = settings.outsideStaysInk && !mBoard.HaveNimboBoard();
         mProjecting = true;
         PublishInput();

@@ -224,8 +224,11 @@ private:
     std::unique_ptr<CCursorDeviceLike> mCursorDevice;
     TPublished<SInputState> mInput;
 
+    // What the pen on the board is doing: lifted, drawing a stroke that began off the screen and stays ink,
+    // or down on the screen, holding the pointer's button.
+    enum EPenState : int { kPenLifted = 0, kPenInking = 1, kPenPointing = 2 };
     // Written by the input threads; the main thread resets them while no device is published.
-    std::atomic<int> mPenState{0};
+    std::atomic<EPenState> mPenState{kPenLifted};
     std::atomic<bool> mMouseDownByPen{false};
     std::atomic<UInt32> mPressPoint{0};
     std::atomic<double> mHiResH{0.0};

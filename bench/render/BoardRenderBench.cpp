@@ -7,11 +7,11 @@
 #include <cmath>
 #include <memory>
 
-#include "../../tests/support/PaneTestSupport.h"
 #include "CBoardView.h"
 #include "CPenList.h"
 #include "LGWorld.h"
 #include "PageMessages.h"
+#include "PaneTestSupport.h"
 #include "QDGuards.h"
 #include "ViewServices.h"
 

@@ -2,12 +2,6 @@
 
 #include "QDPort.h"
 
-namespace {
-const RGBColor kBlack{0, 0, 0};
-const RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
-
-}  // namespace
-
 StGrafPortSaver::StGrafPortSaver() { GetGWorld(&mPort, &mDevice); }
 
 StGrafPortSaver::StGrafPortSaver(GrafPtr port) : StGrafPortSaver() { SetPort(port); }
@@ -26,8 +20,8 @@ StColorState::~StColorState() {
 }
 
 void StColorState::Normalize() {
-    RGBForeColor(&kBlack);
-    RGBBackColor(&kWhite);
+    RGBForeColor(&QDColors::kBlack);
+    RGBBackColor(&QDColors::kWhite);
 }
 
 StColorPenState::StColorPenState() : mPort(GetQDPort()) {

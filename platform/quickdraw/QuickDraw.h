@@ -42,6 +42,14 @@ constexpr Pattern kLightGray{{0x88, 0x22, 0x88, 0x22, 0x88, 0x22, 0x88, 0x22}};
 constexpr Pattern kDarkGray{{0x77, 0xDD, 0x77, 0xDD, 0x77, 0xDD, 0x77, 0xDD}};
 }  // namespace QDPatterns
 
+// The named colours.
+namespace QDColors {
+constexpr RGBColor kBlack{0, 0, 0};
+constexpr RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
+constexpr RGBColor kRed{0xFFFF, 0, 0};
+constexpr RGBColor kBlue{0, 0, 0xFFFF};
+}  // namespace QDColors
+
 struct PenState {
     Point pnLoc;
     Point pnSize{1, 1};

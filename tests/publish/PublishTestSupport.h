@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "../support/ChildProcess.h"
-#include "../support/RenderTestSupport.h"
-#include "../support/TempFolder.h"
 #include "APublishHost.h"
+#include "ChildProcess.h"
+#include "RenderTestSupport.h"
+#include "TempFolder.h"
 
 namespace PublishTest {
 

@@ -1,5 +1,6 @@
 // A root view standing in for a window: it collects invalidations in port
-// coordinates and may draw into an offscreen image.
+// coordinates, and one kind may draw into an offscreen image; and short ways to
+// describe panes and views.
 #pragma once
 
 #include <QImage>
@@ -8,28 +9,34 @@
 #include "LView.h"
 #include "QDPort.h"
 
-struct TestRootView : LView {
-    TestRootView(SInt16 width, SInt16 height) {
+struct RootView : LView {
+    RootView(SInt16 width, SInt16 height) {
         mFrameSize = {width, height};
         mImageSize = {width, height};
         CalcPortOrigin();
         Show();
         Activate();
     }
+    ~RootView() override { DeleteAllSubPanes(); }
+    void InvalPortRect(const Rect* r) override { invalidated.push_back(*r); }
+    std::vector<Rect> invalidated;
+};
+
+// A root that is given its pixels only when a test asks (GiveImage).
+struct TestRootView : RootView {
+    using RootView::RootView;
     ~TestRootView() override {
         DeleteAllSubPanes();
         if (port != nullptr) {
             DisposePort(port);
         }
     }
-    void InvalPortRect(const Rect* r) override { invalidated.push_back(*r); }
     GrafPtr GetMacPort() const override { return port; }
     void GiveImage() {
         image = QImage(mFrameSize.width, mFrameSize.height, QImage::Format_RGB32);
         image.fill(Qt::white);
         port = CreatePortForImage(&image);
     }
-    std::vector<Rect> invalidated;
     QImage image;
     GrafPtr port = nullptr;
 };

@@ -34,7 +34,7 @@ struct SnapListFixture {
     explicit SnapListFixture(int pages, SInt16 width = 230, SInt16 height = 400) {
         TestApp();
         for (int i = 0; i < pages; ++i) doc.Append();
-        list = new CSnapListView(PaneIn(&window, 0, 0, width, height), Image(0, 0));
+        list = new CSnapListView(PaneIn(&window, 0, 0, width, height), ImageOf(0, 0));
         list->FinishCreate();
     }
     ~SnapListFixture() { LCommander::SwitchTarget(nullptr); }

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "../../tests/support/ChildProcess.h"
+#include "ChildProcess.h"
 
 class SerialPeerProcess {
 public:

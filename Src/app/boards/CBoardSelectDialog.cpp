@@ -20,6 +20,7 @@
 #include "LMoreControls.h"
 #include "LStr255.h"
 #include "ResourceStore.h"
+#include "StockPaneIDs.h"
 #include "Ticks.h"
 
 UInt32 CBoardSelectDialog::sProductsToCheck = kProbeAllKinds;
@@ -30,8 +31,6 @@ namespace {
 
 constexpr PaneIDT kListID = FourCC("Prts");
 constexpr PaneIDT kHeaderID = FourCC("Hedr");
-constexpr PaneIDT kOKID = FourCC("okok");
-constexpr PaneIDT kCancelID = FourCC("cncl");
 constexpr PaneIDT kCheckAllID = FourCC("chAl");
 constexpr PaneIDT kOverrideID = FourCC("Ovrr");
 constexpr PaneIDT kRemoteIDID = FourCC("RmID");
@@ -266,7 +265,7 @@ void UpdateButtons(SBoardDialogRun& ioRun) {
         okOn = !ioRun.calibrate || board->SupportsCalibration();
         coordinatesOn = ioRun.calibrate && board->SupportsCoordinates();
     }
-    LPane& ok = ioRun.handler.RequirePane<LPane>(kOKID);
+    LPane& ok = ioRun.handler.RequirePane<LPane>(kPaneID_OKButton);
     if (ok.IsEnabled() != okOn) {
         EnablePane(ok, okOn);
         if (ioRun.coordinates != nullptr) EnablePane(ioRun.handler.RequirePane<LPane>(kCoordinatesID), coordinatesOn);
@@ -315,9 +314,10 @@ void LayOut(SBoardDialogRun& ioRun) {
         if (auto* help = dynamic_cast<CCorvaneHelpButton*>(dialog.FindPaneByID(kHelpID)))
             help->SetHelpTopic(LStr255("HardwareCalibration"));
         dialog.SetDescriptor(LStr255(ResourceStore::GetIndString(kDialogTexts, kCalibrateTitleItem)));
-        auto& ok = ioRun.handler.RequirePane<LControl>(kOKID);
+        auto& ok = ioRun.handler.RequirePane<LControl>(kPaneID_OKButton);
         ok.SetDescriptor(LStr255(ResourceStore::GetIndString(kDialogTexts, kCalibrateButtonItem)));
-        ioRun.handler.AddCommandKeyButton(&ioRun.handler.RequirePane<LControl>(kCancelID), 'd', true, 0, 0, true);
+        ioRun.handler.AddCommandKeyButton(&ioRun.handler.RequirePane<LControl>(kPaneID_CancelButton), 'd', true, 0, 0,
+                                          true);
     }
     auto& header = ioRun.handler.RequirePane<CListHeaderView>(kHeaderID);
     header.mClickable = false;
@@ -370,7 +370,7 @@ EEnding RunPass(SBoardDialogRun& ioRun) {
     if (ioRun.coordinates != nullptr) *ioRun.coordinates = false;
     switch (message) {
         case msg_OK:
-        case kOKID:
+        case kPaneID_OKButton:
             return Accept(ioRun);
         case kCoordinatesID:
             if (ioRun.coordinates != nullptr) *ioRun.coordinates = true;

@@ -8,13 +8,13 @@
 #include "CSubviewExtender.h"
 #include "QDGuards.h"
 #include "ResourceStore.h"
+#include "StockPaneIDs.h"
 #include "UTextTraits.h"
 
 namespace {
 
 constexpr PaneIDT kTypesID = FourCC("Typs");
 constexpr PaneIDT kHeaderID = FourCC("Hedr");
-constexpr PaneIDT kOKID = FourCC("okok");
 constexpr PaneIDT kXID = FourCC("Xcoo");
 constexpr PaneIDT kYID = FourCC("Ycoo");
 constexpr ResIDT kSizeNames = 1002;
@@ -63,7 +63,7 @@ bool CBoardTypeSelectDialog::HandleDialog(LCommander* inSuper, ETouchBoardType* 
     header.mClickable = false;
     list.SetListHeader(&header);
     dialog->SetLatentSub(&list);
-    LPane& ok = handler.RequirePane<LPane>(kOKID);
+    LPane& ok = handler.RequirePane<LPane>(kPaneID_OKButton);
     list.AddListener(&handler);
 
     CColObjBoardType* wanted = nullptr;
@@ -81,7 +81,7 @@ bool CBoardTypeSelectDialog::HandleDialog(LCommander* inSuper, ETouchBoardType* 
             dialog->Show();
             message = handler.DoDialog();
             if (message == msg_Cancel) return false;
-            if ((message == kOKID || message == msg_OK) && dialog->IsValid()) {
+            if ((message == kPaneID_OKButton || message == msg_OK) && dialog->IsValid()) {
                 if (auto* row = dynamic_cast<CColObjBoardType*>(list.GetSelectedColumnObject())) {
                     *ioType = ETouchBoardType(row->mType);
                 }

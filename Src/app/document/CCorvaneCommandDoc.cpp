@@ -44,7 +44,7 @@ constexpr CommandT cmd_PrintPenList = 2508;
 constexpr CommandT cmd_PrintScreenWithNotes = 2512;
 constexpr CommandT cmd_PrintActivePage = 2513;
 constexpr CommandT cmd_PrintActivePageWithNotes = 2514;
-constexpr MessageT msg_PrintFromPalette = FourCC("Prin");
+constexpr MessageT msg_PrintFromPalette = kTool_Print;
 
 constexpr ResIDT ALRT_NoBackdrop = 1008;
 constexpr ResIDT ALRT_RemoveAllBackdrops = 1009;

@@ -22,6 +22,7 @@
 #include "DocumentMessages.h"
 #include "LBroadcaster.h"
 #include "LListener.h"
+#include "ProductCodes.h"
 #include "ProgramMode.h"
 
 class APagePublishing;
@@ -32,10 +33,7 @@ class LException;
 class LPane;
 class LPrintSpec;
 
-constexpr OSType kCorvaneDocType = FourCC("tvFL");
-constexpr OSType kCorvaneCreator = FourCC("Tvox");
-constexpr const char* kCorvaneDocExtension = "tvfl";  // as the desktop's MIME type knows documents
-constexpr ResIDT STR_DocumentKind = 2002;             // what the file dialogs call documents
+constexpr ResIDT STR_DocumentKind = 2002;  // what the file dialogs call documents
 constexpr ResIDT PPob_DocumentWindow = 1000;
 constexpr ResIDT PPob_FullBoardScreen = 1010;
 constexpr ResIDT PPob_ToolbarHorizontal = 1090;  // the general preferences' toolbar-orientation flag set

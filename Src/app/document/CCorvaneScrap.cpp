@@ -6,10 +6,10 @@
 #include "Handle.h"
 #include "LHandleStream.h"
 #include "PageImages.h"
+#include "ProductCodes.h"
 
 namespace {
 
-constexpr ScrapFlavorType kPagesFlavor = FourCC("Tvox");
 constexpr ScrapFlavorType kPictureFlavor = FourCC("PICT");
 constexpr ScrapFlavorType kTextFlavor = FourCC("TEXT");
 
@@ -52,7 +52,7 @@ OSStatus PutPages(ScrapRef inScrap, const std::vector<std::unique_ptr<CPenList>>
     for (const auto& page : inPages) group.mPenLists.push_back(page.get());
     StHandleBlock flattened(group.MakeDataStream());
     if (flattened.Get() == nullptr) return kScrapPromiseNotKeptErr;
-    return PutHandle(inScrap, kPagesFlavor, flattened.Get());
+    return PutHandle(inScrap, kCorvanePagesFlavor, flattened.Get());
 }
 
 // The pages a group stream holds; none when the bytes are no such stream.
@@ -116,7 +116,7 @@ void CCorvaneScrap::PutVectorData(const std::vector<CPenList*>& inPages) {
         const auto bridge = target.lock();
         return LocalPromiseKeeperProc_v(inScrap, inFlavor, bridge ? *bridge : nullptr);
     });
-    PutScrapFlavor(mScrap, kPagesFlavor, kScrapFlavorMaskNone, kScrapFlavorSizeUnknown, nullptr);
+    PutScrapFlavor(mScrap, kCorvanePagesFlavor, kScrapFlavorMaskNone, kScrapFlavorSizeUnknown, nullptr);
     if (mPrivateClip.size() == 1) {
         PutScrapFlavor(mScrap, kPictureFlavor, kScrapFlavorMaskNone, kScrapFlavorSizeUnknown, nullptr);
     }
@@ -132,7 +132,7 @@ bool CCorvaneScrap::HasData(ScrapFlavorType inFlavor) {
     return GetScrapFlavorFlags(mScrap, inFlavor, &flags) == noErr;
 }
 
-bool CCorvaneScrap::HasVectorData() { return HasData(kPagesFlavor); }
+bool CCorvaneScrap::HasVectorData() { return HasData(kCorvanePagesFlavor); }
 
 bool CCorvaneScrap::HasPictData() { return HasData(kPictureFlavor); }
 
@@ -141,7 +141,7 @@ OSStatus CCorvaneScrap::KeepPromise(ScrapRef inScrap, ScrapFlavorType inFlavor) 
     // Called from the clipboard's side: nothing may escape.
     try {
         if (inFlavor == kPictureFlavor) return PutPicture(inScrap, *mPrivateClip.front());
-        if (inFlavor == kPagesFlavor) return PutPages(inScrap, mPrivateClip);
+        if (inFlavor == kCorvanePagesFlavor) return PutPages(inScrap, mPrivateClip);
     } catch (...) {
         LogDiagnostic("A clipboard flavour could not be rendered");
     }
@@ -154,11 +154,11 @@ void CCorvaneScrap::LocalizeFlattenedData() {
     ScrapSync();
     try {
         SInt32 size = 0;
-        if (GetScrapFlavorSize(mScrap, kPagesFlavor, &size) != noErr || size <= 0) return;
+        if (GetScrapFlavorSize(mScrap, kCorvanePagesFlavor, &size) != noErr || size <= 0) return;
         StHandleBlock data(size);
         if (data.Get() == nullptr) return;
         HLock(data.Get());
-        const OSStatus status = GetScrapFlavorData(mScrap, kPagesFlavor, &size, *data.Get());
+        const OSStatus status = GetScrapFlavorData(mScrap, kCorvanePagesFlavor, &size, *data.Get());
         HUnlock(data.Get());
         if (status != noErr) return;
         SetHandleSize(data.Get(), size);

@@ -81,13 +81,13 @@ void CDocViewLink::GoFirstSnap() {
 LAction* CDocViewLink::MakeSnapAction(int inActionIndex, CPenList* inPage) {
     if (inPage == nullptr) return nullptr;
     switch (inActionIndex) {
-        case 1:
+        case kSnapAction_Cut:
             return UnlessEmpty(std::make_unique<CCutSnapAction>(mDoc, inPage));
-        case 2:
+        case kSnapAction_Copy:
             return UnlessEmpty(std::make_unique<CCopySnapAction>(mDoc, inPage));
-        case 4:
+        case kSnapAction_Clear:
             return UnlessEmpty(std::make_unique<CClearSnapAction>(mDoc, inPage));
-        case 7:
+        case kSnapAction_Duplicate:
             return new CDuplicateSnapAction(mDoc, *inPage);
         default:
             return nullptr;
@@ -96,11 +96,11 @@ LAction* CDocViewLink::MakeSnapAction(int inActionIndex, CPenList* inPage) {
 
 LAction* CDocViewLink::MakeSnapGroupAction(int inActionIndex, CSnapGroup& inGroup) {
     switch (inActionIndex) {
-        case 8:
+        case kSnapGroupAction_Cut:
             return UnlessEmpty(std::make_unique<CCutSnapGroupAction>(mDoc, inGroup));
-        case 9:
+        case kSnapGroupAction_Copy:
             return UnlessEmpty(std::make_unique<CCopySnapGroupAction>(mDoc, inGroup));
-        case 11:
+        case kSnapGroupAction_Clear:
             return UnlessEmpty(std::make_unique<CClearSnapGroupAction>(mDoc, inGroup));
         default:
             return nullptr;

@@ -17,7 +17,7 @@ void CPageAction::ListenToMessage(MessageT inMessage, void* ioParam) {
 }
 
 CChangeBackdropAction::CChangeBackdropAction(CCorvaneDoc& inDoc, CPenList* inPage, const CPicRef& inNewBackdrop)
-    : CPageAction(inDoc, inPage, inNewBackdrop->HoldsPicture() ? 13 : 14),
+    : CPageAction(inDoc, inPage, inNewBackdrop->HoldsPicture() ? kPageAction_SetBackdrop : kPageAction_RemoveBackdrop),
       mOldBackdrop(inPage != nullptr ? inPage->GetBackdrop() : CPicRef()),
       mNewBackdrop(inNewBackdrop) {}
 
@@ -35,7 +35,7 @@ SInt32 LiveChangeCount() {
 }  // namespace
 
 CAddNotesAction::CAddNotesAction(CCorvaneDoc& inDoc, CPenList* inPage)
-    : CPageAction(inDoc, inPage, 18), mLiveChangeCount(LiveChangeCount()) {}
+    : CPageAction(inDoc, inPage, kPageAction_AddNotes), mLiveChangeCount(LiveChangeCount()) {}
 
 bool CAddNotesAction::CanRedo() const { return CPageAction::CanRedo() && LiveChangeCount() == mLiveChangeCount; }
 

@@ -8,6 +8,7 @@
 #include "CPenListListener.h"
 #include "CPicRef.h"
 #include "QuickDraw.h"
+#include "SnapServices.h"
 
 class CCorvaneDoc;
 
@@ -58,11 +59,12 @@ private:
     T mNew;
 };
 
-// The pen size in inches (15) and the custom pen colour (16).
-using CSetPenWidthAction = TSetPageValueAction<double, &CPenList::SetPenSize, 15>;
-using CSetCustomPenColorAction = TSetPageValueAction<RGBColor, &CPenList::SetCustomPenColor, 16>;
+// The pen size in inches and the custom pen colour.
+using CSetPenWidthAction = TSetPageValueAction<double, &CPenList::SetPenSize, kPageAction_PenWidth>;
+using CSetCustomPenColorAction =
+    TSetPageValueAction<RGBColor, &CPenList::SetCustomPenColor, kPageAction_CustomPenColor>;
 
-// The live board's notes composited onto the page (18). Made only while the document can add notes; it
+// The live board's notes composited onto the page. Made only while the document can add notes; it
 // acts once, while the live page is as it was when the action was made, and cannot be taken back. Each
 // check throws err_NilPointer without a board manager.
 class CAddNotesAction : public CPageAction {

@@ -89,7 +89,7 @@ void CInsertSnapsAction::UndoSelf() {
 }
 
 CDuplicateSnapGroupAction::CDuplicateSnapGroupAction(CCorvaneDoc& inDoc, const CSnapGroup& inSelection, int inInsertAt)
-    : CInsertSnapsAction(inDoc, CopyOrdered(inDoc, inSelection), inInsertAt, 12) {}
+    : CInsertSnapsAction(inDoc, CopyOrdered(inDoc, inSelection), inInsertAt, kSnapGroupAction_Duplicate) {}
 
 std::vector<std::unique_ptr<CPenList>> CDuplicateSnapGroupAction::CopyOrdered(CCorvaneDoc& inDoc,
                                                                               const CSnapGroup& inSelection) {
@@ -103,7 +103,7 @@ std::vector<std::unique_ptr<CPenList>> CDuplicateSnapGroupAction::CopyOrdered(CC
 }
 
 CDuplicateSnapAction::CDuplicateSnapAction(CCorvaneDoc& inDoc, const CPenList& inPage)
-    : CCorvaneAction(7, false), mCopy(inPage), mDoc(inDoc) {
+    : CCorvaneAction(kSnapAction_Duplicate, false), mCopy(inPage), mDoc(inDoc) {
     mDoc.DocSetModified(true);
 }
 

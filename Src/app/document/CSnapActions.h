@@ -11,6 +11,7 @@
 #include "CCorvaneAction.h"
 #include "CPenList.h"
 #include "CPenListListener.h"
+#include "SnapServices.h"
 
 class CCorvaneDoc;
 class CSnapGroup;
@@ -45,40 +46,42 @@ private:
     bool mRemove;
 };
 
-// One snapshot, from its pane: cut (1), copy (2), clear (4).
+// One snapshot, from its pane: cut, copy, clear.
 class CCutSnapAction : public CRemoveSnapsAction {
 public:
-    CCutSnapAction(CCorvaneDoc& inDoc, CPenList* inPage, int inActionIndex = 1, bool inCopyToClipboard = true,
-                   bool inRemove = true);
+    CCutSnapAction(CCorvaneDoc& inDoc, CPenList* inPage, int inActionIndex = kSnapAction_Cut,
+                   bool inCopyToClipboard = true, bool inRemove = true);
 };
 
 class CCopySnapAction : public CCutSnapAction {
 public:
-    CCopySnapAction(CCorvaneDoc& inDoc, CPenList* inPage) : CCutSnapAction(inDoc, inPage, 2, true, false) {}
+    CCopySnapAction(CCorvaneDoc& inDoc, CPenList* inPage)
+        : CCutSnapAction(inDoc, inPage, kSnapAction_Copy, true, false) {}
 };
 
 class CClearSnapAction : public CCutSnapAction {
 public:
-    CClearSnapAction(CCorvaneDoc& inDoc, CPenList* inPage) : CCutSnapAction(inDoc, inPage, 4, false, true) {}
+    CClearSnapAction(CCorvaneDoc& inDoc, CPenList* inPage)
+        : CCutSnapAction(inDoc, inPage, kSnapAction_Clear, false, true) {}
 };
 
-// The selected snapshots: cut (8), copy (9), clear (11).
+// The selected snapshots: cut, copy, clear.
 class CCutSnapGroupAction : public CRemoveSnapsAction {
 public:
-    CCutSnapGroupAction(CCorvaneDoc& inDoc, const CSnapGroup& inSelection, int inActionIndex = 8,
+    CCutSnapGroupAction(CCorvaneDoc& inDoc, const CSnapGroup& inSelection, int inActionIndex = kSnapGroupAction_Cut,
                         bool inCopyToClipboard = true, bool inRemove = true);
 };
 
 class CCopySnapGroupAction : public CCutSnapGroupAction {
 public:
     CCopySnapGroupAction(CCorvaneDoc& inDoc, const CSnapGroup& inSelection)
-        : CCutSnapGroupAction(inDoc, inSelection, 9, true, false) {}
+        : CCutSnapGroupAction(inDoc, inSelection, kSnapGroupAction_Copy, true, false) {}
 };
 
 class CClearSnapGroupAction : public CCutSnapGroupAction {
 public:
     CClearSnapGroupAction(CCorvaneDoc& inDoc, const CSnapGroup& inSelection)
-        : CCutSnapGroupAction(inDoc, inSelection, 11, false, true) {}
+        : CCutSnapGroupAction(inDoc, inSelection, kSnapGroupAction_Clear, false, true) {}
 };
 
 // Pages of the action's own put into the list before an index (negative or past the end appends),
@@ -109,7 +112,7 @@ private:
     int mInsertAt;
 };
 
-// Copies of the selected snapshots in document order (12); a copy that fails takes the others with it.
+// Copies of the selected snapshots in document order; a copy that fails takes the others with it.
 class CDuplicateSnapGroupAction : public CInsertSnapsAction {
 public:
     CDuplicateSnapGroupAction(CCorvaneDoc& inDoc, const CSnapGroup& inSelection, int inInsertAt);
@@ -118,14 +121,14 @@ private:
     static std::vector<std::unique_ptr<CPenList>> CopyOrdered(CCorvaneDoc& inDoc, const CSnapGroup& inSelection);
 };
 
-// The clipboard's pages (10).
+// The clipboard's pages.
 class CPasteSnapGroupAction : public CInsertSnapsAction {
 public:
     CPasteSnapGroupAction(CCorvaneDoc& inDoc, std::vector<std::unique_ptr<CPenList>> inPages, int inInsertAt)
-        : CInsertSnapsAction(inDoc, std::move(inPages), inInsertAt, 10) {}
+        : CInsertSnapsAction(inDoc, std::move(inPages), inInsertAt, kSnapGroupAction_Paste) {}
 };
 
-// A copy of one snapshot appended to the list (7). Each redo appends a fresh copy of the copy kept at
+// A copy of one snapshot appended to the list. Each redo appends a fresh copy of the copy kept at
 // construction; undo takes it out again, and the action deletes it when the next redo or its end comes.
 class CDuplicateSnapAction : public CCorvaneAction, public CPenListListener {
 public:

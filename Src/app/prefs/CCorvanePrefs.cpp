@@ -4,12 +4,12 @@
 #include "LException.h"
 #include "LStream.h"
 #include "PageMessages.h"
+#include "ProductCodes.h"
 #include "ResourceStore.h"
 #include "TextUtils.h"
 
 namespace {
 
-constexpr OSType kCreator = FourCC("Tvox");
 // A file reference written without length: its version word and an alias size.
 constexpr SInt32 kSmallestFileReference = 8;
 
@@ -23,7 +23,7 @@ std::string PreferencesFileName() {
 CCorvanePrefs::CCorvanePrefs(CWhiteboard* whiteboard) : mWhiteboard(whiteboard) {
     Str255 name;
     PString::Assign(name, PreferencesFileName());
-    SetCreatorAndName(kCreator, name);
+    SetCreatorAndName(kCorvaneCreator, name);
     if (mWhiteboard != nullptr) AddStreamSubordinate(*mWhiteboard, 1);
     AddStreamSubordinate(mSettings, 1);
     BoardSettings::SetSource(this);

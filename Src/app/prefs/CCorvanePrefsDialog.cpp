@@ -11,6 +11,7 @@
 #include "LControl.h"
 #include "LException.h"
 #include "LMoreControls.h"
+#include "StockPaneIDs.h"
 
 SInt32 CCorvanePrefsDialog::cLastPanel = 1;
 CDialogLocation CCorvanePrefsDialog::mLocation;
@@ -22,7 +23,6 @@ constexpr PaneIDT kDefaults = FourCC("Dflt");
 constexpr PaneIDT kPensPanel = FourCC("PfPN");
 constexpr PaneIDT kReplayPanel = FourCC("PfRP");
 constexpr MessageT msg_Defaults = FourCC("Dflt");
-constexpr MessageT msg_OkOk = FourCC("okok");
 
 template <class T>
 T& Require(LWindow& inDialog, PaneIDT inID) {
@@ -90,7 +90,7 @@ bool CCorvanePrefsDialog::HandleDialog(LCommander* inSuper, CCorvaneSettings& io
         dialog->Show();
         const MessageT message = handler.DoDialog();
         if (message == msg_Cancel) break;
-        if (message == msg_OK || message == msg_OkOk) {
+        if (message == msg_OK || message == kPaneID_OKButton) {
             SInt32 refused = 0;
             for (SInt32 i = 1; i <= count && refused == 0; ++i) {
                 long badPane = 0;

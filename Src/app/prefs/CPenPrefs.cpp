@@ -1,5 +1,6 @@
 #include "CPenPrefs.h"
 
+#include "CPenPosition.h"
 #include "SettingsField.h"
 #include "ViewMessages.h"
 
@@ -7,7 +8,7 @@ using SettingsField::Holds;
 using SettingsField::Stream;
 
 void CPenPrefs::InitializeSelf() {
-    mDefaultPenKind = 2002;
+    mDefaultPenKind = msg_BlackPen;
     mRoundPens = false;
     mDefaultLineType = kPenLineThin;
     mHighlighterColor = RGBColor{65535, 65535, 16448};

@@ -6,6 +6,7 @@
 #include "LControl.h"
 #include "LEditText.h"
 #include "MacRoman.h"
+#include "StockPaneIDs.h"
 #include "TextUtils.h"
 
 namespace {
@@ -16,7 +17,6 @@ constexpr PaneIDT kPath = FourCC("PatN");
 constexpr PaneIDT kUser = FourCC("UseN");
 constexpr PaneIDT kPassword = FourCC("Pswd");
 constexpr PaneIDT kRemember = FourCC("Rmbr");
-constexpr PaneIDT kOK = FourCC("okok");
 
 std::string TextOf(LWindow& dialog, PaneIDT id) {
     auto* field = dynamic_cast<LEditText*>(dialog.FindPaneByID(id));
@@ -83,7 +83,7 @@ bool CEnterURLDialog::HandleDialog(LCommander* inSuper, CPublishPrefs& ioPrefs) 
     passwordField->SetPasswordEntry(true);
     SetText(*dialog, kPassword, password);
     if (LPane* remember = dialog->FindPaneByID(kRemember)) remember->SetValue(working.mRememberPassword ? 1 : 0);
-    LPane* ok = dialog->FindPaneByID(kOK);
+    LPane* ok = dialog->FindPaneByID(kPaneID_OKButton);
     MessageT message = msg_Nothing;
     do {
         if (ok != nullptr) EnablePane(*ok, dialog->GetAndValidate(working));

@@ -12,6 +12,7 @@
 #include "MacRoman.h"
 #include "PageSetChoice.h"
 #include "ResourceStore.h"
+#include "StockPaneIDs.h"
 #include "TextUtils.h"
 #include "UDesktop.h"
 #include "UFileDialogs.h"
@@ -35,7 +36,6 @@ constexpr PaneIDT kFolder = FourCC("File");
 constexpr PaneIDT kSummary = FourCC("Dest");
 constexpr PaneIDT kChoose = FourCC("Choo");
 constexpr PaneIDT kAskOverwrite = FourCC("AskO");
-constexpr PaneIDT kOK = FourCC("okok");
 constexpr ResIDT STRx_Summary = 1012;
 
 template <class T>
@@ -126,7 +126,7 @@ bool CPublishDialog::HandleDialog(LCommander* inSuper, CPublishPrefs& ioPrefs) {
     if (LPane* ask = dialog->FindPaneByID(kAskOverwrite)) ask->Hide();
 
     LPane& summary = Require<LPane>(*dialog, kSummary);
-    LPane& ok = Require<LPane>(*dialog, kOK);
+    LPane& ok = Require<LPane>(*dialog, kPaneID_OKButton);
     const auto showSummary = [&] {
         Str255 lines;
         PString::Assign(lines, Summary(ioPrefs, IsOn(*dialog, kServer), folderPath));

@@ -15,12 +15,8 @@ UInt32 gHackSuppressBoardImageDraw = 0;
 
 namespace {
 
-constexpr RGBColor sBlue{0x0000, 0x0000, 0xFFFF};
 constexpr RGBColor sGreen{0x2D2D, 0x6464, 0x1919};
-constexpr RGBColor sBlack{0, 0, 0};
-constexpr RGBColor sRed{0xFFFF, 0x0000, 0x0000};
 constexpr RGBColor sGray{0xC000, 0xC000, 0xC000};
-constexpr RGBColor sWhite{0xFFFF, 0xFFFF, 0xFFFF};
 constexpr RGBColor sPurple{0x5000, 0x0000, 0x0000};
 constexpr RGBColor kSpotlightGray{0x6000, 0x6000, 0x6000};
 
@@ -86,8 +82,8 @@ void CBoardImage::DrawBoard(int left, int top, int right, int bottom, RgnHandle 
         DrawBackdropFromCopy(left, top, right, bottom);
         DrawList(left, top, right, bottom, 0);
     }
-    RGBForeColor(&sBlack);
-    RGBBackColor(&sWhite);
+    RGBForeColor(&QDColors::kBlack);
+    RGBBackColor(&QDColors::kWhite);
     if (mSpotlightMode || mRevealMode) ComposeModes(clip);
 }
 
@@ -107,7 +103,7 @@ void CBoardImage::ComposeModes(RgnHandle clip) {
         {
             StGrafPortSaver saver(mCompositeWorld->GetMacGWorld());
             const Rect shade{SInt16(TruncateToInt16(mRevealTop)), 0, 10000, 10000};
-            RGBForeColor(&sBlack);
+            RGBForeColor(&QDColors::kBlack);
             PaintRect(&shade);
         }
         CopyBits(WorldBits(*mCompositeWorld), PortBits(port), &all, &all, srcCopy, clip);
@@ -137,8 +133,8 @@ void CBoardImage::DrawBackdropFromCopy(int left, int top, int right, int bottom)
         return;
     }
     const Rect r = MakeRect(left, top, right, bottom);
-    RGBForeColor(&sBlack);
-    RGBBackColor(&sWhite);
+    RGBForeColor(&QDColors::kBlack);
+    RGBBackColor(&QDColors::kWhite);
     CopyBits(WorldBits(*mEraserWorld), PortBits(port), &r, &r, srcCopy, nullptr);
 }
 
@@ -178,8 +174,8 @@ void CBoardImage::DrawBackdropInto(const Rect& given) {
                    SInt16(((outer.bottom - outer.top) - (r.bottom - r.top)) / 2));
     }
 
-    RGBForeColor(&sBlack);
-    RGBBackColor(&sWhite);
+    RGBForeColor(&QDColors::kBlack);
+    RGBBackColor(&QDColors::kWhite);
     picture->DrawPicture(r);
 
     if (options.mFrame && (std::abs(r.left - given.left) > 2 || std::abs(r.top - given.top) > 2 ||
@@ -202,7 +198,7 @@ void CBoardImage::DrawBackdropInto(const Rect& given) {
         RGBForeColor(&sPurple);
         PaintPoly(mark);
         KillPoly(mark);
-        RGBForeColor(&sBlack);
+        RGBForeColor(&QDColors::kBlack);
     }
 }
 
@@ -279,22 +275,22 @@ void CBoardImage::DoPenColor(int kind, const RGBColor& colour) {
     SInt16 mode = srcCopy;
     switch (kind) {
         case msg_BluePen:
-            RGBForeColor(&sBlue);
+            RGBForeColor(&QDColors::kBlue);
             break;
         case msg_GreenPen:
             RGBForeColor(&sGreen);
             break;
         case msg_BlackPen:
-            RGBForeColor(&sBlack);
+            RGBForeColor(&QDColors::kBlack);
             break;
         case msg_RedPen:
-            RGBForeColor(&sRed);
+            RGBForeColor(&QDColors::kRed);
             break;
         case msg_LargeEraser:
         case msg_SmallEraser:
         case kPenKind_LargeViewEraser:
         case kPenKind_SmallViewEraser:
-            RGBForeColor(&sWhite);
+            RGBForeColor(&QDColors::kWhite);
             break;
         case msg_CustomColorPen:
             if (mPenList != nullptr) {
@@ -507,7 +503,7 @@ void CBoardImage::DrawProjectorGhost(int left, int top, int right, int bottom) {
     PenNormal();
     RGBForeColor(&sGray);
     PaintPoly(ghost);
-    RGBForeColor(&sBlack);
+    RGBForeColor(&QDColors::kBlack);
     FramePoly(ghost);
     KillPoly(ghost);
 }
@@ -552,8 +548,8 @@ void CircularLineTo(int h, int v, const LGWorld* source) {
         const Rect nib{SInt16(nibTop), SInt16(nibLeft), SInt16(nibTop + ph), SInt16(nibLeft + pw)};
         if (source != nullptr) {
             OffsetRgn(*nibRgn, nib.left, nib.top);
-            RGBForeColor(&sBlack);
-            RGBBackColor(&sWhite);
+            RGBForeColor(&QDColors::kBlack);
+            RGBBackColor(&QDColors::kWhite);
             CopyBits(WorldBits(*source), PortBits(port), &nib, &nib, srcCopy, *nibRgn);
             OffsetRgn(*nibRgn, SInt16(-nib.left), SInt16(-nib.top));
         } else {

@@ -18,6 +18,14 @@ constexpr SInt32 kPenKind_SmallViewEraser = 2008;
 constexpr SInt32 msg_CustomColorPen = 2009;
 constexpr SInt32 msg_HighlighterPen = 2010;
 
+// The pen kinds a board announces as pen changes: its pens and erasers, the
+// custom colour pen and the highlighter (the view erasers are the views' own).
+constexpr bool IsBoardPenKind(long kind) {
+    return kind == msg_BluePen || kind == msg_GreenPen || kind == msg_BlackPen || kind == msg_RedPen ||
+           kind == msg_LargeEraser || kind == msg_SmallEraser || kind == msg_CustomColorPen ||
+           kind == msg_HighlighterPen;
+}
+
 // Board erasers (2004, 2005) and view erasers (2006, 2008); 2007 is no kind.
 constexpr bool IsEraserKind(SInt32 kind) {
     return kind == msg_LargeEraser || kind == msg_SmallEraser || kind == kPenKind_LargeViewEraser ||

@@ -145,10 +145,8 @@ Rect CPicHandle::GetPicFrame() {
 bool CPicHandle::DrawPicture(const Rect& bounds) {
     std::lock_guard lock(DrawingMutex());
     if (!Load()) return false;
-    const RGBColor black{0, 0, 0};
-    const RGBColor white{0xFFFF, 0xFFFF, 0xFFFF};
-    RGBForeColor(&black);
-    RGBBackColor(&white);
+    RGBForeColor(&QDColors::kBlack);
+    RGBBackColor(&QDColors::kWhite);
     StPurgeAfterUse use(*this);
     ::DrawPicture(mPicture, &bounds);
     return true;

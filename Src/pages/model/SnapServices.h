@@ -23,6 +23,25 @@ class LListener;
 class LPane;
 struct SMouseDownEvent;
 
+// The document's undoable actions that its snapshot views make, by their item in
+// the undo and redo strings.
+enum ESnapActionIndex : int {
+    kSnapAction_Cut = 1,  // the clipboard copy and removal of one page
+    kSnapAction_Copy = 2,
+    kSnapAction_Clear = 4,
+    kSnapAction_Duplicate = 7,
+    kSnapGroupAction_Cut = 8,  // of the group's pages in document order
+    kSnapGroupAction_Copy = 9,
+    kSnapGroupAction_Paste = 10,
+    kSnapGroupAction_Clear = 11,
+    kSnapGroupAction_Duplicate = 12,
+    kPageAction_SetBackdrop = 13,
+    kPageAction_RemoveBackdrop = 14,
+    kPageAction_PenWidth = 15,
+    kPageAction_CustomPenColor = 16,
+    kPageAction_AddNotes = 18,
+};
+
 // The whiteboard document as its snapshot views see it.
 class ASnapDocument {
 public:
@@ -53,18 +72,17 @@ public:
     virtual bool CanAddNotes() = 0;
 
     // The document's undoable actions, made for the caller to post
-    // (LUndoer::PostActionFrom). Action indices: 1 cut (clipboard copy and
-    // removal), 2 copy, 4 clear, 7 duplicate of one page; 8 cut, 9 copy and
-    // 11 clear of the group's pages in document order.
+    // (LUndoer::PostActionFrom): the cut, copy, clear or duplicate of one page;
+    // the cut, copy or clear of the group's pages (other indices make none).
     virtual LAction* MakeSnapAction(int actionIndex, CPenList* page) = 0;
     virtual LAction* MakeSnapGroupAction(int actionIndex, CSnapGroup& group) = 0;
-    // Index 12: copies of the group's pages in document order, inserted at insertAt.
+    // Copies of the group's pages in document order, inserted at insertAt.
     virtual LAction* MakeDuplicateSnapGroupAction(CSnapGroup& group, int insertAt) = 0;
-    // Index 10: inserts the pages (the action takes them) at insertAt; -1 appends.
+    // Inserts the pages (the action takes them) at insertAt; -1 appends.
     virtual LAction* MakePasteSnapGroupAction(std::vector<std::unique_ptr<CPenList>> pages, int insertAt) = 0;
-    // Index 13 with a picture, 14 with an empty reference.
+    // Sets the backdrop with a picture, removes it with an empty reference.
     virtual LAction* MakeChangeBackdropAction(CPenList* page, const CPicRef& backdrop) = 0;
-    // Index 18; needs the board manager.
+    // Needs the board manager.
     virtual LAction* MakeAddNotesAction(CPenList* page) = 0;
 };
 

@@ -39,6 +39,7 @@ constexpr OSType kTool_Line = FourCC("LinB");
 constexpr OSType kTool_Polygon = FourCC("PolB");
 constexpr OSType kTool_Square = FourCC("SquB");
 constexpr OSType kTool_Text = FourCC("TexB");
+constexpr OSType kTool_Print = FourCC("Prin");
 
 // The pen line types a document carries: the pane ids of the palette's width
 // buttons, broadcast as messages, and the boards' pen widths.

@@ -13,6 +13,7 @@
 #include "LWindow.h"
 #include "PageMapping.h"
 #include "Pictures.h"
+#include "ProductCodes.h"
 #include "QDGuards.h"
 #include "SnapMessages.h"
 #include "SnapServices.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr OSType kDocumentFileType = FourCC("tvFL");
 constexpr SInt16 kWatchCursor = 4;
 
 AAnnotationServices* gAnnotationServices = nullptr;
@@ -538,7 +538,7 @@ bool CBoardViewAnnotation::ItemIsAcceptable(const SDropDrag&, const CDropItem& i
     if (inItem.pageRecord) return inItem.pageRecord->sourcePane != mView;
     if (inItem.pageStream && !mView->mCanDropLocal) return false;
     if (inItem.picture) return true;
-    if (inItem.file) return inItem.fileType != kDocumentFileType;
+    if (inItem.file) return inItem.fileType != kCorvaneDocType;
     return false;
 }
 

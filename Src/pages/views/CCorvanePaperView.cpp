@@ -39,10 +39,9 @@ void CCorvanePaperView::DrawSelf() {
     PenNormal();
     Rect visible;
     GetVisibleImageAsLocalRect(visible);
-    const RGBColor black{0, 0, 0}, white{0xFFFF, 0xFFFF, 0xFFFF};
-    RGBForeColor(&black);
+    RGBForeColor(&QDColors::kBlack);
     FrameRect(&visible);
     InsetRect(&visible, 1, 1);
-    RGBForeColor(&white);
+    RGBForeColor(&QDColors::kWhite);
     PaintRect(&visible);
 }

@@ -13,6 +13,7 @@
 #include "LPrintSpec.h"
 #include "LWindow.h"
 #include "ResourceStore.h"
+#include "StockPaneIDs.h"
 #include "TextUtils.h"
 
 namespace {
@@ -24,7 +25,7 @@ constexpr PaneIDT kNextPage = FourCC("Npag");
 constexpr PaneIDT kPageText = FourCC("Pgtx");
 constexpr PaneIDT kPaper = FourCC("Papr");
 constexpr PaneIDT kPrintView = FourCC("Tvpr");
-constexpr MessageT msg_PrintNow = FourCC("okok");
+constexpr MessageT msg_PrintNow = kPaneID_OKButton;
 constexpr ResIDT STR_PrintTexts = 1006;
 
 constexpr UInt8 kLeftArrow = 0x1C;

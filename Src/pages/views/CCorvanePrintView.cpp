@@ -59,8 +59,7 @@ void CCorvanePrintView::DrawSelf() {
     if (mTitle == nullptr) return;
     StColorPenState pen;
     PenNormal();
-    const RGBColor black{0, 0, 0};
-    RGBForeColor(&black);
+    RGBForeColor(&QDColors::kBlack);
     Rect frame;
     CalcLocalFrameRect(frame);
     TextFont(SInt16(mFontNumber));

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "CPenPosition.h"
 #include "LControl.h"
 #include "LException.h"
 #include "LMoreControls.h"
@@ -21,31 +22,21 @@ constexpr PaneIDT kSnapshotButton = FourCC("SnpB");
 constexpr std::array<PaneIDT, 13> kAnnotationTools{
     kTool_Arrow,     kTool_RedPen,      kTool_GreenPen,    kTool_BluePen,     kTool_BlackPen,
     kTool_CustomPen, kTool_Highlighter, kTool_SmallEraser, kTool_LargeEraser, kPenLineThin,
-    kPenLineMedium,  kPenLineFat,       FourCC("Prin")};
+    kPenLineMedium,  kPenLineFat,       kTool_Print};
 
-// The button that shows a pen kind of the board; 0 for the view erasers and anything else.
-PaneIDT ButtonOfPenKind(SInt32 inKind) {
-    switch (inKind) {
-        case 2000:
-            return kTool_BluePen;
-        case 2001:
-            return kTool_GreenPen;
-        case 2002:
-            return kTool_BlackPen;
-        case 2003:
-            return kTool_RedPen;
-        case 2004:
-            return kTool_LargeEraser;
-        case 2005:
-            return kTool_SmallEraser;
-        case 2009:
-            return kTool_CustomPen;
-        case 2010:
-            return kTool_Highlighter;
-        default:
-            return 0;
-    }
-}
+// The palette's pen and eraser buttons and the board's pen kinds they stand for.
+struct SPenButton {
+    PaneIDT button;
+    SInt32 penKind;
+};
+constexpr std::array<SPenButton, 8> kPenButtons{{{kTool_BluePen, msg_BluePen},
+                                                 {kTool_GreenPen, msg_GreenPen},
+                                                 {kTool_BlackPen, msg_BlackPen},
+                                                 {kTool_RedPen, msg_RedPen},
+                                                 {kTool_LargeEraser, msg_LargeEraser},
+                                                 {kTool_SmallEraser, msg_SmallEraser},
+                                                 {kTool_CustomPen, msg_CustomColorPen},
+                                                 {kTool_Highlighter, msg_HighlighterPen}}};
 
 SInt32 ValueOf(void* ioParam) { return SInt32(reinterpret_cast<std::intptr_t>(ioParam)); }
 
@@ -55,6 +46,20 @@ bool ProjectorModeOn() {
 }
 
 }  // namespace
+
+PaneIDT CCorvaneToolView::ButtonOfPenKind(SInt32 inPenKind) {
+    for (const SPenButton& pen : kPenButtons) {
+        if (pen.penKind == inPenKind) return pen.button;
+    }
+    return 0;
+}
+
+SInt32 CCorvaneToolView::PenKindOfButton(PaneIDT inButton) {
+    for (const SPenButton& pen : kPenButtons) {
+        if (pen.button == inButton) return pen.penKind;
+    }
+    return 0;
+}
 
 void EnableControl(LPane* inPane, bool inEnable) {
     auto* control = dynamic_cast<LControl*>(inPane);

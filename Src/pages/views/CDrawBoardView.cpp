@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr RGBColor sWhite{0xFFFF, 0xFFFF, 0xFFFF};
-constexpr RGBColor sBlack{0, 0, 0};
 constexpr RGBColor sGray{0xC000, 0xC000, 0xC000};
 constexpr RGBColor sLightGray{0xE000, 0xE000, 0xE000};
 constexpr RGBColor sLightRed{0xFFFF, 0xC000, 0xC000};
@@ -131,7 +129,7 @@ void CDrawBoardView::DrawSelf() {
     bool blackMargin = false;
     GetFrames(frame, image, visible, outline, buttons, blackMargin);
     PenNormal();
-    RGBForeColor(&sBlack);
+    RGBForeColor(&QDColors::kBlack);
     if (blackMargin) {
         StNewRgn margin(frame);
         DiffRgn(margin, StNewRgn(image), margin);
@@ -139,7 +137,7 @@ void CDrawBoardView::DrawSelf() {
     } else {
         FrameRect(&outline);
     }
-    RGBForeColor(&sWhite);
+    RGBForeColor(&QDColors::kWhite);
     Rect underButtons;
     if (!CoversImage(image))
         PaintRect(&visible);
@@ -187,7 +185,7 @@ void CDrawBoardView::DrawButtons(Rect& strip) {
                 bar.left = SInt16(cellStart);
                 bar.right = SInt16(cellStart + separator);
             }
-            RGBForeColor(&sWhite);
+            RGBForeColor(&QDColors::kWhite);
             PaintRect(&bar);
             cellStart += separator;
         }
@@ -210,5 +208,5 @@ void CDrawBoardView::DrawButtons(Rect& strip) {
         PaintRect(&cell);
         cellStart = cellEnd;
     }
-    RGBForeColor(&sBlack);
+    RGBForeColor(&QDColors::kBlack);
 }

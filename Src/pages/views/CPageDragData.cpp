@@ -5,6 +5,7 @@
 #include "FileManager.h"
 #include "Files.h"
 #include "Pictures.h"
+#include "ProductCodes.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ std::vector<CDropItem> ItemsOf(DragReference inDrag) {
         if (GetDragItemReferenceNumber(inDrag, i, &ref) != noErr) continue;
         CDropItem item;
         item.pageRecord = RecordOf(inDrag, ref);
-        item.pageStream = FlavorOf(inDrag, ref, kPageStreamFlavor);
+        item.pageStream = FlavorOf(inDrag, ref, kCorvanePagesFlavor);
         item.picture = FlavorOf(inDrag, ref, kScrapFlavorTypePicture);
         HFSFlavor file;
         if (GetHFSFlavorFromDragReference(inDrag, ref, &file) == noErr) {

@@ -27,8 +27,7 @@ void CSmallBoardView::BeTarget() {
 void CSmallBoardView::SpecialHilite(bool) {
     if (!IsVisible() || !FocusDraw()) return;
     StColorState colours;
-    const RGBColor white{0xFFFF, 0xFFFF, 0xFFFF};
-    ::RGBBackColor(&white);
+    ::RGBBackColor(&QDColors::kWhite);
     Rect visible;
     GetVisibleImageAsLocalRect(visible);
     ::PenMode(hilite);

@@ -126,17 +126,17 @@ void CSnapGroup::GiveUpTarget() {
 }
 
 void CSnapGroup::PostClear() {
-    if (mDoc != nullptr) LUndoer::PostActionFrom(this, mDoc->MakeSnapGroupAction(11, *this));
+    if (mDoc != nullptr) LUndoer::PostActionFrom(this, mDoc->MakeSnapGroupAction(kSnapGroupAction_Clear, *this));
 }
 
 bool CSnapGroup::ObeyCommand(CommandT inCommand, void* ioParam) {
     switch (inCommand) {
         case cmd_Cut:
-            if (mDoc != nullptr) LUndoer::PostActionFrom(this, mDoc->MakeSnapGroupAction(8, *this));
+            if (mDoc != nullptr) LUndoer::PostActionFrom(this, mDoc->MakeSnapGroupAction(kSnapGroupAction_Cut, *this));
             DeselectAll();
             return true;
         case cmd_Copy:
-            if (mDoc != nullptr) LUndoer::PostActionFrom(this, mDoc->MakeSnapGroupAction(9, *this));
+            if (mDoc != nullptr) LUndoer::PostActionFrom(this, mDoc->MakeSnapGroupAction(kSnapGroupAction_Copy, *this));
             return true;
         case cmd_Paste:
             if (mDoc != nullptr) {

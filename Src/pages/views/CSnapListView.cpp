@@ -14,6 +14,7 @@
 #include "LUndoer.h"
 #include "LWindow.h"
 #include "Pictures.h"
+#include "ProductCodes.h"
 #include "QDGuards.h"
 #include "ResourceStore.h"
 #include "SnapMessages.h"
@@ -25,7 +26,6 @@ constexpr ResIDT STRx_ListTitles = 1015;
 constexpr ResIDT STRx_CommandTexts = 1001;
 constexpr SInt32 kSlotWidth = 110;
 constexpr SInt32 kSlotHeight = 102;
-constexpr OSType kDocumentFileType = FourCC("tvFL");
 
 // Sets the default commander for the length of a scope, so new panes become its subs.
 class StDefaultCommander {
@@ -461,7 +461,7 @@ void CSnapListView::InsideDropArea(const SDropDrag& inDrag) {
 bool CSnapListView::ItemIsAcceptable(const SDropDrag&, const CDropItem& inItem) {
     if (inItem.pageRecord) return inItem.pageRecord->sourcePane != this;
     if (inItem.pageStream || inItem.picture) return true;
-    if (inItem.file) return inItem.fileType != kDocumentFileType;
+    if (inItem.file) return inItem.fileType != kCorvaneDocType;
     return false;
 }
 

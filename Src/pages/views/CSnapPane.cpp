@@ -359,18 +359,18 @@ bool CSnapPane::ObeyCommand(CommandT inCommand, void* ioParam) {
     switch (inCommand) {
         case cmd_Cut:
             Deselect();
-            PostPageAction(1);
+            PostPageAction(kSnapAction_Cut);
             return true;
         case cmd_Copy:
-            PostPageAction(2);
+            PostPageAction(kSnapAction_Copy);
             return true;
         case cmd_Clear:
             Deselect();
-            PostPageAction(4);
+            PostPageAction(kSnapAction_Clear);
             return true;
         case cmd_DuplicateSnap:
             Deselect();
-            PostPageAction(7);
+            PostPageAction(kSnapAction_Duplicate);
             return true;
         case cmd_ExportImage:
             if (ASnapExport* exporter = SnapServices::GetExport(); exporter != nullptr && mPenList != nullptr) {

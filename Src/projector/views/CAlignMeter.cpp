@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr RGBColor kBlack{0, 0, 0};
-constexpr RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
 constexpr RGBColor kDarkGrey{0x4000, 0x4000, 0x4000};
 constexpr RGBColor kRed{0xDDDD, 0, 0};
 constexpr RGBColor kGreen{0, 0xAAAA, 0};
@@ -83,7 +81,7 @@ void CAlignMeter::CalcBounds(Rect& frame, int direction) {
 void CAlignMeter::Draw(Rect frame, bool framed) {
     CalcBounds(frame, 0);
     PenNormal();
-    Colour(kBlack);
+    Colour(QDColors::kBlack);
     const SInt16 p = std::clamp<SInt16>(SInt16(mReference - mValue), mMinimum, mMaximum);
     Rect outer = mOuter;
     EraseRect(&outer);
@@ -94,7 +92,7 @@ void CAlignMeter::Draw(Rect frame, bool framed) {
     Colour(kDarkGrey);
     Line(outer.left, SInt16(outer.bottom - 1), outer.left, outer.top);
     Line(outer.left, outer.top, SInt16(outer.right - 1), outer.top);
-    Colour(kWhite);
+    Colour(QDColors::kWhite);
     Line(SInt16(outer.right - 1), outer.top, SInt16(outer.right - 1), SInt16(outer.bottom - 1));
     Line(SInt16(outer.right - 1), SInt16(outer.bottom - 1), outer.left, SInt16(outer.bottom - 1));
 
@@ -111,7 +109,7 @@ void CAlignMeter::Draw(Rect frame, bool framed) {
     Rect inner = dial;
     InsetRect(&inner, 1, 1);
     PenSize(w, w);
-    Colour(kBlack);
+    Colour(QDColors::kBlack);
     FrameArc(&dial, -90, 180);
     PenSize(thin, thin);
     Colour(kRed);
@@ -119,7 +117,7 @@ void CAlignMeter::Draw(Rect frame, bool framed) {
     const SInt16 bandStart = SInt16(mBandLow * k);
     const SInt16 bandArc = SInt16((mBandHigh - mBandLow) * k);
     PenSize(w, w);
-    Colour(kBlack);
+    Colour(QDColors::kBlack);
     FrameArc(&dial, bandStart, bandArc);
     PenSize(thin, thin);
     Colour(kGreen);
@@ -129,7 +127,7 @@ void CAlignMeter::Draw(Rect frame, bool framed) {
     EraseArc(&hole, -90, 180);
 
     PenNormal();
-    Colour(kBlack);
+    Colour(QDColors::kBlack);
     const SInt16 n = std::max<SInt16>(2, SInt16(5 * s));
     const SInt16 gaugeHeight = SInt16(mGauge.bottom - mGauge.top);
     const SInt16 h0 = SInt16(mGauge.left + (mGauge.right - mGauge.left) / 2 - 2);

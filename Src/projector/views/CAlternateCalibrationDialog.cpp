@@ -18,6 +18,7 @@
 #include "LStr255.h"
 #include "MapperRounding.h"
 #include "ResourceStore.h"
+#include "StockPaneIDs.h"
 #include "StrokeCrossing.h"
 #include "Ticks.h"
 #include "WhiteboardMessages.h"
@@ -27,9 +28,7 @@ namespace {
 constexpr PaneIDT kCrossHairID = FourCC("CalP");
 constexpr PaneIDT kBoardID = FourCC("BrdV");
 constexpr PaneIDT kWritingID = FourCC("Writ");
-constexpr PaneIDT kMessageID = FourCC("Mess");
 constexpr PaneIDT kBoardPictureID = FourCC("Wbrd");
-constexpr PaneIDT kOKID = FourCC("okok");
 // In corner order: left-top, left-bottom, right-top, right-bottom.
 constexpr PaneIDT kGradientIDs[4] = {FourCC("GrLT"), FourCC("GrLB"), FourCC("GrRT"), FourCC("GrRB")};
 constexpr RGBColor kCornerDone{0, 0xFFFF, 0};
@@ -73,7 +72,7 @@ bool CAlternateCalibrationDialog::HandleDialog(LCommander* super, GDHandle devic
     ThrowIfNil_(dialog);
     dialog->mWhiteboard = services.whiteboard;
     HidePane(*dialog, kCrossHairID);
-    HidePane(*dialog, kOKID);
+    HidePane(*dialog, kPaneID_OKButton);
 
     CalibrationRun::StCalibrationFlag routing(*services.whiteboard, *dialog);
     dialog->ShowWorkingPage();
@@ -173,7 +172,7 @@ void CAlternateCalibrationDialog::AdjustGradients() {
 
 void CAlternateCalibrationDialog::SetUserMessage() {
     if (mStep > kConfirmStep) return;
-    if (LPane* message = FindPaneByID(kMessageID)) {
+    if (LPane* message = FindPaneByID(kPaneID_MessageText)) {
         LStr255 text(ResourceStore::GetIndString(STRx_Messages, SInt16(mStep + 1)).c_str());
         message->SetDescriptor(text);
     }
@@ -190,7 +189,7 @@ void CAlternateCalibrationDialog::NextAlignment() {
         mMapper.mQuadratic.mValid = true;
         mMapper.mQuadratic.mFinalized = false;
         mMapper.mQuadratic.FinalizeMapping();
-        if (auto* ok = dynamic_cast<LControl*>(FindPaneByID(kOKID))) {
+        if (auto* ok = dynamic_cast<LControl*>(FindPaneByID(kPaneID_OKButton))) {
             ok->AddListener(this);
             ok->Show();
             Rect frame;
@@ -286,7 +285,8 @@ void CAlternateCalibrationDialog::ListenToMessage(MessageT message, void* parame
             const Point point{SInt16(std::clamp<SInt32>(at.v, -32768, 32767)),
                               SInt16(std::clamp<SInt32>(at.h, -32768, 32767))};
             if (PtInRect(point, &mOKRect)) {
-                if (auto* ok = dynamic_cast<LControl*>(FindPaneByID(kOKID))) ok->SimulateHotSpotClick(kHotSpotPart);
+                if (auto* ok = dynamic_cast<LControl*>(FindPaneByID(kPaneID_OKButton)))
+                    ok->SimulateHotSpotClick(kHotSpotPart);
                 Confirm();
             }
         }

@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr RGBColor kBlackColor{0, 0, 0};
-constexpr RGBColor kWhiteColor{0xFFFF, 0xFFFF, 0xFFFF};
-
 SInt16 Clamp16(SInt32 value) { return SInt16(std::clamp<SInt32>(value, -32768, 32767)); }
 
 }  // namespace
@@ -30,7 +27,7 @@ void CAutoAlignmentWindow::PaintRect(const CSearchRect* inRect, bool inBlack) {
     if (!FocusDraw()) return;
     {
         StColorPenState pen;
-        RGBForeColor(inBlack ? &kBlackColor : &kWhiteColor);
+        RGBForeColor(inBlack ? &QDColors::kBlack : &QDColors::kWhite);
         ::PaintRect(&area);
     }
     CalibrationWindows::PaintNow(*this);
@@ -40,7 +37,7 @@ void CAutoAlignmentWindow::DrawSelf() {
     Rect frame;
     CalcLocalFrameRect(frame);
     StColorPenState pen;
-    RGBForeColor(mBlack ? &kBlackColor : &kWhiteColor);
+    RGBForeColor(mBlack ? &QDColors::kBlack : &QDColors::kWhite);
     ::PaintRect(&frame);
 }
 

@@ -15,11 +15,11 @@
 #include "FrameworkMessages.h"
 #include "LException.h"
 #include "LStr255.h"
+#include "StockPaneIDs.h"
 #include "Ticks.h"
 
 namespace {
 
-constexpr PaneIDT kMessageID = FourCC("Mess");
 constexpr PaneIDT kBoardID = FourCC("Brdv");
 constexpr PaneIDT kWritingID = FourCC("Writ");
 constexpr PaneIDT kTargetID = FourCC("Targ");
@@ -70,7 +70,7 @@ public:
         : mHandler(handler),
           mDialog(dialog),
           mBoard(board),
-          mMessage(handler.RequirePane<LPane>(kMessageID)),
+          mMessage(handler.RequirePane<LPane>(kPaneID_MessageText)),
           mPicture(handler.RequirePane<CDrawBoardView>(kBoardID)),
           mWriting(handler.RequirePane<LPane>(kWritingID)),
           mTarget(handler.RequirePane<CCalibrationPane>(kTargetID)) {

@@ -8,6 +8,7 @@
 #include "EventPump.h"
 #include "LControl.h"
 #include "LHandleStream.h"
+#include "ViewMessages.h"
 
 namespace {
 
@@ -19,26 +20,10 @@ constexpr PaneIDT kKeyboard = FourCC("Keyb");
 constexpr PaneIDT kEscape = FourCC("Esca");
 constexpr PaneIDT kSpotlight = FourCC("Spot");
 constexpr PaneIDT kReveal = FourCC("Revl");
-constexpr PaneIDT kPrint = FourCC("Prin");
 constexpr PaneIDT kPalette = FourCC("TbrV");
-constexpr PaneIDT kArrow = FourCC("ArrB");
 
 constexpr std::array<PaneIDT, 8> kActionButtons{kCorvane,  kCalibrate, kSnapshot,  kScreenShot,
                                                 kKeyboard, kEscape,    kSpotlight, kReveal};
-
-// The pen buttons of the palette and the pen kinds they start an annotation with.
-struct SPenButton {
-    PaneIDT button;
-    SInt32 penKind;
-};
-constexpr std::array<SPenButton, 8> kPenButtons{{{FourCC("BlkB"), 2002},
-                                                 {FourCC("BluB"), 2000},
-                                                 {FourCC("CusB"), 2009},
-                                                 {FourCC("GrnB"), 2001},
-                                                 {FourCC("HilB"), 2010},
-                                                 {FourCC("LgEB"), 2004},
-                                                 {FourCC("RedB"), 2003},
-                                                 {FourCC("SmEB"), 2005}}};
 
 // The Escape key as the keyboard reports it: key code 53, character 27.
 constexpr UInt32 kEscapeKeyMessage = 0x351B;
@@ -99,10 +84,10 @@ void CDashboard::ListenToMessage(MessageT inMessage, void* ioParam) {
         case kReveal:
             projector.Reveal();
             return;
-        case kArrow:
+        case kTool_Arrow:
             if (ioParam != nullptr && *static_cast<SInt32*>(ioParam) != 0) projector.ReturnFromAnnotation(true);
             return;
-        case kPrint:
+        case kTool_Print:
             if (!annotating) projector.PrintScreen();
             return;
         default:
@@ -110,12 +95,8 @@ void CDashboard::ListenToMessage(MessageT inMessage, void* ioParam) {
     }
     // The pen buttons are a radio group: only the one turned on starts an annotation, not the one it turned off.
     const bool turnedOn = ioParam != nullptr && *static_cast<SInt32*>(ioParam) != 0;
-    for (const SPenButton& pen : kPenButtons) {
-        if (inMessage == pen.button) {
-            if (turnedOn && !annotating) projector.Annotate(pen.penKind, false);
-            return;
-        }
-    }
+    const SInt32 penKind = CCorvaneToolView::PenKindOfButton(PaneIDT(inMessage));
+    if (penKind != 0 && turnedOn && !annotating) projector.Annotate(penKind, false);
 }
 
 void CDashboard::EnableButton(PaneIDT inID, bool inEnable) { EnableControl(FindPaneByID(inID), inEnable); }
@@ -134,7 +115,7 @@ void CDashboard::SetModalState(bool inModal) {
     SetButtonStates();
 }
 
-OSType CDashboard::GetPenLineType() { return mToolView != nullptr ? mToolView->GetPenLineType() : FourCC("ThnB"); }
+OSType CDashboard::GetPenLineType() { return mToolView != nullptr ? mToolView->GetPenLineType() : kPenLineThin; }
 
 void CDashboard::SetPenLineType(OSType inLineType) {
     if (mToolView != nullptr) mToolView->SetPenLineType(inLineType);

@@ -5,13 +5,14 @@
 
 #include "CBaseView.h"
 #include "LListener.h"
+#include "StockPaneIDs.h"
 
 class CDownloadStatusView : public CBaseView, public LListener {
 public:
     static constexpr ClassIDT class_ID = FourCC("DLvw");
     static constexpr ResIDT kResourceID = 1013;
     static constexpr PaneIDT kProgressBar = FourCC("Prog");
-    static constexpr PaneIDT kCaption = FourCC("Mess");
+    static constexpr PaneIDT kCaption = kPaneID_MessageText;
 
     explicit CDownloadStatusView(LStream* stream) : CBaseView(stream) {}
 

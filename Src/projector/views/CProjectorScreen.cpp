@@ -6,7 +6,7 @@ namespace {
 
 constexpr RGBColor kShapeFill{0x5656, 0x5656, 0x7373};
 constexpr RGBColor kShapeOutline{0x98BE, 0x98BE, 0xB5DB};
-constexpr RGBColor kBackground{0, 0, 0};
+constexpr RGBColor kBackground = QDColors::kBlack;
 
 void PaintFrameBlack(const Rect& frame) {
     RGBForeColor(&kBackground);

@@ -13,14 +13,14 @@
 #include "FrameworkMessages.h"
 #include "LException.h"
 #include "LStr255.h"
+#include "StockPaneIDs.h"
 #include "Ticks.h"
 #include "WhiteboardMessages.h"
 
 namespace {
 
 constexpr PaneIDT kSplashID = FourCC("spls");
-constexpr PaneIDT kNumberID = FourCC("Mess");
-constexpr PaneIDT kCancelID = FourCC("cncl");
+constexpr PaneIDT kNumberID = kPaneID_MessageText;
 constexpr PaneIDT kInstructionsID = FourCC("Inst");
 
 // Which quadrant of the box's centre a point lies in: 0 upper left, 1 upper
@@ -199,7 +199,7 @@ void CSimpleCalibrationDialog::DisplayFullSplash() {
     const SPoint32 centre = FrameCentre();
     ShowSplash(PICT_FullInstructions, centre.h - kFullSplashSize.width / 2, centre.v - kFullSplashSize.height / 2);
     if (LPane* number = FindPaneByID(kNumberID)) number->PlaceInSuperFrameAt(392, 44, false);
-    if (LPane* cancel = FindPaneByID(kCancelID)) cancel->PlaceInSuperFrameAt(407, 129, false);
+    if (LPane* cancel = FindPaneByID(kPaneID_CancelButton)) cancel->PlaceInSuperFrameAt(407, 129, false);
     Refresh();
 }
 
@@ -208,6 +208,6 @@ void CSimpleCalibrationDialog::DisplayAbbrevSplash() {
     const SPoint32 centre = FrameCentre();
     ShowSplash(PICT_ShortInstructions, centre.h - 50, centre.v - 75);
     if (LPane* number = FindPaneByID(kNumberID)) number->PlaceInSuperFrameAt(0, 35, false);
-    if (LPane* cancel = FindPaneByID(kCancelID)) cancel->PlaceInSuperFrameAt(14, 117, false);
+    if (LPane* cancel = FindPaneByID(kPaneID_CancelButton)) cancel->PlaceInSuperFrameAt(14, 117, false);
     Refresh();
 }

@@ -7,12 +7,12 @@
 #include "FrameworkMessages.h"
 #include "LControl.h"
 #include "LException.h"
+#include "StockPaneIDs.h"
 #include "Ticks.h"
 #include "UReanimator.h"
 
 namespace {
 
-constexpr PaneIDT kCancelID = FourCC("cncl");
 constexpr SInt16 kHotSpotPart = 10;
 
 }  // namespace
@@ -50,7 +50,7 @@ bool CalibrationRun::TakePoints(CDialogHandler& handler, LWindow& dialog, const 
 }
 
 void CalibrationRun::PressCancel(LView& dialog) {
-    if (auto* cancel = dynamic_cast<LControl*>(dialog.FindPaneByID(kCancelID)))
+    if (auto* cancel = dynamic_cast<LControl*>(dialog.FindPaneByID(kPaneID_CancelButton)))
         cancel->SimulateHotSpotClick(kHotSpotPart);
 }
 

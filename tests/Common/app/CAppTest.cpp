@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <new>
 
-#include "../../support/DocumentTestSupport.h"
 #include "AlertSink.h"
 #include "CApp.h"
 #include "CErr.h"
 #include "CException.h"
 #include "CPreferences.h"
+#include "DocumentTestSupport.h"
 #include "EventPump.h"
 #include "FileManager.h"
 #include "Gestalt.h"

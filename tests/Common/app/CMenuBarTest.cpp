@@ -1,8 +1,8 @@
 // Command keys that need Shift: a menu bar read from a compiled resource.
 #include <gtest/gtest.h>
 
-#include "../../support/DocumentTestSupport.h"
 #include "CMenuBar.h"
+#include "DocumentTestSupport.h"
 #include "UReanimator.h"
 #include "ViewResourceWriter.h"
 

@@ -7,11 +7,11 @@
 
 #include <functional>
 
-#include "../../support/AbandonedSave.h"
-#include "../../support/DocumentTestSupport.h"
+#include "AbandonedSave.h"
 #include "AlertSink.h"
 #include "CPreferences.h"
 #include "Diagnostics.h"
+#include "DocumentTestSupport.h"
 #include "LStream.h"
 #include "MacRoman.h"
 

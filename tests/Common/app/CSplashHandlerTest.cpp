@@ -2,9 +2,9 @@
 // click, the wait at the end of start-up, Shift, and the texts it shows.
 #include <gtest/gtest.h>
 
-#include "../../support/DocumentTestSupport.h"
 #include "CCursorUtil.h"
 #include "CSplashHandler.h"
+#include "DocumentTestSupport.h"
 #include "LException.h"
 #include "Ticks.h"
 #include "UReanimator.h"

@@ -8,11 +8,11 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-#include "../../support/DocumentTestSupport.h"
 #include "CDialog.h"
 #include "CDialogHandler.h"
 #include "CDialogLocation.h"
 #include "DisplayList.h"
+#include "DocumentTestSupport.h"
 #include "LApplication.h"
 #include "LControl.h"
 #include "LPeriodical.h"

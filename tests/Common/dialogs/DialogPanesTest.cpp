@@ -1,8 +1,8 @@
 // The number field of the dialogs: its two-decimal text and what it reads back.
 #include <gtest/gtest.h>
 
-#include "../../support/DocumentTestSupport.h"
 #include "CFloatEditText.h"
+#include "DocumentTestSupport.h"
 
 TEST(FloatEditText, ShowsTwoDecimalsAndReadsTheLeadingNumber) {
     const std::vector<std::pair<double, std::string>> shown = {

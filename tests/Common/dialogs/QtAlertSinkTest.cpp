@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "../../support/DocumentTestSupport.h"
 #include "CErr.h"
+#include "DocumentTestSupport.h"
 #include "MainThreadCall.h"
 #include "QtAlertSink.h"
 #include "ResourceStore.h"

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "../../support/DocumentTestSupport.h"
+#include "DocumentTestSupport.h"
 #include "QtImageSettingsDialog.h"
 
 TEST(QtImageSettings, TheDialogOffersWhatTheWriterCanDoAndAnswersOKOrCancel) {

@@ -6,7 +6,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "../../support/DocumentTestSupport.h"
+#include "DocumentTestSupport.h"
 #include "QtNavDialogs.h"
 
 namespace {

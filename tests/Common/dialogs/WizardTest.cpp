@@ -4,7 +4,6 @@
 // the window grown to the largest page, and the default group box.
 #include <gtest/gtest.h>
 
-#include "../../support/DocumentTestSupport.h"
 #include "CApp.h"
 #include "CDefaultGroupView.h"
 #include "CDialog.h"
@@ -13,6 +12,7 @@
 #include "CWizardHandler.h"
 #include "CWizardPanelView.h"
 #include "DisplayList.h"
+#include "DocumentTestSupport.h"
 #include "EventPump.h"
 #include "LControl.h"
 #include "LEditText.h"

@@ -7,10 +7,10 @@
 
 #include <random>
 
-#include "../../support/AbandonedSave.h"
-#include "../../support/DocumentTestSupport.h"
+#include "AbandonedSave.h"
 #include "AlertSink.h"
 #include "CException.h"
+#include "DocumentTestSupport.h"
 #include "LDocApplication.h"
 #include "MacRoman.h"
 

@@ -1,9 +1,9 @@
 // The Save As and save-changes sheets, answered from a script inside the
 // application's event loop, and the document rules of the application:
 // one document at a time, and files already open.
-#include "../../support/DocumentTestSupport.h"
 #include "AlertSink.h"
 #include "CApp.h"
+#include "DocumentTestSupport.h"
 
 namespace {
 

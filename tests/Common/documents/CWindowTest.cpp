@@ -1,11 +1,11 @@
 // Document windows: the place record, closing through the document, pane
 // and owner lookups, and the display a window calls home.
-#include "../../support/DocumentTestSupport.h"
 #include "../app/ViewResourceWriter.h"
 #include "AlertSink.h"
 #include "CErr.h"
 #include "CWindow.h"
 #include "CWindowPlace.h"
+#include "DocumentTestSupport.h"
 #include "LDocApplication.h"
 #include "LHandleStream.h"
 #include "UReanimator.h"

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../../support/StreamTestSupport.h"
-#include "../../support/TempFolder.h"
 #include "BigEndian.h"
 #include "CFSSpec.h"
 #include "CString.h"
+#include "StreamTestSupport.h"
+#include "TempFolder.h"
 #include "TextUtils.h"
 
 namespace fs = std::filesystem;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "../../support/StreamTestSupport.h"
 #include "CGDevice.h"
 #include "ResourceStore.h"
+#include "StreamTestSupport.h"
 
 namespace {
 

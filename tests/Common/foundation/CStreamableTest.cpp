@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "../../support/StreamTestSupport.h"
 #include "CException.h"
 #include "CStreamable.h"
 #include "Diagnostics.h"
+#include "StreamTestSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "../../support/StreamTestSupport.h"
 #include "CString.h"
+#include "StreamTestSupport.h"
 
 namespace {
 

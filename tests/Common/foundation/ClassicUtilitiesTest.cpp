@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "../../support/TempFolder.h"
 #include "DialogUtilities.h"
 #include "Handle.h"
+#include "TempFolder.h"
 #include "TextUtils.h"
 #include "Utilities.h"
 #include "WriteOutUtilities.h"

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "../../support/WindowTestSupport.h"
 #include "CFullScreen.h"
 #include "Diagnostics.h"
 #include "DisplayList.h"
+#include "WindowTestSupport.h"
 
 namespace {
 

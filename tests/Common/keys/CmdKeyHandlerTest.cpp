@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <vector>
 
-#include "../../support/ViewTestSupport.h"
 #include "CCmdDisplayPane.h"
 #include "CCmdKeyHandler.h"
 #include "EventPump.h"
@@ -12,6 +11,7 @@
 #include "TextUtils.h"
 #include "Ticks.h"
 #include "UFrontProcess.h"
+#include "ViewTestSupport.h"
 
 namespace {
 

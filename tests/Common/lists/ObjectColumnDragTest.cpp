@@ -7,7 +7,7 @@
 #include <QDrag>
 #include <memory>
 
-#include "../../support/DragTestSupport.h"
+#include "DragTestSupport.h"
 #include "EventPump.h"
 #include "LApplication.h"
 #include "ListTestSupport.h"

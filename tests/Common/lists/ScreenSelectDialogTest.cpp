@@ -2,8 +2,8 @@
 // answered by a stand-in user from inside the dialog loop.
 #include <gtest/gtest.h>
 
-#include "../../support/DialogUserTestSupport.h"
 #include "CScreenSelectDialog.h"
+#include "DialogUserTestSupport.h"
 #include "DisplayList.h"
 #include "FrameworkMessages.h"
 #include "LApplication.h"

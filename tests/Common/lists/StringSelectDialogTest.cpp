@@ -2,8 +2,8 @@
 // its dialog loop.
 #include <gtest/gtest.h>
 
-#include "../../support/DialogUserTestSupport.h"
 #include "CStringSelectDialog.h"
+#include "DialogUserTestSupport.h"
 #include "FrameworkMessages.h"
 #include "LApplication.h"
 #include "LControl.h"

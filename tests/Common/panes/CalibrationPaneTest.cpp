@@ -4,9 +4,9 @@
 
 #include <QImage>
 
-#include "../../support/ViewTestSupport.h"
 #include "CCalibrationPane.h"
 #include "QDPort.h"
+#include "ViewTestSupport.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <QImage>
 
-#include "../../support/QuickDrawTestSupport.h"
-#include "../../support/ViewTestSupport.h"
 #include "CGradientPane.h"
+#include "QuickDrawTestSupport.h"
+#include "ViewTestSupport.h"
 
 namespace {
 

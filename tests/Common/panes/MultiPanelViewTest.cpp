@@ -2,9 +2,9 @@
 // keyboard focus handed on into the panel shown when a tab group is linked.
 #include <gtest/gtest.h>
 
-#include "../../support/ViewTestSupport.h"
 #include "CMultiPanelView.h"
 #include "LTabGroup.h"
+#include "ViewTestSupport.h"
 
 namespace {
 
@@ -18,9 +18,9 @@ struct Field : LCommander {
 
 struct MultiPanelFixture : ::testing::Test {
     MultiPanelFixture() {
-        multi = new CMultiPanelView(PaneIn(&root, 0, 0, 300, 200), Image(300, 200));
-        first = new LView(PaneIn(multi, 0, 0, 300, 200), Image(300, 200));
-        second = new LView(PaneIn(multi, 0, 0, 200, 100), Image(200, 100));  // made smaller than the view
+        multi = new CMultiPanelView(PaneIn(&root, 0, 0, 300, 200), ImageOf(300, 200));
+        first = new LView(PaneIn(multi, 0, 0, 300, 200), ImageOf(300, 200));
+        second = new LView(PaneIn(multi, 0, 0, 200, 100), ImageOf(200, 100));  // made smaller than the view
         second->SetFrameBinding(SBooleanRect{true, true, true, true});
         multi->FinishCreate();
     }

@@ -2,7 +2,6 @@
 
 #include <QImage>
 
-#include "../../support/ViewTestSupport.h"
 #include "CBorderAttachment.h"
 #include "CColorEraseAttachment.h"
 #include "CPicture.h"
@@ -14,6 +13,7 @@
 #include "LHandleStream.h"
 #include "QDPort.h"
 #include "UTextTraits.h"
+#include "ViewTestSupport.h"
 
 namespace {
 
@@ -27,14 +27,14 @@ Rect PortFrame(LPane* p) {
 
 TEST(SubViewDistributor, SpreadsItsSubPanesEvenlyInsideTheBorder) {
     RootView root(400, 100);
-    auto* bar = new CSubViewDistributor(PaneIn(&root, 0, 0, 100, 30), Image(100, 30));
+    auto* bar = new CSubViewDistributor(PaneIn(&root, 0, 0, 100, 30), ImageOf(100, 30));
     std::vector<LPane*> buttons;
     for (int i = 0; i < 3; ++i) buttons.push_back(new LPane(PaneIn(bar, 0, 4, 10, 20)));
     bar->ResizeFrameTo(200, 30, false);
     const Rect expected[] = {{4, 5, 24, 68}, {4, 68, 24, 131}, {4, 131, 24, 195}};
     for (int i = 0; i < 3; ++i) EXPECT_EQ(PortFrame(buttons[std::size_t(i)]), expected[i]) << i;
 
-    auto* single = new CSubViewDistributor(PaneIn(&root, 0, 50, 100, 30), Image(100, 30));
+    auto* single = new CSubViewDistributor(PaneIn(&root, 0, 50, 100, 30), ImageOf(100, 30));
     single->mBorder = 8;
     auto* only = new LPane(PaneIn(single, 0, 0, 10, 10));
     single->AdaptToNewSurroundings();
@@ -109,7 +109,7 @@ TEST(BorderAttachment, IsLighterWhileItsPaneIsDisabledOrInactive) {
 
 TEST(TextEditView, CutsTheFrameToWholeLinesAndGrowsTheLines) {
     RootView root(300, 300);
-    auto* text = new CTextEditView(PaneIn(&root, 0, 0, 200, 100), Image(200, 100), textAttr_WordWrap, 0);
+    auto* text = new CTextEditView(PaneIn(&root, 0, 0, 200, 100), ImageOf(200, 100), textAttr_WordWrap, 0);
     text->GetTextRecord().lineHeight = 12;
     text->AdjustBottom();
     SDimension16 size;
@@ -143,7 +143,7 @@ TEST(PrintingCaption, GrowsWithTheResolution) {
 
 TEST(Picture, DrawsThePlaceholderForAMissingPictureUnlessTold) {
     DrawingRoot root(100, 100);
-    auto* picture = new CPicture(PaneIn(&root, 0, 0, 40, 40), Image(40, 40), 31999);
+    auto* picture = new CPicture(PaneIn(&root, 0, 0, 40, 40), ImageOf(40, 40), 31999);
     EXPECT_EQ(picture->GetPicture(), nullptr);
     EXPECT_EQ(picture->GetTruePictureBounds(), (Rect{0, 0, 0, 0}));
     picture->Draw(nullptr);
@@ -183,7 +183,7 @@ TEST(CmdBevelButton, EveryLiveButtonIsListedInCreationOrder) {
 TEST(TabsControl, RefreshSparesTheTabPanels) {
     DrawingRoot root(300, 300);
     auto* tabs = new CTabsControl(PaneIn(&root, 0, 0, 200, 150), 1234);
-    auto* panel = new LView(PaneIn(&root, 10, 30, 180, 110), Image(180, 110));
+    auto* panel = new LView(PaneIn(&root, 10, 30, 180, 110), ImageOf(180, 110));
     tabs->Refresh();
     ASSERT_NE(root.lastRgn, nullptr);
     EXPECT_TRUE(PtInRgn(Point{5, 5}, root.lastRgn));

@@ -5,7 +5,6 @@
 #include <QWidget>
 #include <vector>
 
-#include "../../support/ViewTestSupport.h"
 #include "CFocusBorder.h"
 #include "CScrollerView.h"
 #include "CSplitterBar.h"
@@ -13,6 +12,7 @@
 #include "LApplication.h"
 #include "LListener.h"
 #include "LWindow.h"
+#include "ViewTestSupport.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ struct Moves : LListener {
 // A scroller 200 x 100 with both bars, scrolling a view of the given image.
 struct ScrollerFixture : ::testing::Test {
     ScrollerFixture() {
-        scroller = new CScrollerView(PaneIn(&root, 0, 0, 200, 100), Image(200, 100), 0, 15, 0, 15);
-        view = new LView(PaneIn(scroller, 0, 0, 184, 84), Image(1000, 500, 10, 10));
+        scroller = new CScrollerView(PaneIn(&root, 0, 0, 200, 100), ImageOf(200, 100), 0, 15, 0, 15);
+        view = new LView(PaneIn(scroller, 0, 0, 184, 84), ImageOf(1000, 500, 10, 10));
         scroller->InstallView(view);
     }
     RootView root{400, 300};
@@ -85,7 +85,7 @@ TEST_F(ScrollerFixture, ShowingABarThatIsShownChangesNothingAndHidingGivesItsRoo
     scroller->GetFrameSize(size);
     EXPECT_EQ(size, (SDimension16{200, 100}));
 
-    auto* bare = new CScrollerView(PaneIn(&root, 0, 200, 100, 50), Image(100, 50), -1, -1, -1, -1);
+    auto* bare = new CScrollerView(PaneIn(&root, 0, 200, 100, 50), ImageOf(100, 50), -1, -1, -1, -1);
     bare->ShowHorizontal(false);  // no such bar
     bare->GetFrameSize(size);
     EXPECT_EQ(size, (SDimension16{100, 50}));

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "../../support/ViewTestSupport.h"
 #include "CTerminalPane.h"
+#include "ViewTestSupport.h"
 
 namespace {
 
 class Terminal : public ::testing::Test {
 protected:
-    Terminal() : root(600, 400), term(new CTerminalPane(PaneIn(&root, 0, 0, 480, 264), Image(480, 264))) {}
+    Terminal() : root(600, 400), term(new CTerminalPane(PaneIn(&root, 0, 0, 480, 264), ImageOf(480, 264))) {}
 
     std::string Row(SInt32 row, SInt32 from = 0, SInt32 count = CTerminalPane::kColumns) const {
         std::string out;

@@ -2,15 +2,15 @@
 
 #include <cstring>
 
-#include "../../support/ViewTestSupport.h"
 #include "CBasePane.h"
 #include "CBaseView.h"
 #include "CErr.h"
 #include "CReorientableView.h"
+#include "ViewTestSupport.h"
 
 TEST(BaseView, VisibleImageRectIsCutToTheImage) {
     RootView root(600, 600);
-    auto* view = new CBaseView(PaneIn(&root, 10, 10, 200, 100), Image(300, 150));
+    auto* view = new CBaseView(PaneIn(&root, 10, 10, 200, 100), ImageOf(300, 150));
     view->ScrollImageTo(-30, 0, false);  // the frame reaches past the image on the left
     SRect32 r;
     view->GetVisibleImageRect(r);
@@ -35,7 +35,7 @@ TEST(BaseView, VisibleImageRectIsCutToTheImage) {
 
 TEST(BaseView, RectangleConversionsMapCornerToCorner) {
     RootView root(600, 600);
-    auto* view = new CBaseView(PaneIn(&root, 40, 20, 200, 100), Image(1000, 1000));
+    auto* view = new CBaseView(PaneIn(&root, 40, 20, 200, 100), ImageOf(1000, 1000));
     view->ScrollImageTo(100, 50, false);
     SRect32 image{110, 60, 150, 90};
     Rect local;
@@ -55,7 +55,7 @@ TEST(BaseView, RectangleConversionsMapCornerToCorner) {
 
 TEST(BaseView, ScrollsARectangleIntoTheFrameByTheLeastMove) {
     RootView root(600, 600);
-    auto* view = new CBaseView(PaneIn(&root, 0, 0, 100, 100), Image(1000, 1000));
+    auto* view = new CBaseView(PaneIn(&root, 0, 0, 100, 100), ImageOf(1000, 1000));
     struct Row {
         SRect32 rect;
         bool result;
@@ -90,7 +90,7 @@ TEST(BaseView, ScrollsARectangleIntoTheFrameByTheLeastMove) {
 
 TEST(BaseView, CentresASmallerImageInWholeScrollUnits) {
     RootView root(600, 600);
-    auto* view = new CBaseView(PaneIn(&root, 0, 0, 400, 300), Image(200, 500, 16, 1));
+    auto* view = new CBaseView(PaneIn(&root, 0, 0, 400, 300), ImageOf(200, 500, 16, 1));
     view->ScrollImageTo(0, 40, false);
     EXPECT_TRUE(view->CenterImageInFrame(false));
     SPoint32 pos;
@@ -102,14 +102,14 @@ TEST(BaseView, CentresASmallerImageInWholeScrollUnits) {
 
 TEST(BaseView, FitsTheImageToTheFrameAtAnAspectRatio) {
     RootView root(600, 600);
-    auto* view = new CBaseView(PaneIn(&root, 0, 0, 420, 300), Image(100, 100, 10, 10));
+    auto* view = new CBaseView(PaneIn(&root, 0, 0, 420, 300), ImageOf(100, 100, 10, 10));
     EXPECT_TRUE(view->ResizeImageToFitFrame(4.0 / 3.0, true, false));
     SDimension32 size;
     view->GetImageSize(size);
     EXPECT_EQ(size, (SDimension32{373, 280}));
     EXPECT_FALSE(view->ResizeImageToFitFrame(4.0 / 3.0, true, false));
 
-    auto* tall = new CBaseView(PaneIn(&root, 0, 0, 300, 420), Image(100, 100, 1, 1));  // no margin with unit 1
+    auto* tall = new CBaseView(PaneIn(&root, 0, 0, 300, 420), ImageOf(100, 100, 1, 1));  // no margin with unit 1
     EXPECT_TRUE(tall->ResizeImageToFitFrame(4.0 / 3.0, false, false));
     tall->GetImageSize(size);
     EXPECT_EQ(size, (SDimension32{100, 100}));  // asked only
@@ -120,8 +120,8 @@ TEST(BaseView, FitsTheImageToTheFrameAtAnAspectRatio) {
 
 TEST(BaseView, FindPaneByIDOrFailNamesTheMissingId) {
     RootView root(100, 100);
-    auto* view = new CBaseView(PaneIn(&root, 0, 0, 100, 100), Image(100, 100));
-    auto* outer = new LView(PaneIn(view, 0, 0, 50, 50, 'outr'), Image(50, 50));
+    auto* view = new CBaseView(PaneIn(&root, 0, 0, 100, 100), ImageOf(100, 100));
+    auto* outer = new LView(PaneIn(view, 0, 0, 50, 50, 'outr'), ImageOf(50, 50));
     auto* inner = new CBasePane(PaneIn(outer, 0, 0, 10, 10, 'innr'));
     EXPECT_EQ(view->FindPaneByIDOrFail('innr'), inner);
     EXPECT_EQ(view->FindSubPane('outr', 'innr'), inner);
@@ -144,9 +144,9 @@ TEST(BaseView, FindPaneByIDOrFailNamesTheMissingId) {
 
 TEST(ReorientableView, TransposesItsSubPanesOnceWhenItsOrientationChanges) {
     RootView root(600, 600);
-    auto* bar = new CReorientableView(PaneIn(&root, 0, 0, 300, 40), Image(300, 40));
+    auto* bar = new CReorientableView(PaneIn(&root, 0, 0, 300, 40), ImageOf(300, 40));
     auto* a = new LPane(PaneIn(bar, 10, 5, 30, 20));
-    auto* group = new LView(PaneIn(bar, 100, 0, 80, 40), Image(80, 40));
+    auto* group = new LView(PaneIn(bar, 100, 0, 80, 40), ImageOf(80, 40));
     auto* b = new LPane(PaneIn(group, 40, 10, 20, 30));
     EXPECT_TRUE(bar->IsHorizontal());
 

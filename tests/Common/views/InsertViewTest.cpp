@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "../../support/ViewTestSupport.h"
 #include "CCommanderView.h"
 #include "CFocusBorder.h"
 #include "CInsertView.h"
 #include "UReanimator.h"
+#include "ViewTestSupport.h"
 
 namespace {
 

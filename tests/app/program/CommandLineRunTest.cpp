@@ -7,8 +7,8 @@
 #include <string>
 #include <thread>
 
-#include "../../support/TempFolder.h"
 #include "ProgramRun.h"
+#include "TempFolder.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <thread>
 
-#include "../../support/TempFolder.h"
 #include "ProgramRun.h"
+#include "TempFolder.h"
 #include "XSession.h"
 
 namespace {

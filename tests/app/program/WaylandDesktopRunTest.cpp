@@ -7,9 +7,9 @@
 #include <chrono>
 #include <thread>
 
-#include "../../support/TempFolder.h"
-#include "../../support/WestonSession.h"
 #include "ProgramRun.h"
+#include "TempFolder.h"
+#include "WestonSession.h"
 
 namespace {
 

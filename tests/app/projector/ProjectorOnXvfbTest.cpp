@@ -10,13 +10,9 @@
 #include <cmath>
 #include <thread>
 
-#include "../../support/AppTestSupport.h"
-#include "../../support/ProjectorSampleRecorder.h"
-#include "../../support/ProjectorTestSupport.h"
-#include "../../support/XPointerProbe.h"
-#include "../../support/XvfbServer.h"
 #include "../../tools/touchboard-sim/TouchBoardSimProcess.h"
 #include "AppCommands.h"
+#include "AppTestSupport.h"
 #include "CBoardView.h"
 #include "CCarbonXSerialPort.h"
 #include "CCorvaneDoc.h"
@@ -28,8 +24,12 @@
 #include "CWhiteboard.h"
 #include "DisplayList.h"
 #include "EventPoster.h"
+#include "ProjectorSampleRecorder.h"
+#include "ProjectorTestSupport.h"
 #include "SnapMessages.h"
 #include "UFrontProcess.h"
+#include "XPointerProbe.h"
+#include "XvfbServer.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "../../support/AppTestSupport.h"
 #include "../program/XSession.h"
+#include "AppTestSupport.h"
 #include "CProjectorLink.h"
 #include "UFrontProcess.h"
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "../../support/ViewFakes.h"
 #include "CAlternateCalibrationDialog.h"
 #include "CAutoAlignmentWindow.h"
 #include "CBoardComboView.h"
@@ -110,6 +109,7 @@
 #include "UReanimator.h"
 #include "URegistrar.h"
 #include "ViewCompiler.h"
+#include "ViewFakes.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include <chrono>
 #include <memory>
 
-#include "../../support/AppTestSupport.h"
-#include "../../support/FakeNotificationService.h"
-#include "../../support/PrivateBus.h"
 #include "../../tools/touchboard-sim/TouchBoardSimProcess.h"
+#include "AppTestSupport.h"
 #include "BoardMessages.h"
 #include "CBoardStatusNotifier.h"
 #include "CCarbonXSerialPort.h"
 #include "CDesktopNotifications.h"
 #include "CWhiteboard.h"
+#include "FakeNotificationService.h"
+#include "PrivateBus.h"
 #include "ResourceStore.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <memory>
 
-#include "../../support/AppTestSupport.h"
 #include "../../tools/touchboard-sim/TouchBoardSimProcess.h"
+#include "AppTestSupport.h"
 #include "CBoardView.h"
 #include "CCarbonXSerialPort.h"
 #include "CCorvaneDoc.h"

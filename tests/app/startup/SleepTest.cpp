@@ -8,9 +8,9 @@
 #include <QElapsedTimer>
 #include <vector>
 
-#include "../../support/AppTestSupport.h"
-#include "../../support/PrivateBus.h"
+#include "AppTestSupport.h"
 #include "CLogindSleepWatcher.h"
+#include "PrivateBus.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../../support/AppTestSupport.h"
+#include "AppTestSupport.h"
 #include "CBoardStatusNotifier.h"
 #include "CBoardView.h"
 #include "CCorvaneDoc.h"

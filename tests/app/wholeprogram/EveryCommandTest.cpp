@@ -14,15 +14,10 @@
 #include <set>
 #include <typeindex>
 
-#include "../../support/AdaptorCall.h"
-#include "../../support/AppTestSupport.h"
-#include "../../support/PrivateBus.h"
-#include "../../support/ProjectorTestSupport.h"
-#include "../../support/RunCommand.h"
-#include "../../support/TempFolder.h"
-#include "../../support/XvfbServer.h"
 #include "../../tools/touchboard-sim/TouchBoardSimProcess.h"
+#include "AdaptorCall.h"
 #include "AppCommands.h"
+#include "AppTestSupport.h"
 #include "CBoardSelectDialog.h"
 #include "CBoardView.h"
 #include "CCarbonXSerialPort.h"
@@ -57,12 +52,17 @@
 #include "LMenuBar.h"
 #include "LPeriodical.h"
 #include "LPrintSpec.h"
+#include "PrivateBus.h"
+#include "ProjectorTestSupport.h"
+#include "RunCommand.h"
 #include "SnapMessages.h"
 #include "SnapServices.h"
+#include "TempFolder.h"
 #include "UFileDialogs.h"
 #include "UFrontProcess.h"
 #include "UPrinting.h"
 #include "WhiteboardMessages.h"
+#include "XvfbServer.h"
 
 namespace {
 

@@ -21,7 +21,6 @@
 #include <thread>
 #include <vector>
 
-#include "../../support/TempFolder.h"
 #include "BoardMessages.h"
 #include "CBoardConfiguration.h"
 #include "CCarbonXSerialPort.h"
@@ -31,6 +30,7 @@
 #include "CVirtualBoard.h"
 #include "LListener.h"
 #include "LPeriodical.h"
+#include "TempFolder.h"
 #include "TtyDevices.h"
 
 namespace fs = std::filesystem;

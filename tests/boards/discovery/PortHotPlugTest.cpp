@@ -3,11 +3,11 @@
 // up was found through its notice; and at rest the loop is not woken for scans.
 #include <gtest/gtest.h>
 
-#include "../../support/WindowTestSupport.h"
 #include "DiscoveryFixtures.h"
 #include "EventPump.h"
 #include "LApplication.h"
 #include "Ticks.h"
+#include "WindowTestSupport.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <sstream>
 
-#include "../../support/SimulatedBoardLine.h"
 #include "BoardRequestMessages.h"
 #include "CRemoteReceiver.h"
 #include "DiscoveryFixtures.h"
+#include "SimulatedBoardLine.h"
 #include "TouchBoardSimProcess.h"
 
 namespace {

@@ -11,13 +11,13 @@
 #include <memory>
 #include <thread>
 
-#include "../../support/TempFolder.h"
 #include "CBoardHost.h"
 #include "CCarbonXSerialPort.h"
 #include "CLaserDSPDownload.h"
 #include "LListener.h"
 #include "ResourceStore.h"
 #include "SimulatorProcess.h"
+#include "TempFolder.h"
 
 using namespace std::chrono_literals;
 

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../../support/TempFolder.h"
 #include "BoardRequestMessages.h"
 #include "BoardSettings.h"
 #include "CLaserBoard.h"
@@ -16,6 +15,7 @@
 #include "LGWorld.h"
 #include "PageMessages.h"
 #include "ResourceStore.h"
+#include "TempFolder.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <thread>
 
-#include "../../support/TempFolder.h"
 #include "CCarbonXSerialPort.h"
 #include "CPort.h"
 #include "CPortManager.h"
@@ -16,6 +15,7 @@
 #include "FakePanelProcess.h"
 #include "MainThreadCall.h"
 #include "ManagerServices.h"
+#include "TempFolder.h"
 #include "TtyDevices.h"
 
 using namespace std::chrono_literals;

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "../../support/ChildProcess.h"
+#include "ChildProcess.h"
 
 class FakePanelProcess {
 public:

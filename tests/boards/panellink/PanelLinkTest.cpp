@@ -10,10 +10,10 @@
 #include <memory>
 #include <thread>
 
-#include "../../support/TempFolder.h"
 #include "CMerrowindCommunication.h"
 #include "FakePanelProcess.h"
 #include "RecordingHost.h"
+#include "TempFolder.h"
 #include "Ticks.h"
 #include "UniqueFd.h"
 

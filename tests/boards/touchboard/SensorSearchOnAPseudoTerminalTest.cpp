@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "../../../tools/touchboard-sim/SimSensors.h"
-#include "../../support/TempFolder.h"
 #include "CCarbonXSerialPort.h"
 #include "CSkyrenderSearchCommand.h"
 #include "CTouchBoard.h"
 #include "Events.h"
+#include "TempFolder.h"
 #include "TouchBoardSimProcess.h"
 
 using namespace std::chrono_literals;

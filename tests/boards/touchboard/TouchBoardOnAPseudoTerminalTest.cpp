@@ -12,13 +12,13 @@
 #include <sstream>
 #include <thread>
 
-#include "../../support/SimulatedBoardLine.h"
 #include "BoardSettings.h"
 #include "CBoardHost.h"
 #include "CCarbonXSerialPort.h"
 #include "CTouchBoard.h"
 #include "LException.h"
 #include "LListener.h"
+#include "SimulatedBoardLine.h"
 #include "Ticks.h"
 #include "TouchBoardHost.h"
 #include "TouchBoardSimProcess.h"

@@ -9,18 +9,18 @@
 #include <QUrl>
 #include <fstream>
 
-#include "../../support/DragRunner.h"
-#include "../../support/RenderTestSupport.h"
-#include "../../support/TempFolder.h"
 #include "CBoardImage.h"
 #include "CExportGraphics.h"
 #include "CString.h"
+#include "DragRunner.h"
 #include "FileManager.h"
 #include "LHandleStream.h"
 #include "LPane.h"
 #include "PageDragRecord.h"
 #include "PaneTypes.h"
 #include "PictImages.h"
+#include "RenderTestSupport.h"
+#include "TempFolder.h"
 #include "UFlavorTable.h"
 
 using namespace RenderTest;

@@ -8,15 +8,15 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "../../support/RenderTestSupport.h"
-#include "../../support/RunCommand.h"
-#include "../../support/TempFolder.h"
 #include "CExportGraphics.h"
 #include "ExportNames.h"
 #include "JPEGWriter.h"
 #include "MakePDFFromJPEGFiles.h"
 #include "PictImages.h"
 #include "Pictures.h"
+#include "RenderTestSupport.h"
+#include "RunCommand.h"
+#include "TempFolder.h"
 
 using namespace RenderTest;
 

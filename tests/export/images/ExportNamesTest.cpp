@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "../../support/TempFolder.h"
 #include "ExportNames.h"
+#include "TempFolder.h"
 
 using namespace ExportNames;
 

@@ -8,11 +8,11 @@
 #include <QImageReader>
 #include <deque>
 
-#include "../../support/RenderTestSupport.h"
-#include "../../support/TempFolder.h"
 #include "CExportGraphics.h"
 #include "ExportNames.h"
 #include "JPEGSizer.h"
+#include "RenderTestSupport.h"
+#include "TempFolder.h"
 
 using namespace RenderTest;
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "../../support/RunCommand.h"
-#include "../../support/TempFolder.h"
+#include "RunCommand.h"
+#include "TempFolder.h"
 
 namespace PDFTest {
 

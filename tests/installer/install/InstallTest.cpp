@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <set>
 
-#include "../../support/RunCommand.h"
-#include "../../support/TempFolder.h"
+#include "RunCommand.h"
+#include "TempFolder.h"
 
 using TestSupport::CommandResult;
 namespace fs = std::filesystem;

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "../../support/RunCommand.h"
-#include "../../support/TempFolder.h"
+#include "RunCommand.h"
+#include "TempFolder.h"
 
 using TestSupport::CommandResult;
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../../support/TempFolder.h"
 #include "AInstalledItems.h"
 #include "InstallPaths.h"
+#include "TempFolder.h"
 
 // The drivers' check box stays while anything of theirs is left, so what a run script put outside the prefix
 // can be removed too.

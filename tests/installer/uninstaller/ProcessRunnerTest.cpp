@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../../support/TempFolder.h"
 #include "APrivilegedRunner.h"
+#include "TempFolder.h"
 #include "UninstallerTestApp.h"
 
 namespace {

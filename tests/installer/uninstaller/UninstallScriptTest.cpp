@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../../support/ScratchRoot.h"
+#include "ScratchRoot.h"
 
 namespace fs = std::filesystem;
 

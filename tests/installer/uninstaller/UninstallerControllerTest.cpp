@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../../support/TempFolder.h"
 #include "ARestarter.h"
 #include "Gestalt.h"
+#include "TempFolder.h"
 #include "UninstallerController.h"
 #include "UninstallerTestApp.h"
 #include "UninstallerWindow.h"

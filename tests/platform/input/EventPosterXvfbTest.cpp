@@ -8,11 +8,11 @@
 #include <chrono>
 #include <memory>
 
-#include "../../support/XPointerProbe.h"
-#include "../../support/XvfbServer.h"
 #include "AOnscreenKeyboard.h"
 #include "CCursorDeviceLike.h"
 #include "EventPoster.h"
+#include "XPointerProbe.h"
+#include "XvfbServer.h"
 
 namespace {
 

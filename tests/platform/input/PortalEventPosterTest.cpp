@@ -10,11 +10,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "../../support/ChildProcess.h"
-#include "../../support/PrivateBus.h"
-#include "../../support/TempFolder.h"
+#include "ChildProcess.h"
 #include "EventPoster.h"
+#include "PrivateBus.h"
 #include "SystemPosters.h"
+#include "TempFolder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "../../support/QuickDrawTestSupport.h"
+#include "QuickDrawTestSupport.h"
 
 using QDTest::ImagePort;
 using QDTest::R;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../../support/QuickDrawTestSupport.h"
+#include "QuickDrawTestSupport.h"
 
 using QDTest::ImagePort;
 using QDTest::R;

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "../../support/QuickDrawTestSupport.h"
 #include "Icons.h"
+#include "QuickDrawTestSupport.h"
 #include "ResourceStore.h"
 #include "TempFolder.h"
 

@@ -7,9 +7,9 @@
 #include <iterator>
 #include <vector>
 
-#include "../../support/QuickDrawTestSupport.h"
 #include "PictBytes.h"
 #include "Pictures.h"
+#include "QuickDrawTestSupport.h"
 
 using QDTest::ImagePort;
 using QDTest::R;

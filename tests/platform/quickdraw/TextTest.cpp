@@ -2,8 +2,8 @@
 
 #include <QGuiApplication>
 
-#include "../../support/QuickDrawTestSupport.h"
 #include "Pictures.h"
+#include "QuickDrawTestSupport.h"
 
 using QDTest::ImagePort;
 using QDTest::R;

@@ -4,10 +4,10 @@
 
 #include <fstream>
 
-#include "../../support/TempFolder.h"
 #include "AppDefaults.h"
 #include "Diagnostics.h"
 #include "FileManager.h"
+#include "TempFolder.h"
 
 namespace {
 

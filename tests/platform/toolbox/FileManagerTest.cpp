@@ -7,8 +7,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "../../support/TempFolder.h"
 #include "FileManager.h"
+#include "TempFolder.h"
 #include "TextUtils.h"
 
 namespace fs = std::filesystem;

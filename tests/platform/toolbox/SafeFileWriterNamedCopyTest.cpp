@@ -14,8 +14,8 @@
 #include <fstream>
 #include <vector>
 
-#include "../../support/TempFolder.h"
 #include "SafeFileWriter.h"
+#include "TempFolder.h"
 
 namespace {
 

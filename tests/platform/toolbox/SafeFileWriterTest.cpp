@@ -13,10 +13,10 @@
 #include <system_error>
 #include <vector>
 
-#include "../../support/AbandonedSave.h"
-#include "../../support/RunCommand.h"
-#include "../../support/TempFolder.h"
+#include "AbandonedSave.h"
+#include "RunCommand.h"
 #include "SafeFileWriter.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -15,8 +15,6 @@
 #include <memory>
 #include <optional>
 
-#include "../../support/WestonWindowTestSupport.h"
-#include "../../support/WindowTestSupport.h"
 #include "CFullScreen.h"
 #include "CWindowPlace.h"
 #include "LApplication.h"
@@ -24,6 +22,8 @@
 #include "LWindowWidget.h"
 #include "QtDisplayList.h"
 #include "QuickDraw.h"
+#include "WestonWindowTestSupport.h"
+#include "WindowTestSupport.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "../../support/WestonWindowTestSupport.h"
-#include "../../support/WindowTestSupport.h"
 #include "CFullScreen.h"
+#include "WestonWindowTestSupport.h"
+#include "WindowTestSupport.h"
 
 namespace {
 

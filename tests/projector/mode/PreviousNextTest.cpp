@@ -5,12 +5,12 @@
 
 #include <fstream>
 
-#include "../../support/TempFolder.h"
 #include "APreviousNextHandler.h"
 #include "Diagnostics.h"
 #include "FileManager.h"
 #include "LException.h"
 #include "ProjectorFakes.h"
+#include "TempFolder.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../../support/ScratchRoot.h"
-#include "../../support/TempFolder.h"
+#include "ScratchRoot.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -8,8 +8,8 @@
 #include <set>
 #include <sstream>
 
-#include "../../support/RunCommand.h"
-#include "../../support/TempFolder.h"
+#include "RunCommand.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 

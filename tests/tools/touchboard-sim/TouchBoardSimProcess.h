@@ -1,7 +1,7 @@
 // Runs the touch board simulator as a child process for a test.
 #pragma once
 
-#include "../../support/SimulatorProcess.h"
+#include "SimulatorProcess.h"
 
 class TouchBoardSimProcess : public SimulatorProcess {
 public:

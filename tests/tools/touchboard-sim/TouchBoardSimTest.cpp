@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../../support/TempFolder.h"
+#include "TempFolder.h"
 #include "TouchBoardSimProcess.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // user of the dialog tests.
 #pragma once
 
-#include "../../../support/AppTestSupport.h"
-#include "../../../support/DialogUserTestSupport.h"
+#include "AppTestSupport.h"
+#include "DialogUserTestSupport.h"
 #include "LApplication.h"
 #include "LMoreControls.h"
 #include "MyRegisterClasses.h"

@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 
-#include "../../../support/TempFolder.h"
 #include "AlertSink.h"
 #include "BoardDialogSupport.h"
 #include "CBoardSelectDialog.h"
@@ -18,6 +17,7 @@
 #include "CVirtualBoard.h"
 #include "DiscoveryFixtures.h"
 #include "Icons.h"
+#include "TempFolder.h"
 #include "TouchBoardSimProcess.h"
 
 using namespace BoardDialogTest;

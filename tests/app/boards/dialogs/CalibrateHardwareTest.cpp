@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../../../projector/views/calibration/CalibrationTestSupport.h"
-#include "../../../support/AppTestSupport.h"
+#include "AppTestSupport.h"
 #include "BoardDialogSupport.h"
 #include "CBoardSelectDialog.h"
 #include "CBoardTypeSelectDialog.h"

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "../../../support/AppTestSupport.h"
+#include "AppTestSupport.h"
 #include "BoardDialogSupport.h"
 #include "CBoardSelectDialog.h"
 #include "CPhysicalBoard.h"

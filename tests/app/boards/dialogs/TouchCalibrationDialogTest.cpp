@@ -9,8 +9,8 @@
 #include <chrono>
 
 #include "../../../projector/views/calibration/CalibrationTestSupport.h"
-#include "../../../support/AppTestSupport.h"
 #include "AlertSink.h"
+#include "AppTestSupport.h"
 #include "BoardDialogSupport.h"
 #include "CCalibrateTouchBoardDialog.h"
 #include "CCarbonXSerialPort.h"

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "../../../support/AppTestSupport.h"
-#include "../../../support/CorvaneDocTestSupport.h"
+#include "AppTestSupport.h"
 #include "CCorvaneDoc.h"
 #include "CCorvaneDocApp.h"
 #include "CCorvaneScrap.h"
 #include "CCorvaneWindow.h"
 #include "CPenListGroup.h"
 #include "CSnapListView.h"
+#include "CorvaneDocTestSupport.h"
 #include "Pictures.h"
 #include "UScrap.h"
 

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "../../../support/AppTestSupport.h"
 #include "AppCommands.h"
+#include "AppTestSupport.h"
 #include "CCorvanePrefs.h"
 #include "CCorvaneSettings.h"
 #include "CCorvaneTrayMenu.h"

@@ -7,14 +7,14 @@
 #include <QElapsedTimer>
 #include <fstream>
 
-#include "../../../support/AdaptorCall.h"
-#include "../../../support/AppTestSupport.h"
-#include "../../../support/CorvaneDocTestSupport.h"
-#include "../../../support/PrivateBus.h"
+#include "AdaptorCall.h"
+#include "AppTestSupport.h"
 #include "CCorvaneDBusAdaptor.h"
 #include "CCorvaneDoc.h"
 #include "CPenList.h"
 #include "CWhiteboard.h"
+#include "CorvaneDocTestSupport.h"
+#include "PrivateBus.h"
 
 namespace {
 

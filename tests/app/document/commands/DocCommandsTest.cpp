@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "../../../support/CorvaneDocTestSupport.h"
 #include "APreviousNextHandler.h"
 #include "BoardMessages.h"
 #include "BoardRequestMessages.h"
@@ -9,6 +8,7 @@
 #include "CCorvaneWindow.h"
 #include "CPenList.h"
 #include "CWhiteboard.h"
+#include "CorvaneDocTestSupport.h"
 #include "DocumentCommandFixture.h"
 #include "EventPoster.h"
 #include "FakeProjector.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../../../support/AppTestSupport.h"
+#include "AppTestSupport.h"
 #include "CCorvaneCommandDoc.h"
 #include "CCorvaneWindow.h"
 #include "CPenList.h"

@@ -8,18 +8,18 @@
 #include <QImage>
 #include <QUrl>
 
-#include "../../../support/CorvaneDocTestSupport.h"
-#include "../../../support/DocumentTestSupport.h"
-#include "../../../support/DragTestSupport.h"
-#include "../../../support/TempFolder.h"
 #include "CAppSnapExport.h"
 #include "CBoardImage.h"
 #include "CSnapListView.h"
 #include "CSnapPane.h"
+#include "CorvaneDocTestSupport.h"
 #include "DocumentCommandFixture.h"
+#include "DocumentTestSupport.h"
+#include "DragTestSupport.h"
 #include "EventPump.h"
 #include "FileManager.h"
 #include "SnapServices.h"
+#include "TempFolder.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <QImageReader>
 #include <fstream>
 
-#include "../../../support/CorvaneDocTestSupport.h"
-#include "../../../support/DocumentTestSupport.h"
-#include "../../../support/TempFolder.h"
 #include "AlertSink.h"
 #include "CPenList.h"
+#include "CorvaneDocTestSupport.h"
 #include "DocumentCommandFixture.h"
+#include "DocumentTestSupport.h"
 #include "SnapMessages.h"
 #include "SnapServices.h"
+#include "TempFolder.h"
 
 namespace {
 

@@ -6,18 +6,18 @@
 #include <fstream>
 #include <iterator>
 
-#include "../../../support/CorvaneDocTestSupport.h"
-#include "../../../support/QuickDrawTestSupport.h"
 #include "CCorvaneCommandDoc.h"
 #include "CCorvaneSettings.h"
 #include "CCorvaneSounds.h"
 #include "CCorvaneTempItems.h"
 #include "CPenList.h"
+#include "CorvaneDocTestSupport.h"
 #include "DocumentCommandFixture.h"
 #include "FakeProjector.h"
 #include "LAction.h"
 #include "PageMessages.h"
 #include "QDPort.h"
+#include "QuickDrawTestSupport.h"
 #include "SnapMessages.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "../../../support/AppTestSupport.h"
 #include "AppCommands.h"
+#include "AppTestSupport.h"
 #include "CAnnotateStrokeAction.h"
 #include "CBoardComboView.h"
 #include "CBoardStatusView.h"

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "../../../support/CorvaneDocTestSupport.h"
 #include "../commands/DocumentCommandFixture.h"
 #include "../commands/FakeProjector.h"
 #include "CBoardView.h"
@@ -15,6 +14,7 @@
 #include "CFullBoardScreen.h"
 #include "CPenList.h"
 #include "CWhiteboard.h"
+#include "CorvaneDocTestSupport.h"
 #include "DisplayList.h"
 #include "Events.h"
 #include "FrameworkMessages.h"

@@ -3,8 +3,6 @@
 // under the fake clock.
 #include <sys/xattr.h>
 
-#include "../../../support/CorvaneDocTestSupport.h"
-#include "../../../support/DocumentTestSupport.h"
 #include "AlertSink.h"
 #include "CCorvaneDoc.h"
 #include "CCorvaneSettings.h"
@@ -12,8 +10,10 @@
 #include "CException.h"
 #include "CSnapGroup.h"
 #include "CWindow.h"
+#include "CorvaneDocTestSupport.h"
 #include "DisplayList.h"
 #include "DocumentMessages.h"
+#include "DocumentTestSupport.h"
 #include "ResourceStore.h"
 #include "Ticks.h"
 #include "UFrontProcess.h"

@@ -8,9 +8,9 @@
 #include <iterator>
 #include <string>
 
-#include "../../../support/CorvaneDocTestSupport.h"
 #include "CCorvaneDocStream.h"
 #include "CException.h"
+#include "CorvaneDocTestSupport.h"
 #include "DocumentMessages.h"
 #include "LException.h"
 #include "ViewMessages.h"

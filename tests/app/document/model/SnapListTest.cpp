@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "../../../support/CorvaneDocTestSupport.h"
+#include "CorvaneDocTestSupport.h"
 #include "DocumentMessages.h"
 #include "LException.h"
 #include "Ticks.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "../../../support/CorvaneDocTestSupport.h"
 #include "../commands/DocumentCommandFixture.h"
 #include "../commands/FakeProjector.h"
 #include "CBoardView.h"
 #include "CPageActions.h"
+#include "CorvaneDocTestSupport.h"
 #include "DocumentMessages.h"
 #include "FrameworkMessages.h"
 #include "LGWorld.h"

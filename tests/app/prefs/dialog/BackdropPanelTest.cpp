@@ -2,11 +2,11 @@
 // page whose preview follows each change at once.
 #include <gtest/gtest.h>
 
-#include "../../../support/PrefsDialogTestSupport.h"
 #include "CBoardImage.h"
 #include "CCorvanePrefViewBackdrop.h"
 #include "CPenList.h"
 #include "CSmallBoardView.h"
+#include "PrefsDialogTestSupport.h"
 #include "TextUtils.h"
 #include "ViewServices.h"
 

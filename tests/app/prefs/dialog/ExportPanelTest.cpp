@@ -2,10 +2,10 @@
 // PICT first and apart, storing 0 for it; and the image size from 20 to 20000.
 #include <gtest/gtest.h>
 
-#include "../../../support/PrefsDialogTestSupport.h"
 #include "CCorvanePrefViewExport.h"
 #include "CExportGraphics.h"
 #include "LControl.h"
+#include "PrefsDialogTestSupport.h"
 
 namespace {
 

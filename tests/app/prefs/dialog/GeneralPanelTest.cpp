@@ -2,8 +2,8 @@
 // keeps and the laser time-out it refuses.
 #include <gtest/gtest.h>
 
-#include "../../../support/PrefsDialogTestSupport.h"
 #include "CCorvanePrefViewGeneral.h"
+#include "PrefsDialogTestSupport.h"
 
 namespace {
 

@@ -2,8 +2,7 @@
 // stores, and the strip's place that can be chosen only while the strip is on.
 #include <gtest/gtest.h>
 
-#include "../../../support/AppTestSupport.h"
-#include "../../../support/ViewTestSupport.h"
+#include "AppTestSupport.h"
 #include "CCorvanePrefViewLaser.h"
 #include "CCorvaneSettings.h"
 #include "LControl.h"
@@ -12,6 +11,7 @@
 #include "MyRegisterClasses.h"
 #include "ResourceStore.h"
 #include "UReanimator.h"
+#include "ViewTestSupport.h"
 
 namespace {
 

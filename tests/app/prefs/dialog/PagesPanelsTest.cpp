@@ -3,8 +3,8 @@
 // and size, and the orientation that applies to PDF files only.
 #include <gtest/gtest.h>
 
-#include "../../../support/PrefsDialogTestSupport.h"
 #include "CCorvanePrefViewPages.h"
+#include "PrefsDialogTestSupport.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // shows and stores, and the width ranges it enforces in their order.
 #include <gtest/gtest.h>
 
-#include "../../../support/PrefsDialogTestSupport.h"
 #include "CColorSwatch.h"
 #include "CCorvanePrefViewPens.h"
 #include "CFloatEditText.h"
+#include "PrefsDialogTestSupport.h"
 
 namespace {
 

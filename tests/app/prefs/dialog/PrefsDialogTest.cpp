@@ -3,7 +3,6 @@
 // followed by the documents' timers and undone.
 #include <gtest/gtest.h>
 
-#include "../../../support/PrefsDialogTestSupport.h"
 #include "AppCommands.h"
 #include "CCorvaneDoc.h"
 #include "CCorvanePrefs.h"
@@ -12,6 +11,7 @@
 #include "LMenuBar.h"
 #include "LMoreControls.h"
 #include "LView.h"
+#include "PrefsDialogTestSupport.h"
 
 namespace {
 

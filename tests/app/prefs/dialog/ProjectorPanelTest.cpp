@@ -4,12 +4,12 @@
 // alignment method.
 #include <gtest/gtest.h>
 
-#include "../../../support/PrefsDialogTestSupport.h"
-#include "../../../support/QuickDrawTestSupport.h"
 #include "CCorvanePrefViewProjector.h"
 #include "DisplayList.h"
 #include "LPicture.h"
 #include "LStaticText.h"
+#include "PrefsDialogTestSupport.h"
+#include "QuickDrawTestSupport.h"
 #include "ScreenChoice.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // editing a number turns on the choice that number belongs to.
 #include <gtest/gtest.h>
 
-#include "../../../support/PrefsDialogTestSupport.h"
 #include "CCorvanePrefViewReplay.h"
+#include "PrefsDialogTestSupport.h"
 
 namespace {
 

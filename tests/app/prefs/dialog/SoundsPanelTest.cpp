@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "../../../support/PrefsDialogTestSupport.h"
 #include "CCorvanePrefViewSounds.h"
+#include "PrefsDialogTestSupport.h"
 #include "URegistrar.h"
 
 namespace {

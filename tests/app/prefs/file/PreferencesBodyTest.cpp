@@ -1,7 +1,7 @@
 // The preferences object's own body: the documents to reopen and the print
 // record, read from hand-made files; a body that cannot be read sets the
 // whole file aside and leaves the defaults.
-#include "../../../support/PrefsFileTestSupport.h"
+#include "PrefsFileTestSupport.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The preferences file as a whole: a fresh file byte for byte, round trips,
 // the older version, a file of a newer version kept aside, and what the
 // board manager reads through it.
-#include "../../../support/PrefsFileTestSupport.h"
 #include "CVirtualBoard.h"
+#include "PrefsFileTestSupport.h"
 
 namespace {
 

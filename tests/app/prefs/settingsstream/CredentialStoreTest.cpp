@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "../../../support/PrivateBus.h"
 #include "CredentialStore.h"
+#include "PrivateBus.h"
 #include "SecretServiceStore.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "../../../support/SettingsBytes.h"
 #include "CCorvaneSettings.h"
+#include "SettingsBytes.h"
 #include "ViewMessages.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "../../../support/SettingsBytes.h"
 #include "CCorvaneSettings.h"
 #include "CredentialStore.h"
+#include "SettingsBytes.h"
 
 namespace {
 

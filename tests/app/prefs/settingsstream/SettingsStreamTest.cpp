@@ -4,10 +4,10 @@
 #include <functional>
 #include <memory>
 
-#include "../../../support/SettingsBytes.h"
 #include "CCorvaneSettings.h"
 #include "CException.h"
 #include "Diagnostics.h"
+#include "SettingsBytes.h"
 #include "ViewMessages.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "../../../support/AppTestSupport.h"
+#include "AppTestSupport.h"
 #include "CPenList.h"
 #include "CSplashHandler.h"
 #include "CWhiteboard.h"

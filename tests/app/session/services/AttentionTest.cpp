@@ -1,8 +1,8 @@
 // The attention request before an alert, from the front and from behind.
 #include <gtest/gtest.h>
 
-#include "../../../support/ServicesTestSupport.h"
 #include "CUserAttention.h"
+#include "ServicesTestSupport.h"
 #include "Ticks.h"
 #include "UFrontProcess.h"
 

@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <memory>
 
-#include "../../../support/AppTestSupport.h"
-#include "../../../support/FakeNotificationService.h"
-#include "../../../support/PrivateBus.h"
+#include "AppTestSupport.h"
 #include "BoardMessages.h"
 #include "CBoardStatusNotifier.h"
 #include "CDesktopNotifications.h"
+#include "FakeNotificationService.h"
+#include "PrivateBus.h"
 #include "ProductIdentity.h"
 #include "ResourceStore.h"
 #include "Ticks.h"

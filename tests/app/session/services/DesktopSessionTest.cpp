@@ -4,8 +4,8 @@
 
 #include <QApplication>
 
-#include "../../../support/AppTestSupport.h"
 #include "AlertSink.h"
+#include "AppTestSupport.h"
 #include "CDesktopSession.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <set>
 #include <sstream>
 
-#include "../../../support/ServicesTestSupport.h"
 #include "AlertSink.h"
 #include "CApp.h"
 #include "CCorvaneHelp.h"
 #include "CCorvaneSounds.h"
 #include "CCursorUtil.h"
+#include "ServicesTestSupport.h"
 #include "TextUtils.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <iterator>
 
-#include "../../../support/ServicesTestSupport.h"
 #include "CCorvaneSounds.h"
 #include "CWavePlayer.h"
+#include "ServicesTestSupport.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <QColor>
 #include <QImage>
 
-#include "../../../support/QuickDrawTestSupport.h"
 #include "CBoardStatusView.h"
 #include "Icons.h"
+#include "QuickDrawTestSupport.h"
 #include "ResourceStore.h"
 
 namespace {

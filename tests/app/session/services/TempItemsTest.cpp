@@ -5,9 +5,9 @@
 
 #include <set>
 
-#include "../../../support/ServicesTestSupport.h"
 #include "CCorvaneTempItems.h"
 #include "FileManager.h"
+#include "ServicesTestSupport.h"
 #include "Ticks.h"
 
 namespace {

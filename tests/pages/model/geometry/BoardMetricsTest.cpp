@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "../../../support/PageTestSupport.h"
 #include "CBoardMetrics.h"
+#include "PageTestSupport.h"
 
 namespace {
 

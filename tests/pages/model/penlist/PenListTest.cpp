@@ -3,9 +3,9 @@
 #include <functional>
 #include <memory>
 
-#include "../../../support/PageTestSupport.h"
 #include "CPenList.h"
 #include "LException.h"
+#include "PageTestSupport.h"
 #include "Ticks.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "../../../support/PageTestSupport.h"
 #include "CPenList.h"
+#include "PageTestSupport.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "../../../support/PageTestSupport.h"
-#include "../../../support/QuickDrawTestSupport.h"
 #include "CPicRef.h"
+#include "PageTestSupport.h"
 #include "QDPort.h"
+#include "QuickDrawTestSupport.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <fstream>
 
-#include "../../../support/PageTestSupport.h"
 #include "CPicRef.h"
 #include "LHandleStream.h"
+#include "PageTestSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "../../../support/RenderTestSupport.h"
 #include "CBoardImage.h"
+#include "RenderTestSupport.h"
 
 using namespace RenderTest;
 

@@ -2,10 +2,10 @@
 
 #include <clocale>
 
-#include "../../../support/PageTestSupport.h"
-#include "../../../support/RenderTestSupport.h"
 #include "PageImages.h"
 #include "PageMapping.h"
+#include "PageTestSupport.h"
+#include "RenderTestSupport.h"
 #include "Ticks.h"
 
 using namespace RenderTest;

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "../../../support/RenderTestSupport.h"
 #include "CBoardImage.h"
 #include "PageImages.h"
+#include "RenderTestSupport.h"
 
 using namespace RenderTest;
 

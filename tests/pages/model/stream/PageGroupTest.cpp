@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "../../../support/PageTestSupport.h"
 #include "CPenList.h"
 #include "CPenListGroup.h"
 #include "LException.h"
+#include "PageTestSupport.h"
 
 namespace {
 

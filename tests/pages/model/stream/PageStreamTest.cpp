@@ -4,9 +4,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "../../../support/PageTestSupport.h"
 #include "CPenList.h"
 #include "LException.h"
+#include "PageTestSupport.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <QImage>
 
-#include "../../../support/AnnotationTestSupport.h"
 #include "AnnotationServices.h"
+#include "AnnotationTestSupport.h"
 #include "CBoardViewAnnotation.h"
 #include "EventPump.h"
 #include "LAction.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../../../support/AnnotationTestSupport.h"
+#include "AnnotationTestSupport.h"
 #include "CCorvaneToolbar.h"
 #include "CFullBoardScreen.h"
 #include "DisplayList.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "../../../support/BoardViewTestSupport.h"
-#include "../../../support/RenderTestSupport.h"
+#include "BoardViewTestSupport.h"
+#include "RenderTestSupport.h"
 #include "ResourceStore.h"
 #include "SnapMessages.h"
 #include "ViewMessages.h"

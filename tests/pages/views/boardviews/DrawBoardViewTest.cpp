@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "../../../support/PaneTestSupport.h"
 #include "CDrawBoardView.h"
+#include "PaneTestSupport.h"
 
 namespace {
 

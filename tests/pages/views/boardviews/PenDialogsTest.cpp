@@ -5,11 +5,11 @@
 #include <QApplication>
 #include <functional>
 
-#include "../../../support/DialogUserTestSupport.h"
 #include "CColorSwatch.h"
 #include "CFloatEditText.h"
 #include "CPenColorDialog.h"
 #include "CPenWidthDialog.h"
+#include "DialogUserTestSupport.h"
 #include "FrameworkMessages.h"
 #include "LApplication.h"
 #include "LControl.h"

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "../../../support/BoardViewTestSupport.h"
-#include "../../../support/RenderTestSupport.h"
+#include "BoardViewTestSupport.h"
+#include "RenderTestSupport.h"
 #include "ViewMessages.h"
 
 using namespace RenderTest;

@@ -2,13 +2,13 @@
 
 #include <cstdint>
 
-#include "../../../support/SnapTestSupport.h"
-#include "../../../support/ViewTestSupport.h"
 #include "CCorvaneToolView.h"
 #include "LControl.h"
 #include "LMoreControls.h"
+#include "SnapTestSupport.h"
 #include "ViewMessages.h"
 #include "ViewServices.h"
+#include "ViewTestSupport.h"
 
 namespace {
 
@@ -25,14 +25,14 @@ void* Value(SInt32 v) { return reinterpret_cast<void*>(std::intptr_t(v)); }
 struct PaletteFixture : ::testing::Test {
     explicit PaletteFixture(bool withDoc = true) : services(withDoc ? &doc : nullptr) {
         ViewServices::SetBoardManager(&boardManager);
-        palette = new CCorvaneToolView(PaneIn(&root, 0, 0, 400, 40), Image(400, 40));
-        auto* colours = new LRadioGroupView(PaneIn(palette, 0, 0, 200, 40, FourCC("CoGR")), Image(200, 40));
+        palette = new CCorvaneToolView(PaneIn(&root, 0, 0, 400, 40), ImageOf(400, 40));
+        auto* colours = new LRadioGroupView(PaneIn(palette, 0, 0, 200, 40, FourCC("CoGR")), ImageOf(200, 40));
         int x = 0;
         for (const char* id : {"BluB", "GrnB", "BlkB", "RedB", "CusB", "HilB", "LgEB", "SmEB"}) {
             const PaneIDT pid = FourCC(*reinterpret_cast<const char(*)[5]>(id));
             new LControl(PaneIn(colours, x += 20, 0, 20, 20, pid), pid, 0, 0, 1);
         }
-        auto* widths = new LRadioGroupView(PaneIn(palette, 200, 0, 60, 40, FourCC("PtGR")), Image(60, 40));
+        auto* widths = new LRadioGroupView(PaneIn(palette, 200, 0, 60, 40, FourCC("PtGR")), ImageOf(60, 40));
         x = 0;
         for (PaneIDT pid : {kPenLineThin, kPenLineMedium, kPenLineFat}) {
             new LControl(PaneIn(widths, x += 20, 0, 20, 20, pid), pid, pid == kPenLineThin ? 1 : 0, 0, 1);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "../../../support/ViewFakes.h"
 #include "CPenListReplay.h"
 #include "FrameworkMessages.h"
 #include "Ticks.h"
+#include "ViewFakes.h"
 #include "ViewMessages.h"
 
 namespace {

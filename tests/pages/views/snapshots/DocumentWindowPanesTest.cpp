@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "../../../support/SnapViewTestSupport.h"
 #include "CBoardComboView.h"
 #include "CBoardStatusView.h"
 #include "CScrollerView.h"
@@ -12,6 +11,7 @@
 #include "LHandleStream.h"
 #include "LStaticText.h"
 #include "ResourceStore.h"
+#include "SnapViewTestSupport.h"
 
 namespace {
 
@@ -19,13 +19,13 @@ namespace {
 // small board at the left, the main board at the right.
 struct ComboFixture : ::testing::Test {
     ComboFixture() {
-        combo = new CBoardComboView(PaneIn(&root, 0, 0, 800, 600), Image(800, 600));
-        thumbs = new LView(PaneIn(combo, 0, 0, 200, 300, FourCC("Thmb")), Image(200, 300));
-        scroller = new CScrollerView(PaneIn(thumbs, 0, 0, 200, 300, FourCC("ScrL")), Image(200, 300), 0, 15, 0, 15);
+        combo = new CBoardComboView(PaneIn(&root, 0, 0, 800, 600), ImageOf(800, 600));
+        thumbs = new LView(PaneIn(combo, 0, 0, 200, 300, FourCC("Thmb")), ImageOf(200, 300));
+        scroller = new CScrollerView(PaneIn(thumbs, 0, 0, 200, 300, FourCC("ScrL")), ImageOf(200, 300), 0, 15, 0, 15);
         hbar = new CSplitterBar(PaneIn(combo, 0, 300, 200, 6, FourCC("Hspl")));
-        small = new LView(PaneIn(combo, 0, 306, 200, 294, FourCC("Smll")), Image(200, 294));
+        small = new LView(PaneIn(combo, 0, 306, 200, 294, FourCC("Smll")), ImageOf(200, 294));
         vbar = new CSplitterBar(PaneIn(combo, 200, 0, 6, 600, FourCC("Vspl")));
-        main = new LView(PaneIn(combo, 206, 0, 594, 600, FourCC("Main")), Image(594, 600));
+        main = new LView(PaneIn(combo, 206, 0, 594, 600, FourCC("Main")), ImageOf(594, 600));
         combo->FinishCreate();
     }
     static Rect FrameOf(LPane* pane) {
@@ -88,7 +88,7 @@ namespace {
 
 struct StatusFixture : ::testing::Test {
     StatusFixture() {
-        status = new CBoardStatusView(PaneIn(&root, 0, 0, 300, 20), Image(300, 20));
+        status = new CBoardStatusView(PaneIn(&root, 0, 0, 300, 20), ImageOf(300, 20));
         icon = new CIconSuitePane(PaneIn(status, 0, 0, 16, 16, FourCC("icSt")));
         text = new LStaticText(PaneIn(status, 20, 0, 280, 20, FourCC("MeSt")), reinterpret_cast<const UInt8*>("\0"), 0);
         services.application.status = 5;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "../../../support/SnapViewTestSupport.h"
 #include "CCommanderView.h"
 #include "CCorvaneMainMultiPanelView.h"
 #include "LMoreControls.h"
+#include "SnapViewTestSupport.h"
 
 namespace {
 
@@ -28,10 +28,10 @@ struct MultiPanelFixture : ::testing::Test {
                                   "Full screen"}) {
             tabs->AddTab(reinterpret_cast<const UInt8*>(title));
         }
-        multi = new CCorvaneMainMultiPanelView(PaneIn(&root, 0, 20, 400, 280), Image(400, 280));
+        multi = new CCorvaneMainMultiPanelView(PaneIn(&root, 0, 20, 400, 280), ImageOf(400, 280));
         LCommander::SetDefaultCommander(&window);
-        first = new CCommanderView(PaneIn(multi, 0, 0, 300, 200), Image(300, 200));
-        second = new CCommanderView(PaneIn(multi, 0, 0, 300, 200), Image(300, 200));
+        first = new CCommanderView(PaneIn(multi, 0, 0, 300, 200), ImageOf(300, 200));
+        second = new CCommanderView(PaneIn(multi, 0, 0, 300, 200), ImageOf(300, 200));
         inner = new LCommander(second);
         for (LPane* panel : {static_cast<LPane*>(first), static_cast<LPane*>(second)}) {
             panel->SetFrameBinding(SBooleanRect{true, true, true, true});  // as panel resources bind them

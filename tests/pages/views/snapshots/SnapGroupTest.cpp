@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "../../../support/SnapTestSupport.h"
 #include "CSnapGroup.h"
+#include "SnapTestSupport.h"
 
 namespace {
 

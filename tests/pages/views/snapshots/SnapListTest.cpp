@@ -5,8 +5,6 @@
 #include <QImage>
 #include <QUrl>
 
-#include "../../../support/SnapViewTestSupport.h"
-#include "../../../support/TempFolder.h"
 #include "CBoardImage.h"
 #include "CSnapGroup.h"
 #include "EventPump.h"
@@ -16,6 +14,8 @@
 #include "LWindowWidget.h"
 #include "PictImages.h"
 #include "ResourceStore.h"
+#include "SnapViewTestSupport.h"
+#include "TempFolder.h"
 #include "UFlavorTable.h"
 
 namespace {
@@ -445,7 +445,7 @@ TEST(SnapListDrops, AQtDropOnTheWindowReachesTheListAtTheMousePosition) {
     doc.Append();
     doc.Append();
     auto* window = new LWindow(nullptr, Rect{100, 100, 500, 400}, reinterpret_cast<const UInt8*>("\0"));
-    auto* list = new CSnapListView(PaneIn(window, 0, 0, 230, 300), Image(0, 0));
+    auto* list = new CSnapListView(PaneIn(window, 0, 0, 230, 300), ImageOf(0, 0));
     list->FinishCreate();
     window->Show();
 

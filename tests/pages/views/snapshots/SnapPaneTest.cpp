@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "../../../support/PaneTestSupport.h"
-#include "../../../support/SnapViewTestSupport.h"
 #include "CSnapGroup.h"
 #include "CTitleEditField.h"
 #include "EventPump.h"
+#include "PaneTestSupport.h"
+#include "SnapViewTestSupport.h"
 #include "Ticks.h"
 #include "ViewServices.h"
 
@@ -249,7 +249,7 @@ TEST(SnapPaneTitle, AShortTitleGetsACentredLabelAndALongOneTheWholeStrip) {
     doc.At(0)->SetTitle(CString("Ab"));
     doc.At(1)->SetTitle(CString("A title far too long for the hundred pixels of a thumbnail strip"));
     DrawingDocWindow window;
-    auto* list = new CSnapListView(PaneIn(&window, 0, 0, 230, 120), Image(0, 0));
+    auto* list = new CSnapListView(PaneIn(&window, 0, 0, 230, 120), ImageOf(0, 0));
     list->FinishCreate();
     window.Draw(nullptr);
 

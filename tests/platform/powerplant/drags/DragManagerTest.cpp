@@ -9,13 +9,13 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "../../../support/DragTestSupport.h"
-#include "../../../support/TempFolder.h"
-#include "../../../support/WindowTestSupport.h"
+#include "DragTestSupport.h"
 #include "FileManager.h"
 #include "PictImages.h"
+#include "TempFolder.h"
 #include "UDragManager.h"
 #include "UFlavorTable.h"
+#include "WindowTestSupport.h"
 
 namespace {
 

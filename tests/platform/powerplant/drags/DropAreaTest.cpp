@@ -5,13 +5,13 @@
 
 #include <QMimeData>
 
-#include "../../../support/DragTestSupport.h"
-#include "../../../support/ViewTestSupport.h"
-#include "../../../support/WindowTestSupport.h"
+#include "DragTestSupport.h"
 #include "EventPump.h"
 #include "LApplication.h"
 #include "LDragAndDrop.h"
 #include "LDragTask.h"
+#include "ViewTestSupport.h"
+#include "WindowTestSupport.h"
 
 namespace {
 

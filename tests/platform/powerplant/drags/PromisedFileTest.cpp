@@ -7,10 +7,10 @@
 #include <QUrl>
 #include <fstream>
 
-#include "../../../support/TempFolder.h"
-#include "../../../support/WindowTestSupport.h"
 #include "FileManager.h"
+#include "TempFolder.h"
 #include "UDragManager.h"
+#include "WindowTestSupport.h"
 
 namespace {
 

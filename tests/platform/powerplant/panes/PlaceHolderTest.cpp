@@ -2,8 +2,8 @@
 // to the view it came from, at its old place.
 #include <gtest/gtest.h>
 
-#include "../../../support/ViewTestSupport.h"
 #include "LPlaceHolder.h"
+#include "ViewTestSupport.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ SPoint32 PlaceOf(const LPane& pane) {
 
 struct PlaceHolderFixture : ::testing::Test {
     RootView root{600, 400};
-    LView* home = new LView(PaneIn(&root, 10, 20, 200, 200), Image(200, 200));
-    LPlaceHolder* holder = new LPlaceHolder(PaneIn(&root, 300, 100, 200, 100), Image(200, 100));
+    LView* home = new LView(PaneIn(&root, 10, 20, 200, 200), ImageOf(200, 200));
+    LPlaceHolder* holder = new LPlaceHolder(PaneIn(&root, 300, 100, 200, 100), ImageOf(200, 100));
     LPane* occupant = new LPane(PaneIn(home, 5, 7, 60, 40, 'occu'));
     LPane* other = new LPane(PaneIn(home, 100, 100, 20, 20, 'othr'));
 };

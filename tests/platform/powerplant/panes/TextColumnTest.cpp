@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "../../../support/ViewTestSupport.h"
 #include "LHandleStream.h"
 #include "LTextColumn.h"
 #include "UReanimator.h"
 #include "ViewCompiler.h"
+#include "ViewTestSupport.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <iterator>
 #include <memory>
 
-#include "../../../support/TempFolder.h"
 #include "FileManager.h"
 #include "LFileStream.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -2,9 +2,9 @@
 
 #include <QLineEdit>
 
-#include "../../../support/WindowTestSupport.h"
 #include "LApplication.h"
 #include "LEditText.h"
+#include "WindowTestSupport.h"
 
 namespace {
 

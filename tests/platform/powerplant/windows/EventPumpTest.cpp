@@ -6,13 +6,13 @@
 #include <stdexcept>
 #include <thread>
 
-#include "../../../support/WindowTestSupport.h"
 #include "EventPump.h"
 #include "LApplication.h"
 #include "LException.h"
 #include "LPeriodical.h"
 #include "MainThreadCall.h"
 #include "Ticks.h"
+#include "WindowTestSupport.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QClipboard>
 #include <QMimeData>
 
-#include "../../../support/WindowTestSupport.h"
 #include "UScrap.h"
+#include "WindowTestSupport.h"
 
 TEST(Scrap, PutsFlavoursRendersPromisesOnRequestAndFollowsOtherOwners) {
     TestApp();

@@ -4,10 +4,10 @@
 #include <QPaintEvent>
 #include <QRegion>
 
-#include "../../../support/WindowTestSupport.h"
 #include "EventPump.h"
 #include "LApplication.h"
 #include "QuickDraw.h"
+#include "WindowTestSupport.h"
 
 namespace {
 

@@ -9,18 +9,18 @@
 #include <utility>
 #include <vector>
 
-#include "../../../support/AppTestSupport.h"
-#include "../../../support/DialogUserTestSupport.h"
-#include "../../../support/TempFolder.h"
+#include "AppTestSupport.h"
 #include "CPenPosition.h"
 #include "CPolynomialOrQuadraticMapper.h"
 #include "CSimpleCalibrationDialog.h"
 #include "CWhiteboard.h"
+#include "DialogUserTestSupport.h"
 #include "DisplayList.h"
 #include "LApplication.h"
 #include "LStr255.h"
 #include "MyRegisterClasses.h"
 #include "PageMessages.h"
+#include "TempFolder.h"
 #include "Ticks.h"
 #include "UReanimator.h"
 #include "URegistrar.h"

@@ -7,9 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "../../../support/AppTestSupport.h"
-#include "../../../support/QuickDrawTestSupport.h"
-#include "../../../support/TempFolder.h"
+#include "AppTestSupport.h"
 #include "CProjectorScreen.h"
 #include "CSimpleCalibrationDialog.h"
 #include "CalibrationTestSupport.h"
@@ -17,6 +15,8 @@
 #include "LApplication.h"
 #include "LPicture.h"
 #include "MyRegisterClasses.h"
+#include "QuickDrawTestSupport.h"
+#include "TempFolder.h"
 #include "Ticks.h"
 #include "UReanimator.h"
 

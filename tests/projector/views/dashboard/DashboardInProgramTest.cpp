@@ -4,9 +4,9 @@
 // projector mode going off hides it.
 #include <gtest/gtest.h>
 
-#include "../../../support/AppTestSupport.h"
 #include "../../mode/ProjectorFakes.h"
 #include "AppCommands.h"
+#include "AppTestSupport.h"
 #include "CCorvanePrefs.h"
 #include "CDashboard.h"
 #include "CProjectorLink.h"

@@ -4,9 +4,9 @@
 // palette is cut off in front and the window folds.
 #include <gtest/gtest.h>
 
-#include "../../../support/AppTestSupport.h"
 #include "../../mode/ProjectorFakes.h"
 #include "AOnscreenKeyboard.h"
+#include "AppTestSupport.h"
 #include "CDashboard.h"
 #include "EventPump.h"
 #include "LControl.h"

@@ -2,12 +2,12 @@
 // dashboard) reaches it, and a click in a document window does not.
 #include <gtest/gtest.h>
 
-#include "../../../support/AppTestSupport.h"
-#include "../../../support/WindowTestSupport.h"
+#include "AppTestSupport.h"
 #include "CDashboard.h"
 #include "LWindow.h"
 #include "StDialogHandler.h"
 #include "UDesktop.h"
+#include "WindowTestSupport.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // hidden while the board selection suppresses it.
 #include <gtest/gtest.h>
 
-#include "../../../support/AppTestSupport.h"
+#include "AppTestSupport.h"
 #include "CDownloadStatusView.h"
 #include "CDownloadWindow.h"
 #include "CLaserDSPDownload.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "../../../support/AppTestSupport.h"
+#include "AppTestSupport.h"
 #include "CCalibrateLaserBoardDialog.h"
 #include "CLaserAlignView.h"
 #include "CLaserBoard.h"

@@ -12,12 +12,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "../../../support/AppTestSupport.h"
-#include "../../../support/XPointerProbe.h"
-#include "../../../support/XvfbServer.h"
 #include "../../../tools/touchboard-sim/TouchBoardSimProcess.h"
 #include "../calibration/CalibrationTestSupport.h"
 #include "AppCommands.h"
+#include "AppTestSupport.h"
 #include "CAutoAlignmentWindow.h"
 #include "CCarbonXSerialPort.h"
 #include "CProjectorLink.h"
@@ -29,6 +27,8 @@
 #include "SnapMessages.h"
 #include "UCursorBackend.h"
 #include "UFrontProcess.h"
+#include "XPointerProbe.h"
+#include "XvfbServer.h"
 
 using namespace std::chrono_literals;
 using namespace CalibrationTest;

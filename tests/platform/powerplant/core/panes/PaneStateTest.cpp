@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "../../../../support/PaneTestSupport.h"
+#include "PaneTestSupport.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../../../../support/PaneTestSupport.h"
+#include "PaneTestSupport.h"
 
 TEST(ViewGeometry, ConvertsBetweenImageLocalAndPortCoordinates) {
     TestRootView root(500, 400);

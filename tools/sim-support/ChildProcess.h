@@ -1,5 +1,5 @@
-// Starts a helper program for a test, without a shell, with its standard input
-// and output on pipes the test holds.
+// Starts a helper program (a board simulator, a peer) for a test or a benchmark,
+// without a shell, with its standard input and output on pipes the caller holds.
 #pragma once
 
 #include <fcntl.h>
