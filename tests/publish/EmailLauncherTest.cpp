@@ -94,7 +94,7 @@ TEST_F(EmailLauncherTest, AFileThatCannotBeAttachedIsNamedToTheUser) {
     Helper("default", CScriptLauncher::kAttachByHand);
     EXPECT_TRUE(CEmailLauncher::SendPDF(mPDF, mHow));
     ASSERT_EQ(mAlerts.mShown.size(), 1u);
-    EXPECT_EQ(mAlerts.mShown[0].alertID, 1015);
+    EXPECT_EQ(mAlerts.mShown[0].alertID, 1017);
     EXPECT_EQ(mAlerts.mShown[0].params[0], mPDF.string());
     EXPECT_TRUE(fs::exists(mPDF));
 }
