@@ -14,6 +14,7 @@
 #include "LControl.h"
 #include "LPeriodical.h"
 #include "LWindow.h"
+#include "TextUtils.h"
 
 namespace {
 
@@ -100,15 +101,25 @@ TEST_F(PublishCommands, MailHandsAPDFOfThePagesToTheMailProgram) {
     MakePages();
     mApp->GetCorvanePrefs()->mSettings.mGeneral.mWarnLargeMail = false;
 
+    // A name that, handed on unescaped, would attach another file and set the subject.
+    const std::string hostile = "Lesson',attachment='\\x2fetc\\x2fhostname',subject='Notes.tvfl";
+    Str255 name;
+    PString::Assign(name, hostile);
+    mDoc->SetDescriptor(name);
+
     DialogUser user({FourCC("pAll"), FourCC("OK  ")});
     ChooseFileMenuItem("Mail\u2026");
     ::setenv("PATH", path.c_str(), 1);
     EXPECT_TRUE(user.mClicked);
     std::ifstream in(record);
-    std::string flag, pdf;
-    std::getline(in, flag);
-    std::getline(in, pdf);
-    EXPECT_EQ(flag, "--attach");
+    std::vector<std::string> args;
+    for (std::string line; std::getline(in, line);) args.push_back(line);
+    ASSERT_EQ(args.size(), 4u);
+    EXPECT_EQ(args[0], "--subject");
+    EXPECT_EQ(args[1], hostile.substr(0, hostile.size() - 5)) << "the document's name, less its extension";
+    EXPECT_EQ(args[2], "--attach");
+    const std::string pdf = args[3];
+    EXPECT_EQ(std::filesystem::path(pdf).filename(), "Lesson_attachment_x2fetc_x2fhostname_subject_Notes.pdf");
     ASSERT_TRUE(std::filesystem::is_regular_file(pdf)) << pdf;
     EXPECT_EQ(PDFTest::Run({"qpdf", "--check", pdf}).status, 0);
     EXPECT_EQ(std::stoi(PDFTest::Run({"qpdf", "--show-npages", pdf}).output), 3);
