@@ -180,6 +180,47 @@ TEST_F(PublishDialogs, TheSummaryNamesTheDestinationInAtMost255Characters) {
     EXPECT_EQ(CPublishDialog::Summary(prefs, false, std::string(400, 'x')).size(), 255u);
 }
 
+// The rows of a pane's frame that hold dark pixels, as runs: one run per line of text.
+int TextLinesShown(LWindow& window, PaneIDT id) {
+    LPane* pane = window.FindPaneByID(id);
+    Rect frame;
+    pane->CalcPortFrameRect(frame);
+    window.UpdatePort();
+    const QImage& image = window.GetBackingImage();
+    int runs = 0;
+    bool inRun = false;
+    for (int y = frame.top; y < frame.bottom && y < image.height(); ++y) {
+        bool dark = false;
+        for (int x = frame.left; x < frame.right && x < image.width() && !dark; ++x)
+            dark = qGray(image.pixel(x, y)) < 128;
+        if (dark && !inRun) ++runs;
+        inRun = dark;
+    }
+    return runs;
+}
+
+TEST_F(PublishDialogs, TheSummaryShowsEachOfItsPartsOnALineOfItsOwn) {
+    CPublishPrefs prefs;
+    prefs.mFileName = CString("lesson1");
+    prefs.mServer = CString("ftp.example.org");
+    prefs.mServerPath = CString("web");
+    prefs.mUserName = CString("ann");
+    prefs.mURL = CString("ftp://ann@ftp.example.org/web");
+    prefs.mToServer = true;
+    int lines = 0;
+    std::string size;
+    DialogStep user(FourCC("Dest"), [&](LWindow& window) {
+        lines = TextLinesShown(window, FourCC("Dest"));
+        Str255 item;
+        dynamic_cast<LPopupButton*>(window.FindPaneByID(FourCC("Size")))->GetMenuItemText(1, item);
+        size = PString::ToString(item);
+        Click(window, "Cncl");
+    });
+    EXPECT_FALSE(CPublishDialog::HandleDialog(mDoc, prefs));
+    EXPECT_EQ(lines, 4) << "name, server, path and user";
+    EXPECT_EQ(size, "320 x 240") << "no character lost on the way to the menu";
+}
+
 TEST_F(PublishDialogs, TheMailSettingsChangeOnlyOnOK) {
     CMailPrefs mail;
     mail.mPagesToMail = 3;
