@@ -15,6 +15,7 @@
 #include "CPublishRunHost.h"
 #include "Files.h"
 #include "MacRoman.h"
+#include "PlainFtpServers.h"
 #include "ResourceStore.h"
 #include "TextUtils.h"
 
@@ -69,6 +70,7 @@ SPublishSettings CAppPublishing::SettingsOf(const CPublishPrefs& inPrefs) {
     settings.serverPath = inPrefs.mServerPath.GetString();
     settings.userName = inPrefs.mUserName.GetString();
     settings.rememberPassword = inPrefs.mRememberPassword;
+    settings.plainFtp = PlainFtpServers::IsChosen(settings.server);
     return settings;
 }
 

@@ -9,11 +9,16 @@
 #include <fstream>
 
 #include "../../../publish/PublishTestSupport.h"
+#include "../../../support/SettingsBytes.h"
 #include "../../document/printing/PrintingFixture.h"
+#include "AlertSink.h"
 #include "CredentialStore.h"
 #include "LControl.h"
+#include "LEditText.h"
 #include "LPeriodical.h"
 #include "LWindow.h"
+#include "Notifications.h"
+#include "PlainFtpServers.h"
 #include "TextUtils.h"
 
 namespace {
@@ -36,6 +41,35 @@ struct DialogUser : LPeriodical {
     }
     std::vector<PaneIDT> mClicks;
     bool mClicked = false;
+};
+
+// Types the password into the login prompt and logs in, once the prompt shows.
+struct LoginUser : LPeriodical {
+    explicit LoginUser(std::string password) : mPassword(std::move(password)) { StartRepeating(); }
+    void SpendTime(const EventRecord&) override {
+        for (LWindow* window : LWindow::GetWindowList()) {
+            auto* field = dynamic_cast<LEditText*>(window->FindPaneByID(FourCC("Pswd")));
+            if (field == nullptr || window->FindPaneByID(FourCC("Mess")) == nullptr) continue;
+            StopRepeating();
+            Str255 text;
+            PString::Assign(text, mPassword);
+            field->SetDescriptor(text);
+            dynamic_cast<LControl*>(window->FindPaneByID(FourCC("okok")))->SimulateHotSpotClick(1, 0);
+            mLoggedIn = true;
+            return;
+        }
+    }
+    std::string mPassword;
+    bool mLoggedIn = false;
+};
+
+struct RecordingNotices : ANotificationSink {
+    RecordingNotices() : mPrevious(SetNotificationSink(this)) {}
+    ~RecordingNotices() override { SetNotificationSink(mPrevious); }
+    void Post(NMRec*, const SNotice& inNotice) override { mTexts.push_back(inNotice.text); }
+    void Withdraw(NMRec*) override {}
+    std::vector<std::string> mTexts;
+    ANotificationSink* mPrevious;
 };
 
 struct MemoryStore : CredentialStore {
@@ -65,9 +99,9 @@ protected:
     CredentialStore* mPrevious = nullptr;
 };
 
-TEST_F(PublishCommands, PublishSendsTheWebPagesToTheFtpServer) {
+TEST_F(PublishCommands, PublishSendsTheWebPagesToAServerChosenForPlainFtpOnly) {
     if (!PublishTest::HaveFtpServer()) GTEST_SKIP() << "pyftpdlib is not installed";
-    PublishTest::FtpServer server("teacher", "s3cret");
+    PublishTest::FtpServer server("teacher", "s3cret");  // no TLS: AUTH TLS is answered with 500
     ASSERT_TRUE(server.Running());
     MakePages();
     CPublishPrefs& prefs = Publish();
@@ -79,12 +113,32 @@ TEST_F(PublishCommands, PublishSendsTheWebPagesToTheFtpServer) {
     prefs.mRememberPassword = true;
     prefs.mToServer = true;
     mStore.mPassword = "s3cret";
+    const auto remote = server.Home() / "web";
 
+    {
+        RecordingAlertSink alerts;
+        DialogUser user({FourCC("HTML"), FourCC("pAll"), FourCC("okok")});
+        ChooseFileMenuItem("Publish\u2026");
+        EXPECT_TRUE(user.mClicked);
+        ASSERT_EQ(alerts.mShown.size(), 1u) << "the refusal of TLS is reported";
+        EXPECT_NE(alerts.mShown[0].params[1].find("secure connection"), std::string::npos);
+        EXPECT_EQ(server.Commands().find("PASS"), std::string::npos) << "the password never went out";
+        EXPECT_FALSE(std::filesystem::exists(remote));
+    }
+
+    const Bytes before = StreamBytes(mApp->GetCorvanePrefs()->mSettings);
+    ASSERT_TRUE(PlainFtpServers::Choose(server.Address(), true));
+    EXPECT_EQ(StreamBytes(mApp->GetCorvanePrefs()->mSettings), before) << "the choice leaves the settings as they were";
+    prefs.mRememberPassword = false;
+    RecordingNotices notices;
     DialogUser user({FourCC("HTML"), FourCC("pAll"), FourCC("okok")});
+    LoginUser login("s3cret");
     ChooseFileMenuItem("Publish\u2026");
     EXPECT_TRUE(user.mClicked);
+    EXPECT_TRUE(login.mLoggedIn) << "the password is asked for in a prompt of its own";
+    EXPECT_EQ(notices.mTexts,
+              std::vector<std::string>{"\u201cLesson.html\u201d is published on " + server.Address() + "/web."});
     EXPECT_EQ(Publish().mFormat, 1);
-    const auto remote = server.Home() / "web";
     EXPECT_TRUE(std::filesystem::is_regular_file(remote / "Lesson.html"));
     for (const char* name : {"Lesson1.jpg", "Lesson3tn.jpg", "Lesson3.html", "LessonTN.html"})
         EXPECT_TRUE(std::filesystem::is_regular_file(remote / "Lesson" / name)) << name;
