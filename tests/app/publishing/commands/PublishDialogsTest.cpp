@@ -276,7 +276,7 @@ TEST_F(PublishDialogs, TheLoginPromptSaysWhyItAsksAndGivesWhatWasTyped) {
     EXPECT_EQ(name, "ann");
     EXPECT_EQ(password, "s3cret");
     EXPECT_EQ(message,
-              "The FTP server ftp.example.org refused the user name or the password.\rType them again, or cancel.");
+              "The FTP server ftp.example.org\rrefused the user name or the password.\rType them again, or cancel.");
 
     DialogStep cancel(FourCC("Mess"), [&](LWindow& window) {
         message = dynamic_cast<LStaticText*>(window.FindPaneByID(FourCC("Mess")))->GetText();
@@ -284,7 +284,7 @@ TEST_F(PublishDialogs, TheLoginPromptSaysWhyItAsksAndGivesWhatWasTyped) {
     });
     EXPECT_FALSE(CFtpLoginDialog::AskForLogin(mDoc, "ftp.example.org", APublishHost::ELogin::kNeeded, name, password));
     EXPECT_EQ(message,
-              "The FTP server ftp.example.org asks for the password of \xD2"
+              "The FTP server ftp.example.org\rasks for the password of \xD2"
               "ann\xD3.");
 }
 
