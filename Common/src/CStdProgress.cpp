@@ -116,6 +116,9 @@ bool CStdProgress::InternalUpdate(double inValue, bool inStore) {
             mWindow->UpdatePort();
             if (mCancelButton == nullptr) CCursorUtil::SetTheCursor(kWatchCursor);
         }
+        // The operation holds this thread: Qt is let in here, so the windows show what was drawn and a
+        // click on Cancel reaches the queue the next update reads.
+        UEventPump::PumpQt(0);
     }
     mNextUpdateTick = SaturatingAdd(TickCount(), kUpdateInterval);
     return mCancelled;

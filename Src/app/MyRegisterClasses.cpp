@@ -43,6 +43,7 @@
 #include "CEnterURLDialog.h"
 #include "CFloatEditText.h"
 #include "CFocusBorder.h"
+#include "CFtpLoginDialog.h"
 #include "CFullBoardScreen.h"
 #include "CFullScreen.h"
 #include "CGradientPane.h"
@@ -138,6 +139,7 @@ void MyRegisterClasses() {
     TRegistrar<CAlternateCalibrationDialog>::Register();
     TRegistrar<CPrefView_Laser>::Register();
     TRegistrar<CEnterURLDialog>::Register();
+    TRegistrar<CFtpLoginDialog>::Register();
     TRegistrar<CPublishDialog>::Register();
     TRegistrar<CPenColorDialog>::Register();
     TRegistrar<CPenWidthDialog>::Register();

@@ -181,6 +181,7 @@ CExportGraphics::CExportGraphics(const std::vector<QByteArray>& writerFormats) {
     pict.kind = ExporterData::kBuiltInPICT;
     pict.creator = kPictCreator;
     pict.fileType = kPictListType;
+    pict.extension = FourCC("pict");
     pict.name = MacRoman::ToUtf8(CString(1001, kPictNameIndex).GetString());
     if (pict.name.empty()) pict.name = "PICT";
     mFormats.insert(mFormats.begin(), pict);

@@ -1,7 +1,7 @@
-// What a publishing run needs of the program around it: a progress window,
-// a private temporary folder, and a way to ask for the FTP user name and
-// password again when the server refuses them. The program installs its own;
-// tests install one that records.
+// What a publishing run needs of the program around it: a progress window
+// that says what the run does, a private temporary folder, a way to ask for
+// the FTP user name and password, and a word when the upload is done. The
+// program installs its own; tests install one that records.
 #pragma once
 
 #include <filesystem>
@@ -19,7 +19,14 @@ public:
     // A new, empty folder only this user can enter; false when none can be made.
     virtual bool MakeTempFolder(std::filesystem::path& outFolder) = 0;
 
-    // The server refused ioUser and the password: true with the new ones the
-    // user typed, false when the user gave up.
-    virtual bool AskForLogin(const std::string& server, std::string& ioUser, std::string& outPassword) = 0;
+    // What the run does now (UTF-8), shown in the progress window.
+    virtual void ShowStatus(const std::string& text) = 0;
+
+    // Why the password is asked for: none is known, or the server refused the one sent.
+    enum class ELogin { kNeeded, kRefused };
+    // True with the user name and password the user typed, false when the user gave up.
+    virtual bool AskForLogin(const std::string& server, ELogin why, std::string& ioUser, std::string& outPassword) = 0;
+
+    // Everything is on the server; text (UTF-8) says what went where.
+    virtual void Published(const std::string& text) = 0;
 };

@@ -1,5 +1,7 @@
 #include "CEmailLauncher.h"
 
+#include <QList>
+#include <QString>
 #include <algorithm>
 #include <system_error>
 
@@ -19,7 +21,7 @@ constexpr SInt16 kNoHelpersFolder = 7;
 constexpr SInt16 kNoMailHelper = 8;
 constexpr SInt16 kActionMail = 9;
 constexpr ResIDT ALRT_LargeMail = 1013;
-constexpr ResIDT ALRT_AttachByHand = 1015;
+constexpr ResIDT ALRT_AttachByHand = 1017;
 constexpr SInt16 kSendAnyway = 1;
 constexpr char kHandler[] = "sendMail";
 constexpr char kDefaultHelper[] = "default";
@@ -56,6 +58,33 @@ fs::path CEmailLauncher::FindHelper(const fs::path& folder, const std::string& m
     return CScriptLauncher::IsTrustedHelper(fallback) ? fallback : fs::path();
 }
 
+std::string CEmailLauncher::AttachmentBaseName(const std::string& utf8DocumentName) {
+    // Composed, so an accented letter stays one letter.
+    const QString name = QString::fromStdString(utf8DocumentName).normalized(QString::NormalizationForm_C);
+    QString safe;
+    for (const char32_t c : name.toUcs4()) {
+        const bool kept = QChar::isLetterOrNumber(c) || c == U' ' || c == U'-' || c == U'_' || c == U'.';
+        if (kept) {
+            safe += QString::fromUcs4(&c, 1);
+        } else if (!safe.endsWith(u'_')) {
+            safe += u'_';
+        }
+    }
+    if (safe.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) safe.chop(4);
+    // No hidden file, and nothing a command line could take for an option.
+    while (!safe.isEmpty() && (safe.front() == u'.' || safe.front() == u'-' || safe.front() == u' ')) safe.remove(0, 1);
+    while (!safe.isEmpty() && (safe.back() == u'.' || safe.back() == u' ')) safe.chop(1);
+    return safe.toStdString();
+}
+
+std::string CEmailLauncher::SubjectOf(const std::string& utf8DocumentName) {
+    std::string subject = utf8DocumentName;
+    for (char& c : subject) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    }
+    return subject;
+}
+
 bool CEmailLauncher::SendPDF(const fs::path& pdf, const SMailHandOver& how) {
     std::error_code ec;
     if (how.helpersFolder.empty() || !fs::is_directory(how.helpersFolder, ec)) return Fail(pdf, how, kNoHelpersFolder);
@@ -80,7 +109,9 @@ bool CEmailLauncher::SendPDF(const fs::path& pdf, const SMailHandOver& how) {
     long result = 0;
     int status = -1;
     std::string message;
-    if (CScriptLauncher::DoRunScript(helper, kHandler, pdf.c_str(), &result, &status, &message)) return true;
+    std::vector<std::string> parameters{pdf.string()};
+    if (!how.subject.empty()) parameters.push_back(how.subject);
+    if (CScriptLauncher::DoRunScript(helper, kHandler, parameters, &result, &status, &message)) return true;
     if (status == CScriptLauncher::kAttachByHand) {
         ComeForward(how);
         Str255 text;

@@ -30,6 +30,8 @@ constexpr SInt16 kNotAFolder = 6;
 constexpr SInt16 kNoUsableName = 10;
 constexpr SInt16 kNotWritten = 11;
 constexpr SInt16 kBadServer = 12;
+constexpr SInt16 kUploading = 13;  // "Uploading “^0” to ^1…"
+constexpr SInt16 kPublished = 14;  // "“^0” is published on ^1."
 constexpr ResIDT ALRT_ReplacePublication = 1002;
 constexpr SInt16 kKeepFiles = 2;  // the alert's second button
 
@@ -51,6 +53,15 @@ struct StProgress {
 };
 
 SInt32 ActionOf(SInt16 item) { return (SInt32(STRx_PublishErrors) << 16) | item; }
+
+// An item of the publishing texts (UTF-8) with ^0 and ^1 replaced.
+std::string TextOf(SInt16 item, const std::string& first, const std::string& second) {
+    std::string text = MacRoman::ToUtf8(ResourceStore::GetIndString(STRx_PublishErrors, item));
+    for (const auto& [mark, value] : {std::pair{"^0", &first}, std::pair{"^1", &second}}) {
+        if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, 2, *value);
+    }
+    return text;
+}
 
 OSErr ErrorOf(const std::error_code& ec) {
     return ec.category() == std::generic_category() || ec.category() == std::system_category()
@@ -80,6 +91,7 @@ CHtmlPublisher::CHtmlPublisher(const std::vector<CPenList*>& pages, const SPubli
     mAccount.user = MacRoman::ToUtf8(settings.userName);
     mAccount.folder = MacRoman::ToUtf8(settings.serverPath);
     mAccount.caFile = settings.caFile;
+    mAccount.plainAllowed = settings.plainFtp;
 }
 
 void CHtmlPublisher::GetSize(int& outWidth, int& outHeight) const {
@@ -259,23 +271,36 @@ bool CHtmlPublisher::UploadPublication() {
     return UploadFiles(files);
 }
 
-bool CHtmlPublisher::UploadFiles(const std::vector<std::pair<std::string, fs::path>>& files) {
+bool CHtmlPublisher::FindPassword() {
     if (mSettings.rememberPassword) {
-        if (std::optional<std::string> password = GetCredentialStore().Find(mAccount.server, mAccount.user))
+        if (std::optional<std::string> password = GetCredentialStore().Find(mAccount.server, mAccount.user)) {
             mAccount.password = *password;
+            return true;
+        }
     }
+    // An anonymous login needs none; any other is asked for before the first file goes.
+    return mAccount.user.empty() ||
+           mHost.AskForLogin(mAccount.server, APublishHost::ELogin::kNeeded, mAccount.user, mAccount.password);
+}
+
+OSStatus CHtmlPublisher::UploadFile(FtpUploader& uploader, const std::string& remote, const fs::path& local) {
+    const auto progress = [this](long long sent, long long total) {
+        return mHost.Step(mStep + (total > 0 ? double(sent) / double(total) : 0.0));
+    };
+    for (;;) {
+        mHost.ShowStatus(TextOf(kUploading, fs::path(remote).filename().string(), mAccount.server));
+        const OSStatus result = uploader.UploadFile(mAccount, remote, local.string(), progress);
+        if (result != err_FtpLoginDenied) return result;
+        if (!mHost.AskForLogin(mAccount.server, APublishHost::ELogin::kRefused, mAccount.user, mAccount.password))
+            return err_FtpCancelled;
+    }
+}
+
+bool CHtmlPublisher::UploadFiles(const std::vector<std::pair<std::string, fs::path>>& files) {
+    if (!FindPassword()) return false;
     FtpUploader& uploader = GetFtpUploader();
     for (const auto& [remote, local] : files) {
-        const auto progress = [this](long long sent, long long total) {
-            return mHost.Step(mStep + (total > 0 ? double(sent) / double(total) : 0.0));
-        };
-        OSStatus result = noErr;
-        while ((result = uploader.UploadFile(mAccount, remote, local.string(), progress)) == err_FtpLoginDenied) {
-            if (!mHost.AskForLogin(mAccount.server, mAccount.user, mAccount.password)) {
-                result = err_FtpCancelled;
-                break;
-            }
-        }
+        const OSStatus result = UploadFile(uploader, remote, local);
         if (result == err_FtpCancelled) return false;
         if (result != noErr) {
             ReportError(result, kActionUpload, remote);
@@ -283,6 +308,8 @@ bool CHtmlPublisher::UploadFiles(const std::vector<std::pair<std::string, fs::pa
         }
         if (!Step()) return false;
     }
+    const std::string where = mAccount.server + (mAccount.folder.empty() ? "" : "/" + mAccount.folder);
+    mHost.Published(TextOf(kPublished, files.empty() ? mBase : files.back().first, where));
     return true;
 }
 

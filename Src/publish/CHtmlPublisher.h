@@ -28,7 +28,8 @@ struct SPublishSettings {
     std::string serverPath;
     std::string userName;
     bool rememberPassword = false;
-    std::string caFile;  // for servers with a certificate of their own
+    std::string caFile;     // for servers with a certificate of their own
+    bool plainFtp = false;  // the user chose plain FTP for the server
 };
 
 class CHtmlPublisher {
@@ -63,6 +64,10 @@ private:
     bool WriteHtml(const std::filesystem::path& file, const std::string& text);
     bool UploadPublication();
     bool UploadFiles(const std::vector<std::pair<std::string, std::filesystem::path>>& files);
+    // The password for the run: the remembered one, else the user's answer; false when the user gave up.
+    bool FindPassword();
+    // One file, asking again while the server refuses the login.
+    OSStatus UploadFile(FtpUploader& uploader, const std::string& remote, const std::filesystem::path& local);
     // One step of the progress; false once the user cancelled.
     bool Step();
     // The text of an item of the publishing errors, then the detail.

@@ -48,8 +48,9 @@ bool CScriptLauncher::IsTrustedHelper(const std::filesystem::path& file) {
     return (info.st_mode & S_IXUSR) != 0;
 }
 
-bool CScriptLauncher::DoRunScript(const std::filesystem::path& script, const char* handler, const char* parameter,
-                                  long* outResult, int* outExitStatus, std::string* outMessage, UInt32 waitTicks) {
+bool CScriptLauncher::DoRunScript(const std::filesystem::path& script, const char* handler,
+                                  const std::vector<std::string>& parameters, long* outResult, int* outExitStatus,
+                                  std::string* outMessage, UInt32 waitTicks) {
     long ignored = 0;
     long& result = outResult != nullptr ? *outResult : ignored;
     result = 1;
@@ -73,7 +74,7 @@ bool CScriptLauncher::DoRunScript(const std::filesystem::path& script, const cha
     const std::string path = script.string();
     std::vector<char*> argv{const_cast<char*>(path.c_str())};
     if (handler != nullptr) argv.push_back(const_cast<char*>(handler));
-    if (parameter != nullptr) argv.push_back(const_cast<char*>(parameter));
+    for (const std::string& parameter : parameters) argv.push_back(const_cast<char*>(parameter.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
     const int spawned = ::posix_spawn(&pid, path.c_str(), &spawn.actions, nullptr, argv.data(), environ);

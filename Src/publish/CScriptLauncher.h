@@ -1,11 +1,12 @@
 // Runs a mail helper: an executable file of the helpers folder, started as a
 // process of its own with its arguments (never through a shell) as
-// "helper handler parameter". Only regular files of this user's (or root's)
+// "helper handler parameter…". Only regular files of this user's (or root's)
 // that no one else may change are run.
 #pragma once
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ToolboxTypes.h"
 
@@ -21,9 +22,9 @@ public:
     // one) and outMessage the first line the helper wrote to its error output.
     // A helper still running after waitTicks is taken to have handed the
     // file over; it is reaped later.
-    static bool DoRunScript(const std::filesystem::path& script, const char* handler, const char* parameter,
-                            long* outResult, int* outExitStatus = nullptr, std::string* outMessage = nullptr,
-                            UInt32 waitTicks = 20 * 60);
+    static bool DoRunScript(const std::filesystem::path& script, const char* handler,
+                            const std::vector<std::string>& parameters, long* outResult, int* outExitStatus = nullptr,
+                            std::string* outMessage = nullptr, UInt32 waitTicks = 20 * 60);
 
     // Whether the file is one a helper may be.
     static bool IsTrustedHelper(const std::filesystem::path& file);

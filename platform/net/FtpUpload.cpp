@@ -65,10 +65,11 @@ OSStatus ResultOf(CURLcode code) {
         case CURLE_REMOTE_DISK_FULL:
         case CURLE_FTP_COULDNT_USE_REST:
             return err_FtpRemoteRefused;
+        case CURLE_USE_SSL_FAILED:
+            return err_FtpNoTLS;
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CACERT_BADFILE:
-        case CURLE_USE_SSL_FAILED:
             return err_FtpTLSFailed;
         case CURLE_READ_ERROR:
             return err_FtpLocalFile;
@@ -115,6 +116,13 @@ bool IsPlainFtpServer(const std::string& server) {
     return colons <= 1 || (server.front() == '[' && server.find(']') != std::string::npos);
 }
 
+bool IsSendableLogin(const std::string& text) {
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F) return false;
+    }
+    return true;
+}
+
 std::string FtpFolderURL(const std::string& server, const std::string& folder) {
     std::string url = "ftp://" + server + "/";
     const std::string path = EncodedPath(folder);
@@ -125,6 +133,7 @@ std::string FtpFolderURL(const std::string& server, const std::string& folder) {
 OSStatus CurlFtpUploader::UploadFile(const SFtpAccount& account, const std::string& remoteName,
                                      const std::string& localPath, const Progress& progress) {
     if (!IsPlainFtpServer(account.server) || EncodedPath(remoteName).empty()) return err_FtpBadAddress;
+    if (!IsSendableLogin(account.user) || !IsSendableLogin(account.password)) return err_FtpBadLogin;
     std::unique_ptr<std::FILE, CloseFile> file(std::fopen(localPath.c_str(), "rb"));
     if (file == nullptr) return err_FtpLocalFile;
     if (std::fseek(file.get(), 0, SEEK_END) != 0) return err_FtpLocalFile;
@@ -145,7 +154,7 @@ OSStatus CurlFtpUploader::UploadFile(const SFtpAccount& account, const std::stri
     curl_easy_setopt(c, CURLOPT_READDATA, file.get());
     curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
     curl_easy_setopt(c, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_RETRY));
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(account.plainAllowed ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     curl_easy_setopt(c, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
     if (!account.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, account.caFile.c_str());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);

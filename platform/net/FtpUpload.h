@@ -1,9 +1,12 @@
-// Upload of files to an FTP server. Explicit TLS (AUTH TLS) is used whenever
-// the server offers it, plain FTP otherwise, which sends the password in the
-// clear. The user name and the password travel apart from the URL, and the
-// remote path is percent-encoded here, so no character of a name can change
-// which server, account or folder is used. Main thread; each call blocks
-// until its transfer ends, calling the progress function as it goes.
+// Upload of files to an FTP server. The control and data connections are
+// secured with explicit TLS (AUTH TLS), and a server that does not take it is
+// left before the user name is sent, since anyone on the way could answer in
+// its place; only a server the user chose plain FTP for is also spoken to in
+// the clear, password included. The user name and the password travel apart
+// from the URL and may hold no control character, and the remote path is
+// percent-encoded here, so no character of a name can change which server,
+// account, folder or command is used. Main thread; each call blocks until its
+// transfer ends, calling the progress function as it goes.
 #pragma once
 
 #include <functional>
@@ -21,6 +24,8 @@ constexpr OSStatus err_FtpRemoteRefused = -30774;
 constexpr OSStatus err_FtpTransferFailed = -30775;
 constexpr OSStatus err_FtpTLSFailed = -30776;
 constexpr OSStatus err_FtpLocalFile = -30777;
+constexpr OSStatus err_FtpNoTLS = -30778;     // the server does not take AUTH TLS; nothing of the login was sent
+constexpr OSStatus err_FtpBadLogin = -30779;  // a control character in the user name or the password
 
 struct SFtpAccount {
     std::string server;  // host, or host:port
@@ -31,10 +36,14 @@ struct SFtpAccount {
     std::string folder;
     // A CA bundle to trust instead of the system's (servers with a certificate of their own).
     std::string caFile;
+    // The user chose plain FTP for this server: TLS still when the server offers it.
+    bool plainAllowed = false;
 };
 
 // Whether the server names a host (and port) and nothing else.
 bool IsPlainFtpServer(const std::string& server);
+// Whether a user name or password can go to the server: no control characters (line ends would start commands).
+bool IsSendableLogin(const std::string& text);
 // "ftp://server/" and each level of the folders, percent-encoded, ending in "/".
 std::string FtpFolderURL(const std::string& server, const std::string& folder);
 

@@ -9,6 +9,8 @@ LFocusBox::LFocusBox() = default;
 
 LFocusBox::LFocusBox(LStream* inStream) : LPane(inStream) {}
 
+bool LFocusBox::PointIsInFrame(SInt32, SInt32) const { return false; }
+
 RgnHandle LFocusBox::GetBoxRegion(const Rect& inFrame) {
     RgnHandle outer = ::NewRgn();
     RgnHandle inner = ::NewRgn();

@@ -1,5 +1,5 @@
 // A ring drawn around the pane that has the keyboard focus. Its frame is the
-// ring's outer edge.
+// ring's outer edge. It only shows the focus: clicks go to the panes under it.
 #pragma once
 
 #include "LPane.h"
@@ -12,6 +12,7 @@ public:
     // The area to paint for a frame, owned by the caller.
     virtual RgnHandle GetBoxRegion(const Rect& inFrame);
     void DrawSelf() override;
+    bool PointIsInFrame(SInt32 inHorizPort, SInt32 inVertPort) const override;
 };
 
 // The colour the system draws focus rings and selections in.

@@ -1,10 +1,14 @@
 #include "LPrintSpec.h"
 
+#include <langinfo.h>
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 #include "PrintRecord.h"
 
@@ -47,6 +51,27 @@ std::string Apply(QPrinter& printer, const SPrintRecord& r) {
 
 SInt32 Hundredths(double points) { return SInt32(points * 100.0 + 0.5); }
 
+// The paper of the user's locale (LC_PAPER: A4 in most places, Letter in some); nothing where it names none.
+std::optional<QPageSize> LocalePaper() {
+    // The C library answers these two with the number itself in place of a text.
+    const auto millimetres = [](nl_item item) { return int(reinterpret_cast<std::intptr_t>(::nl_langinfo(item))); };
+    const int width = millimetres(_NL_PAPER_WIDTH), height = millimetres(_NL_PAPER_HEIGHT);
+    if (width <= 0 || height <= 0 || width > 10000 || height > 10000) return std::nullopt;
+    return QPageSize(QSizeF(width, height), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+}
+
+// Where the job may print, in dots from the sheet's top-left: inside the page setup's margins, and
+// never where the printer cannot print. The printer runs in full-page mode, whose own paint rectangle
+// is the whole sheet.
+QRect PrintableRect(QPrinter& printer) {
+    QPageLayout layout = printer.pageLayout();
+    const QMarginsF asked = layout.margins(), least = layout.minimumMargins();
+    layout.setMode(QPageLayout::StandardMode);
+    layout.setMargins(QMarginsF(std::max(asked.left(), least.left()), std::max(asked.top(), least.top()),
+                                std::max(asked.right(), least.right()), std::max(asked.bottom(), least.bottom())));
+    return layout.paintRectPixels(printer.resolution());
+}
+
 SPrintRecord Capture(QPrinter& printer, bool withResolution) {
     SPrintRecord r;
     const QPageLayout layout = printer.pageLayout();
@@ -77,22 +102,25 @@ QPrinter& LPrintSpec::GetPrinter() {
         mPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
         // The job draws on the whole sheet; the page rectangle says where the printable part is.
         mPrinter->setFullPage(true);
-        if (auto record = PrintRecord::Read(mRecord)) mMissingPrinter = Apply(*mPrinter, *record);
+        if (auto record = PrintRecord::Read(mRecord)) {
+            mMissingPrinter = Apply(*mPrinter, *record);
+        } else if (auto paper = LocalePaper()) {
+            // Nothing set up yet: the paper the user's country uses.
+            mPrinter->setPageSize(*paper);
+        }
     }
     return *mPrinter;
 }
 
 void LPrintSpec::GetPageRect(Rect& outRect) {
-    QPrinter& printer = GetPrinter();
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QRect page = PrintableRect(GetPrinter());
     outRect = ToRect(QRect(0, 0, page.width(), page.height()));
 }
 
 void LPrintSpec::GetPaperRect(Rect& outRect) {
     QPrinter& printer = GetPrinter();
-    const QPageLayout layout = printer.pageLayout();
-    const QRect page = layout.paintRectPixels(printer.resolution());
-    const QRect paper = layout.fullRectPixels(printer.resolution());
+    const QRect page = PrintableRect(printer);
+    const QRect paper = printer.pageLayout().fullRectPixels(printer.resolution());
     outRect = ToRect(paper.translated(-page.topLeft()));
 }
 

@@ -46,6 +46,10 @@ void LPrintout::DoPrintJob() {
         const QFileInfo file(printer.outputFileName());
         if (printer.outputFileName().isEmpty() || !file.absoluteDir().exists()) Throw_(fnfErr);
     }
+    // The job draws from the sheet's corner and the page rectangle says where the printable part is; a
+    // page layout set since (a print record, the page setup dialog) brings the mode that draws from
+    // the margins instead.
+    printer.setFullPage(true);
     Rect paper;
     mPrintSpec->GetPaperRect(paper);
     ResizeFrameTo(SInt16(paper.right - paper.left), SInt16(paper.bottom - paper.top), false);

@@ -1,5 +1,6 @@
 #include "LStaticText.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -43,8 +44,19 @@ void LStaticText::DrawSelf() {
     Rect frame;
     CalcLocalFrameRect(frame);
     const SInt16 just = UTextTraits::SetPortTextTraits(mTextTraitsID);
-    UTextDrawing::DrawWithJustification(reinterpret_cast<const unsigned char*>(mText.data()), SInt32(mText.size()),
-                                        frame, just);
+    FontInfo info;
+    ::GetFontInfo(&info);
+    const SInt16 lineHeight = SInt16(std::max(1, info.ascent + info.descent + info.leading));
+    // A carriage return (or a line feed) starts a new line, as the text boxes of the original did.
+    Rect line = frame;
+    std::size_t start = 0;
+    while (start <= mText.size() && line.top < frame.bottom) {
+        const std::size_t end = std::min(mText.find_first_of("\r\n", start), mText.size());
+        UTextDrawing::DrawWithJustification(reinterpret_cast<const unsigned char*>(mText.data()) + start,
+                                            SInt32(end - start), line, just);
+        line.top = SInt16(line.top + lineHeight);
+        start = end + 1;
+    }
 }
 
 bool TruncString(SInt16 inWidth, Str255 ioText, SInt16 inTruncWhere) {

@@ -21,6 +21,9 @@ StDialogHandler::StDialogHandler(ResIDT inDialogID, LCommander* inSuper) : LComm
 }
 
 StDialogHandler::~StDialogHandler() {
+    // Hidden first, the dialog hands the front to the window below it: a dialog this one was opened
+    // from takes its next click as a click, not as the one that brings it forward.
+    if (mDialog != nullptr) mDialog->Hide();
     delete mDialog;
     if (mDeactivatedDesktop) UDesktop::Activate();
 }

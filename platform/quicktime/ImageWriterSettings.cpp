@@ -12,6 +12,14 @@ AImageSettingsDialog*& Installed() {
 
 bool IsJPEG(const QByteArray& inWriter) { return inWriter == "jpeg" || inWriter == "jpg"; }
 
+// What a writer's compression number means differs: a choice of method for TIFF (0 none, 1 LZW), a ratio
+// from 0 to 100 elsewhere (PNG: zlib's level at nine hundredths of it, so 1 stores the image as it is).
+int CompressionOf(const QImageWriter& inWriter, bool inCompressed) {
+    if (!inCompressed) return 0;
+    const QByteArray format = inWriter.format();
+    return format == "tif" || format == "tiff" ? 1 : 100 * 6 / 9;
+}
+
 }  // namespace
 
 ImageWriterOptions OptionsOfWriter(const QByteArray& inWriter) {
@@ -29,7 +37,7 @@ QImage ApplySettings(const ImageWriterSettings& inSettings, const QImage& inPixe
 
 void ApplySettings(const ImageWriterSettings& inSettings, QImageWriter& ioWriter) {
     if (ioWriter.supportsOption(QImageIOHandler::CompressionRatio))
-        ioWriter.setCompression(inSettings.compressed ? 1 : 0);
+        ioWriter.setCompression(CompressionOf(ioWriter, inSettings.compressed));
     ioWriter.setProgressiveScanWrite(inSettings.progressive);
 }
 

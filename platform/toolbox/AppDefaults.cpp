@@ -2,11 +2,14 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "Diagnostics.h"
 #include "FileManager.h"
 #include "Files.h"
+#include "SafeFileWriter.h"
 
 namespace {
 
@@ -17,15 +20,25 @@ std::string_view Trimmed(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-std::string DefaultsPath() {
+std::string DefaultsPath(bool create = false) {
     SInt16 vRefNum = 0;
     SInt32 dirID = 0;
     std::string folder;
-    if (FindFolder(0, kPreferencesFolderType, false, &vRefNum, &dirID) != noErr ||
+    if (FindFolder(0, kPreferencesFolderType, create, &vRefNum, &dirID) != noErr ||
         !FileSystem::FolderPath(vRefNum, dirID, folder))
         return {};
     return folder + "/Defaults";
 }
+
+// The key of a line that sets one; empty for comments, blank and unreadable lines.
+std::string_view KeyOfLine(std::string_view line) {
+    line = Trimmed(line);
+    if (line.empty() || line.front() == '#') return {};
+    const std::size_t equals = line.find('=');
+    return equals == std::string_view::npos ? std::string_view() : Trimmed(line.substr(0, equals));
+}
+
+bool CanBeLineText(const std::string& text) { return text.find_first_of("\r\n") == std::string::npos; }
 
 AppDefaults::SDefaults ReadDefaults() {
     const std::string path = DefaultsPath();
@@ -98,4 +111,67 @@ std::map<std::string, std::string> AppDefaults::GetEntriesUnder(const std::strin
             entries.emplace(key.substr(prefix.size()), std::move(value));
     }
     return entries;
+}
+
+bool AppDefaults::SetInText(std::string& ioText, const std::string& key, const std::optional<std::string>& value) {
+    if (key.empty() || key != Trimmed(key) || key.front() == '#' || key.find('=') != std::string::npos ||
+        !CanBeLineText(key) || (value && !CanBeLineText(*value)))
+        return false;
+    std::string text;
+    bool written = false;
+    std::string_view rest = ioText;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (KeyOfLine(line) != key) {
+            text.append(line);
+            if (end != std::string_view::npos) text += '\n';
+            continue;
+        }
+        // The reader takes a key's last line: one line in the first one's place stands for them all.
+        if (value && !written) text += key + " = " + *value + "\n";
+        written = true;
+    }
+    if (value && !written) {
+        if (!text.empty() && text.back() != '\n') text += '\n';
+        text += key + " = " + *value + "\n";
+    }
+    ioText = std::move(text);
+    return true;
+}
+
+bool AppDefaults::Set(const std::string& key, const std::optional<std::string>& value) {
+    const std::string path = DefaultsPath(true);
+    if (path.empty()) {
+        LogDiagnostic("Defaults: there is no preferences folder to keep " + key + " in");
+        return false;
+    }
+    std::string text;
+    std::ifstream file(path, std::ios::binary);
+    std::error_code ec;
+    bool whole = file.is_open() || !std::filesystem::exists(path, ec);
+    if (file.is_open()) {
+        text.assign(kMaxFileBytes + 1, '\0');
+        file.read(text.data(), std::streamsize(text.size()));
+        text.resize(std::size_t(file.gcount()));
+        whole = !file.bad() && text.size() <= kMaxFileBytes;
+    }
+    if (!whole) {
+        LogDiagnostic("Defaults: " + path + " is not changed, since it cannot be read whole");
+        return false;
+    }
+    if (!SetInText(text, key, value)) {
+        LogDiagnostic("Defaults: " + key + " cannot be kept as a line of its own");
+        return false;
+    }
+    try {
+        SafeFileWriter writer(path, 0644);
+        writer.Stream() << text;
+        writer.Commit();
+        return true;
+    } catch (const std::system_error& error) {
+        LogDiagnostic("Defaults: " + path + " could not be written: " + error.code().message());
+        return false;
+    }
 }

@@ -1,10 +1,11 @@
 // The program's own defaults: switches a developer or an administrator sets by
-// hand, apart from the preferences file the program writes. They live in the
-// text file "Defaults" of the preferences folder, one "key = value" a line;
-// "#" starts a comment line, and a key may name a path of nested entries
-// with "/" ("PreviousNextMappings/soffice.bin/Next = 121"). The file is read
-// afresh at each question; a line that cannot be read is reported and passed
-// over, the others still count.
+// hand, and the few choices the program keeps apart from the preferences file
+// so as not to change that file's bytes. They live in the text file
+// "Defaults" of the preferences folder, one "key = value" a line; "#" starts
+// a comment line, and a key may name a path of nested entries with "/"
+// ("PreviousNextMappings/soffice.bin/Next = 121"). The file is read afresh at
+// each question; a line that cannot be read is reported and passed over, the
+// others still count.
 #pragma once
 
 #include <map>
@@ -33,5 +34,14 @@ std::optional<long> GetInteger(const std::string& key);
 bool IsOn(const std::string& key);
 // The entries nested under path ("path/..."), keyed by the rest of their key.
 std::map<std::string, std::string> GetEntriesUnder(const std::string& path);
+
+// The text with key set to value (nothing: removed), every other line kept as
+// it was. False, text unchanged, for a key or value that cannot be a line's
+// (empty key, "=", "#" first, a line end).
+bool SetInText(std::string& ioText, const std::string& key, const std::optional<std::string>& value);
+// The same in the defaults file, which is replaced whole (a file over the
+// size read is not touched). False, with the file as it was, when it could
+// not be written; the reason is logged.
+bool Set(const std::string& key, const std::optional<std::string>& value);
 
 }  // namespace AppDefaults

@@ -28,8 +28,9 @@ struct Store {
     std::map<ResIDT, std::vector<std::string>> lists;
     std::map<std::pair<ResType, ResIDT>, std::string> strings;
     std::map<ResIDT, SAlertTemplate> alerts;
-    std::map<std::pair<ResType, ResIDT>, Handle> handedOut;  // until released
-    std::vector<Handle> retired;                             // handed out before the root changed; still the holders'
+    std::map<std::pair<ResType, ResIDT>, std::string> definedIn;  // the file of each text resource
+    std::map<std::pair<ResType, ResIDT>, Handle> handedOut;       // until released
+    std::vector<Handle> retired;  // handed out before the root changed; still the holders'
 };
 
 thread_local OSErr tResError = noErr;
@@ -98,6 +99,12 @@ bool ReadAlert(const nlohmann::json& value, SAlertTemplate& out) {
         }
     }
     if (out.buttons.empty()) out.buttons.push_back("OK");
+    if (const auto defaultItem = value.find("default"); defaultItem != value.end()) {
+        if (!defaultItem->is_number_integer() || defaultItem->get<long long>() < 1 ||
+            defaultItem->get<long long>() > static_cast<long long>(out.buttons.size()))
+            return false;
+        out.defaultItem = SInt16(defaultItem->get<long long>());
+    }
     return true;
 }
 
@@ -117,6 +124,11 @@ void LoadFile(Store& store, const fs::path& file) {
                 LogDiagnostic("resource id not a 16-bit number: " + typeKey + " " + idKey + " in " + file.string());
                 continue;
             }
+            // Two resources of one id would have the later file's stand for both.
+            const auto [first, isNew] = store.definedIn.emplace(std::pair{type, id}, file.filename().string());
+            if (!isNew)
+                LogDiagnostic("resource defined twice: " + typeKey + " " + idKey + " in " + first->second + " and " +
+                              file.filename().string() + "; the later one is used");
             if (type == FourCC("STR#") && value.is_array()) {
                 std::vector<std::string> items;
                 for (const auto& item : value)
@@ -127,8 +139,10 @@ void LoadFile(Store& store, const fs::path& file) {
                 if (ReadAlert(value, alert)) {
                     store.alerts[id] = std::move(alert);
                 } else {
-                    LogDiagnostic("alert template not read (needs a text, and buttons as texts): ALRT " + idKey +
-                                  " in " + file.string());
+                    LogDiagnostic(
+                        "alert template not read (needs a text, buttons as texts, and a default that is one of them): "
+                        "ALRT " +
+                        idKey + " in " + file.string());
                 }
             } else if (value.is_string()) {
                 store.strings[{type, id}] = MacRoman::FromUtf8(value.get<std::string>());
@@ -162,6 +176,7 @@ void SetRoot(const std::string& folder) {
     store.lists.clear();
     store.strings.clear();
     store.alerts.clear();
+    store.definedIn.clear();
     // Handles already handed out stay valid for whoever holds them.
     for (const auto& entry : store.handedOut) store.retired.push_back(entry.second);
     store.handedOut.clear();

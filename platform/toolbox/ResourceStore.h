@@ -26,7 +26,8 @@
 struct SAlertTemplate {
     std::string text;                  // Mac OS Roman
     std::string informative;           // empty when the alert has none
-    std::vector<std::string> buttons;  // in order: the first answers 1 and is the default; never empty
+    std::vector<std::string> buttons;  // in order: the first answers 1; never empty
+    SInt16 defaultItem = 1;            // the button Return chooses (a question that destroys makes it Cancel)
 };
 
 namespace ResourceStore {

@@ -33,12 +33,36 @@ struct EmailLauncherTest : ::testing::Test {
     fs::path mPDF = mFolder.Path() / "Lesson.pdf";
 };
 
-TEST_F(EmailLauncherTest, TheHelperGetsThePathAsOneArgumentAndTheFileStays) {
+TEST_F(EmailLauncherTest, TheHelperGetsThePathAndTheSubjectAsArgumentsOfTheirOwnAndTheFileStays) {
     Helper("default", 0);
     ASSERT_TRUE(CEmailLauncher::SendPDF(mPDF, mHow));
-    EXPECT_EQ(mFolder.Contents("args"), "sendMail\n" + mPDF.string() + "\n");
+    EXPECT_EQ(mFolder.Contents("args"), "sendMail\n" + mPDF.string() + "\n") << "no subject, no third argument";
+    mHow.subject = "Week 3: \"notes\" & more";
+    ASSERT_TRUE(CEmailLauncher::SendPDF(mPDF, mHow));
+    EXPECT_EQ(mFolder.Contents("args"), "sendMail\n" + mPDF.string() + "\nWeek 3: \"notes\" & more\n");
     EXPECT_TRUE(fs::exists(mPDF));
     EXPECT_TRUE(mAlerts.mShown.empty());
+}
+
+TEST(MailNames, TheAttachmentIsNamedInASafeAlphabetAndEndsInPdfOnce) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"lesson1", "lesson1"},
+        {"Lesson',attachment='\\x2fetc\\x2fhostname',subject='Notes",
+         "Lesson_attachment_x2fetc_x2fhostname_subject_Notes"},
+        {"report.pdf", "report"},
+        {"report.PDF", "report"},
+        {"\u00dcber Physik 2b", "\u00dcber Physik 2b"},
+        {"e\u0301cole", "\u00e9cole"},  // composed: one letter
+        {"..hidden", "hidden"},
+        {"-rf", "rf"},
+        {"$(rm -rf ~)", "_rm -rf _"},
+        {"a\r\nb", "a_b"},
+        {"???", "_"},
+        {"...", ""},
+        {"", ""},
+    };
+    for (const auto& [name, safe] : cases) EXPECT_EQ(CEmailLauncher::AttachmentBaseName(name), safe) << name;
+    EXPECT_EQ(CEmailLauncher::SubjectOf("Lesson\r\nBcc: all@example.org"), "Lesson  Bcc: all@example.org");
 }
 
 TEST_F(EmailLauncherTest, TheMailProgramsOwnHelperComesFirst) {
@@ -94,7 +118,7 @@ TEST_F(EmailLauncherTest, AFileThatCannotBeAttachedIsNamedToTheUser) {
     Helper("default", CScriptLauncher::kAttachByHand);
     EXPECT_TRUE(CEmailLauncher::SendPDF(mPDF, mHow));
     ASSERT_EQ(mAlerts.mShown.size(), 1u);
-    EXPECT_EQ(mAlerts.mShown[0].alertID, 1015);
+    EXPECT_EQ(mAlerts.mShown[0].alertID, 1017);
     EXPECT_EQ(mAlerts.mShown[0].params[0], mPDF.string());
     EXPECT_TRUE(fs::exists(mPDF));
 }

@@ -32,6 +32,20 @@ struct MemoryStore : CredentialStore {
     std::map<std::string, std::string> mEntries;
 };
 
+// A certificate for 127.0.0.1 that the tests' uploads trust (it is its own CA), made once.
+const std::string& TrustedCertificate() {
+    static TempFolder folder("corvane-ftp-cert");
+    static const std::string pem = [] {
+        const std::string key = folder / "key.pem", cert = folder / "cert.pem", both = folder / "server.pem";
+        const std::string make =
+            "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
+            "subjectAltName=IP:127.0.0.1 -keyout '" +
+            key + "' -out '" + cert + "' >/dev/null 2>&1 && cat '" + key + "' '" + cert + "' > '" + both + "'";
+        return std::system(make.c_str()) == 0 ? both : std::string();
+    }();
+    return pem;
+}
+
 struct FtpUploadTest : ::testing::Test {
     FtpUploadTest() : mGraphics(std::vector<QByteArray>{"jpeg"}) {
         mPrevious = SetCredentialStore(&mStore);
@@ -41,8 +55,13 @@ struct FtpUploadTest : ::testing::Test {
         mSettings.userName = "teacher";
         mSettings.serverPath = "class/2b";
         mSettings.rememberPassword = true;
+        mSettings.caFile = TrustedCertificate();
     }
     ~FtpUploadTest() override { SetCredentialStore(mPrevious); }
+    void SetUp() override {
+        if (!HaveFtpServer()) GTEST_SKIP() << "pyftpdlib is not installed";
+        if (TrustedCertificate().empty()) GTEST_SKIP() << "openssl cannot make a certificate here";
+    }
 
     bool Publish(FtpServer& server, int pageCount, bool pdf = false) {
         mSettings.server = server.Address();
@@ -50,6 +69,8 @@ struct FtpUploadTest : ::testing::Test {
         CHtmlPublisher publisher(Pointers(mPages), mSettings, mGraphics, mHost);
         return pdf ? publisher.ExportPDF() : publisher.ExportHtml();
     }
+    // The message of the one alert shown.
+    std::string Reported() const { return mAlerts.mShown.size() == 1 ? mAlerts.mShown[0].params[1] : ""; }
 
     MemoryStore mStore;
     CredentialStore* mPrevious = nullptr;
@@ -65,9 +86,8 @@ std::string Bytes(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST_F(FtpUploadTest, ThePublicationArrivesFileByFileAndTheTemporaryFolderGoes) {
-    if (!HaveFtpServer()) GTEST_SKIP() << "pyftpdlib is not installed";
-    FtpServer server("teacher", "s3cret");
+TEST_F(FtpUploadTest, ThePublicationArrivesFileByFileOverTlsAndTheRunSaysWhenItIsDone) {
+    FtpServer server("teacher", "s3cret", TrustedCertificate());
     ASSERT_TRUE(server.Running());
     mStore.Store(server.Address(), "teacher", "s3cret");
     ASSERT_TRUE(Publish(server, 3));
@@ -83,41 +103,78 @@ TEST_F(FtpUploadTest, ThePublicationArrivesFileByFileAndTheTemporaryFolderGoes) 
     EXPECT_EQ(files, 3u * 3 + 1);
     EXPECT_NE(Bytes(remote / "Week #1?.html").find("Week%20%231%3F/Week%20%231%3FTN.html"), std::string::npos);
     EXPECT_TRUE(mHost.TempFoldersGone());
+    EXPECT_LT(server.Commands().find("AUTH TLS"), server.Commands().find("USER teacher"));
+    ASSERT_EQ(mHost.mStatus.size(), files + 1) << "one line for each file uploaded";
+    EXPECT_EQ(mHost.mStatus.back(), "Uploading \u201cWeek #1?.html\u201d to " + server.Address() + "\u2026");
+    EXPECT_EQ(mHost.mPublished,
+              std::vector<std::string>{"\u201cWeek #1?.html\u201d is published on " + server.Address() + "/class/2b."});
 }
 
-TEST_F(FtpUploadTest, AWrongPasswordAsksAgainAndTheTypedOneServesTheRest) {
-    if (!HaveFtpServer()) GTEST_SKIP() << "pyftpdlib is not installed";
-    FtpServer server("teacher", "s3cret");
+TEST_F(FtpUploadTest, AWrongPasswordAsksAgainSayingSoAndTheTypedOneServesTheRest) {
+    FtpServer server("teacher", "s3cret", TrustedCertificate());
     mStore.Store(server.Address(), "teacher", "wrong");
     mHost.mLoginUser = "teacher";
     mHost.mLoginAnswer = "s3cret";
     ASSERT_TRUE(Publish(server, 1, true));
-    EXPECT_EQ(mHost.mAsked, 1);
+    EXPECT_EQ(mHost.mWhy, std::vector{APublishHost::ELogin::kRefused});
     EXPECT_TRUE(fs::is_regular_file(server.Home() / "class/2b/Week #1?.pdf"));
     EXPECT_TRUE(mAlerts.mShown.empty());
     EXPECT_TRUE(mHost.TempFoldersGone());
 }
 
-TEST_F(FtpUploadTest, GivingUpTheLoginOrCancellingEndsTheRunSilently) {
-    if (!HaveFtpServer()) GTEST_SKIP() << "pyftpdlib is not installed";
-    FtpServer server("teacher", "s3cret");
-    EXPECT_FALSE(Publish(server, 1));
-    EXPECT_EQ(mHost.mAsked, 1);
+TEST_F(FtpUploadTest, AnUnknownPasswordIsAskedForBeforeAnythingIsSent) {
+    FtpServer server("teacher", "s3cret", TrustedCertificate());
+    mSettings.rememberPassword = false;
+    EXPECT_FALSE(Publish(server, 1)) << "the user gave up";
+    EXPECT_EQ(mHost.mWhy, std::vector{APublishHost::ELogin::kNeeded});
+    EXPECT_EQ(server.Commands(), "") << "no login was tried";
     EXPECT_TRUE(mAlerts.mShown.empty());
-    EXPECT_FALSE(fs::exists(server.Home() / "class/2b/Week #1?.html"));
+    EXPECT_TRUE(mHost.mPublished.empty());
     EXPECT_TRUE(mHost.TempFoldersGone());
 
+    mHost.mLoginUser = "teacher";
+    mHost.mLoginAnswer = "s3cret";
+    EXPECT_TRUE(Publish(server, 1, true));
+    EXPECT_EQ(mHost.mWhy.size(), 2u) << "asked once, and the answer was right";
+    EXPECT_TRUE(fs::is_regular_file(server.Home() / "class/2b/Week #1?.pdf"));
+}
+
+TEST_F(FtpUploadTest, CancellingTheUploadEndsTheRunSilently) {
+    FtpServer server("teacher", "s3cret", TrustedCertificate());
     mStore.Store(server.Address(), "teacher", "s3cret");
     mHost.mCancelAtStep = 3 * 2 + 2 + 2;  // the second file of the upload
     EXPECT_FALSE(Publish(server, 2));
     EXPECT_TRUE(mAlerts.mShown.empty());
+    EXPECT_TRUE(mHost.mPublished.empty());
     EXPECT_FALSE(fs::exists(server.Home() / "class/2b/Week #1?.html"));
     EXPECT_TRUE(mHost.TempFoldersGone());
 }
 
+TEST_F(FtpUploadTest, AServerThatRefusesTlsGetsNeitherUserNorPasswordAndTheUserIsToldWhy) {
+    FtpServer server("teacher", "s3cret");  // answers AUTH TLS with 500, as anyone on the way could
+    mStore.Store(server.Address(), "teacher", "s3cret");
+    EXPECT_FALSE(Publish(server, 1, true));
+    EXPECT_NE(server.Commands().find("AUTH TLS"), std::string::npos) << server.Commands();
+    EXPECT_EQ(server.Commands().find("USER"), std::string::npos) << server.Commands();
+    EXPECT_EQ(server.Commands().find("PASS"), std::string::npos) << server.Commands();
+    EXPECT_NE(Reported().find("does not offer a secure connection"), std::string::npos) << Reported();
+    EXPECT_NE(Reported().find("plain FTP"), std::string::npos) << "the way out is named";
+    EXPECT_FALSE(fs::exists(server.Home() / "class"));
+    EXPECT_TRUE(mHost.mPublished.empty());
+    EXPECT_TRUE(mHost.TempFoldersGone());
+}
+
+TEST_F(FtpUploadTest, AServerChosenForPlainFtpIsSpokenToInTheClear) {
+    FtpServer server("teacher", "s3cret");
+    mStore.Store(server.Address(), "teacher", "s3cret");
+    mSettings.plainFtp = true;
+    ASSERT_TRUE(Publish(server, 1, true));
+    EXPECT_TRUE(fs::is_regular_file(server.Home() / "class/2b/Week #1?.pdf"));
+    EXPECT_NE(server.Commands().find("PASS s3cret"), std::string::npos);
+    EXPECT_TRUE(mAlerts.mShown.empty());
+}
+
 TEST_F(FtpUploadTest, AServerThatCannotBeReachedIsReportedOnce) {
-    FtpServer* none = nullptr;
-    (void)none;
     mSettings.server = "127.0.0.1:1";
     mPages = Pages(1);
     mStore.Store("127.0.0.1:1", "teacher", "x");
@@ -125,6 +182,35 @@ TEST_F(FtpUploadTest, AServerThatCannotBeReachedIsReportedOnce) {
     EXPECT_FALSE(publisher.ExportPDF());
     ASSERT_EQ(mAlerts.mShown.size(), 1u);
     EXPECT_TRUE(mHost.TempFoldersGone());
+}
+
+TEST_F(FtpUploadTest, ALoginWithAControlCharacterIsRefusedBeforeAnythingIsSent) {
+    FtpServer server("teacher", "s3cret");
+    struct SCase {
+        const char *user, *password;
+    };
+    const SCase cases[] = {
+        {"alice\r\nDELE important", "s3cret"},
+        {"teacher", "s3cret\r\nDELE important"},
+        {"teacher", "s3\ncret"},
+        {"tea\x7F"
+         "cher",
+         "s3cret"},
+        {"tea\tcher", "s3cret"},
+    };
+    std::ofstream(mHost.mTemp.Path() / "page.txt") << "page";
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.user);
+        SFtpAccount account{server.Address(), c.user, c.password, "up", "", true};
+        EXPECT_EQ(GetFtpUploader().UploadFile(account, "page.txt", mHost.mTemp.Path() / "page.txt", {}),
+                  err_FtpBadLogin);
+    }
+    EXPECT_EQ(server.Commands(), "");
+    mStore.Store(server.Address(), "teacher", "s3cret\r\nDELE x");
+    mSettings.plainFtp = true;
+    EXPECT_FALSE(Publish(server, 1, true));
+    EXPECT_NE(Reported().find("control character"), std::string::npos) << Reported();
+    EXPECT_EQ(server.Commands(), "");
 }
 
 TEST(FtpAddressTest, NamesCannotChangeTheServerAccountOrFolder) {
@@ -136,7 +222,7 @@ TEST(FtpAddressTest, NamesCannotChangeTheServerAccountOrFolder) {
     EXPECT_EQ(FtpFolderURL("host", ""), "ftp://host/");
 }
 
-TEST(FtpTlsTest, AServerOfferingTlsIsSpokenToInTlsOnly) {
+TEST(FtpTlsTest, AServerWhoseCertificateNobodyVouchesForGetsNoLogin) {
     if (!HaveFtpServer()) GTEST_SKIP() << "pyftpdlib is not installed";
     TempFolder keys("corvane-ftp-tls");
     const std::string pem = keys / "server.pem";
@@ -152,6 +238,7 @@ TEST(FtpTlsTest, AServerOfferingTlsIsSpokenToInTlsOnly) {
     SFtpAccount account{server.Address(), "teacher", "s3cret", "up", ""};
     EXPECT_EQ(GetFtpUploader().UploadFile(account, "page.txt", keys / "page.txt", {}), err_FtpTLSFailed);
     EXPECT_FALSE(fs::exists(server.Home() / "up"));
+    EXPECT_EQ(server.Commands().find("USER"), std::string::npos);
 }
 
 }  // namespace

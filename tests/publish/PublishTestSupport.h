@@ -30,13 +30,16 @@ struct RecordingHost : APublishHost {
         mFolders.push_back(outFolder);
         return true;
     }
-    bool AskForLogin(const std::string&, std::string& ioUser, std::string& outPassword) override {
+    void ShowStatus(const std::string& text) override { mStatus.push_back(text); }
+    bool AskForLogin(const std::string&, ELogin why, std::string& ioUser, std::string& outPassword) override {
         ++mAsked;
+        mWhy.push_back(why);
         if (mLoginAnswer.empty()) return false;
         ioUser = mLoginUser;
         outPassword = mLoginAnswer;
         return true;
     }
+    void Published(const std::string& text) override { mPublished.push_back(text); }
     bool TempFoldersGone() const {
         for (const auto& folder : mFolders) {
             if (std::filesystem::exists(folder)) return false;
@@ -49,14 +52,19 @@ struct RecordingHost : APublishHost {
     double mTotal = 0, mLast = 0;
     int mSteps = 0, mCancelAtStep = 0, mEnded = 0, mAsked = 0;
     std::string mLoginUser, mLoginAnswer;
+    std::vector<ELogin> mWhy;
+    std::vector<std::string> mStatus, mPublished;
 };
 
-// pyftpdlib on a free loopback port with one user whose home is a fresh folder.
+// pyftpdlib on a free loopback port with one user whose home is a fresh folder:
+// with a certificate file it requires TLS, without it answers AUTH TLS with 500.
+// Every command line it receives is kept (Commands).
 class FtpServer {
 public:
     FtpServer(const std::string& user, const std::string& password, const std::string& certFile = "") {
-        std::vector<std::string> argv{"/usr/bin/python3", FTP_SERVER_SCRIPT, mHome.Path().string(), user, password};
-        if (!certFile.empty()) argv.push_back(certFile);
+        std::vector<std::string> argv{"/usr/bin/python3", FTP_SERVER_SCRIPT, mHome.Path().string(),   user,
+                                      password,           "--log",           mLog.Path() / "commands"};
+        if (!certFile.empty()) argv.insert(argv.end(), {"--cert", certFile});
         mChild = SpawnWithPipes(argv);
         std::string line;
         char c = 0;
@@ -73,9 +81,11 @@ public:
     bool Running() const { return mPort > 0; }
     std::string Address() const { return "127.0.0.1:" + std::to_string(mPort); }
     const std::filesystem::path& Home() const { return mHome.Path(); }
+    std::string Commands() const { return mLog.Contents("commands"); }
 
 private:
     TempFolder mHome{"corvane-ftp-home"};
+    TempFolder mLog{"corvane-ftp-log"};
     SChildPipes mChild;
     int mPort = 0;
 };

@@ -24,6 +24,9 @@ struct Writer {
     }
     void PString(const std::string& utf8) {
         std::string text = MacRoman::FromUtf8(utf8);
+        // A character the layouts cannot store would show as '?' in the program.
+        if (MacRoman::ToUtf8(text) != utf8)
+            throw ViewCompiler::Error("text with a character outside Mac OS Roman: " + utf8);
         if (text.size() > 255) throw ViewCompiler::Error("text longer than 255 bytes: " + utf8);
         U8(unsigned(text.size()));
         bytes += text;

@@ -521,7 +521,7 @@ void CCorvaneCommandDoc::TryRemoveAllBackdrops() {
         NoteAlert(ALRT_NoBackdrop);
         return;
     }
-    if (StopAlert(ALRT_RemoveAllBackdrops) == kKeepBackdrops) return;
+    if (CautionAlert(ALRT_RemoveAllBackdrops) == kKeepBackdrops) return;
     // The removal cannot be undone, and an older action would be undone into pages changed under it.
     PostAction(nullptr);
     PicturePages::RemoveBackdrops(pages);

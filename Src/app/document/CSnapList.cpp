@@ -192,8 +192,16 @@ bool CSnapList::GetNextSnap(const CPenList* shown, bool shownIsLive, bool forwar
 
 CSnapList::PageVector CSnapList::GetSnapSelection(SInt32 kind, CPenList* livePage, const PageVector& selected) const {
     switch (kind) {
-        case kSnapSelection_Selected:
-            return selected;
+        case kSnapSelection_Selected: {
+            // In the document's order, whatever order they were clicked in; pages of no place after.
+            PageVector ordered = selected;
+            const auto place = [this](CPenList* page) {
+                return size_t(std::find(mSnaps.begin(), mSnaps.end(), page) - mSnaps.begin());
+            };
+            std::stable_sort(ordered.begin(), ordered.end(),
+                             [&place](CPenList* a, CPenList* b) { return place(a) < place(b); });
+            return ordered;
+        }
         case kSnapSelection_LivePage:
             ThrowIfNil_(livePage);
             return {livePage};

@@ -15,6 +15,7 @@
 #include "CPublishRunHost.h"
 #include "Files.h"
 #include "MacRoman.h"
+#include "PlainFtpServers.h"
 #include "ResourceStore.h"
 #include "TextUtils.h"
 
@@ -27,6 +28,18 @@ constexpr SInt16 kMailHelpersFolder = 1;
 constexpr ResIDT STRx_PublishTitles = 1017;
 constexpr SInt16 kPublishingTitle = 1;
 constexpr SInt16 kMailTitle = 2;
+constexpr ResIDT STRx_ExportTexts = 1001;
+constexpr SInt16 kManyPagesName = 3;
+
+// The document's name without the documents' own extension (UTF-8).
+std::string DocumentTitle(CCorvaneDoc& inDoc) {
+    Str255 name;
+    inDoc.GetDescriptor(name);
+    std::string title = MacRoman::ToUtf8(PString::View(name));
+    const std::string extension = std::string(".") + kCorvaneDocExtension;
+    if (title.size() > extension.size() && title.ends_with(extension)) title.resize(title.size() - extension.size());
+    return title;
+}
 
 // Copies of the pages: the run keeps the event loop turning, and the document may close meanwhile.
 struct SPageCopies {
@@ -57,6 +70,7 @@ SPublishSettings CAppPublishing::SettingsOf(const CPublishPrefs& inPrefs) {
     settings.serverPath = inPrefs.mServerPath.GetString();
     settings.userName = inPrefs.mUserName.GetString();
     settings.rememberPassword = inPrefs.mRememberPassword;
+    settings.plainFtp = PlainFtpServers::IsChosen(settings.server);
     return settings;
 }
 
@@ -110,9 +124,10 @@ void CAppPublishing::Mail(CCorvaneDoc& inDoc) {
     settings.quality = mail.mQuality;
     settings.imageSize = mail.mImageSize;
     settings.portrait = mail.mPortrait;
-    Str255 name;
-    inDoc.GetDescriptor(name);
-    settings.baseName = PString::ToString(name);
+    const std::string title = DocumentTitle(inDoc);
+    std::string base = CEmailLauncher::AttachmentBaseName(title);
+    if (base.empty()) base = MacRoman::ToUtf8(ResourceStore::GetIndString(STRx_ExportTexts, kManyPagesName));
+    settings.baseName = MacRoman::FromUtf8(base);
     if (!publishing.MakeTempFolder(settings.folder)) {
         CErr report(SInt32(dirNFErr), 0);
         report.DisplayError();
@@ -124,6 +139,7 @@ void CAppPublishing::Mail(CCorvaneDoc& inDoc) {
     how.helpersFolder = HelpersFolder();
     how.warnLargeMail = all.mGeneral.mWarnLargeMail;
     how.sizeLimitKB = all.mGeneral.mMailSizeLimitKB;
+    how.subject = CEmailLauncher::SubjectOf(title);
     how.comeForward = [host] { host->ForceUserInteraction(); };
     const bool handedOver = publisher.ExportPDF() && CEmailLauncher::SendPDF(publisher.PDFPath(), how);
     // The folder stays only while the mail program may still read the PDF in it.

@@ -1,11 +1,13 @@
 #include "CEnterURLDialog.h"
 
+#include "AlertSink.h"
 #include "CDialogHandler.h"
 #include "CPublishPrefs.h"
 #include "CredentialStore.h"
 #include "LControl.h"
 #include "LEditText.h"
 #include "MacRoman.h"
+#include "PlainFtpServers.h"
 #include "StockPaneIDs.h"
 #include "TextUtils.h"
 
@@ -17,6 +19,11 @@ constexpr PaneIDT kPath = FourCC("PatN");
 constexpr PaneIDT kUser = FourCC("UseN");
 constexpr PaneIDT kPassword = FourCC("Pswd");
 constexpr PaneIDT kRemember = FourCC("Rmbr");
+constexpr PaneIDT kPlainFtp = FourCC("Plan");
+constexpr ResIDT ALRT_PlainFtp = 1018;
+constexpr SInt16 kUsePlainFtp = 1;
+constexpr ResIDT ALRT_PasswordNotRemembered = 1019;
+constexpr ResIDT ALRT_PlainFtpNotKept = 1020;
 
 std::string TextOf(LWindow& dialog, PaneIDT id) {
     auto* field = dynamic_cast<LEditText*>(dialog.FindPaneByID(id));
@@ -34,12 +41,39 @@ void SetText(LWindow& dialog, PaneIDT id, const std::string& text) {
 
 std::string Utf8(const CString& text) { return MacRoman::ToUtf8(text.GetString()); }
 
-bool RunUntilAnswered(CDialogHandler& handler, LWindow& dialog, MessageT& outMessage) {
-    do {
-        dialog.Show();
-        outMessage = handler.DoDialog();
-    } while (outMessage != msg_OK && outMessage != msg_Cancel);
-    return outMessage == msg_OK;
+void ParamServer(const std::string& inServer) {
+    Str255 server;
+    PString::Assign(server, inServer.substr(0, 255));
+    ParamText(server, nullptr, nullptr, nullptr);
+}
+
+// Ticking plain FTP first warns that the password will cross the network readable; Cancel unticks it.
+// ioWasOn follows the box, so setting it when the dialog opens asks nothing.
+void ConfirmPlainFtp(LWindow& dialog, LPane& plain, bool& ioWasOn) {
+    if (plain.GetValue() != 0 && !ioWasOn) {
+        ParamServer(TextOf(dialog, kServer));
+        if (CautionAlert(ALRT_PlainFtp) != kUsePlainFtp) plain.SetValue(0);
+    }
+    ioWasOn = plain.GetValue() != 0;
+}
+
+// The choices kept outside the record: the password in the credential store, plain FTP in the defaults file.
+void KeepChoices(CPublishPrefs& ioPrefs, const std::string& inPassword, bool inPlainFtp) {
+    const std::string server = Utf8(ioPrefs.mServer);
+    const std::string user = Utf8(ioPrefs.mUserName);
+    if (ioPrefs.mRememberPassword) {
+        // The record must not say "remembered" of a password that is not.
+        if (!GetCredentialStore().Store(server, user, inPassword)) {
+            ioPrefs.mRememberPassword = false;
+            NoteAlert(ALRT_PasswordNotRemembered);
+        }
+    } else {
+        GetCredentialStore().Remove(server, user);
+    }
+    if (!PlainFtpServers::Choose(server, inPlainFtp)) {
+        ParamServer(ioPrefs.mServer.GetString());
+        StopAlert(ALRT_PlainFtpNotKept);
+    }
 }
 
 }  // namespace
@@ -83,43 +117,21 @@ bool CEnterURLDialog::HandleDialog(LCommander* inSuper, CPublishPrefs& ioPrefs) 
     passwordField->SetPasswordEntry(true);
     SetText(*dialog, kPassword, password);
     if (LPane* remember = dialog->FindPaneByID(kRemember)) remember->SetValue(working.mRememberPassword ? 1 : 0);
+    LPane& plain = handler.RequirePane<LPane>(kPlainFtp);
+    bool plainWasOn = PlainFtpServers::IsChosen(Utf8(working.mServer));
+    plain.SetValue(plainWasOn ? 1 : 0);
     LPane* ok = dialog->FindPaneByID(kPaneID_OKButton);
     MessageT message = msg_Nothing;
     do {
         if (ok != nullptr) EnablePane(*ok, dialog->GetAndValidate(working));
         dialog->Show();
         message = handler.DoDialog();
+        if (message == kPlainFtp) ConfirmPlainFtp(*dialog, plain, plainWasOn);
     } while (message != msg_OK && message != msg_Cancel);
     dialog->GetAndValidate(working);
     if (message != msg_OK) return false;
     const std::string typed = Utf8(working.mPassword);
     ioPrefs = working;
-    const std::string server = Utf8(working.mServer);
-    const std::string user = Utf8(working.mUserName);
-    if (working.mRememberPassword) {
-        GetCredentialStore().Store(server, user, typed);
-    } else {
-        GetCredentialStore().Remove(server, user);
-    }
-    return true;
-}
-
-bool CEnterURLDialog::AskForLogin(LCommander* inSuper, const std::string& inServer, std::string& ioUser,
-                                  std::string& outPassword) {
-    CDialogHandler handler(kResourceID, inSuper);
-    LWindow* dialog = handler.GetDialog();
-    ThrowIfNil_(dialog);
-    SetText(*dialog, kServer, MacRoman::FromUtf8(inServer));
-    SetText(*dialog, kUser, MacRoman::FromUtf8(ioUser));
-    for (PaneIDT fixed : {kFileName, kServer, kPath, kRemember}) {
-        if (LPane* pane = dialog->FindPaneByID(fixed)) pane->Disable();
-    }
-    auto* passwordField = dynamic_cast<LEditText*>(dialog->FindPaneByID(kPassword));
-    ThrowIfNil_(passwordField);
-    passwordField->SetPasswordEntry(true);
-    MessageT message = msg_Nothing;
-    if (!RunUntilAnswered(handler, *dialog, message)) return false;
-    ioUser = MacRoman::ToUtf8(TextOf(*dialog, kUser));
-    outPassword = MacRoman::ToUtf8(TextOf(*dialog, kPassword));
+    KeepChoices(ioPrefs, typed, plain.GetValue() != 0);
     return true;
 }

@@ -1,6 +1,7 @@
 // The FTP server dialog of publishing (view resource 2010): the base name,
-// server, path on the server, user name and password, and whether the
-// password is remembered (only ever in the credential store).
+// server, path on the server, user name and password, whether the password
+// is remembered (only ever in the credential store), and whether the server
+// may be spoken to in plain FTP (kept in the program's defaults file).
 #pragma once
 
 #include "CDialog.h"
@@ -15,11 +16,10 @@ public:
     using CDialog::CDialog;
 
     // Runs the dialog on a copy of the record; on OK the copy goes back into
-    // it and the credential store keeps (or forgets) the password. True on OK.
+    // it, the credential store keeps (or forgets) the password and the plain
+    // FTP choice is kept for the server; the user hears of what could not be
+    // kept. True on OK.
     static bool HandleDialog(LCommander* inSuper, CPublishPrefs& ioPrefs);
-    // Asks again for the user name and password the server refused; true with the new ones typed.
-    static bool AskForLogin(LCommander* inSuper, const std::string& inServer, std::string& ioUser,
-                            std::string& outPassword);
 
     // The fields into the record, and its URL rebuilt from them; always true.
     bool GetAndValidate(CPublishPrefs& ioPrefs);

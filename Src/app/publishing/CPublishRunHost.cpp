@@ -1,9 +1,29 @@
 #include "CPublishRunHost.h"
 
 #include "CCorvaneTempItems.h"
-#include "CEnterURLDialog.h"
+#include "CFtpLoginDialog.h"
 #include "CStdProgress.h"
 #include "Files.h"
+#include "MacRoman.h"
+#include "Notifications.h"
+#include "TextUtils.h"
+
+namespace {
+
+// The last run's notice: it outlives the run until the user answers it or the next run replaces it.
+struct SPublishedNotice {
+    NMRec rec;
+    Str255 text{};
+};
+
+SPublishedNotice& Notice() {
+    static SPublishedNotice notice;
+    return notice;
+}
+
+void Answered(NMRec* inRec) { NMRemove(inRec); }
+
+}  // namespace
 
 CPublishRunHost::CPublishRunHost(LCommander* inSuper, std::string inTitle)
     : mSuper(inSuper), mTitle(std::move(inTitle)) {}
@@ -27,8 +47,23 @@ bool CPublishRunHost::MakeTempFolder(std::filesystem::path& outFolder) {
     return !outFolder.empty();
 }
 
-bool CPublishRunHost::AskForLogin(const std::string& inServer, std::string& ioUser, std::string& outPassword) {
+void CPublishRunHost::ShowStatus(const std::string& inText) {
+    if (mProgress != nullptr) mProgress->SetMessage(MacRoman::FromUtf8(inText));
+}
+
+bool CPublishRunHost::AskForLogin(const std::string& inServer, ELogin inWhy, std::string& ioUser,
+                                  std::string& outPassword) {
     // The progress window would stand over the question.
     if (mProgress != nullptr) mProgress->Hide();
-    return CEnterURLDialog::AskForLogin(mSuper, inServer, ioUser, outPassword);
+    return CFtpLoginDialog::AskForLogin(mSuper, inServer, inWhy, ioUser, outPassword);
+}
+
+void CPublishRunHost::Published(const std::string& inText) {
+    SPublishedNotice& notice = Notice();
+    NMRemove(&notice.rec);
+    PString::Assign(notice.text, MacRoman::FromUtf8(inText).substr(0, 255));
+    notice.rec.qType = nmType;
+    notice.rec.nmStr = notice.text;
+    notice.rec.nmResp = &Answered;
+    NMInstall(&notice.rec);
 }

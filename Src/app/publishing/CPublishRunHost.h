@@ -1,6 +1,7 @@
 // What one publishing run gets of the program: a progress window with a
-// cancel button, temporary folders of the program's own, and the FTP login
-// question asked in the server dialog.
+// cancel button that says which file goes up, temporary folders of the
+// program's own, the FTP login prompt, and a desktop notice once everything
+// is on the server.
 #pragma once
 
 #include <memory>
@@ -21,7 +22,9 @@ public:
     bool Step(double inDone) override;
     void EndProgress() override;
     bool MakeTempFolder(std::filesystem::path& outFolder) override;
-    bool AskForLogin(const std::string& inServer, std::string& ioUser, std::string& outPassword) override;
+    void ShowStatus(const std::string& inText) override;
+    bool AskForLogin(const std::string& inServer, ELogin inWhy, std::string& ioUser, std::string& outPassword) override;
+    void Published(const std::string& inText) override;
 
 private:
     LCommander* mSuper;

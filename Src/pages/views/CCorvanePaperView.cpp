@@ -25,7 +25,7 @@ void CCorvanePaperView::SetupPaper(APrintDocument* inDoc) {
     const Rect scaled{SInt16(float(page.top) * scale), SInt16(float(page.left) * scale),
                       SInt16(float(page.bottom) * scale), SInt16(float(page.right) * scale)};
     if (auto* sheet = dynamic_cast<CCorvanePrintView*>(FindPaneByID(kPrintViewID)))
-        sheet->SetPageSize(scaled, scale * 72.0f);
+        sheet->SetPageSize(scaled, scale * 72.0f, kPreviewHeaderTextSize);
     Refresh();
 }
 

@@ -6,6 +6,7 @@
 #include "CBoardView.h"
 #include "CPenList.h"
 #include "CString.h"
+#include "LStaticText.h"
 #include "PageImages.h"
 #include "QDGuards.h"
 #include "ResourceStore.h"
@@ -23,8 +24,8 @@ SInt32 PrintHeaderTextSize(float inDPI) {
     return SInt32(std::max(x, 1.5) + 0.5);
 }
 
-void CCorvanePrintView::SetPageSize(Rect inPage, float inDPI) {
-    mTextSize = PrintHeaderTextSize(inDPI);
+void CCorvanePrintView::SetPageSize(Rect inPage, float inDPI, SInt32 inLeastTextSize) {
+    mTextSize = std::max(PrintHeaderTextSize(inDPI), inLeastTextSize);
     mFontNumber = 3;
     mHeaderHeight = 2 * mTextSize;
     const SInt16 width = SInt16(inPage.right - inPage.left - 2);
@@ -71,13 +72,6 @@ void CCorvanePrintView::DrawSelf() {
     MoveTo(frame.left, baseline);
     DrawString(mTitle);
 
-    if (mBoardView != nullptr && mBoardView->GetPenList() != nullptr) {
-        Str255 title;
-        PString::Assign(title, PageImages::GetTitle(*mBoardView->GetPenList()).GetString());
-        MoveTo(SInt16((frame.right - frame.left - StringWidth(title)) / 2), baseline);
-        DrawString(title);
-    }
-
     Str255 of;
     GetIndString(of, STR_PrintTexts, 1);
     const std::string pageText =
@@ -86,4 +80,16 @@ void CCorvanePrintView::DrawSelf() {
     PString::Assign(number, pageText);
     MoveTo(SInt16(frame.right - StringWidth(number)), baseline);
     DrawString(number);
+
+    if (mBoardView != nullptr && mBoardView->GetPenList() != nullptr) {
+        Str255 title;
+        PString::Assign(title, PageImages::GetTitle(*mBoardView->GetPenList()).GetString());
+        // Centred on the sheet, and shortened where it would run into the texts beside it.
+        const SInt16 gap = SInt16(mTextSize);
+        const SInt16 room =
+            SInt16((frame.right - frame.left) / 2 - std::max(StringWidth(mTitle), StringWidth(number)) - gap);
+        TruncString(SInt16(std::max<SInt32>(0, 2 * room)), title, truncEnd);
+        MoveTo(SInt16(frame.left + (frame.right - frame.left - StringWidth(title)) / 2), baseline);
+        DrawString(title);
+    }
 }

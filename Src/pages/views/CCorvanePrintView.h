@@ -14,8 +14,9 @@ public:
 
     explicit CCorvanePrintView(LStream* inStream) : LView(inStream) {}
 
-    // Lays the sheet out for a page rectangle (relative to the paper's top-left) drawn at inDPI.
-    void SetPageSize(Rect inPage, float inDPI);
+    // Lays the sheet out for a page rectangle (relative to the paper's top-left) drawn at inDPI, the
+    // header's text at least inLeastTextSize pixels (a preview's small sheet stays readable).
+    void SetPageSize(Rect inPage, float inDPI, SInt32 inLeastTextSize = 0);
     // inTitle is borrowed and must outlive the drawing; nullptr draws no header.
     void SetContents(ConstStringPtr inTitle, CPenList* inPage, SInt32 inPageNumber, SInt32 inPageCount);
     void DrawSelf() override;
@@ -36,3 +37,5 @@ private:
 
 // The header's text size at a resolution: 9 points, never under 2 pixels.
 SInt32 PrintHeaderTextSize(float inDPI);
+// The least text size of the preview's header: the size of the sheet's own text on the screen.
+constexpr SInt32 kPreviewHeaderTextSize = 9;

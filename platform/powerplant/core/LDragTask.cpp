@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
-#include <memory>
+#include <QPointer>
 
 #include "LView.h"
 
@@ -79,8 +79,10 @@ OSErr LDragTask::DoDrag() {
     if (mDrag.mItems.empty() || qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
         return paramErr;
     }
-    auto drag = std::make_unique<QDrag>(QCoreApplication::instance());
-    drag->setMimeData(new LDragData(&mDrag));  // the drag owns it
+    // Qt deletes a drag it ran once the receiver is done with it, which may be after this returns.
+    QPointer<QDrag> drag = new QDrag(QCoreApplication::instance());
+    QPointer<LDragData> data = new LDragData(&mDrag);
+    drag->setMimeData(data);  // the drag owns it
     QPoint topLeft;
     QImage shown = mImage;
     if (!shown.isNull()) {
@@ -93,11 +95,22 @@ OSErr LDragTask::DoDrag() {
         drag->setPixmap(QPixmap::fromImage(shown));
         drag->setHotSpot(ToQt(mEventRecord.where) - topLeft);
     }
+    const bool ranHere = bool(CurrentRunner());
     const Qt::DropAction action =
-        CurrentRunner() ? CurrentRunner()(*drag) : drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
-    drag.reset();
-    if (DragEndHook()) DragEndHook()();
+        ranHere ? CurrentRunner()(*drag) : drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
     mDropped = action != Qt::IgnoreAction;
+    // A window of ours took the drop inside the drag (so did a test's runner); another program asks
+    // for the data only now.
+    const bool droppedElsewhere = !ranHere && mDropped && (drag.isNull() || drag->target() == nullptr);
+    if (data) {
+        if (droppedElsewhere) {
+            data->KeepForReceiver();
+        } else {
+            data->Release();
+        }
+    }
+    if (ranHere) delete drag.data();
+    if (DragEndHook()) DragEndHook()();
     if (mDrag.mPendingException) std::rethrow_exception(std::exchange(mDrag.mPendingException, nullptr));
     return mDropped ? noErr : userCanceledErr;
 }

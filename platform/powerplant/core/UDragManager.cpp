@@ -135,8 +135,24 @@ OSErr OpaqueDragRef::FetchFlavor(ItemReference inItem, FlavorType inType, QByteA
     return noErr;
 }
 
+void LDragData::KeepForReceiver() {
+    std::vector<std::pair<QString, QVariant>> kept;
+    for (const QString& type : formats()) kept.emplace_back(type, Render(type));
+    mKept = std::move(kept);
+    mDrag = nullptr;
+}
+
+void LDragData::Release() {
+    mKept.emplace();
+    mDrag = nullptr;
+}
+
 QStringList LDragData::formats() const {
     QStringList list;
+    if (mKept) {
+        for (const auto& [type, data] : *mKept) list << type;
+        return list;
+    }
     if (mDrag == nullptr || mDrag->mItems.empty()) return list;
     // Single-valued types stand for the first item, as other programs see them.
     for (const OpaqueDragRef::Flavor& flavor : mDrag->mItems.front().flavors) {
@@ -197,6 +213,16 @@ QByteArray LDragData::RenderFileList() const {
 }
 
 QVariant LDragData::retrieveData(const QString& inMimeType, QMetaType) const {
+    if (mKept) {
+        for (const auto& [type, data] : *mKept) {
+            if (type == inMimeType) return data;
+        }
+        return {};
+    }
+    return Render(inMimeType);
+}
+
+QVariant LDragData::Render(const QString& inMimeType) const {
     if (mDrag == nullptr || mDrag->mItems.empty() || !hasFormat(inMimeType)) return {};
     try {
         if (inMimeType == kUriListMime) {

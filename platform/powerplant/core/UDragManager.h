@@ -114,11 +114,22 @@ private:
     const QMimeData* mForeign = nullptr;
 };
 
-// The MIME data of a drag of this process.
+// The MIME data of a drag of this process. While the drag runs its data is
+// made on request; a program that takes the drop asks for it only after the
+// drag has ended here (the drop is sent before its data), and Qt keeps the
+// MIME data until that program is done with it, so a drop elsewhere has
+// everything made before the drag ends (promised files written) and kept.
 class LDragData : public QMimeData {
 public:
     explicit LDragData(DragRef inDrag) : mDrag(inDrag) {}
+    // The sender's drag; nullptr once the drag has ended.
     DragRef GetDrag() const { return mDrag; }
+
+    // The drag is ending with a drop in another program: makes each type's
+    // data and keeps it, then no longer needs the drag.
+    void KeepForReceiver();
+    // The drag is ending otherwise: nothing is offered any more.
+    void Release();
 
     QStringList formats() const override;
     bool hasFormat(const QString& inMimeType) const override;
@@ -129,9 +140,11 @@ protected:
 private:
     QByteArray FirstItemFlavor(FlavorType inType) const;
     QByteArray RenderFileList() const;
+    QVariant Render(const QString& inMimeType) const;
 
     DragRef mDrag;
     mutable std::optional<QByteArray> mFileList;
+    std::optional<std::vector<std::pair<QString, QVariant>>> mKept;  // once the drag has ended
 };
 
 // Sender.

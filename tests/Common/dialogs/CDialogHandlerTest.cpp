@@ -186,3 +186,13 @@ TEST_F(Dialogs, ADialogReopensWhereItWasLeftWhileADisplayHoldsThePlace) {
     mDialog->GetGlobalBounds(now);
     EXPECT_EQ(now.left, before.left);
 }
+
+TEST_F(Dialogs, AfterADialogOpenedFromThisOneClosesTheFirstClickHereCounts) {
+    {
+        CDialogHandler inner(kPrintDialog, mHandler.get());
+        EXPECT_FALSE(mDialog->IsActive());
+    }
+    EXPECT_TRUE(mDialog->IsActive());
+    Click(mDialog, 60, 112);
+    EXPECT_EQ(NextMessage(), msg_Preview) << "the click is not spent on bringing the dialog forward";
+}

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
 
 #include "CProgressPane.h"
 #include "CStdProgress.h"
@@ -10,6 +12,7 @@
 #include "LControl.h"
 #include "LStaticText.h"
 #include "LWindow.h"
+#include "LWindowWidget.h"
 #include "Ticks.h"
 #include "UReanimator.h"
 #include "URegistrar.h"
@@ -152,6 +155,32 @@ TEST_F(ProgressFixture, TheCancelButtonCancelsForGood) {
     Advance(50);
     EXPECT_TRUE(progress.Update(3.0));
     EXPECT_TRUE(progress.IsCanceled());
+}
+
+TEST_F(ProgressFixture, AClickOnCancelReachesTheWindowWhileTheOperationHoldsTheThread) {
+    CStdProgress progress(10.0, "Upload");
+    progress.AllowCancel(true);
+    Advance(120);
+    EXPECT_FALSE(progress.Update(1.0));
+    LWindow* window = progress.GetWindow();
+    ASSERT_NE(window, nullptr);
+    Rect button;
+    window->FindPaneByID(FourCC("Canc"))->CalcPortFrameRect(button);
+    // A click as the user makes it: Qt holds it until someone lets Qt run.
+    auto* widget = dynamic_cast<LWindowWidget*>(window->GetWidget());
+    ASSERT_NE(widget, nullptr);
+    const QPointF at((button.left + button.right) / 2, (button.top + button.bottom) / 2 + widget->ContentTop());
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QCoreApplication::postEvent(
+            widget, new QMouseEvent(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+    }
+    bool cancelled = false;
+    for (int update = 0; update < 4 && !cancelled; ++update) {
+        Advance(2);
+        cancelled = progress.Update(2.0 + update);
+    }
+    EXPECT_TRUE(cancelled) << "the operation hears of the click on Cancel";
 }
 
 TEST_F(ProgressFixture, HidingDeletesTheWindowItMade) {

@@ -50,6 +50,8 @@ TEST(ExportGraphics, FormatsStartWithPICTThenSortedWithoutAliases) {
     EXPECT_EQ(graphics.Formats()[0].fileType, FourCC("pict"));
     EXPECT_EQ(graphics.FindExtension(FourCC("JPEG")), FourCC("jpg "));
     EXPECT_EQ(graphics.FindExtension(0), 0u);
+    EXPECT_EQ(ExportNames::WithExtension("default-export", graphics.Formats()[0].extension), "default-export.pict")
+        << "our own pictures carry their extension too";
     EXPECT_EQ(graphics.Formats().back().fileType, FourCC("ZZZZ")) << "an unknown writer keeps a code from its name";
 }
 
@@ -95,6 +97,29 @@ TEST(ExportGraphics, EveryFormatWritesAPageThatReadsBack) {
         EXPECT_LT(qGray(image.pixel(80, 60)), 128) << format.name << " shows the stroke";
         EXPECT_GT(qGray(image.pixel(80, 10)), 128) << format.name << " keeps the paper white";
     }
+}
+
+TEST(ExportGraphics, ACompressedPngIsCompressedAndCompressedIsWhatAnExportStartsWith) {
+    TempFolder folder;
+    CExportGraphics graphics({"png"});
+    ExporterData png;
+    for (const ExporterData& f : graphics.Formats())
+        if (f.writer == "png") png = f;
+    auto page = StrokedPage();
+    const Rect bounds{0, 0, 457, 640};
+    const auto sizeOf = [&](const char* name) {
+        const std::string path = folder / name;
+        EXPECT_TRUE(graphics.InternalExportImage(page.get(), png, path, &bounds, 0x200));
+        return std::filesystem::file_size(path);
+    };
+    const std::uintmax_t raw = 640u * 457u * 3u;
+    EXPECT_TRUE(ImageWriterSettings().compressed) << "compressed unless the user says otherwise";
+    const std::uintmax_t compressed = sizeOf("compressed.png");
+    EXPECT_LT(compressed, raw / 20) << "a drawing on white paper takes little room";
+    ImageWriterSettings stored;
+    stored.compressed = false;
+    graphics.SetSettings("png", stored);
+    EXPECT_GE(sizeOf("stored.png"), raw) << "unticked, the pixels are stored as they are";
 }
 
 TEST(ExportGraphics, AFailedWriteLeavesNothingAndTheOldFileStands) {

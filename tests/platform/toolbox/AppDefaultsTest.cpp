@@ -2,7 +2,9 @@
 // preferences folder, read line by line so one bad line costs only itself.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "AppDefaults.h"
 #include "Diagnostics.h"
@@ -40,6 +42,54 @@ protected:
     void Write(const std::string& text) { std::ofstream(mFolder / "Defaults", std::ios::binary) << text; }
     TempFolder mFolder;
 };
+
+TEST(AppDefaultsSetInText, ChangesOnlyTheKeysLinesAndRefusesWhatCannotBeALine) {
+    const std::string text = "# servers\nA = 1\nPlain/h = 1\n  Plain/h=2  \nB = 2";
+    struct SCase {
+        const char* key;
+        std::optional<std::string> value;
+        const char* expected;  // nullptr: refused, text unchanged
+    };
+    const SCase cases[] = {
+        {"Plain/h", "1", "# servers\nA = 1\nPlain/h = 1\nB = 2"},
+        {"Plain/h", std::nullopt, "# servers\nA = 1\nB = 2"},
+        {"New", "x y", "# servers\nA = 1\nPlain/h = 1\n  Plain/h=2  \nB = 2\nNew = x y\n"},
+        {"Missing", std::nullopt, "# servers\nA = 1\nPlain/h = 1\n  Plain/h=2  \nB = 2"},
+        {"# servers", "1", nullptr},
+        {"a=b", "1", nullptr},
+        {"", "1", nullptr},
+        {" A", "1", nullptr},
+        {"A", "1\nEvil = 1", nullptr},
+        {"A\rB", "1", nullptr},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.key);
+        std::string changed = text;
+        EXPECT_EQ(AppDefaults::SetInText(changed, c.key, c.value), c.expected != nullptr);
+        EXPECT_EQ(changed, c.expected != nullptr ? std::string(c.expected) : text);
+        if (c.expected != nullptr && c.value) {
+            EXPECT_EQ(AppDefaults::Parse(changed).values.at(c.key), *c.value);
+        }
+    }
+}
+
+TEST_F(AppDefaultsFile, SetKeepsTheFilesOtherLinesAndMakesTheFileWhenThereIsNone) {
+    std::filesystem::remove_all(mFolder.Path());
+    ASSERT_TRUE(AppDefaults::Set("Plain/ftp.example.org", "1"));
+    EXPECT_EQ(mFolder.Contents("Defaults"), "Plain/ftp.example.org = 1\n") << "folder and file made";
+    Write("# by hand\nDebugTouchpad = 1\nPlain/ftp.example.org = 1\n");
+    ASSERT_TRUE(AppDefaults::Set("Plain/ftp.example.org", std::nullopt));
+    EXPECT_EQ(mFolder.Contents("Defaults"), "# by hand\nDebugTouchpad = 1\n");
+    EXPECT_FALSE(AppDefaults::GetString("Plain/ftp.example.org").has_value());
+
+    std::vector<std::string> logged;
+    SetDiagnosticSink([&](const std::string& line) { logged.push_back(line); });
+    const std::string big = "Filler = " + std::string(AppDefaults::kMaxFileBytes, 'x') + "\n";
+    Write(big);
+    EXPECT_FALSE(AppDefaults::Set("Plain/h", "1")) << "a file read only in part is not rewritten";
+    EXPECT_EQ(mFolder.Contents("Defaults"), big);
+    EXPECT_EQ(logged.size(), 1u);
+}
 
 TEST_F(AppDefaultsFile, SwitchesAreOnOnlyForNonZeroNumbers) {
     EXPECT_FALSE(AppDefaults::IsOn("DebugTouchpad")) << "no file";

@@ -87,11 +87,15 @@ TEST(ResourceStore, ReadsStringListsAndResourcesFromEveryFileOfTheFolder) {
     EXPECT_NE(log[0].find("c-broken.json"), std::string::npos);
 }
 
-TEST(ResourceStore, FindsTheBuildTreesResourcesFromTheProgram) {
+TEST(ResourceStore, FindsTheBuildTreesResourcesFromTheProgramEachDefinedOnce) {
+    std::vector<std::string> log;
+    auto previous = SetDiagnosticSink([&](const std::string& line) { log.push_back(line); });
     ResourceStore::SetRoot("");
     EXPECT_EQ(ResourceStore::GetRoot(), CORVANE_BINARY_DIR "/Resources");
     EXPECT_FALSE(ResourceStore::GetIndString(400, 1).empty());
     EXPECT_EQ(ResourceStore::CountIndStrings(403), 4);
+    SetDiagnosticSink(previous);
+    EXPECT_EQ(log, std::vector<std::string>{}) << "the shipped resources load without a complaint";
 }
 
 TEST(ResourceStore, HandsOutResourceBytesUntilReleased) {
@@ -132,11 +136,15 @@ TEST(ResourceStore, ReadsAlertTemplatesAndNamesTheOnesItCannotRead) {
         << "UTF-8 in the file, Mac OS Roman out";
     ASSERT_TRUE(ResourceStore::GetAlertTemplate(1010, alert));
     EXPECT_EQ(alert.buttons, std::vector<std::string>{"OK"}) << "an alert without buttons still answers 1";
-    for (ResIDT unreadable : {2000, 2001, 2002, 1}) EXPECT_FALSE(ResourceStore::GetAlertTemplate(unreadable, alert));
+    EXPECT_EQ(alert.defaultItem, 1);
+    ASSERT_TRUE(ResourceStore::GetAlertTemplate(1012, alert));
+    EXPECT_EQ(alert.defaultItem, 2) << "a question that destroys makes Cancel the default";
+    for (ResIDT unreadable : {2000, 2001, 2002, 2003, 1})
+        EXPECT_FALSE(ResourceStore::GetAlertTemplate(unreadable, alert)) << unreadable;
     ResourceStore::SetRoot("");
     SetDiagnosticSink(previous);
-    ASSERT_EQ(log.size(), 3u);
-    for (const char* id : {"ALRT 2000", "ALRT 2001", "ALRT 2002"}) {
+    ASSERT_EQ(log.size(), 4u);
+    for (const char* id : {"ALRT 2000", "ALRT 2001", "ALRT 2002", "ALRT 2003"}) {
         EXPECT_EQ(std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(id) != l.npos; }), 1)
             << id;
     }

@@ -64,3 +64,13 @@ TEST(ViewCompiler, SplashWindowsAndNumberFieldsNeedNoLayoutOfTheirOwn) {
 
     EXPECT_THROW(ViewCompiler::CompileObjects(nlohmann::json::parse(R"({ "class": "Zzzz" })")), ViewCompiler::Error);
 }
+
+TEST(ViewCompiler, RefusesTextsTheLayoutsCannotStore) {
+    const auto compile = [](const std::string& title) {
+        return ViewCompiler::CompileObjects(
+            nlohmann::json{{"class", "wind"}, {"window", {{"title", title}, {"bounds", {0, 0, 100, 100}}}}});
+    };
+    EXPECT_NO_THROW(compile("Caf\u00e9 \u2026 \u201cquoted\u201d"));
+    for (const char* lost : {"320 \u00d7 240", "\u2192 next", "Emoji \U0001F600"})
+        EXPECT_THROW(compile(lost), ViewCompiler::Error) << lost;
+}

@@ -97,6 +97,19 @@ TEST_F(DragCommands, ASnapshotDraggedOutBecomesAFileWithItsImage) {
     EXPECT_FALSE(picture.isNull()) << "other programs get the page's picture";
 }
 
+TEST_F(DragCommands, ASnapshotThatHasTheFocusDragsToo) {
+    Snapshot(1000, 1000);
+    CSnapPane* pane = mList->GetSnapPanes().at(0);
+    LCommander::SwitchTarget(pane);  // its focus ring now lies over it
+    ASSERT_TRUE(pane->IsTarget());
+    int drags = 0;
+    DragSnapshot(0, [&](QDrag&) {
+        ++drags;
+        return Qt::CopyAction;
+    });
+    EXPECT_EQ(drags, 1) << "the press went to the thumbnail, not to its focus ring";
+}
+
 TEST_F(DragCommands, TheBoardsPageDragsOutAsOneFile) {
     DocTest::Draw(Live(), 1000, 1000);
     CBoardImage renderer(&Live());

@@ -18,6 +18,7 @@
 #include "PageMessages.h"
 #include "QDPort.h"
 #include "QuickDrawTestSupport.h"
+#include "ResourceStore.h"
 #include "SnapMessages.h"
 
 namespace {
@@ -180,7 +181,10 @@ TEST_F(ReplayCommands, RemovingBackdropsAsksFirstThenEmptiesEveryPage) {
     mDoc->ProcessCommand(kRemoveAllBackdrops);
     ASSERT_EQ(mAlerts.mShown.size(), 1u);
     EXPECT_EQ(mAlerts.mShown[0].alertID, 1009);
-    EXPECT_EQ(mAlerts.mShown[0].kind, AlertKind::Stop);
+    EXPECT_EQ(mAlerts.mShown[0].kind, AlertKind::Caution) << "a question, not an error";
+    SAlertTemplate question;
+    ASSERT_TRUE(ResourceStore::GetAlertTemplate(1009, question));
+    EXPECT_EQ(question.buttons.at(size_t(question.defaultItem - 1)), "Cancel") << "Return keeps the backdrops";
     EXPECT_EQ(backdrops(), 2);
     EXPECT_FALSE(mDoc->IsModified());
     EXPECT_TRUE(Enabled(kUndo));

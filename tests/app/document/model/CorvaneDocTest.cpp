@@ -317,7 +317,8 @@ TEST_F(CorvaneDoc, TheSelectionFollowsTheTargetInTheWindowOrTheFullScreenBoard) 
     SInt32 kind = 0;
     EXPECT_EQ(doc->IdentifySnapSelection(&kind), (std::vector<CPenList*>{snaps[2], snaps[0]}));
     EXPECT_EQ(kind, kSnapSelection_Selected);
-    EXPECT_EQ(doc->GetSnapSelection(kSnapSelection_Selected), (std::vector<CPenList*>{snaps[2], snaps[0]}));
+    EXPECT_EQ(doc->GetSnapSelection(kSnapSelection_Selected), (std::vector<CPenList*>{snaps[0], snaps[2]}))
+        << "the pages to print or publish come in the document's order";
     EXPECT_EQ(doc->GetSnapSelection(kSnapSelection_LivePage), std::vector<CPenList*>{live});
     EXPECT_EQ(doc->GetSnapSelection(kSnapSelection_All), (std::vector<CPenList*>{snaps[0], snaps[1], snaps[2], live}));
 

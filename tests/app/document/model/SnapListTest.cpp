@@ -263,6 +263,9 @@ TEST_F(SnapListFixture, SelectionKindsGatherTheirPages) {
               (CSnapList::PageVector{mMade[0], mMade[1], &live}));
     EXPECT_EQ(mList.GetSnapSelection(kSnapSelection_LivePage, &live, {mMade[0]}), CSnapList::PageVector{&live});
     EXPECT_EQ(mList.GetSnapSelection(kSnapSelection_Selected, &live, {mMade[1]}), CSnapList::PageVector{mMade[1]});
+    EXPECT_EQ(mList.GetSnapSelection(kSnapSelection_Selected, &live, {&live, mMade[1], mMade[0]}),
+              (CSnapList::PageVector{mMade[0], mMade[1], &live}))
+        << "selected pages in the document's order, the live page last";
     EXPECT_TRUE(mList.GetSnapSelection(4, &live, {mMade[1]}).empty());
     for (SInt32 kind : {kSnapSelection_LivePage, kSnapSelection_All}) {
         try {

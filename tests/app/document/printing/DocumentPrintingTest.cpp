@@ -7,6 +7,8 @@
 #include "CCorvanePrefs.h"
 #include "CPrintPrefs.h"
 #include "CPrintSettingsDialog.h"
+#include "CSnapGroup.h"
+#include "CSnapListView.h"
 #include "LControl.h"
 #include "LPeriodical.h"
 #include "LWindow.h"
@@ -61,6 +63,28 @@ TEST_F(PrintingFixture, ThePageChoiceOfThePrintDialogDecidesThePagesAndLastsForP
     mDoc->ProcessCommand(cmd_PrintOne, nullptr);
     EXPECT_EQ(mDialogs.mPrintDialogs, dialogs) << "print one asks nothing";
     EXPECT_EQ(PrintedPages(), 1) << "the live board, as the last print dialog chose";
+}
+
+TEST_F(PrintingFixture, SelectedSnapshotsPrintInTheDocumentsOrderWhateverOrderTheyWereClickedIn) {
+    MakePages();
+    const std::vector<CPenList*> snaps = mDoc->GetSnapList().GetSnaps();
+    snaps[0]->SetTitle(CString("Alpha"));
+    snaps[1]->SetTitle(CString("Omega"));
+    auto* list = dynamic_cast<CSnapListView*>(mWindow->FindPaneByID(FourCC("ThmL")));
+    ASSERT_NE(list, nullptr);
+    CSnapGroup* group = list->GetSnapGroup();
+    group->DeselectAll();
+    group->AddToGroup(snaps[1]);  // clicked first
+    group->AddToGroup(snaps[0]);
+    LCommander::SwitchTarget(group);
+    mDialogs.mClick = 1;  // the selected snapshots
+    ChooseFileMenuItem("Print\u2026");
+    ASSERT_EQ(PrintedPages(), 2);
+    for (const auto& [sheet, title] : {std::pair{1, "Alpha"}, std::pair{2, "Omega"}}) {
+        const auto text =
+            PDFTest::Run({"pdftotext", "-f", std::to_string(sheet), "-l", std::to_string(sheet), mDialogs.mPDF, "-"});
+        EXPECT_NE(text.output.find(title), std::string::npos) << "sheet " << sheet << ": " << text.output;
+    }
 }
 
 TEST_F(PrintingFixture, ACancelledPrintDialogPrintsNothingAndChangesNothing) {

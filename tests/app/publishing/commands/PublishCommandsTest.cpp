@@ -10,10 +10,16 @@
 
 #include "../../../publish/PublishTestSupport.h"
 #include "../../document/printing/PrintingFixture.h"
+#include "AlertSink.h"
 #include "CredentialStore.h"
 #include "LControl.h"
+#include "LEditText.h"
 #include "LPeriodical.h"
 #include "LWindow.h"
+#include "Notifications.h"
+#include "PlainFtpServers.h"
+#include "SettingsBytes.h"
+#include "TextUtils.h"
 
 namespace {
 
@@ -35,6 +41,35 @@ struct DialogUser : LPeriodical {
     }
     std::vector<PaneIDT> mClicks;
     bool mClicked = false;
+};
+
+// Types the password into the login prompt and logs in, once the prompt shows.
+struct LoginUser : LPeriodical {
+    explicit LoginUser(std::string password) : mPassword(std::move(password)) { StartRepeating(); }
+    void SpendTime(const EventRecord&) override {
+        for (LWindow* window : LWindow::GetWindowList()) {
+            auto* field = dynamic_cast<LEditText*>(window->FindPaneByID(FourCC("Pswd")));
+            if (field == nullptr || window->FindPaneByID(FourCC("Mess")) == nullptr) continue;
+            StopRepeating();
+            Str255 text;
+            PString::Assign(text, mPassword);
+            field->SetDescriptor(text);
+            dynamic_cast<LControl*>(window->FindPaneByID(FourCC("okok")))->SimulateHotSpotClick(1, 0);
+            mLoggedIn = true;
+            return;
+        }
+    }
+    std::string mPassword;
+    bool mLoggedIn = false;
+};
+
+struct RecordingNotices : ANotificationSink {
+    RecordingNotices() : mPrevious(SetNotificationSink(this)) {}
+    ~RecordingNotices() override { SetNotificationSink(mPrevious); }
+    void Post(NMRec*, const SNotice& inNotice) override { mTexts.push_back(inNotice.text); }
+    void Withdraw(NMRec*) override {}
+    std::vector<std::string> mTexts;
+    ANotificationSink* mPrevious;
 };
 
 struct MemoryStore : CredentialStore {
@@ -64,9 +99,9 @@ protected:
     CredentialStore* mPrevious = nullptr;
 };
 
-TEST_F(PublishCommands, PublishSendsTheWebPagesToTheFtpServer) {
+TEST_F(PublishCommands, PublishSendsTheWebPagesToAServerChosenForPlainFtpOnly) {
     if (!PublishTest::HaveFtpServer()) GTEST_SKIP() << "pyftpdlib is not installed";
-    PublishTest::FtpServer server("teacher", "s3cret");
+    PublishTest::FtpServer server("teacher", "s3cret");  // no TLS: AUTH TLS is answered with 500
     ASSERT_TRUE(server.Running());
     MakePages();
     CPublishPrefs& prefs = Publish();
@@ -78,12 +113,32 @@ TEST_F(PublishCommands, PublishSendsTheWebPagesToTheFtpServer) {
     prefs.mRememberPassword = true;
     prefs.mToServer = true;
     mStore.mPassword = "s3cret";
+    const auto remote = server.Home() / "web";
 
+    {
+        RecordingAlertSink alerts;
+        DialogUser user({FourCC("HTML"), FourCC("pAll"), FourCC("okok")});
+        ChooseFileMenuItem("Publish\u2026");
+        EXPECT_TRUE(user.mClicked);
+        ASSERT_EQ(alerts.mShown.size(), 1u) << "the refusal of TLS is reported";
+        EXPECT_NE(alerts.mShown[0].params[1].find("secure connection"), std::string::npos);
+        EXPECT_EQ(server.Commands().find("PASS"), std::string::npos) << "the password never went out";
+        EXPECT_FALSE(std::filesystem::exists(remote));
+    }
+
+    const Bytes before = StreamBytes(mApp->GetCorvanePrefs()->mSettings);
+    ASSERT_TRUE(PlainFtpServers::Choose(server.Address(), true));
+    EXPECT_EQ(StreamBytes(mApp->GetCorvanePrefs()->mSettings), before) << "the choice leaves the settings as they were";
+    prefs.mRememberPassword = false;
+    RecordingNotices notices;
     DialogUser user({FourCC("HTML"), FourCC("pAll"), FourCC("okok")});
+    LoginUser login("s3cret");
     ChooseFileMenuItem("Publish\u2026");
     EXPECT_TRUE(user.mClicked);
+    EXPECT_TRUE(login.mLoggedIn) << "the password is asked for in a prompt of its own";
+    EXPECT_EQ(notices.mTexts,
+              std::vector<std::string>{"\u201cLesson.html\u201d is published on " + server.Address() + "/web."});
     EXPECT_EQ(Publish().mFormat, 1);
-    const auto remote = server.Home() / "web";
     EXPECT_TRUE(std::filesystem::is_regular_file(remote / "Lesson.html"));
     for (const char* name : {"Lesson1.jpg", "Lesson3tn.jpg", "Lesson3.html", "LessonTN.html"})
         EXPECT_TRUE(std::filesystem::is_regular_file(remote / "Lesson" / name)) << name;
@@ -100,15 +155,25 @@ TEST_F(PublishCommands, MailHandsAPDFOfThePagesToTheMailProgram) {
     MakePages();
     mApp->GetCorvanePrefs()->mSettings.mGeneral.mWarnLargeMail = false;
 
+    // A name that, handed on unescaped, would attach another file and set the subject.
+    const std::string hostile = "Lesson',attachment='\\x2fetc\\x2fhostname',subject='Notes.tvfl";
+    Str255 name;
+    PString::Assign(name, hostile);
+    mDoc->SetDescriptor(name);
+
     DialogUser user({FourCC("pAll"), FourCC("OK  ")});
     ChooseFileMenuItem("Mail\u2026");
     ::setenv("PATH", path.c_str(), 1);
     EXPECT_TRUE(user.mClicked);
     std::ifstream in(record);
-    std::string flag, pdf;
-    std::getline(in, flag);
-    std::getline(in, pdf);
-    EXPECT_EQ(flag, "--attach");
+    std::vector<std::string> args;
+    for (std::string line; std::getline(in, line);) args.push_back(line);
+    ASSERT_EQ(args.size(), 4u);
+    EXPECT_EQ(args[0], "--subject");
+    EXPECT_EQ(args[1], hostile.substr(0, hostile.size() - 5)) << "the document's name, less its extension";
+    EXPECT_EQ(args[2], "--attach");
+    const std::string pdf = args[3];
+    EXPECT_EQ(std::filesystem::path(pdf).filename(), "Lesson_attachment_x2fetc_x2fhostname_subject_Notes.pdf");
     ASSERT_TRUE(std::filesystem::is_regular_file(pdf)) << pdf;
     EXPECT_EQ(PDFTest::Run({"qpdf", "--check", pdf}).status, 0);
     EXPECT_EQ(std::stoi(PDFTest::Run({"qpdf", "--show-npages", pdf}).output), 3);

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "../../document/commands/DocumentCommandFixture.h"
+#include "AlertSink.h"
 #include "CEnterURLDialog.h"
+#include "CFtpLoginDialog.h"
 #include "CMailPrefs.h"
 #include "CMailSettingsDialog.h"
 #include "CPublishDialog.h"
@@ -14,7 +16,10 @@
 #include "LControl.h"
 #include "LEditText.h"
 #include "LPeriodical.h"
+#include "LStaticText.h"
 #include "LWindow.h"
+#include "PlainFtpServers.h"
+#include "ResourceStore.h"
 #include "TextUtils.h"
 
 namespace {
@@ -51,6 +56,29 @@ void Type(LWindow& window, const char (&id)[5], const std::string& text) {
 }
 
 bool IsEnabled(LWindow& window, const char (&id)[5]) { return window.FindPaneByID(FourCC(id))->IsEnabled(); }
+
+SInt32 ValueOf(LWindow& window, const char (&id)[5]) { return window.FindPaneByID(FourCC(id))->GetValue(); }
+
+// Runs one step each few passes of the dialog loop on the first window that holds the pane, so what a
+// step clicked is acted on (and any alert answered) before the next step looks.
+struct DialogSteps : LPeriodical {
+    DialogSteps(PaneIDT pane, std::vector<std::function<void(LWindow&)>> steps)
+        : mPane(pane), mSteps(std::move(steps)) {
+        StartRepeating();
+    }
+    void SpendTime(const EventRecord&) override {
+        if (mNext >= mSteps.size() || ++mPasses % 3 != 0) return;
+        for (LWindow* window : LWindow::GetWindowList()) {
+            if (window->FindPaneByID(mPane) == nullptr) continue;
+            mSteps[mNext++](*window);
+            return;
+        }
+    }
+    PaneIDT mPane;
+    std::vector<std::function<void(LWindow&)>> mSteps;
+    size_t mNext = 0;
+    int mPasses = 0;
+};
 
 struct MemoryStore : CredentialStore {
     bool CanRemember() override { return true; }
@@ -167,6 +195,99 @@ TEST_F(PublishDialogs, TheServerDialogBuildsTheURLAndKeepsThePasswordOnlyInTheSt
     EXPECT_EQ(mStore.mPassword, "") << "forgetting removes the entry";
 }
 
+TEST_F(PublishDialogs, PlainFtpIsChosenOnlyPastAWarningAndKeptOutsideTheRecord) {
+    RecordingAlertSink alerts;
+    CPublishPrefs prefs;
+    prefs.mServer = CString("plain.example.org");
+    std::vector<SInt32> seen;
+    DialogSteps user(FourCC("Plan"), {
+                                         [&](LWindow& w) {
+                                             seen.push_back(ValueOf(w, "Plan"));
+                                             alerts.mAnswer = 2;  // Cancel
+                                             Click(w, "Plan");
+                                         },
+                                         [&](LWindow& w) {
+                                             seen.push_back(ValueOf(w, "Plan"));
+                                             alerts.mAnswer = 1;  // Use Plain FTP
+                                             Click(w, "Plan");
+                                         },
+                                         [&](LWindow& w) {
+                                             seen.push_back(ValueOf(w, "Plan"));
+                                             Click(w, "okok");
+                                         },
+                                     });
+    ASSERT_TRUE(CEnterURLDialog::HandleDialog(mDoc, prefs));
+    EXPECT_EQ(seen, (std::vector<SInt32>{0, 0, 1})) << "Cancel at the warning leaves the box clear";
+    ASSERT_EQ(alerts.mShown.size(), 2u);
+    for (const AlertRequest& shown : alerts.mShown) {
+        EXPECT_EQ(shown.alertID, 1018);
+        EXPECT_EQ(shown.kind, AlertKind::Caution);
+        EXPECT_EQ(shown.params[0], "plain.example.org");
+    }
+    SAlertTemplate warning;
+    ASSERT_TRUE(ResourceStore::GetAlertTemplate(1018, warning));
+    EXPECT_NE(warning.informative.find("readable"), std::string::npos);
+    EXPECT_EQ(warning.buttons.at(size_t(warning.defaultItem - 1)), "Cancel");
+    EXPECT_TRUE(PlainFtpServers::IsChosen("Plain.Example.org"));
+
+    // Open again: the box shows the choice without a warning; clearing it forgets the choice.
+    alerts.mShown.clear();
+    DialogSteps again(FourCC("Plan"), {[&](LWindow& w) {
+                                           seen.push_back(ValueOf(w, "Plan"));
+                                           Click(w, "Plan");
+                                       },
+                                       [&](LWindow& w) { Click(w, "okok"); }});
+    ASSERT_TRUE(CEnterURLDialog::HandleDialog(mDoc, prefs));
+    EXPECT_EQ(seen.back(), 1);
+    EXPECT_TRUE(alerts.mShown.empty());
+    EXPECT_FALSE(PlainFtpServers::IsChosen("plain.example.org"));
+}
+
+TEST_F(PublishDialogs, APasswordThatCannotBeRememberedIsSaidSoAndTheRecordDoesNotClaimIt) {
+    NoCredentialStore none;
+    SetCredentialStore(&none);
+    RecordingAlertSink alerts;
+    CPublishPrefs prefs;
+    DialogStep user(FourCC("SerN"), [&](LWindow& window) {
+        Type(window, "SerN", "host.example");
+        Type(window, "UseN", "ann");
+        Type(window, "Pswd", "s3cret");
+        Click(window, "Rmbr");
+        Click(window, "okok");
+    });
+    ASSERT_TRUE(CEnterURLDialog::HandleDialog(mDoc, prefs));
+    SetCredentialStore(&mStore);
+    ASSERT_EQ(alerts.mShown.size(), 1u);
+    EXPECT_EQ(alerts.mShown[0].alertID, 1019);
+    EXPECT_FALSE(prefs.mRememberPassword);
+    EXPECT_EQ(CPublishDialog::Summary(prefs, true, "").find("remembered"), std::string::npos);
+}
+
+TEST_F(PublishDialogs, TheLoginPromptSaysWhyItAsksAndGivesWhatWasTyped) {
+    std::string message;
+    DialogStep user(FourCC("Mess"), [&](LWindow& window) {
+        message = dynamic_cast<LStaticText*>(window.FindPaneByID(FourCC("Mess")))->GetText();
+        EXPECT_EQ(dynamic_cast<LEditText*>(window.FindPaneByID(FourCC("UseN")))->GetText(), "ann");
+        Type(window, "Pswd", "s3cret");
+        Click(window, "okok");
+    });
+    std::string name = "ann", password;
+    ASSERT_TRUE(CFtpLoginDialog::AskForLogin(mDoc, "ftp.example.org", APublishHost::ELogin::kRefused, name, password));
+    EXPECT_EQ(name, "ann");
+    EXPECT_EQ(password, "s3cret");
+    EXPECT_EQ(message,
+              "The FTP server ftp.example.org\rrefused the user name or the password.\rType them again, or cancel.");
+
+    DialogStep cancel(FourCC("Mess"), [&](LWindow& window) {
+        message = dynamic_cast<LStaticText*>(window.FindPaneByID(FourCC("Mess")))->GetText();
+        Click(window, "Cncl");
+    });
+    EXPECT_FALSE(CFtpLoginDialog::AskForLogin(mDoc, "ftp.example.org", APublishHost::ELogin::kNeeded, name, password));
+    EXPECT_EQ(message,
+              "The FTP server ftp.example.org\rasks for the password of \xD2"
+              "ann\xD3.");
+}
+
 TEST_F(PublishDialogs, TheSummaryNamesTheDestinationInAtMost255Characters) {
     CPublishPrefs prefs;
     prefs.mFileName = CString("Lesson");
@@ -178,6 +299,47 @@ TEST_F(PublishDialogs, TheSummaryNamesTheDestinationInAtMost255Characters) {
     EXPECT_EQ(server.find("Path: "), std::string::npos);
     EXPECT_NE(CPublishDialog::Summary(prefs, false, "/home/ann").find("Path: /home/ann"), std::string::npos);
     EXPECT_EQ(CPublishDialog::Summary(prefs, false, std::string(400, 'x')).size(), 255u);
+}
+
+// The rows of a pane's frame that hold dark pixels, as runs: one run per line of text.
+int TextLinesShown(LWindow& window, PaneIDT id) {
+    LPane* pane = window.FindPaneByID(id);
+    Rect frame;
+    pane->CalcPortFrameRect(frame);
+    window.UpdatePort();
+    const QImage& image = window.GetBackingImage();
+    int runs = 0;
+    bool inRun = false;
+    for (int y = frame.top; y < frame.bottom && y < image.height(); ++y) {
+        bool dark = false;
+        for (int x = frame.left; x < frame.right && x < image.width() && !dark; ++x)
+            dark = qGray(image.pixel(x, y)) < 128;
+        if (dark && !inRun) ++runs;
+        inRun = dark;
+    }
+    return runs;
+}
+
+TEST_F(PublishDialogs, TheSummaryShowsEachOfItsPartsOnALineOfItsOwn) {
+    CPublishPrefs prefs;
+    prefs.mFileName = CString("lesson1");
+    prefs.mServer = CString("ftp.example.org");
+    prefs.mServerPath = CString("web");
+    prefs.mUserName = CString("ann");
+    prefs.mURL = CString("ftp://ann@ftp.example.org/web");
+    prefs.mToServer = true;
+    int lines = 0;
+    std::string size;
+    DialogStep user(FourCC("Dest"), [&](LWindow& window) {
+        lines = TextLinesShown(window, FourCC("Dest"));
+        Str255 item;
+        dynamic_cast<LPopupButton*>(window.FindPaneByID(FourCC("Size")))->GetMenuItemText(1, item);
+        size = PString::ToString(item);
+        Click(window, "Cncl");
+    });
+    EXPECT_FALSE(CPublishDialog::HandleDialog(mDoc, prefs));
+    EXPECT_EQ(lines, 4) << "name, server, path and user";
+    EXPECT_EQ(size, "320 x 240") << "no character lost on the way to the menu";
 }
 
 TEST_F(PublishDialogs, TheMailSettingsChangeOnlyOnOK) {

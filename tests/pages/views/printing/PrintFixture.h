@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,28 @@ inline double DarkShare(const PDFTest::Raster& page, unsigned left, unsigned top
         }
     }
     return all == 0 ? 0 : double(dark) / all;
+}
+
+// Where any ink is on a rendered page, in points from the top-left; all zero for a blank page.
+struct SInkBox {
+    unsigned left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
+    bool empty = true;
+};
+
+inline SInkBox InkBox(const PDFTest::Raster& page) {
+    SInkBox box;
+    for (unsigned y = 0; y < page.height; ++y) {
+        for (unsigned x = 0; x < page.width; ++x) {
+            const unsigned char* p = page.At(x, page.height - 1 - y);
+            if (p[0] > 240 && p[1] > 240 && p[2] > 240) continue;
+            if (box.empty) box = SInkBox{x, y, x + 1, y + 1, false};
+            box.left = std::min(box.left, x);
+            box.top = std::min(box.top, y);
+            box.right = std::max(box.right, x + 1);
+            box.bottom = std::max(box.bottom, y + 1);
+        }
+    }
+    return box;
 }
 
 // A spec for US Letter with quarter-inch margins, printing into the PDF file.

@@ -1,6 +1,7 @@
 // The print preview from view resource 2006 over a document of our own,
 // answered by a stand-in user who reads the caption and the buttons, presses
 // them and types the navigation keys from inside the dialog loop.
+#include <algorithm>
 #include <functional>
 
 #include "APrintDocument.h"
@@ -137,3 +138,32 @@ TEST_F(PreviewFixture, ButtonsAndKeysWalkThePagesAndPrintEndsIt) {
 }
 
 }  // namespace
+
+TEST_F(PreviewFixture, TheHeaderOfTheSmallSheetStaysReadable) {
+    auto page = InkedPage("The title of the page");
+    mDoc.mPages = {page.get()};
+    SInt32 textSize = 0;
+    int tallest = 0;
+    ScriptedUser user({[&](LWindow& dialog) {
+                           auto* sheet = dynamic_cast<CCorvanePrintView*>(dialog.FindPaneByID(FourCC("Tvpr")));
+                           textSize = sheet->GetTextSize();
+                           Rect band;
+                           sheet->CalcPortFrameRect(band);
+                           band.bottom = SInt16(band.top + sheet->GetHeaderHeight());
+                           dialog.UpdatePort();
+                           const QImage& image = dialog.GetBackingImage();
+                           // The tallest run of rows with ink: the height of the header's letters.
+                           int run = 0;
+                           for (int y = band.top; y < band.bottom; ++y) {
+                               bool ink = false;
+                               for (int x = band.left + 1; x < band.right - 1 && !ink; ++x)
+                                   ink = qGray(image.pixel(x, y)) < 160;
+                               run = ink ? run + 1 : 0;
+                               tallest = std::max(tallest, run);
+                           }
+                       },
+                       [](LWindow& d) { Press(d, FourCC("Cncl")); }});
+    CCorvanePrintPreviewDialog::HandleDialog(&mDoc);
+    EXPECT_GE(textSize, kPreviewHeaderTextSize) << "not the sheet's 9 points scaled down to a few dots";
+    EXPECT_GE(tallest, 6) << "letters, not dots";
+}

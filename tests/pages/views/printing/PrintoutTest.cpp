@@ -1,7 +1,10 @@
 // Pages printed one a sheet through the printout of view resource 3001 into
 // a PDF file, checked by qpdf and rendered by pdftoppm; the resolution and
 // header rules as tables.
+#include <QPageLayout>
+#include <QPrinter>
 #include <filesystem>
+#include <optional>
 
 #include "LControl.h"
 #include "LException.h"
@@ -58,6 +61,52 @@ TEST_F(PrintoutFixture, EachPagePrintsOnASheetOfItsOwnUnderItsHeader) {
             EXPECT_EQ(ink, 0.0) << "the empty page prints no ink";
         else
             EXPECT_GT(ink, 0.0) << "the stroke of sheet " << n;
+    }
+}
+
+TEST_F(PrintoutFixture, TheSheetKeepsItsHeaderAndDrawingInsideThePageSetupMargins) {
+    struct SCase {
+        const char* what;
+        std::optional<SPrintRecord> record;  // none: a new document's, the printer's own layout
+    };
+    SPrintRecord letter;
+    SPrintRecord a4Wide;
+    a4Wide.paperWidth = 59528;  // A4, in hundredths of a point
+    a4Wide.paperHeight = 84189;
+    a4Wide.marginLeft = 3600;
+    a4Wide.marginTop = 5400;
+    a4Wide.marginRight = 2000;
+    a4Wide.marginBottom = 4200;
+    SPrintRecord across = letter;
+    across.landscape = true;
+    across.marginTop = 1000;
+    const SCase cases[] = {{"Letter, a quarter inch all round", letter},
+                           {"A4, margins of their own", a4Wide},
+                           {"Letter across", across},
+                           {"no page setup yet", std::nullopt}};
+    auto page = InkedPage("A title long enough to reach the middle of the sheet");
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string pdf = mDir.File("margins.pdf");
+        LPrintSpec spec;
+        if (c.record) spec.SetPrintRecord(PrintRecord::Write(*c.record));
+        spec.SetOutputFile(pdf);
+        const QMarginsF margins = spec.GetPrinter().pageLayout().margins(QPageLayout::Point);
+        auto printout = MakePrintout();
+        printout->GoPrint(reinterpret_cast<ConstStringPtr>("\x08"
+                                                           "Lecture1"),
+                          spec, {page.get()}, true);
+        const PDFTest::Raster sheet = PDFTest::RenderPage(pdf, 1);
+        const SInkBox ink = InkBox(sheet);
+        ASSERT_FALSE(ink.empty);
+        // Rendered at a point a pixel: a pixel of ink may fall into the first point of a margin.
+        EXPECT_GE(ink.left + 1, unsigned(margins.left())) << "left";
+        EXPECT_GE(ink.top + 1, unsigned(margins.top())) << "top";
+        EXPECT_LE(ink.right, sheet.width - unsigned(margins.right()) + 1) << "right";
+        EXPECT_LE(ink.bottom, sheet.height - unsigned(margins.bottom()) + 1) << "bottom";
+        EXPECT_LT(ink.top, unsigned(margins.top()) + 20) << "the header starts at the top margin";
+        EXPECT_LT(ink.left, unsigned(margins.left()) + 20) << "the header starts at the left margin";
+        EXPECT_GT(ink.right + 20, sheet.width - unsigned(margins.right())) << "and ends at the right one";
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QUrl>
 #include <fstream>
+#include <memory>
 
 #include "FileManager.h"
 #include "TempFolder.h"
@@ -124,4 +125,31 @@ TEST_F(PromiseFixture, AFileThatCannotBeWrittenFailsTheDropAndLeavesNothing) {
         left += entry.is_regular_file() ? 1 : 0;
     }
     EXPECT_EQ(left, 0u) << "the first page's file is gone again";
+}
+
+TEST_F(PromiseFixture, ADropElsewhereGetsItsFilesWrittenBeforeTheDragEndsAndAskedForAfter) {
+    auto sent = std::make_unique<OpaqueDragRef>();
+    SetDragSendProc(sent.get(), &FileSender::Send, &sender);
+    AddPromise(*sent, 1);
+    AddPromise(*sent, 2);
+    const char text[] = "notes";
+    AddDragItemFlavor(sent.get(), 1, kScrapFlavorTypeText, text, 5, 0);
+    LDragData data(sent.get());
+    const QStringList offered = data.formats();
+    data.KeepForReceiver();
+    EXPECT_EQ(sender.requests, 2) << "both files written while the drag was there";
+    sent.reset();  // the drag has ended; the receiver asks only now
+
+    EXPECT_EQ(data.GetDrag(), nullptr);
+    EXPECT_EQ(data.formats(), offered);
+    const QList<QUrl> urls = data.urls();
+    ASSERT_EQ(urls.size(), 2);
+    for (const QUrl& url : urls) EXPECT_TRUE(std::filesystem::is_regular_file(url.toLocalFile().toStdString()));
+    EXPECT_EQ(data.text(), "notes");
+    EXPECT_EQ(sender.requests, 2);
+
+    LDragData ended(&drag);
+    ended.Release();
+    EXPECT_TRUE(ended.formats().isEmpty()) << "a drag that ended otherwise offers nothing";
+    EXPECT_TRUE(ended.urls().isEmpty());
 }

@@ -6,10 +6,13 @@
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPrinter>
+#include <clocale>
+#include <cstdlib>
 
 #include "BigEndian.h"
 #include "LPrintSpec.h"
 #include "PrintRecord.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -96,3 +99,39 @@ TEST(PrintSpec, TheRecordSetsThePaperAndTheRectanglesFollowTheResolution) {
 }
 
 }  // namespace
+
+namespace {
+
+// A locale of the C library's own data, compiled into a folder of the test's; empty when that cannot be done.
+std::string CompiledLocale(const std::string& inFolder, const std::string& inName) {
+    const std::string command = "localedef -i " + inName.substr(0, inName.find('.')) + " -f UTF-8 '" + inFolder + "/" +
+                                inName + "' > /dev/null 2>&1";
+    return std::system(command.c_str()) == 0 ? inName : std::string();
+}
+
+}  // namespace
+
+TEST(PrintSpec, WithoutAPageSetupThePaperIsTheLocales) {
+    int argc = 1;
+    char name[] = "powerplant_printing_tests";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+    TempFolder locales("corvane-locales");
+    if (CompiledLocale(locales.Path().string(), "en_US.UTF-8").empty()) GTEST_SKIP() << "localedef cannot run here";
+    ::setenv("LOCPATH", locales.Path().c_str(), 1);
+    const struct {
+        const char* locale;
+        QPageSize::PageSizeId paper;
+    } cases[] = {{"en_US.UTF-8", QPageSize::Letter}, {"C", QPageSize::A4}};
+    for (const auto& c : cases) {
+        ASSERT_NE(::setlocale(LC_PAPER, c.locale), nullptr) << c.locale;
+        LPrintSpec fresh;
+        fresh.SetOutputFile("/tmp/corvane-unused.pdf");
+        EXPECT_EQ(fresh.GetPrinter().pageLayout().pageSize().id(), c.paper) << c.locale;
+        LPrintSpec kept;
+        kept.SetPrintRecord(PrintRecord::Write(A4Landscape()));
+        EXPECT_EQ(kept.GetPrinter().pageLayout().pageSize().id(), QPageSize::A4) << "a page setup keeps its paper";
+    }
+    ::setlocale(LC_PAPER, "C");
+    ::unsetenv("LOCPATH");
+}

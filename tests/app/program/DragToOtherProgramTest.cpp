@@ -1,0 +1,114 @@
+// A snapshot dragged out of the running program onto a window of another
+// toolkit (a GTK drop target, tools under Xvfb with openbox): the target gets
+// the page's file, written before the drop is done, and its picture, and a
+// thumbnail that already has the focus drags as well as the first time.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "ProgramRun.h"
+#include "TempFolder.h"
+#include "XSession.h"
+
+namespace {
+
+using namespace ProgramTest;
+namespace fs = std::filesystem;
+
+constexpr int kTargetLeft = 1110, kTargetTop = 300, kTargetWidth = 160, kTargetHeight = 400;
+// The first thumbnail's picture, from the document window's top-left.
+constexpr int kThumbnailH = 66, kThumbnailV = 144;
+
+bool HaveGtkForPython() {
+    return std::system(
+               "/usr/bin/python3 -c \"import gi; gi.require_version('Gtk', '3.0'); "
+               "from gi.repository import Gtk\" > /dev/null 2>&1") == 0;
+}
+
+// The window's top-left on the screen, as xdotool reports it.
+bool WindowPosition(const XSession& inSession, const std::string& inWindow, int& outH, int& outV) {
+    std::istringstream text(inSession.Output("xdotool getwindowgeometry --shell " + inWindow));
+    outH = outV = -1;
+    for (std::string line; std::getline(text, line);) {
+        if (line.rfind("X=", 0) == 0) outH = std::stoi(line.substr(2));
+        if (line.rfind("Y=", 0) == 0) outV = std::stoi(line.substr(2));
+    }
+    return outH >= 0 && outV >= 0;
+}
+
+// Presses at the point, moves in steps over the screen to the target's middle and lets go there.
+void DragTo(const XSession& inSession, int inH, int inV) {
+    const int toH = kTargetLeft + kTargetWidth / 2, toV = kTargetTop + kTargetHeight / 2;
+    std::string line =
+        "xdotool mousemove " + std::to_string(inH) + " " + std::to_string(inV) + " sleep 0.3 mousedown 1 sleep 0.2";
+    for (int step = 1; step <= 8; ++step) {
+        line += " mousemove " + std::to_string(inH + (toH - inH) * step / 8) + " " +
+                std::to_string(inV + (toV - inV) * step / 8) + " sleep 0.15";
+    }
+    line += " mousemove " + std::to_string(toH + 3) + " " + std::to_string(toV + 3) + " sleep 0.4 mouseup 1";
+    inSession.Output(line);
+}
+
+nlohmann::json WaitForReport(const fs::path& inReport, std::chrono::seconds inLimit) {
+    const auto deadline = std::chrono::steady_clock::now() + inLimit;
+    while (!fs::exists(inReport) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::ifstream in(inReport);
+    return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+}
+
+TEST(DragToOtherProgram, AGtkWindowGetsTheSnapshotsFileAndPictureEachTime) {
+    if (!HavePrograms({"Xvfb", "openbox", "xdotool", "xprop"}) || !HaveGtkForPython())
+        GTEST_SKIP() << "tools/setup-debian installs the X tools and GTK for Python";
+    XSession session;
+    ASSERT_TRUE(session.Ready()) << "no X server with a window manager";
+    TempFolder folder("corvane-drag-out-test");
+    const fs::path home = folder.Path() / "home";
+    fs::create_directories(home / "config");
+    fs::create_directories(folder.Path() / "target");
+    fs::create_directories(folder.Path() / "corvane");
+    fs::copy_file(CORVANE_TEST_DATA "/document/two-snapshots.tvfl", home / "lesson1.tvfl");
+    const fs::path report = folder.Path() / "report.json";
+
+    RunningProgram target({"/usr/bin/python3", GTK_DROP_TARGET, report.string(), std::to_string(kTargetLeft),
+                           std::to_string(kTargetTop), std::to_string(kTargetWidth), std::to_string(kTargetHeight)},
+                          EnvironmentWith({{"DISPLAY", session.Display()}}), folder.Path() / "target");
+    ASSERT_FALSE(session.WaitForWindow("Drop Target", std::chrono::seconds(20)).empty()) << target.ErrorSoFar();
+    RunningProgram corvane({CORVANE_PATH, (home / "lesson1.tvfl").string()},
+                           EnvironmentWith({{"DISPLAY", session.Display()},
+                                            {"QT_QPA_PLATFORM", "xcb"},
+                                            {"HOME", home.string()},
+                                            {"XDG_CONFIG_HOME", (home / "config").string()},
+                                            {"DBUS_SESSION_BUS_ADDRESS", ""}}),
+                           folder.Path() / "corvane");
+    const std::string window = session.WaitForWindow("lesson1.*", std::chrono::seconds(20));
+    ASSERT_FALSE(window.empty()) << corvane.ErrorSoFar();
+    std::this_thread::sleep_for(std::chrono::seconds(2));  // the start-up settles, as it does before a presenter acts
+    int left = 0, top = 0;
+    ASSERT_TRUE(WindowPosition(session, window, left, top));
+
+    // The second time the thumbnail is selected and has the focus ring around it.
+    for (const char* time : {"first", "second"}) {
+        SCOPED_TRACE(time);
+        fs::remove(report);
+        DragTo(session, left + kThumbnailH, top + kThumbnailV);
+        const nlohmann::json got = WaitForReport(report, std::chrono::seconds(15));
+        ASSERT_TRUE(got.is_object()) << "the target got no drop";
+        const auto& offered = got["offered"];
+        EXPECT_NE(std::find(offered.begin(), offered.end(), "text/uri-list"), offered.end());
+        EXPECT_NE(std::find(offered.begin(), offered.end(), "image/png"), offered.end());
+        ASSERT_EQ(got["files"].size(), 1u) << got.dump();
+        EXPECT_TRUE(got["files"][0]["exists"].get<bool>()) << "written before the drop was done";
+        EXPECT_GT(got["files"][0]["size"].get<long>(), 0);
+        EXPECT_EQ(fs::path(got["files"][0]["uri"].get<std::string>()).filename().string().rfind("First", 0), 0u);
+        EXPECT_GT(got["image"]["bytes"].get<long>(), 0) << got.dump();
+        EXPECT_GT(got["image"]["width"].get<int>(), 0);
+    }
+}
+
+}  // namespace
