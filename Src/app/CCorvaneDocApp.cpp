@@ -62,8 +62,6 @@ public:
     void ResumedApplication() override {}
     void SetModalState(bool) override {}
     LBroadcaster* GetBroadcaster() override { return nullptr; }
-    bool Pen_Interrupt(CPenPosition&) override { return false; }
-    void TouchPad_Interrupt(int, int, bool, bool) override {}
 };
 
 CNoProjector gNoProjector;
@@ -74,9 +72,7 @@ CCorvaneDocApp::CCorvaneDocApp(const SCorvaneAppSetup& inSetup)
     : CCorvaneApp(kSplashWindow, inSetup.splashSeconds, GetVersionString(), GetAppPhraseString(), false, true,
                   inSetup.panelFifoPath),
       mNotifierDue(TickCount() + kNotifierDelay),
-      mProjector(&gNoProjector),
-      mInputProjector(&gNoProjector),
-      mBoardButtonsTick(TickCount() - 60) {
+      mProjector(&gNoProjector) {
     mWhiteboard = std::make_unique<CWhiteboard>(inSetup.panelFolder, inSetup.shmKey);
     SWhiteboardServices services;
     services.application = this;
@@ -119,8 +115,8 @@ CCorvaneDocApp::~CCorvaneDocApp() {
     FinalizePreferences();
     mNotifier.reset();
     mServices.reset();
-    // The ports are closed: no input thread reaches the projector any more.
     SetProjector(nullptr);
+    // The ports are closed: no input thread reaches the projector's input host any more.
     mProjectorLink.reset();
     mBoardManagerLink.reset();
     mLiveBoardLink.reset();
@@ -356,11 +352,6 @@ void CCorvaneDocApp::BroadcastGlobalColor(SInt32 inPenKind) {
     mInBroadcastGlobalColor = false;
 }
 
-void CCorvaneDocApp::SetBoardButtonsEnabled(bool inEnabled) {
-    if (inEnabled && !mBoardButtonsEnabled) mBoardButtonsTick = TickCount();
-    mBoardButtonsEnabled = inEnabled;
-}
-
 // ---- commands, received events, tray
 
 bool CCorvaneDocApp::ObeyCommand(CommandT inCommand, void* ioParam) {
@@ -443,7 +434,6 @@ void CCorvaneDocApp::UpdateDockItems() {
 
 void CCorvaneDocApp::SetProjector(ACorvaneProjector* inProjector) {
     mProjector = inProjector != nullptr ? inProjector : &gNoProjector;
-    mInputProjector.store(mProjector);
 }
 
 Handle CCorvaneDocApp::GrabScreen() {
@@ -464,12 +454,6 @@ void CCorvaneDocApp::InstallProjector() {
 }
 
 bool CCorvaneDocApp::HasProjector() const { return mProjector != &gNoProjector; }
-
-bool CCorvaneDocApp::Pen_Interrupt(CPenPosition& inSample) { return mInputProjector.load()->Pen_Interrupt(inSample); }
-
-void CCorvaneDocApp::TouchPad_Interrupt(int inDX, int inDY, bool inDown, bool inTap) {
-    mInputProjector.load()->TouchPad_Interrupt(inDX, inDY, inDown, inTap);
-}
 
 bool CCorvaneDocApp::AllowSleep() {
     if (mWhiteboard == nullptr) return true;

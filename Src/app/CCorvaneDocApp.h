@@ -10,7 +10,6 @@
 
 #include <sys/types.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -122,9 +121,6 @@ public:
     void SuppressStatusNotifier(bool inSuppress);
     CBoardStatusNotifier* GetStatusNotifier() const { return mNotifier.get(); }
     void BroadcastGlobalColor(SInt32 inPenKind) override;
-    bool GetBoardButtonsEnabled() const { return mBoardButtonsEnabled; }
-    void SetBoardButtonsEnabled(bool inEnabled);
-    UInt32 GetBoardButtonsEnabledTick() const { return mBoardButtonsTick; }
 
     // Commands, received events and the tray menu.
     bool ObeyCommand(CommandT inCommand, void* ioParam) override;
@@ -145,8 +141,6 @@ public:
     CProjectorLink* GetProjectorLink() const { return mProjectorLink.get(); }
     ACorvaneProjector& GetProjector() const { return *mProjector; }
     bool HasProjector() const;
-    bool Pen_Interrupt(CPenPosition& inSample) override;
-    void TouchPad_Interrupt(int inDX, int inDY, bool inDown, bool inTap) override;
 
     bool AllowSleep() override;
     // A modal dialog or alert is up, or gone again: the projector follows.
@@ -233,13 +227,9 @@ private:
     CCorvaneTempItems mTempItems;                 // the disk copies of the pages' pictures
     CCorvaneScrap mScrap;                         // after the disk copies: its last promises may still draw pages
     ACorvaneProjector* mProjector;
-    std::atomic<ACorvaneProjector*> mInputProjector;  // the same, for the board input thread
     std::unique_ptr<CProjectorLink> mProjectorLink;
     bool mStartupPending = false;
     bool mWaitingForActiveBoard = false;
-    // Read by the board input thread.
-    std::atomic<bool> mBoardButtonsEnabled{true};
-    std::atomic<UInt32> mBoardButtonsTick;
     bool mSuppressNotifications = false;
     bool mMenusUpdated = false;
     bool mHadDocument = false;

@@ -177,8 +177,7 @@ public:
         mApp = &mProgram->App();
         mSim = &mProgram->Sim();
         mApp->InstallProjector();
-        mRecorder = std::make_unique<CProjectorSampleRecorder>(*mApp->GetProjectorLink());
-        mApp->SetProjector(mRecorder.get());
+        mRecorder = std::make_unique<CProjectorSampleRecorder>();
         mSim->Send("wait GP5");
         // Projector mode goes off whenever a board becomes ready: switched on after that, with a
         // calibration kept so that no calibration dialog waits for a pen.
@@ -210,7 +209,7 @@ public:
     // The simulator and the X server are processes of their own and would outlive the benchmark.
     void Stop() {
         mProbe.reset();
-        if (mApp != nullptr && mApp->GetProjectorLink() != nullptr) mApp->SetProjector(mApp->GetProjectorLink());
+        if (mRecorder) mRecorder->StandAside();
         mApp = nullptr;
         mProgram.reset();
         mRecorder.reset();

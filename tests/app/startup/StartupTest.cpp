@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../../support/AppTestSupport.h"
+#include "CBoardHost.h"
 #include "CBoardStatusNotifier.h"
 #include "CBoardView.h"
 #include "CCorvaneDoc.h"
@@ -13,11 +14,13 @@
 #include "CCorvanePrefs.h"
 #include "CCorvaneWindow.h"
 #include "CPenList.h"
+#include "CProjectorLink.h"
 #include "CWhiteboard.h"
 #include "Files.h"
 #include "MacRoman.h"
 #include "PageServices.h"
 #include "SnapServices.h"
+#include "Ticks.h"
 #include "TouchBoardHost.h"
 
 namespace {
@@ -298,4 +301,32 @@ TEST_F(Startup, HandsDocumentsAndPreferencePanelsWhatTheyUseOfTheProgramAndTakes
     EXPECT_EQ(SnapServices::GetClipboard(), nullptr);
     EXPECT_EQ(CCorvanePrefView::GetPanelServices().mExportGraphics, nullptr);
     EXPECT_FALSE(CCorvanePrefView::GetPanelServices().mPlayBoardSound);
+}
+
+// The board engine's input thread asks the projector's host, not the application object: a sample is ink
+// while projector mode is off, and the board buttons wait while the projector holds them.
+TEST_F(Startup, TheInstalledProjectorAnswersTheBoardEngineUntilTheProgramHasGone) {
+    CCorvaneDocApp& app = Start();
+    CBoardHost* const standIn = &GetBoardHost();
+    app.InstallProjector();
+    CBoardHost& host = GetBoardHost();
+    ASSERT_NE(&host, standIn);
+    CPenPosition sample{};
+    sample.mPenDown = true;
+    EXPECT_FALSE(host.Pen_Interrupt(sample)) << "taken as mouse input with projector mode off";
+    EXPECT_FALSE(host.ProjectorIsOn());
+
+    AProjectorHost& projectorHost = *app.GetProjectorLink();
+    EXPECT_TRUE(host.BoardButtonsEnabled());
+    projectorHost.SetBoardButtonsEnabled(false);
+    EXPECT_FALSE(host.BoardButtonsEnabled());
+    EXPECT_FALSE(projectorHost.GetBoardButtonsEnabled());
+    EXPECT_EQ(host.BoardButtonsEnabledTick(), 0u);
+    mClock->AdvanceTicks(100);
+    projectorHost.SetBoardButtonsEnabled(true);
+    EXPECT_TRUE(host.BoardButtonsEnabled());
+    EXPECT_EQ(host.BoardButtonsEnabledTick(), TickCount()) << "a press right after the hold ends waits";
+
+    QuitAndEnd();
+    EXPECT_EQ(&GetBoardHost(), standIn);
 }
