@@ -14,8 +14,6 @@
 #include "CCorvaneCommandDoc.h"
 #include "CCorvanePrefs.h"
 #include "CCorvaneSettings.h"
-#include "CCorvaneSounds.h"
-#include "CCorvaneTempItems.h"
 #include "CCorvaneTrayMenu.h"
 #include "CFullScreen.h"
 #include "CPenList.h"
@@ -75,7 +73,7 @@ CCorvaneDocApp::CCorvaneDocApp(const SCorvaneAppSetup& inSetup)
       mProjector(&gNoProjector) {
     mWhiteboard = std::make_unique<CWhiteboard>(inSetup.panelFolder, inSetup.shmKey);
     SWhiteboardServices services;
-    services.application = this;
+    services.application = &mWhiteboardAppLink;
     mWhiteboard->SetServices(services);
     mLiveBoardLink = std::make_unique<CLiveBoardLink>(*mWhiteboard);
     mBoardManagerLink = std::make_unique<CBoardManagerLink>(*mWhiteboard);
@@ -160,7 +158,8 @@ void CCorvaneDocApp::Initialize() {
     if (const std::string about = ResourceStore::GetIndString(STRx_CorvaneTexts, 10);
         mMenuBar != nullptr && !about.empty())
         mMenuBar->SetCommandText(cmd_About, about);
-    mWhiteboard->SetServices({this, mProjectorLink ? &mProjectorLink->GetProjector() : nullptr, prefs, &mBoardDialogs});
+    mWhiteboard->SetServices(
+        {&mWhiteboardAppLink, mProjectorLink ? &mProjectorLink->GetProjector() : nullptr, prefs, &mBoardDialogs});
     prefs->AddListener(mWhiteboard.get());
     prefs->AddListener(mSnapExport.get());
     if (mProjectorLink) prefs->AddListener(&mProjectorLink->GetProjector());
@@ -448,7 +447,7 @@ void CCorvaneDocApp::InstallProjector() {
     ScreenChoice::SetChooser([this](GDHandle& ioScreen, bool inAlwaysAsk) {
         return CScreenSelectDialog::HandleDialog(this, &ioScreen, inAlwaysAsk, false);
     });
-    mWhiteboard->SetServices({this, &mProjectorLink->GetProjector(), GetCorvanePrefs(), &mBoardDialogs});
+    mWhiteboard->SetServices({&mWhiteboardAppLink, &mProjectorLink->GetProjector(), GetCorvanePrefs(), &mBoardDialogs});
     // The dashboard's corner follows the preferences.
     if (CCorvanePrefs* prefs = GetCorvanePrefs()) prefs->AddListener(&mProjectorLink->GetProjector());
 }
@@ -477,7 +476,7 @@ void CCorvaneDocApp::DesktopActivateSelf() {
     mProjector->SetModalState(false);
 }
 
-// ---- services for documents and views
+// ---- services for documents
 
 ALiveBoard* CCorvaneDocApp::GetLiveBoard() { return mLiveBoardLink.get(); }
 
@@ -509,58 +508,6 @@ void CCorvaneDocApp::SetLastPrintRecord(const std::vector<UInt8>& inRecord) {
     ThrowIfNil_(record);
     std::memcpy(*record, inRecord.data(), inRecord.size());
     prefs->SetPrintRecord(record);
-}
-
-void CCorvaneDocApp::MakeASound(SInt32 inSound) { CCorvaneSounds::MakeASound(inSound); }
-
-void CCorvaneDocApp::Beep() { CCorvaneSounds::SysBeep(); }
-
-void CCorvaneDocApp::WakeUpBoards() { RequireWhiteboard().WakeUp(); }
-
-bool CCorvaneDocApp::GetTempFolder(std::filesystem::path& outFolder) {
-    FSSpec folder;
-    if (!CCorvaneTempItems::GetCorvaneTempFolder(folder, false)) return false;
-    outFolder = FileSystem::PathOf(folder);
-    return !outFolder.empty();
-}
-
-SInt32 CCorvaneDocApp::LivePagePositionCount() {
-    return mWhiteboard == nullptr ? -1 : SInt32(mWhiteboard->GetLivePage().GetPens().size());
-}
-
-SPenSettings CCorvaneDocApp::GetPenSettings() const {
-    SPenSettings pens;
-    CCorvanePrefs* prefs = const_cast<CCorvaneDocApp*>(this)->GetCorvanePrefs();
-    if (prefs == nullptr) return pens;
-    const CPenPrefs& pen = prefs->mSettings.mPen;
-    pens.mPenSize = pen.mPenSize;
-    pens.mSmallEraserWidth = pen.mSmallEraser;
-    pens.mLargeEraserWidth = pen.mLargeEraser;
-    pens.mLaserSmallEraserWidth = pen.mLaserSmallEraser;
-    pens.mLaserLargeEraserWidth = pen.mLaserLargeEraser;
-    pens.mCustomPenColor = pen.mCustomColor;
-    return pens;
-}
-
-SViewSettings CCorvaneDocApp::GetViewSettings() const {
-    SViewSettings view;
-    CCorvanePrefs* prefs = const_cast<CCorvaneDocApp*>(this)->GetCorvanePrefs();
-    if (prefs == nullptr) return view;
-    const CCorvaneSettings& settings = prefs->mSettings;
-    view.mCircularNibs = settings.mPen.mRoundPens;
-    view.mBackdrop.mKeepProportions = settings.mBackdrop.mKeepAspect;
-    view.mBackdrop.mFitInside = settings.mBackdrop.mFitInside;
-    view.mBackdrop.mFrame = settings.mBackdrop.mFrameBackdrop;
-    view.mBackdrop.mCornerMark = settings.mBackdrop.mMarkBackdropPages;
-    view.mReplay.mAdvanceThroughSnaps = settings.mReplay.mAdvanceThroughSnaps;
-    view.mReplay.mLoop = settings.mReplay.mLoop;
-    view.mReplay.mEndActionOn = settings.mReplay.mOptimized;
-    view.mReplay.mEndActionKind = settings.mReplay.mPageEndAction;
-    view.mReplay.mMaxPauseSeconds = settings.mReplay.mMaxPauseSeconds;
-    view.mReplay.mWaitSeconds = settings.mReplay.mPageEndWaitSeconds;
-    view.mExportWidth = SInt16(settings.mExport.mMaxWidth);
-    view.mExportHeight = SInt16(settings.mExport.mMaxHeight);
-    return view;
 }
 
 // ---- suspend and resume

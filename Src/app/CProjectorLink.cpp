@@ -5,6 +5,7 @@
 #include "CCorvaneDoc.h"
 #include "CCorvaneDocApp.h"
 #include "CCorvaneSettings.h"
+#include "CCorvaneSounds.h"
 #include "CDashboard.h"
 #include "CPenList.h"
 #include "CQtOnscreenKeyboard.h"
@@ -185,9 +186,9 @@ void CProjectorLink::SelectPenKind(SInt32 penKind) { mApp.BroadcastGlobalColor(p
 
 void CProjectorLink::SuppressNextBoardDraw() { gHackSuppressBoardImageDraw = 1; }
 
-void CProjectorLink::MakeASound(SInt32 sound) { mApp.MakeASound(sound); }
+void CProjectorLink::MakeASound(SInt32 sound) { CCorvaneSounds::MakeASound(sound); }
 
-void CProjectorLink::Beep() { mApp.Beep(); }
+void CProjectorLink::Beep() { CCorvaneSounds::SysBeep(); }
 
 void CProjectorLink::ShowError(const std::string& text) {
     ParamText(LStr255(text), nullptr, nullptr, nullptr);

@@ -22,6 +22,7 @@
 #include "SnapServices.h"
 #include "Ticks.h"
 #include "TouchBoardHost.h"
+#include "ViewServices.h"
 
 namespace {
 
@@ -288,6 +289,21 @@ TEST_F(Startup, InstallsThePenPreferencesThePictureCopiesFolderAndThePanelLights
     EXPECT_EQ(GetTouchBoardHost().LivePagePositionCount(), 0) << "the stand-in again";
     EXPECT_EQ(PageServices::GetTempFileMaker(), nullptr);
     EXPECT_EQ(PageServices::GetPenSettingsSource(), nullptr);
+}
+
+TEST_F(Startup, ViewsReadTheDrawingSettingsAndTheBoardStatusOfTheProgramUntilItHasGone) {
+    CCorvaneDocApp& app = Start();
+    app.GetCorvanePrefs()->mSettings.mExport.mMaxWidth = 1600;
+    EXPECT_EQ(ViewServices::CurrentSettings().mExportWidth, 1600);
+    ASSERT_NE(ViewServices::GetSettingsSource(), nullptr);
+    EXPECT_EQ(ViewServices::GetSettingsSource()->GetPrefsBroadcaster(), app.GetCorvanePrefs())
+        << "board views redraw when the preferences change";
+    ASSERT_NE(SnapServices::GetApplication(), nullptr);
+    app.SetBoardStatus(5);
+    EXPECT_EQ(SnapServices::GetApplication()->GetBoardStatus(), 5);
+    QuitAndEnd();
+    EXPECT_EQ(ViewServices::GetSettingsSource(), nullptr);
+    EXPECT_EQ(SnapServices::GetApplication(), nullptr);
 }
 
 TEST_F(Startup, HandsDocumentsAndPreferencePanelsWhatTheyUseOfTheProgramAndTakesItBackAtTheEnd) {
