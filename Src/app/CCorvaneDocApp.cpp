@@ -96,18 +96,21 @@ CCorvaneDocApp::~CCorvaneDocApp() {
     try {
         mProjector->TurnOff();
     } catch (...) {
+        LogCaughtFailure("~CCorvaneDocApp: turning projector mode off failed");
     }
     // Rendered while the preferences that size the picture are still there: the clipboard keeps the pages
     // for other programs after this one has gone.
     try {
         CallInScrapPromises();
     } catch (...) {
+        LogCaughtFailure("~CCorvaneDocApp: the pages promised to the clipboard could not be rendered");
     }
     try {
         CCorvanePrefs* prefs = GetCorvanePrefs();
         const bool keep = prefs != nullptr && prefs->mSettings.mGeneral.mKeepBoardContent;
         if (!keep && mWhiteboard != nullptr) mWhiteboard->GetLivePage().Erase(true);
     } catch (...) {
+        LogCaughtFailure("~CCorvaneDocApp: the live page could not be erased");
     }
     mPortManager.KillAllNodesExcept(nullptr);
     FinalizePreferences();

@@ -6,6 +6,7 @@
 #include "BoardRequestMessages.h"
 #include "CPhysicalBoard.h"
 #include "CPort.h"
+#include "Diagnostics.h"
 #include "LStream.h"
 
 namespace {
@@ -60,6 +61,7 @@ CVirtualBoard::~CVirtualBoard() {
         mBoard->Stop();
     } catch (...) {
         // The board stays with its node; a failing stop must not escape here.
+        LogCaughtFailure("~CVirtualBoard: the board did not stop");
     }
 }
 
