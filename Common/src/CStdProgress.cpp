@@ -5,6 +5,7 @@
 
 #include "CCursorUtil.h"
 #include "CProgressPane.h"
+#include "Diagnostics.h"
 #include "EventPump.h"
 #include "FrameworkMessages.h"
 #include "LCommander.h"
@@ -77,6 +78,7 @@ CStdProgress::~CStdProgress() {
         Done();
     } catch (...) {
         // Destruction ends the progress whatever the window did.
+        LogCaughtFailure("~CStdProgress: ending the progress failed");
     }
     if (LCommander::GetTarget() == nullptr && mOldTarget != nullptr) LCommander::SwitchTarget(mOldTarget);
 }

@@ -1,14 +1,14 @@
 // What the application object needs of projector mode: its state, the
-// switch, the dashboard and the on-screen keyboard, and the pen hook on the
-// input thread. Until a projector is installed nothing is on and every
-// request is refused, so the commands that need one stay disabled.
+// switch, the dashboard and the on-screen keyboard (the board engine's input
+// thread reaches the projector through its own host, never through this).
+// Until a projector is installed nothing is on and every request is refused,
+// so the commands that need one stay disabled.
 #pragma once
 
 #include <array>
 
 #include "ToolboxTypes.h"
 
-struct CPenPosition;
 struct GDevice;
 class LBroadcaster;
 
@@ -36,9 +36,6 @@ public:
     virtual void SetModalState(bool modal) = 0;
     // Hears msg_Cancel while a calibration runs; nullptr without one.
     virtual LBroadcaster* GetBroadcaster() = 0;
-    // On the input thread: true when the sample was taken as mouse input.
-    virtual bool Pen_Interrupt(CPenPosition& sample) = 0;
-    virtual void TouchPad_Interrupt(int dx, int dy, bool down, bool tap) = 0;
 
     // What a document's full-screen board needs: the display projected on (nullptr: none), the end of a
     // running annotation, reveal or spotlight (false when none ran), and the news that a document entered

@@ -30,14 +30,14 @@ CAppServices::CAppServices(CCorvaneDocApp& inApp) : mApp(inApp) {
     CCorvaneDoc::SetPublishing(mApp.mPublishing.get());
     // What snapshot, board and page views find of it.
     SnapServices::SetDocumentFinder(&CDocViewLink::FindForPane);
-    SnapServices::SetApplication(app);
+    SnapServices::SetApplication(&mApp.mSnapAppLink);
     SnapServices::SetClipboard(&mApp.mScrap);
     SnapServices::SetExport(mApp.mSnapExport.get());
     AnnotationServices::Set(mApp.mAnnotationLink.get());
-    SetTouchBoardHost(app);
+    SetTouchBoardHost(&mApp.mTouchBoardLink);
     PageServices::SetTempFileMaker(&mApp.mTempItems);
-    PageServices::SetPenSettingsSource(app);
-    ViewServices::SetSettingsSource(app);
+    PageServices::SetPenSettingsSource(&mApp.mSettingsLink);
+    ViewServices::SetSettingsSource(&mApp.mSettingsLink);
     ViewServices::SetBoardManager(mApp.mBoardManagerLink.get());
     // The framework's theme sounds (lists grabbing and dropping rows).
     ThemeSounds::SetPlayer(&CCorvaneSounds::PlayThemeSound);
@@ -57,9 +57,9 @@ CAppServices::~CAppServices() {
     ThemeSounds::SetPlayer(nullptr);
     ViewServices::SetBoardManager(nullptr);
     ViewServices::SetSettingsSource(nullptr);
-    if (PageServices::GetPenSettingsSource() == &mApp) PageServices::SetPenSettingsSource(nullptr);
+    if (PageServices::GetPenSettingsSource() == &mApp.mSettingsLink) PageServices::SetPenSettingsSource(nullptr);
     if (PageServices::GetTempFileMaker() == &mApp.mTempItems) PageServices::SetTempFileMaker(nullptr);
-    if (&GetTouchBoardHost() == &mApp) SetTouchBoardHost(nullptr);
+    if (&GetTouchBoardHost() == &mApp.mTouchBoardLink) SetTouchBoardHost(nullptr);
     if (AnnotationServices::Get() == mApp.mAnnotationLink.get()) AnnotationServices::Set(nullptr);
     if (SnapServices::GetExport() == mApp.mSnapExport.get()) SnapServices::SetExport(nullptr);
     if (SnapServices::GetClipboard() == &mApp.mScrap) SnapServices::SetClipboard(nullptr);

@@ -40,10 +40,6 @@ CCorvaneApp::~CCorvaneApp() {
     if (gApp == this) gApp = nullptr;
 }
 
-bool CCorvaneApp::Pen_Interrupt(CPenPosition&) { return false; }
-
-void CCorvaneApp::TouchPad_Interrupt(int, int, bool, bool) {}
-
 CCorvanePrefs* CCorvaneApp::GetCorvanePrefs() { return dynamic_cast<CCorvanePrefs*>(GetPreferences()); }
 
 void CCorvaneApp::AddMyHelpItems() { CCorvaneHelp::SetHelpItems(kHelpWebItem, kHelpContentsItem); }

@@ -11,7 +11,6 @@
 
 class CCorvanePrefs;
 class CLogindSleepWatcher;
-struct CPenPosition;
 
 class CCorvaneApp : public CApp {
 public:
@@ -30,9 +29,6 @@ public:
                 bool inSplashStopsIdling, bool inSingleDocument, std::string inPanelFifoPath);
     ~CCorvaneApp() override;
 
-    // On the input thread: true when the sample was consumed.
-    virtual bool Pen_Interrupt(CPenPosition& inSample);
-    virtual void TouchPad_Interrupt(int inDX, int inDY, bool inDown, bool inTap);
     virtual CCorvanePrefs* GetCorvanePrefs();
     virtual bool IsPrinting() const { return mPrinting; }
     virtual void SetPrinting(bool inPrinting) { mPrinting = inPrinting; }

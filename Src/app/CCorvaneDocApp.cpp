@@ -14,8 +14,6 @@
 #include "CCorvaneCommandDoc.h"
 #include "CCorvanePrefs.h"
 #include "CCorvaneSettings.h"
-#include "CCorvaneSounds.h"
-#include "CCorvaneTempItems.h"
 #include "CCorvaneTrayMenu.h"
 #include "CFullScreen.h"
 #include "CPenList.h"
@@ -62,8 +60,6 @@ public:
     void ResumedApplication() override {}
     void SetModalState(bool) override {}
     LBroadcaster* GetBroadcaster() override { return nullptr; }
-    bool Pen_Interrupt(CPenPosition&) override { return false; }
-    void TouchPad_Interrupt(int, int, bool, bool) override {}
 };
 
 CNoProjector gNoProjector;
@@ -74,12 +70,10 @@ CCorvaneDocApp::CCorvaneDocApp(const SCorvaneAppSetup& inSetup)
     : CCorvaneApp(kSplashWindow, inSetup.splashSeconds, GetVersionString(), GetAppPhraseString(), false, true,
                   inSetup.panelFifoPath),
       mNotifierDue(TickCount() + kNotifierDelay),
-      mProjector(&gNoProjector),
-      mInputProjector(&gNoProjector),
-      mBoardButtonsTick(TickCount() - 60) {
+      mProjector(&gNoProjector) {
     mWhiteboard = std::make_unique<CWhiteboard>(inSetup.panelFolder, inSetup.shmKey);
     SWhiteboardServices services;
-    services.application = this;
+    services.application = &mWhiteboardAppLink;
     mWhiteboard->SetServices(services);
     mLiveBoardLink = std::make_unique<CLiveBoardLink>(*mWhiteboard);
     mBoardManagerLink = std::make_unique<CBoardManagerLink>(*mWhiteboard);
@@ -102,25 +96,28 @@ CCorvaneDocApp::~CCorvaneDocApp() {
     try {
         mProjector->TurnOff();
     } catch (...) {
+        LogCaughtFailure("~CCorvaneDocApp: turning projector mode off failed");
     }
     // Rendered while the preferences that size the picture are still there: the clipboard keeps the pages
     // for other programs after this one has gone.
     try {
         CallInScrapPromises();
     } catch (...) {
+        LogCaughtFailure("~CCorvaneDocApp: the pages promised to the clipboard could not be rendered");
     }
     try {
         CCorvanePrefs* prefs = GetCorvanePrefs();
         const bool keep = prefs != nullptr && prefs->mSettings.mGeneral.mKeepBoardContent;
         if (!keep && mWhiteboard != nullptr) mWhiteboard->GetLivePage().Erase(true);
     } catch (...) {
+        LogCaughtFailure("~CCorvaneDocApp: the live page could not be erased");
     }
     mPortManager.KillAllNodesExcept(nullptr);
     FinalizePreferences();
     mNotifier.reset();
     mServices.reset();
-    // The ports are closed: no input thread reaches the projector any more.
     SetProjector(nullptr);
+    // The ports are closed: no input thread reaches the projector's input host any more.
     mProjectorLink.reset();
     mBoardManagerLink.reset();
     mLiveBoardLink.reset();
@@ -164,7 +161,8 @@ void CCorvaneDocApp::Initialize() {
     if (const std::string about = ResourceStore::GetIndString(STRx_CorvaneTexts, 10);
         mMenuBar != nullptr && !about.empty())
         mMenuBar->SetCommandText(cmd_About, about);
-    mWhiteboard->SetServices({this, mProjectorLink ? &mProjectorLink->GetProjector() : nullptr, prefs, &mBoardDialogs});
+    mWhiteboard->SetServices(
+        {&mWhiteboardAppLink, mProjectorLink ? &mProjectorLink->GetProjector() : nullptr, prefs, &mBoardDialogs});
     prefs->AddListener(mWhiteboard.get());
     prefs->AddListener(mSnapExport.get());
     if (mProjectorLink) prefs->AddListener(&mProjectorLink->GetProjector());
@@ -356,11 +354,6 @@ void CCorvaneDocApp::BroadcastGlobalColor(SInt32 inPenKind) {
     mInBroadcastGlobalColor = false;
 }
 
-void CCorvaneDocApp::SetBoardButtonsEnabled(bool inEnabled) {
-    if (inEnabled && !mBoardButtonsEnabled) mBoardButtonsTick = TickCount();
-    mBoardButtonsEnabled = inEnabled;
-}
-
 // ---- commands, received events, tray
 
 bool CCorvaneDocApp::ObeyCommand(CommandT inCommand, void* ioParam) {
@@ -443,7 +436,6 @@ void CCorvaneDocApp::UpdateDockItems() {
 
 void CCorvaneDocApp::SetProjector(ACorvaneProjector* inProjector) {
     mProjector = inProjector != nullptr ? inProjector : &gNoProjector;
-    mInputProjector.store(mProjector);
 }
 
 Handle CCorvaneDocApp::GrabScreen() {
@@ -458,18 +450,12 @@ void CCorvaneDocApp::InstallProjector() {
     ScreenChoice::SetChooser([this](GDHandle& ioScreen, bool inAlwaysAsk) {
         return CScreenSelectDialog::HandleDialog(this, &ioScreen, inAlwaysAsk, false);
     });
-    mWhiteboard->SetServices({this, &mProjectorLink->GetProjector(), GetCorvanePrefs(), &mBoardDialogs});
+    mWhiteboard->SetServices({&mWhiteboardAppLink, &mProjectorLink->GetProjector(), GetCorvanePrefs(), &mBoardDialogs});
     // The dashboard's corner follows the preferences.
     if (CCorvanePrefs* prefs = GetCorvanePrefs()) prefs->AddListener(&mProjectorLink->GetProjector());
 }
 
 bool CCorvaneDocApp::HasProjector() const { return mProjector != &gNoProjector; }
-
-bool CCorvaneDocApp::Pen_Interrupt(CPenPosition& inSample) { return mInputProjector.load()->Pen_Interrupt(inSample); }
-
-void CCorvaneDocApp::TouchPad_Interrupt(int inDX, int inDY, bool inDown, bool inTap) {
-    mInputProjector.load()->TouchPad_Interrupt(inDX, inDY, inDown, inTap);
-}
 
 bool CCorvaneDocApp::AllowSleep() {
     if (mWhiteboard == nullptr) return true;
@@ -493,7 +479,7 @@ void CCorvaneDocApp::DesktopActivateSelf() {
     mProjector->SetModalState(false);
 }
 
-// ---- services for documents and views
+// ---- services for documents
 
 ALiveBoard* CCorvaneDocApp::GetLiveBoard() { return mLiveBoardLink.get(); }
 
@@ -525,58 +511,6 @@ void CCorvaneDocApp::SetLastPrintRecord(const std::vector<UInt8>& inRecord) {
     ThrowIfNil_(record);
     std::memcpy(*record, inRecord.data(), inRecord.size());
     prefs->SetPrintRecord(record);
-}
-
-void CCorvaneDocApp::MakeASound(SInt32 inSound) { CCorvaneSounds::MakeASound(inSound); }
-
-void CCorvaneDocApp::Beep() { CCorvaneSounds::SysBeep(); }
-
-void CCorvaneDocApp::WakeUpBoards() { RequireWhiteboard().WakeUp(); }
-
-bool CCorvaneDocApp::GetTempFolder(std::filesystem::path& outFolder) {
-    FSSpec folder;
-    if (!CCorvaneTempItems::GetCorvaneTempFolder(folder, false)) return false;
-    outFolder = FileSystem::PathOf(folder);
-    return !outFolder.empty();
-}
-
-SInt32 CCorvaneDocApp::LivePagePositionCount() {
-    return mWhiteboard == nullptr ? -1 : SInt32(mWhiteboard->GetLivePage().GetPens().size());
-}
-
-SPenSettings CCorvaneDocApp::GetPenSettings() const {
-    SPenSettings pens;
-    CCorvanePrefs* prefs = const_cast<CCorvaneDocApp*>(this)->GetCorvanePrefs();
-    if (prefs == nullptr) return pens;
-    const CPenPrefs& pen = prefs->mSettings.mPen;
-    pens.mPenSize = pen.mPenSize;
-    pens.mSmallEraserWidth = pen.mSmallEraser;
-    pens.mLargeEraserWidth = pen.mLargeEraser;
-    pens.mLaserSmallEraserWidth = pen.mLaserSmallEraser;
-    pens.mLaserLargeEraserWidth = pen.mLaserLargeEraser;
-    pens.mCustomPenColor = pen.mCustomColor;
-    return pens;
-}
-
-SViewSettings CCorvaneDocApp::GetViewSettings() const {
-    SViewSettings view;
-    CCorvanePrefs* prefs = const_cast<CCorvaneDocApp*>(this)->GetCorvanePrefs();
-    if (prefs == nullptr) return view;
-    const CCorvaneSettings& settings = prefs->mSettings;
-    view.mCircularNibs = settings.mPen.mRoundPens;
-    view.mBackdrop.mKeepProportions = settings.mBackdrop.mKeepAspect;
-    view.mBackdrop.mFitInside = settings.mBackdrop.mFitInside;
-    view.mBackdrop.mFrame = settings.mBackdrop.mFrameBackdrop;
-    view.mBackdrop.mCornerMark = settings.mBackdrop.mMarkBackdropPages;
-    view.mReplay.mAdvanceThroughSnaps = settings.mReplay.mAdvanceThroughSnaps;
-    view.mReplay.mLoop = settings.mReplay.mLoop;
-    view.mReplay.mEndActionOn = settings.mReplay.mOptimized;
-    view.mReplay.mEndActionKind = settings.mReplay.mPageEndAction;
-    view.mReplay.mMaxPauseSeconds = settings.mReplay.mMaxPauseSeconds;
-    view.mReplay.mWaitSeconds = settings.mReplay.mPageEndWaitSeconds;
-    view.mExportWidth = SInt16(settings.mExport.mMaxWidth);
-    view.mExportHeight = SInt16(settings.mExport.mMaxHeight);
-    return view;
 }
 
 // ---- suspend and resume

@@ -1,16 +1,15 @@
 // The one application object: it builds and owns the board manager, the
 // board views' and documents' links to it, the status notifier and the tray
-// menu, and holds the services it offers the layers beneath it (CAppServices,
-// installed by CDesktopSession::WireApplication); it runs the start-up that
-// waits for the board manager (documents reopened or a new one made,
-// projector mode at start when asked, the status notifier after 660 ticks),
-// records the documents open at quit, and answers the application's
+// menu, and the links through which the layers beneath it reach it (installed
+// by CAppServices, which CDesktopSession::WireApplication makes); it runs the
+// start-up that waits for the board manager (documents reopened or a new one
+// made, projector mode at start when asked, the status notifier after 660
+// ticks), records the documents open at quit, and answers the application's
 // commands, received events and tray items.
 #pragma once
 
 #include <sys/types.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,15 +23,15 @@
 #include "CCorvaneTempItems.h"
 #include "CDownloadManager.h"
 #include "CMerrowindCommunication.h"
+#include "CSettingsLink.h"
+#include "CSnapAppLink.h"
+#include "CTouchBoardLink.h"
+#include "CWhiteboardAppLink.h"
 #include "CWhiteboardDialogs.h"
 #include "CWhiteboardLinks.h"
 #include "LBroadcaster.h"
 #include "LListener.h"
 #include "MacOS102Shm.h"
-#include "PageServices.h"
-#include "SnapServices.h"
-#include "TouchBoardHost.h"
-#include "WhiteboardServices.h"
 
 class CBoardStatusNotifier;
 class CSysUtilWindowEventAttachment;
@@ -57,15 +56,7 @@ struct SCorvaneAppSetup {
     bool trayMenu = true;
 };
 
-class CCorvaneDocApp : public CCorvaneApp,
-                       public LBroadcaster,
-                       public LListener,
-                       public ACorvaneDocHost,
-                       public AWhiteboardApplication,
-                       public ASnapApplication,
-                       public AViewSettingsSource,
-                       public APenSettingsSource,
-                       public ATouchBoardHost {
+class CCorvaneDocApp : public CCorvaneApp, public LBroadcaster, public LListener, public ACorvaneDocHost {
 public:
     // The steps of start-up, in the order they are reached.
     enum class EStartupStep {
@@ -117,14 +108,11 @@ public:
     CCorvaneSettings& GetSettings() override;
 
     // Board status and pens.
-    void SetBoardStatus(SInt32 inStatus) override;
-    SInt32 GetBoardStatus() const override { return mBoardStatus; }
+    void SetBoardStatus(SInt32 inStatus);
+    SInt32 GetBoardStatus() const { return mBoardStatus; }
     void SuppressStatusNotifier(bool inSuppress);
     CBoardStatusNotifier* GetStatusNotifier() const { return mNotifier.get(); }
     void BroadcastGlobalColor(SInt32 inPenKind) override;
-    bool GetBoardButtonsEnabled() const { return mBoardButtonsEnabled; }
-    void SetBoardButtonsEnabled(bool inEnabled);
-    UInt32 GetBoardButtonsEnabledTick() const { return mBoardButtonsTick; }
 
     // Commands, received events and the tray menu.
     bool ObeyCommand(CommandT inCommand, void* ioParam) override;
@@ -134,7 +122,7 @@ public:
     virtual bool HandleAppleEvent(SInt32 inNumber);
     // A tray item's command.
     OSStatus DoHandleTrayCommand(CommandT inCommand);
-    void ToggleProjector(bool inBroadcast) override;
+    void ToggleProjector(bool inBroadcast);
     void UpdateDockItems();
     CCorvaneTrayMenu* GetTrayMenu() const { return mTrayMenu.get(); }
 
@@ -145,14 +133,14 @@ public:
     CProjectorLink* GetProjectorLink() const { return mProjectorLink.get(); }
     ACorvaneProjector& GetProjector() const { return *mProjector; }
     bool HasProjector() const;
-    bool Pen_Interrupt(CPenPosition& inSample) override;
-    void TouchPad_Interrupt(int inDX, int inDY, bool inDown, bool inTap) override;
 
     bool AllowSleep() override;
     // A modal dialog or alert is up, or gone again: the projector follows.
     void DesktopDeactivateSelf() override;
     void DesktopActivateSelf() override;
     CWhiteboard* GetWhiteboard() const { return mWhiteboard.get(); }
+    // The board manager, or err_NilPointer.
+    CWhiteboard& RequireWhiteboard() const;
     // Shows the running firmware downloads.
     CDownloadManager& GetDownloadManager() { return mDownloadManager; }
     // The clipboard bridge: copy and cut put pages there, paste takes copies back.
@@ -182,27 +170,6 @@ public:
     std::vector<UInt8> GetLastPrintRecord() override;
     void SetLastPrintRecord(const std::vector<UInt8>& inRecord) override;
 
-    // AWhiteboardApplication.
-    void AddApplicationListener(LListener& inListener) override { AddListener(&inListener); }
-
-    // ASnapApplication.
-    void MakeASound(SInt32 inSound) override;
-    void Beep() override;
-    LBroadcaster* GetBroadcaster() override { return this; }
-    bool IsProjectorModeOn() const override { return mProjector->IsOn(); }
-    void WakeUpBoards() override;
-    bool GetTempFolder(std::filesystem::path& outFolder) override;
-
-    // AViewSettingsSource.
-    SViewSettings GetViewSettings() const override;
-    // The pen preferences new pages and board metrics take.
-    SPenSettings GetPenSettings() const override;
-
-    // ATouchBoardHost: what a panel's status lights show.
-    bool AnnotationRunning() override { return GetProjectorState().mAnnotating; }
-    bool ProjectorCalibrationRunning() override { return mProjector->IsCalibrating(); }
-    SInt32 LivePagePositionCount() override;
-
 protected:
     void EventSuspend(const EventRecord& inMacEvent) override;
     void EventResume(const EventRecord& inMacEvent) override;
@@ -210,7 +177,6 @@ protected:
 private:
     friend class CAppServices;
 
-    CWhiteboard& RequireWhiteboard() const;
     void MakeStatusNotifier();
     // The dialogs show documents by the name and file-name ending of their type.
     static void RegisterDocumentType();
@@ -219,6 +185,11 @@ private:
     UInt32 mNotifierDue;
     bool mInBroadcastGlobalColor = false;
     bool mRecordingClosingDocs = false;
+    // What the layers beneath find of the application; the board manager has its link from the start.
+    CWhiteboardAppLink mWhiteboardAppLink{*this};
+    CSnapAppLink mSnapAppLink{*this};
+    CSettingsLink mSettingsLink{*this};
+    CTouchBoardLink mTouchBoardLink{*this};
     std::unique_ptr<CWhiteboard> mWhiteboard;  // the board manager
     CDownloadManager mDownloadManager{this};
     std::unique_ptr<CLiveBoardLink> mLiveBoardLink;
@@ -233,13 +204,9 @@ private:
     CCorvaneTempItems mTempItems;                 // the disk copies of the pages' pictures
     CCorvaneScrap mScrap;                         // after the disk copies: its last promises may still draw pages
     ACorvaneProjector* mProjector;
-    std::atomic<ACorvaneProjector*> mInputProjector;  // the same, for the board input thread
     std::unique_ptr<CProjectorLink> mProjectorLink;
     bool mStartupPending = false;
     bool mWaitingForActiveBoard = false;
-    // Read by the board input thread.
-    std::atomic<bool> mBoardButtonsEnabled{true};
-    std::atomic<UInt32> mBoardButtonsTick;
     bool mSuppressNotifications = false;
     bool mMenusUpdated = false;
     bool mHadDocument = false;

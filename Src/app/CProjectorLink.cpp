@@ -5,6 +5,7 @@
 #include "CCorvaneDoc.h"
 #include "CCorvaneDocApp.h"
 #include "CCorvaneSettings.h"
+#include "CCorvaneSounds.h"
 #include "CDashboard.h"
 #include "CPenList.h"
 #include "CQtOnscreenKeyboard.h"
@@ -19,6 +20,7 @@
 #include "QtDisplayList.h"
 #include "ScreenChoice.h"
 #include "ScreenGrab.h"
+#include "Ticks.h"
 #include "UDesktop.h"
 #include "UFrontProcess.h"
 
@@ -42,18 +44,25 @@ CProjectorLink::~CProjectorLink() {
 
 // ---- the board engine's input thread
 
-bool CProjectorLink::CInputHost::Pen_Interrupt(CPenPosition& sample) { return mApp.Pen_Interrupt(sample); }
+// Enabled long enough ago that the first press acts.
+CProjectorLink::CInputHost::CInputHost(CCorvaneDocApp& app, CProjector& projector)
+    : mApp(app), mProjector(projector), mButtonsEnabledTick(TickCount() - 60) {}
+
+bool CProjectorLink::CInputHost::Pen_Interrupt(CPenPosition& sample) { return mProjector.Pen_Interrupt(sample); }
 
 void CProjectorLink::CInputHost::TouchPad_Interrupt(int dx, int dy, bool button1, bool button2) {
-    mApp.TouchPad_Interrupt(dx, dy, button1, button2);
+    mProjector.TouchPad_Interrupt(dx, dy, button1, button2);
 }
 
 bool CProjectorLink::CInputHost::IsPrinting() { return mApp.IsPrinting(); }
 
-bool CProjectorLink::CInputHost::BoardButtonsEnabled() { return mApp.GetBoardButtonsEnabled(); }
-
 UInt32 CProjectorLink::CInputHost::BoardButtonsEnabledTick() {
-    return mApp.GetBoardButtonsEnabled() ? mApp.GetBoardButtonsEnabledTick() : 0;
+    return mButtonsEnabled ? mButtonsEnabledTick.load() : 0;
+}
+
+void CProjectorLink::CInputHost::SetBoardButtonsEnabled(bool enabled) {
+    if (enabled && !mButtonsEnabled) mButtonsEnabledTick = TickCount();
+    mButtonsEnabled = enabled;
 }
 
 bool CProjectorLink::CInputHost::IsFrontProcess() { return UFrontProcess::IsFront(); }
@@ -92,10 +101,6 @@ bool CProjectorLink::WantsScreenChoice() {
 bool CProjectorLink::ChooseScreen(GDHandle& ioScreen) {
     return !ScreenChoice::HasChooser() || ScreenChoice::Choose(ioScreen, false);
 }
-
-bool CProjectorLink::GetBoardButtonsEnabled() { return mApp.GetBoardButtonsEnabled(); }
-
-void CProjectorLink::SetBoardButtonsEnabled(bool enabled) { mApp.SetBoardButtonsEnabled(enabled); }
 
 bool CProjectorLink::IsFrontApp() { return UFrontProcess::IsFront(); }
 
@@ -181,9 +186,9 @@ void CProjectorLink::SelectPenKind(SInt32 penKind) { mApp.BroadcastGlobalColor(p
 
 void CProjectorLink::SuppressNextBoardDraw() { gHackSuppressBoardImageDraw = 1; }
 
-void CProjectorLink::MakeASound(SInt32 sound) { mApp.MakeASound(sound); }
+void CProjectorLink::MakeASound(SInt32 sound) { CCorvaneSounds::MakeASound(sound); }
 
-void CProjectorLink::Beep() { mApp.Beep(); }
+void CProjectorLink::Beep() { CCorvaneSounds::SysBeep(); }
 
 void CProjectorLink::ShowError(const std::string& text) {
     ParamText(LStr255(text), nullptr, nullptr, nullptr);

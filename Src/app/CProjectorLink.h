@@ -1,11 +1,12 @@
 // Projector mode inside the application: owns the one CProjector and answers
-// what it asks of the application (the projector preferences, the board
-// buttons, the front document, the screen grab, alerts) and of the board
-// manager, and offers the projector to the application object, the board
-// manager and the board engine's input thread through their own narrow
-// interfaces.
+// what it asks of the application (the projector preferences, the front
+// document, the screen grab, alerts) and of the board manager, keeps the hold
+// it puts on the board buttons, and offers the projector to the application
+// object, the board manager and the board engine's input thread through their
+// own narrow interfaces.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -50,10 +51,6 @@ public:
     void ResumedApplication() override { mProjector->ResumedApplication(); }
     void SetModalState(bool modal) override { mProjector->SetModalState(modal); }
     LBroadcaster* GetBroadcaster() override { return mProjector.get(); }
-    bool Pen_Interrupt(CPenPosition& sample) override { return mProjector->Pen_Interrupt(sample); }
-    void TouchPad_Interrupt(int dx, int dy, bool button1, bool button2) override {
-        mProjector->TouchPad_Interrupt(dx, dy, button1, button2);
-    }
     GDevice* GetScreen() const override { return mProjector->IsOn() ? mProjector->GetProjectorDevice() : nullptr; }
     bool ReturnFromAnnotation(bool toPreviousApp) override { return mProjector->ReturnFromAnnotation(toPreviousApp); }
     void NotifyScreenMode(bool fullScreen) override { mProjector->NotifyScreenMode(fullScreen); }
@@ -70,8 +67,8 @@ public:
     bool ChooseScreen(GDHandle& ioScreen) override;
     bool RunCalibration(GDHandle screen, CPolynomialOrQuadraticMapper& ioMapper, bool automatic) override;
     bool CanCalibrate() override { return true; }
-    bool GetBoardButtonsEnabled() override;
-    void SetBoardButtonsEnabled(bool enabled) override;
+    bool GetBoardButtonsEnabled() override { return mInputHost.BoardButtonsEnabled(); }
+    void SetBoardButtonsEnabled(bool enabled) override { mInputHost.SetBoardButtonsEnabled(enabled); }
     bool IsFrontApp() override;
     bool GetFrontProcess(SFrontProcess& outProcess) override;
     bool IsVisible() override { return true; }
@@ -109,21 +106,26 @@ public:
     void NotifyTouchStripEnabled(bool enabled) override;
 
 private:
-    // What the board engine asks on its input thread: the samples go to the application's projector.
+    // What the board engine asks, on its input thread too: the samples go straight to the projector, and
+    // the board buttons wait while the projector holds them.
     class CInputHost : public CBoardHost {
     public:
-        CInputHost(CCorvaneDocApp& app, CProjector& projector) : mApp(app), mProjector(projector) {}
+        CInputHost(CCorvaneDocApp& app, CProjector& projector);
         bool Pen_Interrupt(CPenPosition& sample) override;
         void TouchPad_Interrupt(int dx, int dy, bool button1, bool button2) override;
         bool IsPrinting() override;
         bool ProjectorIsOn() override { return mProjector.IsOnForInput(); }
-        bool BoardButtonsEnabled() override;
+        bool BoardButtonsEnabled() override { return mButtonsEnabled; }
         UInt32 BoardButtonsEnabledTick() override;
         bool IsFrontProcess() override;
+        // Main thread.
+        void SetBoardButtonsEnabled(bool enabled);
 
     private:
         CCorvaneDocApp& mApp;
         CProjector& mProjector;
+        std::atomic<bool> mButtonsEnabled{true};
+        std::atomic<UInt32> mButtonsEnabledTick;
     };
 
     CCorvaneDocApp& mApp;

@@ -11,6 +11,7 @@
 #include "CPortManager.h"
 #include "CRemoteReceiver.h"
 #include "CTouchBoard.h"
+#include "Diagnostics.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ CPortNode::~CPortNode() {
         }
         if (mPort) mPort->Stop();
     } catch (...) {
+        LogCaughtFailure("~CPortNode: the board or the port " + portName + " did not stop");
     }
     delete mBoard;
     mBoard = nullptr;
@@ -47,6 +49,7 @@ CPortNode::~CPortNode() {
         try {
             mPanelLink->SendBoardAvailable(portName);
         } catch (...) {
+            LogCaughtFailure("~CPortNode: the panel application was not told that " + portName + " is free");
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "BoardRequestMessages.h"
 #include "CPhysicalBoard.h"
 #include "CPort.h"
+#include "Diagnostics.h"
 #include "LStream.h"
 
 namespace {
@@ -58,6 +59,7 @@ CVirtualBoard::~CVirtualBoard() {
         mBoard->Stop();
     } catch (...) {
         // The board stays with its node; a failing stop must not escape here.
+        LogCaughtFailure("~CVirtualBoard: the board did not stop");
     }
 }
 

@@ -49,6 +49,8 @@ public:
     CWhiteboard& operator=(const CWhiteboard&) = delete;
 
     void SetServices(const SWhiteboardServices& services);
+    // The set given last, with the stand-ins in place of the members it left nil.
+    const SWhiteboardServices& GetServices() const { return mServices; }
     // Configuring and calibrating need the board selection and calibration dialogs; false while none are given.
     bool HasDialogs() const;
 

@@ -35,6 +35,7 @@ CProjector::~CProjector() {
     try {
         TurnOff();
     } catch (...) {
+        LogCaughtFailure("~CProjector: turning projector mode off failed");
     }
     mTouchpad.SetMouseInterface(nullptr);
     StopInput();

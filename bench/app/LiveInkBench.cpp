@@ -42,6 +42,8 @@ public:
         if (mWindow == nullptr || mWindow->GetMainBoardView() == nullptr) throw std::runtime_error("no window");
         // Settling looks at the window pass by pass: a tick apart, rather than at an idle board's pace.
         mProgram.App().SetSleepTime(1);
+        // As main does: every sample is offered to projector mode, which is off, before it is queued.
+        mProgram.App().InstallProjector();
 
         // The board is adopted once it has been asked for its geometry; its first stroke shows it works.
         mProgram.Sim().Send("wait GP5");

@@ -1,5 +1,6 @@
 // Projector mode's speed: mapping board samples to screen positions, the
-// input thread's whole sample path, and the latency from a pen sample's bytes
+// input thread's whole sample path, what each sample costs the input thread
+// while projector mode is off, and the latency from a pen sample's bytes
 // on the simulated board's pseudo-terminal to the X pointer's move, through
 // the whole program on a private Xvfb: one sample at a time, and a long run of
 // samples at the board's full line rate, with a count of samples lost.
@@ -21,6 +22,7 @@
 #include "AppCommands.h"
 #include "BenchProgram.h"
 #include "CApp.h"
+#include "CBoardHost.h"
 #include "CCarbonXSerialPort.h"
 #include "CCorvaneDocApp.h"
 #include "CProjector.h"
@@ -69,6 +71,21 @@ void BM_MapBoardPoints(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_MapBoardPoints);
+
+// One pen-down sample offered per iteration, at a new place of the board each time.
+template <class Offer>
+void OfferPenSamples(benchmark::State& state, Offer offer) {
+    CPenPosition sample;
+    sample.mPenDown = true;
+    int i = 0;
+    for (auto _ : state) {
+        sample.mX = (i * 37) % 16000;
+        sample.mY = (i * 53) % 12000;
+        benchmark::DoNotOptimize(offer(sample));
+        ++i;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
 
 // The pen-sample path of the input thread (published state, mapping, pen state machine) posting to a
 // poster that only counts.
@@ -130,19 +147,21 @@ void BM_PenSamplesThroughTheProjector(benchmark::State& state) {
         state.SkipWithError("projector mode did not start");
         return;
     }
-    CPenPosition sample;
-    sample.mPenDown = true;
-    int i = 0;
-    for (auto _ : state) {
-        sample.mX = (i * 37) % 16000;
-        sample.mY = (i * 53) % 12000;
-        benchmark::DoNotOptimize(projector.Pen_Interrupt(sample));
-        ++i;
-    }
-    state.SetItemsProcessed(state.iterations());
+    OfferPenSamples(state, [&](CPenPosition& sample) { return projector.Pen_Interrupt(sample); });
     projector.TurnOff();
 }
 BENCHMARK(BM_PenSamplesThroughTheProjector);
+
+// What the board engine's input thread does with every sample of a drawing pen while projector mode is
+// off: it offers the sample to the board host, which declines it. The program is made as main makes it,
+// with its projector installed, and without a board.
+void BM_PenSampleOfferedWithProjectorModeOff(benchmark::State& state) {
+    BenchProgram program(0x7F00, {}, false);
+    program.App().InstallProjector();
+    CBoardHost& host = GetBoardHost();
+    OfferPenSamples(state, [&](CPenPosition& sample) { return host.Pen_Interrupt(sample); });
+}
+BENCHMARK(BM_PenSampleOfferedWithProjectorModeOff);
 
 // One running program with its simulated board on a private X server, projector mode on.
 class PointerRig {
@@ -158,8 +177,7 @@ public:
         mApp = &mProgram->App();
         mSim = &mProgram->Sim();
         mApp->InstallProjector();
-        mRecorder = std::make_unique<CProjectorSampleRecorder>(*mApp->GetProjectorLink());
-        mApp->SetProjector(mRecorder.get());
+        mRecorder = std::make_unique<CProjectorSampleRecorder>();
         mSim->Send("wait GP5");
         // Projector mode goes off whenever a board becomes ready: switched on after that, with a
         // calibration kept so that no calibration dialog waits for a pen.
@@ -191,7 +209,7 @@ public:
     // The simulator and the X server are processes of their own and would outlive the benchmark.
     void Stop() {
         mProbe.reset();
-        if (mApp != nullptr && mApp->GetProjectorLink() != nullptr) mApp->SetProjector(mApp->GetProjectorLink());
+        if (mRecorder) mRecorder->StandAside();
         mApp = nullptr;
         mProgram.reset();
         mRecorder.reset();

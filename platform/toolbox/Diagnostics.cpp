@@ -1,6 +1,7 @@
 #include "Diagnostics.h"
 
 #include <cstdio>
+#include <exception>
 #include <mutex>
 
 namespace {
@@ -32,6 +33,20 @@ void LogDiagnostic(std::string_view line) {
     } else {
         std::fprintf(stderr, "%s\n", text.c_str());
     }
+}
+
+void LogCaughtFailure(std::string_view what) {
+    std::string line(what);
+    if (const std::exception_ptr caught = std::current_exception()) {
+        try {
+            std::rethrow_exception(caught);
+        } catch (const std::exception& e) {
+            line.append(" (").append(e.what()).append(")");
+        } catch (...) {
+            // Anything else carries no text: what failed is all there is to tell.
+        }
+    }
+    LogDiagnostic(line);
 }
 
 void DebugStr(std::string_view message) { LogDiagnostic(message); }

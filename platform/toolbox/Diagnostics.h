@@ -13,6 +13,9 @@ using DiagnosticSink = std::function<void(const std::string& line)>;
 DiagnosticSink SetDiagnosticSink(DiagnosticSink sink);
 
 void LogDiagnostic(std::string_view line);
+// In the handler of a failure that goes no further (a destructor's catch): one line naming what failed,
+// with the exception's own text when it is a standard exception.
+void LogCaughtFailure(std::string_view what);
 void DebugStr(std::string_view message);
 // "Assertion failed: <text>, <file>, line <n>"
 void LogFailedAssertion(std::string_view text, std::string_view file, int line);

@@ -1,6 +1,7 @@
-// Stands between the application and its real projector: passes everything
-// on, and notes each pen sample the board offered with the time projector mode
-// was done with it (the pointer has moved by then: its posts are synced).
+// Stands between the board engine and the host the application installed:
+// passes everything on, and notes each pen sample the board offered with the
+// time the host was done with it (projector mode has moved the pointer by
+// then: its posts are synced).
 #pragma once
 
 #include <chrono>
@@ -8,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "ACorvaneProjector.h"
+#include "CBoardHost.h"
 #include "CPenPosition.h"
 
-class CProjectorSampleRecorder : public ACorvaneProjector {
+class CProjectorSampleRecorder : public CBoardHost {
 public:
     using Clock = std::chrono::steady_clock;
     struct SArrival {
@@ -19,23 +20,14 @@ public:
         Clock::time_point at;
     };
 
-    explicit CProjectorSampleRecorder(ACorvaneProjector& real) : mReal(real) {}
-    bool IsOn() const override { return mReal.IsOn(); }
-    bool IsAutomatic() const override { return mReal.IsAutomatic(); }
-    bool IsCalibrating() const override { return mReal.IsCalibrating(); }
-    bool IsAnnotating() const override { return mReal.IsAnnotating(); }
-    bool IsSpotlighting() const override { return mReal.IsSpotlighting(); }
-    bool IsRevealing() const override { return mReal.IsRevealing(); }
-    bool IsDashboardVisible() const override { return mReal.IsDashboardVisible(); }
-    void EnableProjector(bool on) override { mReal.EnableProjector(on); }
-    void TurnOn() override { mReal.TurnOn(); }
-    void TurnOff() override { mReal.TurnOff(); }
-    void ToggleDashboard() override { mReal.ToggleDashboard(); }
-    void ToggleKeyboard() override { mReal.ToggleKeyboard(); }
-    void SuspendedApplication() override { mReal.SuspendedApplication(); }
-    void ResumedApplication() override { mReal.ResumedApplication(); }
-    void SetModalState(bool modal) override { mReal.SetModalState(modal); }
-    LBroadcaster* GetBroadcaster() override { return mReal.GetBroadcaster(); }
+    // Takes the place of the host installed now.
+    CProjectorSampleRecorder() : mReal(GetBoardHost()) { SetBoardHost(this); }
+    // Gives the board engine its host back. The recorder may still be inside a call of the input thread
+    // until the boards have stopped: it goes only after them.
+    void StandAside() {
+        if (&GetBoardHost() == this) SetBoardHost(&mReal);
+    }
+
     bool Pen_Interrupt(CPenPosition& sample) override {
         const bool used = mReal.Pen_Interrupt(sample);
         const Clock::time_point at = Clock::now();
@@ -44,7 +36,13 @@ public:
         return used;
     }
     void TouchPad_Interrupt(int dx, int dy, bool b1, bool b2) override { mReal.TouchPad_Interrupt(dx, dy, b1, b2); }
-    GDevice* GetScreen() const override { return mReal.GetScreen(); }
+    bool IsPrinting() override { return mReal.IsPrinting(); }
+    bool ProjectorIsOn() override { return mReal.ProjectorIsOn(); }
+    bool BoardButtonsEnabled() override { return mReal.BoardButtonsEnabled(); }
+    UInt32 BoardButtonsEnabledTick() override { return mReal.BoardButtonsEnabledTick(); }
+    bool IsFrontProcess() override { return mReal.IsFrontProcess(); }
+    void ReportUserActivity() override { mReal.ReportUserActivity(); }
+    void SysBeep(SInt16 duration) override { mReal.SysBeep(duration); }
 
     // The samples noted since the last Take, in the order they came.
     std::vector<SArrival> Take() {
@@ -57,7 +55,7 @@ public:
     }
 
 private:
-    ACorvaneProjector& mReal;
+    CBoardHost& mReal;
     std::mutex mMutex;
     std::vector<SArrival> mArrivals;
 };

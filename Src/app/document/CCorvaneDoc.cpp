@@ -18,6 +18,7 @@
 #include "CStreamable.h"
 #include "CUserAttention.h"
 #include "CWindow.h"
+#include "Diagnostics.h"
 #include "DocumentMessages.h"
 #include "DocumentWindowPlace.h"
 #include "EventPump.h"
@@ -125,6 +126,7 @@ CCorvaneDoc::~CCorvaneDoc() {
         SetFullScreenMode(false, nullptr);
     } catch (...) {
         // Closing goes on: the windows are deleted with the document all the same.
+        LogCaughtFailure("~CCorvaneDoc: leaving full-screen mode failed");
     }
     mReplay.SetOwnerDoc(nullptr);
     mReplay.StopReplay(false);

@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(mProbe->IsOpen());
     }
     void TearDown() override {
-        if (mApp != nullptr && mApp->GetProjectorLink() != nullptr) mApp->SetProjector(mApp->GetProjectorLink());
+        if (mRecorder) mRecorder->StandAside();
         AppFixture::TearDown();
         mRecorder.reset();
         CCarbonXSerialPort::SetExtraPortPaths({});
@@ -86,16 +86,15 @@ TEST_F(ProjectorOnXvfb, TheMenuItemSwitchesItOnAndTheBoardDrivesThePointer) {
     Idle();
     mApp->InstallProjector();
     CProjectorLink& link = *mApp->GetProjectorLink();
-    mRecorder = std::make_unique<CProjectorSampleRecorder>(link);
+    mRecorder = std::make_unique<CProjectorSampleRecorder>();
     CProjectorSampleRecorder& recorder = *mRecorder;
-    mApp->SetProjector(&recorder);
 
     sim.Send("wait GP5");
     // Projector mode goes off whenever a board becomes ready: switched on after that.
     ASSERT_TRUE(RunUntil([&] { return mApp->GetBoardStatus() == 2; }, std::chrono::seconds(20)));
     KeepWholeBoardCalibration();
     ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
-    ASSERT_TRUE(RunUntil([&] { return recorder.IsOn(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(RunUntil([&] { return link.IsOn(); }, std::chrono::seconds(5)));
     EXPECT_EQ(link.GetProjector().GetProjectorDevice(), mScreen);
 
     sim.Send("stroke 3000,12000 9000,12000 9000,6000 5000,4000");
@@ -122,7 +121,7 @@ TEST_F(ProjectorOnXvfb, TheMenuItemSwitchesItOnAndTheBoardDrivesThePointer) {
     EXPECT_TRUE(mApp->GetWhiteboard()->GetLivePage().GetPens().empty()) << "the stroke was taken as mouse input";
 
     ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
-    EXPECT_FALSE(recorder.IsOn());
+    EXPECT_FALSE(link.IsOn());
 }
 
 // A board that needs automatic projection asks through its record's host: projector mode follows.

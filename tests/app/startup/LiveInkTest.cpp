@@ -26,11 +26,13 @@ protected:
         AppFixture::TearDown();
         CCarbonXSerialPort::SetExtraPortPaths({});
     }
-    // Started, with a simulated board adopted and a first stroke drawn on it.
-    void StartWithBoard(TouchBoardSimProcess& sim) {
+    // Started, with a simulated board adopted and a first stroke drawn on it; with the projector installed
+    // (and off) when asked, so that every sample is offered to projector mode first, as in the program.
+    void StartWithBoard(TouchBoardSimProcess& sim, bool withProjector = false) {
         CCarbonXSerialPort::SetExtraPortPaths({sim.PortPath()});
         Start().StartUp();
         Idle();
+        if (withProjector) mApp->InstallProjector();
         sim.Send("wait GP5");
         sim.Send("stroke 3000,12000 9000,12000 9000,6000");
         ASSERT_TRUE(
@@ -59,6 +61,13 @@ TEST_F(LiveInk, ASimulatedBoardOnTheExtraPortIsAdoptedAndItsStrokeReachesTheWind
     EXPECT_EQ(mApp->GetBoardStatus(), 2);
     EXPECT_EQ(window->GetMainBoardView()->GetPenList(), &live);
     EXPECT_TRUE(doc->CanSnap());
+}
+
+TEST_F(LiveInk, WithTheProjectorInstalledAndOffTheStrokeStillReachesTheLivePage) {
+    TouchBoardSimProcess sim;
+    StartWithBoard(sim, true);
+    EXPECT_TRUE(mApp->HasProjector());
+    EXPECT_FALSE(mApp->GetProjector().IsOn());
 }
 
 TEST_F(LiveInk, ABoardLostInMidStrokeEndsTheStroke) {

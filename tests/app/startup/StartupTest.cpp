@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "CBoardHost.h"
 #include "CBoardStatusNotifier.h"
 #include "CBoardView.h"
 #include "CCorvaneDoc.h"
@@ -13,12 +14,15 @@
 #include "CCorvanePrefs.h"
 #include "CCorvaneWindow.h"
 #include "CPenList.h"
+#include "CProjectorLink.h"
 #include "CWhiteboard.h"
 #include "Files.h"
 #include "MacRoman.h"
 #include "PageServices.h"
 #include "SnapServices.h"
+#include "Ticks.h"
 #include "TouchBoardHost.h"
+#include "ViewServices.h"
 
 namespace {
 
@@ -287,6 +291,21 @@ TEST_F(Startup, InstallsThePenPreferencesThePictureCopiesFolderAndThePanelLights
     EXPECT_EQ(PageServices::GetPenSettingsSource(), nullptr);
 }
 
+TEST_F(Startup, ViewsReadTheDrawingSettingsAndTheBoardStatusOfTheProgramUntilItHasGone) {
+    CCorvaneDocApp& app = Start();
+    app.GetCorvanePrefs()->mSettings.mExport.mMaxWidth = 1600;
+    EXPECT_EQ(ViewServices::CurrentSettings().mExportWidth, 1600);
+    ASSERT_NE(ViewServices::GetSettingsSource(), nullptr);
+    EXPECT_EQ(ViewServices::GetSettingsSource()->GetPrefsBroadcaster(), app.GetCorvanePrefs())
+        << "board views redraw when the preferences change";
+    ASSERT_NE(SnapServices::GetApplication(), nullptr);
+    app.SetBoardStatus(5);
+    EXPECT_EQ(SnapServices::GetApplication()->GetBoardStatus(), 5);
+    QuitAndEnd();
+    EXPECT_EQ(ViewServices::GetSettingsSource(), nullptr);
+    EXPECT_EQ(SnapServices::GetApplication(), nullptr);
+}
+
 TEST_F(Startup, HandsDocumentsAndPreferencePanelsWhatTheyUseOfTheProgramAndTakesItBackAtTheEnd) {
     CCorvaneDocApp& app = Start();
     EXPECT_EQ(CCorvaneDoc::HostProjector(), &app.GetProjector());
@@ -298,4 +317,32 @@ TEST_F(Startup, HandsDocumentsAndPreferencePanelsWhatTheyUseOfTheProgramAndTakes
     EXPECT_EQ(SnapServices::GetClipboard(), nullptr);
     EXPECT_EQ(CCorvanePrefView::GetPanelServices().mExportGraphics, nullptr);
     EXPECT_FALSE(CCorvanePrefView::GetPanelServices().mPlayBoardSound);
+}
+
+// The board engine's input thread asks the projector's host, not the application object: a sample is ink
+// while projector mode is off, and the board buttons wait while the projector holds them.
+TEST_F(Startup, TheInstalledProjectorAnswersTheBoardEngineUntilTheProgramHasGone) {
+    CCorvaneDocApp& app = Start();
+    CBoardHost* const standIn = &GetBoardHost();
+    app.InstallProjector();
+    CBoardHost& host = GetBoardHost();
+    ASSERT_NE(&host, standIn);
+    CPenPosition sample{};
+    sample.mPenDown = true;
+    EXPECT_FALSE(host.Pen_Interrupt(sample)) << "taken as mouse input with projector mode off";
+    EXPECT_FALSE(host.ProjectorIsOn());
+
+    AProjectorHost& projectorHost = *app.GetProjectorLink();
+    EXPECT_TRUE(host.BoardButtonsEnabled());
+    projectorHost.SetBoardButtonsEnabled(false);
+    EXPECT_FALSE(host.BoardButtonsEnabled());
+    EXPECT_FALSE(projectorHost.GetBoardButtonsEnabled());
+    EXPECT_EQ(host.BoardButtonsEnabledTick(), 0u);
+    mClock->AdvanceTicks(100);
+    projectorHost.SetBoardButtonsEnabled(true);
+    EXPECT_TRUE(host.BoardButtonsEnabled());
+    EXPECT_EQ(host.BoardButtonsEnabledTick(), TickCount()) << "a press right after the hold ends waits";
+
+    QuitAndEnd();
+    EXPECT_EQ(&GetBoardHost(), standIn);
 }

@@ -1,9 +1,16 @@
 // Turning projector mode on and off: the screen, the calibration kept or made,
 // the board buttons held back meanwhile, one save, and the rollback when no
-// pointer can be driven.
+// pointer can be driven, and the end of projector mode as the projector goes.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Diagnostics.h"
+#include "LListener.h"
 #include "ProjectorFakes.h"
+#include "ViewMessages.h"
 
 namespace {
 
@@ -155,6 +162,26 @@ TEST(ProjectorScreenQuad, AutomaticModeTakesTheMainScreensCorners) {
     std::array<SPoint32, 4> corners{};
     ASSERT_TRUE(rig.projector.GetScreenQuad(corners));
     EXPECT_EQ(corners[3], (SPoint32{8000, 6000}));
+}
+
+// Projector mode goes off as the projector goes; a failure in that stays in the destructor, logged once.
+TEST(ProjectorTurnOn, ATurnOffThatFailsAsTheProjectorGoesIsLoggedOnce) {
+    class CRefusesModeChanges : public LListener {
+    public:
+        void ListenToMessage(MessageT message, void*) override {
+            if (message == msg_ProjectorModeChanged) throw std::runtime_error("a listener refused");
+        }
+    } refuser;
+    std::vector<std::string> log;
+    const DiagnosticSink previous = SetDiagnosticSink([&](const std::string& line) { log.push_back(line); });
+    {
+        SProjectorRig rig;
+        rig.projector.TurnOn();
+        EXPECT_TRUE(rig.projector.IsOn());
+        rig.projector.AddListener(&refuser);
+    }
+    SetDiagnosticSink(previous);
+    EXPECT_EQ(log, std::vector<std::string>{"~CProjector: turning projector mode off failed (a listener refused)"});
 }
 
 }  // namespace

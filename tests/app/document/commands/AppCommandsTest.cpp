@@ -81,17 +81,22 @@ TEST_F(AppCommands, StatusWithoutProjectorOrPreferencesDialog) {
 TEST_F(AppCommands, ConfiguringNeedsTheBoardDialogsAndCalibratingTheControlKeyToo) {
     CCorvaneDocApp& app = Start();
     UEventPump::SetModifierSource([] { return EventModifiers(controlKey); });
-    app.GetWhiteboard()->SetServices({&app, nullptr, app.GetCorvanePrefs(), nullptr});
+    CWhiteboard& board = *app.GetWhiteboard();
+    const SWhiteboardServices wired = board.GetServices();
+    SWhiteboardServices services = wired;
+    services.dialogs = nullptr;
+    board.SetServices(services);
     EXPECT_FALSE(StatusOf(app, cmd_CalibrateHardware).enabled) << "no dialog to calibrate with";
     EXPECT_FALSE(StatusOf(app, cmd_ConfigureBoard).enabled);
     AWhiteboardDialogs dialogs;
-    app.GetWhiteboard()->SetServices({&app, nullptr, app.GetCorvanePrefs(), &dialogs});
+    services.dialogs = &dialogs;
+    board.SetServices(services);
     EXPECT_TRUE(StatusOf(app, cmd_ConfigureBoard).enabled);
     EXPECT_TRUE(StatusOf(app, cmd_CalibrateHardware).enabled);
     UEventPump::SetModifierSource([] { return EventModifiers(0); });
     EXPECT_FALSE(StatusOf(app, cmd_CalibrateHardware).enabled);
     EXPECT_TRUE(StatusOf(app, cmd_ConfigureBoard).enabled);
-    app.GetWhiteboard()->SetServices({&app, nullptr, app.GetCorvanePrefs(), nullptr});
+    board.SetServices(wired);
 }
 
 TEST_F(AppCommands, ReplayTogglesFlipTheLiveSettingsWithoutRewritingTheFileUntilQuit) {

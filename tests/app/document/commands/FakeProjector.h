@@ -27,8 +27,6 @@ public:
     void ResumedApplication() override {}
     void SetModalState(bool) override {}
     LBroadcaster* GetBroadcaster() override { return this; }
-    bool Pen_Interrupt(CPenPosition&) override { return mOn; }
-    void TouchPad_Interrupt(int, int, bool, bool) override {}
     void PrintScreen() override { ++mPrintedScreens; }
     void SwitchToCorvane() override { ++mSwitchedHere; }
     void ReturnToPreviousApplication() override { ++mReturnedToPrevious; }

@@ -1,0 +1,26 @@
+#include "CSnapAppLink.h"
+
+#include "CCorvaneDocApp.h"
+#include "CCorvaneSounds.h"
+#include "CCorvaneTempItems.h"
+#include "CWhiteboard.h"
+#include "Files.h"
+
+void CSnapAppLink::MakeASound(SInt32 inSound) { CCorvaneSounds::MakeASound(inSound); }
+
+void CSnapAppLink::Beep() { CCorvaneSounds::SysBeep(); }
+
+LBroadcaster* CSnapAppLink::GetBroadcaster() { return &mApp; }
+
+SInt32 CSnapAppLink::GetBoardStatus() const { return mApp.GetBoardStatus(); }
+
+bool CSnapAppLink::IsProjectorModeOn() const { return mApp.GetProjector().IsOn(); }
+
+void CSnapAppLink::WakeUpBoards() { mApp.RequireWhiteboard().WakeUp(); }
+
+bool CSnapAppLink::GetTempFolder(std::filesystem::path& outFolder) {
+    FSSpec folder;
+    if (!CCorvaneTempItems::GetCorvaneTempFolder(folder, false)) return false;
+    outFolder = FileSystem::PathOf(folder);
+    return !outFolder.empty();
+}
