@@ -11,6 +11,7 @@
 #include "CCorvaneToolView.h"
 #include "CSmallBoardView.h"
 #include "CSnapListView.h"
+#include "CSnapPane.h"
 #include "LControl.h"
 #include "LException.h"
 #include "LMenuBar.h"
@@ -242,6 +243,24 @@ bool CCorvaneWindow::HandleKeyPress(const EventRecord& inKeyEvent) {
 void CCorvaneWindow::SelectBoard(CPenList* inPage, bool inFlag) {
     SSelectBoard record{inPage, inFlag};
     BroadcastMessage(msg_SelectBoard, &record);
+    if (inFlag) TakeKeyboardFromThumbnail();
+}
+
+// A thumbnail that kept the keyboard would show its snapshot again as soon as the window is in front once
+// more (after full screen or a dialog): the live board's view takes it, now or when the window comes back.
+void CCorvaneWindow::TakeKeyboardFromThumbnail() {
+    if (mMainBoardView == nullptr) return;
+    LCommander* holder = IsOnDuty() ? GetTarget() : this;
+    while (!IsOnDuty() && holder->GetLatentSub() != nullptr) holder = holder->GetLatentSub();
+    if (dynamic_cast<CSnapPane*>(holder) == nullptr) return;
+    if (IsOnDuty()) {
+        SwitchTarget(mMainBoardView);
+        return;
+    }
+    for (LCommander* sub = mMainBoardView; sub != this && sub->GetSuperCommander() != nullptr;
+         sub = sub->GetSuperCommander()) {
+        sub->GetSuperCommander()->SetLatentSub(sub);
+    }
 }
 
 void CCorvaneWindow::GetCurrentBoard(CPenList*& outPage, bool& outIsLive) {

@@ -70,6 +70,7 @@ private:
     void FitLogo();
     void FitMinimumSize();
     bool IsFrontmost() const;
+    void TakeKeyboardFromThumbnail();
 
     CBoardView* mMainBoardView = nullptr;
     CSmallBoardView* mSmallBoardView = nullptr;
