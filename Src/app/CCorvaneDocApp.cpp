@@ -255,6 +255,8 @@ CDoc* CCorvaneDocApp::InternalOpenDocument(FSSpec* inSpec) {
     return Fronted(doc);
 }
 
+void CCorvaneDocApp::CheckDocumentFile(FSSpec& inSpec) { CCorvaneDoc::CheckFile(inSpec); }
+
 CDoc* CCorvaneDocApp::InternalMakeNewDocument() {
     CCorvanePrefs* prefs = GetCorvanePrefs();
     const bool keep = prefs != nullptr && prefs->mSettings.mGeneral.mKeepBoardContent;

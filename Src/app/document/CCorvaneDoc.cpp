@@ -180,6 +180,21 @@ bool CCorvaneDoc::ReadTheData(LFileStream* inStream) {
     return true;
 }
 
+void CCorvaneDoc::CheckFile(FSSpec& inSpec) {
+    SInt32 action = kDocActionOpening;
+    try {
+        StWatchCursor watch;
+        LFileStream file(inSpec);
+        file.OpenDataFork(fsRdWrPerm);
+        action = kDocActionReading;
+        RefuseOtherKindsOfFile(file);
+        CCorvaneDocStream::CheckReads(file);
+    } catch (...) {
+        ReportDocumentFailure(std::current_exception(), action, inSpec);
+        Throw_(err_AlreadyReported);
+    }
+}
+
 // Versions grow by small steps: a first word beyond any that a document could carry (the letters of a text
 // file, a picture's signature) means the file is something else, not a document of a newer version.
 void CCorvaneDoc::RefuseOtherKindsOfFile(LFileStream& inStream) {

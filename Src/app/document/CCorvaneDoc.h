@@ -67,6 +67,9 @@ public:
     // How the document window is made; without a maker it is read from view resource 1000.
     static void SetWindowMaker(std::function<CWindow*(LCommander*)> inMaker);
 
+    // Opens and reads the file as opening a document would, without a document, and reports what stops it
+    // (then throws err_AlreadyReported): a file that cannot be opened costs none of the documents open.
+    static void CheckFile(FSSpec& inSpec);
     static CCorvaneDoc* FindOwnerDoc(LPane* inPane);
     static bool IsValidCorvaneDocument(CCorvaneDoc* inDoc);
 

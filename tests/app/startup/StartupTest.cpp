@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "../../support/AppTestSupport.h"
+#include "../../support/DocumentTestSupport.h"
 #include "CBoardStatusNotifier.h"
 #include "CBoardView.h"
 #include "CCorvaneDoc.h"
@@ -201,6 +203,52 @@ TEST_F(Startup, AFileThatCannotBeOpenedIsReportedByNameAndWhatIsWrongWithIt) {
                   std::string("The document \u201c") + c.name + "\u201d could not be read.");
         EXPECT_EQ(MacRoman::ToUtf8(mAlerts.mShown[0].params[1]), c.message);
     }
+    QuitAndEnd();
+}
+
+TEST_F(Startup, AFileThatCannotBeOpenedCostsNothingOfTheOpenLesson) {
+    StartAndSettle();
+    const FSSpec lessonFile = SaveFrontDocument("Lesson");
+    std::string whole;
+    {
+        std::ifstream in(FileSystem::PathOf(lessonFile), std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(whole.size(), 16u);
+    CCorvaneDoc* lesson = CCorvaneDocApp::FindFrontDoc();
+    AppTest::DrawDot(mApp->GetWhiteboard()->GetLivePage());
+    lesson->DoSnap();
+    ASSERT_TRUE(lesson->IsModified());
+    const std::vector<std::pair<const char*, std::string>> files = {
+        {"Notes.txt", "Shopping: milk, bread.\n"},
+        {"Empty.tvfl", ""},
+        {"Cut.tvfl", whole.substr(0, whole.size() - 9)},
+    };
+    ScriptedNavDialogs dialogs;
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        std::ofstream(mHome / name, std::ios::binary) << bytes;
+        FSSpec spec;
+        ASSERT_EQ(FileSystem::MakeSpec((mHome / name).string(), spec), noErr);
+        mAlerts.mShown.clear();
+        dialogs.mSaveChangesAnswers = {kNavUserActionDontSaveChanges};
+        EXPECT_ANY_THROW(mApp->OpenDocument(&spec));
+        EXPECT_EQ(mAlerts.mShown.size(), 1u) << "the failure is told once";
+        EXPECT_TRUE(dialogs.mRequests.empty()) << "nobody is asked to save a lesson that stays open";
+        ASSERT_EQ(DocumentCount(), 1u);
+        EXPECT_EQ(CCorvaneDocApp::FindFrontDoc(), lesson);
+        EXPECT_EQ(lesson->GetSnapList().Count(), 1);
+        EXPECT_TRUE(lesson->IsModified());
+    }
+
+    // A file that opens still takes the lesson's place, after the question.
+    dialogs.mSaveChangesAnswers = {kNavUserActionDontSaveChanges};
+    FSSpec again;
+    std::filesystem::copy_file(FileSystem::PathOf(lessonFile), mHome / "Copy.tvfl");
+    ASSERT_EQ(FileSystem::MakeSpec((mHome / "Copy.tvfl").string(), again), noErr);
+    mApp->OpenDocument(&again);
+    EXPECT_EQ(dialogs.mRequests.size(), 1u);
+    EXPECT_EQ(OpenDocumentPath(), (mHome / "Copy.tvfl").string());
     QuitAndEnd();
 }
 
