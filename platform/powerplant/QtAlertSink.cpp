@@ -59,7 +59,7 @@ void UseTemplate(QMessageBox& ioBox, const SAlertTemplate& inAlert, const AlertR
         }
         QPushButton* button = ioBox.addButton(Text(inAlert.buttons[i]), role);
         button->setProperty(kItemProperty, int(i + 1));
-        if (i == 0) ioBox.setDefaultButton(button);
+        if (SInt16(i + 1) == inAlert.defaultItem) ioBox.setDefaultButton(button);
         if (i == escape) ioBox.setEscapeButton(button);
     }
 }

@@ -86,6 +86,7 @@ bool ReadAlert(const nlohmann::json& value, SAlertTemplate& out) {
     const auto text = value.find("text");
     const auto informative = value.find("informative");
     const auto buttons = value.find("buttons");
+    const auto defaultItem = value.find("default");
     if (text == value.end() || !text->is_string()) return false;
     if (informative != value.end() && !informative->is_string()) return false;
     if (buttons != value.end() && !buttons->is_array()) return false;
@@ -98,6 +99,12 @@ bool ReadAlert(const nlohmann::json& value, SAlertTemplate& out) {
         }
     }
     if (out.buttons.empty()) out.buttons.push_back("OK");
+    if (defaultItem != value.end()) {
+        if (!defaultItem->is_number_integer()) return false;
+        const auto item = defaultItem->get<long long>();
+        if (item < 1 || item > static_cast<long long>(out.buttons.size())) return false;
+        out.defaultItem = SInt16(item);
+    }
     return true;
 }
 
@@ -127,8 +134,9 @@ void LoadFile(Store& store, const fs::path& file) {
                 if (ReadAlert(value, alert)) {
                     store.alerts[id] = std::move(alert);
                 } else {
-                    LogDiagnostic("alert template not read (needs a text, and buttons as texts): ALRT " + idKey +
-                                  " in " + file.string());
+                    LogDiagnostic(
+                        "alert template not read (needs a text, buttons as texts, a default among them): ALRT " +
+                        idKey + " in " + file.string());
                 }
             } else if (value.is_string()) {
                 store.strings[{type, id}] = MacRoman::FromUtf8(value.get<std::string>());

@@ -7,7 +7,7 @@
 //     "Estr": { "-108": "an error message" },
 //     "Eact": { "1": "an action text" },
 //     "ALRT": { "1008": { "text": "main text", "informative": "smaller text",
-//                          "buttons": ["OK", "Cancel"] } } }
+//                          "buttons": ["OK", "Cancel"], "default": 2 } } }
 //
 // Files are UTF-8; texts come back as Mac OS Roman bytes. Every file of the
 // folder is read, so each area keeps its own file.
@@ -26,7 +26,8 @@
 struct SAlertTemplate {
     std::string text;                  // Mac OS Roman
     std::string informative;           // empty when the alert has none
-    std::vector<std::string> buttons;  // in order: the first answers 1 and is the default; never empty
+    std::vector<std::string> buttons;  // in order: the first answers 1; never empty
+    SInt16 defaultItem = 1;            // the button Return presses: the first unless the template names another
 };
 
 namespace ResourceStore {

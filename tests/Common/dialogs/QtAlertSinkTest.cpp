@@ -86,6 +86,7 @@ TEST(QtAlerts, ATemplateGivesItsTextsAndItsButtonsInOrderWithReturnAndEscapeChos
         QString informative;
         QStringList buttons;  // by the item each answers, from 1
         int escape;
+        int defaultItem = 1;
     };
     const std::vector<Case> cases = {
         {1000,
@@ -97,6 +98,7 @@ TEST(QtAlerts, ATemplateGivesItsTextsAndItsButtonsInOrderWithReturnAndEscapeChos
         {1009, "Keep the changes?", "", {"Keep", "Don't Keep"}, 2},
         {1011, "Three", "", {"Retry", "Skip", "Stop"}, 3},
         {1010, "One button of its own", "", {"OK"}, 1},
+        {1012, "Throw the work away?", "", {"Throw Away", "Cancel"}, 2, 2},
     };
     for (const Case& c : cases) {
         AlertRequest request;
@@ -114,7 +116,7 @@ TEST(QtAlerts, ATemplateGivesItsTextsAndItsButtonsInOrderWithReturnAndEscapeChos
             byItem[item - 1] = button->text();
         }
         EXPECT_EQ(byItem, c.buttons) << c.id;
-        EXPECT_EQ(ItemOf(box->defaultButton()), 1) << c.id;
+        EXPECT_EQ(ItemOf(box->defaultButton()), c.defaultItem) << c.id;
         EXPECT_EQ(ItemOf(box->escapeButton()), c.escape) << c.id;
     }
 }

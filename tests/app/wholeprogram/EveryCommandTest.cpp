@@ -644,7 +644,10 @@ const std::vector<SCommandRow> kFileRows = {
     {cmd_Revert, "saved, nothing changed", Nothing, false, nullptr},
     {cmd_Revert, "ink after saving", [](F& f) { f.Ink(); }, true,
      [](F& f, CommandT c) {
+         const size_t asked = f.mAlerts.mShown.size();
          f.Choose(c);
+         ASSERT_EQ(f.mAlerts.mShown.size(), asked + 1) << "asked first";
+         EXPECT_EQ(f.mAlerts.mShown.back().kind, AlertKind::Caution);
          ASSERT_TRUE(f.FollowFrontDocument());
          EXPECT_FALSE(f.mDoc->IsModified());
      }},

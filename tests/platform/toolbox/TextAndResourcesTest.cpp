@@ -130,13 +130,17 @@ TEST(ResourceStore, ReadsAlertTemplatesAndNamesTheOnesItCannotRead) {
     EXPECT_EQ(alert.informative, "");
     EXPECT_EQ(alert.buttons, (std::vector<std::string>{"Replace", "Don\xD5t Replace", "Cancel"}))
         << "UTF-8 in the file, Mac OS Roman out";
+    EXPECT_EQ(alert.defaultItem, 1) << "the first button, unless the template names another";
     ASSERT_TRUE(ResourceStore::GetAlertTemplate(1010, alert));
     EXPECT_EQ(alert.buttons, std::vector<std::string>{"OK"}) << "an alert without buttons still answers 1";
-    for (ResIDT unreadable : {2000, 2001, 2002, 1}) EXPECT_FALSE(ResourceStore::GetAlertTemplate(unreadable, alert));
+    ASSERT_TRUE(ResourceStore::GetAlertTemplate(1012, alert));
+    EXPECT_EQ(alert.defaultItem, 2);
+    for (ResIDT unreadable : {2000, 2001, 2002, 2003, 1})
+        EXPECT_FALSE(ResourceStore::GetAlertTemplate(unreadable, alert));
     ResourceStore::SetRoot("");
     SetDiagnosticSink(previous);
-    ASSERT_EQ(log.size(), 3u);
-    for (const char* id : {"ALRT 2000", "ALRT 2001", "ALRT 2002"}) {
+    ASSERT_EQ(log.size(), 4u);
+    for (const char* id : {"ALRT 2000", "ALRT 2001", "ALRT 2002", "ALRT 2003"}) {
         EXPECT_EQ(std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(id) != l.npos; }), 1)
             << id;
     }
