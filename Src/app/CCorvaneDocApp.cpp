@@ -399,6 +399,13 @@ bool CCorvaneDocApp::HandleAppleEvent(SInt32 inNumber) {
         case ae_OpenApplication:
             StartUp();
             return true;
+        case ae_ReopenApplication:
+            if (CCorvaneDoc* doc = FindFrontDoc()) {
+                doc->ComeForward();
+            } else if (mStep >= EStartupStep::DocumentsReady) {
+                ProcessCommand(cmd_New, nullptr);
+            }
+            return true;
         case ae_Quit:
             DoQuit();
             return true;

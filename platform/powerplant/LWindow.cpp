@@ -332,6 +332,10 @@ void LWindow::Select() {
     }
 }
 
+void LWindow::Unminimize() {
+    if (mWidget->isMinimized()) mWidget->setWindowState(mWidget->windowState() & ~Qt::WindowMinimized);
+}
+
 void LWindow::Activate() {
     if (mActive == ETriState::On) {
         return;

@@ -80,6 +80,8 @@ public:
     void Show() override;
     void Hide() override;
     virtual void Select();
+    // A window the user minimised is shown again where it was (Select alone leaves it minimised).
+    void Unminimize();
     void Activate() override;
     void Deactivate() override;
 

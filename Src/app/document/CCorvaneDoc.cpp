@@ -240,6 +240,13 @@ void CCorvaneDoc::MakeCurrent() {
     if (!mFullScreen && mWindow != nullptr) mWindow->Select();
 }
 
+void CCorvaneDoc::ComeForward() {
+    LWindow* inUse = mFullScreen ? static_cast<LWindow*>(mFullBoard) : mWindow;
+    if (inUse == nullptr) return;
+    inUse->Unminimize();
+    UDesktop::SelectDeskWindow(inUse);
+}
+
 SInt16 CCorvaneDoc::AskSaveChanges(bool inQuitting) {
     MakeCurrent();
     return CDoc::AskSaveChanges(inQuitting);

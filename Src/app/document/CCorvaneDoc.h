@@ -80,6 +80,8 @@ public:
     void DoRevert() override;
     bool IsModified() override;
     void MakeCurrent();
+    // The window in use comes to the front: the full-screen board in full-screen mode, else the window.
+    void ComeForward();
     SInt16 AskSaveChanges(bool inQuitting) override;
     void GetUntitledSaveAsName(Str255 outName) override;
     virtual void DocSetModified(bool inModified);

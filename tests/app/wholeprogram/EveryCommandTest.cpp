@@ -855,6 +855,16 @@ const std::vector<SCallRow> kCallRows = {
          ASSERT_TRUE(f.FollowFrontDocument());
          EXPECT_EQ(f.FrontName(), "Sent copy.tvfl") << "the file took the front document's place";
      }},
+    {"D-Bus Activate", Nothing,
+     [](F& f) {
+         const unsigned char title[] = {5, 'O', 't', 'h', 'e', 'r'};
+         LWindow other(nullptr, Rect{40, 40, 240, 340}, title);
+         other.Show();
+         other.Select();
+         ASSERT_EQ(LWindow::FetchTopRegular(), &other);
+         Bus(f, "Activate");
+         EXPECT_EQ(LWindow::FetchTopRegular(), f.mDoc->GetDocWindow()) << "the document's window came forward";
+     }},
     {"D-Bus Quit", Nothing,
      [](F& f) {
          Bus(f, "Quit");
