@@ -60,7 +60,7 @@ constexpr std::array kKeyButtons = {
     SKeyButton{kTool_Arrow, '1', true},
     SKeyButton{kTool_SmallEraser, '2', true},
     SKeyButton{kTool_LargeEraser, '3', true},
-    SKeyButton{FourCC("SnpB"), 'h', true},
+    SKeyButton{FourCC("SnpB"), 'k', false},
     SKeyButton{kPenLineThin, '7', true},
     SKeyButton{kPenLineMedium, '8', true},
     SKeyButton{kPenLineFat, '9', true},
@@ -233,6 +233,13 @@ void CCorvaneWindow::SpendTime(const EventRecord& inMacEvent) {
 void CCorvaneWindow::DeactivateSelf() {
     HideKeys();
     CWindow::DeactivateSelf();
+}
+
+// A shortcut's command may open a dialog or another window, which gets the key's release: the labels go
+// before it does, not at the next click.
+bool CCorvaneWindow::ObeyCommand(CommandT inCommand, void* ioParam) {
+    HideKeys();
+    return CWindow::ObeyCommand(inCommand, ioParam);
 }
 
 bool CCorvaneWindow::HandleKeyPress(const EventRecord& inKeyEvent) {
