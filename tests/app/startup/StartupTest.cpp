@@ -10,6 +10,7 @@
 #include "../../support/DocumentTestSupport.h"
 #include "CBoardStatusNotifier.h"
 #include "CBoardView.h"
+#include "CCarbonXSerialPort.h"
 #include "CCorvaneDoc.h"
 #include "CCorvanePrefView.h"
 #include "CCorvanePrefs.h"
@@ -19,7 +20,9 @@
 #include "Files.h"
 #include "MacRoman.h"
 #include "PageServices.h"
+#include "ResourceStore.h"
 #include "SnapServices.h"
+#include "TextUtils.h"
 #include "TouchBoardHost.h"
 
 namespace {
@@ -249,6 +252,34 @@ TEST_F(Startup, AFileThatCannotBeOpenedCostsNothingOfTheOpenLesson) {
     mApp->OpenDocument(&again);
     EXPECT_EQ(dialogs.mRequests.size(), 1u);
     EXPECT_EQ(OpenDocumentPath(), (mHome / "Copy.tvfl").string());
+    QuitAndEnd();
+}
+
+TEST_F(Startup, ANamedPortThatCannotBeOpenedIsToldInTheWindowsStatusLine) {
+    const std::filesystem::path port = mHome / "nosuch";
+    struct Named {
+        ~Named() { CCarbonXSerialPort::SetExtraPortPaths({}); }
+    } named;
+    CCarbonXSerialPort::SetExtraPortPaths({port.string()});
+    StartAndSettle();
+    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    ASSERT_NE(doc, nullptr);
+    LPane* line = doc->GetDocWindow()->FindPaneByID(FourCC("MeSt"));
+    ASSERT_NE(line, nullptr);
+    const auto shown = [&] {
+        Str255 text;
+        line->GetDescriptor(text);
+        return MacRoman::ToUtf8(PString::ToString(text));
+    };
+    const std::string expected = "Cannot open " + port.string() + ": no such file or directory";
+    EXPECT_EQ(shown(), expected) << "while the board is looked for";
+    mClock->AdvanceTicks(CCorvaneDocApp::kNotifierDelay + 1);
+    Idle();
+    ASSERT_EQ(mApp->GetBoardStatus(), kRecordBoardRemoved);
+    EXPECT_EQ(shown(), expected) << "in place of a board that was removed";
+    CCarbonXSerialPort::SetExtraPortPaths({});
+    mApp->SetBoardStatus(kRecordNotResponding);
+    EXPECT_EQ(shown(), ResourceStore::GetIndString(1004, kRecordNotResponding)) << "nothing named is wrong any more";
     QuitAndEnd();
 }
 
