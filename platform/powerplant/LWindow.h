@@ -94,6 +94,8 @@ public:
     // Title.
     StringPtr GetDescriptor(Str255 outDescriptor) const override;
     void SetDescriptor(ConstStringPtr inDescriptor) override;
+    // The title marks unsaved changes, as the desktop shows them, from the first call on.
+    void SetModifiedMark(bool inModified);
 
     // Updates: invalidations collect in the update region; an update draws it.
     void InvalPortRect(const Rect* inRect) override;
@@ -133,6 +135,7 @@ private:
     RgnHandle mUpdateRgn = nullptr;  // port coordinates
     RgnHandle mDrawnRgn = nullptr;   // focused for drawing since the last flush
     Str255 mTitle = {0};
+    bool mMarksChanges = false;
     std::unique_ptr<LWindowWidget> mWidget;
 
     static std::vector<LWindow*> sWindowList;

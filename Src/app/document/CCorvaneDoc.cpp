@@ -109,6 +109,7 @@ void CCorvaneDoc::Construct(FSSpec* inSpec) {
         }
     }
     mWindow = sWindowMaker ? CreateDocWindow(sWindowMaker, true) : CreateDocWindow(PPob_DocumentWindow, true);
+    if (FSSpec spec; GetFileSpec(&spec)) SetCFDescriptor(CopyCFDescriptor());
     board.GetLivePage().AddListener(this);
     Synchronize();
     if (host.GetSettings().mGeneral.mRestoreWindowPlaces) TryGetWindowLocation();
@@ -234,6 +235,14 @@ void CCorvaneDoc::DocSetModified(bool inModified) {
     mModified = inModified;
     mBody.SetModified(inModified);
     LDocument::SetModified(inModified);
+    if (mWindow != nullptr) mWindow->SetModifiedMark(inModified);
+}
+
+void CCorvaneDoc::SetCFDescriptor(const std::string& inDisplayName) {
+    const std::string ending = std::string(".") + kCorvaneDocExtension;
+    const bool endsWithIt = inDisplayName.size() > ending.size() &&
+                            inDisplayName.compare(inDisplayName.size() - ending.size(), ending.size(), ending) == 0;
+    CDoc::SetCFDescriptor(endsWithIt ? inDisplayName.substr(0, inDisplayName.size() - ending.size()) : inDisplayName);
 }
 
 void CCorvaneDoc::MakeCurrent() {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ACorvaneDocHost.h"
@@ -84,7 +85,10 @@ public:
     void ComeForward();
     SInt16 AskSaveChanges(bool inQuitting) override;
     void GetUntitledSaveAsName(Str255 outName) override;
+    // Also marks the document window's title while there are unsaved changes.
     virtual void DocSetModified(bool inModified);
+    // The windows name a document as the desktop does: "lesson1", without the ending of every document.
+    void SetCFDescriptor(const std::string& inDisplayName) override;
     virtual void DumpSnaps();
     void ListenToMessage(MessageT inMessage, void* ioParam) override;
 

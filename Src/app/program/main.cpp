@@ -85,6 +85,8 @@ int main(int argc, char** argv) {
     ProductIdentity::Set(kCorvaneIdentity);
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QString::fromStdString(kCorvaneIdentity.mName));
+    // Window titles end in the program's name ("lesson1 — Corvane"), as the desktop's own do.
+    QApplication::setApplicationDisplayName(QString::fromStdString(kCorvaneIdentity.mName));
     QApplication::setDesktopFileName(QString::fromStdString(kCorvaneIdentity.mAppID));
     QApplication::setWindowIcon(
         QIcon::fromTheme("corvane", QIcon(QString::fromStdString(ResourceStore::GetRoot() + "/desktop/corvane.png"))));

@@ -1,0 +1,66 @@
+// The document window as the desktop shows it: the title names the lesson
+// and the program, and marks unsaved changes until they are saved.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "../../support/TempFolder.h"
+#include "ProgramRun.h"
+#include "XSession.h"
+
+namespace {
+
+using namespace ProgramTest;
+
+class DocumentWindowOnDesktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HavePrograms({"Xvfb", "openbox", "xdotool", "xprop"}))
+            GTEST_SKIP() << "tools/setup-debian installs the X tools";
+        ASSERT_TRUE(mSession.Ready()) << "no X server with a window manager";
+        std::filesystem::create_directories(mFolder.Path() / "home" / "config");
+    }
+    std::vector<std::string> Environment() const {
+        return EnvironmentWith({{"DISPLAY", mSession.Display()},
+                                {"QT_QPA_PLATFORM", "xcb"},
+                                {"HOME", (mFolder.Path() / "home").string()},
+                                {"XDG_CONFIG_HOME", (mFolder.Path() / "home" / "config").string()},
+                                {"DBUS_SESSION_BUS_ADDRESS", ""}});
+    }
+    // The window's title as the window manager has it, once it reads inWanted (or at the limit).
+    std::string TitleOnceItReads(const std::string& inWindow, const std::string& inWanted) const {
+        std::string title;
+        for (int i = 0; i < 50; ++i) {
+            title = mSession.Output("xprop -id " + inWindow + " _NET_WM_NAME");
+            if (title.find('"' + inWanted + '"') != std::string::npos) return inWanted;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return title;
+    }
+
+    XSession mSession;
+    TempFolder mFolder{"corvane-window-test"};
+};
+
+TEST_F(DocumentWindowOnDesktop, TheTitleNamesTheLessonAndTheProgramAndMarksUnsavedChanges) {
+    const std::filesystem::path lesson = mFolder.Path() / "lesson1.tvfl";
+    std::filesystem::copy_file(CORVANE_TEST_DATA "/document/two-snapshots.tvfl", lesson);
+    RunningProgram corvane({CORVANE_PATH, lesson.string()}, Environment(), mFolder.Path());
+    ASSERT_TRUE(corvane.Started());
+    const std::string window = mSession.WaitForWindow("lesson1.*", std::chrono::seconds(20));
+    ASSERT_FALSE(window.empty()) << corvane.ErrorSoFar();
+    EXPECT_EQ(TitleOnceItReads(window, "lesson1 \u2014 Corvane"), "lesson1 \u2014 Corvane");
+
+    // The first thumbnail clicked and duplicated: the snapshots change.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    mSession.Output("xdotool windowactivate --sync " + window + " mousemove --window " + window + " 40 140 click 1");
+    mSession.Output("xdotool key --clearmodifiers ctrl+d");
+    EXPECT_EQ(TitleOnceItReads(window, "*lesson1 \u2014 Corvane"), "*lesson1 \u2014 Corvane");
+    mSession.Output("xdotool key --clearmodifiers ctrl+s");
+    EXPECT_EQ(TitleOnceItReads(window, "lesson1 \u2014 Corvane"), "lesson1 \u2014 Corvane") << "saved";
+}
+
+}  // namespace
