@@ -1,5 +1,6 @@
 #include "CCorvaneDoc.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "ALiveBoard.h"
@@ -112,7 +113,7 @@ void CCorvaneDoc::Construct(FSSpec* inSpec) {
     if (FSSpec spec; GetFileSpec(&spec)) SetCFDescriptor(CopyCFDescriptor());
     board.GetLivePage().AddListener(this);
     Synchronize();
-    if (host.GetSettings().mGeneral.mRestoreWindowPlaces) TryGetWindowLocation();
+    if (!host.GetSettings().mGeneral.mRestoreWindowPlaces || !TryGetWindowLocation()) CentreWindowOnItsScreen();
     if (LBroadcaster* prefs = host.GetPrefsBroadcaster()) prefs->AddListener(this);
     mWindow->Show();
     RefreshAutoSave();
@@ -294,20 +295,36 @@ void CCorvaneDoc::TryPutWindowLocation() {
     DocumentWindowPlace::Put(spec, std::vector<UInt8>(bytes, bytes + GetHandleSize(h)));
 }
 
-void CCorvaneDoc::TryGetWindowLocation() {
-    if (mWindow == nullptr) return;
+bool CCorvaneDoc::TryGetWindowLocation() {
+    if (mWindow == nullptr) return false;
     FSSpec spec;
     std::vector<UInt8> bytes;
-    if (!GetFileSpec(&spec) || !DocumentWindowPlace::Get(spec, bytes) || bytes.empty()) return;
+    if (!GetFileSpec(&spec) || !DocumentWindowPlace::Get(spec, bytes) || bytes.empty()) return false;
     Handle h = NewHandle(SInt32(bytes.size()));
-    if (h == nullptr) return;
+    if (h == nullptr) return false;
     std::copy(bytes.begin(), bytes.end(), reinterpret_cast<UInt8*>(*h));
     LHandleStream place(h);
     try {
         mWindow->RestorePlace(&place);
     } catch (const LException&) {
         // A damaged place leaves the window where it is.
+        return false;
     }
+    return true;
+}
+
+void CCorvaneDoc::CentreWindowOnItsScreen() {
+    if (mWindow == nullptr) return;
+    GDHandle screen = mWindow->FindHomeDevice();
+    if (screen == nullptr) screen = GetMainDevice();
+    if (screen == nullptr) return;
+    const Rect& area = screen->gdRect;
+    Rect bounds;
+    mWindow->GetGlobalBounds(bounds);
+    // A window larger than its screen keeps its top-left corner on it.
+    const int left = area.left + std::max(0, ((area.right - area.left) - (bounds.right - bounds.left)) / 2);
+    const int top = area.top + std::max(0, ((area.bottom - area.top) - (bounds.bottom - bounds.top)) / 2);
+    mWindow->MoveWindowTo(SInt16(left), SInt16(top));
 }
 
 // ---- messages

@@ -188,9 +188,11 @@ public:
     void TryAutoSnap() override;
     const CDocAutoTimers& GetTimers() const { return mTimers; }
 
-    // The window place beside the file.
+    // The window place beside the file; Get answers whether the window took one.
     void TryPutWindowLocation();
-    void TryGetWindowLocation();
+    bool TryGetWindowLocation();
+    // A window without a place of its own opens in the middle of its screen, not in a corner of it.
+    void CentreWindowOnItsScreen();
 
 protected:
     // What the window does for the document: a page leaving the list stops being shown, and the

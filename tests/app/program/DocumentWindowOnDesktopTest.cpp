@@ -1,8 +1,11 @@
 // The document window as the desktop shows it: the title names the lesson
-// and the program, and marks unsaved changes until they are saved.
+// and the program, and marks unsaved changes until they are saved; the first
+// window opens in the middle of the screen.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -61,6 +64,22 @@ TEST_F(DocumentWindowOnDesktop, TheTitleNamesTheLessonAndTheProgramAndMarksUnsav
     EXPECT_EQ(TitleOnceItReads(window, "*lesson1 \u2014 Corvane"), "*lesson1 \u2014 Corvane");
     mSession.Output("xdotool key --clearmodifiers ctrl+s");
     EXPECT_EQ(TitleOnceItReads(window, "lesson1 \u2014 Corvane"), "lesson1 \u2014 Corvane") << "saved";
+}
+
+TEST_F(DocumentWindowOnDesktop, TheFirstWindowOpensInTheMiddleOfTheScreen) {
+    RunningProgram corvane({CORVANE_PATH}, Environment(), mFolder.Path());
+    ASSERT_TRUE(corvane.Started());
+    const std::string window = mSession.WaitForWindow("Untitled.*", std::chrono::seconds(20));
+    ASSERT_FALSE(window.empty()) << corvane.ErrorSoFar();
+    int x = 0, y = 0, width = 0, height = 0;
+    const std::string geometry = mSession.Output("xdotool getwindowgeometry " + window);
+    const size_t position = geometry.find("Position: "), size = geometry.find("Geometry: ");
+    ASSERT_TRUE(position != std::string::npos && size != std::string::npos) << geometry;
+    ASSERT_EQ(std::sscanf(geometry.c_str() + position, "Position: %d,%d", &x, &y), 2) << geometry;
+    ASSERT_EQ(std::sscanf(geometry.c_str() + size, "Geometry: %dx%d", &width, &height), 2) << geometry;
+    // The screen is 1280 by 800; the window manager's frame and the menu bar may shift it by their height.
+    EXPECT_LE(std::abs((x + width / 2) - 640), 2) << geometry;
+    EXPECT_LE(std::abs((y + height / 2) - 400), 30) << geometry;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@
 #include "CCorvaneWindow.h"
 #include "CPenList.h"
 #include "CWhiteboard.h"
+#include "DisplayList.h"
 #include "Files.h"
 #include "MacRoman.h"
 #include "PageServices.h"
@@ -280,6 +282,20 @@ TEST_F(Startup, ANamedPortThatCannotBeOpenedIsToldInTheWindowsStatusLine) {
     CCarbonXSerialPort::SetExtraPortPaths({});
     mApp->SetBoardStatus(kRecordNotResponding);
     EXPECT_EQ(shown(), ResourceStore::GetIndString(1004, kRecordNotResponding)) << "nothing named is wrong any more";
+    QuitAndEnd();
+}
+
+TEST_F(Startup, AWindowWithoutAPlaceOfItsOwnOpensInTheMiddleOfItsScreen) {
+    FakeDisplayList displays;
+    const GDHandle screen = displays.AddDisplay(Rect{0, 0, 1080, 1920}, true);
+    StartAndSettle();
+    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    ASSERT_NE(doc, nullptr);
+    Rect bounds;
+    doc->GetDocWindow()->GetGlobalBounds(bounds);
+    const Rect& area = screen->gdRect;
+    EXPECT_LE(std::abs((bounds.left - area.left) - (area.right - bounds.right)), 1) << "across";
+    EXPECT_LE(std::abs((bounds.top - area.top) - (area.bottom - bounds.bottom)), 1) << "down";
     QuitAndEnd();
 }
 
