@@ -26,13 +26,7 @@ protected:
         ASSERT_TRUE(mSession.Ready()) << "no X server with a window manager";
         std::filesystem::create_directories(mFolder.Path() / "home" / "config");
     }
-    std::vector<std::string> Environment() const {
-        return EnvironmentWith({{"DISPLAY", mSession.Display()},
-                                {"QT_QPA_PLATFORM", "xcb"},
-                                {"HOME", (mFolder.Path() / "home").string()},
-                                {"XDG_CONFIG_HOME", (mFolder.Path() / "home" / "config").string()},
-                                {"DBUS_SESSION_BUS_ADDRESS", ""}});
-    }
+    std::vector<std::string> Environment() const { return mSession.ProgramEnvironment(mFolder.Path() / "home"); }
     // The window's title as the window manager has it, once it reads inWanted (or at the limit).
     std::string TitleOnceItReads(const std::string& inWindow, const std::string& inWanted) const {
         std::string title;

@@ -29,11 +29,7 @@ protected:
     }
     // The session's display and bus, a private home.
     std::vector<std::string> Environment() const {
-        return EnvironmentWith({{"DISPLAY", mSession.Display()},
-                                {"QT_QPA_PLATFORM", "xcb"},
-                                {"HOME", (mFolder.Path() / "home").string()},
-                                {"XDG_CONFIG_HOME", (mFolder.Path() / "home" / "config").string()},
-                                {"DBUS_SESSION_BUS_ADDRESS", mBus.Address().toStdString()}});
+        return mSession.ProgramEnvironment(mFolder.Path() / "home", mBus.Address().toStdString());
     }
     // A start of Corvane from inside inFolder, its output kept in a folder named for it.
     std::unique_ptr<RunningProgram> StartIn(const std::filesystem::path& inFolder, const std::string& inName,
