@@ -212,8 +212,9 @@ void CCorvaneDocApp::FinalStartup() {
     mStartupPending = false;
     if (!RequireWhiteboard().HaveBoards()) WaitForSplash();
     CCorvanePrefs* prefs = GetCorvanePrefs();
-    bool opened = false;
-    if (prefs != nullptr && prefs->mSettings.mGeneral.mReopenDocuments) {
+    // A document opened meanwhile (handed over on the bus by a later start) is the one the user asked for.
+    bool opened = !LDocument::sDocumentList.empty();
+    if (!opened && prefs != nullptr && prefs->mSettings.mGeneral.mReopenDocuments) {
         try {
             for (CFSSpec& file : prefs->mReopenDocuments) {
                 if (!file.ResolveSpec() || file.AliasChanged()) continue;

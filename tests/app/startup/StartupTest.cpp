@@ -299,6 +299,25 @@ TEST_F(Startup, AWindowWithoutAPlaceOfItsOwnOpensInTheMiddleOfItsScreen) {
     QuitAndEnd();
 }
 
+TEST_F(Startup, ADocumentHandedOverWhileStartingIsKeptInPlaceOfANewOneOrTheLastSessions) {
+    StartAndSettle();
+    SaveFrontDocument("Last session");
+    QuitAndEnd();
+    std::filesystem::copy_file(CORVANE_TEST_DATA "/document/two-snapshots.tvfl", mHome / "Handed.tvfl");
+    FSSpec handed;
+    ASSERT_EQ(FileSystem::MakeSpec((mHome / "Handed.tvfl").string(), handed), noErr);
+
+    ScriptedNavDialogs dialogs;
+    dialogs.mSaveChangesAnswers = {kNavUserActionDontSaveChanges, kNavUserActionDontSaveChanges};
+    Start().StartUp();
+    mApp->OpenDocument(&handed);  // a second start's Open, before the board manager is ready
+    Idle();
+    ASSERT_EQ(mApp->GetStartupStep(), Step::DocumentsReady);
+    EXPECT_EQ(OpenDocumentPath(), FileSystem::PathOf(handed));
+    EXPECT_TRUE(dialogs.mRequests.empty()) << "the handed document was closed again";
+    QuitAndEnd();
+}
+
 TEST_F(Startup, LiveInkIsErasedAtQuitUnlessTheSettingKeepsIt) {
     for (const bool keep : {false, true}) {
         SCOPED_TRACE(keep ? "keep the board content" : "erase it");
