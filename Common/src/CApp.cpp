@@ -186,6 +186,7 @@ void CApp::OpenDocument(FSSpec* inSpec) { TryOpenDocument(inSpec); }
 CDoc* CApp::TryOpenDocument(FSSpec* inSpec) {
     if (CDoc* open = CDoc::FindAndSelectDocument(inSpec)) return open;
     if (!mSingleDocument) return InternalOpenDocument(inSpec);
+    CheckDocumentFile(*inSpec);
     if (!CDoc::AttemptCloseDocs()) return nullptr;
     try {
         return InternalOpenDocument(inSpec);

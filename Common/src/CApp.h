@@ -39,6 +39,9 @@ public:
     virtual bool EnvironmentIsAcceptable();
     virtual CPreferences* MakeNewPreferences();
     virtual CDoc* InternalOpenDocument(FSSpec* inSpec);
+    // With one document at a time, a file to open is checked before the open document closes; a file that
+    // would fail to open is reported here and throws.
+    virtual void CheckDocumentFile(FSSpec& /*inSpec*/) {}
     virtual CDoc* InternalMakeNewDocument();
     virtual void GetDocTypeList(OSType (&outTypes)[4], long* ioCount);
     virtual void AppForceUserInteraction() {}

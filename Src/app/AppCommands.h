@@ -14,8 +14,9 @@ constexpr SInt32 ae_ToggleProjector = 5002;
 constexpr SInt32 ae_ToggleDashboard = 5003;
 constexpr SInt32 ae_ToggleKeyboard = 5004;
 constexpr SInt32 ae_Ignored = 3001;
-// The standard events the framework would answer: open, print, quit, preferences.
+// The standard events the framework would answer: open, reopen, print, quit, preferences.
 constexpr SInt32 ae_OpenApplication = 1001;
+constexpr SInt32 ae_ReopenApplication = 1008;  // started again with nothing to open
 constexpr SInt32 ae_Quit = 1006;
 constexpr SInt32 ae_Preferences = 1007;
 

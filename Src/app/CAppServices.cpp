@@ -1,9 +1,14 @@
 #include "CAppServices.h"
 
+#include <cctype>
+#include <string>
+
 #include "AnnotationServices.h"
 #include "CAnnotationLink.h"
 #include "CAppPublishing.h"
 #include "CAppSnapExport.h"
+#include "CCarbonXSerialPort.h"
+#include "CCorvaneCommandLine.h"
 #include "CCorvaneDoc.h"
 #include "CCorvaneDocApp.h"
 #include "CCorvanePrefView.h"
@@ -33,6 +38,16 @@ CAppServices::CAppServices(CCorvaneDocApp& inApp) : mApp(inApp) {
     SnapServices::SetApplication(&mApp.mSnapAppLink);
     SnapServices::SetClipboard(&mApp.mScrap);
     SnapServices::SetExport(mApp.mSnapExport.get());
+    // While no board works, a port the user named that cannot be opened is what the status strip tells.
+    SnapServices::SetBoardProblemSource([] {
+        for (const std::string& port : CCarbonXSerialPort::GetExtraPortPaths()) {
+            std::string problem = CCorvaneCommandLine::PortProblem(port);
+            if (problem.empty()) continue;
+            problem[0] = char(std::toupper(static_cast<unsigned char>(problem[0])));
+            return problem;
+        }
+        return std::string();
+    });
     AnnotationServices::Set(mApp.mAnnotationLink.get());
     SetTouchBoardHost(&mApp.mTouchBoardLink);
     PageServices::SetTempFileMaker(&mApp.mTempItems);
@@ -61,6 +76,7 @@ CAppServices::~CAppServices() {
     if (PageServices::GetTempFileMaker() == &mApp.mTempItems) PageServices::SetTempFileMaker(nullptr);
     if (&GetTouchBoardHost() == &mApp.mTouchBoardLink) SetTouchBoardHost(nullptr);
     if (AnnotationServices::Get() == mApp.mAnnotationLink.get()) AnnotationServices::Set(nullptr);
+    SnapServices::SetBoardProblemSource(nullptr);
     if (SnapServices::GetExport() == mApp.mSnapExport.get()) SnapServices::SetExport(nullptr);
     if (SnapServices::GetClipboard() == &mApp.mScrap) SnapServices::SetClipboard(nullptr);
     SnapServices::SetApplication(nullptr);

@@ -210,8 +210,9 @@ void CCorvaneDocApp::FinalStartup() {
     mStartupPending = false;
     if (!RequireWhiteboard().HaveBoards()) WaitForSplash();
     CCorvanePrefs* prefs = GetCorvanePrefs();
-    bool opened = false;
-    if (prefs != nullptr && prefs->mSettings.mGeneral.mReopenDocuments) {
+    // A document opened meanwhile (handed over on the bus by a later start) is the one the user asked for.
+    bool opened = !LDocument::sDocumentList.empty();
+    if (!opened && prefs != nullptr && prefs->mSettings.mGeneral.mReopenDocuments) {
         try {
             for (CFSSpec& file : prefs->mReopenDocuments) {
                 if (!file.ResolveSpec() || file.AliasChanged()) continue;
@@ -252,6 +253,8 @@ CDoc* CCorvaneDocApp::InternalOpenDocument(FSSpec* inSpec) {
     mHadDocument = true;
     return Fronted(doc);
 }
+
+void CCorvaneDocApp::CheckDocumentFile(FSSpec& inSpec) { CCorvaneDoc::CheckFile(inSpec); }
 
 CDoc* CCorvaneDocApp::InternalMakeNewDocument() {
     CCorvanePrefs* prefs = GetCorvanePrefs();
@@ -389,6 +392,13 @@ bool CCorvaneDocApp::HandleAppleEvent(SInt32 inNumber) {
             return true;
         case ae_OpenApplication:
             StartUp();
+            return true;
+        case ae_ReopenApplication:
+            if (CCorvaneDoc* doc = FindFrontDoc()) {
+                doc->ComeForward();
+            } else if (mStep >= EStartupStep::DocumentsReady) {
+                ProcessCommand(cmd_New, nullptr);
+            }
             return true;
         case ae_Quit:
             DoQuit();

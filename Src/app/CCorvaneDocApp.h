@@ -89,6 +89,7 @@ public:
     // Documents.
     CPreferences* MakeNewPreferences() override;
     CDoc* InternalOpenDocument(FSSpec* inSpec) override;
+    void CheckDocumentFile(FSSpec& inSpec) override;
     CDoc* InternalMakeNewDocument() override;
     void GetDocTypeList(OSType (&outTypes)[4], long* ioCount) override;
     static CCorvaneDoc* FindFrontDoc();

@@ -57,6 +57,7 @@ public:
     // Device paths a setting names (pseudo-terminals of simulators, for
     // instance); each is listed under its path while it exists.
     static void SetExtraPortPaths(std::vector<std::string> paths);
+    static std::vector<std::string> GetExtraPortPaths();
     // The USB device behind a port, by the port's first name; false when the
     // port is not listed or has no USB device above it.
     static bool LookupUsbIdForPortName(const char* name, SInt16* vendor, SInt16* product);

@@ -117,6 +117,11 @@ void CCarbonXSerialPort::SetExtraPortPaths(std::vector<std::string> paths) {
     TheDiscovery().extraPaths = std::move(paths);
 }
 
+std::vector<std::string> CCarbonXSerialPort::GetExtraPortPaths() {
+    std::lock_guard lock(TheDiscovery().mutex);
+    return TheDiscovery().extraPaths;
+}
+
 void CCarbonXSerialPort::GetPortList(std::vector<CCarbonSerialPort_portNameT>& list) {
     auto devices = CurrentDevices();
     std::sort(devices.begin(), devices.end(), [](auto& a, auto& b) { return a.sysName < b.sysName; });

@@ -1,10 +1,12 @@
 #include "LMoreControls.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionTab>
+#include <algorithm>
 
 #include "LCommander.h"
 #include "LStream.h"
@@ -15,6 +17,18 @@
 namespace {
 QString ToQString(const std::string& inBytes) { return QString::fromStdString(MacRoman::ToUtf8(inBytes)); }
 bool HaveStyle() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+// As a tab bar of the style sizes a tab for its title.
+int NeededTabWidth(const std::string& inTitle) {
+    QStyleOptionTab option;
+    option.text = ToQString(inTitle);
+    option.fontMetrics = QFontMetrics(QApplication::font());
+    const QStyle* style = QApplication::style();
+    const QSize text(
+        option.fontMetrics.horizontalAdvance(option.text) + style->pixelMetric(QStyle::PM_TabBarTabHSpace, &option),
+        option.fontMetrics.height() + style->pixelMetric(QStyle::PM_TabBarTabVSpace, &option));
+    return style->sizeFromContents(QStyle::CT_TabBarTab, &option, text).width();
+}
 }  // namespace
 
 // ---- Tabs ---------------------------------------------------------------------------
@@ -41,6 +55,40 @@ void LTabsControl::AddTab(ConstStringPtr inTitle) {
     if (mValue < 1) mValue = 1;
 }
 
+SInt16 LTabsControl::GetNeededWidth() const {
+    if (!HaveStyle()) return 0;
+    int total = 0;
+    for (const std::string& title : mTabs) total += NeededTabWidth(title);
+    return SInt16(std::min(total, 0x7FFF));
+}
+
+std::vector<SInt16> LTabsControl::GetTabEdges() const {
+    Rect frame;
+    CalcLocalFrameRect(frame);
+    const int count = int(mTabs.size());
+    std::vector<SInt16> edges;
+    if (count == 0) return edges;
+    const int width = frame.right - frame.left;
+    std::vector<int> needed(size_t(count), 0);
+    if (HaveStyle()) {
+        for (int i = 0; i < count; ++i) needed[size_t(i)] = NeededTabWidth(mTabs[size_t(i)]);
+    }
+    const bool evenly = *std::max_element(needed.begin(), needed.end()) <= width / count;
+    int spare = width;
+    if (!evenly) {
+        for (int w : needed) spare -= w;
+        spare = std::max(spare, 0);
+    }
+    int left = frame.left;
+    for (int i = 0; i < count; ++i) {
+        edges.push_back(SInt16(left));
+        const int share = spare / count + (i < spare % count ? 1 : 0);
+        left += (evenly ? 0 : needed[size_t(i)]) + share;
+    }
+    edges.push_back(SInt16(left));
+    return edges;
+}
+
 void LTabsControl::Refresh() { RefreshControlPane(); }
 
 void LTabsControl::RefreshControlPane() { LControl::Refresh(); }
@@ -52,10 +100,10 @@ void LTabsControl::DrawSelf() {
     }
     Rect frame;
     CalcLocalFrameRect(frame);
-    const int width = (frame.right - frame.left) / int(mTabs.size());
+    const std::vector<SInt16> edges = GetTabEdges();
     for (std::size_t i = 0; i < mTabs.size(); ++i) {
         QStyleOptionTab option;
-        option.rect = QRect(frame.left + int(i) * width, frame.top, width, 24);
+        option.rect = QRect(edges[i], frame.top, edges[i + 1] - edges[i], 24);
         option.text = ToQString(mTabs[i]);
         option.state = (IsEnabled() ? QStyle::State_Enabled : QStyle::State_None) |
                        (SInt32(i + 1) == mValue ? QStyle::State_Selected : QStyle::State_None);
@@ -65,12 +113,13 @@ void LTabsControl::DrawSelf() {
 }
 
 void LTabsControl::ClickSelf(const SMouseDownEvent& inMouseDown) {
-    Rect frame;
-    CalcLocalFrameRect(frame);
-    if (mTabs.empty()) return;
-    const int width = std::max(1, (frame.right - frame.left) / int(mTabs.size()));
-    const SInt32 tab = (inMouseDown.whereLocal.h - frame.left) / width + 1;
-    if (tab >= 1 && tab <= CountTabs()) SetValue(tab);
+    const std::vector<SInt16> edges = GetTabEdges();
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        if (inMouseDown.whereLocal.h >= edges[i] && inMouseDown.whereLocal.h < edges[i + 1]) {
+            SetValue(SInt32(i + 1));
+            return;
+        }
+    }
 }
 
 // ---- Command bevel button -------------------------------------------------------------

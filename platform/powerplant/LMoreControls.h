@@ -16,6 +16,11 @@ public:
     LTabsControl(const SPaneInfo& inPaneInfo, MessageT inValueMessage);
     void AddTab(ConstStringPtr inTitle);
     SInt32 CountTabs() const { return SInt32(mTabs.size()); }
+    // The width the titles need side by side in the desktop's style and font; 0 without a style.
+    SInt16 GetNeededWidth() const;
+    // Local left edges of the tabs, then the right edge of the last. The tabs share the frame evenly
+    // while every title fits such a share; else each is as wide as its title needs, the room left shared.
+    std::vector<SInt16> GetTabEdges() const;
     void Refresh() override;
     virtual void RefreshControlPane();
     void DrawSelf() override;

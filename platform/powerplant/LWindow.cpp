@@ -43,6 +43,12 @@ QString TitleText(ConstStringPtr inTitle) {
     return QString::fromStdString(utf8);
 }
 
+// Qt puts the unsaved-changes mark where "[*]" stands, first, as desktops show it; a "[*]" of the title's
+// own is written twice.
+QString MarkableTitleText(ConstStringPtr inTitle) {
+    return QStringLiteral("[*]") + TitleText(inTitle).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
 // No screen is wider or taller: a window of a view resource stays within it.
 constexpr int kMaxWindowSide = 8192;
 
@@ -352,6 +358,10 @@ void LWindow::Select() {
     }
 }
 
+void LWindow::Unminimize() {
+    if (mWidget->isMinimized()) mWidget->setWindowState(mWidget->windowState() & ~Qt::WindowMinimized);
+}
+
 void LWindow::Activate() {
     if (mActive == ETriState::On) {
         return;
@@ -420,7 +430,15 @@ StringPtr LWindow::GetDescriptor(Str255 outDescriptor) const {
 
 void LWindow::SetDescriptor(ConstStringPtr inDescriptor) {
     std::memcpy(mTitle, inDescriptor, std::size_t(inDescriptor[0]) + 1);
-    mWidget->setWindowTitle(TitleText(mTitle));
+    mWidget->setWindowTitle(mMarksChanges ? MarkableTitleText(mTitle) : TitleText(mTitle));
+}
+
+void LWindow::SetModifiedMark(bool inModified) {
+    if (!mMarksChanges) {
+        mMarksChanges = true;
+        mWidget->setWindowTitle(MarkableTitleText(mTitle));
+    }
+    if (mWidget->isWindowModified() != inModified) mWidget->setWindowModified(inModified);
 }
 
 // ---- Updates ---------------------------------------------------------------------

@@ -86,6 +86,8 @@ public:
     void Show() override;
     void Hide() override;
     virtual void Select();
+    // A window the user minimised is shown again where it was (Select alone leaves it minimised).
+    void Unminimize();
     void Activate() override;
     void Deactivate() override;
 
@@ -98,6 +100,8 @@ public:
     // Title.
     StringPtr GetDescriptor(Str255 outDescriptor) const override;
     void SetDescriptor(ConstStringPtr inDescriptor) override;
+    // The title marks unsaved changes, as the desktop shows them, from the first call on.
+    void SetModifiedMark(bool inModified);
 
     // Updates: invalidations collect in the update region; an update draws it.
     void InvalPortRect(const Rect* inRect) override;
@@ -137,6 +141,7 @@ private:
     RgnHandle mUpdateRgn = nullptr;  // port coordinates
     RgnHandle mDrawnRgn = nullptr;   // focused for drawing since the last flush
     Str255 mTitle = {0};
+    bool mMarksChanges = false;
     std::unique_ptr<LWindowWidget> mWidget;
 
     static std::vector<LWindow*> sWindowList;

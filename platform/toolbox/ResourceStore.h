@@ -7,7 +7,7 @@
 //     "Estr": { "-108": "an error message" },
 //     "Eact": { "1": "an action text" },
 //     "ALRT": { "1008": { "text": "main text", "informative": "smaller text",
-//                          "buttons": ["OK", "Cancel"] } } }
+//                          "buttons": ["OK", "Cancel"], "default": 2 } } }
 //
 // Files are UTF-8; texts come back as Mac OS Roman bytes. Every file of the
 // folder is read, so each area keeps its own file.

@@ -49,6 +49,8 @@ constexpr MessageT msg_PrintFromPalette = kTool_Print;
 constexpr ResIDT ALRT_NoBackdrop = 1008;
 constexpr ResIDT ALRT_RemoveAllBackdrops = 1009;
 constexpr SInt16 kKeepBackdrops = 2;  // the removal alert's second button
+constexpr ResIDT ALRT_RevertToSaved = 1021;
+constexpr SInt16 kRevert = 1;
 
 constexpr MessageT msg_Back = FourCC("BakA");
 constexpr MessageT msg_Forward = FourCC("FwdA");
@@ -63,6 +65,7 @@ using Ac = CCorvaneCommandDoc::EAction;
 constexpr std::array kRules = {
     // The framework's document turns these into HandlePageSetup, HandlePrint and HandlePrintOne.
     R{cmd_PageSetup, En::Always, Mk::None, Ac::Unavailable},
+    R{cmd_Revert, En::Document, Mk::None, Ac::Revert},
     R{cmd_Print, En::Always, Mk::None, Ac::Unavailable},
     R{cmd_PrintOne, En::Always, Mk::None, Ac::Unavailable},
     R{cmd_FullScreenOn, En::FullBoardHidden, Mk::None, Ac::FullScreenOn},
@@ -254,6 +257,8 @@ bool CCorvaneCommandDoc::IsEnabled(EEnable inRule) const {
             return GetProgramMode() != kMode_Annotation && CanGoNextSnap();
         case EEnable::Replay:
             return false;  // asked of the replay itself
+        case EEnable::Document:
+            return false;  // asked of the framework's document
         case EEnable::RemoveBackdrops:
             return CanRemoveAllBackdrops();
         case EEnable::ImageFeature:
@@ -302,6 +307,10 @@ void CCorvaneCommandDoc::FindCommandStatus(CommandT inCommand, Boolean& outEnabl
     }
     if (rule->enable == EEnable::Replay) {
         GetReplay().FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
+        return;
+    }
+    if (rule->enable == EEnable::Document) {
+        CCorvaneDoc::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
         return;
     }
     outEnabled = IsEnabled(rule->enable);
@@ -393,6 +402,9 @@ bool CCorvaneCommandDoc::ObeyCommand(CommandT inCommand, void* ioParam) {
             break;
         case EAction::Mail:
             if (APagePublishing* publishing = GetPublishing()) publishing->Mail(*this);
+            break;
+        case EAction::Revert:
+            RevertAfterAsking();
             break;
         case EAction::AddPictureSnap:
             AddPicturePage(ioParam, msg_SnapAddedAndSelected);
@@ -594,6 +606,15 @@ bool CCorvaneCommandDoc::HandleKeyPress(const EventRecord& inKeyEvent) {
         return true;
     }
     return CCorvaneDoc::HandleKeyPress(inKeyEvent);
+}
+
+void CCorvaneCommandDoc::RevertAfterAsking() {
+    MakeCurrent();
+    Str255 name;
+    GetDescriptor(name);
+    ParamText(name, nullptr, nullptr, nullptr);
+    if (CautionAlert(ALRT_RevertToSaved) != kRevert) return;
+    DoRevert();
 }
 
 void CCorvaneCommandDoc::ShowLiveBoardByMode(MessageT inMessage) {

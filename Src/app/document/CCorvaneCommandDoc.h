@@ -26,6 +26,7 @@ public:
         CanGoNext,
         ShowLiveBoard,  // a snapshot is shown and the projector is not annotating
         Replay,         // the replay answers for itself, mark included
+        Document,       // the framework's document answers (Revert: a file, and changes since it was read)
         // The image feature, and a snapshot or a backdrop on the live page.
         RemoveBackdrops,
         ImageFeature,
@@ -68,6 +69,7 @@ public:
         PrintScreenWithNotes,
         Publish,
         Mail,
+        Revert,
     };
     using SRule = TCommandRule<EEnable, EMark, EAction>;
     static std::span<const SRule> Rules();
@@ -108,6 +110,9 @@ private:
     bool IsEnabled(EEnable inRule) const;
     bool IsMarked(EMark inMark) const;
     void ShowLiveBoardByMode(MessageT inMessage);
+    // Reverting throws away every change since the save, snapshots included, and cannot be undone: the
+    // user is asked first, Cancel the default.
+    void RevertAfterAsking();
     // A copy of the active page, with the live board's notes added when asked; nullptr, after a beep, for
     // an empty page (with notes: one that cannot have notes added either).
     std::unique_ptr<CPenList> CopyActivePage(bool inWithNotes);

@@ -1,5 +1,6 @@
 #include "CCorvaneDoc.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "ALiveBoard.h"
@@ -110,9 +111,10 @@ void CCorvaneDoc::Construct(FSSpec* inSpec) {
         }
     }
     mWindow = sWindowMaker ? CreateDocWindow(sWindowMaker, true) : CreateDocWindow(PPob_DocumentWindow, true);
+    if (FSSpec spec; GetFileSpec(&spec)) SetCFDescriptor(CopyCFDescriptor());
     board.GetLivePage().AddListener(this);
     Synchronize();
-    if (host.GetSettings().mGeneral.mRestoreWindowPlaces) TryGetWindowLocation();
+    if (!host.GetSettings().mGeneral.mRestoreWindowPlaces || !TryGetWindowLocation()) CentreWindowOnItsScreen();
     if (LBroadcaster* prefs = host.GetPrefsBroadcaster()) prefs->AddListener(this);
     mWindow->Show();
     RefreshAutoSave();
@@ -182,6 +184,21 @@ bool CCorvaneDoc::ReadTheData(LFileStream* inStream) {
     return true;
 }
 
+void CCorvaneDoc::CheckFile(FSSpec& inSpec) {
+    SInt32 action = kDocActionOpening;
+    try {
+        StWatchCursor watch;
+        LFileStream file(inSpec);
+        file.OpenDataFork(fsRdWrPerm);
+        action = kDocActionReading;
+        RefuseOtherKindsOfFile(file);
+        CCorvaneDocStream::CheckReads(file);
+    } catch (...) {
+        ReportDocumentFailure(std::current_exception(), action, inSpec);
+        Throw_(err_AlreadyReported);
+    }
+}
+
 // Versions grow by small steps: a first word beyond any that a document could carry (the letters of a text
 // file, a picture's signature) means the file is something else, not a document of a newer version.
 void CCorvaneDoc::RefuseOtherKindsOfFile(LFileStream& inStream) {
@@ -221,10 +238,25 @@ void CCorvaneDoc::DocSetModified(bool inModified) {
     mModified = inModified;
     mBody.SetModified(inModified);
     LDocument::SetModified(inModified);
+    if (mWindow != nullptr) mWindow->SetModifiedMark(inModified);
+}
+
+void CCorvaneDoc::SetCFDescriptor(const std::string& inDisplayName) {
+    const std::string ending = std::string(".") + kCorvaneDocExtension;
+    const bool endsWithIt = inDisplayName.size() > ending.size() &&
+                            inDisplayName.compare(inDisplayName.size() - ending.size(), ending.size(), ending) == 0;
+    CDoc::SetCFDescriptor(endsWithIt ? inDisplayName.substr(0, inDisplayName.size() - ending.size()) : inDisplayName);
 }
 
 void CCorvaneDoc::MakeCurrent() {
     if (!mFullScreen && mWindow != nullptr) mWindow->Select();
+}
+
+void CCorvaneDoc::ComeForward() {
+    LWindow* inUse = mFullScreen ? static_cast<LWindow*>(mFullBoard) : mWindow;
+    if (inUse == nullptr) return;
+    inUse->Unminimize();
+    UDesktop::SelectDeskWindow(inUse);
 }
 
 SInt16 CCorvaneDoc::AskSaveChanges(bool inQuitting) {
@@ -265,20 +297,36 @@ void CCorvaneDoc::TryPutWindowLocation() {
     DocumentWindowPlace::Put(spec, std::vector<UInt8>(bytes, bytes + GetHandleSize(h)));
 }
 
-void CCorvaneDoc::TryGetWindowLocation() {
-    if (mWindow == nullptr) return;
+bool CCorvaneDoc::TryGetWindowLocation() {
+    if (mWindow == nullptr) return false;
     FSSpec spec;
     std::vector<UInt8> bytes;
-    if (!GetFileSpec(&spec) || !DocumentWindowPlace::Get(spec, bytes) || bytes.empty()) return;
+    if (!GetFileSpec(&spec) || !DocumentWindowPlace::Get(spec, bytes) || bytes.empty()) return false;
     Handle h = NewHandle(SInt32(bytes.size()));
-    if (h == nullptr) return;
+    if (h == nullptr) return false;
     std::copy(bytes.begin(), bytes.end(), reinterpret_cast<UInt8*>(*h));
     LHandleStream place(h);
     try {
         mWindow->RestorePlace(&place);
     } catch (const LException&) {
         // A damaged place leaves the window where it is.
+        return false;
     }
+    return true;
+}
+
+void CCorvaneDoc::CentreWindowOnItsScreen() {
+    if (mWindow == nullptr) return;
+    GDHandle screen = mWindow->FindHomeDevice();
+    if (screen == nullptr) screen = GetMainDevice();
+    if (screen == nullptr) return;
+    const Rect& area = screen->gdRect;
+    Rect bounds;
+    mWindow->GetGlobalBounds(bounds);
+    // A window larger than its screen keeps its top-left corner on it.
+    const int left = area.left + std::max(0, ((area.right - area.left) - (bounds.right - bounds.left)) / 2);
+    const int top = area.top + std::max(0, ((area.bottom - area.top) - (bounds.bottom - bounds.top)) / 2);
+    mWindow->MoveWindowTo(SInt16(left), SInt16(top));
 }
 
 // ---- messages

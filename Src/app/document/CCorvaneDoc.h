@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ACorvaneDocHost.h"
@@ -65,6 +66,9 @@ public:
     // How the document window is made; without a maker it is read from view resource 1000.
     static void SetWindowMaker(std::function<CWindow*(LCommander*)> inMaker);
 
+    // Opens and reads the file as opening a document would, without a document, and reports what stops it
+    // (then throws err_AlreadyReported): a file that cannot be opened costs none of the documents open.
+    static void CheckFile(FSSpec& inSpec);
     static CCorvaneDoc* FindOwnerDoc(LPane* inPane);
     static bool IsValidCorvaneDocument(CCorvaneDoc* inDoc);
 
@@ -75,9 +79,14 @@ public:
     void DoRevert() override;
     bool IsModified() override;
     void MakeCurrent();
+    // The window in use comes to the front: the full-screen board in full-screen mode, else the window.
+    void ComeForward();
     SInt16 AskSaveChanges(bool inQuitting) override;
     void GetUntitledSaveAsName(Str255 outName) override;
+    // Also marks the document window's title while there are unsaved changes.
     virtual void DocSetModified(bool inModified);
+    // The windows name a document as the desktop does: "lesson1", without the ending of every document.
+    void SetCFDescriptor(const std::string& inDisplayName) override;
     virtual void DumpSnaps();
     void ListenToMessage(MessageT inMessage, void* ioParam) override;
 
@@ -177,9 +186,11 @@ public:
     void TryAutoSnap() override;
     const CDocAutoTimers& GetTimers() const { return mTimers; }
 
-    // The window place beside the file.
+    // The window place beside the file; Get answers whether the window took one.
     void TryPutWindowLocation();
-    void TryGetWindowLocation();
+    bool TryGetWindowLocation();
+    // A window without a place of its own opens in the middle of its screen, not in a corner of it.
+    void CentreWindowOnItsScreen();
 
 protected:
     // What the window does for the document: a page leaving the list stops being shown, and the

@@ -31,7 +31,31 @@ bool SamePage(const CPenList& fromFile, const CPenList& live) {
     return probe.IsEqual(live);
 }
 
+// A list and a board that nobody shows, for a read whose pages are thrown away.
+class CScratchDocument : public ASnapListOwner, public ALiveBoard {
+public:
+    void BroadcastSnapMessage(MessageT, void*) override {}
+    void SnapListModified() override {}
+    void FollowSnapPage(CPenList*) override {}
+    void DeselectSnapPage(CPenList*) override {}
+    CPenList& GetLivePage() override { return mLivePage; }
+    SInt32 GetSnapChangeCount() const override { return 0; }
+    void SetSnapChangeCount(SInt32) override {}
+    void SetPenLineType(OSType) override {}
+
+private:
+    CPenList mLivePage{0, 0};
+};
+
 }  // namespace
+
+void CCorvaneDocStream::CheckReads(LStream& stream) {
+    CScratchDocument scratch;
+    CSnapList snaps(scratch);
+    CCorvaneDocStream body(snaps, 0);
+    body.SetLiveBoard(&scratch);
+    body.StreamIn(stream, false);
+}
 
 CCorvaneDocStream::CCorvaneDocStream(CSnapList& snaps, OSType penLineType)
     : mSnaps(snaps), mPenLineType(penLineType), mDefaultPenLineType(penLineType) {}

@@ -13,6 +13,7 @@
 
 class ALiveBoard;
 class CPenList;
+class LStream;
 class CSnapList;
 
 class CCorvaneDocStream : public CStreamable {
@@ -47,6 +48,9 @@ public:
 
     // Ink or a backdrop picture.
     static bool HasContent(const CPenList& page);
+    // Reads a whole document (its version word first) into pages of its own, throwing what a read would;
+    // no document and no board changes.
+    static void CheckReads(LStream& stream);
 
 private:
     ALiveBoard& LiveBoard() const;

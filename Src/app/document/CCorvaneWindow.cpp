@@ -11,6 +11,7 @@
 #include "CCorvaneToolView.h"
 #include "CSmallBoardView.h"
 #include "CSnapListView.h"
+#include "CSnapPane.h"
 #include "LControl.h"
 #include "LException.h"
 #include "LMenuBar.h"
@@ -59,7 +60,7 @@ constexpr std::array kKeyButtons = {
     SKeyButton{kTool_Arrow, '1', true},
     SKeyButton{kTool_SmallEraser, '2', true},
     SKeyButton{kTool_LargeEraser, '3', true},
-    SKeyButton{FourCC("SnpB"), 'h', true},
+    SKeyButton{FourCC("SnpB"), 'k', false},
     SKeyButton{kPenLineThin, '7', true},
     SKeyButton{kPenLineMedium, '8', true},
     SKeyButton{kPenLineFat, '9', true},
@@ -234,6 +235,13 @@ void CCorvaneWindow::DeactivateSelf() {
     CWindow::DeactivateSelf();
 }
 
+// A shortcut's command may open a dialog or another window, which gets the key's release: the labels go
+// before it does, not at the next click.
+bool CCorvaneWindow::ObeyCommand(CommandT inCommand, void* ioParam) {
+    HideKeys();
+    return CWindow::ObeyCommand(inCommand, ioParam);
+}
+
 bool CCorvaneWindow::HandleKeyPress(const EventRecord& inKeyEvent) {
     if (HandleCmdKeyPress(inKeyEvent, IsFrontmost())) return true;
     return CWindow::HandleKeyPress(inKeyEvent);
@@ -242,6 +250,24 @@ bool CCorvaneWindow::HandleKeyPress(const EventRecord& inKeyEvent) {
 void CCorvaneWindow::SelectBoard(CPenList* inPage, bool inFlag) {
     SSelectBoard record{inPage, inFlag};
     BroadcastMessage(msg_SelectBoard, &record);
+    if (inFlag) TakeKeyboardFromThumbnail();
+}
+
+// A thumbnail that kept the keyboard would show its snapshot again as soon as the window is in front once
+// more (after full screen or a dialog): the live board's view takes it, now or when the window comes back.
+void CCorvaneWindow::TakeKeyboardFromThumbnail() {
+    if (mMainBoardView == nullptr) return;
+    LCommander* holder = IsOnDuty() ? GetTarget() : this;
+    while (!IsOnDuty() && holder->GetLatentSub() != nullptr) holder = holder->GetLatentSub();
+    if (dynamic_cast<CSnapPane*>(holder) == nullptr) return;
+    if (IsOnDuty()) {
+        SwitchTarget(mMainBoardView);
+        return;
+    }
+    for (LCommander* sub = mMainBoardView; sub != this && sub->GetSuperCommander() != nullptr;
+         sub = sub->GetSuperCommander()) {
+        sub->GetSuperCommander()->SetLatentSub(sub);
+    }
 }
 
 void CCorvaneWindow::GetCurrentBoard(CPenList*& outPage, bool& outIsLive) {

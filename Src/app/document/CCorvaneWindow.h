@@ -41,6 +41,7 @@ public:
     void SpendTime(const EventRecord& inMacEvent) override;
     UInt32 TicksUntilWanted() override { return TicksUntilKeysDue(); }
     void DeactivateSelf() override;
+    bool ObeyCommand(CommandT inCommand, void* ioParam) override;
 
     // ADocumentWindow.
     void SelectBoard(CPenList* inPage, bool inFlag) override;
@@ -70,6 +71,7 @@ private:
     void FitLogo();
     void FitMinimumSize();
     bool IsFrontmost() const;
+    void TakeKeyboardFromThumbnail();
 
     CBoardView* mMainBoardView = nullptr;
     CSmallBoardView* mSmallBoardView = nullptr;

@@ -44,6 +44,18 @@ void FitLargestPanel(LWindow& ioDialog, CPrefsPanelSwitch& inSwitch, SInt16 inLa
     ioDialog.GetGlobalBounds(bounds);
     ioDialog.MoveWindowTo(SInt16(bounds.left - dw / 2), SInt16(bounds.top - dh / 3));
 }
+// Widens the window until every tab's title fits (the desktop's font may be larger than the layout's),
+// keeping it about centred across; the tabs, the panels and the buttons follow by their bindings.
+void FitTabTitles(LWindow& ioDialog, const LTabsControl& inTabs) {
+    SDimension16 frame;
+    inTabs.GetFrameSize(frame);
+    const SInt16 dw = SInt16(std::max(0, inTabs.GetNeededWidth() - frame.width));
+    if (dw == 0) return;
+    ioDialog.ResizeWindowBy(dw, 0);
+    Rect bounds;
+    ioDialog.GetGlobalBounds(bounds);
+    ioDialog.MoveWindowTo(SInt16(bounds.left - dw / 2), bounds.top);
+}
 }  // namespace
 
 bool CCorvanePrefsDialog::HandleDialog(LCommander* inSuper, CCorvaneSettings& ioSettings, SInt32 inFirstPanel) {
@@ -70,6 +82,7 @@ bool CCorvanePrefsDialog::HandleDialog(LCommander* inSuper, CCorvaneSettings& io
         largestHeight = std::max(largestHeight, size.height);
     }
     FitLargestPanel(*dialog, panels, largestWidth, largestHeight);
+    FitTabTitles(*dialog, tabs);
 
     SInt32 first = cLastPanel;
     if (inFirstPanel == firstPanel_Pens) first = pensPanel;

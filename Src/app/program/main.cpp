@@ -1,6 +1,7 @@
 // Corvane: builds the one application object, asks the start gate, and runs
 // the event loop until quit; the application object's destructor shuts the
-// services down in order.
+// services down in order. A start while another Corvane runs in the session
+// hands its documents to that one instead, and ends.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -33,6 +34,7 @@
 #include "LException.h"
 #include "MyRegisterClasses.h"
 #include "ResourceStore.h"
+#include "SessionInstance.h"
 
 namespace {
 
@@ -83,6 +85,8 @@ int main(int argc, char** argv) {
     ProductIdentity::Set(kCorvaneIdentity);
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QString::fromStdString(kCorvaneIdentity.mName));
+    // Window titles end in the program's name ("lesson1 — Corvane"), as the desktop's own do.
+    QApplication::setApplicationDisplayName(QString::fromStdString(kCorvaneIdentity.mName));
     QApplication::setDesktopFileName(QString::fromStdString(kCorvaneIdentity.mAppID));
     QApplication::setWindowIcon(
         QIcon::fromTheme("corvane", QIcon(QString::fromStdString(ResourceStore::GetRoot() + "/desktop/corvane.png"))));
@@ -92,6 +96,13 @@ int main(int argc, char** argv) {
         if (!line.error.empty()) std::fprintf(stderr, "Corvane: %s\n", line.error.c_str());
         std::fputs(CCorvaneCommandLine::Usage(), line.help ? stdout : stderr);
         return line.help ? 0 : 2;
+    }
+    // One Corvane per session: a later start hands what it was given to the one running, and ends.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected() && !SessionInstance::ClaimName(bus)) {
+        const std::vector<std::string> problems = SessionInstance::HandOver(bus, line.documents);
+        for (const std::string& problem : problems) std::fprintf(stderr, "Corvane: %s\n", problem.c_str());
+        return problems.empty() ? 0 : 1;
     }
     for (const std::string& port : line.ports) {
         if (const std::string problem = CCorvaneCommandLine::PortProblem(port); !problem.empty()) {
@@ -112,12 +123,11 @@ int main(int argc, char** argv) {
             EventPosting::SetMainOrigin(Point{SInt16(corner.y()), SInt16(corner.x())});
         }
         app.InstallProjector();
-        // Other programs reach the application on the session bus, when there is one.
+        // Other programs reach the application on the session bus, when there is one; its name is ours already.
         std::unique_ptr<CCorvaneDBusAdaptor> adaptor;
-        QDBusConnection bus = QDBusConnection::sessionBus();
         if (bus.isConnected()) {
             adaptor = std::make_unique<CCorvaneDBusAdaptor>(app, bus);
-            adaptor->Register(true);
+            adaptor->Register(false);
         }
         if (app.ReadyToRun()) {
             // The launch: documents named on the command line open, else the deferred start-up runs.

@@ -4,8 +4,10 @@
 #include <cstdint>
 
 #include "BoardMessages.h"
+#include "MacRoman.h"
 #include "ResourceStore.h"
 #include "SnapMessages.h"
+#include "SnapServices.h"
 #include "TextUtils.h"
 #include "Ticks.h"
 
@@ -13,7 +15,7 @@ static_assert(offsetof(CBoardStatusNotifier::BSNotify, rec) == 0,
               "the response routine finds the block from its record");
 
 CBoardStatusNotifier::CBoardStatusNotifier(SInt32 inStatus, std::function<bool()> inHaveBoards)
-    : mStatus(inStatus), mHaveBoards(std::move(inHaveBoards)) {
+    : mStatus(inStatus), mEverWorked(inStatus == kRecordWorking), mHaveBoards(std::move(inHaveBoards)) {
     mNotify.rec.nmResp = &NotifyResponse_v;
     mNotify.notifier = this;
 }
@@ -41,6 +43,7 @@ void CBoardStatusNotifier::SetStatus(SInt32 inStatus) {
     StopIdling();
     mDueTick = 0;
     if (inStatus == kRecordWorking) {
+        mEverWorked = true;
         // The alert gives way to the good news, for a moment.
         if (wasShown) {
             StartIdling();
@@ -67,7 +70,11 @@ void CBoardStatusNotifier::SpendTime(const EventRecord&) {
 }
 
 void CBoardStatusNotifier::StartNotify(SInt32 inIndex, UInt32 inEndTick) {
-    const std::string text = ResourceStore::GetIndString(STRx_BoardStatusTexts, SInt16(inIndex));
+    // A board that never worked was not lost: what keeps it from working, when that is known, is the news.
+    const std::string problem =
+        inIndex == kRecordWorking || mEverWorked ? std::string() : SnapServices::DescribeBoardProblem();
+    const std::string text = problem.empty() ? ResourceStore::GetIndString(STRx_BoardStatusTexts, SInt16(inIndex))
+                                             : MacRoman::FromUtf8(problem);
     if (text.empty()) return;
     PString::Assign(mText, text);
     NMRec& rec = mNotify.rec;

@@ -1,6 +1,8 @@
 // Tells the user through a desktop notice when the board connection is lost
 // (removed, not responding, asleep) and has stayed lost for three seconds,
-// and tells for two seconds when it works again. Nothing is shown without a
+// and tells for two seconds when it works again; a board that never worked
+// in this run is not called lost when it is known what keeps it from
+// working (a named port that cannot be opened). Nothing is shown without a
 // configured board, nor while suppressed (the board selection dialog runs);
 // the user answering a notice removes it.
 #pragma once
@@ -48,6 +50,7 @@ private:
     static void NotifyResponse_v(NMRec* inRec);
 
     SInt32 mStatus;
+    bool mEverWorked;
     BSNotify mNotify;
     Str255 mText = {0};
     bool mActive = false;

@@ -22,6 +22,7 @@ constexpr SMethod kMethods[] = {
     {"ToggleKeyboard", ae_ToggleKeyboard},
     {"Quit", ae_Quit},
     {"Preferences", ae_Preferences},
+    {"Activate", ae_ReopenApplication},
 };
 constexpr const char* kOpen = "Open";
 

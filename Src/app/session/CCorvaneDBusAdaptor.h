@@ -1,6 +1,6 @@
 // The application's D-Bus interface: the received events of other programs
 // (snapshot, projector, dashboard, keyboard) and the standard ones (open a
-// file, quit, preferences). Each call is carried out inside a framework step
+// file, quit, preferences, activate: the front window comes forward). Each call is carried out inside a framework step
 // as HandleAppleEvent and answered then; a number nobody answers, a bad
 // argument or an error becomes a D-Bus error. Open is answered once the file
 // is handed to the application, before it is read, since a file that cannot

@@ -1,8 +1,8 @@
 // Everything the running program takes from the desktop, installed for as long
 // as it lives: the real screens, alerts as message boxes, the image formats'
 // settings dialog, sounds on the sound server, help pages in the browser,
-// attention requests to the window manager and notices to the desktop's
-// notification service. Tests and tools run
+// attention requests to the window manager, notices to the desktop's
+// notification service and dates as the user's locale writes them. Tests and tools run
 // without one and get the quiet stand-ins. It also wires the application
 // object's own services to the layers beneath.
 #pragma once
@@ -10,6 +10,7 @@
 #include "CDesktopNotifications.h"
 #include "CDesktopServices.h"
 #include "CWavePlayer.h"
+#include "DateText.h"
 #include "QtAlertSink.h"
 #include "QtDisplayList.h"
 #include "QtImageSettingsDialog.h"
@@ -42,4 +43,5 @@ private:
     AHelpViewer* mPreviousViewer;
     AAttentionSink* mPreviousAttention;
     ANotificationSink* mPreviousNotifications;
+    DateText::Formatter mPreviousDates;
 };

@@ -86,8 +86,9 @@ void CWavePlayer::PlayWave(const SWaveSound& sound) {
     mWake.notify_one();
 }
 
-// The desktop has no theme sounds of its own to offer.
-void CWavePlayer::PlayThemeSound(OSType /*sound*/) { Beep(); }
+void CWavePlayer::PlayThemeSound(OSType sound) {
+    if (!mThemeSounds.Play(CCanberraSounds::EventIDOf(sound))) Beep();
+}
 
 void CWavePlayer::Beep() {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) QApplication::beep();

@@ -2,7 +2,8 @@
 // other on a thread of their own through the sound server's default output,
 // so a caller never waits for a sound and their order holds. The audio
 // library is looked up when the first sound plays; without it, or without an
-// output device, sounds are dropped and beeps go to the desktop.
+// output device, sounds are dropped and beeps go to the desktop. Theme sounds
+// come from the desktop's sound theme, and are a beep where it has none.
 #pragma once
 
 #include <condition_variable>
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "CCanberraSounds.h"
 #include "CCorvaneSounds.h"
 
 class CWavePlayer : public ASoundSink {
@@ -31,4 +33,5 @@ private:
     std::deque<SWaveSound> mQueue;
     bool mStopping = false;
     std::thread mThread;
+    CCanberraSounds mThemeSounds;  // on the main thread, where theme sounds are asked for
 };

@@ -4,9 +4,11 @@
 
 #include "CBoardImage.h"
 #include "CPenList.h"
+#include "DateText.h"
 #include "FloatToInt.h"
 #include "LException.h"
 #include "LGWorld.h"
+#include "MacRoman.h"
 #include "QDGuards.h"
 #include "Ticks.h"
 
@@ -56,11 +58,7 @@ CString GetTitle(const CPenList& page) {
     const std::time_t local = std::time_t(SInt64(stamp) - SInt64(kSecondsFrom1904To1970));
     std::tm parts{};
     gmtime_r(&local, &parts);
-    char date[64] = {};
-    char time[64] = {};
-    std::strftime(date, sizeof date, "%x", &parts);
-    std::strftime(time, sizeof time, "%X", &parts);
-    return CString(std::string(date) + " " + time);
+    return CString(MacRoman::FromUtf8(DateText::ShortDateTime(parts)));
 }
 
 Rect GetThumbRect(const CPenList& page) {

@@ -11,6 +11,7 @@ struct Registry {
     ASnapClipboard* clipboard = nullptr;
     ASnapExport* exporter = nullptr;
     ASnapApplication* application = nullptr;
+    SnapServices::BoardProblemSource boardProblem;
 };
 
 Registry& TheRegistry() {
@@ -43,6 +44,12 @@ ASnapExport* GetExport() { return TheRegistry().exporter; }
 
 void SetApplication(ASnapApplication* application) { TheRegistry().application = application; }
 ASnapApplication* GetApplication() { return TheRegistry().application; }
+
+void SetBoardProblemSource(BoardProblemSource source) { TheRegistry().boardProblem = std::move(source); }
+std::string DescribeBoardProblem() {
+    const BoardProblemSource& source = TheRegistry().boardProblem;
+    return source ? source() : std::string();
+}
 
 void PlayDropSound() {
     if (ASnapApplication* app = GetApplication()) app->MakeASound(kDropSound);

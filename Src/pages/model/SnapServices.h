@@ -6,7 +6,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Pictures.h"
@@ -161,6 +163,12 @@ ASnapExport* GetExport();
 
 void SetApplication(ASnapApplication* application);
 ASnapApplication* GetApplication();
+
+// Why no board can be reached, as the user is told it (UTF-8), while none works: a port the user named
+// that cannot be opened, say. Empty when nothing is known or no source is set.
+using BoardProblemSource = std::function<std::string()>;
+void SetBoardProblemSource(BoardProblemSource source);
+std::string DescribeBoardProblem();
 
 // Convenience: the drop sound and the beep, nothing without an application.
 void PlayDropSound();

@@ -5,25 +5,29 @@
 
 #include "CSmallPanes.h"
 #include "LException.h"
+#include "MacRoman.h"
 #include "ResourceStore.h"
 #include "SnapMessages.h"
 #include "SnapServices.h"
+#include "TextUtils.h"
 
 namespace {
 
 constexpr PaneIDT kIconPane = FourCC("icSt");
 constexpr PaneIDT kTextPane = FourCC("MeSt");
 constexpr ResIDT STRx_BoardStatus = 1004;
+constexpr SInt32 kWorking = 2;
+constexpr SInt32 kRemoved = 3;
 
 }  // namespace
 
 SInt16 CBoardStatusView::IconOfStatus(SInt32 inStatus) {
     switch (inStatus) {
-        case 2:
-            return 1021;  // working
-        case 3:
-            return 1019;  // removed
-        case 4:           // not responding
+        case kWorking:
+            return 1021;
+        case kRemoved:
+            return 1019;
+        case 4:  // not responding
         case 5:
             return 1020;  // asleep
         default:
@@ -45,8 +49,16 @@ void CBoardStatusView::ListenToMessage(MessageT inMessage, void* ioParam) {
 
 void CBoardStatusView::SetStatus(SInt32 inStatus) {
     try {
-        SetTheIcon(IconOfStatus(inStatus));
         Str255 text;
+        // Until a board works, what keeps one from working says more than the search or the loss does.
+        const std::string problem = inStatus == kWorking ? std::string() : SnapServices::DescribeBoardProblem();
+        if (!problem.empty()) {
+            SetTheIcon(IconOfStatus(kRemoved));
+            PString::Assign(text, MacRoman::FromUtf8(problem));
+            SetTheMessage(text);
+            return;
+        }
+        SetTheIcon(IconOfStatus(inStatus));
         GetIndString(text, STRx_BoardStatus, SInt16(inStatus));
         SetTheMessage(text);
     } catch (...) {

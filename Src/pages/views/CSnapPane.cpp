@@ -18,15 +18,18 @@
 #include "ResourceStore.h"
 #include "SnapMessages.h"
 #include "SnapServices.h"
+#include "TextUtils.h"
 #include "Ticks.h"
+#include "UDesktopText.h"
 #include "ViewServices.h"
 
 namespace {
 
 constexpr ResIDT STRx_CommandTexts = 1001;
-constexpr SInt16 kTitleStripHeight = 12;
-constexpr SInt16 kGeneva = 3;
-constexpr UInt8 kEllipsis = 0xC9;
+// The title strip under the thumbnail: as tall as a line of the desktop's small font, within the room
+// the thumbnail leaves.
+constexpr SInt16 kTitleStripMinHeight = 12;
+constexpr SInt16 kTitleStripMaxHeight = 16;
 
 bool BackdropSupported() { return ViewServices::GetCapabilities().mBackdropSupport; }
 
@@ -36,14 +39,8 @@ void ToStr255(const std::string& text, Str255 out) {
     std::copy_n(text.begin(), n, out + 1);
 }
 
-// The title cut at its end, with an ellipsis, until it fits the width.
-void TruncateToWidth(Str255 ioText, SInt16 inWidth) {
-    if (::StringWidth(ioText) <= inWidth) return;
-    while (ioText[0] > 0) {
-        ioText[ioText[0]] = kEllipsis;
-        if (::StringWidth(ioText) <= inWidth) return;
-        --ioText[0];
-    }
+SInt16 TitleStripHeight() {
+    return std::clamp(UDesktopText::SmallLineHeight(kTitleStripMaxHeight), kTitleStripMinHeight, kTitleStripMaxHeight);
 }
 
 }  // namespace
@@ -139,14 +136,14 @@ void CSnapPane::SetDescriptor(ConstStringPtr inDescriptor) {
 Rect CSnapPane::CalcLocalTextRect() const {
     Rect frame;
     CalcLocalFrameRect(frame);
-    frame.top = SInt16(frame.bottom - kTitleStripHeight);
+    frame.top = SInt16(frame.bottom - TitleStripHeight());
     return frame;
 }
 
 Rect CSnapPane::CalcLocalBoardRect() const {
     Rect frame;
     CalcLocalFrameRect(frame);
-    frame.bottom = SInt16(frame.bottom - 16);
+    frame.bottom = SInt16(frame.bottom - kTitleStripMaxHeight);
     Rect thumb = mPenList != nullptr ? PageImages::GetThumbRect(*mPenList)
                                      : Rect{0, 0, PageImages::kThumbHeight, PageImages::kThumbWidth};
     const int dh = ((frame.right - frame.left) - (thumb.right - thumb.left)) / 2;
@@ -172,28 +169,14 @@ void CSnapPane::DrawTitle() {
     Str255 title;
     GetDescriptor(title);
     if (title[0] == 0) return;
-    StTextState textState;
+    const std::string text = PString::ToString(title);
     Rect t = CalcLocalTextRect();
-    ::TextFont(kGeneva);
-    ::TextSize(9);
-    const int extra = (t.right - t.left) - ::StringWidth(title) - 4;
-    if (extra > 1) {
-        ::InsetRect(&t, SInt16(extra / 2), 0);
-    } else {
-        // Condensed by up to one pixel a character before it is cut.
-        const double perChar = std::max(-1.0, double(extra) / double(title[0] + 1));
-        ::CharExtra(Fixed(perChar * 65536.0));
-    }
+    const int extra = (t.right - t.left) - UDesktopText::SmallTextWidth(text, t) - 4;
+    if (extra > 1) ::InsetRect(&t, SInt16(extra / 2), 0);
     ::ForeColor(whiteColor);
     ::PaintRect(&t);
     ::ForeColor(blackColor);
-    TruncateToWidth(title, SInt16(t.right - t.left));
-    FontInfo info;
-    ::GetFontInfo(&info);
-    const SInt16 width = ::StringWidth(title);
-    ::MoveTo(SInt16(t.left + ((t.right - t.left) - width) / 2), SInt16(t.top + info.ascent));
-    ::DrawString(title);
-    ::CharExtra(0);
+    UDesktopText::DrawSmallCentred(text, t);
 }
 
 void CSnapPane::PrintPanelSelf(const PanelSpec& inPanel) {

@@ -1,11 +1,15 @@
 // The program as a terminal user starts it: help and the version without a
-// display, and a port named on the line that cannot be opened.
+// display, a port named on the line that cannot be opened, and the run
+// script's simulated board, which draws its demo strokes only on a first start.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ProgramRun.h"
 #include "TempFolder.h"
@@ -55,6 +59,47 @@ TEST_F(CorvaneProgram, SaysWhyAPortNamedOnTheLineCannotBeOpened) {
     }
     const SRun run = program.Finish(std::chrono::milliseconds(0));
     EXPECT_NE(run.err.find(expected), std::string::npos) << run.err;
+}
+
+TEST_F(CorvaneProgram, TheRunScriptsBoardDrawsItsDemoStrokesOnlyOnAFirstStart) {
+    const auto environment = Environment({{"QT_QPA_PLATFORM", "offscreen"}});
+    const std::filesystem::path preferences = mFolder.Path() / "home" / "config" / "Corvane" / "Corvane";
+    const std::filesystem::path lesson = mFolder.Path() / "lesson1.tvfl";
+    std::filesystem::copy_file(CORVANE_TEST_DATA "/document/two-snapshots.tvfl", lesson);
+    const struct {
+        const char* start;
+        bool preferencesThere;
+        std::vector<std::string> corvaneArguments;
+        bool draws;
+    } cases[] = {
+        {"first start", false, {}, true},
+        {"first start with a lesson named", false, {lesson.string()}, false},
+        {"a later start", true, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        std::filesystem::remove(preferences);
+        if (c.preferencesThere) {
+            std::filesystem::create_directories(preferences.parent_path());
+            std::ofstream(preferences) << "";
+        }
+        std::vector<std::string> line = {CORVANE_RUN_SCRIPT, "--no-build", "--sim", "--build-dir", CORVANE_BUILD_DIR};
+        if (!c.corvaneArguments.empty()) line.push_back("--");
+        line.insert(line.end(), c.corvaneArguments.begin(), c.corvaneArguments.end());
+        const std::filesystem::path output = mFolder.Path() / "run";
+        std::filesystem::create_directories(output);
+        RunningProgram script(line, environment, output);
+        ASSERT_TRUE(script.Started());
+        // The script says what its board will do before the board does anything; it is stopped then.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (ReadAll(output / "stdout").find("simulated touch board") == std::string::npos && !script.Exited() &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        const SRun run = script.Finish(std::chrono::milliseconds(0));
+        ASSERT_NE(run.out.find("simulated touch board"), std::string::npos) << run.out << run.err;
+        EXPECT_EQ(run.out.find("it draws a few strokes") != std::string::npos, c.draws) << run.out;
+    }
 }
 
 }  // namespace

@@ -39,12 +39,12 @@ TEST(FullScreenUnderWindowManager, TheToolbarShowsAboveTheFullScreenBoard) {
                                             {"DBUS_SESSION_BUS_ADDRESS", ""}}),
                            folder.Path());
     ASSERT_TRUE(corvane.Started());
-    const std::string window = session.WaitForWindow("Untitled", std::chrono::seconds(20));
+    const std::string window = session.WaitForWindow("Untitled.*", std::chrono::seconds(20));
     ASSERT_FALSE(window.empty()) << corvane.ErrorSoFar();
 
     std::this_thread::sleep_for(std::chrono::seconds(2));  // the start-up settles, as it does before a presenter acts
     session.Output("xdotool windowactivate --sync " + window + " key --clearmodifiers ctrl+f");
-    const std::string tools = session.WaitForWindow("Tools", std::chrono::seconds(10));
+    const std::string tools = session.WaitForWindow("Tools.*", std::chrono::seconds(10));
     ASSERT_FALSE(tools.empty()) << "no toolbar in full screen";
     // The board is the client that covers the screen; the toolbar must be above it.
     const unsigned long toolbar = std::stoul(tools);

@@ -14,10 +14,13 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "ProgramRun.h"
 
 namespace ProgramTest {
 
@@ -64,6 +67,16 @@ public:
 
     bool Ready() const { return !mDisplay.empty() && mManager > 0; }
     const std::string& Display() const { return mDisplay; }
+    // Corvane's environment on this display (through xcb): a private home for its preferences, and the
+    // session bus at inBus (none when empty).
+    std::vector<std::string> ProgramEnvironment(const std::filesystem::path& inHome,
+                                                const std::string& inBus = {}) const {
+        return EnvironmentWith({{"DISPLAY", mDisplay},
+                                {"QT_QPA_PLATFORM", "xcb"},
+                                {"HOME", inHome.string()},
+                                {"XDG_CONFIG_HOME", (inHome / "config").string()},
+                                {"DBUS_SESSION_BUS_ADDRESS", inBus}});
+    }
 
     // The standard output of a shell command run on this display.
     std::string Output(const std::string& inCommand) const {

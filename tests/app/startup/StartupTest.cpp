@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "AppTestSupport.h"
 #include "CBoardHost.h"
+#include "DocumentTestSupport.h"
 #include "CBoardStatusNotifier.h"
 #include "CBoardView.h"
+#include "CCarbonXSerialPort.h"
 #include "CCorvaneDoc.h"
 #include "CCorvanePrefView.h"
 #include "CCorvanePrefs.h"
@@ -16,11 +20,14 @@
 #include "CPenList.h"
 #include "CProjectorLink.h"
 #include "CWhiteboard.h"
+#include "DisplayList.h"
 #include "Files.h"
 #include "MacRoman.h"
 #include "PageServices.h"
+#include "ResourceStore.h"
 #include "SnapServices.h"
 #include "Ticks.h"
+#include "TextUtils.h"
 #include "TouchBoardHost.h"
 #include "ViewServices.h"
 
@@ -205,6 +212,113 @@ TEST_F(Startup, AFileThatCannotBeOpenedIsReportedByNameAndWhatIsWrongWithIt) {
                   std::string("The document \u201c") + c.name + "\u201d could not be read.");
         EXPECT_EQ(MacRoman::ToUtf8(mAlerts.mShown[0].params[1]), c.message);
     }
+    QuitAndEnd();
+}
+
+TEST_F(Startup, AFileThatCannotBeOpenedCostsNothingOfTheOpenLesson) {
+    StartAndSettle();
+    const FSSpec lessonFile = SaveFrontDocument("Lesson");
+    std::string whole;
+    {
+        std::ifstream in(FileSystem::PathOf(lessonFile), std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(whole.size(), 16u);
+    CCorvaneDoc* lesson = CCorvaneDocApp::FindFrontDoc();
+    AppTest::DrawDot(mApp->GetWhiteboard()->GetLivePage());
+    lesson->DoSnap();
+    ASSERT_TRUE(lesson->IsModified());
+    const std::vector<std::pair<const char*, std::string>> files = {
+        {"Notes.txt", "Shopping: milk, bread.\n"},
+        {"Empty.tvfl", ""},
+        {"Cut.tvfl", whole.substr(0, whole.size() - 9)},
+    };
+    ScriptedNavDialogs dialogs;
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        std::ofstream(mHome / name, std::ios::binary) << bytes;
+        FSSpec spec;
+        ASSERT_EQ(FileSystem::MakeSpec((mHome / name).string(), spec), noErr);
+        mAlerts.mShown.clear();
+        dialogs.mSaveChangesAnswers = {kNavUserActionDontSaveChanges};
+        EXPECT_ANY_THROW(mApp->OpenDocument(&spec));
+        EXPECT_EQ(mAlerts.mShown.size(), 1u) << "the failure is told once";
+        EXPECT_TRUE(dialogs.mRequests.empty()) << "nobody is asked to save a lesson that stays open";
+        ASSERT_EQ(DocumentCount(), 1u);
+        EXPECT_EQ(CCorvaneDocApp::FindFrontDoc(), lesson);
+        EXPECT_EQ(lesson->GetSnapList().Count(), 1);
+        EXPECT_TRUE(lesson->IsModified());
+    }
+
+    // A file that opens still takes the lesson's place, after the question.
+    dialogs.mSaveChangesAnswers = {kNavUserActionDontSaveChanges};
+    FSSpec again;
+    std::filesystem::copy_file(FileSystem::PathOf(lessonFile), mHome / "Copy.tvfl");
+    ASSERT_EQ(FileSystem::MakeSpec((mHome / "Copy.tvfl").string(), again), noErr);
+    mApp->OpenDocument(&again);
+    EXPECT_EQ(dialogs.mRequests.size(), 1u);
+    EXPECT_EQ(OpenDocumentPath(), (mHome / "Copy.tvfl").string());
+    QuitAndEnd();
+}
+
+TEST_F(Startup, ANamedPortThatCannotBeOpenedIsToldInTheWindowsStatusLine) {
+    const std::filesystem::path port = mHome / "nosuch";
+    struct Named {
+        ~Named() { CCarbonXSerialPort::SetExtraPortPaths({}); }
+    } named;
+    CCarbonXSerialPort::SetExtraPortPaths({port.string()});
+    StartAndSettle();
+    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    ASSERT_NE(doc, nullptr);
+    LPane* line = doc->GetDocWindow()->FindPaneByID(FourCC("MeSt"));
+    ASSERT_NE(line, nullptr);
+    const auto shown = [&] {
+        Str255 text;
+        line->GetDescriptor(text);
+        return MacRoman::ToUtf8(PString::ToString(text));
+    };
+    const std::string expected = "Cannot open " + port.string() + ": no such file or directory";
+    EXPECT_EQ(shown(), expected) << "while the board is looked for";
+    mClock->AdvanceTicks(CCorvaneDocApp::kNotifierDelay + 1);
+    Idle();
+    ASSERT_EQ(mApp->GetBoardStatus(), kRecordBoardRemoved);
+    EXPECT_EQ(shown(), expected) << "in place of a board that was removed";
+    CCarbonXSerialPort::SetExtraPortPaths({});
+    mApp->SetBoardStatus(kRecordNotResponding);
+    EXPECT_EQ(shown(), ResourceStore::GetIndString(1004, kRecordNotResponding)) << "nothing named is wrong any more";
+    QuitAndEnd();
+}
+
+TEST_F(Startup, AWindowWithoutAPlaceOfItsOwnOpensInTheMiddleOfItsScreen) {
+    FakeDisplayList displays;
+    const GDHandle screen = displays.AddDisplay(Rect{0, 0, 1080, 1920}, true);
+    StartAndSettle();
+    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    ASSERT_NE(doc, nullptr);
+    Rect bounds;
+    doc->GetDocWindow()->GetGlobalBounds(bounds);
+    const Rect& area = screen->gdRect;
+    EXPECT_LE(std::abs((bounds.left - area.left) - (area.right - bounds.right)), 1) << "across";
+    EXPECT_LE(std::abs((bounds.top - area.top) - (area.bottom - bounds.bottom)), 1) << "down";
+    QuitAndEnd();
+}
+
+TEST_F(Startup, ADocumentHandedOverWhileStartingIsKeptInPlaceOfANewOneOrTheLastSessions) {
+    StartAndSettle();
+    SaveFrontDocument("Last session");
+    QuitAndEnd();
+    std::filesystem::copy_file(CORVANE_TEST_DATA "/document/two-snapshots.tvfl", mHome / "Handed.tvfl");
+    FSSpec handed;
+    ASSERT_EQ(FileSystem::MakeSpec((mHome / "Handed.tvfl").string(), handed), noErr);
+
+    ScriptedNavDialogs dialogs;
+    dialogs.mSaveChangesAnswers = {kNavUserActionDontSaveChanges, kNavUserActionDontSaveChanges};
+    Start().StartUp();
+    mApp->OpenDocument(&handed);  // a second start's Open, before the board manager is ready
+    Idle();
+    ASSERT_EQ(mApp->GetStartupStep(), Step::DocumentsReady);
+    EXPECT_EQ(OpenDocumentPath(), FileSystem::PathOf(handed));
+    EXPECT_TRUE(dialogs.mRequests.empty()) << "the handed document was closed again";
     QuitAndEnd();
 }
 

@@ -644,7 +644,10 @@ const std::vector<SCommandRow> kFileRows = {
     {cmd_Revert, "saved, nothing changed", Nothing, false, nullptr},
     {cmd_Revert, "ink after saving", [](F& f) { f.Ink(); }, true,
      [](F& f, CommandT c) {
+         const size_t asked = f.mAlerts.mShown.size();
          f.Choose(c);
+         ASSERT_EQ(f.mAlerts.mShown.size(), asked + 1) << "asked first";
+         EXPECT_EQ(f.mAlerts.mShown.back().kind, AlertKind::Caution);
          ASSERT_TRUE(f.FollowFrontDocument());
          EXPECT_FALSE(f.mDoc->IsModified());
      }},
@@ -851,6 +854,16 @@ const std::vector<SCallRow> kCallRows = {
          f.Settle();
          ASSERT_TRUE(f.FollowFrontDocument());
          EXPECT_EQ(f.FrontName(), "Sent copy.tvfl") << "the file took the front document's place";
+     }},
+    {"D-Bus Activate", Nothing,
+     [](F& f) {
+         const unsigned char title[] = {5, 'O', 't', 'h', 'e', 'r'};
+         LWindow other(nullptr, Rect{40, 40, 240, 340}, title);
+         other.Show();
+         other.Select();
+         ASSERT_EQ(LWindow::FetchTopRegular(), &other);
+         Bus(f, "Activate");
+         EXPECT_EQ(LWindow::FetchTopRegular(), f.mDoc->GetDocWindow()) << "the document's window came forward";
      }},
     {"D-Bus Quit", Nothing,
      [](F& f) {

@@ -134,6 +134,7 @@ TEST(ResourceStore, ReadsAlertTemplatesAndNamesTheOnesItCannotRead) {
     EXPECT_EQ(alert.informative, "");
     EXPECT_EQ(alert.buttons, (std::vector<std::string>{"Replace", "Don\xD5t Replace", "Cancel"}))
         << "UTF-8 in the file, Mac OS Roman out";
+    EXPECT_EQ(alert.defaultItem, 1) << "the first button, unless the template names another";
     ASSERT_TRUE(ResourceStore::GetAlertTemplate(1010, alert));
     EXPECT_EQ(alert.buttons, std::vector<std::string>{"OK"}) << "an alert without buttons still answers 1";
     EXPECT_EQ(alert.defaultItem, 1);

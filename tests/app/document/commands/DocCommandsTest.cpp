@@ -12,6 +12,8 @@
 #include "DocumentCommandFixture.h"
 #include "EventPoster.h"
 #include "FakeProjector.h"
+#include "Files.h"
+#include "ResourceStore.h"
 #include "SnapMessages.h"
 #include "UFrontProcess.h"
 #include "ViewMessages.h"
@@ -93,6 +95,36 @@ TEST_F(DocCommands, PreviousNextAndShowLiveBoardWalkTheSnapshotsThenTheLiveBoard
     mDoc->ProcessCommand(kShowLive);
     EXPECT_EQ(mWindow->GetShownSnap(), nullptr);
     EXPECT_TRUE(mWindow->GetMainBoardView()->mLiveBoard);
+}
+
+TEST_F(DocCommands, RevertAsksFirstAndCancelKeepsTheUnsavedSnapshots) {
+    EXPECT_FALSE(Enabled(cmd_Revert)) << "never saved";
+    FSSpec spec;
+    ASSERT_EQ(FileSystem::MakeSpec((mHome / "Lesson.tvfl").string(), spec), fnfErr);
+    mDoc->DoAESave(spec, kCorvaneDocType);
+    EXPECT_FALSE(Enabled(cmd_Revert)) << "nothing changed since the save";
+    DocTest::Draw(Live(), 1000, 1000);
+    mDoc->ProcessCommand(kSnap);
+    ASSERT_TRUE(Enabled(cmd_Revert));
+
+    mAlerts.mAnswer = 2;  // Cancel
+    EXPECT_TRUE(mDoc->ProcessCommand(cmd_Revert));
+    ASSERT_EQ(mAlerts.mShown.size(), 1u);
+    EXPECT_EQ(mAlerts.mShown[0].kind, AlertKind::Caution);
+    SAlertTemplate question;
+    ASSERT_TRUE(ResourceStore::GetAlertTemplate(mAlerts.mShown[0].alertID, question));
+    EXPECT_EQ(question.text, "Revert to the last saved version?");
+    EXPECT_EQ(question.buttons, (std::vector<std::string>{"Revert", "Cancel"}));
+    EXPECT_EQ(question.defaultItem, 2) << "Return keeps the work";
+    EXPECT_EQ(mAlerts.mShown[0].params[0], "Lesson.tvfl");
+    EXPECT_EQ(SnapCount(), 1);
+    EXPECT_TRUE(mDoc->IsModified());
+
+    mAlerts.mAnswer = 1;  // Revert
+    mDoc->ProcessCommand(cmd_Revert);
+    EXPECT_EQ(mAlerts.mShown.size(), 2u);
+    EXPECT_EQ(SnapCount(), 0);
+    EXPECT_FALSE(mDoc->IsModified());
 }
 
 TEST_F(DocCommands, PenWidthCommandsSetTheLineTypeAndMarkIt) {

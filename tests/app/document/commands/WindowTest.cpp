@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,12 @@
 #include "FakeProjector.h"
 #include "LControl.h"
 #include "LHandleStream.h"
+#include "LMenuBar.h"
 #include "LUndoer.h"
 #include "MouseSource.h"
 #include "SnapMessages.h"
 #include "TextUtils.h"
+#include "UFileDialogs.h"
 #include "ViewMessages.h"
 
 namespace {
@@ -48,6 +51,14 @@ protected:
     void TearDown() override {
         UEventPump::SetModifierSource(nullptr);
         AppFixture::TearDown();
+    }
+    // Ctrl held in the front window until the buttons' key labels show.
+    void HoldCtrlUntilTheLabelsShow() {
+        UEventPump::SetModifierSource([] { return EventModifiers(cmdKey | btnState); });
+        for (int pass = 0; pass < 3 && !mWindow->IsShowingKeys(); ++pass) {
+            mWindow->SpendTime(EventRecord{});
+            mClock->AdvanceTicks(70);
+        }
     }
     EventRecord Key(char c, EventModifiers modifiers) {
         EventRecord key{};
@@ -95,11 +106,7 @@ TEST_F(DocumentWindow, HoldingCtrlLabelsTheButtonsLegiblyAndADialogInFrontTakesT
     const auto dark = [](const QColor& c) { return c.lightness() < 100; };
     const int tabText = CountPixels(*mWindow, FourCC("TabV"), dark);
     ASSERT_GT(tabText, 0) << "the tabs are labelled";
-    UEventPump::SetModifierSource([] { return EventModifiers(cmdKey | btnState); });
-    for (int pass = 0; pass < 3 && !mWindow->IsShowingKeys(); ++pass) {
-        mWindow->SpendTime(EventRecord{});
-        mClock->AdvanceTicks(70);
-    }
+    HoldCtrlUntilTheLabelsShow();
     ASSERT_TRUE(mWindow->IsShowingKeys()) << "held for a second in the front window";
     std::vector<std::string> texts;
     for (LPane* label : mWindow->GetKeyOverlays()) {
@@ -109,6 +116,9 @@ TEST_F(DocumentWindow, HoldingCtrlLabelsTheButtonsLegiblyAndADialogInFrontTakesT
     }
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.front(), "Ctrl+R");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Ctrl+K"), texts.end())
+        << "the Snapshot button's, as its menu says";
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "Ctrl+H"), texts.end());
     Rect tabs;
     mWindow->FindPaneByID(FourCC("TabV"))->CalcPortFrameRect(tabs);
     const std::vector<LPane*>& labels = mWindow->GetKeyOverlays();
@@ -127,6 +137,56 @@ TEST_F(DocumentWindow, HoldingCtrlLabelsTheButtonsLegiblyAndADialogInFrontTakesT
     mWindow->Deactivate();  // as a dialog coming to the front does
     EXPECT_FALSE(mWindow->IsShowingKeys());
     EXPECT_TRUE(mWindow->GetKeyOverlays().empty());
+}
+
+// The Save and Open dialogs record whether the key labels were still up when they came.
+struct LabelWitness : NavDialogProvider {
+    explicit LabelWitness(const CCorvaneWindow& inWindow)
+        : mWindow(inWindow), mPrevious(UFileDialogs::SetProvider(this)) {}
+    ~LabelWitness() override { UFileDialogs::SetProvider(mPrevious); }
+    bool StartPutFile(const NavDialogRequest&, NavPutFileDone inDone) override {
+        Witness();
+        UEventPump::PostFrameworkCall([inDone] { inDone(kNavUserActionCancel, NavReplyRecord{}); });
+        return true;
+    }
+    bool StartAskSaveChanges(const NavDialogRequest&, NavSaveChangesDone) override { return false; }
+    bool ChooseOneFile(OSType, std::string&) override {
+        Witness();
+        return false;
+    }
+    void Witness() {
+        ++mAsks;
+        mLabelsUp = mLabelsUp || mWindow.IsShowingKeys();
+    }
+    const CCorvaneWindow& mWindow;
+    NavDialogProvider* mPrevious;
+    int mAsks = 0;
+    bool mLabelsUp = false;
+};
+
+TEST_F(DocumentWindow, AShortcutThatOpensADialogOrAnotherWindowTakesTheKeyLabelsDownFirst) {
+    if (LMenuBar::GetCurrentMenuBar() == nullptr) mApp->MakeMenuBar();
+    mWindow->Show();
+    mWindow->Select();
+    LabelWitness dialogs(*mWindow);
+    for (const char key : {'s', 'o', 'f'}) {
+        SCOPED_TRACE(std::string("Ctrl+") + key);
+        HoldCtrlUntilTheLabelsShow();
+        ASSERT_TRUE(mWindow->IsShowingKeys());
+        const int asked = dialogs.mAsks;
+        mApp->DispatchEvent(Key(key, cmdKey));
+        EXPECT_FALSE(mWindow->IsShowingKeys());
+        EXPECT_TRUE(mWindow->GetKeyOverlays().empty());
+        if (key == 'f') {
+            EXPECT_TRUE(mDoc->IsFullScreen()) << "the full-screen board came instead of the window";
+            mApp->DispatchEvent(Key(key, cmdKey));
+        } else {
+            EXPECT_EQ(dialogs.mAsks, asked + 1) << "the dialog came";
+        }
+        EXPECT_FALSE(dialogs.mLabelsUp) << "the labels were still up under the dialog";
+        UEventPump::SetModifierSource([] { return EventModifiers(0); });
+        mWindow->SpendTime(EventRecord{});  // Ctrl let go
+    }
 }
 
 TEST_F(DocumentWindow, TheLogoHidesWhenThereIsNoRoomBesideThePaletteAndComesBack) {

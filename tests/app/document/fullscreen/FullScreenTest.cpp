@@ -13,11 +13,16 @@
 #include "CCorvaneWindow.h"
 #include "CFullBoardScreen.h"
 #include "CPenList.h"
+#include "CSnapListView.h"
+#include "CSnapPane.h"
 #include "CWhiteboard.h"
 #include "CorvaneDocTestSupport.h"
 #include "DisplayList.h"
+#include "EventPump.h"
 #include "Events.h"
 #include "FrameworkMessages.h"
+#include "LDialogBox.h"
+#include "LPeriodical.h"
 #include "SnapMessages.h"
 #include "UFrontProcess.h"
 
@@ -25,7 +30,7 @@ namespace {
 
 constexpr CommandT kOn = 1505, kToggle = 1506, kOff = 1507, kNormalPanel = 1515, kSnapListPanel = 1516,
                    kSelectionPanel = 1517, kShowCurrent = 1518, kSnap = 1519, kPrevious = 1524, kLeaveAnnotation = 1538,
-                   kTemporarySnap = 2515;
+                   kTemporarySnap = 2515, kShowLiveBoard = 1546;
 
 // A projector that presents on a display of its own and can be made to refuse leaving.
 class PresentingProjector : public FakeProjector {
@@ -239,6 +244,84 @@ TEST_F(FullScreen, LeavingShowsInTheWindowThePageTheFullScreenBoardShowed) {
     mDoc->ProcessCommand(kToggle);
     EXPECT_EQ(mWindow->GetShownSnap(), shown);
 }
+
+// Closes each modal dialog at its first pass, as a user pressing Escape.
+struct DialogCloser : LPeriodical {
+    DialogCloser() { StartRepeating(); }
+    void SpendTime(const EventRecord&) override {
+        for (LWindow* window : LWindow::GetWindowList()) {
+            if (auto* dialog = dynamic_cast<LDialogBox*>(window); dialog != nullptr && dialog->IsVisible()) {
+                ++mClosed;
+                dialog->AttemptClose();
+            }
+        }
+    }
+    int mClosed = 0;
+};
+
+// How the window can be left and come back to the front with the live board chosen.
+struct ReturnCase {
+    const char* name;
+    bool liveInFullScreen;  // the live board chosen on the full-screen board, not in the window
+    CommandT leave;         // 0: Escape; cmd_Preferences: a dialog opened and closed, no full screen
+};
+
+class ReturningToTheWindow : public FullScreen, public ::testing::WithParamInterface<ReturnCase> {
+protected:
+    // A press on the snapshot's thumbnail, released where it was.
+    void ClickThumbnail(CSnapPane& pane) {
+        Rect frame;
+        pane.CalcPortFrameRect(frame);
+        SMouseDownEvent click;
+        click.wherePort = Point{SInt16(frame.top + 20), SInt16(frame.left + 20)};
+        click.macEvent.what = mouseDown;
+        click.macEvent.where = click.wherePort;
+        mWindow->PortToGlobalPoint(click.macEvent.where);
+        UEventPump::NoteMouse(click.macEvent.where, false);
+        mWindow->Click(click);
+    }
+};
+
+TEST_P(ReturningToTheWindow, ShowsTheLiveBoardChosenWhileAThumbnailWasHighlighted) {
+    DocTest::Draw(Live(), 1000, 1000);
+    mDoc->ProcessCommand(kSnap);
+    auto* list = dynamic_cast<CSnapListView*>(mWindow->FindPaneByID(FourCC("ThmL")));
+    ASSERT_NE(list, nullptr);
+    ClickThumbnail(*list->GetSnapPanes().at(0));
+    ASSERT_EQ(mWindow->GetShownSnap(), Snaps()[0]);
+
+    const ReturnCase& way = GetParam();
+    if (way.liveInFullScreen) {
+        mDoc->ProcessCommand(kToggle);
+        mDoc->ProcessCommand(kShowLiveBoard);
+    } else {
+        mDoc->ProcessCommand(kShowLiveBoard);
+        ASSERT_EQ(mWindow->GetShownSnap(), nullptr);
+        if (way.leave != cmd_Preferences) mDoc->ProcessCommand(kToggle);
+    }
+    if (way.leave == cmd_Preferences) {
+        DialogCloser user;
+        mApp->ProcessCommand(cmd_Preferences);
+        ASSERT_EQ(user.mClosed, 1) << "the preferences came";
+    } else if (way.leave == 0) {
+        ASSERT_TRUE(Escape());
+    } else {
+        mDoc->ProcessCommand(way.leave);
+    }
+    ASSERT_FALSE(mDoc->IsFullScreen());
+    EXPECT_EQ(mWindow->GetShownSnap(), nullptr) << "the window went back to the snapshot";
+    EXPECT_EQ(mWindow->GetMainBoardView()->GetPenList(), &Live()) << "new ink shows in the main view";
+    SInt32 kind = 0;
+    EXPECT_EQ(mDoc->IdentifySnapSelection(&kind), std::vector<CPenList*>{&Live()});
+    EXPECT_EQ(kind, kSnapSelection_LivePage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ReturningToTheWindow,
+                         ::testing::Values(ReturnCase{"FullScreenEscape", false, 0},
+                                           ReturnCase{"FullScreenWindowButton", false, kOff},
+                                           ReturnCase{"LiveChosenInFullScreen", true, 0},
+                                           ReturnCase{"PreferencesDialog", false, cmd_Preferences}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FullScreen, AChangedToolbarOrientationReplacesTheToolbarAndKeepsItsVisibility) {
     CGeneralPrefs& general = mApp->GetSettings().mGeneral;

@@ -3,6 +3,11 @@
 // followed by the documents' timers and undone.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFont>
+#include <string>
+#include <vector>
+
 #include "AppCommands.h"
 #include "CCorvaneDoc.h"
 #include "CCorvanePrefs.h"
@@ -10,6 +15,7 @@
 #include "LListener.h"
 #include "LMenuBar.h"
 #include "LMoreControls.h"
+#include "LStr255.h"
 #include "LView.h"
 #include "PrefsDialogTestSupport.h"
 
@@ -198,13 +204,52 @@ TEST_F(PrefsDialog, ReopensWhereItWasLeftAndKeepsItsSizeWhenThePanelsFit) {
             d.GetGlobalBounds(second);
             User::Click(d, FourCC("Cncl"));
         }});
-    // The layout's content is 620 by 460 and every panel fits its 580 by 360.
-    EXPECT_EQ(first.right - first.left, 620);
+    // The layout's content is 620 by 460 and every panel fits its 580 by 360; the tabs' titles may widen it.
+    EXPECT_GE(first.right - first.left, 620);
     EXPECT_EQ(first.bottom - first.top, 460);
     EXPECT_EQ(second.left, 300);
     EXPECT_EQ(second.top, 200);
-    EXPECT_EQ(second.right - second.left, 620);
+    EXPECT_EQ(second.right - second.left, first.right - first.left);
     EXPECT_EQ(second.bottom - second.top, 460);
+}
+
+// The width one title needs as a tab of its own.
+SInt16 NeededFor(const std::string& inTitle) {
+    LTabsControl single(SPaneInfo{}, 0);
+    single.AddTab(LStr255(inTitle.c_str()));
+    return single.GetNeededWidth();
+}
+
+TEST_F(PrefsDialog, EveryTabTitleFitsItsTabAtTheDesktopsFontAndAtALargerOne) {
+    const QFont desktop = QApplication::font();
+    for (const double scale : {1.0, 1.25}) {
+        SCOPED_TRACE(scale);
+        QFont font = desktop;
+        font.setPointSizeF(desktop.pointSizeF() * scale);
+        QApplication::setFont(font);
+        CCorvaneSettings settings;
+        Run(settings, 0, {[](LWindow& d) {
+                auto& tabs = dynamic_cast<LTabsControl&>(Pane(d, FourCC("TabP")));
+                const std::vector<SInt16> edges = tabs.GetTabEdges();
+                ASSERT_EQ(edges.size(), size_t(tabs.CountTabs() + 1));
+                const std::vector<std::string> titles = {"General",  "Pens",       "Replay",    "Sounds", "Backdrop",
+                                                         "Printing", "Publishing", "Projector", "Export"};
+                for (size_t i = 0; i < titles.size(); ++i) {
+                    EXPECT_GE(edges[i + 1] - edges[i], NeededFor(titles[i])) << titles[i] << " is clipped";
+                }
+                // The row stays inside the tabs' frame, and the buttons keep to its right edge inside the window.
+                Rect row, ok, window;
+                tabs.CalcLocalFrameRect(row);
+                EXPECT_LE(edges.back(), row.right);
+                Pane(d, FourCC("OK  ")).CalcPortFrameRect(ok);
+                tabs.CalcPortFrameRect(row);
+                EXPECT_EQ(ok.right, row.right) << "OK stands under the last tab's right edge";
+                d.GetGlobalBounds(window);
+                EXPECT_EQ(window.right - window.left - ok.right, 20);
+                User::Click(d, FourCC("Cncl"));
+            }});
+    }
+    QApplication::setFont(desktop);
 }
 
 TEST_F(PrefsDialog, OkThroughTheApplicationChangesAnnouncesRearmsAutosaveAndUndoes) {

@@ -18,6 +18,7 @@
 #include "PrivateBus.h"
 #include "ProductIdentity.h"
 #include "ResourceStore.h"
+#include "SnapServices.h"
 #include "Ticks.h"
 
 namespace {
@@ -73,6 +74,23 @@ protected:
     std::unique_ptr<CBoardStatusNotifier> mNotifier;
     bool mHaveBoards = true;
 };
+
+TEST_F(BoardNotices, ABoardThatNeverWorkedIsNotCalledLostWhenWhatKeepsItFromWorkingIsKnown) {
+    const std::string problem = "Cannot open /dev/nosuch: no such file or directory";
+    SnapServices::SetBoardProblemSource([&] { return problem; });
+    CBoardStatusNotifier& notifier = Notifier(kRecordNothingYet);
+    notifier.SetStatus(kRecordBoardRemoved);
+    Advance(CBoardStatusNotifier::kShowDelay + 1);
+    EXPECT_EQ(mService->Open(), Texts{problem});
+
+    // Once a board has worked, its loss is a loss.
+    notifier.SetStatus(kRecordWorking);
+    Advance(CBoardStatusNotifier::kWorksAgainTime + 1);
+    notifier.SetStatus(kRecordBoardRemoved);
+    Advance(CBoardStatusNotifier::kShowDelay + 1);
+    EXPECT_EQ(mService->Open(), Texts{TextOf(kRecordBoardRemoved)});
+    SnapServices::SetBoardProblemSource(nullptr);
+}
 
 TEST_F(BoardNotices, ALostBoardIsToldAfterTheDelayAndWorkingAgainIsToldFor120Ticks) {
     CBoardStatusNotifier& notifier = Notifier();

@@ -6,6 +6,7 @@
 #include "PaneTestSupport.h"
 #include "SnapViewTestSupport.h"
 #include "Ticks.h"
+#include "UDesktopText.h"
 #include "ViewServices.h"
 
 namespace {
@@ -257,14 +258,20 @@ TEST(SnapPaneTitle, AShortTitleGetsACentredLabelAndALongOneTheWholeStrip) {
     const Rect strip = shortPane->CalcLocalTextRect();
     const int row = strip.top + 1;  // above the text's ink
     const auto [left, width] = WhiteRun(window.image, row, strip.left, strip.right);
-    TextFont(3);
-    TextSize(9);
-    const int textWidth =
-        StringWidth(reinterpret_cast<const UInt8*>("\x02"
-                                                   "Ab"));
+    const int textWidth = UDesktopText::SmallTextWidth("Ab", strip);
+    ASSERT_GT(textWidth, 0);
     const int extra = (strip.right - strip.left) - textWidth - 4;
     EXPECT_EQ(width, (strip.right - strip.left) - 2 * (extra / 2));
     EXPECT_EQ(left, strip.left + extra / 2);
+    // The desktop's font, smoothed as the desktop smooths it: grey at the glyphs' edges.
+    int grey = 0;
+    for (int y = strip.top; y < strip.bottom; ++y) {
+        for (int x = left; x < left + width; ++x) {
+            const int level = qGray(window.image.pixel(x, y));
+            grey += level > 40 && level < 215 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(grey, 0) << "the title is drawn unsmoothed";
 
     const Rect longStrip = list->GetSnapPanes()[1]->CalcLocalTextRect();
     const auto [longLeft, longWidth] = WhiteRun(window.image, longStrip.top + 1, longStrip.left, longStrip.right);

@@ -1,0 +1,28 @@
+// The desktop's sound theme (the freedesktop sound naming), played through
+// libcanberra on the desktop's sound server: a theme sound of the framework
+// becomes an event id. The library's context is made at the first sound and
+// kept; Play answers false when nothing could be played (no server or
+// device, or no such sound in the theme), so the caller can beep instead.
+#pragma once
+
+#include "ToolboxTypes.h"
+
+struct ca_context;
+
+class CCanberraSounds {
+public:
+    CCanberraSounds() = default;
+    ~CCanberraSounds();
+    CCanberraSounds(const CCanberraSounds&) = delete;
+    CCanberraSounds& operator=(const CCanberraSounds&) = delete;
+
+    bool Play(const char* inEventID);
+
+    // The event id of a theme sound ('fdrp' a drop, 'btnp' a grab, 'dtdr' a list's drop); nullptr for
+    // another.
+    static const char* EventIDOf(OSType inSound);
+
+private:
+    ca_context* mContext = nullptr;
+    bool mContextFailed = false;
+};

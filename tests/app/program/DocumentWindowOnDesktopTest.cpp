@@ -1,0 +1,79 @@
+// The document window as the desktop shows it: the title names the lesson
+// and the program, and marks unsaved changes until they are saved; the first
+// window opens in the middle of the screen.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "TempFolder.h"
+#include "ProgramRun.h"
+#include "XSession.h"
+
+namespace {
+
+using namespace ProgramTest;
+
+class DocumentWindowOnDesktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HavePrograms({"Xvfb", "openbox", "xdotool", "xprop"}))
+            GTEST_SKIP() << "tools/setup-debian installs the X tools";
+        ASSERT_TRUE(mSession.Ready()) << "no X server with a window manager";
+        std::filesystem::create_directories(mFolder.Path() / "home" / "config");
+    }
+    std::vector<std::string> Environment() const { return mSession.ProgramEnvironment(mFolder.Path() / "home"); }
+    // The window's title as the window manager has it, once it reads inWanted (or at the limit).
+    std::string TitleOnceItReads(const std::string& inWindow, const std::string& inWanted) const {
+        std::string title;
+        for (int i = 0; i < 50; ++i) {
+            title = mSession.Output("xprop -id " + inWindow + " _NET_WM_NAME");
+            if (title.find('"' + inWanted + '"') != std::string::npos) return inWanted;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return title;
+    }
+
+    XSession mSession;
+    TempFolder mFolder{"corvane-window-test"};
+};
+
+TEST_F(DocumentWindowOnDesktop, TheTitleNamesTheLessonAndTheProgramAndMarksUnsavedChanges) {
+    const std::filesystem::path lesson = mFolder.Path() / "lesson1.tvfl";
+    std::filesystem::copy_file(CORVANE_TEST_DATA "/document/two-snapshots.tvfl", lesson);
+    RunningProgram corvane({CORVANE_PATH, lesson.string()}, Environment(), mFolder.Path());
+    ASSERT_TRUE(corvane.Started());
+    const std::string window = mSession.WaitForWindow("lesson1.*", std::chrono::seconds(20));
+    ASSERT_FALSE(window.empty()) << corvane.ErrorSoFar();
+    EXPECT_EQ(TitleOnceItReads(window, "lesson1 \u2014 Corvane"), "lesson1 \u2014 Corvane");
+
+    // The first thumbnail clicked and duplicated: the snapshots change.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    mSession.Output("xdotool windowactivate --sync " + window + " mousemove --window " + window + " 40 140 click 1");
+    mSession.Output("xdotool key --clearmodifiers ctrl+d");
+    EXPECT_EQ(TitleOnceItReads(window, "*lesson1 \u2014 Corvane"), "*lesson1 \u2014 Corvane");
+    mSession.Output("xdotool key --clearmodifiers ctrl+s");
+    EXPECT_EQ(TitleOnceItReads(window, "lesson1 \u2014 Corvane"), "lesson1 \u2014 Corvane") << "saved";
+}
+
+TEST_F(DocumentWindowOnDesktop, TheFirstWindowOpensInTheMiddleOfTheScreen) {
+    RunningProgram corvane({CORVANE_PATH}, Environment(), mFolder.Path());
+    ASSERT_TRUE(corvane.Started());
+    const std::string window = mSession.WaitForWindow("Untitled.*", std::chrono::seconds(20));
+    ASSERT_FALSE(window.empty()) << corvane.ErrorSoFar();
+    int x = 0, y = 0, width = 0, height = 0;
+    const std::string geometry = mSession.Output("xdotool getwindowgeometry " + window);
+    const size_t position = geometry.find("Position: "), size = geometry.find("Geometry: ");
+    ASSERT_TRUE(position != std::string::npos && size != std::string::npos) << geometry;
+    ASSERT_EQ(std::sscanf(geometry.c_str() + position, "Position: %d,%d", &x, &y), 2) << geometry;
+    ASSERT_EQ(std::sscanf(geometry.c_str() + size, "Geometry: %dx%d", &width, &height), 2) << geometry;
+    // The screen is 1280 by 800; the window manager's frame and the menu bar may shift it by their height.
+    EXPECT_LE(std::abs((x + width / 2) - 640), 2) << geometry;
+    EXPECT_LE(std::abs((y + height / 2) - 400), 30) << geometry;
+}
+
+}  // namespace
