@@ -25,6 +25,8 @@ class CProjectorLink : public ACorvaneProjector,
 public:
     static constexpr ResIDT ALRT_ProjectorFailed = 1016;
     static constexpr ResIDT ALRT_AlignmentFailed = 1015;
+    // How long the programs below a window hidden for a screen grab get to paint what it uncovered.
+    static constexpr SInt32 kUncoveredPaintMs = 150;
 
     CProjectorLink(CCorvaneDocApp& app, CWhiteboard& whiteboard);
     ~CProjectorLink() override;
