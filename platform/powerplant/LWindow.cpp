@@ -303,6 +303,15 @@ void LWindow::SetPlatformFullScreen(GDHandle inDevice) {
 
 bool LWindow::IsPlatformFullScreen() const { return mWidget->IsFullScreenAsked(); }
 
+void LWindow::SetVisibleRegion(RgnHandle inPortRgn) {
+    if (inPortRgn == nullptr) {
+        mWidget->SetVisibleRegion(std::nullopt);
+        return;
+    }
+    // The port's pixels sit below the window's menu bar.
+    mWidget->SetVisibleRegion(RgnToQRegion(inPortRgn).translated(0, mWidget->ContentTop()));
+}
+
 void LWindow::Show() {
     if (mVisible == ETriState::On) {
         return;

@@ -74,6 +74,10 @@ public:
     // such a window takes the front window when shown. nullptr: none. A shown window is shown again above its new
     // owner.
     void SetOwnerWindow(LWindow* inOwner);
+    // Shows the window only within the region (port coordinates): elsewhere the screen below shows through, with
+    // or without a compositor, and clicks reach what lies below; on X11. A Wayland compositor puts a full-screen
+    // window on a background of its own, so there the window stays whole. nullptr shows the whole window again.
+    void SetVisibleRegion(RgnHandle inPortRgn);
     // The platform's full-screen state on the display, in the size the platform gives; nullptr leaves it.
     void SetPlatformFullScreen(GDHandle inDevice);
     bool IsPlatformFullScreen() const;
