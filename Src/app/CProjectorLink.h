@@ -57,6 +57,8 @@ public:
         mProjector->TouchPad_Interrupt(dx, dy, button1, button2);
     }
     GDevice* GetScreen() const override { return mProjector->IsOn() ? mProjector->GetProjectorDevice() : nullptr; }
+    bool UseHiResMouse(Point global) const override { return mProjector->UseHiResMouse(global); }
+    void GetHiResMouse(double& outH, double& outV) const override { mProjector->GetHiResMouse(outH, outV); }
     bool ReturnFromAnnotation(bool toPreviousApp) override { return mProjector->ReturnFromAnnotation(toPreviousApp); }
     void NotifyScreenMode(bool fullScreen) override { mProjector->NotifyScreenMode(fullScreen); }
     bool GetScreenQuad(SScreenQuad& corners) const override { return mProjector->GetScreenQuad(corners); }

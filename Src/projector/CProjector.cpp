@@ -82,8 +82,9 @@ bool CProjector::Pen_Interrupt(const CPenPosition& sample) {
             mHiResH.store(x);
             mHiResV.store(y);
             if (!mMouseDownByPen.load()) mPressPoint.store(Pack(input.device->GetGlobalMouse()));
-            input.device->DoMouseUpDown(true);
+            // Set before the press is posted: the board view that takes the press asks for it at once.
             mMouseDownByPen.store(true);
+            input.device->DoMouseUpDown(true);
             mPenState.store(2);
             return true;
         }
