@@ -292,6 +292,7 @@ bool CProjector::ChooseScreen(GDHandle& ioCandidate, bool askForScreen, bool& io
     mProjectorDevice = ioCandidate;
     if (mCalibrationFromPanel) mCalibratedDevice = ioCandidate;
     mScreenRect = ioCandidate->gdRect;
+    mMapper.mPolynomial.SetScreenArea(mScreenRect);
     if (mProjectorDevice != mCalibratedDevice) ChosenMapper().mValid = false;
     return true;
 }
