@@ -41,6 +41,10 @@ public:
     // running annotation, reveal or spotlight (false when none ran), and the news that a document entered
     // or left full-screen mode. Without a projector nothing runs.
     virtual GDevice* GetScreen() const { return nullptr; }
+    // What a board view needs while the pen holds the mouse button: whether the pen's unrounded position belongs
+    // to the press at this global point, and that position.
+    virtual bool UseHiResMouse(Point /*global*/) const { return false; }
+    virtual void GetHiResMouse(double& outH, double& outV) const { outH = outV = 0; }
     virtual bool ReturnFromAnnotation(bool /*toPreviousApp*/) { return false; }
     virtual void NotifyScreenMode(bool /*fullScreen*/) {}
     // The board buttons' desktop actions: print the projected screen, bring this program forward, and go

@@ -10,6 +10,14 @@
 #include "CWhiteboard.h"
 #include "ViewMessages.h"
 
+bool CAnnotationLink::UseHiResMouse(Point inGlobal) { return mApp.GetProjector().UseHiResMouse(inGlobal); }
+
+void CAnnotationLink::GetHiResMouse(double& outH, double& outV) { mApp.GetProjector().GetHiResMouse(outH, outV); }
+
+bool CAnnotationLink::ReturnFromAnnotation(bool inToPreviousApp) {
+    return mApp.GetProjector().ReturnFromAnnotation(inToPreviousApp);
+}
+
 bool CAnnotationLink::IsProjectorAnnotating() {
     const ACorvaneProjector& projector = mApp.GetProjector();
     return projector.IsOn() && projector.IsAnnotating();

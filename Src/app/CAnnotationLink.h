@@ -1,7 +1,7 @@
-// What annotating on a board view finds of the application: the board input
+// What annotating on a board view finds of the application: the
+// projector's fine pointer and its way out of annotation, the board input
 // task's shared flags, the pen settings, the document's replay and the
-// stroke action the document keeps for undo. The projector's fine pointer
-// is not there, so strokes follow the mouse alone.
+// stroke action the document keeps for undo.
 #pragma once
 
 #include "AnnotationServices.h"
@@ -12,9 +12,9 @@ class CAnnotationLink : public AAnnotationServices {
 public:
     explicit CAnnotationLink(CCorvaneDocApp& inApp) : mApp(inApp) {}
 
-    bool UseHiResMouse(Point) override { return false; }
-    void GetHiResMouse(double& outH, double& outV) override { outH = outV = 0; }
-    bool ReturnFromAnnotation(bool) override { return false; }
+    bool UseHiResMouse(Point inGlobal) override;
+    void GetHiResMouse(double& outH, double& outV) override;
+    bool ReturnFromAnnotation(bool inToPreviousApp) override;
     bool IsProjectorAnnotating() override;
     void SetInStillDownLoop(bool inLoop) override;
     bool IsRemoteErasing() override;

@@ -1,5 +1,10 @@
 #include "CProjectorLink.h"
 
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <QWidget>
+
 #include "AlertSink.h"
 #include "CBoardImage.h"
 #include "CCorvaneDoc.h"
@@ -118,7 +123,13 @@ void CProjectorLink::SetFrontProcess(const SFrontProcess& process, bool) {
 }
 
 bool CProjectorLink::BringSelfToFront() {
-    if (LWindow* front = UDesktop::FetchTopRegular()) UDesktop::SelectDeskWindow(front);
+    if (LWindow* front = UDesktop::FetchTopRegular()) {
+        UDesktop::SelectDeskWindow(front);
+        // The presenter's click on the dashboard, which takes no focus, is what brings this program forward: the
+        // window manager is asked as for a pager, which it honours although another program holds the focus.
+        UFrontProcess::Activate(
+            UFrontProcess::SFrontWindow{std::uint32_t(front->GetWidget()->winId()), std::uint32_t(getpid())});
+    }
     // The desktop may refuse to hand over the focus without saying so: the pending action then runs
     // at the next framework step rather than never.
     UEventPump::PostFrameworkCall([this] { mProjector->ResumedApplication(); });
@@ -136,10 +147,13 @@ bool CProjectorLink::SendToFrontDocument(CommandT command, void* param, bool ens
 
 bool CProjectorLink::HasFrontDocument() { return CCorvaneDocApp::FindFrontDoc() != nullptr; }
 
-// Windows hidden for the picture (the dashboard) are gone from the screen once the pending updates ran.
+// Windows hidden for the picture (the dashboard) are gone from the screen once the display server took them off
+// and the programs below painted what they uncovered, which no program is told of: they get a moment for it.
 Handle CProjectorLink::GrabScreen(GDHandle screen) {
     EventRecord none;
     WaitNextEvent(0, &none, 0, nullptr);
+    QGuiApplication::sync();
+    UEventPump::PauseFor(kUncoveredPaintMs);
     return GrabScreenPicture(screen);
 }
 

@@ -26,6 +26,8 @@ class CProjectorLink : public ACorvaneProjector,
 public:
     static constexpr ResIDT ALRT_ProjectorFailed = 1016;
     static constexpr ResIDT ALRT_AlignmentFailed = 1015;
+    // How long the programs below a window hidden for a screen grab get to paint what it uncovered.
+    static constexpr SInt32 kUncoveredPaintMs = 150;
 
     CProjectorLink(CCorvaneDocApp& app, CWhiteboard& whiteboard);
     ~CProjectorLink() override;
@@ -52,6 +54,8 @@ public:
     void SetModalState(bool modal) override { mProjector->SetModalState(modal); }
     LBroadcaster* GetBroadcaster() override { return mProjector.get(); }
     GDevice* GetScreen() const override { return mProjector->IsOn() ? mProjector->GetProjectorDevice() : nullptr; }
+    bool UseHiResMouse(Point global) const override { return mProjector->UseHiResMouse(global); }
+    void GetHiResMouse(double& outH, double& outV) const override { mProjector->GetHiResMouse(outH, outV); }
     bool ReturnFromAnnotation(bool toPreviousApp) override { return mProjector->ReturnFromAnnotation(toPreviousApp); }
     void NotifyScreenMode(bool fullScreen) override { mProjector->NotifyScreenMode(fullScreen); }
     bool GetScreenQuad(SScreenQuad& corners) const override { return mProjector->GetScreenQuad(corners); }

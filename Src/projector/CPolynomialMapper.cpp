@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "CStreamData.h"
 #include "FloatToInt.h"
@@ -25,6 +26,34 @@ int TermsFor(int pairs) {
     return 8;
 }
 
+// Twice the signed area of the triangle o, a, b: positive when b lies left of the way from o to a.
+double Cross(const AFloatPoint& o, const AFloatPoint& a, const AFloatPoint& b) {
+    return (a.mH - o.mH) * (b.mV - o.mV) - (a.mV - o.mV) * (b.mH - o.mH);
+}
+
+// Whether a point lies inside the convex hull of the points, or on its edge (Andrew's monotone chain).
+bool Surrounds(const SPoint32* points, int count, const AFloatPoint& at) {
+    std::vector<AFloatPoint> sorted;
+    for (int i = 0; i < count; ++i) sorted.emplace_back(points[i]);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const AFloatPoint& a, const AFloatPoint& b) { return a.mH < b.mH || (a.mH == b.mH && a.mV < b.mV); });
+    std::vector<AFloatPoint> hull(2 * sorted.size() + 1);
+    size_t k = 0;
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        while (k >= 2 && Cross(hull[k - 2], hull[k - 1], sorted[i]) <= 0) --k;
+        hull[k++] = sorted[i];
+    }
+    for (size_t i = sorted.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && Cross(hull[k - 2], hull[k - 1], sorted[i]) <= 0) --k;
+        hull[k++] = sorted[i];
+    }
+    if (k < 4) return false;  // three points at least, the first again at the end
+    for (size_t i = 0; i + 1 < k; ++i) {
+        if (Cross(hull[i], hull[i + 1], at) < 0) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CPolynomialMapper::CPolynomialMapper() : mFit(std::make_unique<CFit>()) { mFit->mNumTerms = 9; }
@@ -41,6 +70,9 @@ CPolynomialMapper& CPolynomialMapper::operator=(const CPolynomialMapper& other) 
     // The centre belongs to the fit: a copied fit converts only with its own centre.
     mCenterX = other.mCenterX;
     mCenterY = other.mCenterY;
+    mScreenArea = other.mScreenArea;
+    mOnProjective = other.mOnProjective;
+    mBase = other.mBase;
     return *this;
 }
 
@@ -80,16 +112,22 @@ void CPolynomialMapper::FindCenter() {
     mCenterY = double((minV + maxV) / 2);
 }
 
-bool CPolynomialMapper::FitOnce() {
+bool CPolynomialMapper::FitOnce(const AFloatPoint* pairTargets, const AFloatPoint* extraBoard,
+                                const AFloatPoint* extraTargets, int extraCount) {
     FindCenter();
     const int pairs = PairCount();
     for (int i = 0; i < pairs; ++i) {
         mFit->mBoardPoints[i] =
             AFloatPoint((mBoardPoints[i].h - mCenterX) * kBoardScale, (mBoardPoints[i].v - mCenterY) * kBoardScale);
-        mFit->mScreenPoints[i] = AFloatPoint(mScreenPoints[i]);
+        mFit->mScreenPoints[i] = pairTargets != nullptr ? pairTargets[i] : AFloatPoint(mScreenPoints[i]);
+    }
+    for (int i = 0; i < extraCount; ++i) {
+        mFit->mBoardPoints[pairs + i] =
+            AFloatPoint((extraBoard[i].mH - mCenterX) * kBoardScale, (extraBoard[i].mV - mCenterY) * kBoardScale);
+        mFit->mScreenPoints[pairs + i] = extraTargets[i];
     }
     mFit->mNumTerms = TermsFor(pairs);
-    mFit->mNumPoints = pairs;
+    mFit->mNumPoints = pairs + extraCount;
     if (mFit->MakeMatrix() != kInvertOK) return false;
     mFit->FitData();
     // A nearly singular system is not refused by the inversion, but a fit
@@ -133,7 +171,56 @@ void CPolynomialMapper::RemovePair(int index) {
     mNumPoints = pairs - 1;
 }
 
+int CPolynomialMapper::EdgePointsOutside(const ProjectiveMapping::Matrix& toBoard,
+                                         AFloatPoint (&outBoard)[kEdgePoints]) const {
+    const Rect& a = mScreenArea;
+    const AFloatPoint corners[5] = {{double(a.left), double(a.top)},
+                                    {double(a.right), double(a.top)},
+                                    {double(a.right), double(a.bottom)},
+                                    {double(a.left), double(a.bottom)},
+                                    {double(a.left), double(a.top)}};
+    int count = 0;
+    for (int i = 0; i < kEdgePoints; ++i) {
+        const double t = double(i % kPerEdge) / kPerEdge;
+        const AFloatPoint& from = corners[i / kPerEdge];
+        const AFloatPoint& to = corners[i / kPerEdge + 1];
+        const AFloatPoint at(from.mH + t * (to.mH - from.mH), from.mV + t * (to.mV - from.mV));
+        if (Surrounds(mScreenPoints, PairCount(), at)) continue;
+        double x = at.mH, y = at.mV;
+        ProjectiveMapping::Apply(toBoard, x, y);
+        if (!std::isfinite(x) || !std::isfinite(y)) continue;
+        outBoard[count++] = AFloatPoint(x, y);
+    }
+    return count;
+}
+
+void CPolynomialMapper::FitOverScreen() {
+    const Rect& a = mScreenArea;
+    const int pairs = PairCount();
+    ProjectiveMapping::Matrix base{}, toBoard{};
+    if (a.right <= a.left || a.bottom <= a.top ||
+        !ProjectiveMapping::FitToPairs(mBoardPoints, mScreenPoints, pairs, base) ||
+        !ProjectiveMapping::FitToPairs(mScreenPoints, mBoardPoints, pairs, toBoard))
+        return;
+    AFloatPoint misses[kMaxPoints];
+    for (int i = 0; i < pairs; ++i) {
+        double x = mBoardPoints[i].h, y = mBoardPoints[i].v;
+        ProjectiveMapping::Apply(base, x, y);
+        misses[i] = AFloatPoint(mScreenPoints[i].h - x, mScreenPoints[i].v - y);
+    }
+    AFloatPoint held[kEdgePoints];
+    const AFloatPoint none[kEdgePoints] = {};
+    const int count = EdgePointsOutside(toBoard, held);
+    if (!FitOnce(misses, held, none, count)) {
+        FitOnce();
+        return;
+    }
+    mBase = base;
+    mOnProjective = true;
+}
+
 bool CPolynomialMapper::FinalizeMapping() {
+    mOnProjective = false;
     for (;;) {
         if (!FitOnce()) return false;
         if (PairCount() < kPairsForErrorCheck) break;
@@ -142,13 +229,30 @@ bool CPolynomialMapper::FinalizeMapping() {
         if (worst < 0 || error <= kMaxPairError) break;
         RemovePair(worst);
     }
+    // The pairs are checked on their own fit, so the pairs kept are the same with a screen or without.
+    FitOverScreen();
     mValid = true;
     mFinalized = true;
     return true;
 }
 
-std::unique_ptr<CProjectorMapperBase> CPolynomialMapper::Reverse() const { return ReversedCopy(*this); }
+// The screen area belongs to the screen side, which the reverse takes for its board side: the reverse is fitted
+// without it.
+std::unique_ptr<CProjectorMapperBase> CPolynomialMapper::Reverse() const {
+    CPolynomialMapper forward(*this);
+    forward.mScreenArea = Rect{0, 0, 0, 0};
+    return ReversedCopy(forward);
+}
 
 void CPolynomialMapper::ConvertToScreenCoords(double& x, double& y) const {
-    mFit->Trans((x - mCenterX) * kBoardScale, (y - mCenterY) * kBoardScale, x, y);
+    const double bx = (x - mCenterX) * kBoardScale, by = (y - mCenterY) * kBoardScale;
+    if (!mOnProjective) {
+        mFit->Trans(bx, by, x, y);
+        return;
+    }
+    double mx = 0, my = 0;
+    mFit->Trans(bx, by, mx, my);
+    ProjectiveMapping::Apply(mBase, x, y);
+    x += mx;
+    y += my;
 }

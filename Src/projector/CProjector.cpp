@@ -83,8 +83,9 @@ bool CProjector::Pen_Interrupt(const CPenPosition& sample) {
             mHiResH.store(x);
             mHiResV.store(y);
             if (!mMouseDownByPen.load()) mPressPoint.store(Pack(input.device->GetGlobalMouse()));
-            input.device->DoMouseUpDown(true);
+            // Set before the press is posted: the board view that takes the press asks for it at once.
             mMouseDownByPen.store(true);
+            input.device->DoMouseUpDown(true);
             mPenState.store(kPenPointing);
             return true;
         }
@@ -292,6 +293,7 @@ bool CProjector::ChooseScreen(GDHandle& ioCandidate, bool askForScreen, bool& io
     mProjectorDevice = ioCandidate;
     if (mCalibrationFromPanel) mCalibratedDevice = ioCandidate;
     mScreenRect = ioCandidate->gdRect;
+    mMapper.mPolynomial.SetScreenArea(mScreenRect);
     if (mProjectorDevice != mCalibratedDevice) ChosenMapper().mValid = false;
     return true;
 }

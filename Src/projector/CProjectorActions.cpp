@@ -146,12 +146,12 @@ void CProjector::ReturnToPreviousApplication() {
 }
 
 void CProjector::NotifyScreenMode(bool fullScreen) {
-    if (fullScreen) {
-        // The dashboard hides for the picture of the screen; an annotation over it needs its palette.
-        if (mProjecting && mAnnotating && mDashboard != nullptr) mDashboard->ShowDashboard();
-        return;
-    }
-    if (!mAnnotating) return;
+    // The dashboard hides for the picture of the screen; an annotation over it needs its palette, and reveal or
+    // spotlight its button that ends them, above the full-screen board. Shown again, it stands above the window
+    // in front, the full-screen board or the one that comes back after it.
+    if (mProjecting && mDashboard != nullptr && ((fullScreen && mAnnotating) || mDashboard->IsDashboardVisible()))
+        mDashboard->ShowDashboard();
+    if (fullScreen || !mAnnotating) return;
     if (mProjecting && mDashboard != nullptr) {
         mDashboardPenLineType = mDashboard->GetPenLineType();
         mDashboard->EndFrontAnnotation();

@@ -96,13 +96,28 @@ bool CQuadraticMapper::MatchNode(int row, int column, int firstCandidate, int la
     return matched;
 }
 
+double CQuadraticMapper::DrawnNode(int index, double extent) {
+    const double third = std::trunc(extent / 3);
+    switch (index) {
+        case 0:
+            return 0;
+        case 1:
+            return third;
+        case 2:
+            return extent - third;
+        default:
+            return extent;
+    }
+}
+
 DCoordData CQuadraticMapper::GeneratePointOffset(const SPoint32& boardPoint, int column, int row) const {
     // The projective mapping alone, rounded as the integer conversion rounds.
     double x = boardPoint.h, y = boardPoint.v;
     ProjectiveMapping::Apply(mMatrix, x, y);
     const double sx = MapperRounding::ToPixel(x);
     const double sy = MapperRounding::ToPixel(y);
-    return {(sx - mScreenPoints[0].h) - column * mGridWidth / 3, (sy - mScreenPoints[0].v) - row * mGridHeight / 3};
+    return {(sx - mScreenPoints[0].h) - DrawnNode(column, mGridWidth),
+            (sy - mScreenPoints[0].v) - DrawnNode(row, mGridHeight)};
 }
 
 DCoordData CQuadraticMapper::PolyInterpolate(double t, const DCoordData& q0, const DCoordData& q1, const DCoordData& q2,

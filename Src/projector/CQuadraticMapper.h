@@ -1,6 +1,8 @@
 // The projective mapping plus a 4 x 4 correction grid at thirds of the
 // calibrated area, filled from 8 or 16 calibration points and applied by
 // cubic interpolation; with 4 points it is the projective mapping alone.
+// Each node's correction is measured from where the calibration drew its
+// target: a third of the area in from each edge, in whole pixels.
 #pragma once
 
 #include "CProjectorMapperLinear.h"
@@ -35,6 +37,9 @@ public:
                                       const DCoordData& q3);
     // The offset of a board point's projective image from grid node (row, column).
     DCoordData GeneratePointOffset(const SPoint32& boardPoint, int column, int row) const;
+    // Node 0 to 3 along an extent of the calibrated area, from its start, where the target is drawn: 0, a third
+    // in whole pixels, the extent less that, the whole extent.
+    static double DrawnNode(int index, double extent);
     // The corrected mapping on doubles.
     void PolyFieldInterpolate(double& x, double& y) const;
 

@@ -22,6 +22,11 @@ bool CornersInGeneralPosition(const SPoint32 corners[kCornerCount]);
 // matrix zeroed, when either set of corners admits no projective map.
 bool FromCorners(const SPoint32 board[kCornerCount], const SPoint32 screen[kCornerCount], Matrix& matrix);
 
+// The projective map that takes the points `from` most nearly onto `to`, in the least-squares sense after each set
+// is moved to its centroid and scaled to a spread of one; false with fewer than four pairs or when they fix no
+// map (all on one line).
+bool FitToPairs(const SPoint32* from, const SPoint32* to, int count, Matrix& matrix);
+
 inline void Apply(const Matrix& m, double& x, double& y) {
     const double d = m[6] * x + m[7] * y + m[8];
     const double sx = (m[0] * x + m[1] * y + m[2]) / d;

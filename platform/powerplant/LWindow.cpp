@@ -27,6 +27,7 @@ Qt::WindowFlags FlagsFor(UInt32 inAttributes) {
     } else if (inAttributes & windAttr_Modal) {
         flags = Qt::Dialog;
     }
+    if (inAttributes & windAttr_NoActivates) flags |= Qt::WindowDoesNotAcceptFocus;
     if (!(inAttributes & windAttr_CloseBox)) {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     } else if (!(inAttributes & windAttr_Resizable)) {
@@ -76,6 +77,10 @@ LWindow::LWindow(LCommander* inSuper, const Rect& inBounds, ConstStringPtr inTit
     mWidget->setWindowTitle(TitleText(mTitle));
     mWidget->setGeometry(QRect(LWindowWidget::FromGlobal(Point{inBounds.top, inBounds.left}), QSize(width, height)));
     mWidget->SetFixedContentSize(!(inAttributes & windAttr_Resizable));
+    if (inAttributes & windAttr_NoActivates) {
+        mWidget->setAttribute(Qt::WA_ShowWithoutActivating);
+        mWidget->setFocusPolicy(Qt::NoFocus);
+    }
     // Modal to its owner on the platform too: the compositor keeps it above and the owner takes no input.
     if (inAttributes & windAttr_Modal) mWidget->setWindowModality(Qt::WindowModal);
     sWindowList.push_back(this);  // behind the others until selected
@@ -265,7 +270,17 @@ void LWindow::PortToGlobalPoint(Point& ioPoint) const {
 
 // ---- Showing and activation -----------------------------------------------------
 
-void LWindow::SetOwnerWindow(LWindow* inOwner) { mOwnerID = inOwner != nullptr ? inOwner->mWindowID : 0; }
+void LWindow::SetOwnerWindow(LWindow* inOwner) {
+    const UInt32 owner = inOwner != nullptr ? inOwner->mWindowID : 0;
+    if (owner == mOwnerID) return;
+    mOwnerID = owner;
+    // The platform takes a window's owner when the window is mapped: a shown one is shown anew above its owner.
+    if (IsVisible() && owner != 0) {
+        mWidget->hide();
+        TakeOwner();
+        mWidget->ShowInPlace();
+    }
+}
 
 // A palette, toolbar or dialog stands by its owner: the one it was given, else the front window.
 void LWindow::TakeOwner() {
@@ -313,6 +328,15 @@ void LWindow::SetPlatformDisplay(GDHandle inDevice) {
 }
 
 bool LWindow::PlatformReportsPositions() { return LWindowWidget::PlatformReportsPositions(); }
+
+void LWindow::SetVisibleRegion(RgnHandle inPortRgn) {
+    if (inPortRgn == nullptr) {
+        mWidget->SetVisibleRegion(std::nullopt);
+        return;
+    }
+    // The port's pixels sit below the window's menu bar.
+    mWidget->SetVisibleRegion(RgnToQRegion(inPortRgn).translated(0, mWidget->ContentTop()));
+}
 
 void LWindow::Show() {
     if (mVisible == ETriState::On) {

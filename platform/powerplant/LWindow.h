@@ -25,6 +25,7 @@ enum : UInt32 {
     windAttr_Resizable = 1u << 4,
     windAttr_Targetable = 1u << 7,
     windAttr_HideOnSuspend = 1u << 8,
+    windAttr_NoActivates = 1u << 16,  // a tool window that acts on the program in front: it never takes the focus
 };
 
 // Parts of FindWindow.
@@ -70,8 +71,13 @@ public:
     void PortToGlobalPoint(Point& ioPoint) const;
 
     // The window this one stands above and is placed by (a palette's, toolbar's or dialog's); without one,
-    // such a window takes the front window when shown. nullptr: none.
+    // such a window takes the front window when shown. nullptr: none. A shown window is shown again above its new
+    // owner.
     void SetOwnerWindow(LWindow* inOwner);
+    // Shows the window only within the region (port coordinates): elsewhere the screen below shows through, with
+    // or without a compositor, and clicks reach what lies below; on X11. A Wayland compositor puts a full-screen
+    // window on a background of its own, so there the window stays whole. nullptr shows the whole window again.
+    void SetVisibleRegion(RgnHandle inPortRgn);
     // The platform's full-screen state on the display, in the size the platform gives; nullptr leaves it.
     void SetPlatformFullScreen(GDHandle inDevice);
     bool IsPlatformFullScreen() const;

@@ -113,6 +113,18 @@ void LWindowWidget::SetFullScreenOn(QScreen* inScreen) {
     setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowFullScreen);
 }
 
+void LWindowWidget::SetVisibleRegion(const std::optional<QRegion>& inRegion) {
+    // Weston shows a full-screen window on a black background of its own, whatever the window lets through, and a
+    // click there reaches nobody: the window keeps showing what it draws.
+    if (!PlatformReportsPositions()) return;
+    if (inRegion) {
+        setMask(*inRegion);
+    } else {
+        clearMask();
+    }
+    update();
+}
+
 void LWindowWidget::SetOwner(QWidget* inOwner) {
     winId();
     if (inOwner != nullptr) inOwner->winId();

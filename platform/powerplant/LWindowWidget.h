@@ -3,6 +3,7 @@
 // it: framework code it runs goes through UEventPump::RunGuarded.
 #pragma once
 
+#include <QRegion>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -43,6 +44,9 @@ public:
     bool IsFullScreenAsked() const { return mFullScreenAsked; }
     // Maximised or full screen as the platform last said: it sets the size, and a window asks for no other.
     bool IsSizedByPlatform() const { return mSizedByPlatform; }
+    // The part of the window shown (widget coordinates); nullopt: all of it. X11 cuts the window to it (the Shape
+    // extension), with or without a compositor; on Wayland the window stays whole.
+    void SetVisibleRegion(const std::optional<QRegion>& inRegion);
     // Keeps this window above inOwner and placed by it; nullptr: no owner.
     void SetOwner(QWidget* inOwner);
     // False where the platform never tells a window where it is (Wayland): positions are only requests.

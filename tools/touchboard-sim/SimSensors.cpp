@@ -1,5 +1,6 @@
 #include "SimSensors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -51,15 +52,62 @@ int Interpolate(int from, int to, double fraction) { return from + int(std::floo
 
 }  // namespace
 
+SimProjection::SimProjection(double left, double top, double right, double bottom) {
+    SetCorners({left, top, right, top, right, bottom, left, bottom});
+}
+
 bool SimProjection::Set(const std::string& text) {
-    SimProjection p;
-    char c1 = 0, c2 = 0, c3 = 0;
+    std::vector<double> numbers;
     std::istringstream in(text);
-    if (!(in >> p.left >> c1 >> p.top >> c2 >> p.right >> c3 >> p.bottom) || c1 != ',' || c2 != ',' || c3 != ',')
-        return false;
-    if (p.right <= p.left || p.bottom <= p.top) return false;
-    *this = p;
+    for (double number = 0; in >> number;) {
+        numbers.push_back(number);
+        char comma = 0;
+        if (!(in >> comma)) break;
+        if (comma != ',') return false;
+    }
+    if (!in.eof()) return false;
+    if (numbers.size() == 4) {
+        if (numbers[2] <= numbers[0] || numbers[3] <= numbers[1]) return false;
+        *this = SimProjection(numbers[0], numbers[1], numbers[2], numbers[3]);
+        return true;
+    }
+    if (numbers.size() != 8) return false;
+    std::array<double, 8> corners{};
+    std::copy(numbers.begin(), numbers.end(), corners.begin());
+    return SetCorners(corners);
+}
+
+// The unit square onto the corners (Heckbert's square-to-quadrilateral mapping).
+bool SimProjection::SetCorners(const std::array<double, 8>& c) {
+    // A projector's picture is a convex quadrilateral: every turn along its edges goes the same way.
+    int turns = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4, k = (i + 2) % 4;
+        const double cross = (c[2 * j] - c[2 * i]) * (c[2 * k + 1] - c[2 * j + 1]) -
+                             (c[2 * j + 1] - c[2 * i + 1]) * (c[2 * k] - c[2 * j]);
+        turns += cross > 0 ? 1 : cross < 0 ? -1 : 0;
+    }
+    if (turns != 4 && turns != -4) return false;
+    const double dx1 = c[2] - c[4], dx2 = c[6] - c[4], dx3 = c[0] - c[2] + c[4] - c[6];
+    const double dy1 = c[3] - c[5], dy2 = c[7] - c[5], dy3 = c[1] - c[3] + c[5] - c[7];
+    const double det = dx1 * dy2 - dx2 * dy1;
+    const double g = (dx3 * dy2 - dx2 * dy3) / det;
+    const double h = (dx1 * dy3 - dx3 * dy1) / det;
+    mMatrix = {c[2] - c[0] + g * c[2],
+               c[6] - c[0] + h * c[6],
+               c[0],
+               c[3] - c[1] + g * c[3],
+               c[7] - c[1] + h * c[7],
+               c[1],
+               g,
+               h};
     return true;
+}
+
+void SimProjection::At(double fx, double fy, double& outX, double& outY) const {
+    const double d = mMatrix[6] * fx + mMatrix[7] * fy + 1;
+    outX = (mMatrix[0] * fx + mMatrix[1] * fy + mMatrix[2]) / d;
+    outY = (mMatrix[3] * fx + mMatrix[4] * fy + mMatrix[5]) / d;
 }
 
 SimSensors::SimSensors(const SimGeometry& geometry) : mGeometry(geometry) {
@@ -93,13 +141,14 @@ std::string SimSensors::PositionsHex() const {
 SimPoint SimSensors::PictureAt(const SimGeometry& geometry, const SimProjection& projection, SimPoint raw) {
     const double fx = double(raw.x - geometry.xMin) / double(geometry.xMax - geometry.xMin);
     const double fy = double(geometry.yMax - raw.y) / double(geometry.yMax - geometry.yMin);
-    return {int(std::floor(projection.left + fx * (projection.right - projection.left))),
-            int(std::floor(projection.top + fy * (projection.bottom - projection.top)))};
+    double x = 0, y = 0;
+    projection.At(fx, fy, x, y);
+    return {int(std::floor(x)), int(std::floor(y))};
 }
 
 std::string SimSensors::Readings(SimPicture* picture, const std::optional<SimProjection>& projection) const {
     const bool loaded = picture != nullptr && picture->Load();
-    SimProjection whole{0, 0, loaded ? picture->Width() : 1, loaded ? picture->Height() : 1};
+    const SimProjection whole(0, 0, loaded ? picture->Width() : 1, loaded ? picture->Height() : 1);
     const SimProjection& onBoard = projection ? *projection : whole;
     std::string bytes;
     for (const SimPoint& position : mPositions) {

@@ -13,15 +13,22 @@
 
 constexpr int kSimSensorCount = 22;
 
-// Where the projected picture lies: this rectangle of the picture covers the
-// board's writing area (its raw extents), the picture's top on the board's top.
+// Where the projected picture lies: the picture points that fall on the
+// corners of the board's writing area (its raw extents), top-left, top-right,
+// bottom-right and bottom-left; in between a projector's keystone, the
+// projective mapping those corners fix.
 struct SimProjection {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    // "left,top,right,bottom"; false on bad text or an empty rectangle.
+    // A rectangle of the picture covers the writing area, the picture's top on the board's top.
+    SimProjection(double left = 0, double top = 0, double right = 1, double bottom = 1);
+    // "left,top,right,bottom", or the four corners' "x,y" one after the other; false on bad text, an empty
+    // rectangle or corners no projector gives (three on a line, or crossed edges).
     bool Set(const std::string& text);
+    // The picture point at a place of the writing area, as fractions of its width and height from its top-left.
+    void At(double fx, double fy, double& outX, double& outY) const;
+
+private:
+    bool SetCorners(const std::array<double, 8>& corners);
+    std::array<double, 8> mMatrix{};  // x = (m0 u + m1 v + m2) / D, y = (m3 u + m4 v + m5) / D, D = m6 u + m7 v + 1
 };
 
 // The brightness (0 black to 255 white) of a picture's pixels; nullopt when

@@ -131,8 +131,9 @@ void ViewGroup(Writer& w, const json& object) {
 void WindowGroup(Writer& w, const json& object) {
     const json& window = Section(object, "window");
     static const std::map<std::string, UInt32> kAttributes = {
-        {"modal", 1u << 31},   {"floating", 1u << 30}, {"regular", 1u << 29},   {"utility", 1u << 28},
-        {"closeBox", 1u << 1}, {"resizable", 1u << 4}, {"targetable", 1u << 7}, {"hideOnSuspend", 1u << 8}};
+        {"modal", 1u << 31},     {"floating", 1u << 30},     {"regular", 1u << 29},
+        {"utility", 1u << 28},   {"closeBox", 1u << 1},      {"resizable", 1u << 4},
+        {"targetable", 1u << 7}, {"hideOnSuspend", 1u << 8}, {"noActivates", 1u << 16}};
     UInt32 attributes = 0;
     if (window.contains("attributes")) {
         for (const json& name : window.at("attributes")) {

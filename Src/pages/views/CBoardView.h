@@ -6,6 +6,8 @@
 // dialogs) set the flags below.
 #pragma once
 
+#include <functional>
+
 #include "CBoardImage.h"
 #include "CDrawBoardView.h"
 #include "CPenListListener.h"
@@ -59,6 +61,13 @@ public:
     bool AllowZoomIn();
     bool AllowZoomOut();
 
+    // Who follows the reveal curtain and the spotlight oval as they move (the full-screen board shapes its window
+    // by them); nullptr: nobody.
+    void SetCoverWatcher(std::function<void()> inWatcher) { mCoverWatcher = std::move(inWatcher); }
+    void NoteCoverChanged() {
+        if (mCoverWatcher) mCoverWatcher();
+    }
+
     bool mManageScrollBars = false;
     bool mShowButtonsAlways = false;
     bool mBlackAround = false;
@@ -88,4 +97,5 @@ private:
     void DrawNewSegment();
 
     LBroadcaster* mDocBroadcaster = nullptr;
+    std::function<void()> mCoverWatcher;
 };

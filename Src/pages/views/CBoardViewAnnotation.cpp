@@ -465,6 +465,7 @@ void CBoardViewAnnotation::HandleRevealClick(const SMouseDownEvent& inMouseDown)
             StNewRgn region(band);
             renderer.mRevealTop = r;
             RedrawImage(region);
+            mView->NoteCoverChanged();
             last = r;
         }
     }
@@ -529,6 +530,7 @@ void CBoardViewAnnotation::HandleSpotlightClick(const SMouseDownEvent& inMouseDo
         OvalRegion(added, newLocal);
         ::UnionRgn(both, added, both);
         RedrawImage(both);
+        mView->NoteCoverChanged();
         last = n;
     }
 }

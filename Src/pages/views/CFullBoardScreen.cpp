@@ -1,10 +1,14 @@
 #include "CFullBoardScreen.h"
 
+#include <algorithm>
+
 #include "AnnotationServices.h"
 #include "CBoardView.h"
+#include "CBoardViewAnnotation.h"
 #include "CCorvaneToolbar.h"
 #include "CScrollerView.h"
 #include "DisplayList.h"
+#include "QDGuards.h"
 #include "SnapMessages.h"
 #include "SnapServices.h"
 
@@ -20,6 +24,9 @@ void CFullBoardScreen::FinishCreateSelf() {
     CFullScreen::FinishCreateSelf();
     mBoardView = dynamic_cast<CBoardView*>(FindPaneByIDOrFail(kBoardViewID));
     if (mBoardView == nullptr) return;
+    // Strokes, the reveal curtain and the spotlight are drawn with the mouse, which is the pen in projector mode.
+    CBoardViewAnnotation::AttachTo(mBoardView);
+    mBoardView->SetCoverWatcher([this] { UpdateCover(); });
     mBoardView->SetLiveBoard(true);
     FullScreenDrawing(true);
     mBoardView->SetCanZoom(true);
@@ -106,7 +113,11 @@ void CFullBoardScreen::SetSpotlightMode(bool inOn) {
                       SInt16(midH + kSpotlightHalf)};
     if (!::EqualRect(&square, &renderer.mSpotlightRect)) renderer.DisposeSpotlightEdgeRegion();
     renderer.mSpotlightRect = square;
+    // A board draw suppressed when the grabbed screen was handed over is for the picture before the mode:
+    // the mode's own drawing must show.
+    if (inOn) gHackSuppressBoardImageDraw = 0;
     DrawBoardNow();
+    UpdateCover();
 }
 
 void CFullBoardScreen::SetRevealMode(bool inOn) {
@@ -117,8 +128,44 @@ void CFullBoardScreen::SetRevealMode(bool inOn) {
         SDimension32 image;
         mBoardView->GetImageSize(image);
         renderer.mRevealTop = int(double(image.height) * 0.1);
+        gHackSuppressBoardImageDraw = 0;
     }
     DrawBoardNow();
+    UpdateCover();
+}
+
+void CFullBoardScreen::UpdateCover() {
+    const CBoardImage& renderer = mBoardView->mBoardImage;
+    AAnnotationServices* annotation = AnnotationServices::Get();
+    // With annotation the page shown is the picture with its notes: it is all shown.
+    const bool annotating = annotation != nullptr && annotation->IsProjectorAnnotating();
+    if (annotating || !(renderer.GetRevealMode() || renderer.GetSpotlightMode())) {
+        SetVisibleRegion(nullptr);
+        return;
+    }
+    const Rect image = mBoardView->GetLocalImageFrame();
+    StNewRgn revealed;
+    if (renderer.GetRevealMode()) {
+        const SInt16 line = SInt16(std::clamp<int>(image.top + renderer.mRevealTop, image.top, image.bottom));
+        const Rect part{image.top, image.left, line, image.right};
+        ::RectRgn(revealed, &part);
+    } else {
+        Rect spot = renderer.mSpotlightRect;
+        ::OffsetRect(&spot, image.left, image.top);
+        // A region is recorded in the port in focus.
+        mBoardView->FocusDraw();
+        ::OpenRgn();
+        ::FrameOval(&spot);
+        ::CloseRgn(revealed);
+    }
+    Point origin{0, 0};
+    mBoardView->LocalToPortPoint(origin);
+    ::OffsetRgn(revealed, origin.h, origin.v);
+    SDimension16 size;
+    GetFrameSize(size);
+    StNewRgn shown(Rect{0, 0, size.height, size.width});
+    ::DiffRgn(shown, revealed, shown);
+    SetVisibleRegion(shown);
 }
 
 void CFullBoardScreen::SetMainScreen(bool inMain) {

@@ -1,6 +1,9 @@
 // The window that shows the board full screen on one display, with the live
 // page or the page selected in the document window, and the spotlight and
 // reveal presentations. Its floating toolbar shows while it is active.
+// Spotlight and reveal over a grabbed screen cut the window to its covered
+// part, so the spot and the revealed part show the screen itself where the
+// platform cuts windows (X11); elsewhere they show the grabbed picture.
 #pragma once
 
 #include "CFullScreen.h"
@@ -43,6 +46,8 @@ public:
 private:
     void FullScreenDrawing(bool inOn);
     void DrawBoardNow();
+    // The window shows only what spotlight or reveal covers, while they run without annotation.
+    void UpdateCover();
 
     CCorvaneToolbar* mToolbar = nullptr;
     CBoardView* mBoardView = nullptr;

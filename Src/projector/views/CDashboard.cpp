@@ -191,6 +191,11 @@ void CDashboard::ShowContent(bool inShow) {
     mContentShown = inShow;
 }
 
+void CDashboard::ShowDashboard() {
+    SetOwnerWindow(FetchFrontOwner(this));
+    Show();
+}
+
 std::vector<UInt8> CDashboard::SaveDashboardPlace() {
     LHandleStream place;
     SavePlace(&place);

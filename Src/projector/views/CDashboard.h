@@ -53,7 +53,8 @@ public:
     // ADashboard.
     LBroadcaster& GetDashboardBroadcaster() override { return *this; }
     bool IsDashboardVisible() const override { return IsVisible(); }
-    void ShowDashboard() override { Show(); }
+    // Shown, the dashboard stands above the front window, also a full-screen board that opened after it.
+    void ShowDashboard() override;
     void HideDashboard() override { Hide(); }
     void RedrawDashboard() override { UpdatePort(); }
     std::vector<UInt8> SaveDashboardPlace() override;

@@ -4,8 +4,10 @@
 
 namespace {
 
-constexpr RGBColor kShapeFill{0x5656, 0x5656, 0x7373};
-constexpr RGBColor kShapeOutline{0x98BE, 0x98BE, 0xB5DB};
+// The instructions ask for the corners of the bright shape: the first shape is the whole screen, so its own colour
+// must be bright, as the instructions' sketch draws it.
+constexpr RGBColor kShapeFill{0x98BE, 0x98BE, 0xB5DB};
+constexpr RGBColor kShapeOutline{0xFFFF, 0xFFFF, 0xFFFF};
 constexpr RGBColor kBackground = QDColors::kBlack;
 
 void PaintFrameBlack(const Rect& frame) {

@@ -13,6 +13,7 @@
 #include "FrameworkMessages.h"
 #include "LException.h"
 #include "LStr255.h"
+#include "QDGuards.h"
 #include "StockPaneIDs.h"
 #include "Ticks.h"
 #include "WhiteboardMessages.h"
@@ -22,6 +23,14 @@ namespace {
 constexpr PaneIDT kSplashID = FourCC("spls");
 constexpr PaneIDT kNumberID = kPaneID_MessageText;
 constexpr PaneIDT kInstructionsID = FourCC("Inst");
+
+// The card that says why a batch was refused.
+constexpr RGBColor kCardColour{0x5656, 0x5656, 0x7373};
+constexpr RGBColor kCardText{0xFFFF, 0xFFFF, 0xFFFF};
+constexpr SInt16 kRefusalTextSize = 13;
+constexpr SInt16 kRefusalLineHeight = 18;
+constexpr SInt16 kRefusalMargin = 10;
+constexpr SInt16 kRefusalGap = 12;
 
 // Which quadrant of the box's centre a point lies in: 0 upper left, 1 upper
 // right, 2 lower left, 3 lower right; on the centre line counts as right or below.
@@ -42,6 +51,48 @@ void CSimpleCalibrationDialog::DrawSelf() {
     Rect frame;
     CalcLocalFrameRect(frame);
     AlignPattern::Draw(frame, mAlignPattern, false);
+    DrawRefusal();
+}
+
+std::array<std::string, 2> CSimpleCalibrationDialog::RefusalText() const {
+    const std::string again = "Touch them again, from point " + std::to_string(mPointIndex + 1) + ".";
+    switch (mRefusal) {
+        case ERefusal::kSameCorner:
+            return {"Two touches were at the same corner.", again};
+        case ERefusal::kOffTheCorners:
+            return {"A touch was too far from the corners.", again};
+        default:
+            return {};
+    }
+}
+
+// On a card below the instructions, as dark as theirs, with the same white text.
+void CSimpleCalibrationDialog::DrawRefusal() {
+    const std::array<std::string, 2> lines = RefusalText();
+    LPane* instructions = FindPaneByID(kInstructionsID);
+    if (lines[0].empty() || instructions == nullptr) return;
+    StColorPenState pen;
+    StTextState text;
+    ::TextFont(systemFont);
+    ::TextSize(kRefusalTextSize);
+    ::TextFace(bold);
+    SInt16 width = 0;
+    for (const std::string& line : lines) width = std::max(width, ::TextWidth(line.data(), 0, SInt16(line.size())));
+    // The dialog is the window: its port coordinates are its own.
+    Rect below;
+    instructions->CalcPortFrameRect(below);
+    const SInt16 middle = SInt16((below.left + below.right) / 2);
+    const Rect card{SInt16(below.bottom + kRefusalGap), SInt16(middle - width / 2 - kRefusalMargin),
+                    SInt16(below.bottom + kRefusalGap + 2 * kRefusalMargin + 2 * kRefusalLineHeight),
+                    SInt16(middle + width / 2 + kRefusalMargin)};
+    ::RGBForeColor(&kCardColour);
+    ::PaintRect(&card);
+    ::RGBForeColor(&kCardText);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        ::MoveTo(SInt16(card.left + kRefusalMargin),
+                 SInt16(card.top + kRefusalMargin + kRefusalLineHeight * SInt16(i + 1) - 4));
+        ::DrawText(lines[i].data(), 0, SInt16(lines[i].size()));
+    }
 }
 
 void CSimpleCalibrationDialog::NextAlignPattern() {
@@ -114,6 +165,8 @@ void CSimpleCalibrationDialog::ListenToMessage(MessageT message, void* parameter
 
 bool CSimpleCalibrationDialog::NextPosition(bool first) {
     SInt32 next = first ? 0 : mPointIndex + 1;
+    const ERefusal shown = mRefusal;
+    mRefusal = ERefusal::kNotRefused;
     if (!first && (next == 4 || next == 8 || next == 16)) {
         if (Validate(next)) {
             if (next >= mPointCount) {
@@ -127,8 +180,11 @@ bool CSimpleCalibrationDialog::NextPosition(bool first) {
             // The batch is taken again; earlier batches stay as taken.
             next = next == 4 ? 0 : next == 8 ? 4 : 8;
             Whiteboard().ErrorSound();
+            std::array<int, 4> byQuadrant{};
+            mRefusal = SortCorners(byQuadrant) ? ERefusal::kOffTheCorners : ERefusal::kSameCorner;
         }
     }
+    if (mRefusal != shown) Refresh();
     if (LPane* number = FindPaneByID(kNumberID)) {
         LStr255 text(std::to_string(next + 1).c_str());
         number->SetDescriptor(text);
@@ -137,6 +193,25 @@ bool CSimpleCalibrationDialog::NextPosition(bool first) {
     mPenWasDown = false;
     mPointIndex = next;
     mNextPointTicks = TickCount() + kGuardTicks;
+    return true;
+}
+
+bool CSimpleCalibrationDialog::SortCorners(std::array<int, 4>& outByQuadrant) const {
+    SInt32 minX = mPoints[0].h, maxX = minX, minY = mPoints[0].v, maxY = minY;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, mPoints[std::size_t(i)].h);
+        maxX = std::max(maxX, mPoints[std::size_t(i)].h);
+        minY = std::min(minY, mPoints[std::size_t(i)].v);
+        maxY = std::max(maxY, mPoints[std::size_t(i)].v);
+    }
+    const SInt32 cx = minX + (maxX - minX) / 2;
+    const SInt32 cy = minY + (maxY - minY) / 2;
+    outByQuadrant.fill(-1);
+    for (int i = 0; i < 4; ++i) {
+        const int q = Quadrant(mPoints[std::size_t(i)], cx, cy);
+        if (outByQuadrant[std::size_t(q)] >= 0) return false;
+        outByQuadrant[std::size_t(q)] = i;
+    }
     return true;
 }
 
@@ -152,24 +227,11 @@ bool CSimpleCalibrationDialog::Validate(SInt32 count) {
         mapper.mScreenPoints[i] = corners[i];
         mapper.mFinalized = false;
     }
-    SInt32 minX = mPoints[0].h, maxX = minX, minY = mPoints[0].v, maxY = minY;
-    for (int i = 1; i < 4; ++i) {
-        minX = std::min(minX, mPoints[std::size_t(i)].h);
-        maxX = std::max(maxX, mPoints[std::size_t(i)].h);
-        minY = std::min(minY, mPoints[std::size_t(i)].v);
-        maxY = std::max(maxY, mPoints[std::size_t(i)].v);
-    }
-    const SInt32 cx = minX + (maxX - minX) / 2;
-    const SInt32 cy = minY + (maxY - minY) / 2;
-    int byQuadrant[4] = {-1, -1, -1, -1};
-    for (int i = 0; i < 4; ++i) {
-        const int q = Quadrant(mPoints[std::size_t(i)], cx, cy);
-        if (byQuadrant[q] >= 0) return false;
-        byQuadrant[q] = i;
-    }
+    std::array<int, 4> byQuadrant{};
+    if (!SortCorners(byQuadrant)) return false;
     // Board corners in the screen corners' order: left-top, left-bottom, right-top, right-bottom.
     const int order[4] = {0, 2, 1, 3};
-    for (int i = 0; i < 4; ++i) mapper.mBoardPoints[i] = mPoints[std::size_t(byQuadrant[order[i]])];
+    for (int i = 0; i < 4; ++i) mapper.mBoardPoints[i] = mPoints[std::size_t(byQuadrant[std::size_t(order[i])])];
     for (SInt32 i = 4; i < count; ++i) mapper.mBoardPoints[i] = mPoints[std::size_t(i)];
     mapper.mNumPoints = count;
     mapper.mValid = true;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "CDialog.h"
 #include "CPolynomialOrQuadraticMapper.h"
@@ -59,6 +60,12 @@ public:
     bool NextPosition(bool first);
     bool Validate(SInt32 count);
 
+    // Why the last batch was refused; kNotRefused once the next point is taken.
+    enum class ERefusal { kNotRefused, kSameCorner, kOffTheCorners };
+    ERefusal GetRefusal() const { return mRefusal; }
+    // The two lines that say so on the screen; empty while nothing is refused.
+    std::array<std::string, 2> RefusalText() const;
+
     SInt32 GetPointCount() const { return mPointCount; }
     SInt32 GetPointIndex() const { return mPointIndex; }
     SInt32 GetAlignPattern() const { return mAlignPattern; }
@@ -71,6 +78,10 @@ private:
     CWhiteboard& Whiteboard() const;
     void ShowSplash(ResIDT picture, SInt32 left, SInt32 top);
     SPoint32 FrameCentre();
+    void DrawRefusal();
+    // Which of the first four points lies in each quadrant of their box (upper left, upper right, lower left,
+    // lower right); false when two share one.
+    bool SortCorners(std::array<int, 4>& outByQuadrant) const;
 
     SInt32 mAlignPattern = 1;
     std::array<SPoint32, 16> mPoints{};
@@ -84,6 +95,7 @@ private:
     UInt32 mNextPointTicks = 0;
     CWhiteboard* mWhiteboard = nullptr;
     bool mIgnoreCancel = false;
+    ERefusal mRefusal = ERefusal::kNotRefused;
 
     static CProjectorScreen* sBackDrop;
 };

@@ -138,6 +138,7 @@ bool CSkyrenderCalibrationDialog::TakeResult(const SSensorSearchResult& result) 
     }
     mapper.mNumPoints = count;
     mapper.SetModified(true);
+    mapper.SetScreenArea(WindowBounds());
     return mapper.FinalizeMapping() && mapper.mFinalized;
 }
 

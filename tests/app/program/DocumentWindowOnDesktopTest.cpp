@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "TempFolder.h"
 #include "ProgramRun.h"
+#include "TempFolder.h"
 #include "XSession.h"
 
 namespace {

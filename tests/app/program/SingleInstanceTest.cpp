@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "PrivateBus.h"
-#include "TempFolder.h"
 #include "ProgramRun.h"
+#include "TempFolder.h"
 #include "XSession.h"
 
 namespace {

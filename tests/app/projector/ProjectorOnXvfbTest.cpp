@@ -24,6 +24,7 @@
 #include "CWhiteboard.h"
 #include "DisplayList.h"
 #include "EventPoster.h"
+#include "PageMapping.h"
 #include "ProjectorSampleRecorder.h"
 #include "ProjectorTestSupport.h"
 #include "SnapMessages.h"
@@ -41,6 +42,8 @@ protected:
         mUseFakeClock = false;
         mServer = std::make_unique<XvfbServer>("1024x768");
         setenv("DISPLAY", mServer->Display().c_str(), 1);
+        // The program's windows on the server too: the pen's clicks come back to them.
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("XDG_SESSION_TYPE");
         mDisplays.emplace();
@@ -236,6 +239,75 @@ TEST_F(ProjectorOnXvfb, AnnotationAndRevealRunOverTheGrabbedScreenAndEndInTurn) 
     link.GetProjector().Reveal();
     EXPECT_FALSE(link.IsRevealing());
     EXPECT_FALSE(doc->IsFullBoardVisible());
+}
+
+// The board views reach projector mode through the application's annotation link: a stroke of the pen over the
+// grabbed screen starts at the pen's unrounded position, and the reveal curtain let go at the bottom ends reveal.
+TEST_F(ProjectorOnXvfb, TheBoardViewsTakeThePensFinePositionAndEndRevealThroughTheLink) {
+    TouchBoardSimProcess sim({"--interval", "2"});
+    StartWithBoard(sim);
+    KeepWholeBoardCalibration();
+    ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
+    CProjectorLink& link = *mApp->GetProjectorLink();
+    ASSERT_TRUE(link.IsOn());
+    // Where the pen puts the pointer, unrounded, for a raw board point.
+    const auto screenOf = [&](int rawX, int rawY) {
+        int x = rawX, y = rawY;
+        mApp->GetWhiteboard()->ConvertRawTouchCoord(x, y);
+        double h = x, v = y;
+        link.GetProjector().GetMapper().mQuadratic.ConvertToScreenCoords(h, v);
+        return std::pair{h, v};
+    };
+    // A raw point whose screen position lies half a pixel from the whole pixels, near the middle.
+    int rawX = 8000, rawY = 8000;
+    const auto halfway = [](double c) { return std::abs(c - std::floor(c) - 0.5) < 0.15; };
+    for (int step = 0; step < 200 && !halfway(screenOf(rawX, rawY).first); ++step) ++rawX;
+    for (int step = 0; step < 200 && !halfway(screenOf(rawX, rawY).second); ++step) ++rawY;
+    const auto [fineH, fineV] = screenOf(rawX, rawY);
+    ASSERT_TRUE(halfway(fineH) && halfway(fineV));
+
+    link.GetProjector().Annotate(msg_RedPen, false);
+    ASSERT_TRUE(link.IsAnnotating());
+    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    ASSERT_TRUE(doc != nullptr && doc->IsFullBoardVisible());
+    CPenList* page = doc->GetTemporaryPage();
+    ASSERT_NE(page, nullptr);
+    CBoardView& view = *doc->GetFullBoardScreen()->GetBoardView();
+    RunUntil([] { return false; }, std::chrono::milliseconds(500));
+
+    const std::string at = std::to_string(rawX) + "," + std::to_string(rawY);
+    sim.Send("stroke " + at + " " + std::to_string(rawX + 600) + "," + std::to_string(rawY));
+    ASSERT_TRUE(RunUntil([&] { return page->GetPens().size() > 2 && !page->GetPens().back().mPenDown; },
+                         std::chrono::seconds(20)))
+        << "the pen drew nothing on the full-screen board";
+    const Rect image = view.GetLocalImageFrame();
+    Point origin{image.top, image.left};
+    view.LocalToPortPoint(origin);
+    doc->GetFullBoardScreen()->PortToGlobalPoint(origin);
+    const auto pageOf = [&](double h, double v) {
+        double x = h - origin.h, y = v - origin.v;
+        PageMapping::MapFromViewPosition(*page, (unsigned long)(image.right - image.left),
+                                         (unsigned long)(image.bottom - image.top), x, y, false);
+        return std::pair{x, y};
+    };
+    const auto [fineX, fineY] = pageOf(fineH, fineV);
+    const auto [nextX, nextY] = pageOf(fineH + 1, fineV + 1);
+    const double unitH = nextX - fineX, unitV = nextY - fineY;
+    const CPenPosition& first = page->GetPens().front();
+    EXPECT_NEAR(first.mX, fineX, 0.25 * unitH + 1) << "the stroke does not start at the pen's fine position";
+    EXPECT_NEAR(first.mY, fineY, 0.25 * unitV + 1);
+
+    // Reveal over the annotation; the pen drags the curtain from the middle to the bottom of the screen.
+    link.GetProjector().Reveal();
+    ASSERT_TRUE(link.IsRevealing());
+    RunUntil([] { return false; }, std::chrono::milliseconds(300));
+    sim.Send("stroke " + std::to_string(rawX) + ",8200 " + std::to_string(rawX) + ",4000 " + std::to_string(rawX) +
+             ",1000 " + std::to_string(rawX) + ",700");
+    EXPECT_TRUE(RunUntil([&] { return !link.IsRevealing(); }, std::chrono::seconds(20)))
+        << "the curtain let go at the bottom did not end reveal";
+    EXPECT_TRUE(link.IsAnnotating()) << "ending reveal over an annotation keeps the annotation";
+    EXPECT_TRUE(doc->IsFullBoardVisible());
+    EXPECT_TRUE(link.ReturnFromAnnotation(true));
 }
 
 }  // namespace

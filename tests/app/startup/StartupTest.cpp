@@ -9,7 +9,6 @@
 
 #include "AppTestSupport.h"
 #include "CBoardHost.h"
-#include "DocumentTestSupport.h"
 #include "CBoardStatusNotifier.h"
 #include "CBoardView.h"
 #include "CCarbonXSerialPort.h"
@@ -21,13 +20,14 @@
 #include "CProjectorLink.h"
 #include "CWhiteboard.h"
 #include "DisplayList.h"
+#include "DocumentTestSupport.h"
 #include "Files.h"
 #include "MacRoman.h"
 #include "PageServices.h"
 #include "ResourceStore.h"
 #include "SnapServices.h"
-#include "Ticks.h"
 #include "TextUtils.h"
+#include "Ticks.h"
 #include "TouchBoardHost.h"
 #include "ViewServices.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "CPolynomialOrQuadraticMapper.h"
@@ -15,8 +16,9 @@ namespace {
 const SPoint32 kScreen[4] = {{100, 50}, {100, 850}, {1300, 50}, {1300, 850}};
 const SPoint32 kKeystoneBoard[4] = {{2100, 1800}, {1500, 27400}, {29100, 2600}, {30800, 28100}};
 
-// Node (row, column) of the identity fixture's grid.
-double NodeX(int column) { return column * 1000.0 / 3; }
+// Node (row, column) of the identity fixture's grid: where the calibration draws its targets, a third in from
+// the edges in whole pixels.
+double NodeX(int column) { return std::array<double, 4>{0, 333, 667, 1000}[std::size_t(column)]; }
 double NodeY(int row) { return row * 600.0 / 3; }
 
 // A board point that the identity maps at (dx, dy) from a node, in whole pixels.
@@ -148,13 +150,11 @@ TEST(QuadraticMapper, WithEightPointsFillsEdgeCellsAlongTheirEdgeOnly) {
     ASSERT_TRUE(mapper.FinalizeMapping());
     EXPECT_TRUE(mapper.mFinalized);
 
-    // Node x positions are thirds of 1000, so the offsets carry the fraction.
-    const double f1 = 333.0 - 1000.0 / 3, f2 = 667.0 - 2000.0 / 3;
     const DCoordData expected[4][4] = {
-        {{0, 0}, {5 + f1, 0}, {-4 + f2, 0}, {0, 0}},
-        {{0, 3}, {5 + f1, 3}, {-4 + f2, 2}, {0, 2}},
-        {{0, -5}, {6 + f1, -5}, {-3 + f2, -7}, {0, -7}},
-        {{0, 0}, {6 + f1, 0}, {-3 + f2, 0}, {0, 0}},
+        {{0, 0}, {5, 0}, {-4, 0}, {0, 0}},
+        {{0, 3}, {5, 3}, {-4, 2}, {0, 2}},
+        {{0, -5}, {6, -5}, {-3, -7}, {0, -7}},
+        {{0, 0}, {6, 0}, {-3, 0}, {0, 0}},
     };
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c) {
@@ -172,15 +172,14 @@ TEST(QuadraticMapper, WithSixteenPointsMatchesEdgeNodesAndKeepsCornersZero) {
     mapper.mBoardPoints[9] = NearNode(0, 2, 0, 12);  // the second edge point, off its node
     mapper.mNumPoints = 16;
     ASSERT_TRUE(mapper.FinalizeMapping());
-    EXPECT_NEAR(mapper.Cell(0, 1).x, 333.0 - 1000.0 / 3, 1e-9);
+    EXPECT_NEAR(mapper.Cell(0, 1).x, 0, 1e-9);
     EXPECT_NEAR(mapper.Cell(0, 2).y, 12, 1e-9);
     EXPECT_EQ(mapper.Cell(1, 0), DCoordData{});
     for (int corner : {0, 3, 12, 15}) EXPECT_EQ(mapper.mGrid[corner], DCoordData{});
 }
 
 TEST(QuadraticMapper, FailsANodeWithNoCandidateWithinASixthOfTheHeight) {
-    // Threshold 600 / 6 = 100 by |dx| + |dy|, used for both directions; the
-    // node stands at x = 333.33, so dx is a third of a pixel short of the step.
+    // Threshold 600 / 6 = 100 by |dx| + |dy|, used for both directions.
     const struct {
         int dx, dy;
         bool matches;
@@ -198,15 +197,15 @@ TEST(QuadraticMapper, FailsANodeWithNoCandidateWithinASixthOfTheHeight) {
     }
 }
 
-TEST(QuadraticMapper, ALaterCandidateMustBeatTheWholePixelsOfTheEarlierOne) {
+TEST(QuadraticMapper, ALaterCandidateTakesANodeOnlyWhenCloser) {
     // A tall area (threshold 3000 / 6 = 500) so that one point serves both
-    // nodes of row 2. Node (1, 1) stands at (333.33, 1000): x = 344 is 10.67
-    // away, 323 is 10.33 (not below 10) and 343 is 9.67.
+    // nodes of row 2. Node (1, 1) stands at (333, 1000): x = 344 is 11 away,
+    // 322 as far and 323 closer.
     const SPoint32 corners[4] = {{0, 0}, {0, 3000}, {1000, 0}, {1000, 3000}};
     const struct {
         SInt32 secondX;
         double expectedDx;
-    } cases[] = {{323, 344 - 1000.0 / 3}, {343, 343 - 1000.0 / 3}};
+    } cases[] = {{322, 344 - 333}, {323, 323 - 333}};
     for (const auto& c : cases) {
         CQuadraticMapper mapper;
         LoadCorners(mapper, corners, corners);
@@ -214,7 +213,7 @@ TEST(QuadraticMapper, ALaterCandidateMustBeatTheWholePixelsOfTheEarlierOne) {
         mapper.mNumPoints = 8;
         ASSERT_TRUE(mapper.FinalizeMapping());
         EXPECT_NEAR(mapper.Cell(1, 1).x, c.expectedDx, 1e-9) << c.secondX;
-        EXPECT_NEAR(mapper.Cell(1, 2).x, 667 - 2000.0 / 3, 1e-9);
+        EXPECT_NEAR(mapper.Cell(1, 2).x, 0, 1e-9);
     }
 }
 
@@ -225,10 +224,11 @@ TEST(QuadraticMapper, CorrectsByNinetyFivePercentOfTheOffsetAtANode) {
     LoadInner(mapper, {NearNode(1, 1, 10, -6), NearNode(1, 2, 0, 0), NearNode(2, 1, 0, 0), NearNode(2, 2, 0, 0)});
     mapper.mNumPoints = 16;
     ASSERT_TRUE(mapper.FinalizeMapping());
+    // The correction is interpolated through the thirds of the area.
     const DCoordData offset = mapper.Cell(1, 1);
-    double x = NodeX(1), y = NodeY(1);
+    double x = 1000.0 / 3, y = NodeY(1);
     mapper.ConvertToScreenCoords(x, y);
-    EXPECT_NEAR(x, NodeX(1) - 0.95 * offset.x, 1e-6);
+    EXPECT_NEAR(x, 1000.0 / 3 - 0.95 * offset.x, 1e-6);
     EXPECT_NEAR(y, NodeY(1) - 0.95 * offset.y, 1e-6);
 }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <vector>
 
 #include "CPolynomialMapper.h"
+#include "ProjectiveMapping.h"
 
 namespace {
 
@@ -233,6 +235,69 @@ TEST(PolynomialMapper, ReverseMapsTheScreenPointsBackNearTheirBoardPoints) {
         reverse->ConvertToScreenCoords(h, v);
         EXPECT_LE(std::hypot(h - mapper.mBoardPoints[i].h, v - mapper.mBoardPoints[i].v), 20) << i;
     }
+}
+
+// A keystoned picture inside the board: thirteen lit sensors in its middle, the screen's edge beyond them.
+TEST(PolynomialMapper, OverAScreenBeyondItsPairsFollowsTheirProjectiveMappingThere) {
+    const ProjectiveMapping::Matrix keystone{0.09, 0.008, -120.0, 0.0003, 0.07, -90.0, 0.000006, 0.000012, 1.0};
+    const auto screenOf = [&](double h, double v) {
+        ProjectiveMapping::Apply(keystone, h, v);
+        return AFloatPoint(h, v);
+    };
+    std::vector<SPoint32> sensors;
+    for (int i = 0; i < 13; ++i) sensors.push_back({5000 + 3000 * (i % 5), 5000 + 3500 * (i / 5)});
+    const Rect screen{0, 0, 800, 1280};
+    // The board points under the screen's corners and the middles of its edges.
+    ProjectiveMapping::Matrix toBoard{};
+    {
+        CPolynomialMapper probe;
+        Load(probe, sensors, screenOf);
+        ASSERT_TRUE(ProjectiveMapping::FitToPairs(probe.mScreenPoints, probe.mBoardPoints, 13, toBoard));
+    }
+    std::vector<AFloatPoint> edge;
+    for (const AFloatPoint& at :
+         {AFloatPoint(0, 0), AFloatPoint(640, 0), AFloatPoint(1280, 0), AFloatPoint(1280, 400), AFloatPoint(1280, 800),
+          AFloatPoint(640, 800), AFloatPoint(0, 800), AFloatPoint(0, 400)})
+        edge.push_back(at);
+    const auto worstOnTheEdge = [&](const CPolynomialMapper& mapper) {
+        double worst = 0;
+        for (const AFloatPoint& at : edge) {
+            double h = at.mH, v = at.mV;
+            ProjectiveMapping::Apply(toBoard, h, v);
+            mapper.ConvertToScreenCoords(h, v);
+            worst = std::max(worst, std::hypot(h - at.mH, v - at.mV));
+        }
+        return worst;
+    };
+
+    CPolynomialMapper alone, overScreen;
+    Load(alone, sensors, screenOf);
+    Load(overScreen, sensors, screenOf);
+    overScreen.SetScreenArea(screen);
+    ASSERT_TRUE(alone.FinalizeMapping());
+    ASSERT_TRUE(overScreen.FinalizeMapping());
+    EXPECT_GT(worstOnTheEdge(alone), 3.0) << "the polynomial alone stays near its pairs here";
+    EXPECT_LT(worstOnTheEdge(overScreen), 1.5);
+    for (const SPoint32& sensor : sensors) {
+        const AFloatPoint s = screenOf(sensor.h, sensor.v);
+        EXPECT_LT(Miss(overScreen, sensor, SPoint32{SInt32(std::lround(s.mH)), SInt32(std::lround(s.mV))}), 1.0);
+    }
+
+    // What is stored is the same, and the reverse does not know the screen.
+    EXPECT_EQ(overScreen.mNumPoints, alone.mNumPoints);
+    for (int i = 0; i < alone.mNumPoints; ++i) {
+        EXPECT_EQ(overScreen.mBoardPoints[i], alone.mBoardPoints[i]);
+        EXPECT_EQ(overScreen.mScreenPoints[i], alone.mScreenPoints[i]);
+    }
+    const auto reverse = overScreen.Reverse();
+    const auto reverseAlone = alone.Reverse();
+    double h = 640, v = 400, ha = 640, va = 400;
+    reverse->ConvertToScreenCoords(h, v);
+    reverseAlone->ConvertToScreenCoords(ha, va);
+    EXPECT_DOUBLE_EQ(h, ha);
+    EXPECT_DOUBLE_EQ(v, va);
+    const CPolynomialMapper copied(overScreen);
+    EXPECT_LT(worstOnTheEdge(copied), 1.5) << "a copy converts over the screen too";
 }
 
 TEST(PolynomialMapper, CopiesConvertLikeTheOriginal) {

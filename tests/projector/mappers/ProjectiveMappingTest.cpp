@@ -55,6 +55,33 @@ TEST(ProjectiveMapping, RecoversASyntheticKeystoneWithinHalfAPixel) {
     }
 }
 
+TEST(ProjectiveMapping, FitsTheMapOfManyPairsAndRefusesPairsThatFixNone) {
+    // Screen positions from board positions through a strong keystone, to whole pixels.
+    const ProjectiveMapping::Matrix keystone{0.05, 0.004, -80.0, 0.0002, 0.04, -50.0, 0.000004, 0.000009, 1.0};
+    SPoint32 board[12], screen[12];
+    for (int i = 0; i < 12; ++i) {
+        board[i] = SPoint32{3000 + 4000 * (i % 4), 4000 + 5000 * (i / 4)};
+        double x = board[i].h, y = board[i].v;
+        ProjectiveMapping::Apply(keystone, x, y);
+        screen[i] = SPoint32{SInt32(std::lround(x)), SInt32(std::lround(y))};
+    }
+    ProjectiveMapping::Matrix fitted;
+    ASSERT_TRUE(ProjectiveMapping::FitToPairs(board, screen, 12, fitted));
+    // Also far beyond the pairs, where the whole pixels the pairs were given in count more.
+    for (const SPoint32& at : {SPoint32{0, 0}, SPoint32{20000, 0}, SPoint32{9000, 12000}, SPoint32{20000, 20000}}) {
+        double x = at.h, y = at.v, tx = at.h, ty = at.v;
+        ProjectiveMapping::Apply(fitted, x, y);
+        ProjectiveMapping::Apply(keystone, tx, ty);
+        EXPECT_NEAR(x, tx, 1.0) << at.h << "," << at.v;
+        EXPECT_NEAR(y, ty, 1.0) << at.h << "," << at.v;
+    }
+
+    EXPECT_FALSE(ProjectiveMapping::FitToPairs(board, screen, 3, fitted)) << "three pairs fix no map";
+    SPoint32 line[6];
+    for (int i = 0; i < 6; ++i) line[i] = SPoint32{1000 * i, 500 * i};
+    EXPECT_FALSE(ProjectiveMapping::FitToPairs(line, screen, 6, fitted)) << "pairs on one line fix no map";
+}
+
 TEST(ProjectiveMapping, TellsCornersAtTheEndsOfTheCoordinateRangeInGeneralPosition) {
     // Differences of these corners fill 32 bits, and their products 64.
     constexpr SInt32 lo = std::numeric_limits<SInt32>::min(), hi = std::numeric_limits<SInt32>::max();

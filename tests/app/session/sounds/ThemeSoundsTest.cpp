@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "TempFolder.h"
 #include "CCanberraSounds.h"
+#include "TempFolder.h"
 
 namespace {
 

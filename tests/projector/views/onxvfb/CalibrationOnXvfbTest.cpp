@@ -6,6 +6,9 @@
 // pointer within 2 pixels of where the pen touches.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QWidget>
 #include <chrono>
 #include <cmath>
@@ -148,6 +151,67 @@ TEST_F(CalibrationOnXvfb, ByHandThePenTouchesTheFourCornersAndThenDrivesThePoint
 
     ExpectPointerFollows(sim, 300, 200);
     ExpectPointerFollows(sim, 900, 650);
+    ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
+}
+
+// What the presenter sees: the first shape, the whole screen, is bright as the instructions say, and a batch of
+// touches that is refused says why on the screen and asks for it again from its first point.
+TEST_F(CalibrationOnXvfb, TheFirstShapeIsBrightAndARefusedBatchSaysWhy) {
+    TouchBoardSimProcess sim({"--interval", "2"});
+    StartWithBoard(sim);
+    TrackDialogs<CSimpleCalibrationDialog>();
+    const auto screen = [] { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); };
+    const auto brightness = [](QRgb p) { return (qRed(p) * 30 + qGreen(p) * 59 + qBlue(p) * 11) / 100; };
+    QImage first, refused;
+    std::array<std::string, 2> why;
+    std::string number;
+    auto last = std::chrono::steady_clock::now();
+    const auto asked = [&last](int index, bool refusal) {
+        return [index, refusal, &last](LWindow& w) {
+            auto* dialog = dynamic_cast<CSimpleCalibrationDialog*>(&w);
+            return dialog != nullptr && dialog->IsCollecting() && dialog->GetPointIndex() == index &&
+                   (dialog->GetRefusal() != CSimpleCalibrationDialog::ERefusal::kNotRefused) == refusal &&
+                   std::chrono::steady_clock::now() - last > 700ms;
+        };
+    };
+    const auto tap = [&](int x, int y) {
+        last = std::chrono::steady_clock::now();
+        sim.Send("tap " + RawAt(x, y));
+    };
+    // Two touches at the top-left corner: the batch is refused; then the four corners.
+    const std::pair<int, int> touches[] = {{0, 0}, {0, 0}, {kW, kH}, {0, kH}, {0, 0}, {kW, 0}, {kW, kH}, {0, kH}};
+    std::vector<Step> steps;
+    for (int i = 0; i < 8; ++i) {
+        steps.push_back({asked(i % 4, i == 4), [&, i](LWindow& w) {
+                             if (i == 0) first = screen();
+                             if (i == 4) {
+                                 auto& dialog = dynamic_cast<CSimpleCalibrationDialog&>(w);
+                                 dialog.UpdatePort();
+                                 why = dialog.RefusalText();
+                                 number = TextOf(dialog, "Mess");
+                                 refused = screen();
+                             }
+                             tap(touches[i].first, touches[i].second);
+                         }});
+    }
+    User user(std::move(steps), 60s);
+    ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
+    EXPECT_FALSE(user.timedOut) << "stopped after step " << user.StepsTaken();
+    ASSERT_TRUE(RunUntil([&] { return Link().IsOn(); }, 60s));
+
+    ASSERT_EQ(first.size(), QSize(kW, kH));
+    for (const QPoint at : {QPoint(30, 30), QPoint(kW - 30, kH - 30), QPoint(kW / 2, 60)})
+        EXPECT_GT(brightness(first.pixel(at)), 128) << "the first shape is not bright at " << at.x() << "," << at.y();
+    EXPECT_EQ(number, "1");
+    EXPECT_EQ(why[0], "Two touches were at the same corner.");
+    EXPECT_EQ(why[1], "Touch them again, from point 1.");
+    ASSERT_EQ(refused.size(), QSize(kW, kH));
+    int card = 0;
+    for (int y = kH / 2; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x)
+            card += refused.pixel(x, y) == qRgb(0x56, 0x56, 0x73) && first.pixel(x, y) != refused.pixel(x, y);
+    }
+    EXPECT_GT(card, 3000) << "the refusal is not on the screen";
     ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
 }
 

@@ -1,0 +1,137 @@
+// Reveal and spotlight over another program on a desktop with a window
+// manager and no compositor (openbox): the full-screen board covers the
+// screen with the curtain or the dimmed picture, and the revealed part and
+// the spot show the screen itself, live, also where the curtain is dragged.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
+#include <chrono>
+#include <string>
+
+#include "../../projector/mode/ProjectorFakes.h"
+#include "../program/XSession.h"
+#include "AppCommands.h"
+#include "AppTestSupport.h"
+#include "CBoardView.h"
+#include "CCorvaneDoc.h"
+#include "CFullBoardScreen.h"
+#include "CProjectorLink.h"
+#include "ProjectorTestSupport.h"
+#include "UFrontProcess.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using ProgramTest::XSession;
+
+constexpr int kW = 1280, kH = 800;
+
+class CoverOnDesktop : public AppTest::AppFixture {
+protected:
+    void SetUp() override {
+        if (!ProgramTest::HavePrograms({"Xvfb", "openbox", "xdotool", "xlogo", "xsetroot", "import"}))
+            GTEST_SKIP() << "tools/setup-debian installs the X tools";
+        mSession = std::make_unique<XSession>();
+        ASSERT_TRUE(mSession->Ready()) << "no X server with a window manager";
+        setenv("DISPLAY", mSession->Display().c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        mUseFakeClock = false;
+        mDisplays.emplace();
+        mScreen = mDisplays->AddDisplay(Rect{0, 0, kH, kW}, true);
+        AppFixture::SetUp();
+    }
+    void TearDown() override {
+        if (!mSession) return;
+        AppFixture::TearDown();
+        if (!mClient.empty()) mSession->Output("kill " + mClient);
+        mDisplays.reset();
+        mSession.reset();
+    }
+
+    // Projector mode on, with another program in front, away from the middle and the top of the screen.
+    CProjectorLink& StartBehindAnotherProgram() {
+        Start().StartUp();
+        Idle();
+        mApp->InstallProjector();
+        CProjectorLink& link = *mApp->GetProjectorLink();
+        link.GetProjector().SetCursorDeviceMaker([this] {
+            return std::make_unique<CCursorDeviceLike>(std::make_unique<CRecordingPoster>(mPosted, mMutex));
+        });
+        AppTest::KeepWholeBoardCalibration(*mApp, mScreen);
+        UFrontProcess::SetOracle([] { return true; });
+        EXPECT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
+        UFrontProcess::SetOracle(nullptr);
+        mClient = mSession->Output("xlogo -geometry 300x200+20+560 -title 'Other program' >/dev/null 2>&1 & echo $!");
+        while (!mClient.empty() && mClient.back() == '\n') mClient.pop_back();
+        const std::string other = mSession->WaitForWindow("Other program", 10s);
+        EXPECT_FALSE(other.empty());
+        mSession->Output("xdotool windowactivate --sync " + other);
+        RunUntil([] { return false; }, 500ms);
+        return link;
+    }
+    // The screen after the cover is up: the desktop behind it turns green, which only the screen itself shows.
+    QImage ScreenWithGreenDesktop() {
+        mSession->Output("xsetroot -solid '#00C000'");
+        RunUntil([] { return false; }, 700ms);
+        const std::string file = (mHome / "screen.png").string();
+        mSession->Output("import -window root " + file);
+        return QImage(QString::fromStdString(file));
+    }
+    static bool Green(QRgb inPixel) { return qRed(inPixel) < 16 && qGreen(inPixel) > 0xB0 && qBlue(inPixel) < 16; }
+    static bool Black(QRgb inPixel) { return qRed(inPixel) < 16 && qGreen(inPixel) < 16 && qBlue(inPixel) < 16; }
+
+    std::unique_ptr<XSession> mSession;
+    std::optional<FakeDisplayList> mDisplays;
+    GDHandle mScreen = nullptr;
+    std::string mClient;
+    std::vector<SPosted> mPosted;
+    std::mutex mMutex;
+};
+
+TEST_F(CoverOnDesktop, TheSpotShowsTheScreenAndTheRestIsDimmed) {
+    CProjectorLink& link = StartBehindAnotherProgram();
+    link.GetProjector().Spotlight();
+    ASSERT_TRUE(RunUntil([&] { return link.IsSpotlighting(); }, 10s));
+    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    ASSERT_TRUE(doc != nullptr && doc->IsFullBoardVisible());
+
+    const QImage shot = ScreenWithGreenDesktop();
+    ASSERT_EQ(shot.size(), QSize(kW, kH));
+    EXPECT_TRUE(Green(shot.pixel(kW / 2, kH / 2))) << "the spot does not show the screen";
+    const QRgb dimmed = shot.pixel(kW / 2, kH - 60);
+    EXPECT_FALSE(Green(dimmed) || dimmed == qRgb(255, 255, 255)) << "the rest is not the dimmed picture";
+
+    ASSERT_TRUE(link.ReturnFromAnnotation(true));
+    EXPECT_FALSE(doc->IsFullBoardVisible());
+}
+
+TEST_F(CoverOnDesktop, TheRevealedPartShowsTheScreenAndFollowsTheCurtain) {
+    CProjectorLink& link = StartBehindAnotherProgram();
+    link.GetProjector().Reveal();
+    ASSERT_TRUE(RunUntil([&] { return link.IsRevealing(); }, 10s));
+    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    ASSERT_TRUE(doc != nullptr && doc->IsFullBoardVisible());
+    const CBoardImage& renderer = doc->GetFullBoardScreen()->GetBoardView()->mBoardImage;
+    const int line = renderer.mRevealTop;
+    ASSERT_GT(line, 20);
+
+    QImage shot = ScreenWithGreenDesktop();
+    ASSERT_EQ(shot.size(), QSize(kW, kH));
+    EXPECT_TRUE(Green(shot.pixel(40, line / 2))) << "the revealed part does not show the screen";
+    EXPECT_TRUE(Black(shot.pixel(kW / 2, kH / 2))) << "the curtain does not cover the rest";
+
+    // The pen drags the curtain down: the screen shows down to where it was let go.
+    mSession->Output(
+        "(xdotool mousemove 600 400 mousedown 1 sleep 0.2 mousemove 600 450 sleep 0.2 mousemove 600 500 "
+        "sleep 0.3 mouseup 1) > /dev/null 2>&1 &");
+    ASSERT_TRUE(RunUntil([&] { return renderer.mRevealTop >= line + 100; }, 10s)) << "the curtain did not move";
+    RunUntil([] { return false; }, 500ms);
+    shot = ScreenWithGreenDesktop();
+    EXPECT_TRUE(Green(shot.pixel(40, line + 80))) << "the part the curtain uncovered does not show the screen";
+    EXPECT_TRUE(link.IsRevealing()) << "let go above the bottom, the curtain stays";
+
+    ASSERT_TRUE(link.ReturnFromAnnotation(true));
+}
+
+}  // namespace

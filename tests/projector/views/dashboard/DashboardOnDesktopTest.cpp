@@ -1,0 +1,178 @@
+// The dashboard as a presenter meets it on a desktop with a window manager
+// (openbox): with another program in front it shows its pens, and a click on
+// one leaves the focus where it was, as the on-screen keyboard does, and
+// starts an annotation over that program's screen, grabbed without the
+// dashboard, with the dashboard above the full-screen board.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
+#include <chrono>
+#include <string>
+
+#include "../../../app/program/XSession.h"
+#include "../../mode/ProjectorFakes.h"
+#include "AppCommands.h"
+#include "AppTestSupport.h"
+#include "CCorvaneDoc.h"
+#include "CDashboard.h"
+#include "CFullBoardScreen.h"
+#include "CProjectorLink.h"
+#include "LPane.h"
+#include "ProjectorTestSupport.h"
+#include "UFrontProcess.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using ProgramTest::XSession;
+
+class DashboardOnDesktop : public AppTest::AppFixture {
+protected:
+    void SetUp() override {
+        if (!ProgramTest::HavePrograms({"Xvfb", "openbox", "xdotool", "xprop", "xlogo", "import"}))
+            GTEST_SKIP() << "tools/setup-debian installs the X tools";
+        mSession = std::make_unique<XSession>();
+        ASSERT_TRUE(mSession->Ready()) << "no X server with a window manager";
+        setenv("DISPLAY", mSession->Display().c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        mUseFakeClock = false;
+        mDisplays.emplace();
+        mScreen = mDisplays->AddDisplay(Rect{0, 0, 800, 1280}, true);
+        AppFixture::SetUp();
+    }
+    void TearDown() override {
+        if (!mSession) return;
+        AppFixture::TearDown();
+        UFrontProcess::SetOracle(nullptr);
+        if (!mClient.empty()) mSession->Output("kill " + mClient);
+        mDisplays.reset();
+        mSession.reset();
+    }
+
+    unsigned long ActiveWindow() const {
+        const std::string line = mSession->Output("xprop -root _NET_ACTIVE_WINDOW");
+        const size_t at = line.find("0x");
+        return at == std::string::npos ? 0 : std::stoul(line.substr(at), nullptr, 16);
+    }
+    // The managed windows, bottom first.
+    std::vector<unsigned long> Stacking() const {
+        const std::string line = mSession->Output("xprop -root _NET_CLIENT_LIST_STACKING");
+        std::vector<unsigned long> ids;
+        for (size_t at = line.find("0x"); at != std::string::npos; at = line.find("0x", at + 2))
+            ids.push_back(std::stoul(line.substr(at), nullptr, 16));
+        return ids;
+    }
+    QImage Screen() const {
+        const std::string file = (mHome / "screen.png").string();
+        mSession->Output("import -window root " + file);
+        return QImage(QString::fromStdString(file));
+    }
+    // A pane's frame on the desktop.
+    static Rect GlobalFrame(LWindow& window, const char (&id)[5]) {
+        Rect frame{};
+        if (LPane* pane = window.FindPaneByID(FourCC(id))) pane->CalcPortFrameRect(frame);
+        Point topLeft{frame.top, frame.left};
+        window.PortToGlobalPoint(topLeft);
+        ::OffsetRect(&frame, SInt16(topLeft.h - frame.left), SInt16(topLeft.v - frame.top));
+        return frame;
+    }
+    // The share of pixels within the rectangle that two pictures of the screen have alike.
+    static double Alike(const QImage& a, const QImage& b, const Rect& r) {
+        int same = 0;
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (int x = r.left; x < r.right; ++x) same += a.pixel(x, y) == b.pixel(x, y);
+        }
+        return double(same) / ((r.bottom - r.top) * (r.right - r.left));
+    }
+    // A program of its own in front of Corvane.
+    std::string OpenOtherProgram() {
+        mClient = mSession->Output("xlogo -geometry 600x500+300+150 -title 'Other program' >/dev/null 2>&1 & echo $!");
+        while (!mClient.empty() && mClient.back() == '\n') mClient.pop_back();
+        const std::string window = mSession->WaitForWindow("Other program", 10s);
+        if (!window.empty()) {
+            mSession->Output("xprop -id " + window + " -f _NET_WM_PID 32c -set _NET_WM_PID " + mClient);
+            mSession->Output("xdotool windowactivate --sync " + window);
+        }
+        return window;
+    }
+
+    std::unique_ptr<XSession> mSession;
+    std::optional<FakeDisplayList> mDisplays;
+    GDHandle mScreen = nullptr;
+    std::string mClient;
+    std::vector<SPosted> mPosted;
+    std::mutex mMutex;
+};
+
+TEST_F(DashboardOnDesktop, APenClickedOverAnotherProgramStartsAnnotationWithoutTakingTheFocus) {
+    Start().StartUp();
+    Idle();
+    mApp->InstallProjector();
+    CProjectorLink& link = *mApp->GetProjectorLink();
+    link.GetProjector().SetCursorDeviceMaker(
+        [this] { return std::make_unique<CCursorDeviceLike>(std::make_unique<CRecordingPoster>(mPosted, mMutex)); });
+    AppTest::KeepWholeBoardCalibration(*mApp, mScreen);
+    LWindow* document = LWindow::FetchTopRegular();
+    ASSERT_NE(document, nullptr);
+    mSession->Output("xdotool windowactivate --sync " + std::to_string(document->GetWidget()->winId()));
+    ASSERT_TRUE(RunUntil([] { return UFrontProcess::IsFront(); }, 10s)) << "Corvane never came to the front";
+    ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
+    ASSERT_TRUE(link.IsOn());
+    auto* dashboard = dynamic_cast<CDashboard*>(link.GetProjector().GetDashboard());
+    ASSERT_NE(dashboard, nullptr);
+
+    ASSERT_FALSE(OpenOtherProgram().empty());
+    ASSERT_TRUE(RunUntil([&] { return dashboard->AreAnnotationToolsEnabled(); }, 10s))
+        << "behind another program the dashboard shows its pens";
+    RunUntil([] { return false; }, 500ms);
+    const unsigned long dashboardWindow = dashboard->GetWidget()->winId();
+    EXPECT_NE(mSession->Output("xprop -id " + std::to_string(dashboardWindow) + " WM_HINTS")
+                  .find("accepts input or input focus: False"),
+              std::string::npos)
+        << "the dashboard's window asks for the focus";
+    const Rect buttons = GlobalFrame(*dashboard, "Corv");
+    const QImage withDashboard = Screen();
+
+    const Rect pen = GlobalFrame(*dashboard, "RedB");
+    mSession->Output("xdotool mousemove --sync " + std::to_string((pen.left + pen.right) / 2) + " " +
+                     std::to_string((pen.top + pen.bottom) / 2) + " click 1");
+    bool dashboardFocused = false;
+    const bool annotating = RunUntil(
+        [&] {
+            dashboardFocused = dashboardFocused || ActiveWindow() == dashboardWindow;
+            return link.IsAnnotating();
+        },
+        10s);
+    EXPECT_FALSE(dashboardFocused) << "the click gave the dashboard the focus";
+    ASSERT_TRUE(annotating) << "the pen did not start an annotation";
+    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->IsFullBoardVisible());
+    EXPECT_NE(doc->GetTemporaryPage(), nullptr) << "the annotation is over the grabbed screen";
+    EXPECT_EQ(mApp->GetWhiteboard()->GetColor(), msg_RedPen);
+    EXPECT_TRUE(dashboard->AreAnnotationToolsEnabled()) << "the pens stay while annotating";
+
+    // The dashboard stands above the full-screen board, where the presenter needs its pens.
+    const unsigned long board = doc->GetFullBoardScreen()->GetWidget()->winId();
+    std::vector<unsigned long> order;
+    RunUntil(
+        [&] {
+            order = Stacking();
+            return !order.empty() && order.back() == dashboard->GetWidget()->winId() &&
+                   std::find(order.begin(), order.end(), board) != order.end();
+        },
+        5s);
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.back(), dashboard->GetWidget()->winId()) << "the dashboard is not the topmost window";
+
+    // The grabbed screen shown on the board has no dashboard in it.
+    dashboard->Hide();
+    RunUntil([] { return false; }, 500ms);
+    EXPECT_LT(Alike(Screen(), withDashboard, buttons), 0.5) << "the dashboard is in the grabbed screen";
+    dashboard->Show();
+
+    EXPECT_TRUE(link.ReturnFromAnnotation(true));
+}
+
+}  // namespace
