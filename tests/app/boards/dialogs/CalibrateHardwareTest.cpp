@@ -1,5 +1,5 @@
 // Board > Calibrate Hardware… in the running application with a simulated
-// board: offered while the Control key is held, it leads through the board
+// board: offered while the Shift key is held, it leads through the board
 // choice, the board size and the touch calibration, and the board takes the
 // new writing area.
 #include <gtest/gtest.h>
@@ -64,8 +64,8 @@ TEST_F(CalibrateHardware, TheMenuItemLeadsThroughTheDialogsAndTheBoardTakesItsNe
     ASSERT_TRUE(RunUntil([&] { return ConfiguredBoard() != nullptr && ConfiguredBoard()->Ready(); }, 20s));
 
     UEventPump::NoteModifiers(0);
-    EXPECT_FALSE(CommandEnabled()) << "offered only with the Control key held";
-    UEventPump::NoteModifiers(controlKey);
+    EXPECT_FALSE(CommandEnabled()) << "offered only with the Shift key held";
+    UEventPump::NoteModifiers(shiftKey);
     EXPECT_TRUE(CommandEnabled());
 
     using CalibrationTest::Showing;

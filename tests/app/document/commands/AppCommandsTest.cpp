@@ -78,9 +78,9 @@ TEST_F(AppCommands, StatusWithoutProjectorOrPreferencesDialog) {
     }
 }
 
-TEST_F(AppCommands, ConfiguringNeedsTheBoardDialogsAndCalibratingTheControlKeyToo) {
+TEST_F(AppCommands, ConfiguringNeedsTheBoardDialogsAndCalibratingTheShiftKeyToo) {
     CCorvaneDocApp& app = Start();
-    UEventPump::SetModifierSource([] { return EventModifiers(controlKey); });
+    UEventPump::SetModifierSource([] { return EventModifiers(shiftKey); });
     app.GetWhiteboard()->SetServices({&app, nullptr, app.GetCorvanePrefs(), nullptr});
     EXPECT_FALSE(StatusOf(app, cmd_CalibrateHardware).enabled) << "no dialog to calibrate with";
     EXPECT_FALSE(StatusOf(app, cmd_ConfigureBoard).enabled);
@@ -88,8 +88,8 @@ TEST_F(AppCommands, ConfiguringNeedsTheBoardDialogsAndCalibratingTheControlKeyTo
     app.GetWhiteboard()->SetServices({&app, nullptr, app.GetCorvanePrefs(), &dialogs});
     EXPECT_TRUE(StatusOf(app, cmd_ConfigureBoard).enabled);
     EXPECT_TRUE(StatusOf(app, cmd_CalibrateHardware).enabled);
-    UEventPump::SetModifierSource([] { return EventModifiers(0); });
-    EXPECT_FALSE(StatusOf(app, cmd_CalibrateHardware).enabled);
+    UEventPump::SetModifierSource([] { return EventModifiers(controlKey); });
+    EXPECT_FALSE(StatusOf(app, cmd_CalibrateHardware).enabled) << "Super belongs to the desktop";
     EXPECT_TRUE(StatusOf(app, cmd_ConfigureBoard).enabled);
     app.GetWhiteboard()->SetServices({&app, nullptr, app.GetCorvanePrefs(), nullptr});
 }
