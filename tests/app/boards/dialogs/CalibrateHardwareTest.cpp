@@ -1,7 +1,8 @@
 // Board > Calibrate Hardware… in the running application with a simulated
 // board: offered while the Shift key is held, it leads through the board
 // choice, the board size and the touch calibration, and the board takes the
-// new writing area.
+// new writing area; or it shows the board's coordinates where it is touched.
+// The touches of either leave no ink on the live board.
 #include <gtest/gtest.h>
 
 #include "../../../projector/views/calibration/CalibrationTestSupport.h"
@@ -11,6 +12,7 @@
 #include "CBoardTypeSelectDialog.h"
 #include "CCalibrateTouchBoardDialog.h"
 #include "CCarbonXSerialPort.h"
+#include "CPenList.h"
 #include "CPhysicalBoard.h"
 #include "CTouchBoard.h"
 #include "CVirtualBoard.h"
@@ -111,4 +113,37 @@ TEST_F(CalibrateHardware, TheMenuItemLeadsThroughTheDialogsAndTheBoardTakesItsNe
     EXPECT_EQ(ConfiguredBoard()->GetBoardRecord().mYMax, 15500);
     EXPECT_EQ(ConfiguredBoard()->GetBoardRecord().mXMax, 15500);
     EXPECT_EQ(ConfiguredBoard()->GetBoardRecord().mYMin, 900);
+    EXPECT_TRUE(app.GetWhiteboard()->GetLivePage().GetPens().empty()) << "the calibration's touches became ink";
+}
+
+TEST_F(CalibrateHardware, CoordinatesShowWhereTheBoardIsTouchedAndLeaveNoInk) {
+    TouchBoardSimProcess sim({"--interval", "2"});
+    CCarbonXSerialPort::SetExtraPortPaths({sim.PortPath()});
+    CCorvaneDocApp& app = Start();
+    CalibrationTest::TrackDialogs<CBoardSelectDialog>();
+    CalibrationTest::TrackDialogs<CBoardCoordsDialog>();
+    ASSERT_TRUE(RunUntil([&] { return ConfiguredBoard() != nullptr && ConfiguredBoard()->Ready(); }, 20s));
+    UEventPump::NoteModifiers(shiftKey);
+
+    using CalibrationTest::Showing;
+    using CalibrationTest::TextOf;
+    std::vector<Step> steps{
+        {[](LWindow& d) { return Showing<CBoardSelectDialog>(d) && ListOf(d).GetCount() == 1; },
+         [](LWindow& d) {
+             ListOf(d).SelectCell({1, 1});
+         }},
+        {[](LWindow& d) { return Showing<CBoardSelectDialog>(d) && Enabled(d, "Coor"); },
+         [](LWindow& d) { Press(d, "Coor"); }},
+        {[](LWindow& d) { return Showing<CBoardCoordsDialog>(d); }, [&sim](LWindow&) { sim.Send("tap 6000,5000"); }},
+        {[](LWindow& d) { return Showing<CBoardCoordsDialog>(d) && TextOf(d, "Xcoo") != "0"; },
+         [](LWindow& d) { Press(d, "okok"); }},
+    };
+    User user(std::move(steps), 30s);
+    EXPECT_TRUE(app.ProcessCommand(cmd_CalibrateHardware));
+    EXPECT_FALSE(user.timedOut) << "no coordinates shown: stopped after step " << user.StepsTaken();
+    EXPECT_TRUE(app.GetWhiteboard()->GetLivePage().GetPens().empty()) << "the touch became ink";
+    ASSERT_NE(ConfiguredBoard(), nullptr);
+    sim.Send("tap 6000,5000");
+    EXPECT_TRUE(RunUntil([&] { return !app.GetWhiteboard()->GetLivePage().GetPens().empty(); }, 10s))
+        << "after the dialog the board draws again";
 }
