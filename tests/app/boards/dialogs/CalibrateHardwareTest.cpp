@@ -54,6 +54,16 @@ protected:
     FakeUdevTree tree;
 };
 
+// The first answer to the calibration's board list: the one board there, chosen with the button named.
+std::vector<Step> ChooseTheBoardWith(const char (&button)[5]) {
+    return {{[](LWindow& d) { return CalibrationTest::Showing<CBoardSelectDialog>(d) && ListOf(d).GetCount() == 1; },
+             [](LWindow& d) {
+                 ListOf(d).SelectCell({1, 1});
+             }},
+            {[&button](LWindow& d) { return CalibrationTest::Showing<CBoardSelectDialog>(d) && Enabled(d, button); },
+             [&button](LWindow& d) { Press(d, button); }}};
+}
+
 }  // namespace
 
 TEST_F(CalibrateHardware, TheMenuItemLeadsThroughTheDialogsAndTheBoardTakesItsNewWritingArea) {
@@ -87,22 +97,17 @@ TEST_F(CalibrateHardware, TheMenuItemLeadsThroughTheDialogsAndTheBoardTakesItsNe
                     },
                     [&sim, command](LWindow&) { sim.Send(command); }};
     };
-    std::vector<Step> steps{
-        {[](LWindow& d) { return Showing<CBoardSelectDialog>(d) && ListOf(d).GetCount() == 1; },
-         [](LWindow& d) {
-             ListOf(d).SelectCell({1, 1});
-         }},
-        {[](LWindow& d) { return Showing<CBoardSelectDialog>(d) && Enabled(d, "okok"); },
-         [](LWindow& d) { Press(d, "okok"); }},
-        {[](LWindow& d) { return Showing<CBoardTypeSelectDialog>(d) && Enabled(d, "okok"); },
-         [](LWindow& d) { Press(d, "okok"); }},
-        touch("Touch Lower Left", "calpoint ok"),
-        touch("Touch Upper Right", "calpoint ok"),
-        touch("Touch Left Middle", "tap 1500,8000"),
-        touch("Touch Top Middle", "tap 8000,15500"),
-        touch("Touch Right Middle", "tap 15500,8000"),
-        touch("Touch Bottom Middle", "tap 8000,900"),
-    };
+    std::vector<Step> steps = ChooseTheBoardWith("okok");
+    steps.insert(steps.end(), {
+                                  {[](LWindow& d) { return Showing<CBoardTypeSelectDialog>(d) && Enabled(d, "okok"); },
+                                   [](LWindow& d) { Press(d, "okok"); }},
+                                  touch("Touch Lower Left", "calpoint ok"),
+                                  touch("Touch Upper Right", "calpoint ok"),
+                                  touch("Touch Left Middle", "tap 1500,8000"),
+                                  touch("Touch Top Middle", "tap 8000,15500"),
+                                  touch("Touch Right Middle", "tap 15500,8000"),
+                                  touch("Touch Bottom Middle", "tap 8000,900"),
+                              });
     User user(std::move(steps), 60s);
     EXPECT_TRUE(app.ProcessCommand(cmd_CalibrateHardware));
     EXPECT_FALSE(user.timedOut) << "stopped after step " << user.StepsTaken();
@@ -127,17 +132,14 @@ TEST_F(CalibrateHardware, CoordinatesShowWhereTheBoardIsTouchedAndLeaveNoInk) {
 
     using CalibrationTest::Showing;
     using CalibrationTest::TextOf;
-    std::vector<Step> steps{
-        {[](LWindow& d) { return Showing<CBoardSelectDialog>(d) && ListOf(d).GetCount() == 1; },
-         [](LWindow& d) {
-             ListOf(d).SelectCell({1, 1});
-         }},
-        {[](LWindow& d) { return Showing<CBoardSelectDialog>(d) && Enabled(d, "Coor"); },
-         [](LWindow& d) { Press(d, "Coor"); }},
-        {[](LWindow& d) { return Showing<CBoardCoordsDialog>(d); }, [&sim](LWindow&) { sim.Send("tap 6000,5000"); }},
-        {[](LWindow& d) { return Showing<CBoardCoordsDialog>(d) && TextOf(d, "Xcoo") != "0"; },
-         [](LWindow& d) { Press(d, "okok"); }},
-    };
+    std::vector<Step> steps = ChooseTheBoardWith("Coor");
+    steps.insert(steps.end(),
+                 {
+                     {[](LWindow& d) { return Showing<CBoardCoordsDialog>(d); },
+                      [&sim](LWindow&) { sim.Send("tap 6000,5000"); }},
+                     {[](LWindow& d) { return Showing<CBoardCoordsDialog>(d) && TextOf(d, "Xcoo") != "0"; },
+                      [](LWindow& d) { Press(d, "okok"); }},
+                 });
     User user(std::move(steps), 30s);
     EXPECT_TRUE(app.ProcessCommand(cmd_CalibrateHardware));
     EXPECT_FALSE(user.timedOut) << "no coordinates shown: stopped after step " << user.StepsTaken();
