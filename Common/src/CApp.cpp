@@ -157,11 +157,11 @@ void CApp::ProcessNextEvent() {
 }
 
 void CApp::UseIdleTime(const EventRecord& inMacEvent) {
-    // Menu items that depend on the Control key follow it, on both transitions.
-    static bool sControlWasDown = false;
-    const bool controlDown = (GetCurrentKeyModifiers() & controlKey) != 0;
-    if (controlDown || sControlWasDown) {
-        sControlWasDown = controlDown;
+    // Menu items kept for technicians follow their key, on both transitions.
+    static bool sKeyWasDown = false;
+    const bool keyDown = (GetCurrentKeyModifiers() & kTechnicianKey) != 0;
+    if (keyDown || sKeyWasDown) {
+        sKeyWasDown = keyDown;
         LCommander::SetUpdateCommandStatus(true);
     }
     LDocApplication::UseIdleTime(inMacEvent);

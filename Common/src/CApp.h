@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CSplashHandler.h"
+#include "Events.h"
 #include "Files.h"
 #include "LDocApplication.h"
 #include "Processes.h"
@@ -23,6 +24,10 @@ constexpr SInt32 kOldestSystemVersion = 0x1020;
 
 class CApp : public LDocApplication, public CSplashHandler {
 public:
+    // The key that, held as a menu opens, offers the menu items kept for technicians. Shift, because
+    // GNOME and KDE keep Super for themselves and move windows with Alt.
+    static constexpr EventModifiers kTechnicianKey = shiftKey;
+
     // The splash window inSplashPPob shows at once for inSplashSeconds when both are non-zero.
     // With inSingleDocument, every open document must agree to close before another is opened or made.
     CApp(OSType inCreator, short inSplashPPob, double inSplashSeconds, std::string inVersion, std::string inMessage,

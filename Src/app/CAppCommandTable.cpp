@@ -3,6 +3,7 @@
 #include <array>
 
 #include "AppCommands.h"
+#include "CApp.h"
 #include "CCorvaneDocApp.h"
 #include "CCorvanePrefs.h"
 #include "CWhiteboard.h"
@@ -27,7 +28,7 @@ constexpr std::array kRules = {
     R{cmd_ConfigureBoard, En::BoardDialogs, Mk::None, Ac::ConfigureBoard},
     R{cmd_ToggleProjector, En::ProjectorSwitchable, Mk::ProjectorOn, Ac::ToggleProjector},
     R{cmd_ExportImage, En::Never, Mk::None, Ac::Nothing},
-    R{cmd_CalibrateHardware, En::ControlKeyHeld, Mk::None, Ac::CalibrateHardware},
+    R{cmd_CalibrateHardware, En::TechnicianKeyHeld, Mk::None, Ac::CalibrateHardware},
     R{cmd_ToggleReplayAdvance, En::Always, Mk::ReplayAdvance, Ac::FlipReplayAdvance},
     R{cmd_ToggleReplayLoop, En::Always, Mk::ReplayLoop, Ac::FlipReplayLoop},
     R{cmd_ReplayPreferences, En::PreferencesDialog, Mk::None, Ac::ReplayPreferences},
@@ -69,8 +70,8 @@ bool CAppCommandTable::FindStatus(CCorvaneDocApp& inApp, CommandT inCommand, Boo
             // The stand-in projector is no projector: there is nothing to switch.
             outEnabled = inApp.mProjectorFeature && inApp.HasProjector() && !inApp.GetProjector().IsAutomatic();
             break;
-        case EEnable::ControlKeyHeld:
-            outEnabled = (GetCurrentKeyModifiers() & controlKey) != 0 && Whiteboard(inApp).HasDialogs();
+        case EEnable::TechnicianKeyHeld:
+            outEnabled = (GetCurrentKeyModifiers() & CApp::kTechnicianKey) != 0 && Whiteboard(inApp).HasDialogs();
             break;
         case EEnable::PreferencesDialog:
             outEnabled = inApp.HasPreferencesDialog();

@@ -13,7 +13,7 @@ class CCorvaneDocApp;
 
 class CAppCommandTable {
 public:
-    enum class EEnable { Always, Never, ProjectorSwitchable, ControlKeyHeld, PreferencesDialog, BoardDialogs };
+    enum class EEnable { Always, Never, ProjectorSwitchable, TechnicianKeyHeld, PreferencesDialog, BoardDialogs };
     enum class EMark { None, ProjectorOn, ReplayAdvance, ReplayLoop };
     enum class EAction {
         LeaveToFramework,  // enabled here, carried out further up (New)

@@ -20,6 +20,23 @@ bool IsLaserFamily(CPhysicalBoard& board) {
     return kind == kBoardKindLaser || kind == kBoardKindNimbo;
 }
 
+// The hardware dialogs show or take the board's own samples: while one runs, the samples pass the
+// live page by, as during a projector calibration, and leave no ink there.
+class StSamplesToTheDialog {
+public:
+    explicit StSamplesToTheDialog(CWhiteboard& whiteboard)
+        : mWhiteboard(whiteboard), mWasCalibrating(whiteboard.IsCalibrating()) {
+        mWhiteboard.SetCalibrating(true);
+    }
+    ~StSamplesToTheDialog() { mWhiteboard.SetCalibrating(mWasCalibrating); }
+    StSamplesToTheDialog(const StSamplesToTheDialog&) = delete;
+    StSamplesToTheDialog& operator=(const StSamplesToTheDialog&) = delete;
+
+private:
+    CWhiteboard& mWhiteboard;
+    bool mWasCalibrating;
+};
+
 }  // namespace
 
 void CWhiteboard::TakeRecordMetrics(CVirtualBoard& record) {
@@ -151,6 +168,7 @@ void CWhiteboard::CalibrateHardware(LCommander* super) {
     if (Dialogs().SelectBoard(super, &record, &coordinates, true) && record != nullptr) {
         std::unique_ptr<CVirtualBoard> owned(IsConfigured(record) ? nullptr : record);
         if (CPhysicalBoard* board = record->GetPhysicalBoard()) {
+            const StSamplesToTheDialog noInk(*this);
             if (coordinates) {
                 Dialogs().SetBoardCoordinates(super, *board);
             } else if (auto* touch = dynamic_cast<CTouchBoard*>(board)) {

@@ -25,6 +25,15 @@ void NumberFont(double scale) {
     TextSize(SInt16(std::max(1.0, 55 * scale)));
 }
 
+// The caption keeps one size whatever the gauge's, so that a meter laid out again in its own outer
+// rectangle comes out the same.
+constexpr SInt16 kCaptionSize = 11;
+
+void CaptionFont() {
+    TextFont(applFont);
+    TextSize(kCaptionSize);
+}
+
 }  // namespace
 
 void CAlignMeter::Initialize(SInt16 minimum, SInt16 maximum, SInt16 bandLow, SInt16 bandHigh, SInt16 item,
@@ -38,8 +47,15 @@ void CAlignMeter::Initialize(SInt16 minimum, SInt16 maximum, SInt16 bandLow, SIn
 }
 
 void CAlignMeter::CalcBounds(Rect& frame, int direction) {
+    SInt16 captionHeight = 0;
+    if (!mCaption.empty()) {
+        CaptionFont();
+        FontInfo info;
+        GetFontInfo(&info);
+        captionHeight = SInt16(info.ascent + info.descent + 4);
+    }
     const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
+    const int height = frame.bottom - frame.top - captionHeight;
     const bool below = direction == 1 || (direction == 0 && height >= width);
     Rect square;
     if (below) {
@@ -75,6 +91,8 @@ void CAlignMeter::CalcBounds(Rect& frame, int direction) {
             }
         }
     }
+    mCaptionRect = Rect{mOuter.bottom, mOuter.left, SInt16(mOuter.bottom + captionHeight), mOuter.right};
+    mOuter.bottom = mCaptionRect.bottom;
     frame = mOuter;
 }
 
@@ -152,5 +170,16 @@ void CAlignMeter::Draw(Rect frame, bool framed) {
         const SInt16 across = StringWidth(shown);
         MoveTo(SInt16(mNumber.left + (mNumber.right - mNumber.left - across) / 2), SInt16(mNumber.bottom - 3));
         DrawString(shown);
+    }
+
+    if (!mCaption.empty()) {
+        CaptionFont();
+        FontInfo info;
+        GetFontInfo(&info);
+        const LStr255 caption(mCaption.c_str());
+        const SInt16 across = StringWidth(caption);
+        MoveTo(SInt16(mCaptionRect.left + (mCaptionRect.right - mCaptionRect.left - across) / 2),
+               SInt16(mCaptionRect.bottom - 2 - info.descent));
+        DrawString(caption);
     }
 }

@@ -1,8 +1,10 @@
 // One meter of the laser alignment dialog: a semicircular gauge with a
 // needle for the difference between a reading and its ideal value, a green
-// band for the acceptable range, and the difference as a number beside or
-// below the gauge.
+// band for the acceptable range, the difference as a number beside or below
+// the gauge, and under them a caption that names what is measured.
 #pragma once
+
+#include <string>
 
 #include "ToolboxTypes.h"
 
@@ -32,6 +34,8 @@ public:
     Rect mNumber{};
     Rect mOuter{};
     SInt16 mItem = 0;
+    std::string mCaption;  // Mac Roman; none: no caption line
+    Rect mCaptionRect{};
 
 private:
     double Scale() const { return (mGauge.right - mGauge.left) / 100.0; }

@@ -6,6 +6,12 @@
 #include "FrameworkMessages.h"
 #include "LException.h"
 
+namespace {
+
+constexpr PaneIDT kWaitingID = FourCC("Wait");
+
+}  // namespace
+
 CCalibrateLaserBoardDialog::~CCalibrateLaserBoardDialog() {
     if (mBoard) mBoard->RemoveListener(this);
 }
@@ -17,8 +23,7 @@ bool CCalibrateLaserBoardDialog::HandleDialog(LCommander* super, CLaserBoard* bo
     dialog->SetBoard(board);
     if (board) board->StartCalibration();
     dialog->Show();
-    while (dialog->GetBoard() != nullptr && handler.DoDialog() != msg_Cancel) {
-    }
+    while (dialog->GetBoard() != nullptr && handler.DoDialog() != msg_Cancel) dialog->FollowReadings();
     // A board that went away is not told to stop.
     if (CLaserBoard* still = dialog->GetBoard()) {
         still->StopCalibration();
@@ -32,6 +37,12 @@ void CCalibrateLaserBoardDialog::SetBoard(CLaserBoard* board) {
     mBoard = board;
     if (board) board->AddListener(this);
     if (auto* view = dynamic_cast<CLaserAlignView*>(FindPaneByID(CLaserAlignView::class_ID))) view->SetBoard(board);
+}
+
+void CCalibrateLaserBoardDialog::FollowReadings() {
+    LPane* waiting = FindPaneByID(kWaitingID);
+    if (mBoard != nullptr && waiting != nullptr && waiting->IsVisible() && mBoard->GetReadingCount() > 0)
+        waiting->Hide();
 }
 
 void CCalibrateLaserBoardDialog::ListenToMessage(MessageT message, void* parameter) {

@@ -21,6 +21,8 @@ public:
 
     void SetBoard(CLaserBoard* board);
     CLaserBoard* GetBoard() const { return mBoard; }
+    // The line that says the dialog waits for readings goes once the board has sent one.
+    void FollowReadings();
     void ListenToMessage(MessageT message, void* parameter) override;
 
 private:

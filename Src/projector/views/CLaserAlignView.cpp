@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "CLaserBoard.h"
+#include "LStr255.h"
+#include "QDGuards.h"
 #include "QuickDraw.h"
+#include "ResourceStore.h"
 
 namespace {
 
@@ -23,6 +26,15 @@ constexpr SScrewOffset sScrewOffset_RightLower{6, 40};
 constexpr PaneIDT kRecordedPanes[] = {2, 7, 13, 14, 3, 4, 8, 9, 12, 5, 6, 10, 11};
 constexpr SInt16 kMeterRange = 50;
 constexpr SInt16 kBand = 10;
+
+// The dialog's words: the meters' captions and the scanners' names.
+constexpr ResIDT STRx_AlignmentTexts = 2015;
+enum : SInt16 { kUpperScrewItem = 1, kLowerScrewItem, kFlatnessItem, kLeftScannerItem, kRightScannerItem };
+
+SInt16 CaptionItem(int meter) {
+    if (meter == CLaserAlignView::kFlatnessMeter) return kFlatnessItem;
+    return meter % 2 == 0 ? kUpperScrewItem : kLowerScrewItem;
+}
 
 int Direction(SInt16 value, SInt16 reference) {
     if (value == reference) return 0;
@@ -77,6 +89,7 @@ CLaserAlignView::CLaserAlignView(LStream* stream) : CBaseView(stream) {
         UInt16 flags = CAlignMeter::kShowNumber;
         if (m == 2 || m == 3) flags |= CAlignMeter::kNumberLeft;
         mMeters[m].Initialize(-kMeterRange, kMeterRange, -kBand, kBand, SInt16(item), flags);
+        mMeters[m].mCaption = ResourceStore::GetIndString(STRx_AlignmentTexts, CaptionItem(m));
     }
 }
 
@@ -200,8 +213,41 @@ void CLaserAlignView::Place(PaneIDT id, SInt32 h, SInt32 v, SInt32 width, SInt32
     pane->PlaceInSuperFrameAt(h, v, false);
 }
 
+const CLaserAlignView::SRecorded& CLaserAlignView::Recorded(PaneIDT id) const {
+    return *std::find_if(mRecorded.begin(), mRecorded.end(), [&](const SRecorded& r) { return r.id == id; });
+}
+
+SDimension16 CLaserAlignView::MeterSize(PaneIDT id, double scale) {
+    const SRecorded& r = Recorded(id);
+    Rect frame{0, 0, SInt16(r.height * scale), SInt16(r.width * scale)};
+    int meter = 0;
+    ItemToMeter(int(id), &meter);
+    mMeters[meter].CalcBounds(frame, 0);
+    return SDimension16{SInt16(frame.right - frame.left), SInt16(frame.bottom - frame.top)};
+}
+
+// The zoomed scanner keeps its proportions and grows as far as its two meters, beside and below it, leave
+// room above the flatness meter; it stands at the top, in the middle across.
+Rect CLaserAlignView::ZoomedPicture(PaneIDT scanner, double scale, SInt32 boardV, SDimension16 view) {
+    const bool left = scanner == kLeftScanner;
+    const SDimension16 beside = MeterSize(left ? 3 : 8, scale);
+    const SDimension16 below = MeterSize(left ? 4 : 9, scale);
+    const SInt32 margin = mBoardFrame.v;
+    const SInt32 flatnessTop = boardV + SInt32((Recorded(kFlatnessPane).v - mBoardFrame.v) * scale);
+    const double roomH = view.width - 2 * margin - 2 * (beside.width + sUiTwiddle);
+    const double roomV = flatnessTop - margin - below.height - 2 * sUiTwiddle;
+    const SRecorded& r = Recorded(scanner);
+    const double fit =
+        std::max(0.1, std::min(roomH / std::max<SInt16>(r.width, 1), roomV / std::max<SInt16>(r.height, 1)));
+    const SInt16 w = SInt16(r.width * fit), h = SInt16(r.height * fit);
+    const SInt16 pictureLeft = SInt16((view.width - w) / 2);
+    return Rect{SInt16(margin), pictureLeft, SInt16(margin + h), SInt16(pictureLeft + w)};
+}
+
 void CLaserAlignView::AdjustSizes() {
     if (mBoardFrame.width <= 0 || mBoardFrame.height <= 0) return;
+    // The meters measure their numbers and captions in the window's port, shown or not yet.
+    const StGrafPortSaver measuring(GetMacPort());
     SDimension16 view{};
     GetFrameSize(view);
     const double margin = mBoardFrame.v;
@@ -216,19 +262,7 @@ void CLaserAlignView::AdjustSizes() {
     Place(kBoardPicture, boardH, boardV, boardWidth, boardHeight);
 
     const PaneIDT zoomed = mZoom == kZoomRight ? kRightScanner : mZoom == kZoomLeft ? kLeftScanner : 0;
-    Rect picture{};
-    if (zoomed != 0) {
-        // The zoomed scanner fills the view, keeping its proportions.
-        const SRecorded& r = *std::find_if(mRecorded.begin(), mRecorded.end(), [&](auto& x) { return x.id == zoomed; });
-        const double fit = std::min((view.width - 2 * margin) / std::max<SInt16>(r.width, 1),
-                                    (view.height - 2 * margin) / std::max<SInt16>(r.height, 1)) *
-                           0.6;
-        const SInt16 w = SInt16(r.width * fit), h = SInt16(r.height * fit);
-        picture.left = SInt16((view.width - w) / 2);
-        picture.top = SInt16((view.height - h) / 2);
-        picture.right = SInt16(picture.left + w);
-        picture.bottom = SInt16(picture.top + h);
-    }
+    const Rect picture = zoomed != 0 ? ZoomedPicture(zoomed, scale, boardV, view) : Rect{};
     for (const SRecorded& r : mRecorded) {
         SInt32 width = SInt32(r.width * scale), height = SInt32(r.height * scale);
         SInt32 h = boardH + SInt32((r.h - mBoardFrame.h) * scale);
@@ -300,7 +334,26 @@ void CLaserAlignPane::DrawSelf() {
     } else {
         PenNormal();
         FrameRect(&frame);
+        if (id == CLaserAlignView::kLeftScanner || id == CLaserAlignView::kRightScanner) DrawName(frame);
     }
+}
+
+// A scanner's picture names it, centred, in as large a size as fits.
+void CLaserAlignPane::DrawName(const Rect& frame) {
+    const LStr255 name(ResourceStore::GetIndString(STRx_AlignmentTexts, GetPaneID() == CLaserAlignView::kLeftScanner
+                                                                            ? kLeftScannerItem
+                                                                            : kRightScannerItem)
+                           .c_str());
+    const int width = frame.right - frame.left - 6;
+    TextFont(applFont);
+    SInt16 size = SInt16(std::clamp((frame.bottom - frame.top) / 3, 9, 24));
+    TextSize(size);
+    while (size > 9 && StringWidth(name) > width) TextSize(--size);
+    FontInfo info;
+    GetFontInfo(&info);
+    MoveTo(SInt16(frame.left + (frame.right - frame.left - StringWidth(name)) / 2),
+           SInt16(frame.top + (frame.bottom - frame.top + info.ascent - info.descent) / 2));
+    DrawString(name);
 }
 
 // Panes 5 and 10 point up or down, the others right or left; pane 13 shows

@@ -60,6 +60,9 @@ private:
     };
 
     SRecorded Record(PaneIDT id);
+    const SRecorded& Recorded(PaneIDT id) const;
+    SDimension16 MeterSize(PaneIDT id, double scale);
+    Rect ZoomedPicture(PaneIDT scanner, double scale, SInt32 boardV, SDimension16 view);
     void AdjustMeter(PaneIDT meterPane, PaneIDT arrowPane, int meter, SInt16 value, SInt16 reference,
                      PaneIDT extraArrow1, PaneIDT extraArrow2);
     void ShowPanes(std::initializer_list<PaneIDT> ids, bool show);
@@ -87,5 +90,7 @@ public:
     void Draw_Arrow(const Rect& frame, const CAlignMeter& meter);
 
 private:
+    void DrawName(const Rect& frame);
+
     CAlignMeter* mMeters = nullptr;
 };

@@ -139,14 +139,14 @@ TEST(AppEventLoop, APreferencesFolderThatCannotBeUsedIsReportedAndTheDefaultsSer
     FileSystem::SetSpecialFolder(kPreferencesFolderType, "");
 }
 
-TEST(AppEventLoop, TheControlKeyRecomputesCommandStatusOnBothTransitions) {
+TEST(AppEventLoop, TheTechnicianKeyRecomputesCommandStatusOnBothTransitions) {
     HeadlessApp app;
     EventModifiers modifiers = 0;
     UEventPump::SetModifierSource([&] { return modifiers; });
     EventRecord idle;
     UEventPump::MakeNullEvent(idle);
-    const std::vector<std::pair<EventModifiers, bool>> steps = {{0, false}, {controlKey, true}, {controlKey, true},
-                                                                {0, true},  {0, false},         {shiftKey, false}};
+    const std::vector<std::pair<EventModifiers, bool>> steps = {{0, false}, {shiftKey, true}, {shiftKey, true},
+                                                                {0, true},  {0, false},       {controlKey, false}};
     for (auto [held, raised] : steps) {
         modifiers = held;
         LCommander::SetUpdateCommandStatus(false);

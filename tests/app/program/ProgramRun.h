@@ -74,6 +74,7 @@ public:
     RunningProgram& operator=(const RunningProgram&) = delete;
 
     bool Started() const { return mPid > 0; }
+    pid_t Pid() const { return mPid; }
     bool Exited() {
         if (mPid <= 0) return true;
         int status = 0;

@@ -7,6 +7,9 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <chrono>
 #include <functional>
@@ -216,7 +219,7 @@ public:
         ASSERT_NE(LMenuBar::GetCurrentMenuBar(), nullptr);
     }
     void TearDown() override {
-        UEventPump::SetModifierSource(nullptr);
+        UEventPump::NoteModifiers(0);
         mAdaptor.reset();
         if (mServer) QDBusConnection::disconnectFromBus("corvane-app");
         if (mClient) QDBusConnection::disconnectFromBus("corvane-client");
@@ -239,6 +242,30 @@ public:
         }
         ADD_FAILURE() << "no menu item for " << command;
         return false;
+    }
+    // As the user sees it: the item of a window's menu, once that menu has opened.
+    bool ShownEnabled(const QString& item) {
+        for (QAction* title : mWindow->GetWidget()->findChild<QMenuBar*>()->actions()) {
+            QMenu* menu = title->menu();
+            for (QAction* action : menu != nullptr ? menu->actions() : QList<QAction*>()) {
+                if (!action->text().startsWith(item)) continue;
+                menu->popup(QPoint(0, 0));
+                const bool enabled = action->isEnabled();
+                menu->hide();
+                return enabled;
+            }
+        }
+        ADD_FAILURE() << "no menu item " << item.toStdString();
+        return false;
+    }
+    // A modifier key pressed or let go in the document window, as the window system hands it over: with the
+    // modifiers held before it (Qt's event then tells those held after it).
+    void ModifierKey(QEvent::Type type, Qt::Key key) {
+        QKeyEvent event(type, key, type == QEvent::KeyPress ? Qt::NoModifier : Qt::KeyboardModifiers(ModifierOf(key)));
+        QCoreApplication::sendEvent(mWindow->GetWidget(), &event);
+    }
+    static Qt::KeyboardModifier ModifierOf(Qt::Key key) {
+        return key == Qt::Key_Shift ? Qt::ShiftModifier : key == Qt::Key_Meta ? Qt::MetaModifier : Qt::NoModifier;
     }
     // As a menu choice arrives: on the target, inside a framework step.
     void Choose(CommandT command) {
@@ -515,7 +542,7 @@ const std::vector<SCommandRow> kBoardRows = {
          F::Opens<CBoardSelectDialog>()(f, c);
          EXPECT_EQ(f.mApp->GetBoardStatus(), 2) << "cancelling kept the board";
      }},
-    {cmd_CalibrateHardware, "Control not held", Nothing, false, nullptr},
+    {cmd_CalibrateHardware, "Shift not held", Nothing, false, nullptr},
     {cmd_ToggleProjector, "projector mode off", Nothing, true,
      [](F& f, CommandT c) {
          f.Choose(c);
@@ -941,11 +968,20 @@ const std::vector<SCallRow> kProjectorAndExportRows = {
          f.Choose(kLeaveAnnotation);
          EXPECT_FALSE(f.mApp->GetProjector().IsAnnotating());
      }},
-    {"Board > Calibrate Hardware with Control held",
-     [](F&) { UEventPump::SetModifierSource([] { return EventModifiers(controlKey); }); },
+    {"Board > Calibrate Hardware with Shift held as the menu opens",
      [](F& f) {
-         EXPECT_TRUE(f.MenuEnabled(cmd_CalibrateHardware));
+         EXPECT_FALSE(f.ShownEnabled("Calibrate Hardware"));
+         f.ModifierKey(QEvent::KeyPress, Qt::Key_Meta);
+         EXPECT_EQ(UEventPump::GetModifiers() & controlKey, controlKey) << "the key did not reach the window";
+         EXPECT_FALSE(f.ShownEnabled("Calibrate Hardware")) << "Super belongs to the desktop";
+         f.ModifierKey(QEvent::KeyRelease, Qt::Key_Meta);
+         f.ModifierKey(QEvent::KeyPress, Qt::Key_Shift);
+     },
+     [](F& f) {
+         EXPECT_TRUE(f.ShownEnabled("Calibrate Hardware"));
          F::Opens<CBoardSelectDialog>()(f, cmd_CalibrateHardware);
+         f.ModifierKey(QEvent::KeyRelease, Qt::Key_Shift);
+         EXPECT_FALSE(f.ShownEnabled("Calibrate Hardware"));
      }},
 };
 

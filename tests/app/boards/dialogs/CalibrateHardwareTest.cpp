@@ -1,7 +1,8 @@
 // Board > Calibrate Hardware… in the running application with a simulated
-// board: offered while the Control key is held, it leads through the board
+// board: offered while the Shift key is held, it leads through the board
 // choice, the board size and the touch calibration, and the board takes the
-// new writing area.
+// new writing area; or it shows the board's coordinates where it is touched.
+// The touches of either leave no ink on the live board.
 #include <gtest/gtest.h>
 
 #include "../../../projector/views/calibration/CalibrationTestSupport.h"
@@ -11,6 +12,7 @@
 #include "CBoardTypeSelectDialog.h"
 #include "CCalibrateTouchBoardDialog.h"
 #include "CCarbonXSerialPort.h"
+#include "CPenList.h"
 #include "CPhysicalBoard.h"
 #include "CTouchBoard.h"
 #include "CVirtualBoard.h"
@@ -52,6 +54,16 @@ protected:
     FakeUdevTree tree;
 };
 
+// The first answer to the calibration's board list: the one board there, chosen with the button named.
+std::vector<Step> ChooseTheBoardWith(const char (&button)[5]) {
+    return {{[](LWindow& d) { return CalibrationTest::Showing<CBoardSelectDialog>(d) && ListOf(d).GetCount() == 1; },
+             [](LWindow& d) {
+                 ListOf(d).SelectCell({1, 1});
+             }},
+            {[&button](LWindow& d) { return CalibrationTest::Showing<CBoardSelectDialog>(d) && Enabled(d, button); },
+             [&button](LWindow& d) { Press(d, button); }}};
+}
+
 }  // namespace
 
 TEST_F(CalibrateHardware, TheMenuItemLeadsThroughTheDialogsAndTheBoardTakesItsNewWritingArea) {
@@ -64,8 +76,8 @@ TEST_F(CalibrateHardware, TheMenuItemLeadsThroughTheDialogsAndTheBoardTakesItsNe
     ASSERT_TRUE(RunUntil([&] { return ConfiguredBoard() != nullptr && ConfiguredBoard()->Ready(); }, 20s));
 
     UEventPump::NoteModifiers(0);
-    EXPECT_FALSE(CommandEnabled()) << "offered only with the Control key held";
-    UEventPump::NoteModifiers(controlKey);
+    EXPECT_FALSE(CommandEnabled()) << "offered only with the Shift key held";
+    UEventPump::NoteModifiers(shiftKey);
     EXPECT_TRUE(CommandEnabled());
 
     using CalibrationTest::Showing;
@@ -85,22 +97,17 @@ TEST_F(CalibrateHardware, TheMenuItemLeadsThroughTheDialogsAndTheBoardTakesItsNe
                     },
                     [&sim, command](LWindow&) { sim.Send(command); }};
     };
-    std::vector<Step> steps{
-        {[](LWindow& d) { return Showing<CBoardSelectDialog>(d) && ListOf(d).GetCount() == 1; },
-         [](LWindow& d) {
-             ListOf(d).SelectCell({1, 1});
-         }},
-        {[](LWindow& d) { return Showing<CBoardSelectDialog>(d) && Enabled(d, "okok"); },
-         [](LWindow& d) { Press(d, "okok"); }},
-        {[](LWindow& d) { return Showing<CBoardTypeSelectDialog>(d) && Enabled(d, "okok"); },
-         [](LWindow& d) { Press(d, "okok"); }},
-        touch("Touch Lower Left", "calpoint ok"),
-        touch("Touch Upper Right", "calpoint ok"),
-        touch("Touch Left Middle", "tap 1500,8000"),
-        touch("Touch Top Middle", "tap 8000,15500"),
-        touch("Touch Right Middle", "tap 15500,8000"),
-        touch("Touch Bottom Middle", "tap 8000,900"),
-    };
+    std::vector<Step> steps = ChooseTheBoardWith("okok");
+    steps.insert(steps.end(), {
+                                  {[](LWindow& d) { return Showing<CBoardTypeSelectDialog>(d) && Enabled(d, "okok"); },
+                                   [](LWindow& d) { Press(d, "okok"); }},
+                                  touch("Touch Lower Left", "calpoint ok"),
+                                  touch("Touch Upper Right", "calpoint ok"),
+                                  touch("Touch Left Middle", "tap 1500,8000"),
+                                  touch("Touch Top Middle", "tap 8000,15500"),
+                                  touch("Touch Right Middle", "tap 15500,8000"),
+                                  touch("Touch Bottom Middle", "tap 8000,900"),
+                              });
     User user(std::move(steps), 60s);
     EXPECT_TRUE(app.ProcessCommand(cmd_CalibrateHardware));
     EXPECT_FALSE(user.timedOut) << "stopped after step " << user.StepsTaken();
@@ -111,4 +118,34 @@ TEST_F(CalibrateHardware, TheMenuItemLeadsThroughTheDialogsAndTheBoardTakesItsNe
     EXPECT_EQ(ConfiguredBoard()->GetBoardRecord().mYMax, 15500);
     EXPECT_EQ(ConfiguredBoard()->GetBoardRecord().mXMax, 15500);
     EXPECT_EQ(ConfiguredBoard()->GetBoardRecord().mYMin, 900);
+    EXPECT_TRUE(app.GetWhiteboard()->GetLivePage().GetPens().empty()) << "the calibration's touches became ink";
+}
+
+TEST_F(CalibrateHardware, CoordinatesShowWhereTheBoardIsTouchedAndLeaveNoInk) {
+    TouchBoardSimProcess sim({"--interval", "2"});
+    CCarbonXSerialPort::SetExtraPortPaths({sim.PortPath()});
+    CCorvaneDocApp& app = Start();
+    CalibrationTest::TrackDialogs<CBoardSelectDialog>();
+    CalibrationTest::TrackDialogs<CBoardCoordsDialog>();
+    ASSERT_TRUE(RunUntil([&] { return ConfiguredBoard() != nullptr && ConfiguredBoard()->Ready(); }, 20s));
+    UEventPump::NoteModifiers(shiftKey);
+
+    using CalibrationTest::Showing;
+    using CalibrationTest::TextOf;
+    std::vector<Step> steps = ChooseTheBoardWith("Coor");
+    steps.insert(steps.end(),
+                 {
+                     {[](LWindow& d) { return Showing<CBoardCoordsDialog>(d); },
+                      [&sim](LWindow&) { sim.Send("tap 6000,5000"); }},
+                     {[](LWindow& d) { return Showing<CBoardCoordsDialog>(d) && TextOf(d, "Xcoo") != "0"; },
+                      [](LWindow& d) { Press(d, "okok"); }},
+                 });
+    User user(std::move(steps), 30s);
+    EXPECT_TRUE(app.ProcessCommand(cmd_CalibrateHardware));
+    EXPECT_FALSE(user.timedOut) << "no coordinates shown: stopped after step " << user.StepsTaken();
+    EXPECT_TRUE(app.GetWhiteboard()->GetLivePage().GetPens().empty()) << "the touch became ink";
+    ASSERT_NE(ConfiguredBoard(), nullptr);
+    sim.Send("tap 6000,5000");
+    EXPECT_TRUE(RunUntil([&] { return !app.GetWhiteboard()->GetLivePage().GetPens().empty(); }, 10s))
+        << "after the dialog the board draws again";
 }

@@ -78,9 +78,9 @@ TEST_F(AppCommands, StatusWithoutProjectorOrPreferencesDialog) {
     }
 }
 
-TEST_F(AppCommands, ConfiguringNeedsTheBoardDialogsAndCalibratingTheControlKeyToo) {
+TEST_F(AppCommands, ConfiguringNeedsTheBoardDialogsAndCalibratingTheShiftKeyToo) {
     CCorvaneDocApp& app = Start();
-    UEventPump::SetModifierSource([] { return EventModifiers(controlKey); });
+    UEventPump::SetModifierSource([] { return EventModifiers(shiftKey); });
     CWhiteboard& board = *app.GetWhiteboard();
     const SWhiteboardServices wired = board.GetServices();
     SWhiteboardServices services = wired;
@@ -93,8 +93,8 @@ TEST_F(AppCommands, ConfiguringNeedsTheBoardDialogsAndCalibratingTheControlKeyTo
     board.SetServices(services);
     EXPECT_TRUE(StatusOf(app, cmd_ConfigureBoard).enabled);
     EXPECT_TRUE(StatusOf(app, cmd_CalibrateHardware).enabled);
-    UEventPump::SetModifierSource([] { return EventModifiers(0); });
-    EXPECT_FALSE(StatusOf(app, cmd_CalibrateHardware).enabled);
+    UEventPump::SetModifierSource([] { return EventModifiers(controlKey); });
+    EXPECT_FALSE(StatusOf(app, cmd_CalibrateHardware).enabled) << "Super belongs to the desktop";
     EXPECT_TRUE(StatusOf(app, cmd_ConfigureBoard).enabled);
     board.SetServices(wired);
 }

@@ -1,9 +1,12 @@
 // The laser alignment dialog in the running application, offscreen: opened
 // from its view resource with the classes main registers, following a laser
 // board's readings on its meters, zooming onto a scanner, and ending on
-// Cancel or when the board goes away.
+// Cancel or when the board goes away. What it shows is read back from the
+// window's image.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -59,6 +62,64 @@ std::string CommandsQueued(FakeSerialPort& port, CLaserBoard& board) {
     return port.Sent();
 }
 
+// The rectangle, in a pane's local coordinates, moved to the window's.
+Rect InPort(const LPane& pane, Rect local) {
+    Rect frame, port;
+    pane.CalcLocalFrameRect(frame);
+    pane.CalcPortFrameRect(port);
+    OffsetRect(&local, SInt16(port.left - frame.left), SInt16(port.top - frame.top));
+    return local;
+}
+
+// Whether anything is drawn in the rectangle (window coordinates) darker than the paper.
+bool InkIn(const QImage& image, const Rect& r) {
+    for (int v = r.top; v < r.bottom; ++v)
+        for (int h = r.left; h < r.right; ++h)
+            if (image.valid(h, v) && qGray(image.pixel(h, v)) < 128) return true;
+    return false;
+}
+
+bool Contains(const Rect& outer, const Rect& inner) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// In one zoom, with readings: every shown meter draws its number and its caption inside its own pane, no
+// shown pane leaves the view, and none covers another but the screws' arrows, which mark their scanner.
+void ExpectLegibleMeters(CCalibrateLaserBoardDialog& dialog, CLaserAlignView& view, const char* zoom) {
+    SCOPED_TRACE(zoom);
+    dialog.UpdatePort();
+    const QImage& image = dialog.GetBackingImage();
+    Rect viewFrame;
+    view.CalcPortFrameRect(viewFrame);
+    std::vector<std::pair<PaneIDT, Rect>> shown;
+    for (PaneIDT id : {2, 7, 3, 4, 8, 9, 12, 13, 14, 5, 6, 10, 11}) {
+        LPane* pane = view.FindPaneByID(id);
+        if (pane == nullptr || !pane->IsVisible()) continue;
+        Rect frame;
+        pane->CalcPortFrameRect(frame);
+        EXPECT_TRUE(Contains(viewFrame, frame)) << "pane " << id << " leaves the view";
+        if (id == 5 || id == 6 || id == 10 || id == 11) continue;
+        for (const auto& [other, otherFrame] : shown)
+            EXPECT_FALSE(Overlap(frame, otherFrame)) << "panes " << id << " and " << other << " overlap";
+        shown.emplace_back(id, frame);
+        int meter = 0;
+        if (id != 3 && id != 4 && id != 8 && id != 9 && id != 12) continue;
+        ItemToMeter(int(id), &meter);
+        const CAlignMeter& m = view.GetMeters()[meter];
+        EXPECT_FALSE(m.mCaption.empty()) << "meter " << meter << " says nothing of what it measures";
+        for (const Rect& part : {m.mNumber, m.mCaptionRect}) {
+            const Rect onScreen = InPort(*pane, part);
+            EXPECT_TRUE(Contains(frame, onScreen)) << "meter " << meter << " draws outside its pane";
+            EXPECT_TRUE(InkIn(image, onScreen)) << "meter " << meter << " shows an empty number or caption";
+        }
+    }
+}
+
 class LaserAlignDialog : public AppTest::AppFixture {
 protected:
     void SetUp() override {
@@ -111,6 +172,32 @@ TEST_F(LaserAlignDialog, StartsAndStopsTheReadingsAndShowsThemOnItsMeters) {
     EXPECT_EQ(referenceKept, 10);
     EXPECT_EQ(CommandsQueued(port, board), std::string("\xFF\x8E\xFF\x8F", 4)) << "readings started, then stopped";
     EXPECT_EQ(OpenDialog(), nullptr);
+}
+
+TEST_F(LaserAlignDialog, ItsMetersShowTheirNumbersAndSayWhatTheyMeasureInEveryZoom) {
+    CLaserBoard board(&port);
+    board.HandleIdealHeights(std::array<unsigned char, 8>{10, 0, 20, 0, 30, 0, 40, 0}.data(), 8);
+    bool waitingBefore = false, waitingAfter = true;
+    Technician technician({
+        [&](CCalibrateLaserBoardDialog& dialog, CLaserAlignView&) {
+            waitingBefore = dialog.FindPaneByID(FourCC("Wait"))->IsVisible();
+            board.HandleActualHeights(std::array<unsigned char, 8>{15, 0, 2, 0, 99, 0, 0xD8, 0xFF}.data(), 8);
+            const unsigned char flat[1] = {0xF1};
+            board.HandleFlatness(flat, 1);
+        },
+        [&](CCalibrateLaserBoardDialog& dialog, CLaserAlignView& view) {
+            waitingAfter = dialog.FindPaneByID(FourCC("Wait"))->IsVisible();
+            ExpectLegibleMeters(dialog, view, "both scanners");
+            view.ClickScanner(CLaserAlignView::kLeftScanner);
+            ExpectLegibleMeters(dialog, view, "the left scanner");
+            view.ClickScanner(CLaserAlignView::kRightScanner);
+            ExpectLegibleMeters(dialog, view, "the right scanner");
+        },
+    });
+    CCalibrateLaserBoardDialog::HandleDialog(mApp.get(), &board);
+    EXPECT_EQ(technician.mNext, 2u);
+    EXPECT_TRUE(waitingBefore) << "before any reading the dialog says it waits for one";
+    EXPECT_FALSE(waitingAfter) << "the waiting line stays after the readings came";
 }
 
 TEST_F(LaserAlignDialog, AClickOnAScannerZoomsAndASecondReturns) {

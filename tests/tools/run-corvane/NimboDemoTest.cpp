@@ -1,0 +1,108 @@
+// tools/run-corvane --board nimbo as a presenter starts it on an X desktop
+// with a window manager: the simulated Nimbo board brings projector mode up,
+// answers its calibration, and its strokes then drive the pointer.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "../../app/program/ProgramRun.h"
+#include "../../app/program/XSession.h"
+#include "../../support/TempFolder.h"
+
+namespace {
+
+using namespace ProgramTest;
+
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 800;
+
+// The demo's last stroke ends at board (3600, 2600); the board, 0 to 4110 across and 300 to 2900
+// down, covers the whole screen once its corners are the calibration's.
+constexpr double kEndH = 3600.0 / 4110 * kScreenWidth;
+constexpr double kEndV = (2600.0 - 300) / 2600 * kScreenHeight;
+
+struct SPointer {
+    int h = -1, v = -1;
+};
+
+SPointer Pointer(const XSession& inSession) {
+    std::istringstream line(inSession.Output("xdotool getmouselocation --shell"));
+    SPointer p;
+    for (std::string item; line >> item;) {
+        if (item.rfind("X=", 0) == 0) p.h = std::stoi(item.substr(2));
+        if (item.rfind("Y=", 0) == 0) p.v = std::stoi(item.substr(2));
+    }
+    return p;
+}
+
+bool NearTheEnd(const SPointer& inPointer) {
+    return std::abs(inPointer.h - kEndH) <= 2 && std::abs(inPointer.v - kEndV) <= 2;
+}
+
+// The processes whose parent is inParent: the script's Corvane and simulator.
+std::vector<pid_t> ChildrenOf(pid_t inParent) {
+    std::vector<pid_t> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        char state = 0;
+        pid_t parent = 0;
+        if (rest >> state >> parent && parent == inParent) children.push_back(std::stoi(entry.path().filename()));
+    }
+    return children;
+}
+
+}  // namespace
+
+TEST(RunCorvaneNimbo, TheDemoCalibratesProjectorModeAndThenMovesThePointer) {
+    if (!HavePrograms({"Xvfb", "openbox", "xdotool", "xprop"}))
+        GTEST_SKIP() << "tools/setup-debian installs the X tools";
+    XSession session;
+    ASSERT_TRUE(session.Ready()) << "no X server with a window manager";
+    TempFolder folder("corvane-run-nimbo");
+    const std::filesystem::path home = folder.Path() / "home";
+    std::filesystem::create_directories(home / "config");
+    const SPointer before = Pointer(session);
+    ASSERT_FALSE(NearTheEnd(before)) << "the pointer starts where the demo ends";
+
+    RunningProgram script({RUN_CORVANE, "--no-build", "--sim", "--board", "nimbo", "--build-dir", CORVANE_BUILD_DIR},
+                          EnvironmentWith({{"DISPLAY", session.Display()},
+                                           {"QT_QPA_PLATFORM", "xcb"},
+                                           {"WAYLAND_DISPLAY", ""},
+                                           {"XDG_SESSION_TYPE", ""},
+                                           {"HOME", home.string()},
+                                           {"XDG_CONFIG_HOME", (home / "config").string()},
+                                           {"TMPDIR", folder.Path().string()},
+                                           {"DBUS_SESSION_BUS_ADDRESS", ""}}),
+                          folder.Path());
+    ASSERT_TRUE(script.Started());
+
+    SPointer now = before;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!NearTheEnd(now) && !script.Exited() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        now = Pointer(session);
+    }
+    EXPECT_TRUE(NearTheEnd(now)) << "the pointer is at " << now.h << "," << now.v << ", not at the demo's end " << kEndH
+                                 << "," << kEndV << ": " << script.ErrorSoFar();
+    EXPECT_FALSE(session.WaitForWindow("Dashboard", std::chrono::seconds(5)).empty()) << "projector mode is not on";
+
+    // A Corvane held in a modal dialog may outlast the script that started it.
+    const std::vector<pid_t> children = ChildrenOf(script.Pid());
+    const SRun run = script.Finish(std::chrono::milliseconds(0));
+    for (pid_t child : children) {
+        if (kill(child, 0) == 0) kill(child, SIGKILL);
+    }
+    EXPECT_NE(run.out.find("simulated nimbo board"), std::string::npos) << run.out;
+}
