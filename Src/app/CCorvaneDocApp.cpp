@@ -5,13 +5,11 @@
 
 #include "AppCommands.h"
 #include "CAnnotationLink.h"
-#include "CAppCommandTable.h"
 #include "CAppPublishing.h"
 #include "CAppServices.h"
 #include "CAppSnapExport.h"
 #include "CBoardStatusNotifier.h"
 #include "CChangePreferencesAction.h"
-#include "CCorvaneCommandDoc.h"
 #include "CCorvanePrefs.h"
 #include "CCorvaneSettings.h"
 #include "CCorvaneTrayMenu.h"
@@ -20,24 +18,17 @@
 #include "CProjectorLink.h"
 #include "CScreenSelectDialog.h"
 #include "CSysUtilWindowEventAttachment.h"
-#include "CTouchBoardParser.h"
 #include "CWhiteboard.h"
-#include "CWindow.h"
 #include "Diagnostics.h"
 #include "Files.h"
 #include "LEventDispatcher.h"
 #include "LException.h"
 #include "LMenuBar.h"
-#include "LWindow.h"
-#include "MacRoman.h"
-#include "ResourceStore.h"
 #include "ScreenChoice.h"
 #include "ScreenGrab.h"
 #include "SnapMessages.h"
 #include "Ticks.h"
 #include "UDesktop.h"
-#include "UFileDialogs.h"
-#include "ViewServices.h"
 
 namespace {
 
@@ -128,182 +119,6 @@ CCorvaneDocApp::~CCorvaneDocApp() {
 
 void CCorvaneDocApp::HoldServices(std::unique_ptr<CAppServices> inServices) { mServices = std::move(inServices); }
 
-// ---- start-up
-
-bool CCorvaneDocApp::EnvironmentIsAcceptable() {
-    if (!CApp::EnvironmentIsAcceptable()) return false;
-    mHasWindowManager = true;
-    mHasDragImages = true;
-    mHasInternetConfig = true;
-    mHasURLAccess = true;
-    mProjectorFeature = true;
-    mDashboardFeature = true;
-    mImageFeature = true;
-    ViewServices::SetCapabilities({mProjectorFeature, mImageFeature});
-    return true;
-}
-
-void CCorvaneDocApp::MakeMenuBar() {
-    try {
-        mMenuBar = std::make_unique<LMenuBar>(128);
-    } catch (...) {
-        LogDiagnostic("No menu bar: menu bar resource 128 is missing");
-    }
-}
-
-CExportGraphics& CCorvaneDocApp::GetExportGraphics() { return mSnapExport->GetGraphics(); }
-
-void CCorvaneDocApp::Initialize() {
-    CCorvaneApp::Initialize();
-    CCorvanePrefs* prefs = GetCorvanePrefs();
-    ThrowIfNil_(prefs);
-    gMerrowindRemoteIDFilter = prefs->mSettings.mGeneral.mRemoteIDFilter;
-    if (const std::string about = ResourceStore::GetIndString(STRx_CorvaneTexts, 10);
-        mMenuBar != nullptr && !about.empty())
-        mMenuBar->SetCommandText(cmd_About, about);
-    mWhiteboard->SetServices(
-        {&mWhiteboardAppLink, mProjectorLink ? &mProjectorLink->GetProjector() : nullptr, prefs, &mBoardDialogs});
-    prefs->AddListener(mWhiteboard.get());
-    prefs->AddListener(mSnapExport.get());
-    if (mProjectorLink) prefs->AddListener(&mProjectorLink->GetProjector());
-    prefs->Synchronize();
-    ThrowIfNil_(prefs->GetWhiteboard());
-    prefs->GetWhiteboard()->StartIdling();
-    if (mPortManager.IsMerrowindRunning()) mWhiteboard->SendReleaseCommandOnStartUp();
-    mStep = EStartupStep::Initialized;
-}
-
-void CCorvaneDocApp::StartUp() {
-    mStartupPending = true;
-    mStep = EStartupStep::StartupPending;
-}
-
-void CCorvaneDocApp::SpendTime(const EventRecord& inMacEvent) {
-    CSplashHandler::SpendTime(inMacEvent);
-    if (mStartupPending && RequireWhiteboard().Ready()) {
-        FinalStartup();
-        mWaitingForActiveBoard = true;
-    }
-    if (mWaitingForActiveBoard && RequireWhiteboard().GetBoardConfiguration().HaveActiveBoard()) {
-        mWaitingForActiveBoard = false;
-        HackFinalStartupPartTwo();
-    }
-    if (mNotifierDue != 0 && SInt32(TickCount() - mNotifierDue) >= 0) MakeStatusNotifier();
-    if (mMenusUpdated) {
-        UpdateDockItems();
-        mMenusUpdated = false;
-    }
-    // The menus live in the document window here, so closing the last document ends the run.
-    if (mHadDocument && LDocument::sDocumentList.empty() && !IsQuitting()) DoQuit();
-}
-
-void CCorvaneDocApp::MakeStatusNotifier() {
-    mNotifier =
-        std::make_unique<CBoardStatusNotifier>(mBoardStatus, [this] { return RequireWhiteboard().HaveBoards(); });
-    AddListener(mNotifier.get());
-    if (mSuppressNotifications) mNotifier->Suppress(true);
-    if (mBoardStatus == kRecordNothingYet) SetBoardStatus(kRecordBoardRemoved);
-    mNotifierDue = 0;
-}
-
-void CCorvaneDocApp::FinalStartup() {
-    mStartupPending = false;
-    if (!RequireWhiteboard().HaveBoards()) WaitForSplash();
-    CCorvanePrefs* prefs = GetCorvanePrefs();
-    // A document opened meanwhile (handed over on the bus by a later start) is the one the user asked for.
-    bool opened = !LDocument::sDocumentList.empty();
-    if (!opened && prefs != nullptr && prefs->mSettings.mGeneral.mReopenDocuments) {
-        try {
-            for (CFSSpec& file : prefs->mReopenDocuments) {
-                if (!file.ResolveSpec() || file.AliasChanged()) continue;
-                if (TryOpenDocument(file.GetSpec()) != nullptr) opened = true;
-            }
-        } catch (...) {
-            // A document that cannot be opened ends the reopening; the others stay closed.
-        }
-    }
-    mStep = EStartupStep::DocumentsReady;
-    if (!opened) ProcessCommand(cmd_New, nullptr);
-}
-
-void CCorvaneDocApp::HackFinalStartupPartTwo() {
-    CWhiteboard& board = RequireWhiteboard();
-    CCorvanePrefs* prefs = GetCorvanePrefs();
-    const bool atStart = prefs != nullptr && prefs->mSettings.mProjector.mProjectorAtStart;
-    if (atStart || board.GetBoardConfiguration().HaveNimboBoard()) mProjector->TurnOn();
-    mStep = EStartupStep::Running;
-}
-
-// ---- documents
-
-CPreferences* CCorvaneDocApp::MakeNewPreferences() { return new CCorvanePrefs(mWhiteboard.get()); }
-
-namespace {
-
-// A new document's window comes to the front and takes the keyboard, so its commands are the menus'.
-CDoc* Fronted(CCorvaneDoc* inDoc) {
-    if (CWindow* window = inDoc->GetDocWindow()) window->Select();
-    return inDoc;
-}
-
-}  // namespace
-
-CDoc* CCorvaneDocApp::InternalOpenDocument(FSSpec* inSpec) {
-    auto* doc = new CCorvaneCommandDoc(this, inSpec, mWhiteboard.get());
-    mHadDocument = true;
-    return Fronted(doc);
-}
-
-void CCorvaneDocApp::CheckDocumentFile(FSSpec& inSpec) { CCorvaneDoc::CheckFile(inSpec); }
-
-CDoc* CCorvaneDocApp::InternalMakeNewDocument() {
-    CCorvanePrefs* prefs = GetCorvanePrefs();
-    const bool keep = prefs != nullptr && prefs->mSettings.mGeneral.mKeepBoardContent;
-    if (!keep) RequireWhiteboard().GetLivePage().Erase(true);
-    auto* doc = new CCorvaneCommandDoc(this, nullptr, mWhiteboard.get());
-    mHadDocument = true;
-    return Fronted(doc);
-}
-
-void CCorvaneDocApp::RegisterDocumentType() {
-    std::string description;
-    if (!ResourceStore::GetStringResource(FourCC("STR "), STR_DocumentKind, description)) description = "Corvane";
-    UFileDialogs::RegisterFileType(kCorvaneDocType, {MacRoman::ToUtf8(description), kCorvaneDocExtension, {}});
-}
-
-void CCorvaneDocApp::GetDocTypeList(OSType (&outTypes)[4], long* ioCount) {
-    outTypes[0] = kCorvaneDocType;
-    *ioCount = 1;
-}
-
-CCorvaneDoc* CCorvaneDocApp::FindFrontDoc() {
-    if (LWindow* front = UDesktop::FetchTopRegular()) {
-        if (CCorvaneDoc* doc = CCorvaneDoc::FindOwnerDoc(front)) return doc;
-    }
-    if (LDocument::sDocumentList.empty()) return nullptr;
-    return dynamic_cast<CCorvaneDoc*>(LDocument::sDocumentList.front());
-}
-
-void CCorvaneDocApp::DoQuit(SInt32 inSaveOption) {
-    CCorvanePrefs* prefs = GetCorvanePrefs();
-    mRecordingClosingDocs = prefs != nullptr && prefs->mSettings.mGeneral.mReopenDocuments;
-    if (prefs != nullptr) prefs->mReopenDocuments.clear();
-    try {
-        CCorvaneApp::DoQuit(inSaveOption);
-    } catch (...) {
-        mRecordingClosingDocs = false;
-        throw;
-    }
-    mRecordingClosingDocs = false;
-}
-
-void CCorvaneDocApp::ListenToMessage(MessageT inMessage, void* ioParam) {
-    if (inMessage != msg_DocumentClosing || !mRecordingClosingDocs || ioParam == nullptr) return;
-    if (CCorvanePrefs* prefs = GetCorvanePrefs()) {
-        prefs->mReopenDocuments.emplace_back(*static_cast<FSSpec*>(ioParam));
-    }
-}
-
 // ---- settings
 
 void CCorvaneDocApp::ChangedPreferences() {
@@ -357,92 +172,7 @@ void CCorvaneDocApp::BroadcastGlobalColor(SInt32 inPenKind) {
     mInBroadcastGlobalColor = false;
 }
 
-// ---- commands, received events, tray
-
-bool CCorvaneDocApp::ObeyCommand(CommandT inCommand, void* ioParam) {
-    if (CAppCommandTable::Obey(*this, inCommand)) return true;
-    return CCorvaneApp::ObeyCommand(inCommand, ioParam);
-}
-
-void CCorvaneDocApp::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
-                                       Str255 outName) {
-    mMenusUpdated = true;
-    if (CAppCommandTable::FindStatus(*this, inCommand, outEnabled, outUsesMark, outMark, outName)) return;
-    CCorvaneApp::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
-}
-
-bool CCorvaneDocApp::HandleAppleEvent(SInt32 inNumber) {
-    switch (inNumber) {
-        case ae_Snapshot:
-            if (CCorvaneDoc* doc = FindFrontDoc()) doc->DoSnap();
-            return true;
-        case ae_ToggleProjector:
-            ToggleProjector(false);
-            UpdateDockItems();
-            return true;
-        case ae_ToggleDashboard:
-            mProjector->ToggleDashboard();
-            UpdateDockItems();
-            return true;
-        case ae_ToggleKeyboard:
-            mProjector->ToggleKeyboard();
-            UpdateDockItems();
-            return true;
-        case ae_Ignored:
-            return true;
-        case ae_OpenApplication:
-            StartUp();
-            return true;
-        case ae_ReopenApplication:
-            if (CCorvaneDoc* doc = FindFrontDoc()) {
-                doc->ComeForward();
-            } else if (mStep >= EStartupStep::DocumentsReady) {
-                ProcessCommand(cmd_New, nullptr);
-            }
-            return true;
-        case ae_Quit:
-            DoQuit();
-            return true;
-        case ae_Preferences:
-            DoPreferences(0);
-            return true;
-        default:
-            return false;
-    }
-}
-
-OSStatus CCorvaneDocApp::DoHandleTrayCommand(CommandT inCommand) {
-    switch (inCommand) {
-        case cmd_DockToggleProjector:
-            ToggleProjector(false);
-            break;
-        case cmd_DockToggleDashboard:
-            mProjector->ToggleDashboard();
-            break;
-        case cmd_DockToggleKeyboard:
-            mProjector->ToggleKeyboard();
-            break;
-        default:
-            return kEventNotHandled;
-    }
-    UpdateDockItems();
-    return kEventHandled;
-}
-
-void CCorvaneDocApp::ToggleProjector(bool inBroadcast) {
-    if (mProjector->IsCalibrating()) {
-        if (LBroadcaster* projector = mProjector->GetBroadcaster()) projector->BroadcastMessage(msg_Cancel);
-    } else {
-        mProjector->EnableProjector(!mProjector->IsOn());
-    }
-    if (inBroadcast) BroadcastMessage(cmd_ToggleProjector);
-}
-
-void CCorvaneDocApp::UpdateDockItems() {
-    if (!mTrayMenu) return;
-    mTrayMenu->SetCommandMark(cmd_DockToggleProjector, mProjector->IsOn());
-    mTrayMenu->SetCommandMark(cmd_DockToggleDashboard, mProjector->IsDashboardVisible());
-}
+// ---- projector and modal state
 
 void CCorvaneDocApp::SetProjector(ACorvaneProjector* inProjector) {
     mProjector = inProjector != nullptr ? inProjector : &gNoProjector;

@@ -7,7 +7,6 @@
 #include "AlertSink.h"
 #include "CBoardView.h"
 #include "CCorvaneSettings.h"
-#include "CCorvaneSounds.h"
 #include "CCorvaneTempItems.h"
 #include "CCorvaneWindow.h"
 #include "CException.h"
@@ -17,7 +16,6 @@
 #include "CSnapListView.h"
 #include "CSnapPane.h"
 #include "CStreamable.h"
-#include "CUserAttention.h"
 #include "CWindow.h"
 #include "Diagnostics.h"
 #include "DocumentMessages.h"
@@ -28,7 +26,6 @@
 #include "LFileStream.h"
 #include "LHandleStream.h"
 #include "LPrintSpec.h"
-#include "NotesCompositing.h"
 #include "ResourceStore.h"
 #include "StWatchCursor.h"
 #include "TextUtils.h"
@@ -43,7 +40,6 @@ namespace {
 
 constexpr SInt16 kLivePageTitleItem = 9;
 constexpr SInt16 kUntitledNameItem = 19;
-constexpr SInt16 kTurnAutoSaveOff = 2;  // the untitled-autosave alert's second button
 
 // The views take the line type as the payload's value.
 void* LineTypePayload(OSType lineType) { return reinterpret_cast<void*>(std::uintptr_t(lineType)); }
@@ -413,188 +409,3 @@ std::vector<CPenList*> CCorvaneDoc::GetSnapSelection(SInt32 inKind) const {
         inKind == kSnapSelection_Selected ? IdentifySnapSelection(nullptr) : std::vector<CPenList*>{};
     return mSnaps.GetSnapSelection(inKind, live, selected);
 }
-
-// ---- modes, snapping and erasing
-
-EProgramMode CCorvaneDoc::GetProgramMode() const {
-    const SProjectorState projector = Host().GetProjectorState();
-    ProgramMode::SState state;
-    state.mProjectorOn = projector.mOn;
-    state.mAnnotating = projector.mAnnotating;
-    state.mFrontApp = projector.mOn && !projector.mAnnotating ? CUserAttention::IsFrontApp() : true;
-    state.mFullScreen = mFullScreen;
-    return ProgramMode::Compute(state);
-}
-
-CPenList& CCorvaneDoc::GetActivePenList() const {
-    CPenList* shown = nullptr;
-    if (mFullScreen && mFullBoard != nullptr) {
-        if (CBoardView* view = mFullBoard->GetBoardView()) shown = view->GetPenList();
-    } else if (mActivePageSource) {
-        shown = mActivePageSource();
-    }
-    return shown != nullptr ? *shown : LiveBoard().GetLivePage();
-}
-
-ProgramMode::SPages CCorvaneDoc::PageFigures() const {
-    ALiveBoard& board = LiveBoard();
-    const CPenList& live = board.GetLivePage();
-    ProgramMode::SPages pages;
-    pages.mLiveHasInk = !live.GetPens().empty();
-    pages.mLiveChangedSinceSnap = live.GetChangeCount() != board.GetSnapChangeCount();
-    pages.mActiveHasInk = !GetActivePenList().GetPens().empty();
-    return pages;
-}
-
-// The projector modes that snap the screen or the shown page need nothing of the board manager.
-bool CCorvaneDoc::CanSnap() const {
-    const EProgramMode mode = GetProgramMode();
-    if (ProgramMode::SnapKind(mode) != ProgramMode::ESnap::CopyLivePage) return true;
-    return ProgramMode::CanSnap(mode, PageFigures());
-}
-
-void CCorvaneDoc::OfferPicture(CommandT inCommand, Handle inPicture) {
-    if (inPicture == nullptr) return;
-    if (!ProcessCommand(inCommand, inPicture)) DisposeHandle(inPicture);
-}
-
-void CCorvaneDoc::DoSnap() {
-    if (!CanSnap()) return;
-    switch (ProgramMode::SnapKind(GetProgramMode())) {
-        case ProgramMode::ESnap::CopyLivePage: {
-            ALiveBoard& board = LiveBoard();
-            CPenList& live = board.GetLivePage();
-            mSnaps.AddSnap(new CPenList(live), -1, msg_SnapAdded);
-            HiliteSmallBoard(true);
-            CCorvaneSounds::MakeASound(kSound_Snapshot);
-            HiliteSmallBoard(false);
-            board.SetSnapChangeCount(live.GetChangeCount());
-            break;
-        }
-        case ProgramMode::ESnap::ScreenShotWithNotes: {
-            StWatchCursor watch;
-            OfferPicture(cmd_AddScreenShotWithNotes, Host().GrabScreen());
-            break;
-        }
-        case ProgramMode::ESnap::ActivePageWithNotes:
-            ProcessCommand(cmd_SnapActivePageWithNotes, nullptr);
-            break;
-    }
-    LCommander::SetUpdateCommandStatus(true);
-}
-
-void CCorvaneDoc::DoScreenShot() {
-    if (ProgramMode::ScreenShotGrabsScreen(GetProgramMode())) {
-        StWatchCursor watch;
-        OfferPicture(cmd_AddScreenShotSnap, Host().GrabScreen());
-    } else {
-        ProcessCommand(cmd_SnapActivePage, nullptr);
-    }
-}
-
-bool CCorvaneDoc::CanSnapEraseAll() const {
-    const EProgramMode mode = GetProgramMode();
-    if (mode == kMode_ProjectorBehind || mode == kMode_Annotation) return true;
-    return ProgramMode::CanSnapEraseAll(mode, PageFigures());
-}
-
-void CCorvaneDoc::DoSnapEraseAll() {
-    if (!CanSnapEraseAll()) return;
-    const EProgramMode mode = GetProgramMode();
-    DoSnap();
-    if (mode == kMode_Annotation) {
-        CPenList& active = GetActivePenList();
-        if (!active.GetPens().empty()) active.Erase(false);
-    }
-    CPenList& live = LiveBoard().GetLivePage();
-    if (!live.GetPens().empty()) live.Erase(false);
-    LCommander::SetUpdateCommandStatus(true);
-}
-
-bool CCorvaneDoc::CanEraseAll() const {
-    const EProgramMode mode = GetProgramMode();
-    if (mode == kMode_ProjectorBehind) return false;
-    return ProgramMode::CanEraseAll(mode, PageFigures());
-}
-
-void CCorvaneDoc::DoEraseAll() {
-    if (!CanEraseAll()) return;
-    switch (ProgramMode::ErasedByEraseAll(GetProgramMode())) {
-        case ProgramMode::EErase::LivePage:
-            LiveBoard().GetLivePage().Erase(false);
-            break;
-        case ProgramMode::EErase::ActivePage:
-            GetActivePenList().Erase(false);
-            break;
-        case ProgramMode::EErase::Nothing:
-            break;
-    }
-    LCommander::SetUpdateCommandStatus(true);
-}
-
-bool CCorvaneDoc::CanAddNotes() const {
-    return Host().GetProjectorState().mOn && !LiveBoard().GetLivePage().GetPens().empty();
-}
-
-void CCorvaneDoc::AddNotes(CPenList* ioPage) {
-    constexpr UInt32 kDistortKeys = cmdKey | optionKey;
-    if ((GetCurrentKeyModifiers() & kDistortKeys) == kDistortKeys) {
-        AddNotesDistort(ioPage);
-        return;
-    }
-    ALiveBoard& board = LiveBoard();
-    SScreenQuad screen;
-    if (ioPage == nullptr || !CanAddNotes() || !Host().GetScreenQuad(screen)) return;
-    const CPenList notes(board.GetLivePage());
-    NotesCompositing::AddNotes(*ioPage, notes, screen);
-}
-
-void CCorvaneDoc::AddNotesDistort(CPenList* ioPage) {
-    ALiveBoard& board = LiveBoard();
-    SScreenQuad screen;
-    if (ioPage == nullptr || !CanAddNotes() || !Host().GetScreenQuad(screen)) return;
-    const CPenList& live = board.GetLivePage();
-    NotesCompositing::AddNotesDistort(*ioPage, live, live.GetMetrics(), screen);
-}
-
-// ---- autosave and autosnap
-
-void CCorvaneDoc::SpendTime() { mTimers.SpendTime(); }
-
-UInt32 CCorvaneDoc::TicksUntilWanted() {
-    return std::max(CTimedPeriodical::TicksUntilWanted(), mTimers.TicksUntilDue());
-}
-
-SAutoSettings CCorvaneDoc::GetAutoSettings() const {
-    const CGeneralPrefs& general = Host().GetSettings().mGeneral;
-    SAutoSettings settings;
-    settings.mAutoSave = general.mAutoSave;
-    settings.mAutoSaveMinutes = general.mAutoSaveMinutes;
-    settings.mAutoSnap = general.mAutoSnap;
-    settings.mAutoSnapMinutes = general.mAutoSnapMinutes;
-    return settings;
-}
-
-bool CCorvaneDoc::FrontWindowIsModal() const { return UDesktop::FrontWindowIsModal(); }
-
-SInt32 CCorvaneDoc::GetLiveChangeCount() const { return LiveBoard().GetLivePage().GetChangeCount(); }
-
-void CCorvaneDoc::TryAutoSave() {
-    if (!IsModified()) return;
-    if (GetFile() == nullptr) {
-        ACorvaneDocHost& host = Host();
-        host.ForceUserInteraction();
-        if (mWindow != nullptr) {
-            UDesktop::SelectDeskWindow(mWindow);
-            mWindow->UpdatePort();
-        }
-        if (NoteAlert(ALRT_AutoSaveUntitled) == kTurnAutoSaveOff) {
-            host.GetSettings().mGeneral.mAutoSave = false;
-            host.ChangedPreferences();
-            return;
-        }
-    }
-    ProcessCommand(cmd_Save, nullptr);
-}
-
-void CCorvaneDoc::TryAutoSnap() { DoSnap(); }

@@ -534,34 +534,3 @@ void CBoardViewAnnotation::HandleSpotlightClick(const SMouseDownEvent& inMouseDo
         last = n;
     }
 }
-
-bool CBoardViewAnnotation::ItemIsAcceptable(const SDropDrag&, const CDropItem& inItem) {
-    if (!mView->mCanDrop || !ViewServices::GetCapabilities().mBackdropSupport) return false;
-    if (inItem.pageRecord) return inItem.pageRecord->sourcePane != mView;
-    if (inItem.pageStream && !mView->mCanDropLocal) return false;
-    if (inItem.picture) return true;
-    if (inItem.file) return inItem.fileType != kCorvaneDocType;
-    return false;
-}
-
-void CBoardViewAnnotation::ReceiveDragItem(const SDropDrag&, const CDropItem& inItem) {
-    if (!ViewServices::GetCapabilities().mBackdropSupport) return;
-    CPenList* page = mView->GetPenList();
-    ASnapDocument* doc = SnapServices::FindOwnerDoc(mView);
-    if (page == nullptr || doc == nullptr) return;
-    if (inItem.picture && !inItem.picture->isEmpty()) {
-        Handle picture = PageDrag::PictureHandleFrom(*inItem.picture);
-        if (picture == nullptr) return;
-        LUndoer::PostActionFrom(
-            mView, doc->MakeChangeBackdropAction(page, CPicRef(new CPicHandle(picture, true, true, false))));
-        SnapServices::PlayDropSound();
-        return;
-    }
-    if (inItem.file) {
-        ASnapExport* exporter = SnapServices::GetExport();
-        PicHandle picture = nullptr;
-        if (exporter == nullptr || !exporter->ImportImage(mView, *inItem.file, &picture) || picture == nullptr) return;
-        LUndoer::PostActionFrom(
-            mView, doc->MakeChangeBackdropAction(page, CPicRef(new CPicHandle(picture, true, true, false))));
-    }
-}

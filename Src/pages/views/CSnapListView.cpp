@@ -4,13 +4,11 @@
 #include <string>
 
 #include "CPenList.h"
-#include "CPicHandle.h"
 #include "CScrollerView.h"
 #include "CSnapGroup.h"
+#include "CSnapListSlots.h"
 #include "CSnapPane.h"
 #include "EventPump.h"
-#include "Handle.h"
-#include "LHandleStream.h"
 #include "LUndoer.h"
 #include "LWindow.h"
 #include "Pictures.h"
@@ -24,8 +22,6 @@ namespace {
 
 constexpr ResIDT STRx_ListTitles = 1015;
 constexpr ResIDT STRx_CommandTexts = 1001;
-constexpr SInt32 kSlotWidth = 110;
-constexpr SInt32 kSlotHeight = 102;
 
 // Sets the default commander for the length of a scope, so new panes become its subs.
 class StDefaultCommander {
@@ -40,29 +36,6 @@ public:
 private:
     LCommander* mSaved;
 };
-
-// A page read from a dropped page stream (no length word); nullptr when the stream
-// is refused: the page's reader checks every count against what remains.
-CPenList* ReadDroppedPage(const QByteArray& bytes) {
-    if (bytes.isEmpty()) return nullptr;
-    Handle h = PageDrag::HandleFrom(bytes);
-    if (h == nullptr) return nullptr;
-    LHandleStream stream(h);
-    auto page = std::make_unique<CPenList>(0, 0);
-    try {
-        page->StreamIn(stream, false);
-    } catch (...) {
-        return nullptr;
-    }
-    return page.release();
-}
-
-// A page whose backdrop is the dropped picture; nullptr when the bytes are no picture.
-CPenList* PageFromPicture(const QByteArray& bytes) {
-    Handle h = PageDrag::PictureHandleFrom(bytes);
-    if (h == nullptr) return nullptr;
-    return new CPenList(CPicRef(new CPicHandle(h, true, true, false)));
-}
 
 }  // namespace
 
@@ -388,131 +361,6 @@ void CSnapListView::ClickSelf(const SMouseDownEvent& inMouseDown) {
     ToggleFrame(marquee);
     FinishMarquee();
     ::PenNormal();
-}
-
-CSnapListView::SDropPosition CSnapListView::GetDropPosition(Point inLocal) const {
-    const SInt32 n = CountSnaps();
-    SDropPosition result{0, Rect{0, 0, 0, 0}};
-    if (n == 0) {
-        CalcLocalFrameRect(result.mark);
-        return result;
-    }
-    const SInt32 rows = n / mColumns + (n % mColumns != 0 ? 1 : 0);
-    SPoint32 image;
-    LocalToImagePoint(inLocal, image);
-    const SInt32 h = image.h, v = image.v;
-    if (mColumns == 1) {
-        const SInt32 index = std::clamp<SInt32>((v + 51) / kSlotHeight, 0, n);
-        const Rect slot = GetThumbRect(int(index));
-        result.index = index;
-        result.mark = Rect{SInt16(slot.top - ThumbSpacing()), slot.left, slot.top, slot.right};
-    } else {
-        const SInt32 column = std::clamp<SInt32>((h + 55) / kSlotWidth, 0, mColumns);
-        const SInt32 row = std::clamp<SInt32>((v - 5) / kSlotHeight, 0, rows);
-        SInt32 index = std::max<SInt32>(0, column + row * mColumns);
-        if (index > n) {
-            index = n;
-            const Rect lastThumb = GetThumbRect(int(n - 1));
-            result.mark =
-                Rect{lastThumb.top, lastThumb.right, lastThumb.bottom, SInt16(lastThumb.right + ThumbSpacing())};
-        } else {
-            const SInt16 top = SInt16(5 + kSlotHeight * row);
-            result.mark = Rect{top, SInt16(kSlotWidth * column), SInt16(top + ThumbHeight()),
-                               SInt16(kSlotWidth * column + ThumbSpacing())};
-        }
-        result.index = index;
-    }
-    // The slots are image coordinates; the mark is drawn in local ones.
-    SRect32 imageMark{result.mark.left, result.mark.top, result.mark.right, result.mark.bottom};
-    Rect local;
-    ImageToLocalRect(imageMark, local);
-    result.mark = local;
-    return result;
-}
-
-void CSnapListView::EnterDropArea(const SDropDrag& inDrag, bool) {
-    FocusDraw();
-    HiliteDropArea(inDrag);
-}
-
-void CSnapListView::HiliteDropArea(const SDropDrag& inDrag) {
-    const SDropPosition position = GetDropPosition(inDrag.mouseLocal);
-    mDropIndex = position.index;
-    mDropRect = position.mark;
-    FocusDraw();
-    ToggleHilite(mDropRect);
-    mIsHilited = true;
-}
-
-void CSnapListView::UnhiliteDropArea(const SDropDrag&) {
-    if (!mIsHilited) return;
-    FocusDraw();
-    ToggleHilite(mDropRect);
-    mIsHilited = false;
-}
-
-void CSnapListView::InsideDropArea(const SDropDrag& inDrag) {
-    const SDropPosition position = GetDropPosition(inDrag.mouseLocal);
-    if (position.index == mDropIndex && ::EqualRect(&position.mark, &mDropRect)) return;
-    UnhiliteDropArea(inDrag);
-    HiliteDropArea(inDrag);
-}
-
-bool CSnapListView::ItemIsAcceptable(const SDropDrag&, const CDropItem& inItem) {
-    if (inItem.pageRecord) return inItem.pageRecord->sourcePane != this;
-    if (inItem.pageStream || inItem.picture) return true;
-    if (inItem.file) return inItem.fileType != kCorvaneDocType;
-    return false;
-}
-
-void CSnapListView::AddPageAtDropIndex(CPenList* inPage) {
-    if (mDoc == nullptr) {
-        delete inPage;
-        return;
-    }
-    mDoc->AddSnap(inPage, mDropIndex, msg_SnapAdded);
-    SnapServices::PlayDropSound();
-}
-
-void CSnapListView::ReceiveDragItem(const SDropDrag& inDrag, const CDropItem& inItem) {
-    UnhiliteDropArea(inDrag);
-    if (inItem.pageRecord) {
-        const SPageDragRecord& record = *inItem.pageRecord;
-        if (!record.firstItem || record.pages == nullptr || mDoc == nullptr) return;
-        const std::vector<CPenList*> pages = *record.pages;
-        const auto& subs = GetSubPanes();
-        if (std::find(subs.begin(), subs.end(), record.sourcePane) != subs.end()) {
-            mDoc->MoveSnaps(pages, mDropIndex);
-        } else {
-            mDoc->AddSnaps(pages, mDropIndex, true);
-        }
-        SnapServices::PlayDropSound();
-        return;
-    }
-    if (inItem.pageStream) {
-        CPenList* page = ReadDroppedPage(*inItem.pageStream);
-        if (page == nullptr) {
-            SnapServices::Beep();  // a refused page adds nothing and says so
-            return;
-        }
-        AddPageAtDropIndex(page);
-        return;
-    }
-    if (inItem.picture) {
-        CPenList* page = PageFromPicture(*inItem.picture);
-        if (page == nullptr) {
-            SnapServices::Beep();
-            return;
-        }
-        AddPageAtDropIndex(page);
-        return;
-    }
-    if (inItem.file) {
-        ASnapExport* exporter = SnapServices::GetExport();
-        PicHandle picture = nullptr;
-        if (exporter == nullptr || !exporter->ImportImage(this, *inItem.file, &picture) || picture == nullptr) return;
-        AddPageAtDropIndex(new CPenList(CPicRef(new CPicHandle(picture, true, true, false))));
-    }
 }
 
 void CSnapScrollView::FinishCreateSelf() {

@@ -1,0 +1,83 @@
+// The application's documents: making and opening them, their file type, the
+// front one, and the documents recorded at quitting for the next start.
+#include "CCorvaneCommandDoc.h"
+#include "CCorvaneDocApp.h"
+#include "CCorvanePrefs.h"
+#include "CCorvaneSettings.h"
+#include "CPenList.h"
+#include "CWhiteboard.h"
+#include "CWindow.h"
+#include "LDocument.h"
+#include "LWindow.h"
+#include "MacRoman.h"
+#include "ResourceStore.h"
+#include "UDesktop.h"
+#include "UFileDialogs.h"
+
+CPreferences* CCorvaneDocApp::MakeNewPreferences() { return new CCorvanePrefs(mWhiteboard.get()); }
+
+namespace {
+
+// A new document's window comes to the front and takes the keyboard, so its commands are the menus'.
+CDoc* Fronted(CCorvaneDoc* inDoc) {
+    if (CWindow* window = inDoc->GetDocWindow()) window->Select();
+    return inDoc;
+}
+
+}  // namespace
+
+CDoc* CCorvaneDocApp::InternalOpenDocument(FSSpec* inSpec) {
+    auto* doc = new CCorvaneCommandDoc(this, inSpec, mWhiteboard.get());
+    mHadDocument = true;
+    return Fronted(doc);
+}
+
+void CCorvaneDocApp::CheckDocumentFile(FSSpec& inSpec) { CCorvaneDoc::CheckFile(inSpec); }
+
+CDoc* CCorvaneDocApp::InternalMakeNewDocument() {
+    CCorvanePrefs* prefs = GetCorvanePrefs();
+    const bool keep = prefs != nullptr && prefs->mSettings.mGeneral.mKeepBoardContent;
+    if (!keep) RequireWhiteboard().GetLivePage().Erase(true);
+    auto* doc = new CCorvaneCommandDoc(this, nullptr, mWhiteboard.get());
+    mHadDocument = true;
+    return Fronted(doc);
+}
+
+void CCorvaneDocApp::RegisterDocumentType() {
+    std::string description;
+    if (!ResourceStore::GetStringResource(FourCC("STR "), STR_DocumentKind, description)) description = "Corvane";
+    UFileDialogs::RegisterFileType(kCorvaneDocType, {MacRoman::ToUtf8(description), kCorvaneDocExtension, {}});
+}
+
+void CCorvaneDocApp::GetDocTypeList(OSType (&outTypes)[4], long* ioCount) {
+    outTypes[0] = kCorvaneDocType;
+    *ioCount = 1;
+}
+
+CCorvaneDoc* CCorvaneDocApp::FindFrontDoc() {
+    if (LWindow* front = UDesktop::FetchTopRegular()) {
+        if (CCorvaneDoc* doc = CCorvaneDoc::FindOwnerDoc(front)) return doc;
+    }
+    if (LDocument::sDocumentList.empty()) return nullptr;
+    return dynamic_cast<CCorvaneDoc*>(LDocument::sDocumentList.front());
+}
+
+void CCorvaneDocApp::DoQuit(SInt32 inSaveOption) {
+    CCorvanePrefs* prefs = GetCorvanePrefs();
+    mRecordingClosingDocs = prefs != nullptr && prefs->mSettings.mGeneral.mReopenDocuments;
+    if (prefs != nullptr) prefs->mReopenDocuments.clear();
+    try {
+        CCorvaneApp::DoQuit(inSaveOption);
+    } catch (...) {
+        mRecordingClosingDocs = false;
+        throw;
+    }
+    mRecordingClosingDocs = false;
+}
+
+void CCorvaneDocApp::ListenToMessage(MessageT inMessage, void* ioParam) {
+    if (inMessage != msg_DocumentClosing || !mRecordingClosingDocs || ioParam == nullptr) return;
+    if (CCorvanePrefs* prefs = GetCorvanePrefs()) {
+        prefs->mReopenDocuments.emplace_back(*static_cast<FSSpec*>(ioParam));
+    }
+}

@@ -1,0 +1,123 @@
+// The application's start-up: the environment and menu bar, the services set
+// up once the preferences are read, and the steps that wait for the boards.
+#include "AppCommands.h"
+#include "CAppSnapExport.h"
+#include "CBoardStatusNotifier.h"
+#include "CCorvaneDoc.h"
+#include "CCorvaneDocApp.h"
+#include "CCorvanePrefs.h"
+#include "CCorvaneSettings.h"
+#include "CProjectorLink.h"
+#include "CTouchBoardParser.h"
+#include "CWhiteboard.h"
+#include "Diagnostics.h"
+#include "LDocument.h"
+#include "LException.h"
+#include "LMenuBar.h"
+#include "ResourceStore.h"
+#include "Ticks.h"
+#include "ViewServices.h"
+
+bool CCorvaneDocApp::EnvironmentIsAcceptable() {
+    if (!CApp::EnvironmentIsAcceptable()) return false;
+    mHasWindowManager = true;
+    mHasDragImages = true;
+    mHasInternetConfig = true;
+    mHasURLAccess = true;
+    mProjectorFeature = true;
+    mDashboardFeature = true;
+    mImageFeature = true;
+    ViewServices::SetCapabilities({mProjectorFeature, mImageFeature});
+    return true;
+}
+
+void CCorvaneDocApp::MakeMenuBar() {
+    try {
+        mMenuBar = std::make_unique<LMenuBar>(128);
+    } catch (...) {
+        LogDiagnostic("No menu bar: menu bar resource 128 is missing");
+    }
+}
+
+CExportGraphics& CCorvaneDocApp::GetExportGraphics() { return mSnapExport->GetGraphics(); }
+
+void CCorvaneDocApp::Initialize() {
+    CCorvaneApp::Initialize();
+    CCorvanePrefs* prefs = GetCorvanePrefs();
+    ThrowIfNil_(prefs);
+    gMerrowindRemoteIDFilter = prefs->mSettings.mGeneral.mRemoteIDFilter;
+    if (const std::string about = ResourceStore::GetIndString(STRx_CorvaneTexts, 10);
+        mMenuBar != nullptr && !about.empty())
+        mMenuBar->SetCommandText(cmd_About, about);
+    mWhiteboard->SetServices(
+        {&mWhiteboardAppLink, mProjectorLink ? &mProjectorLink->GetProjector() : nullptr, prefs, &mBoardDialogs});
+    prefs->AddListener(mWhiteboard.get());
+    prefs->AddListener(mSnapExport.get());
+    if (mProjectorLink) prefs->AddListener(&mProjectorLink->GetProjector());
+    prefs->Synchronize();
+    ThrowIfNil_(prefs->GetWhiteboard());
+    prefs->GetWhiteboard()->StartIdling();
+    if (mPortManager.IsMerrowindRunning()) mWhiteboard->SendReleaseCommandOnStartUp();
+    mStep = EStartupStep::Initialized;
+}
+
+void CCorvaneDocApp::StartUp() {
+    mStartupPending = true;
+    mStep = EStartupStep::StartupPending;
+}
+
+void CCorvaneDocApp::SpendTime(const EventRecord& inMacEvent) {
+    CSplashHandler::SpendTime(inMacEvent);
+    if (mStartupPending && RequireWhiteboard().Ready()) {
+        FinalStartup();
+        mWaitingForActiveBoard = true;
+    }
+    if (mWaitingForActiveBoard && RequireWhiteboard().GetBoardConfiguration().HaveActiveBoard()) {
+        mWaitingForActiveBoard = false;
+        HackFinalStartupPartTwo();
+    }
+    if (mNotifierDue != 0 && SInt32(TickCount() - mNotifierDue) >= 0) MakeStatusNotifier();
+    if (mMenusUpdated) {
+        UpdateDockItems();
+        mMenusUpdated = false;
+    }
+    // The menus live in the document window here, so closing the last document ends the run.
+    if (mHadDocument && LDocument::sDocumentList.empty() && !IsQuitting()) DoQuit();
+}
+
+void CCorvaneDocApp::MakeStatusNotifier() {
+    mNotifier =
+        std::make_unique<CBoardStatusNotifier>(mBoardStatus, [this] { return RequireWhiteboard().HaveBoards(); });
+    AddListener(mNotifier.get());
+    if (mSuppressNotifications) mNotifier->Suppress(true);
+    if (mBoardStatus == kRecordNothingYet) SetBoardStatus(kRecordBoardRemoved);
+    mNotifierDue = 0;
+}
+
+void CCorvaneDocApp::FinalStartup() {
+    mStartupPending = false;
+    if (!RequireWhiteboard().HaveBoards()) WaitForSplash();
+    CCorvanePrefs* prefs = GetCorvanePrefs();
+    // A document opened meanwhile (handed over on the bus by a later start) is the one the user asked for.
+    bool opened = !LDocument::sDocumentList.empty();
+    if (!opened && prefs != nullptr && prefs->mSettings.mGeneral.mReopenDocuments) {
+        try {
+            for (CFSSpec& file : prefs->mReopenDocuments) {
+                if (!file.ResolveSpec() || file.AliasChanged()) continue;
+                if (TryOpenDocument(file.GetSpec()) != nullptr) opened = true;
+            }
+        } catch (...) {
+            // A document that cannot be opened ends the reopening; the others stay closed.
+        }
+    }
+    mStep = EStartupStep::DocumentsReady;
+    if (!opened) ProcessCommand(cmd_New, nullptr);
+}
+
+void CCorvaneDocApp::HackFinalStartupPartTwo() {
+    CWhiteboard& board = RequireWhiteboard();
+    CCorvanePrefs* prefs = GetCorvanePrefs();
+    const bool atStart = prefs != nullptr && prefs->mSettings.mProjector.mProjectorAtStart;
+    if (atStart || board.GetBoardConfiguration().HaveNimboBoard()) mProjector->TurnOn();
+    mStep = EStartupStep::Running;
+}
