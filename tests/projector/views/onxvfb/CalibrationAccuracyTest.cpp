@@ -215,8 +215,9 @@ TEST_P(CalibrationAccuracy, EachMethodPutsThePointerWithinTwoPixels) {
         TrackDialogs<CSimpleCalibrationDialog>();
         for (int points : {4, 8, 16}) CalibrateByHand(sim, points);
     }
-    AppFixture::TearDown();
-    AppFixture::SetUp();
+    // A fresh program for the automatic alignment, on the same X display and placement.
+    AppFixture::TearDown();  // NOLINT(bugprone-parent-virtual-call): only the program, not the display
+    AppFixture::SetUp();     // NOLINT(bugprone-parent-virtual-call)
     TouchBoardSimProcess sim({"--interval", "2", "--model", "VO", "--sensor-screen", "--projection", Projection()});
     StartWithBoard(sim);
     ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
