@@ -150,7 +150,7 @@ void CProjector::PublishInput() {
     mInput.Publish(state);
 }
 
-bool CProjector::StartInput() {
+bool CProjector::OpenCursorDevice() {
     try {
         mCursorDevice = mMakeCursorDevice();
     } catch (const LException& error) {
@@ -162,6 +162,11 @@ bool CProjector::StartInput() {
         mHost.ShowError("Projector mode cannot move the pointer in this session.");
         return false;
     }
+    return true;
+}
+
+bool CProjector::StartInput() {
+    if (mCursorDevice == nullptr && !OpenCursorDevice()) return false;
     mPenState.store(0);
     mMouseDownByPen.store(false);
     PublishInput();
@@ -261,8 +266,9 @@ void CProjector::FrontTurnOn() {
 
     bool screenChanged = false;
     bool calibrationChanged = false;
+    // Whether the pointer can be moved at all is known before the presenter is asked for a single touch.
     const bool on = candidate != nullptr && ChooseScreen(candidate, askForScreen, screenChanged) &&
-                    TakeCalibration(candidate, calibrationChanged) && StartInput();
+                    OpenCursorDevice() && TakeCalibration(candidate, calibrationChanged) && StartInput();
     if (on) {
         mPenState.store(0);
         mStrokesOutsideStayInk = settings.outsideStaysInk && !mBoard.HaveNimboBoard();
@@ -276,6 +282,8 @@ void CProjector::FrontTurnOn() {
         BroadcastMessage(msg_ProjectorModeChanged, &one);
     } else {
         mProjecting = false;
+        // Never published: no input thread holds it.
+        mCursorDevice.reset();
     }
     ResumeBoardButtons();
 }
