@@ -151,7 +151,7 @@ void CProjector::PublishInput() {
     mInput.Publish(state);
 }
 
-bool CProjector::StartInput() {
+bool CProjector::OpenCursorDevice() {
     try {
         mCursorDevice = mMakeCursorDevice();
     } catch (const LException& error) {
@@ -163,6 +163,11 @@ bool CProjector::StartInput() {
         mHost.ShowError("Projector mode cannot move the pointer in this session.");
         return false;
     }
+    return true;
+}
+
+bool CProjector::StartInput() {
+    if (mCursorDevice == nullptr && !OpenCursorDevice()) return false;
     mPenState.store(kPenLifted);
     mMouseDownByPen.store(false);
     PublishInput();
@@ -262,8 +267,9 @@ void CProjector::FrontTurnOn() {
 
     bool screenChanged = false;
     bool calibrationChanged = false;
+    // Whether the pointer can be moved at all is known before the presenter is asked for a single touch.
     const bool on = candidate != nullptr && ChooseScreen(candidate, askForScreen, screenChanged) &&
-                    TakeCalibration(candidate, calibrationChanged) && StartInput();
+                    OpenCursorDevice() && TakeCalibration(candidate, calibrationChanged) && StartInput();
     if (on) {
         mPenState.store(kPenLifted);
         mStrokesOutsideStayInk = settings.outsideStaysInk && !mBoard.HaveNimboBoard();
@@ -277,6 +283,8 @@ void CProjector::FrontTurnOn() {
         BroadcastMessage(msg_ProjectorModeChanged, &one);
     } else {
         mProjecting = false;
+        // Never published: no input thread holds it.
+        mCursorDevice.reset();
     }
     ResumeBoardButtons();
 }

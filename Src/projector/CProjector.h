@@ -169,8 +169,10 @@ private:
     bool TakeCalibration(GDHandle screen, bool& outCalibrationChanged);
     bool InvokeCalibration(GDHandle screen);
     void CalibrateWhiteboardToDisplay(GDHandle screen);
-    // Makes the cursor device and publishes the input state; false (with the error shown) when
-    // no cursor device can be made.
+    // Makes the cursor device, not yet published; false (with the error shown) when none can be made.
+    bool OpenCursorDevice();
+    // Publishes the input state with the cursor device, made first when there is none; false (with the error
+    // shown) when no cursor device can be made.
     bool StartInput();
     // Publishes an input state without a device, waits until no input thread uses the old one, then
     // releases the button it may hold and deletes it.

@@ -17,12 +17,11 @@ void CalibrationWindows::CoverDisplay(LWindow& window, GDHandle device) {
     // Changing the flags hides a window that was showing.
     if (QWidget* widget = window.GetWidget(); widget != nullptr && window.IsVisible()) widget->show();
     window.Show();
-    if (QWidget* widget = window.GetWidget()) {
-        widget->setWindowState(widget->windowState() | Qt::WindowFullScreen);
-        if (QGuiApplication::platformName() != QLatin1String("offscreen")) widget->raise();
-    }
-    // A window shown the first time may be placed anew.
-    if (device != nullptr) window.DoSetBounds(device->gdRect);
+    // The platform's full-screen state, which a window of one size keeps: a compositor that places windows itself
+    // (Wayland) would otherwise put it below its panel, and the shapes would stand lower than they are asked for.
+    window.SetPlatformFullScreen(device);
+    if (QWidget* widget = window.GetWidget(); widget != nullptr && QGuiApplication::platformName() != "offscreen")
+        widget->raise();
 }
 
 void CalibrationWindows::PaintNow(LWindow& window) {

@@ -39,12 +39,20 @@ protected:
     }
     // A program of its own with a window of that title; its window id once it shows. The window
     // names its process, as toolkits' windows do.
+    // On a loaded machine a client now and then never maps its window: a second one is started then.
     std::string OpenClient(const std::string& title) {
-        const std::string pid = Trimmed(mSession->Output("xlogo -title '" + title + "' >/dev/null 2>&1 & echo $!"));
-        mClients.push_back(pid);
-        const std::string window = mSession->WaitForWindow(title, std::chrono::seconds(10));
-        if (!window.empty()) mSession->Output("xprop -id " + window + " -f _NET_WM_PID 32c -set _NET_WM_PID " + pid);
-        return window;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const std::string pid = Trimmed(mSession->Output("xlogo -title '" + title + "' >/dev/null 2>&1 & echo $!"));
+            const std::string window = mSession->WaitForWindow(title, std::chrono::seconds(10));
+            if (window.empty()) {
+                mSession->Output("kill " + pid);
+                continue;
+            }
+            mClients.push_back(pid);
+            mSession->Output("xprop -id " + window + " -f _NET_WM_PID 32c -set _NET_WM_PID " + pid);
+            return window;
+        }
+        return {};
     }
     unsigned long ActiveWindow() {
         const std::string line = mSession->Output("xprop -root _NET_ACTIVE_WINDOW");

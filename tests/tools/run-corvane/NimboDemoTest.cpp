@@ -14,7 +14,7 @@
 
 #include "../../app/program/ProgramRun.h"
 #include "../../app/program/XSession.h"
-#include "../../support/TempFolder.h"
+#include "TempFolder.h"
 
 namespace {
 
