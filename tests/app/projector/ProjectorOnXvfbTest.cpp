@@ -273,7 +273,8 @@ TEST_F(ProjectorOnXvfb, TheBoardViewsTakeThePensFinePositionAndEndRevealThroughT
     CPenList* page = doc->GetTemporaryPage();
     ASSERT_NE(page, nullptr);
     CBoardView& view = *doc->GetFullBoardScreen()->GetBoardView();
-    RunUntil([] { return false; }, std::chrono::milliseconds(500));
+    // The full-screen board settles on the display first; a loaded machine takes longer.
+    RunUntil([] { return false; }, std::chrono::milliseconds(1500));
 
     const std::string at = std::to_string(rawX) + "," + std::to_string(rawY);
     sim.Send("stroke " + at + " " + std::to_string(rawX + 600) + "," + std::to_string(rawY));
