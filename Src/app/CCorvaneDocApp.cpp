@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "AlertSink.h"
 #include "AppCommands.h"
 #include "CAnnotationLink.h"
 #include "CAppPublishing.h"
@@ -24,6 +25,7 @@
 #include "LEventDispatcher.h"
 #include "LException.h"
 #include "LMenuBar.h"
+#include "LStr255.h"
 #include "ScreenChoice.h"
 #include "ScreenGrab.h"
 #include "SnapMessages.h"
@@ -181,7 +183,18 @@ void CCorvaneDocApp::SetProjector(ACorvaneProjector* inProjector) {
 Handle CCorvaneDocApp::GrabScreen() {
     GDHandle screen = mProjector->GetScreen();
     if (screen == nullptr) screen = GetMainDevice();
-    return screen != nullptr ? GrabScreenPicture(screen) : nullptr;
+    return screen != nullptr ? PictureOfScreen(screen) : nullptr;
+}
+
+Handle CCorvaneDocApp::PictureOfScreen(GDHandle inScreen) {
+    std::string whyNot;
+    PicHandle picture = GrabScreenPicture(inScreen, whyNot);
+    if (picture == nullptr && !mToldScreenNotGrabbed) {
+        mToldScreenNotGrabbed = true;
+        ParamText(LStr255(whyNot), nullptr, nullptr, nullptr);
+        StopAlert(ALRT_ScreenNotGrabbed);
+    }
+    return picture;
 }
 
 void CCorvaneDocApp::InstallProjector() {

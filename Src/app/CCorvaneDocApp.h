@@ -67,6 +67,7 @@ public:
         Running,         // an active board was seen; projector mode switched on when asked
     };
     static constexpr UInt32 kNotifierDelay = 660;
+    static constexpr ResIDT ALRT_ScreenNotGrabbed = 1022;
 
     explicit CCorvaneDocApp(const SCorvaneAppSetup& inSetup = {});
     ~CCorvaneDocApp() override;
@@ -167,6 +168,9 @@ public:
     bool GetScreenQuad(SScreenQuad& outCorners) override { return mProjector->GetScreenQuad(outCorners); }
     // The projected screen while projector mode is on, else the main screen.
     Handle GrabScreen() override;
+    // A picture of the screen, or nullptr. The first time in a run that none can be had the presenter is
+    // told why, since every later try fails alike and would otherwise do nothing without a word.
+    Handle PictureOfScreen(GDHandle inScreen);
     void ForceUserInteraction() override { AppForceUserInteraction(); }
     std::vector<UInt8> GetLastPrintRecord() override;
     void SetLastPrintRecord(const std::vector<UInt8>& inRecord) override;
@@ -211,6 +215,7 @@ private:
     bool mSuppressNotifications = false;
     bool mMenusUpdated = false;
     bool mHadDocument = false;
+    bool mToldScreenNotGrabbed = false;
     std::unique_ptr<CCorvaneTrayMenu> mTrayMenu;
     std::unique_ptr<LMenuBar> mMenuBar;
     EStartupStep mStep = EStartupStep::Constructed;

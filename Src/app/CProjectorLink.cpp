@@ -24,7 +24,6 @@
 #include "Pictures.h"
 #include "QtDisplayList.h"
 #include "ScreenChoice.h"
-#include "ScreenGrab.h"
 #include "Ticks.h"
 #include "UDesktop.h"
 #include "UFrontProcess.h"
@@ -154,7 +153,7 @@ Handle CProjectorLink::GrabScreen(GDHandle screen) {
     WaitNextEvent(0, &none, 0, nullptr);
     QGuiApplication::sync();
     UEventPump::PauseFor(kUncoveredPaintMs);
-    return GrabScreenPicture(screen);
+    return mApp.PictureOfScreen(screen);
 }
 
 void CProjectorLink::SnapFrontDocument(bool screenShot) {

@@ -19,6 +19,19 @@ GDHandle NextScreen(GDHandle after, bool activeOnly) {
     return nullptr;
 }
 
+// A Wayland platform may answer a grab with an empty, see-through picture of the screen's size.
+bool AllTransparent(const QImage& image) {
+    if (!image.hasAlphaChannel()) return false;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(line[x]) != 0) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 namespace DisplayCoordinates {
@@ -89,7 +102,7 @@ bool GrabDisplay(GDHandle device, QImage& out) {
         const QPoint corner = DisplayCoordinates::FromQt(screen->geometry().topLeft());
         if (corner != QPoint(device->gdRect.left, device->gdRect.top)) continue;
         const QImage shot = screen->grabWindow(0).toImage();
-        if (shot.isNull()) return false;
+        if (shot.isNull() || AllTransparent(shot)) return false;
         out = shot.convertToFormat(QImage::Format_RGB32);
         return true;
     }

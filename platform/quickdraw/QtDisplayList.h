@@ -23,7 +23,8 @@ private:
 class QImage;
 
 // The pixels now shown on a display (X11; elsewhere the platform may refuse),
-// 32 bits a pixel, the display's size. False when they cannot be had.
+// 32 bits a pixel, the display's size. False when they cannot be had, or the
+// platform gave a picture with nothing in it.
 bool GrabDisplay(GDHandle device, QImage& out);
 
 // Device attributes for TestDeviceAttribute.

@@ -1,10 +1,14 @@
-// The desktop's remote-desktop and screen-cast portal as the tests play it, on
-// a bus they name: it answers a session's setup (the user's answer to Start is
-// chosen on the command line), and writes each call it gets as a line into a
-// log file. It ends when its standard input closes.
+// The desktop's remote-desktop, screen-cast and screenshot portal as the tests
+// play it, on a bus they name: it answers a session's setup and a screenshot
+// (the user's answer is chosen on the command line), and writes each call it
+// gets as a line into a log file. A screenshot is a new copy of the picture
+// given, in the temporary folder, as a portal makes one, or the uri given
+// (--screenshot-uri). It ends when its standard input closes.
 //
 //   fake-portal --address BUS --log FILE [--devices N] [--no-screencast]
 //               [--answer CODE] [--grant N] [--stream NODE,X,Y,WIDTH,HEIGHT]...
+//               [--screenshot PNG | --screenshot-uri URI]
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -15,10 +19,12 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
+#include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
 #include <QStringList>
 #include <QTextStream>
+#include <QUrl>
 #include <cstdio>
 
 namespace {
@@ -27,6 +33,7 @@ const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString kObject = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kRemoteDesktop = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
 const QString kScreenCast = QStringLiteral("org.freedesktop.portal.ScreenCast");
+const QString kScreenshot = QStringLiteral("org.freedesktop.portal.Screenshot");
 
 struct SPair {
     int first = 0, second = 0;
@@ -76,6 +83,8 @@ struct SSetup {
     uint answer = 0;
     uint grant = 3;
     QList<SStream> streams;
+    QString screenshot;
+    QString screenshotUri;
 };
 
 class CFakePortal : public QDBusVirtualObject {
@@ -117,6 +126,12 @@ public:
             return Answer(call, options, mSetup.answer,
                           {{"devices", mSetup.grant}, {"streams", QVariant::fromValue(mSetup.streams)}});
         }
+        if (call.interface() == kScreenshot && member == "Screenshot") {
+            Log(QStringLiteral("Screenshot interactive=%1").arg(options.value("interactive").toBool()));
+            if (mSetup.screenshot.isEmpty() && mSetup.screenshotUri.isEmpty()) return false;
+            const QString uri = mSetup.screenshotUri.isEmpty() ? NewShot() : mSetup.screenshotUri;
+            return Answer(call, options, mSetup.answer, {{"uri", uri}});
+        }
         if (member.startsWith("Notify") && args.size() >= 2) {
             QStringList words{member, qvariant_cast<QDBusObjectPath>(args[0]).path()};
             for (qsizetype i = 2; i < args.size(); ++i) words << args[i].toString();
@@ -155,6 +170,18 @@ private:
         response << code << results;
         mBus.send(response);
         return true;
+    }
+
+    // The uri of a new copy of the picture given; the client takes it away.
+    QString NewShot() const {
+        QByteArray name = QFile::encodeName(QDir::tempPath() + "/corvane-fake-shot-XXXXXX.png");
+        const int fd = mkstemps(name.data(), 4);
+        if (fd < 0) return {};
+        close(fd);
+        const QString path = QFile::decodeName(name);
+        QFile::remove(path);
+        if (!QFile::copy(mSetup.screenshot, path)) return {};
+        return QUrl::fromLocalFile(path).toString();
     }
 
     void Log(const QString& line) {
@@ -203,6 +230,10 @@ int main(int argc, char* argv[]) {
             setup.answer = value.toUInt();
         else if (word == "--grant")
             setup.grant = value.toUInt();
+        else if (word == "--screenshot")
+            setup.screenshot = value;
+        else if (word == "--screenshot-uri")
+            setup.screenshotUri = value;
         else if (word == "--stream" && ReadStream(value, stream))
             setup.streams << stream;
         else {

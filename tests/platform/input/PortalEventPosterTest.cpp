@@ -2,16 +2,14 @@
 // bus: what the session is asked for, what each post sends, and when the
 // desktop or the user says no.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
-#include <csignal>
 #include <fstream>
 #include <sstream>
 
-#include "ChildProcess.h"
 #include "EventPoster.h"
+#include "FakePortalProcess.h"
 #include "PrivateBus.h"
 #include "SystemPosters.h"
 #include "TempFolder.h"
@@ -20,32 +18,6 @@ namespace {
 
 // Two monitors side by side: 1024x768 at the left, 800x600 at its right.
 const std::vector<std::string> kTwoMonitors = {"--stream", "44,0,0,1024,768", "--stream", "45,1024,0,800,600"};
-
-class FakePortal {
-public:
-    FakePortal(const QString& bus, const std::string& log, std::vector<std::string> options) {
-        std::vector<std::string> words = {FAKE_PORTAL, "--address", bus.toStdString(), "--log", log};
-        words.insert(words.end(), options.begin(), options.end());
-        mChild = SpawnWithPipes(words);
-        std::string said;
-        pollfd out{mChild.fromChild, POLLIN, 0};
-        char byte = 0;
-        while (said.find("ready\n") == std::string::npos && poll(&out, 1, 5000) == 1 && read(out.fd, &byte, 1) == 1)
-            said += byte;
-        mReady = said.find("ready\n") != std::string::npos;
-    }
-    ~FakePortal() {
-        close(mChild.toChild);
-        close(mChild.fromChild);
-        kill(mChild.pid, SIGTERM);
-        waitpid(mChild.pid, nullptr, 0);
-    }
-    bool IsReady() const { return mReady; }
-
-private:
-    SChildPipes mChild;
-    bool mReady = false;
-};
 
 class PortalPoster : public ::testing::Test {
 protected:
@@ -58,8 +30,8 @@ protected:
     void SetUp() override {
         if (mBus.Address().isEmpty()) GTEST_SKIP() << "dbus-daemon is not available";
     }
-    void StartPortal(std::vector<std::string> options = kTwoMonitors) {
-        mPortal = std::make_unique<FakePortal>(mBus.Address(), mLog, std::move(options));
+    void StartPortal(const std::vector<std::string>& options = kTwoMonitors) {
+        mPortal = std::make_unique<AppTest::FakePortalProcess>(FAKE_PORTAL, mBus.Address(), mLog, options);
         ASSERT_TRUE(mPortal->IsReady());
     }
     std::unique_ptr<AEventPoster> Open(bool& offered, std::string& whyNot, Point mainOrigin = Point{0, 0}) {
@@ -86,7 +58,7 @@ protected:
     AppTest::PrivateBus mBus;
     TempFolder mFolder{"corvane-portal"};
     std::string mLog = mFolder / "calls";
-    std::unique_ptr<FakePortal> mPortal;
+    std::unique_ptr<AppTest::FakePortalProcess> mPortal;
 };
 
 const std::vector<std::string> kSetUp = {"CreateSession", "SelectDevices types=3", "SelectSources types=1 multiple=1",
