@@ -82,7 +82,12 @@ bool CProjector::Pen_Interrupt(const CPenPosition& sample) {
             input.device->DoMoveTo(p.h, p.v);
             mHiResH.store(x);
             mHiResV.store(y);
-            if (!mMouseDownByPen.load()) mPressPoint.store(Pack(input.device->GetGlobalMouse()));
+            const bool press = !mMouseDownByPen.load();
+            if (press) mPressPoint.store(Pack(input.device->GetGlobalMouse()));
+            if (press || Unpack(mPressPoint.load()) == p) {
+                mPressHiResH.store(x);
+                mPressHiResV.store(y);
+            }
             // Set before the press is posted: the board view that takes the press asks for it at once.
             mMouseDownByPen.store(true);
             input.device->DoMouseUpDown(true);
@@ -574,6 +579,9 @@ bool CProjector::UseHiResMouse(Point p) const {
 }
 
 void CProjector::GetHiResMouse(double& h, double& v) const {
-    h = mHiResH.load();
-    v = mHiResV.load();
+    // A quick stroke has moved on by the time the board view takes its press: what belongs to the press
+    // point is the last fine position that lay in it.
+    const bool pressed = mMouseDownByPen.load();
+    h = pressed ? mPressHiResH.load() : mHiResH.load();
+    v = pressed ? mPressHiResV.load() : mHiResV.load();
 }

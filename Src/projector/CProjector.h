@@ -235,6 +235,8 @@ private:
     std::atomic<UInt32> mPressPoint{0};
     std::atomic<double> mHiResH{0.0};
     std::atomic<double> mHiResV{0.0};
+    std::atomic<double> mPressHiResH{0.0};  // the last fine position inside the press point
+    std::atomic<double> mPressHiResV{0.0};
     std::atomic<bool> mTouchpadButton1{false};
     std::atomic<bool> mTouchpadButton2{false};
     std::atomic<UInt32> mLastPostedPoint{0};

@@ -87,6 +87,15 @@ TEST(ProjectorPenState, TheHiResPositionIsTheUnroundedMappedOne) {
     EXPECT_NEAR(v, 56.7, 1e-6);
     EXPECT_TRUE(rig.projector.UseHiResMouse(Point{57, 123}));  // where the press went
     EXPECT_FALSE(rig.projector.UseHiResMouse(Point{57, 124}));
+
+    // The stroke moves on before the view takes the press: the press point keeps its own fine position,
+    // the latest one that lay in it.
+    rig.projector.Pen_Interrupt(Sample(1232, 569, true));
+    rig.projector.Pen_Interrupt(Sample(1500, 900, true));
+    EXPECT_TRUE(rig.projector.UseHiResMouse(Point{57, 123}));
+    rig.projector.GetHiResMouse(h, v);
+    EXPECT_NEAR(h, 123.2, 1e-6);
+    EXPECT_NEAR(v, 56.9, 1e-6);
 }
 
 }  // namespace
