@@ -70,6 +70,20 @@ void LWindowWidget::StopAwaiting() {
     mAwaited = nullptr;
 }
 
+// Weston puts a full-screen window back above all of its own, its popups too, the first time the window draws again
+// after it was mapped full screen. That drawing comes at once, and then the popups are shown anew, above it.
+void LWindowWidget::PlacePopupsAbove() {
+    repaint();
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        QWindow* window = widget->windowHandle();
+        if (widget->isVisible() && (widget->windowFlags() & Qt::WindowType_Mask) == Qt::ToolTip && window != nullptr &&
+            window->transientParent() == windowHandle()) {
+            widget->hide();
+            widget->show();
+        }
+    }
+}
+
 void LWindowWidget::SetMenuBar(QWidget* inMenuBar) {
     const QPoint contentTopLeft = ContentGlobalTopLeft();
     const QSize content(width(), height() - mContentTop);
@@ -128,6 +142,7 @@ void LWindowWidget::KeepFixedSize() {
 }
 
 void LWindowWidget::SetFullScreenOn(QScreen* inScreen) {
+    if (!mFullScreenAsked) mPopupsPlaced = false;
     mFullScreenAsked = inScreen != nullptr;
     ApplySizeLimits();
     if (inScreen == nullptr) {
@@ -310,6 +325,14 @@ bool LWindowWidget::eventFilter(QObject* inWatched, QEvent* inEvent) {
             Qt::QueuedConnection);
         return false;
     }
+    if (inWatched == windowHandle() && inEvent->type() == QEvent::Expose && mFullScreenAsked && !mPopupsPlaced &&
+        !PlatformReportsPositions() && windowHandle()->isExposed() &&
+        (windowHandle()->windowStates() & Qt::WindowFullScreen) != 0) {
+        mPopupsPlaced = true;
+        QMetaObject::invokeMethod(
+            this, [this] { PlacePopupsAbove(); }, Qt::QueuedConnection);
+        return false;
+    }
     if (inWatched != windowHandle() || inEvent->type() != QEvent::WindowStateChange || !inEvent->spontaneous()) {
         return false;
     }
@@ -329,6 +352,7 @@ bool LWindowWidget::eventFilter(QObject* inWatched, QEvent* inEvent) {
 void LWindowWidget::hideEvent(QHideEvent* inEvent) {
     // Shown again, the window starts in the states it asks for.
     mSizedByPlatform = false;
+    mPopupsPlaced = false;
     QWidget::hideEvent(inEvent);
 }
 

@@ -91,6 +91,7 @@ private:
     void ApplyGeometry(const QRect& inWhole);  // the whole widget's, menu bar included
     void KeepFixedSize();
     void StopAwaiting();
+    void PlacePopupsAbove();
     LWindow* mWindow;
     Qt::WindowFlags mOwnType;  // the window type it was made with, which a popup goes back to
     QWidget* mMenuBar = nullptr;
@@ -100,6 +101,7 @@ private:
     QSize mFixedWhole;  // the fixed window's own size, menu bar included
     bool mFullScreenAsked = false;
     bool mSizedByPlatform = false;
+    bool mPopupsPlaced = false;             // above the window since it was mapped full screen
     std::optional<QRect> mPendingGeometry;  // asked for while the platform set the size
     QPointer<QWindow> mAwaited;             // the window whose showing this one's hiding waits for
     std::unique_ptr<XWindowFrame> mXFrame;  // where the window manager needs it followed
