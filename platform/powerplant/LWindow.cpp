@@ -287,7 +287,8 @@ void LWindow::TakeOwner() {
     LWindow* owner = FetchWindowObject(mOwnerID);
     if (owner == nullptr && HasAttribute(windAttr_Modal | windAttr_Floating | windAttr_Utility))
         owner = FetchFrontOwner(this);
-    if (owner != nullptr && owner != this) mWidget->SetOwner(owner->GetWidget());
+    if (owner == this) owner = nullptr;
+    mWidget->SetOwner(owner != nullptr ? owner->mWidget.get() : nullptr, HasAttribute(windAttr_Floating));
 }
 
 LWindow* LWindow::FetchFrontOwner(const LWindow* inExcept) {
@@ -356,7 +357,7 @@ void LWindow::Hide() {
     const bool wasFront = IsActive();
     mVisible = ETriState::Off;
     PassStateToSubPanes(EPaneState::Visible, false);
-    mWidget->hide();
+    mWidget->HideInTurn();
     if (wasFront) {
         Deactivate();
         if (LWindow* next = FetchTopRegular()) {

@@ -1,5 +1,6 @@
 #include "LWindowWidget.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -16,7 +17,7 @@
 #include "XWindowFrame.h"
 
 LWindowWidget::LWindowWidget(LWindow* inWindow, Qt::WindowFlags inFlags)
-    : QWidget(nullptr, inFlags), mWindow(inWindow) {
+    : QWidget(nullptr, inFlags), mWindow(inWindow), mOwnType(inFlags & Qt::WindowType_Mask) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
@@ -33,6 +34,7 @@ LWindowWidget::~LWindowWidget() = default;
 
 // A window made anew is placed where it asks to be; the window manager would put the old one elsewhere.
 void LWindowWidget::ShowInPlace() {
+    StopAwaiting();
     if (mXFrame != nullptr && !isVisible()) {
         const QPoint place = mXFrame->PlaceToShow(geometry().topLeft());
         windowHandle()->destroy();
@@ -40,6 +42,46 @@ void LWindowWidget::ShowInPlace() {
         mXFrame->NoteShown(place);
     }
     show();
+}
+
+void LWindowWidget::HideInTurn() {
+    StopAwaiting();
+    if (!PlatformReportsPositions() && windowHandle() != nullptr && QGuiApplication::focusWindow() == windowHandle()) {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* other = dynamic_cast<LWindowWidget*>(widget);
+            if (other == nullptr || other == this || !other->isVisible() || other->windowHandle() == nullptr ||
+                other->windowHandle()->isExposed())
+                continue;
+            mAwaited = other->windowHandle();
+            mAwaited->installEventFilter(this);
+            connect(mAwaited, &QObject::destroyed, this, [this] {
+                if (!mWindow->IsVisible()) hide();
+            });
+            return;
+        }
+    }
+    hide();
+}
+
+void LWindowWidget::StopAwaiting() {
+    if (mAwaited == nullptr) return;
+    mAwaited->removeEventFilter(this);
+    disconnect(mAwaited, nullptr, this, nullptr);
+    mAwaited = nullptr;
+}
+
+// Weston puts a full-screen window back above all of its own, its popups too, the first time the window draws again
+// after it was mapped full screen. That drawing comes at once, and then the popups are shown anew, above it.
+void LWindowWidget::PlacePopupsAbove() {
+    repaint();
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        QWindow* window = widget->windowHandle();
+        if (widget->isVisible() && (widget->windowFlags() & Qt::WindowType_Mask) == Qt::ToolTip && window != nullptr &&
+            window->transientParent() == windowHandle()) {
+            widget->hide();
+            widget->show();
+        }
+    }
 }
 
 void LWindowWidget::SetMenuBar(QWidget* inMenuBar) {
@@ -100,6 +142,7 @@ void LWindowWidget::KeepFixedSize() {
 }
 
 void LWindowWidget::SetFullScreenOn(QScreen* inScreen) {
+    if (!mFullScreenAsked) mPopupsPlaced = false;
     mFullScreenAsked = inScreen != nullptr;
     ApplySizeLimits();
     if (inScreen == nullptr) {
@@ -125,11 +168,19 @@ void LWindowWidget::SetVisibleRegion(const std::optional<QRegion>& inRegion) {
     update();
 }
 
-void LWindowWidget::SetOwner(QWidget* inOwner) {
+void LWindowWidget::SetOwner(LWindowWidget* inOwner, bool inFloating) {
+    const bool popup = inFloating && inOwner != nullptr && inOwner->IsFullScreenAsked() && !PlatformReportsPositions();
+    const Qt::WindowFlags type = popup ? Qt::ToolTip : mOwnType;
+    if ((windowFlags() & Qt::WindowType_Mask) != type && !isVisible()) {
+        // New flags make the widget a new platform window, which watches again what the platform says of it.
+        setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | type);
+        winId();
+        if (QWindow* window = windowHandle()) window->installEventFilter(this);
+    }
+    if (inOwner == nullptr) return;
     winId();
-    if (inOwner != nullptr) inOwner->winId();
-    if (QWindow* window = windowHandle())
-        window->setTransientParent(inOwner != nullptr ? inOwner->windowHandle() : nullptr);
+    inOwner->winId();
+    if (QWindow* window = windowHandle()) window->setTransientParent(inOwner->windowHandle());
 }
 
 QPoint LWindowWidget::ContentGlobalTopLeft() const { return geometry().topLeft() + QPoint(0, mContentTop); }
@@ -262,6 +313,26 @@ void LWindowWidget::resizeEvent(QResizeEvent*) {
 }
 
 bool LWindowWidget::eventFilter(QObject* inWatched, QEvent* inEvent) {
+    // Once the awaited window shows, or goes, after the frame it draws now has gone to the compositor.
+    if (inWatched == mAwaited && mAwaited != nullptr &&
+        ((inEvent->type() == QEvent::Expose && mAwaited->isExposed()) || inEvent->type() == QEvent::Hide)) {
+        StopAwaiting();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (mAwaited == nullptr && !mWindow->IsVisible()) hide();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+    if (inWatched == windowHandle() && inEvent->type() == QEvent::Expose && mFullScreenAsked && !mPopupsPlaced &&
+        !PlatformReportsPositions() && windowHandle()->isExposed() &&
+        (windowHandle()->windowStates() & Qt::WindowFullScreen) != 0) {
+        mPopupsPlaced = true;
+        QMetaObject::invokeMethod(
+            this, [this] { PlacePopupsAbove(); }, Qt::QueuedConnection);
+        return false;
+    }
     if (inWatched != windowHandle() || inEvent->type() != QEvent::WindowStateChange || !inEvent->spontaneous()) {
         return false;
     }
@@ -281,6 +352,7 @@ bool LWindowWidget::eventFilter(QObject* inWatched, QEvent* inEvent) {
 void LWindowWidget::hideEvent(QHideEvent* inEvent) {
     // Shown again, the window starts in the states it asks for.
     mSizedByPlatform = false;
+    mPopupsPlaced = false;
     QWidget::hideEvent(inEvent);
 }
 

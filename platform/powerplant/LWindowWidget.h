@@ -3,6 +3,7 @@
 // it: framework code it runs goes through UEventPump::RunGuarded.
 #pragma once
 
+#include <QPointer>
 #include <QRegion>
 #include <QWidget>
 #include <memory>
@@ -13,6 +14,7 @@
 
 class LWindow;
 class QScreen;
+class QWindow;
 class XWindowFrame;
 
 class LWindowWidget : public QWidget {
@@ -23,6 +25,11 @@ public:
     // Shows the window where it was when hidden, or where the program asked for it meanwhile, also where the
     // window manager would put it elsewhere.
     void ShowInPlace();
+
+    // Hides the window. On Wayland the compositor gives focus to a window as it maps it: the focused window, hidden
+    // while another of the program's windows waits to be shown, stays until that one shows, or the program would
+    // be left without focus in between, which reads as its going to the background.
+    void HideInTurn();
 
     // A menu bar across the top: the content (the backing image) lies below it.
     void SetMenuBar(QWidget* inMenuBar);
@@ -47,8 +54,11 @@ public:
     // The part of the window shown (widget coordinates); nullopt: all of it. X11 cuts the window to it (the Shape
     // extension), with or without a compositor; on Wayland the window stays whole.
     void SetVisibleRegion(const std::optional<QRegion>& inRegion);
-    // Keeps this window above inOwner and placed by it; nullptr: no owner.
-    void SetOwner(QWidget* inOwner);
+    // Keeps this window above inOwner and placed by it; nullptr keeps the owner it had. A floating window (a palette)
+    // over a full-screen owner on Wayland becomes the owner's popup: weston keeps a full-screen window above its own
+    // toplevels and lowers it below the desktop's panel when one of them is activated, while a popup stays above
+    // its owner and is never activated.
+    void SetOwner(LWindowWidget* inOwner, bool inFloating);
     // False where the platform never tells a window where it is (Wayland): positions are only requests.
     static bool PlatformReportsPositions();
     // The screen that shows the display; nullptr when none does.
@@ -80,7 +90,10 @@ private:
     void ApplySizeLimits();
     void ApplyGeometry(const QRect& inWhole);  // the whole widget's, menu bar included
     void KeepFixedSize();
+    void StopAwaiting();
+    void PlacePopupsAbove();
     LWindow* mWindow;
+    Qt::WindowFlags mOwnType;  // the window type it was made with, which a popup goes back to
     QWidget* mMenuBar = nullptr;
     int mContentTop = 0;
     QSize mMinimumContent;
@@ -88,6 +101,8 @@ private:
     QSize mFixedWhole;  // the fixed window's own size, menu bar included
     bool mFullScreenAsked = false;
     bool mSizedByPlatform = false;
+    bool mPopupsPlaced = false;             // above the window since it was mapped full screen
     std::optional<QRect> mPendingGeometry;  // asked for while the platform set the size
+    QPointer<QWindow> mAwaited;             // the window whose showing this one's hiding waits for
     std::unique_ptr<XWindowFrame> mXFrame;  // where the window manager needs it followed
 };

@@ -132,15 +132,26 @@ TEST_F(WaylandWindows, APaletteStaysAboveTheFullScreenWindowItWasShownOver) {
     palette.Show();
     ASSERT_TRUE(RunUntil([&] { return Shown(palette); }));
     constexpr int kMostOfThePalette = 250 * 50;
-    const auto paletteShows = [](const QImage& inShot) { return Find(inShot, kRed).count >= kMostOfThePalette; };
+    // The desktop's panel, its clock at the right, stays below the board while the palette shows above it.
+    const auto panelCovered = [](const QImage& inShot) {
+        return inShot.size() == QSize(kOutputWidth, kOutputHeight) &&
+               Find(inShot.copy(kOutputWidth / 2, 0, kOutputWidth / 2, 32), kBlack).count == kOutputWidth / 2 * 32;
+    };
+    const auto paletteShows = [&](const QImage& inShot) {
+        return Find(inShot, kRed).count >= kMostOfThePalette && panelCovered(inShot);
+    };
     // Clicks on the board away from the palette, where it shows, and from where the desktop's panel would be.
-    const SBox shown = Find(ShotShowing(paletteShows), kRed);
+    const QImage first = ShotShowing(paletteShows);
+    const SBox shown = Find(first, kRed);
     ASSERT_GE(shown.count, kMostOfThePalette) << "the palette is not shown over the board";
+    EXPECT_TRUE(panelCovered(first)) << "the palette took the board below the panel";
     const QPoint away = shown.bounds.center().y() > kOutputHeight / 2 ? QPoint(60, 80) : QPoint(60, kOutputHeight - 60);
     ClickAt(away);
     ClickAt(away);
-    const SBox after = Find(ShotShowing(paletteShows), kRed);
+    const QImage afterClicks = ShotShowing(paletteShows);
+    const SBox after = Find(afterClicks, kRed);
     EXPECT_GE(after.count, kMostOfThePalette) << "the palette fell behind";
+    EXPECT_TRUE(panelCovered(afterClicks)) << "the board fell below the panel";
     EXPECT_FALSE(after.bounds.contains(away));
 }
 
