@@ -25,7 +25,6 @@
 #include "LEventDispatcher.h"
 #include "LException.h"
 #include "LMenuBar.h"
-#include "LStr255.h"
 #include "ScreenChoice.h"
 #include "ScreenGrab.h"
 #include "SnapMessages.h"
@@ -191,7 +190,7 @@ Handle CCorvaneDocApp::PictureOfScreen(GDHandle inScreen) {
     PicHandle picture = GrabScreenPicture(inScreen, whyNot);
     if (picture == nullptr && !mToldScreenNotGrabbed) {
         mToldScreenNotGrabbed = true;
-        ParamText(LStr255(whyNot), nullptr, nullptr, nullptr);
+        ParamLongText(whyNot);
         StopAlert(ALRT_ScreenNotGrabbed);
     }
     return picture;

@@ -19,7 +19,6 @@
 #include "EventPoster.h"
 #include "EventPump.h"
 #include "Events.h"
-#include "LStr255.h"
 #include "LWindow.h"
 #include "Pictures.h"
 #include "QtDisplayList.h"
@@ -204,7 +203,7 @@ void CProjectorLink::MakeASound(SInt32 sound) { CCorvaneSounds::MakeASound(sound
 void CProjectorLink::Beep() { CCorvaneSounds::SysBeep(); }
 
 void CProjectorLink::ShowError(const std::string& text) {
-    ParamText(LStr255(text), nullptr, nullptr, nullptr);
+    ParamLongText(text);
     StopAlert(ALRT_ProjectorFailed);
 }
 

@@ -45,6 +45,11 @@ void ParamText(ConstStringPtr p0, ConstStringPtr p1, ConstStringPtr p2, ConstStr
     for (int i = 0; i < 4; ++i) gParams[i] = texts[i] == nullptr ? std::string() : PString::ToString(texts[i]);
 }
 
+void ParamLongText(std::string_view p0) {
+    gParams[0] = std::string(p0);
+    for (int i = 1; i < 4; ++i) gParams[i].clear();
+}
+
 SInt16 StopAlert(ResIDT alertID) { return Show(AlertKind::Stop, alertID); }
 SInt16 NoteAlert(ResIDT alertID) { return Show(AlertKind::Note, alertID); }
 SInt16 CautionAlert(ResIDT alertID) { return Show(AlertKind::Caution, alertID); }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ToolboxTypes.h"
@@ -32,6 +33,9 @@ AlertSink* SetAlertSink(AlertSink* sink);
 
 // nullptr leaves a text empty.
 void ParamText(ConstStringPtr p0, ConstStringPtr p1, ConstStringPtr p2, ConstStringPtr p3);
+// ^0 whole, where a length-prefixed string would cut it at 255 bytes (a reason naming several causes);
+// ^1 to ^3 empty.
+void ParamLongText(std::string_view p0);
 SInt16 StopAlert(ResIDT alertID);
 SInt16 NoteAlert(ResIDT alertID);
 SInt16 CautionAlert(ResIDT alertID);

@@ -12,7 +12,7 @@ LException::LException(ExceptionCode code, ConstStringPtr message)
 
 LException::LException(ExceptionCode code, std::string_view message) : LException(code, ConstStringPtr(nullptr)) {
     if (!message.empty()) {
-        mMessage = std::string(message.substr(0, 255));
+        mMessage = std::string(message);
         mWhat += ": " + mMessage;
     }
 }

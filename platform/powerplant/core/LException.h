@@ -16,7 +16,7 @@ public:
     LException(ExceptionCode code, std::string_view message);
 
     ExceptionCode GetErrorCode() const { return mErrorCode; }
-    // The message as a length-prefixed string (empty when there is none).
+    // The message as a length-prefixed string (empty when there is none), cut at 255 bytes; GetMessage has it whole.
     virtual StringPtr GetErrorString(Str255 outString) const;
     const std::string& GetMessage() const { return mMessage; }
     const char* what() const noexcept override;

@@ -167,6 +167,17 @@ TEST(AlertParams, ReplaceTheFourMarksAndLeaveOtherCaretsAlone) {
     for (const auto& [text, expected] : cases) EXPECT_EQ(ReplaceAlertParams(text, request), expected) << text;
 }
 
+TEST(AlertParams, ALongTextReachesTheAlertWholeAndClearsTheOthers) {
+    RecordingAlertSink alerts;
+    ParamText(LStr255("one"), LStr255("two"), nullptr, nullptr);
+    const std::string reason = std::string(300, 'r') + " and more";
+    ParamLongText(reason);
+    StopAlert(128);
+    ASSERT_EQ(alerts.mShown.size(), 1u);
+    EXPECT_EQ(alerts.mShown[0].params[0], reason);
+    EXPECT_EQ(alerts.mShown[0].params[1], "");
+}
+
 TEST(Gestalt, AnswersFromItsTableAndTestsMayChangeIt) {
     SInt32 version = 0;
     ASSERT_EQ(Gestalt(gestaltSystemVersion, &version), noErr);

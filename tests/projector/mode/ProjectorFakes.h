@@ -151,7 +151,7 @@ struct SProjectorRig {
         board.width = 8000;
         board.height = 6000;
         projector.SetCursorDeviceMaker([this] {
-            if (!deviceAvailable) throw LException(err_NoEventPosting, std::string_view("no X display"));
+            if (!deviceAvailable) throw LException(err_NoEventPosting, std::string_view(whyNoDevice));
             return std::make_unique<CCursorDeviceLike>(std::make_unique<CRecordingPoster>(log, mutex));
         });
     }
@@ -167,6 +167,7 @@ struct SProjectorRig {
     std::mutex mutex;
     std::vector<SPosted> log;
     bool deviceAvailable = true;
+    std::string whyNoDevice = "no X display";
     CProjector projector;
 };
 

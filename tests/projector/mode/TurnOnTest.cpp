@@ -97,6 +97,15 @@ TEST(ProjectorTurnOn, NoCursorDeviceRollsBackAndSaysWhy) {
     EXPECT_TRUE(rig.Take().empty());
 }
 
+TEST(ProjectorTurnOn, AReasonNamingSeveralCausesIsSaidWhole) {
+    SProjectorRig rig;
+    rig.deviceAvailable = false;
+    rig.whyNoDevice = "the portal answered: " + std::string(300, 'p') + "; /dev/uinput: permission denied";
+    rig.projector.TurnOn();
+    ASSERT_EQ(rig.host.errors.size(), 1u);
+    EXPECT_EQ(rig.host.errors[0], rig.whyNoDevice);
+}
+
 TEST(ProjectorTurnOn, FromBehindWaitsForTheResumeAndPrintingReturnsToThePreviousProgram) {
     SProjectorRig rig;
     rig.host.front = false;

@@ -99,10 +99,7 @@ TEST_F(CalibrationOnWeston, WithoutAWayToMoveThePointerProjectorModeSaysSoBefore
     EXPECT_FALSE(mApp->GetProjectorLink()->IsOn());
     ASSERT_EQ(mAlerts.mShown.size(), 1u);
     EXPECT_EQ(mAlerts.mShown[0].alertID, CProjectorLink::ALRT_ProjectorFailed);
-    // The reason travels in an exception's message, which holds 255 bytes.
-    const std::string& said = mAlerts.mShown[0].params[0];
-    EXPECT_FALSE(said.empty());
-    EXPECT_EQ(whyNot.substr(0, said.size()), said) << "the alert says why";
+    EXPECT_EQ(mAlerts.mShown[0].params[0], whyNot) << "the alert says why, whole";
 }
 
 TEST_F(CalibrationOnWeston, EachShapeIsDrawnWhereItsCornersAreTouchedOverTheWholeOutput) {
