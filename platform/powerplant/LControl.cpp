@@ -208,6 +208,16 @@ void LRadioButton::DrawSelf() {
 
 LPictureButton::LPictureButton(LStream* inStream) : LRadioButton(inStream) { *inStream >> mPictureID; }
 
+// Its listeners may have left what it stands for without its value changing (a view that starts with another
+// tool than the palette shows): choosing it again must reach them although its value stays.
+void LPictureButton::HotSpotResult(SInt16 inHotSpot) {
+    if (mValue != 0) {
+        BroadcastValueMessage();
+    } else {
+        LRadioButton::HotSpotResult(inHotSpot);
+    }
+}
+
 void LPictureButton::DrawSelf() {
     StQtPortPainter painter;
     QStyle* style = Style();

@@ -82,11 +82,15 @@ protected:
 
 // A radio button drawn as a picture button: a bevelled square showing an SVG
 // picture of the resources ('svg ' id), which stays pressed while it is on.
+// It is a palette's tool: clicked while on, it is chosen again and says so.
 class LPictureButton : public LRadioButton {
 public:
     explicit LPictureButton(LStream* inStream);  // control data, title, picture id
     ResIDT GetPictureID() const { return mPictureID; }
     void DrawSelf() override;
+
+protected:
+    void HotSpotResult(SInt16 inHotSpot) override;
 
 private:
     ResIDT mPictureID = 0;

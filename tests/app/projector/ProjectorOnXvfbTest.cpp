@@ -3,9 +3,11 @@
 // draws; the X pointer follows within a pixel of the mapped position and the
 // stroke does not become ink. The board's notes go onto a grabbed screen, and
 // annotation, reveal and their end run over the front document's full-screen
-// board.
+// board. The pen chosen again on the document window's palette inks its board.
 #include <gtest/gtest.h>
 
+#include <QWidget>
+#include <QWindow>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -17,6 +19,7 @@
 #include "CCarbonXSerialPort.h"
 #include "CCorvaneDoc.h"
 #include "CCorvaneSettings.h"
+#include "CCorvaneWindow.h"
 #include "CFullBoardScreen.h"
 #include "CPenList.h"
 #include "CProjectorLink.h"
@@ -65,6 +68,40 @@ protected:
     }
     void KeepWholeBoardCalibration() { AppTest::KeepWholeBoardCalibration(*mApp, mScreen); }
     Point Pointer() { return mProbe->Pointer(); }
+    // Where the pen puts the pointer, unrounded, for a raw board point.
+    std::pair<double, double> ScreenOf(int rawX, int rawY) {
+        int x = rawX, y = rawY;
+        mApp->GetWhiteboard()->ConvertRawTouchCoord(x, y);
+        double h = x, v = y;
+        mApp->GetProjectorLink()->GetProjector().GetMapper().mQuadratic.ConvertToScreenCoords(h, v);
+        return {h, v};
+    }
+    // The simulator's raw point ("x,y") that puts the pointer on a screen pixel: h grows with the raw x, v
+    // falls with the raw y, each searched for in turn until they agree.
+    std::string RawAt(Point inScreen) {
+        int rawX = kRawMiddle, rawY = kRawMiddle;
+        for (int pass = 0; pass < 3; ++pass) {
+            rawX = FirstRaw([&](int raw) { return ScreenOf(raw, rawY).first >= inScreen.h; });
+            rawY = FirstRaw([&](int raw) { return ScreenOf(rawX, raw).second <= inScreen.v; });
+        }
+        return std::to_string(rawX) + "," + std::to_string(rawY);
+    }
+    // The first raw coordinate from which reached() holds, for a reached() that holds from some coordinate on.
+    template <class Reached>
+    static int FirstRaw(Reached reached) {
+        int low = 0, high = kRawSpan;
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            if (reached(middle)) {
+                high = middle;
+            } else {
+                low = middle + 1;
+            }
+        }
+        return low;
+    }
+    static constexpr int kRawSpan = 16383;
+    static constexpr int kRawMiddle = 8192;
     // The board is ready once the simulator answered the start-up exchange.
     void StartWithBoard(TouchBoardSimProcess& sim) {
         CCarbonXSerialPort::SetExtraPortPaths({sim.PortPath()});
@@ -309,6 +346,51 @@ TEST_F(ProjectorOnXvfb, TheBoardViewsTakeThePensFinePositionAndEndRevealThroughT
     EXPECT_TRUE(link.IsAnnotating()) << "ending reveal over an annotation keeps the annotation";
     EXPECT_TRUE(doc->IsFullBoardVisible());
     EXPECT_TRUE(link.ReturnFromAnnotation(true));
+}
+
+// The document window's palette shows the board's pen chosen while its board view starts with the arrow: the pen
+// chosen there again, with the board's pen over the projected desktop, inks the board view as any other pen does.
+TEST_F(ProjectorOnXvfb, ThePenAlreadyChosenOnThePaletteChosenAgainInksTheBoardView) {
+    TouchBoardSimProcess sim;
+    StartWithBoard(sim);
+    KeepWholeBoardCalibration();
+    ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
+    ASSERT_TRUE(mApp->GetProjectorLink()->IsOn());
+    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    ASSERT_NE(doc, nullptr);
+    auto* window = dynamic_cast<CCorvaneWindow*>(doc->GetDocWindow());
+    ASSERT_NE(window, nullptr);
+    LPane* black = window->FindPaneByID(kTool_BlackPen);
+    ASSERT_NE(black, nullptr);
+    ASSERT_EQ(black->GetValue(), 1) << "the palette starts with the black pen chosen";
+    ASSERT_EQ(mApp->GetWhiteboard()->GetColor(), msg_BlackPen);
+    CBoardView& view = *window->GetMainBoardView();
+    ASSERT_TRUE(RunUntil([&] { return window->GetWidget()->windowHandle()->isExposed(); }, std::chrono::seconds(10)))
+        << "the document window never showed on the server";
+
+    const auto middleOf = [&](LPane& pane) {
+        Rect frame;
+        pane.CalcPortFrameRect(frame);
+        Point at{SInt16((frame.top + frame.bottom) / 2), SInt16((frame.left + frame.right) / 2)};
+        window->PortToGlobalPoint(at);
+        return at;
+    };
+    const Point button = middleOf(*black);
+    const Point start = middleOf(view);
+    const Point end{start.v, SInt16(start.h + 80)};
+    CPenList& live = mApp->GetWhiteboard()->GetLivePage();
+    ASSERT_TRUE(live.GetPens().empty());
+    // The tap's clicks come before the stroke's in the server's queue: the pen is chosen when the stroke begins.
+    sim.Send("tap " + RawAt(button));
+    sim.Send("stroke " + RawAt(start) + " " + RawAt(end));
+    EXPECT_TRUE(RunUntil([&] { return live.GetPens().size() > 2 && !live.GetPens().back().mPenDown; },
+                         std::chrono::seconds(20)))
+        << "the stroke over the board view left no ink; the view's tool is "
+        << std::string{char(view.mTool >> 24), char(view.mTool >> 16), char(view.mTool >> 8), char(view.mTool)};
+    EXPECT_EQ(black->GetValue(), 1) << "the pen chosen again stays chosen";
+    if (!live.GetPens().empty()) {
+        EXPECT_EQ(live.GetPens().front().mPenKind, msg_BlackPen);
+    }
 }
 
 }  // namespace
