@@ -20,6 +20,7 @@
 #include "CFullBoardScreen.h"
 #include "CWindow.h"
 #include "DisplayList.h"
+#include "WestonForTheProgram.h"
 #include "WestonSession.h"
 
 using namespace std::chrono_literals;
@@ -29,26 +30,9 @@ namespace {
 constexpr int kW = 1024, kH = 768;
 constexpr int kOff = 48;  // how far from its place the compositor may show the palette
 
-// One compositor for the whole run, made before the program's Qt; the program's Qt goes first at the end, or it
-// takes the compositor's end for its own failure.
-class WestonForTheProgram : public ::testing::Environment {
-public:
-    void SetUp() override {
-        sSession = new WestonSession(kW, kH);
-        if (!sSession->Ready()) return;
-        sSession->UseInThisProcess();
-        setenv("QT_QPA_PLATFORM", "wayland", 1);
-        AppTest::Qt();
-    }
-    void TearDown() override {
-        if (sSession->Ready()) delete &AppTest::Qt();
-        delete sSession;
-    }
-    static inline WestonSession* sSession = nullptr;
-};
-const auto* const kDesktop = ::testing::AddGlobalTestEnvironment(new WestonForTheProgram);
+const auto* const kDesktop = AppTest::WestonForTheProgram::Register(kW, kH);
 
-WestonSession& Desktop() { return *WestonForTheProgram::sSession; }
+WestonSession& Desktop() { return AppTest::WestonForTheProgram::Desktop(); }
 
 // The output's pixels may keep fewer bits a channel than the window's.
 bool Near(QRgb inA, QRgb inB) {
@@ -90,21 +74,8 @@ std::optional<QPoint> ColouredMiddle(const QImage& inPicture, const QRect& inPar
     return QPoint(int(x / count), int(y / count));
 }
 
-class FullScreenOnWeston : public AppTest::AppFixture {
+class FullScreenOnWeston : public AppTest::AppOnWeston {
 protected:
-    void SetUp() override {
-        if (!Desktop().Ready()) GTEST_SKIP() << Desktop().WhyNot();
-        if (QGuiApplication::platformName() != QLatin1String("wayland")) GTEST_SKIP() << "no Qt Wayland platform";
-        mUseFakeClock = false;
-        mDisplays.emplace();
-        mDisplays->AddDisplay(Rect{0, 0, kH, kW}, true);
-        AppFixture::SetUp();
-    }
-    void TearDown() override {
-        AppFixture::TearDown();
-        mDisplays.reset();
-    }
-
     static bool HasFocus(LWindow* inWindow) {
         return inWindow != nullptr && inWindow->GetWidget()->windowHandle() != nullptr &&
                QGuiApplication::focusWindow() == inWindow->GetWidget()->windowHandle();
@@ -121,8 +92,6 @@ protected:
         } while (!inWanted(shot) && std::chrono::steady_clock::now() < deadline);
         return shot;
     }
-
-    std::optional<FakeDisplayList> mDisplays;
 };
 
 }  // namespace

@@ -19,54 +19,28 @@
 #include "PrivateBus.h"
 #include "QtDisplayList.h"
 #include "QuickDrawTestSupport.h"
+#include "WestonForTheProgram.h"
 #include "WestonSession.h"
 
 namespace {
 
 constexpr int kW = 1024, kH = 768;
 
-// One compositor and one session bus for the whole run, both made before the program's Qt, which keeps the
-// bus it first found; the program's Qt goes first at the end, or it takes the compositor's end for its own
-// failure.
-class WestonForTheProgram : public ::testing::Environment {
-public:
-    void SetUp() override {
-        sBus = new AppTest::PrivateBus;
-        sSession = new WestonSession(kW, kH);
-        if (!sSession->Ready() || sBus->Address().isEmpty()) return;
-        setenv("DBUS_SESSION_BUS_ADDRESS", sBus->Address().toUtf8().constData(), 1);
-        sSession->UseInThisProcess();
-        setenv("QT_QPA_PLATFORM", "wayland", 1);
-        AppTest::Qt();
-    }
-    void TearDown() override {
-        if (Ready()) delete &AppTest::Qt();
-        delete sSession;
-        delete sBus;
-    }
-    static bool Ready() { return sSession->Ready() && !sBus->Address().isEmpty(); }
-    static inline WestonSession* sSession = nullptr;
-    static inline AppTest::PrivateBus* sBus = nullptr;
-};
-const auto* const kDesktop = ::testing::AddGlobalTestEnvironment(new WestonForTheProgram);
+// The program's Qt keeps the bus it first found: the private bus, where the fake portal goes, comes first.
+const auto* const kDesktop =
+    AppTest::WestonForTheProgram::Register(kW, kH, AppTest::WestonForTheProgram::EBus::Private);
 
-class ScreenShotOnWeston : public AppTest::AppFixture {
+class ScreenShotOnWeston : public AppTest::AppOnWeston {
 protected:
     void SetUp() override {
-        if (!WestonForTheProgram::sSession->Ready()) GTEST_SKIP() << WestonForTheProgram::sSession->WhyNot();
-        if (WestonForTheProgram::sBus->Address().isEmpty()) GTEST_SKIP() << "dbus-daemon is not available";
-        if (QGuiApplication::platformName() != QLatin1String("wayland")) GTEST_SKIP() << "no Qt Wayland platform";
-        mUseFakeClock = false;
-        mDisplays.emplace();
-        mScreen = mDisplays->AddDisplay(Rect{0, 0, kH, kW}, true);
+        AppOnWeston::SetUp();
+        if (IsSkipped()) return;
         QImage pixels;
         if (GrabDisplay(mScreen, pixels)) GTEST_SKIP() << "this Wayland platform gives the screen's pixels itself";
-        AppFixture::SetUp();
     }
     void TearDown() override {
-        AppFixture::TearDown();
+        AppOnWeston::TearDown();
         mPortal.reset();
-        mDisplays.reset();
     }
     CCorvaneDoc& FrontDocument() {
         Start().StartUp();
@@ -76,8 +50,6 @@ protected:
         return *doc;
     }
 
-    std::optional<FakeDisplayList> mDisplays;
-    GDHandle mScreen = nullptr;
     std::unique_ptr<AppTest::FakePortalProcess> mPortal;
 };
 
@@ -95,8 +67,8 @@ TEST_F(ScreenShotOnWeston, TheSnapshotHoldsThePictureThePortalGave) {
     const std::string png = mTemp / "desktop.png";
     ASSERT_TRUE(desktop.save(QString::fromStdString(png), "PNG"));
     mPortal =
-        std::make_unique<AppTest::FakePortalProcess>(FAKE_PORTAL, WestonForTheProgram::sBus->Address(), mTemp / "calls",
-                                                     std::vector<std::string>{"--screenshot", png});
+        std::make_unique<AppTest::FakePortalProcess>(FAKE_PORTAL, AppTest::WestonForTheProgram::Bus()->Address(),
+                                                     mTemp / "calls", std::vector<std::string>{"--screenshot", png});
     ASSERT_TRUE(mPortal->IsReady());
 
     CCorvaneDoc& doc = FrontDocument();

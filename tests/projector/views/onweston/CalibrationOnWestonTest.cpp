@@ -23,6 +23,7 @@
 #include "EventPump.h"
 #include "SnapMessages.h"
 #include "UFrontProcess.h"
+#include "WestonForTheProgram.h"
 #include "WestonSession.h"
 
 using namespace std::chrono_literals;
@@ -32,49 +33,23 @@ namespace {
 
 constexpr int kW = 1024, kH = 768;
 
-// One compositor for the whole run, made before the program's Qt; the program's Qt goes first at the end, or it
-// takes the compositor's end for its own failure.
-class WestonForTheProgram : public ::testing::Environment {
-public:
-    void SetUp() override {
-        sSession = new WestonSession(kW, kH);
-        if (!sSession->Ready()) return;
-        sSession->UseInThisProcess();
-        setenv("QT_QPA_PLATFORM", "wayland", 1);
-        AppTest::Qt();
-    }
-    void TearDown() override {
-        if (sSession->Ready()) delete &AppTest::Qt();
-        delete sSession;
-    }
-    static inline WestonSession* sSession = nullptr;
-};
-const auto* const kDesktop = ::testing::AddGlobalTestEnvironment(new WestonForTheProgram);
+const auto* const kDesktop = AppTest::WestonForTheProgram::Register(kW, kH);
 
-WestonSession& Desktop() { return *WestonForTheProgram::sSession; }
+WestonSession& Desktop() { return AppTest::WestonForTheProgram::Desktop(); }
 
-class CalibrationOnWeston : public AppTest::AppFixture {
+class CalibrationOnWeston : public AppTest::AppOnWeston {
 protected:
     void SetUp() override {
-        if (!Desktop().Ready()) GTEST_SKIP() << Desktop().WhyNot();
-        if (QGuiApplication::platformName() != QLatin1String("wayland")) GTEST_SKIP() << "no Qt Wayland platform";
-        mUseFakeClock = false;
-        mDisplays.emplace();
-        mScreen = mDisplays->AddDisplay(Rect{0, 0, kH, kW}, true);
         UFrontProcess::SetOracle([] { return true; });
-        AppFixture::SetUp();
+        AppOnWeston::SetUp();
     }
     void TearDown() override {
-        AppFixture::TearDown();
+        AppOnWeston::TearDown();
         CCarbonXSerialPort::SetExtraPortPaths({});
         UFrontProcess::SetOracle(nullptr);
-        mDisplays.reset();
         sOpenDialog = nullptr;
     }
     QImage Screenshot() const { return QImage(QString::fromStdString(Desktop().Screenshot().string())); }
-
-    std::optional<FakeDisplayList> mDisplays;
-    GDHandle mScreen = nullptr;
 };
 
 }  // namespace

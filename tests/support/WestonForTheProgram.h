@@ -1,0 +1,90 @@
+// One weston for a whole test program that runs Corvane in-process on it. It
+// is made before the program's Qt, which takes its platform once, at its
+// start; at the end the program's Qt goes first, or it takes the compositor's
+// end for its own failure. With a bus of its own, the program's session bus is
+// a private one, where a test puts the desktop services it fakes. AppOnWeston
+// is the fixture of a test of the program there.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "AppTestSupport.h"
+#include "DisplayList.h"
+#include "PrivateBus.h"
+#include "WestonSession.h"
+
+namespace AppTest {
+
+class WestonForTheProgram : public ::testing::Environment {
+public:
+    enum class EBus { Session, Private };
+
+    // Registers the compositor with the test program; call it once, at namespace scope.
+    static const ::testing::Environment* Register(int inWidth, int inHeight, EBus inBus = EBus::Session) {
+        return ::testing::AddGlobalTestEnvironment(new WestonForTheProgram(inWidth, inHeight, inBus));
+    }
+
+    void SetUp() override {
+        if (mBusKind == EBus::Private) sBus = std::make_unique<PrivateBus>();
+        sSession = std::make_unique<WestonSession>(mWidth, mHeight);
+        if (!WhyNot().empty()) return;
+        if (sBus != nullptr) setenv("DBUS_SESSION_BUS_ADDRESS", sBus->Address().toUtf8().constData(), 1);
+        sSession->UseInThisProcess();
+        setenv("QT_QPA_PLATFORM", "wayland", 1);
+        Qt();
+        mMadeQt = true;
+    }
+    void TearDown() override {
+        if (mMadeQt) delete &Qt();
+        sSession.reset();
+        sBus.reset();
+    }
+
+    static WestonSession& Desktop() { return *sSession; }
+    // The private bus; nullptr where the program uses the session's.
+    static PrivateBus* Bus() { return sBus.get(); }
+    // Why the program's tests cannot run here; empty when they can.
+    static std::string WhyNot() {
+        if (!sSession->Ready()) return sSession->WhyNot();
+        if (sBus != nullptr && sBus->Address().isEmpty()) return "dbus-daemon is not available";
+        return {};
+    }
+
+private:
+    WestonForTheProgram(int inWidth, int inHeight, EBus inBus) : mWidth(inWidth), mHeight(inHeight), mBusKind(inBus) {}
+
+    int mWidth, mHeight;
+    EBus mBusKind;
+    bool mMadeQt = false;
+    static inline std::unique_ptr<WestonSession> sSession;
+    static inline std::unique_ptr<PrivateBus> sBus;
+};
+
+// The program on the weston of WestonForTheProgram, with one display the size of its output, on the real clock.
+class AppOnWeston : public AppFixture {
+protected:
+    void SetUp() override {
+        if (const std::string whyNot = WestonForTheProgram::WhyNot(); !whyNot.empty()) GTEST_SKIP() << whyNot;
+        if (QGuiApplication::platformName() != QLatin1String("wayland")) GTEST_SKIP() << "no Qt Wayland platform";
+        mUseFakeClock = false;
+        mDisplays.emplace();
+        const WestonSession& desktop = WestonForTheProgram::Desktop();
+        mScreen = mDisplays->AddDisplay(Rect{0, 0, SInt16(desktop.Height()), SInt16(desktop.Width())}, true);
+        AppFixture::SetUp();
+    }
+    void TearDown() override {
+        AppFixture::TearDown();
+        mDisplays.reset();
+    }
+
+    std::optional<FakeDisplayList> mDisplays;
+    GDHandle mScreen = nullptr;
+};
+
+}  // namespace AppTest
