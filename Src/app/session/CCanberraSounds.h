@@ -1,7 +1,7 @@
 // The desktop's sound theme (the freedesktop sound naming), played through
 // libcanberra on the desktop's sound server: a theme sound of the framework
 // becomes an event id. The library's context is made at the first sound and
-// kept; Play answers false when nothing could be played (no server or
+// kept to the process's end; Play answers false when nothing could be played (no server or
 // device, or no such sound in the theme), so the caller can beep instead.
 #pragma once
 
