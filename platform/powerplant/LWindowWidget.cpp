@@ -368,6 +368,11 @@ void LWindowWidget::changeEvent(QEvent* inEvent) {
             },
             Qt::QueuedConnection);
     }
+    // Key events stop reaching a window while another (a dialog, a notice, another program) has the keyboard: a
+    // modifier released meanwhile would stay held in what the windows noted. The platform is asked again.
+    if (inEvent->type() == QEvent::ActivationChange)
+        UEventPump::NoteModifiers(
+            ToModifiers(QGuiApplication::queryKeyboardModifiers(), QGuiApplication::mouseButtons()));
     QWidget::changeEvent(inEvent);
 }
 

@@ -1,6 +1,7 @@
 #include "XPointerProbe.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 XPointerProbe::XPointerProbe() : mDisplay(XOpenDisplay(nullptr)) {}
 
@@ -21,5 +22,11 @@ Point XPointerProbe::Pointer(unsigned* outButtons) {
 void XPointerProbe::Focus(unsigned long window) {
     auto* display = static_cast<Display*>(mDisplay);
     XSetInputFocus(display, Window(window), RevertToParent, CurrentTime);
+    XSync(display, False);
+}
+
+void XPointerProbe::Key(unsigned long keysym, bool down) {
+    auto* display = static_cast<Display*>(mDisplay);
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, KeySym(keysym)), down ? True : False, CurrentTime);
     XSync(display, False);
 }

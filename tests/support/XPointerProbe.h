@@ -1,4 +1,4 @@
-// The X server's pointer as a test sees it, on a connection of the test's own.
+// The X server's pointer as a test sees it, and keys it presses, on a connection of the test's own.
 // Xlib's macros stay inside the .cpp, away from Qt and GoogleTest.
 #pragma once
 
@@ -20,6 +20,8 @@ public:
     Point Pointer(unsigned* outButtons = nullptr);
     // Gives the keyboard focus to a window by its X id.
     void Focus(unsigned long window);
+    // Presses or releases a key, by its X keysym, as the keyboard would.
+    void Key(unsigned long keysym, bool down);
 
 private:
     void* mDisplay;

@@ -4,8 +4,10 @@
 // stroke does not become ink. The board's notes go onto a grabbed screen, and
 // annotation, reveal and their end run over the front document's full-screen
 // board. The pen chosen again on the document window's palette inks its board.
+// The Control key let go in another window takes the key labels down.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 #include <chrono>
@@ -391,6 +393,42 @@ TEST_F(ProjectorOnXvfb, ThePenAlreadyChosenOnThePaletteChosenAgainInksTheBoardVi
     if (!live.GetPens().empty()) {
         EXPECT_EQ(live.GetPens().front().mPenKind, msg_BlackPen);
     }
+}
+
+// The key pressed over the document window and let go in another (a dialog over it, a notice, another program):
+// once the document window has the keyboard again the key is up, and its labels over the buttons go.
+TEST_F(ProjectorOnXvfb, TheControlKeyLetGoInAnotherWindowTakesTheKeyLabelsDown) {
+    constexpr unsigned long kControlKeysym = 0xFFE3;
+    TouchBoardSimProcess sim;
+    StartWithBoard(sim);
+    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    ASSERT_NE(doc, nullptr);
+    auto* window = dynamic_cast<CCorvaneWindow*>(doc->GetDocWindow());
+    ASSERT_NE(window, nullptr);
+    QWidget* documentWidget = window->GetWidget();
+    ASSERT_TRUE(RunUntil([&] { return documentWidget->windowHandle()->isExposed(); }, std::chrono::seconds(10)))
+        << "the document window never showed on the server";
+    mProbe->Focus(documentWidget->winId());
+    ASSERT_TRUE(RunUntil([&] { return documentWidget->isActiveWindow(); }, std::chrono::seconds(5)));
+
+    mProbe->Key(kControlKeysym, true);
+    ASSERT_TRUE(RunUntil([&] { return window->IsShowingKeys(); }, std::chrono::seconds(5)))
+        << "the key held showed no labels";
+
+    QWidget other;
+    other.setGeometry(700, 500, 200, 100);
+    other.show();
+    ASSERT_TRUE(RunUntil([&] { return other.windowHandle()->isExposed(); }, std::chrono::seconds(5)));
+    mProbe->Focus(other.winId());
+    ASSERT_TRUE(RunUntil([&] { return other.isActiveWindow(); }, std::chrono::seconds(5)));
+    mProbe->Key(kControlKeysym, false);
+    ASSERT_TRUE(RunUntil([] { return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) == 0; },
+                         std::chrono::seconds(5)));
+
+    mProbe->Focus(documentWidget->winId());
+    ASSERT_TRUE(RunUntil([&] { return documentWidget->isActiveWindow(); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(RunUntil([&] { return !window->IsShowingKeys(); }, std::chrono::seconds(5)))
+        << "the labels stayed up with the key let go";
 }
 
 }  // namespace
