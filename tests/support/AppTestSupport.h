@@ -15,6 +15,7 @@
 
 #include "AlertSink.h"
 #include "CApp.h"
+#include "CCarbonXSerialPort.h"
 #include "CCorvaneDocApp.h"
 #include "CDesktopSession.h"
 #include "CPenList.h"
@@ -91,6 +92,17 @@ protected:
             mApp->ProcessNextEvent();
         }
         return true;
+    }
+    // Started with a simulated board (a TouchBoardSimProcess) adopted on its port and projector mode
+    // installed, off; true once the board answered the start-up exchange.
+    template <class Simulator>
+    bool StartWithProjectorAndBoard(Simulator& sim) {
+        CCarbonXSerialPort::SetExtraPortPaths({sim.PortPath()});
+        Start().StartUp();
+        Idle();
+        mApp->InstallProjector();
+        sim.Send("wait GP5");
+        return RunUntil([&] { return mApp->GetBoardStatus() == 2; }, std::chrono::seconds(20));
     }
 
     bool mUseFakeClock = true;  // set before SetUp for a test on the real clock

@@ -34,11 +34,15 @@ inline bool HavePrograms(const std::vector<std::string>& inNames) {
 
 class XSession {
 public:
+    static constexpr int kScreenWidth = 1280, kScreenHeight = 800;
+
     XSession() {
         int fds[2];
         if (pipe(fds) != 0) return;
         const std::string fd = std::to_string(fds[1]);
-        mServer = Spawn({"Xvfb", "-displayfd", fd, "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+        mServer =
+            Spawn({"Xvfb", "-displayfd", fd, "-screen", "0",
+                   std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24", "-nolisten", "tcp"});
         close(fds[1]);
         pollfd ready{fds[0], POLLIN, 0};
         char number[16] = {0};

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "../../projector/mode/ProjectorFakes.h"
-#include "../program/XSession.h"
+#include "../program/AppOnDesktop.h"
 #include "AppCommands.h"
 #include "AppTestSupport.h"
 #include "CBoardView.h"
@@ -25,29 +25,11 @@ namespace {
 using namespace std::chrono_literals;
 using ProgramTest::XSession;
 
-constexpr int kW = 1280, kH = 800;
+constexpr int kW = XSession::kScreenWidth, kH = XSession::kScreenHeight;
 
-class CoverOnDesktop : public AppTest::AppFixture {
+class CoverOnDesktop : public ProgramTest::AppOnDesktop {
 protected:
-    void SetUp() override {
-        if (!ProgramTest::HavePrograms({"Xvfb", "openbox", "xdotool", "xlogo", "xsetroot", "import"}))
-            GTEST_SKIP() << "tools/setup-debian installs the X tools";
-        mSession = std::make_unique<XSession>();
-        ASSERT_TRUE(mSession->Ready()) << "no X server with a window manager";
-        setenv("DISPLAY", mSession->Display().c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        mUseFakeClock = false;
-        mDisplays.emplace();
-        mScreen = mDisplays->AddDisplay(Rect{0, 0, kH, kW}, true);
-        AppFixture::SetUp();
-    }
-    void TearDown() override {
-        if (!mSession) return;
-        AppFixture::TearDown();
-        if (!mClient.empty()) mSession->Output("kill " + mClient);
-        mDisplays.reset();
-        mSession.reset();
-    }
+    CoverOnDesktop() : AppOnDesktop({"Xvfb", "openbox", "xdotool", "xlogo", "xsetroot", "import"}) {}
 
     // Projector mode on, with another program in front, away from the middle and the top of the screen.
     CProjectorLink& StartBehindAnotherProgram() {
@@ -62,9 +44,7 @@ protected:
         UFrontProcess::SetOracle([] { return true; });
         EXPECT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
         UFrontProcess::SetOracle(nullptr);
-        mClient = mSession->Output("xlogo -geometry 300x200+20+560 -title 'Other program' >/dev/null 2>&1 & echo $!");
-        while (!mClient.empty() && mClient.back() == '\n') mClient.pop_back();
-        const std::string other = mSession->WaitForWindow("Other program", 10s);
+        const std::string other = OpenOtherProgram("300x200+20+560");
         EXPECT_FALSE(other.empty());
         mSession->Output("xdotool windowactivate --sync " + other);
         RunUntil([] { return false; }, 500ms);
@@ -81,10 +61,6 @@ protected:
     static bool Green(QRgb inPixel) { return qRed(inPixel) < 16 && qGreen(inPixel) > 0xB0 && qBlue(inPixel) < 16; }
     static bool Black(QRgb inPixel) { return qRed(inPixel) < 16 && qGreen(inPixel) < 16 && qBlue(inPixel) < 16; }
 
-    std::unique_ptr<XSession> mSession;
-    std::optional<FakeDisplayList> mDisplays;
-    GDHandle mScreen = nullptr;
-    std::string mClient;
     std::vector<SPosted> mPosted;
     std::mutex mMutex;
 };

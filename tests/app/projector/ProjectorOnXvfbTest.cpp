@@ -104,16 +104,6 @@ protected:
     }
     static constexpr int kRawSpan = 16383;
     static constexpr int kRawMiddle = 8192;
-    // The board is ready once the simulator answered the start-up exchange.
-    void StartWithBoard(TouchBoardSimProcess& sim) {
-        CCarbonXSerialPort::SetExtraPortPaths({sim.PortPath()});
-        Start().StartUp();
-        Idle();
-        mApp->InstallProjector();
-        sim.Send("wait GP5");
-        ASSERT_TRUE(RunUntil([&] { return mApp->GetBoardStatus() == 2; }, std::chrono::seconds(20)));
-    }
-
     std::unique_ptr<XvfbServer> mServer;
     std::unique_ptr<CProjectorSampleRecorder> mRecorder;
     std::optional<FakeDisplayList> mDisplays;
@@ -186,7 +176,7 @@ TEST_F(ProjectorOnXvfb, TheBoardRecordsHostSwitchesAutomaticModeOnAndOff) {
 
 TEST_F(ProjectorOnXvfb, TheBoardsNotesGoOntoTheGrabbedScreenAtTheirPlaceOnIt) {
     TouchBoardSimProcess sim;
-    StartWithBoard(sim);
+    ASSERT_TRUE(StartWithProjectorAndBoard(sim));
     CPenList& live = mApp->GetWhiteboard()->GetLivePage();
     sim.Send("stroke 2000,2000 6000,5000");
     size_t inked = 0;
@@ -284,7 +274,7 @@ TEST_F(ProjectorOnXvfb, AnnotationAndRevealRunOverTheGrabbedScreenAndEndInTurn) 
 // grabbed screen starts at the pen's unrounded position, and the reveal curtain let go at the bottom ends reveal.
 TEST_F(ProjectorOnXvfb, TheBoardViewsTakeThePensFinePositionAndEndRevealThroughTheLink) {
     TouchBoardSimProcess sim({"--interval", "2"});
-    StartWithBoard(sim);
+    ASSERT_TRUE(StartWithProjectorAndBoard(sim));
     KeepWholeBoardCalibration();
     ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
     CProjectorLink& link = *mApp->GetProjectorLink();
@@ -354,7 +344,7 @@ TEST_F(ProjectorOnXvfb, TheBoardViewsTakeThePensFinePositionAndEndRevealThroughT
 // chosen there again, with the board's pen over the projected desktop, inks the board view as any other pen does.
 TEST_F(ProjectorOnXvfb, ThePenAlreadyChosenOnThePaletteChosenAgainInksTheBoardView) {
     TouchBoardSimProcess sim;
-    StartWithBoard(sim);
+    ASSERT_TRUE(StartWithProjectorAndBoard(sim));
     KeepWholeBoardCalibration();
     ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
     ASSERT_TRUE(mApp->GetProjectorLink()->IsOn());
@@ -400,7 +390,7 @@ TEST_F(ProjectorOnXvfb, ThePenAlreadyChosenOnThePaletteChosenAgainInksTheBoardVi
 TEST_F(ProjectorOnXvfb, TheControlKeyLetGoInAnotherWindowTakesTheKeyLabelsDown) {
     constexpr unsigned long kControlKeysym = 0xFFE3;
     TouchBoardSimProcess sim;
-    StartWithBoard(sim);
+    ASSERT_TRUE(StartWithProjectorAndBoard(sim));
     CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
     ASSERT_NE(doc, nullptr);
     auto* window = dynamic_cast<CCorvaneWindow*>(doc->GetDocWindow());

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <string>
 
-#include "../../../app/program/XSession.h"
+#include "../../../app/program/AppOnDesktop.h"
 #include "../../mode/ProjectorFakes.h"
 #include "AppCommands.h"
 #include "AppTestSupport.h"
@@ -25,29 +25,13 @@
 namespace {
 
 using namespace std::chrono_literals;
-using ProgramTest::XSession;
 
-class DashboardOnDesktop : public AppTest::AppFixture {
+class DashboardOnDesktop : public ProgramTest::AppOnDesktop {
 protected:
-    void SetUp() override {
-        if (!ProgramTest::HavePrograms({"Xvfb", "openbox", "xdotool", "xprop", "xlogo", "import"}))
-            GTEST_SKIP() << "tools/setup-debian installs the X tools";
-        mSession = std::make_unique<XSession>();
-        ASSERT_TRUE(mSession->Ready()) << "no X server with a window manager";
-        setenv("DISPLAY", mSession->Display().c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        mUseFakeClock = false;
-        mDisplays.emplace();
-        mScreen = mDisplays->AddDisplay(Rect{0, 0, 800, 1280}, true);
-        AppFixture::SetUp();
-    }
+    DashboardOnDesktop() : AppOnDesktop({"Xvfb", "openbox", "xdotool", "xprop", "xlogo", "import"}) {}
     void TearDown() override {
-        if (!mSession) return;
-        AppFixture::TearDown();
+        AppOnDesktop::TearDown();
         UFrontProcess::SetOracle(nullptr);
-        if (!mClient.empty()) mSession->Output("kill " + mClient);
-        mDisplays.reset();
-        mSession.reset();
     }
 
     unsigned long ActiveWindow() const {
@@ -86,10 +70,8 @@ protected:
         return double(same) / ((r.bottom - r.top) * (r.right - r.left));
     }
     // A program of its own in front of Corvane.
-    std::string OpenOtherProgram() {
-        mClient = mSession->Output("xlogo -geometry 600x500+300+150 -title 'Other program' >/dev/null 2>&1 & echo $!");
-        while (!mClient.empty() && mClient.back() == '\n') mClient.pop_back();
-        const std::string window = mSession->WaitForWindow("Other program", 10s);
+    std::string OpenOtherProgramInFront() {
+        const std::string window = OpenOtherProgram("600x500+300+150");
         if (!window.empty()) {
             mSession->Output("xprop -id " + window + " -f _NET_WM_PID 32c -set _NET_WM_PID " + mClient);
             mSession->Output("xdotool windowactivate --sync " + window);
@@ -97,10 +79,6 @@ protected:
         return window;
     }
 
-    std::unique_ptr<XSession> mSession;
-    std::optional<FakeDisplayList> mDisplays;
-    GDHandle mScreen = nullptr;
-    std::string mClient;
     std::vector<SPosted> mPosted;
     std::mutex mMutex;
 };
@@ -122,7 +100,7 @@ TEST_F(DashboardOnDesktop, APenClickedOverAnotherProgramStartsAnnotationWithoutT
     auto* dashboard = dynamic_cast<CDashboard*>(link.GetProjector().GetDashboard());
     ASSERT_NE(dashboard, nullptr);
 
-    ASSERT_FALSE(OpenOtherProgram().empty());
+    ASSERT_FALSE(OpenOtherProgramInFront().empty());
     ASSERT_TRUE(RunUntil([&] { return dashboard->AreAnnotationToolsEnabled(); }, 10s))
         << "behind another program the dashboard shows its pens";
     RunUntil([] { return false; }, 500ms);

@@ -58,12 +58,7 @@ TEST_F(CalibrationOnWeston, WithoutAWayToMoveThePointerProjectorModeSaysSoBefore
     std::string whyNot;
     if (EventPosting::OpenPoster(whyNot) != nullptr) GTEST_SKIP() << "this session can move the pointer";
     TouchBoardSimProcess sim({"--interval", "2"});
-    CCarbonXSerialPort::SetExtraPortPaths({sim.PortPath()});
-    Start().StartUp();
-    Idle();
-    mApp->InstallProjector();
-    sim.Send("wait GP5");
-    ASSERT_TRUE(RunUntil([&] { return mApp->GetBoardStatus() == 2; }, 20s));
+    ASSERT_TRUE(StartWithProjectorAndBoard(sim));
     TrackDialogs<CSimpleCalibrationDialog>();
     // A calibration that asks for touches is cancelled after a while.
     bool asked = false;

@@ -124,13 +124,8 @@ protected:
         return text;
     }
     void StartWithBoard(TouchBoardSimProcess& sim) {
-        CCarbonXSerialPort::SetExtraPortPaths({sim.PortPath()});
-        Start().StartUp();
-        Idle();
-        mApp->InstallProjector();
+        ASSERT_TRUE(StartWithProjectorAndBoard(sim));
         mApp->GetSettings().mProjector.mKeepCalibration = false;
-        sim.Send("wait GP5");
-        ASSERT_TRUE(RunUntil([&] { return mApp->GetBoardStatus() == 2; }, 20s));
     }
     CProjectorLink& Link() { return *mApp->GetProjectorLink(); }
 

@@ -86,16 +86,6 @@ protected:
         sOpenDialog = nullptr;
     }
 
-    // The program with the simulated board ready and projector mode installed.
-    void StartWithBoard(TouchBoardSimProcess& sim) {
-        CCarbonXSerialPort::SetExtraPortPaths({sim.PortPath()});
-        Start().StartUp();
-        Idle();
-        mApp->InstallProjector();
-        sim.Send("wait GP5");
-        ASSERT_TRUE(RunUntil([&] { return mApp->GetBoardStatus() == 2; }, 20s));
-    }
-
     // The pen touches a screen point; the X pointer must come within 2 pixels of it.
     void ExpectPointerFollows(TouchBoardSimProcess& sim, double sx, double sy) {
         sim.Send("tap " + RawAt(sx, sy));
@@ -120,7 +110,7 @@ protected:
 
 TEST_F(CalibrationOnXvfb, ByHandThePenTouchesTheFourCornersAndThenDrivesThePointer) {
     TouchBoardSimProcess sim({"--interval", "2"});
-    StartWithBoard(sim);
+    ASSERT_TRUE(StartWithProjectorAndBoard(sim));
     TrackDialogs<CSimpleCalibrationDialog>();
 
     const std::pair<int, int> corners[] = {{0, 0}, {kW, 0}, {kW, kH}, {0, kH}};
@@ -158,7 +148,7 @@ TEST_F(CalibrationOnXvfb, ByHandThePenTouchesTheFourCornersAndThenDrivesThePoint
 // touches that is refused says why on the screen and asks for it again from its first point.
 TEST_F(CalibrationOnXvfb, TheFirstShapeIsBrightAndARefusedBatchSaysWhy) {
     TouchBoardSimProcess sim({"--interval", "2"});
-    StartWithBoard(sim);
+    ASSERT_TRUE(StartWithProjectorAndBoard(sim));
     TrackDialogs<CSimpleCalibrationDialog>();
     const auto screen = [] { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); };
     const auto brightness = [](QRgb p) { return (qRed(p) * 30 + qGreen(p) * 59 + qBlue(p) * 11) / 100; };
@@ -217,7 +207,7 @@ TEST_F(CalibrationOnXvfb, TheFirstShapeIsBrightAndARefusedBatchSaysWhy) {
 
 TEST_F(CalibrationOnXvfb, TheLightSensingBoardFindsThePaintedPictureByItself) {
     TouchBoardSimProcess sim({"--interval", "2", "--model", "VO", "--sensor-screen", "--projection", kProjection});
-    StartWithBoard(sim);
+    ASSERT_TRUE(StartWithProjectorAndBoard(sim));
     ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
     // The alignment runs in its own loop when projector mode starts, with the next event.
     ASSERT_TRUE(RunUntil([&] { return Link().IsOn(); }, 90s)) << "the alignment failed";
@@ -236,7 +226,7 @@ TEST_F(CalibrationOnXvfb, SensorsInOneLineAreNoCalibrationAndTheOldOneStays) {
     // Only the lowest row of sensors lies on the screen: six sensors on one line.
     TouchBoardSimProcess sim(
         {"--interval", "2", "--model", "VO", "--sensor-screen", "--projection", "-50,-1500,1074,500"});
-    StartWithBoard(sim);
+    ASSERT_TRUE(StartWithProjectorAndBoard(sim));
     const CPolynomialOrQuadraticMapper before = Link().GetProjector().GetMapper();
     ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
     ASSERT_TRUE(RunUntil([&] { return !mAlerts.mShown.empty(); }, 90s));
@@ -254,7 +244,7 @@ TEST_F(CalibrationOnXvfb, SensorsInOneLineAreNoCalibrationAndTheOldOneStays) {
 
 TEST_F(CalibrationOnXvfb, EscapeOrTheTimeLimitEndsTheAlignmentOfABoardThatNeverAnswers) {
     TouchBoardSimProcess sim({"--interval", "2", "--model", "VO", "--sensor-screen"});
-    StartWithBoard(sim);
+    ASSERT_TRUE(StartWithProjectorAndBoard(sim));
     sim.Send("silent");
     TrackDialogs<CAutoAlignmentWindow>();
     SCalibrationServices services;
