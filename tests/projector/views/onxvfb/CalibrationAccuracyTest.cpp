@@ -27,6 +27,7 @@
 #include "CProjectorLink.h"
 #include "CSimpleCalibrationDialog.h"
 #include "CWhiteboard.h"
+#include "CalibrationOnXServer.h"
 #include "DisplayList.h"
 #include "SnapMessages.h"
 #include "UFrontProcess.h"
@@ -60,51 +61,26 @@ struct SRow {
     double rms = 0, max = 0;
 };
 
-XvfbServer& Server() {
-    static XvfbServer server(std::to_string(kW) + "x" + std::to_string(kH));
-    return server;
-}
-
 std::vector<SRow>& Table() {
     static std::vector<SRow> rows;
     return rows;
 }
 
-class CalibrationAccuracy : public AppTest::AppFixture, public ::testing::WithParamInterface<SPlacement> {
+class CalibrationAccuracy : public CalibrationOnXServer<kW, kH>, public ::testing::WithParamInterface<SPlacement> {
 protected:
-    static void SetUpTestSuite() {
-        setenv("DISPLAY", Server().Display().c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("XDG_SESSION_TYPE");
-        AppTest::Qt();
-    }
     static void TearDownTestSuite() {
         std::printf("\n%-28s %-22s %8s %8s\n", "placement", "method", "RMS px", "max px");
         for (const SRow& row : Table())
             std::printf("%-28s %-22s %8.2f %8.2f\n", row.placement.c_str(), row.method.c_str(), row.rms, row.max);
     }
     void SetUp() override {
-        mUseFakeClock = false;
-        mDisplays.emplace();
-        mScreen = mDisplays->AddDisplay(Rect{0, 0, kH, kW}, true);
-        UFrontProcess::SetOracle([] { return true; });
-        AppFixture::SetUp();
-        mProbe = std::make_unique<XPointerProbe>();
-        ASSERT_TRUE(mProbe->IsOpen());
+        CalibrationOnXServer::SetUp();
+        if (HasFatalFailure()) return;
         QPolygonF screen, board;
         screen << QPointF(0, 0) << QPointF(kW, 0) << QPointF(kW, kH) << QPointF(0, kH);
         for (const QPointF& corner : GetParam().corners) board << corner;
         ASSERT_TRUE(QTransform::quadToQuad(screen, board, mScreenToBoard));
         mBoardToScreen = mScreenToBoard.inverted();
-    }
-    void TearDown() override {
-        AppFixture::TearDown();
-        CCarbonXSerialPort::SetExtraPortPaths({});
-        UFrontProcess::SetOracle(nullptr);
-        mProbe.reset();
-        mDisplays.reset();
-        sOpenDialog = nullptr;
     }
 
     // The raw board point on which a screen point is projected.
@@ -195,9 +171,6 @@ protected:
         ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
     }
 
-    std::optional<FakeDisplayList> mDisplays;
-    GDHandle mScreen = nullptr;
-    std::unique_ptr<XPointerProbe> mProbe;
     QTransform mScreenToBoard, mBoardToScreen;
 };
 

@@ -25,6 +25,7 @@
 #include "CSimpleCalibrationDialog.h"
 #include "CSkyrenderCalibrationDialog.h"
 #include "CWhiteboard.h"
+#include "CalibrationOnXServer.h"
 #include "DisplayList.h"
 #include "Events.h"
 #include "SnapMessages.h"
@@ -53,39 +54,8 @@ std::string RawAt(double sx, double sy) {
     return std::to_string(x) + "," + std::to_string(y);
 }
 
-// One X server for the whole run, made before the program's Qt and gone after it.
-XvfbServer& Server() {
-    static XvfbServer server("1024x768");
-    return server;
-}
-
-class CalibrationOnXvfb : public AppTest::AppFixture {
+class CalibrationOnXvfb : public CalibrationOnXServer<kW, kH> {
 protected:
-    static void SetUpTestSuite() {
-        setenv("DISPLAY", Server().Display().c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("XDG_SESSION_TYPE");
-        AppTest::Qt();
-    }
-    void SetUp() override {
-        mUseFakeClock = false;
-        mDisplays.emplace();
-        mScreen = mDisplays->AddDisplay(Rect{0, 0, kH, kW}, true);
-        UFrontProcess::SetOracle([] { return true; });
-        AppFixture::SetUp();
-        mProbe = std::make_unique<XPointerProbe>();
-        ASSERT_TRUE(mProbe->IsOpen());
-    }
-    void TearDown() override {
-        AppFixture::TearDown();
-        CCarbonXSerialPort::SetExtraPortPaths({});
-        UFrontProcess::SetOracle(nullptr);
-        mProbe.reset();
-        mDisplays.reset();
-        sOpenDialog = nullptr;
-    }
-
     // The pen touches a screen point; the X pointer must come within 2 pixels of it.
     void ExpectPointerFollows(TouchBoardSimProcess& sim, double sx, double sy) {
         sim.Send("tap " + RawAt(sx, sy));
@@ -100,10 +70,6 @@ protected:
     }
 
     CProjectorLink& Link() { return *mApp->GetProjectorLink(); }
-
-    std::optional<FakeDisplayList> mDisplays;
-    GDHandle mScreen = nullptr;
-    std::unique_ptr<XPointerProbe> mProbe;
 };
 
 }  // namespace
