@@ -1,10 +1,6 @@
 #include "CBoardIdentifier.h"
 
-#include "BoardSettings.h"
-#include "CBoardMetrics.h"
-#include "CButtonMap.h"
 #include "CStreamData.h"
-#include "FloatToInt.h"
 #include "LStream.h"
 #include "ResourceStore.h"
 
@@ -29,94 +25,32 @@ CBoardIdentifier& CBoardIdentifier::operator=(const CBoardIdentifier& other) {
     return *this;
 }
 
-bool CBoardIdentifier::IsPortrait() const { return mKind == kBoardKindTouch && mModel == kBoard_3x2; }
+bool CBoardIdentifier::IsPortrait() const { return BoardKinds::Of(mKind).mIsPortrait(*this); }
 
-int CBoardIdentifier::GetButtonOrientation() const {
-    switch (mKind) {
-        case kBoardKindTouch:
-            return mModel == kBoard_3x2 ? 6 : 5;
-        case kBoardKindLaser:
-        case kBoardKindNimbo:
-            return SInt16(BoardSettings::Current().mStripPosition);
-        case kBoardKindRemoteReceiver:
-            return 7;
-        default:
-            return 1;
-    }
-}
+int CBoardIdentifier::GetButtonOrientation() const { return BoardKinds::Of(mKind).mButtonOrientation(*this); }
 
-ResIDT CBoardIdentifier::GetBoardIcon() const {
-    switch (mKind) {
-        case kBoardKindNone:
-            return 1071;
-        case kBoardKindTouch:
-            return mPanelRemote ? 1070 : IsPortrait() ? 1023 : 1022;
-        case kBoardKindLaser:
-        case kBoardKindNimbo:
-            return 1042;
-        case kBoardKindRemoteReceiver:
-            return 1072;
-        default:
-            return ResIDT(mKind);
-    }
-}
+ResIDT CBoardIdentifier::GetBoardIcon() const { return BoardKinds::Of(mKind).mBoardIcon(*this); }
 
 bool CBoardIdentifier::UsesMerrowindRemoteControl() const {
-    return (mKind == kBoardKindTouch && mPanelRemote) || mKind == kBoardKindRemoteReceiver;
+    return HasCapability(kBoardCarriesPanelRemote) || (mPanelRemote && HasCapability(kBoardCarriesPanelRemoteOnAPanel));
 }
 
-SInt16 CBoardIdentifier::GetButtonCount() const {
-    switch (mKind) {
-        case kBoardKindTouch:
-            return SInt16(
-                CButtonMap::GetButtonCount(mModel < kBoard_Unknown ? ETouchBoardType(mModel) : kBoard_Unknown));
-        case kBoardKindLaser:
-        case kBoardKindNimbo:
-            return BoardSettings::Current().mSoftKeysOn ? 8 : 0;
-        default:
-            return 0;
-    }
+bool CBoardIdentifier::HasCapability(EBoardCapability capability) const {
+    return BoardKinds::Of(mKind).Has(capability);
 }
+
+bool CBoardIdentifier::AlignsItself() const {
+    return mLightSensing && HasCapability(kBoardAlignsItselfWhenSensingLight);
+}
+
+SInt16 CBoardIdentifier::GetButtonCount() const { return BoardKinds::Of(mKind).mButtonCount(*this); }
 
 std::string CBoardIdentifier::GetBoardKindString() const {
-    SInt16 item = 4;
-    switch (mKind) {
-        case kBoardKindTouch:
-            item = mPanelRemote ? (mLightSensing ? 8 : 5) : (mLightSensing ? 7 : 1);
-            break;
-        case kBoardKindLaser:
-            item = 2;
-            break;
-        case kBoardKindNimbo:
-            item = 3;
-            break;
-        case kBoardKindRemoteReceiver:
-            item = 6;
-            break;
-        default:
-            break;
-    }
-    return ResourceStore::GetIndString(kKindStrings, item);
+    return ResourceStore::GetIndString(kKindStrings, BoardKinds::Of(mKind).mKindStringItem(*this));
 }
 
 std::string CBoardIdentifier::GetBoardSizeString(const CBoardMetrics& metrics) const {
-    switch (mKind) {
-        case kBoardKindLaser:
-        case kBoardKindNimbo: {
-            double width = metrics.mPhysicalWidth;
-            double height = metrics.mPhysicalHeight;
-            if (mKind == kBoardKindLaser && mModel == 5) width += 6.0;
-            if (mKind == kBoardKindLaser && mModel == 1) height += 6.0;
-            auto feet = [](double inches) { return TruncateToInt32(TruncateToInt32(inches) / 12.0 + 0.5); };
-            return std::to_string(feet(height)) + " x " + std::to_string(feet(width));
-        }
-        case kBoardKindTouch:
-            return ResourceStore::GetIndString(kTouchSizeStrings, SInt16(mModel + 1));
-        case kBoardKindRemoteReceiver:
-            return "Interactive Panel";
-        default:
-            return std::string();
-    }
+    return BoardKinds::Of(mKind).mSizeString(*this, metrics);
 }
 
 void CBoardIdentifier::StreamSelf(const CStreamData& data) {
