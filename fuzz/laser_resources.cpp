@@ -2,8 +2,9 @@
 // a soft-key strip ('SFKY') and a firmware text record. The first byte picks
 // the reader. cmake -DCORVANE_FUZZ=ON with clang builds it (laser_resources_fuzz); or,
 // after the default build,
-//   clang++ -std=c++20 -fsanitize=fuzzer,address -ISrc/boards -Iplatform/toolbox fuzz/laser_resources.cpp
-//       Src/boards/CSoftKeys.cpp Src/boards/DSPText.cpp build/platform/toolbox/libcorvane_toolbox.a
+//   clang++ -std=c++20 -fsanitize=fuzzer,address -ISrc/boards/laserboard -Iplatform/toolbox fuzz/laser_resources.cpp
+//       Src/boards/laserboard/CSoftKeys.cpp Src/boards/laserboard/DSPText.cpp
+//       build/platform/toolbox/libcorvane_toolbox.a
 //       $(pkg-config --libs Qt6Core)
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // picks the dialect and the seven-bit mode, the rest is the line's bytes, fed
 // in reads whose sizes the input also decides. Build with
 //   cmake -DCORVANE_FUZZ=ON with clang (target laserboard_parser_fuzz), or by hand:
-//   clang++ -std=c++20 -fsanitize=fuzzer,address -ISrc/boards -ISrc/pages/model -Iplatform/toolbox
-//       fuzz/laserboard_parser.cpp Src/boards/CLaserBoardParser.cpp
+//   clang++ -std=c++20 -fsanitize=fuzzer,address -ISrc/boards/laserboard -ISrc/pages/model -Iplatform/toolbox
+//       fuzz/laserboard_parser.cpp Src/boards/laserboard/CLaserBoardParser.cpp
 #include <cstddef>
 #include <cstdint>
 

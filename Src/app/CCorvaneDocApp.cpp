@@ -211,7 +211,7 @@ bool CCorvaneDocApp::HasProjector() const { return mProjector != &gNoProjector; 
 
 bool CCorvaneDocApp::AllowSleep() {
     if (mWhiteboard == nullptr) return true;
-    return !mWhiteboard->GetBoardConfiguration().HaveNimboBoard();
+    return !mWhiteboard->GetBoardConfiguration().HavePointerOnlyBoard();
 }
 
 // The dashboard stays usable while the dialog's loop runs: clicks in utility windows reach them first.

@@ -118,6 +118,6 @@ void CCorvaneDocApp::HackFinalStartupPartTwo() {
     CWhiteboard& board = RequireWhiteboard();
     CCorvanePrefs* prefs = GetCorvanePrefs();
     const bool atStart = prefs != nullptr && prefs->mSettings.mProjector.mProjectorAtStart;
-    if (atStart || board.GetBoardConfiguration().HaveNimboBoard()) mProjector->TurnOn();
+    if (atStart || board.GetBoardConfiguration().HavePointerOnlyBoard()) mProjector->TurnOn();
     mStep = EStartupStep::Running;
 }

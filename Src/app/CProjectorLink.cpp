@@ -213,9 +213,9 @@ void CProjectorLink::UpdateDockItems() { mApp.UpdateDockItems(); }
 
 bool CProjectorLink::HaveActiveBoard() { return mWhiteboard.GetBoardConfiguration().HaveActiveBoard(); }
 
-bool CProjectorLink::HaveNimboBoard() { return mWhiteboard.GetBoardConfiguration().HaveNimboBoard(); }
+bool CProjectorLink::HavePointerOnlyBoard() { return mWhiteboard.GetBoardConfiguration().HavePointerOnlyBoard(); }
 
-bool CProjectorLink::HaveSkyrenderBoard() { return mWhiteboard.GetBoardConfiguration().HaveSkyrenderBoard(); }
+bool CProjectorLink::HaveSelfAligningBoard() { return mWhiteboard.GetBoardConfiguration().HaveSelfAligningBoard(); }
 
 SInt32 CProjectorLink::GetPenKind() { return mWhiteboard.GetColor(); }
 

@@ -101,8 +101,8 @@ public:
 
     // AProjectorBoard.
     bool HaveActiveBoard() override;
-    bool HaveNimboBoard() override;
-    bool HaveSkyrenderBoard() override;
+    bool HavePointerOnlyBoard() override;
+    bool HaveSelfAligningBoard() override;
     SInt32 GetPenKind() override;
     void SetPenKind(SInt32 penKind) override;
     void GetBoardSize(SInt32& outWidth, SInt32& outHeight) override;

@@ -95,8 +95,10 @@ class AProjectorBoard {
 public:
     virtual ~AProjectorBoard() = default;
     virtual bool HaveActiveBoard() = 0;
-    virtual bool HaveNimboBoard() = 0;
-    virtual bool HaveSkyrenderBoard() = 0;
+    // An adopted board moves the pointer only: it leaves no ink of its own.
+    virtual bool HavePointerOnlyBoard() = 0;
+    // An adopted board aligns itself: its calibration runs by itself.
+    virtual bool HaveSelfAligningBoard() = 0;
     virtual SInt32 GetPenKind() = 0;
     virtual void SetPenKind(SInt32 penKind) = 0;
     // The board's size in board units.

@@ -277,7 +277,7 @@ void CProjector::FrontTurnOn() {
                     OpenCursorDevice() && TakeCalibration(candidate, calibrationChanged) && StartInput();
     if (on) {
         mPenState.store(kPenLifted);
-        mStrokesOutsideStayInk = settings.outsideStaysInk && !mBoard.HaveNimboBoard();
+        mStrokesOutsideStayInk = settings.outsideStaysInk && !mBoard.HavePointerOnlyBoard();
         mProjecting = true;
         PublishInput();
         FindScreenQuad();
@@ -359,7 +359,7 @@ bool CProjector::InvokeCalibration(GDHandle screen) {
     } else {
         mCalibrating = true;
         try {
-            calibrated = mHost.RunCalibration(screen, mMapper, mBoard.HaveSkyrenderBoard());
+            calibrated = mHost.RunCalibration(screen, mMapper, mBoard.HaveSelfAligningBoard());
         } catch (...) {
             mCalibrating = false;
             mBoard.SetPenKind(restorePen);

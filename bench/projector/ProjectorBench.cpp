@@ -130,8 +130,8 @@ void BM_PenSamplesThroughTheProjector(benchmark::State& state) {
         void ShowError(const std::string&) override {}
         void UpdateDockItems() override {}
         bool HaveActiveBoard() override { return false; }
-        bool HaveNimboBoard() override { return false; }
-        bool HaveSkyrenderBoard() override { return false; }
+        bool HavePointerOnlyBoard() override { return false; }
+        bool HaveSelfAligningBoard() override { return false; }
         SInt32 GetPenKind() override { return msg_BlackPen; }
         void SetPenKind(SInt32) override {}
         void GetBoardSize(SInt32& w, SInt32& h) override { w = 16000, h = 12000; }

@@ -1,6 +1,7 @@
 #include "CBoardSelectDialog.h"
 
 #include "AlertSink.h"
+#include "BoardKinds.h"
 #include "BoardMessages.h"
 #include "CColObjPortNode.h"
 #include "CCorvaneDocApp.h"
@@ -23,7 +24,7 @@
 #include "StockPaneIDs.h"
 #include "Ticks.h"
 
-UInt32 CBoardSelectDialog::sProductsToCheck = kProbeAllKinds;
+UInt32 CBoardSelectDialog::sProductsToCheck = BoardKinds::AllProbeBits();
 CDialogLocation CBoardSelectDialog::mFindLocation;
 CDialogLocation CBoardSelectDialog::mCalibrateLocation;
 
@@ -112,8 +113,8 @@ bool CBoardSelectDialog::IsValid() const {
 void CBoardSelectDialog::SetCheckWhich(UInt32 inProducts) {
     auto* group = dynamic_cast<LRadioGroupView*>(FindPaneByID(kKindFilterID));
     if (group == nullptr) return;
-    const bool touch = (inProducts & kProbeTouchBoard) != 0;
-    if ((inProducts & (kProbeLaserBoard | kProbeNimboBoard)) != 0) {
+    const bool touch = (inProducts & BoardKinds::ProbeBitsWith(kBoardListedWithTouchBoards)) != 0;
+    if ((inProducts & BoardKinds::ProbeBitsWith(kBoardListedWithLaserBoards)) != 0) {
         group->SetCurrentRadioID(touch ? kAllKindsID : kLaserKindsID);
     } else {
         group->SetCurrentRadioID(touch ? kTouchKindsID : kAllKindsID);
@@ -122,7 +123,7 @@ void CBoardSelectDialog::SetCheckWhich(UInt32 inProducts) {
 
 UInt32 CBoardSelectDialog::GetCheckWhich() const {
     // Every choice of the filter probes for every kind of board.
-    return kProbeAllKinds;
+    return BoardKinds::AllProbeBits();
 }
 
 void CBoardSelectDialog::AddNode(CPortNode* inNode, bool inSelect) {

@@ -1,5 +1,8 @@
 #include "CColObjPortNode.h"
 
+#include <cstddef>
+
+#include "BoardKinds.h"
 #include "BoardMessages.h"
 #include "CObjectColumn.h"
 #include "CPort.h"
@@ -28,21 +31,15 @@ enum EColumn {
     kFilterColumn
 };
 
+// The firmware download's step, past the probed kinds, reads as the laser board's search.
+constexpr SInt32 kDownloadStep = 6;
+constexpr SInt16 kDownloadSearchItem = 10;
+constexpr SInt16 kNoSearchItem = 4;
+
 SInt16 SearchItem(SInt32 inStep) {
-    switch (inStep) {
-        case 1:
-            return 14;
-        case 2:
-            return 9;
-        case 3:
-            return 10;
-        case 4:
-            return 11;
-        case 6:
-            return 10;
-        default:
-            return 4;
-    }
+    const auto probed = BoardKinds::ProbeOrder();
+    if (inStep >= 1 && std::size_t(inStep) <= probed.size()) return probed[std::size_t(inStep - 1)].mSearchingItem;
+    return inStep == kDownloadStep ? kDownloadSearchItem : kNoSearchItem;
 }
 
 }  // namespace

@@ -3,12 +3,19 @@
 // nothing behind it, and a fake udev tree a remote receiver's adapter.
 #include <gtest/gtest.h>
 
+#include "BoardKinds.h"
 #include "CRemoteReceiver.h"
 #include "CTouchBoard.h"
 #include "DiscoveryFixtures.h"
 #include "TouchBoardSimProcess.h"
 
 namespace {
+
+// The probe order of the table of board kinds: the remote receiver, then the touch, laser and Nimbo boards.
+constexpr SInt32 kReceiverStep = 1;
+constexpr SInt32 kTouchStep = 2;
+constexpr SInt32 kLaserStep = 3;
+constexpr SInt32 kNimboStep = 4;
 
 // The step and board kind at each msg_PortNodeChanged.
 class NodeSteps : public LListener {
@@ -74,7 +81,7 @@ TEST_F(PortNodeProbe, TriesTheRemoteReceiverFirstThenFindsTheTouchBoardAndOffers
     EXPECT_EQ(log.offers[0].portName, "sim");
 
     ASSERT_NE(dynamic_cast<CTouchBoard*>(node->GetBoard()), nullptr);
-    EXPECT_EQ(node->GetStep(), CPortNode::kStepTouchBoard) << "a taken board keeps its node at its step";
+    EXPECT_EQ(node->GetStep(), kTouchStep) << "a taken board keeps its node at its step";
     EXPECT_EQ(node->GetProductSet(), 0u);
     EXPECT_FALSE(node->IsFailed());
     EXPECT_FALSE(node->IsTimedOut());
@@ -100,7 +107,7 @@ TEST_F(PortNodeProbe, FindsARemoteReceiverBehindItsUsbAdapter) {
     ASSERT_TRUE(Probe([&] { return !log.offers.empty(); }));
     EXPECT_EQ(log.offers[0].kind, kBoardKindRemoteReceiver);
     EXPECT_NE(dynamic_cast<CRemoteReceiver*>(node->GetBoard()), nullptr);
-    EXPECT_EQ(node->GetStep(), CPortNode::kStepRemoteReceiver);
+    EXPECT_EQ(node->GetStep(), kReceiverStep);
     EXPECT_EQ(projector.automatic, std::vector<bool>{true}) << "a receiver asks for automatic projection";
 }
 
@@ -112,11 +119,10 @@ TEST_F(PortNodeProbe, EndsIdleAndFailedWhenNothingAnswersUntilItsKindsAreRefille
     // The remote receiver, the touch, laser and Nimbo boards each wait out their time-out.
     ASSERT_TRUE(Probe([&] { return steps.seen.size() == 4 && node->GetStep() == CPortNode::kStepIdle; },
                       std::chrono::seconds(20)));
-    EXPECT_EQ(steps.seen,
-              (std::vector<std::pair<SInt32, UInt16>>{{CPortNode::kStepRemoteReceiver, kBoardKindRemoteReceiver},
-                                                      {CPortNode::kStepTouchBoard, kBoardKindTouch},
-                                                      {CPortNode::kStepLaserBoard, kBoardKindLaser},
-                                                      {CPortNode::kStepNimboBoard, kBoardKindNimbo}}));
+    EXPECT_EQ(steps.seen, (std::vector<std::pair<SInt32, UInt16>>{{kReceiverStep, kBoardKindRemoteReceiver},
+                                                                  {kTouchStep, kBoardKindTouch},
+                                                                  {kLaserStep, kBoardKindLaser},
+                                                                  {kNimboStep, kBoardKindNimbo}}));
     EXPECT_TRUE(node->IsFailed());
     EXPECT_TRUE(node->IsTimedOut());
     EXPECT_EQ(node->GetBoard(), nullptr);
@@ -127,14 +133,14 @@ TEST_F(PortNodeProbe, EndsIdleAndFailedWhenNothingAnswersUntilItsKindsAreRefille
     Probe([] { return false; }, std::chrono::milliseconds(100));
     EXPECT_EQ(steps.seen.size(), 4u) << "an exhausted node is not probed again";
 
-    node->AddProducts(kProbeTouchBoard);
+    node->AddProducts(BoardKinds::Of(kBoardKindTouch).mProbeBit);
     manager.CheckStartStopBoards();
     EXPECT_FALSE(node->IsFailed());
     EXPECT_FALSE(node->IsTimedOut());
-    EXPECT_EQ(node->GetStep(), CPortNode::kStepRemoteReceiver);
+    EXPECT_EQ(node->GetStep(), kReceiverStep);
     EXPECT_EQ(node->GetBoard(), nullptr) << "the receiver's bit is clear, so its step builds nothing";
     manager.CheckStartStopBoards();
-    EXPECT_EQ(node->GetStep(), CPortNode::kStepTouchBoard);
+    EXPECT_EQ(node->GetStep(), kTouchStep);
     ASSERT_NE(dynamic_cast<CTouchBoard*>(node->GetBoard()), nullptr);
     EXPECT_EQ(node->GetState(), (SPortNodeState{kBoardSearching, 2, 0, 0, 1}));
 }
@@ -145,10 +151,10 @@ TEST_F(PortNodeProbe, ABoardThatCannotStartMarksItsNodeFailedAndTheScanReplacesT
     CCarbonXSerialPort::SetExtraPortPaths({device});
     CPortNode* node = AddNode({device, device, ""});
     node->ClearProductSet();
-    node->AddProducts(kProbeTouchBoard);
+    node->AddProducts(BoardKinds::Of(kBoardKindTouch).mProbeBit);
     manager.CheckStartStopBoards();
     manager.CheckStartStopBoards();
-    EXPECT_EQ(node->GetStep(), CPortNode::kStepTouchBoard);
+    EXPECT_EQ(node->GetStep(), kTouchStep);
     EXPECT_TRUE(node->IsFailed());
     EXPECT_FALSE(node->IsTimedOut());
     ASSERT_NE(node->GetBoard(), nullptr) << "the node keeps the board until the port scan drops it";
@@ -157,7 +163,7 @@ TEST_F(PortNodeProbe, ABoardThatCannotStartMarksItsNodeFailedAndTheScanReplacesT
     manager.CheckNodes();
     ASSERT_EQ(manager.GetNodes().size(), 1u) << "a lost port's node goes and the port, still listed, gets a new one";
     EXPECT_EQ(manager.GetNodes()[0]->GetState(), (SPortNodeState{0, 0, 0, 0, 1}));
-    EXPECT_EQ(manager.GetNodes()[0]->GetProductSet(), UInt32(kProbeAllKinds));
+    EXPECT_EQ(manager.GetNodes()[0]->GetProductSet(), BoardKinds::AllProbeBits());
 }
 
 TEST_F(PortNodeProbe, StoppingAllNodesButOneEndsTheOtherProbesAndEmptiesEveryKindSet) {

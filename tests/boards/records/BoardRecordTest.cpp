@@ -176,7 +176,7 @@ TEST(BoardConfiguration, ProbesANewPortForEveryKindOnlyWhileARecordWaitsForIt) {
     };
     const Case cases[] = {
         {"no record", false, false, nullptr, 0},
-        {"a waiting record of this port", true, false, &receiver.port, kProbeAllKinds},
+        {"a waiting record of this port", true, false, &receiver.port, BoardKinds::AllProbeBits()},
         {"a waiting record of another port", true, false, &otherPort, 0},
         {"the record of this port holds its board", true, true, &receiver.port, 0},
     };
@@ -254,5 +254,5 @@ TEST(BoardRecord, KnowsItsPortAgainWhenTheAdapterComesBackUnderAnotherDeviceNode
     CPortNode node(port.release());
     node.ClearProductSet();
     configuration.CheckNewPortNode(&node);
-    EXPECT_EQ(node.GetProductSet(), UInt32(kProbeAllKinds)) << "the waiting record has its port probed";
+    EXPECT_EQ(node.GetProductSet(), BoardKinds::AllProbeBits()) << "the waiting record has its port probed";
 }

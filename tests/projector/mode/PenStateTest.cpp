@@ -69,10 +69,10 @@ TEST(ProjectorPenState, OffOrWithoutADeviceNothingIsTaken) {
     EXPECT_TRUE(rig.Take().empty());
 }
 
-TEST(ProjectorPenState, ANimboBoardClearsOutsideInkAtTurnOn) {
+TEST(ProjectorPenState, APointerOnlyBoardClearsOutsideInkAtTurnOn) {
     SProjectorRig rig;
     rig.host.settings.outsideStaysInk = true;
-    rig.board.nimbo = true;
+    rig.board.pointerOnly = true;
     rig.projector.TurnOn();
     EXPECT_TRUE(rig.projector.Pen_Interrupt(Sample(-500, 1000, true)));
 }

@@ -122,8 +122,8 @@ public:
 class CFakeProjectorBoard : public AProjectorBoard {
 public:
     bool HaveActiveBoard() override { return active; }
-    bool HaveNimboBoard() override { return nimbo; }
-    bool HaveSkyrenderBoard() override { return false; }
+    bool HavePointerOnlyBoard() override { return pointerOnly; }
+    bool HaveSelfAligningBoard() override { return false; }
     SInt32 GetPenKind() override { return penKind; }
     void SetPenKind(SInt32 kind) override { penKind = kind; }
     void GetBoardSize(SInt32& w, SInt32& h) override {
@@ -137,7 +137,7 @@ public:
     void NotifyTouchStripEnabled(bool enabled) override { stripNotices.push_back(enabled); }
 
     bool active = false;
-    bool nimbo = false;
+    bool pointerOnly = false;
     SInt32 penKind = 2002;
     SInt32 width = 8000;
     SInt32 height = 6000;

@@ -104,7 +104,8 @@ TEST_F(BoardDialogFixture, RowsFollowBoardsPluggedInAndPulledOutAndOKAdoptsTheCh
     const bool answer = Open(&record);
     EXPECT_FALSE(user.timedOut) << "stopped after step " << user.StepsTaken();
     EXPECT_FALSE(okBeforeProbe) << "OK waits for a ready board";
-    EXPECT_TRUE(probedKinds == 0 || probedKinds == kProbeAllKinds) << "selecting the free port probes every kind";
+    EXPECT_TRUE(probedKinds == 0 || probedKinds == BoardKinds::AllProbeBits())
+        << "selecting the free port probes every kind";
     EXPECT_EQ(readyText, "Ready");
     EXPECT_FALSE(remoteIDEnabled) << "the board works without the panel remote";
     ASSERT_TRUE(answer);

@@ -15,11 +15,6 @@ namespace {
 
 constexpr SInt32 kStatusWorking = 2;
 
-bool IsLaserFamily(CPhysicalBoard& board) {
-    const UInt16 kind = board.GetBoardIdentifier().GetKind();
-    return kind == kBoardKindLaser || kind == kBoardKindNimbo;
-}
-
 // The hardware dialogs show or take the board's own samples: while one runs, the samples pass the
 // live page by, as during a projector calibration, and leave no ink there.
 class StSamplesToTheDialog {
@@ -136,7 +131,7 @@ void CWhiteboard::ConfigureBoard(LCommander* super) {
     Projector().TurnOff();
     owned.release();
     InstallRecord(record);
-    if (record->IsNimboBoard()) projectorWasOn = true;
+    if (record->MovesPointerOnly()) projectorWasOn = true;
 
     Settings().InvalidateSavedCalibration();
     Settings().SavePreferences();
@@ -146,7 +141,7 @@ void CWhiteboard::ConfigureBoard(LCommander* super) {
     if (releaseFailed) {
         if (!mProjectionText.empty() && Settings().UseSavedCalibration()) {
             std::string text = mProjectionText;  // read in place by the projector
-            Projector().SetProjectionFromMerrowind(text, mConfiguration.HaveSkyrenderBoard());
+            Projector().SetProjectionFromMerrowind(text, mConfiguration.HaveSelfAligningBoard());
         }
         manager->StartIdling();
     }
@@ -186,7 +181,7 @@ void CWhiteboard::CalibrateHardware(LCommander* super) {
                     Settings().InvalidateSavedCalibration();
                     Settings().SavePreferences();
                 }
-            } else if (IsLaserFamily(*board)) {
+            } else if (board->GetBoardIdentifier().HasCapability(kBoardCalibratesWithLaserDialog)) {
                 Dialogs().CalibrateLaserBoard(super, *board);
             }
         }

@@ -48,9 +48,11 @@ public:
     void ListenToBoards(LListener* listener);
     void BoardMessage(long message, void* parameter);
 
-    bool HaveNimboBoard() const;
+    // A board that moves the pointer only, or one that aligns itself, is
+    // among the records.
+    bool HavePointerOnlyBoard() const;
     bool HaveActiveBoard() const;
-    bool HaveSkyrenderBoard() const;
+    bool HaveSelfAligningBoard() const;
     CVirtualBoard* FindVirtualBoardForPhysicalBoard(CPhysicalBoard* board, bool strict);
     // A new port that a waiting record used is probed for every kind.
     void CheckNewPortNode(CPortNode* node);

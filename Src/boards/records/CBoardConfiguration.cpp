@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "BoardKinds.h"
 #include "CPhysicalBoard.h"
 #include "CPortManager.h"
 #include "CPortNode.h"
@@ -54,8 +55,9 @@ void CBoardConfiguration::BoardMessage(long message, void* parameter) {
     for (CVirtualBoard* record : mBoards) record->BoardMessage(message, parameter);
 }
 
-bool CBoardConfiguration::HaveNimboBoard() const {
-    return std::any_of(mBoards.begin(), mBoards.end(), [](CVirtualBoard* record) { return record->IsNimboBoard(); });
+bool CBoardConfiguration::HavePointerOnlyBoard() const {
+    return std::any_of(mBoards.begin(), mBoards.end(),
+                       [](CVirtualBoard* record) { return record->MovesPointerOnly(); });
 }
 
 bool CBoardConfiguration::HaveActiveBoard() const {
@@ -64,9 +66,8 @@ bool CBoardConfiguration::HaveActiveBoard() const {
     });
 }
 
-bool CBoardConfiguration::HaveSkyrenderBoard() const {
-    return std::any_of(mBoards.begin(), mBoards.end(),
-                       [](CVirtualBoard* record) { return record->IsSkyrenderBoard(); });
+bool CBoardConfiguration::HaveSelfAligningBoard() const {
+    return std::any_of(mBoards.begin(), mBoards.end(), [](CVirtualBoard* record) { return record->AlignsItself(); });
 }
 
 CVirtualBoard* CBoardConfiguration::FindVirtualBoardForPhysicalBoard(CPhysicalBoard* board, bool strict) {
@@ -84,9 +85,9 @@ void CBoardConfiguration::CheckNewPortNode(CPortNode* node) {
         if (record->PortMatch(node->GetPort())) anyMatch = true;
     }
     if (!anyWaiting || !anyMatch) return;
-    node->AddProducts(kProbeAllKinds);
+    node->AddProducts(BoardKinds::AllProbeBits());
     for (CVirtualBoard* record : mBoards)
-        if (const UInt16 kind = record->GetBoardIdentifier().GetKind(); kind != 0) node->AddProducts(1u << (kind - 1));
+        node->AddProducts(BoardKinds::Of(record->GetBoardIdentifier().GetKind()).mProbeBit);
 }
 
 void CBoardConfiguration::ListenToMessage(MessageT message, void* parameter) {

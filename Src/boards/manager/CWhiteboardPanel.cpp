@@ -82,6 +82,6 @@ void CWhiteboard::TakeMerrowindBoard(const MerrowindBoard& data, bool /*atStartU
         PerformProjection();
     } else if (Settings().UseSavedCalibration()) {
         std::string text = mProjectionText;  // read in place by the projector
-        Projector().SetProjectionFromMerrowind(text, mConfiguration.HaveSkyrenderBoard());
+        Projector().SetProjectionFromMerrowind(text, mConfiguration.HaveSelfAligningBoard());
     }
 }

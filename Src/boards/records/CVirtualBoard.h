@@ -54,8 +54,8 @@ public:
     virtual void BoardSound(int sound);
     virtual void BoardMessage(long message, void* parameter);
 
-    bool IsNimboBoard() const { return mIdentifier.GetKind() == kBoardKindNimbo; }
-    bool IsSkyrenderBoard() const { return mIdentifier.IsLightSensing(); }
+    bool MovesPointerOnly() const { return mIdentifier.HasCapability(kBoardMovesPointerOnly); }
+    bool AlignsItself() const { return mIdentifier.AlignsItself(); }
 
     CPhysicalBoard* GetPhysicalBoard() const { return mBoard; }
     CPortDescriptor& GetPortDescriptor() { return mDescriptor; }

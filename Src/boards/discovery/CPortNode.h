@@ -1,9 +1,8 @@
 // One serial port as the port manager watches it: the node owns the port and
-// the board found on it, and probes the port one board kind after the other
-// (the remote receiver, the touch board, the laser board, then the Nimbo
-// board) by building a board of that
-// kind in checking mode and waiting until it reports ready, fails or times
-// out. A board that becomes ready is offered to the rest of the application.
+// the board found on it, and probes the port one board kind after the other,
+// in the order of the table of board kinds, by building a board of that kind
+// in checking mode and waiting until it reports ready, fails or times out. A
+// board that becomes ready is offered to the rest of the application.
 #pragma once
 
 #include <string_view>
@@ -20,16 +19,6 @@ class CPort;
 // board (or a download).
 constexpr MessageT msg_PortNodeChanged = 3800;
 
-// The board kinds a node still probes for, one bit per kind of board
-// identifier (kind k is bit 1 << (k - 1)).
-enum EPortNodeKinds : UInt32 {
-    kProbeTouchBoard = 1,
-    kProbeLaserBoard = 2,
-    kProbeNimboBoard = 4,
-    kProbeRemoteReceiver = 8,
-    kProbeAllKinds = 15,
-};
-
 // What a node whose port the panel application handed over needs of the
 // panel link: telling that application the port is free again.
 class APanelPortLink {
@@ -41,12 +30,9 @@ public:
 
 class CPortNode : public LBroadcaster, public LListener {
 public:
-    // Probe steps.
+    // Probe steps: between idle and exhausted, step s probes for the kind of
+    // row s - 1 of BoardKinds::ProbeOrder.
     static constexpr SInt32 kStepIdle = 0;
-    static constexpr SInt32 kStepRemoteReceiver = 1;
-    static constexpr SInt32 kStepTouchBoard = 2;
-    static constexpr SInt32 kStepLaserBoard = 3;
-    static constexpr SInt32 kStepNimboBoard = 4;
     static constexpr SInt32 kStepExhausted = 7;
 
     // Takes the port: step 0, flags clear, every kind to probe, no board.
@@ -91,6 +77,7 @@ public:
 private:
     void Advance();
     void StartProbe();
+    void ProbeStep();
     CPhysicalBoard* MakeProbeBoard(SInt32 step);
     void DeleteBoard();
 
@@ -99,6 +86,7 @@ private:
     bool mFailed = false;
     CPort* mPort;
     CPhysicalBoard* mBoard = nullptr;
-    UInt32 mKinds = kProbeAllKinds;
+    // The probe bits (BoardKinds) of the kinds still to probe for.
+    UInt32 mKinds;
     APanelPortLink* mPanelLink = nullptr;
 };

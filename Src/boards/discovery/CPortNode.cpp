@@ -3,27 +3,22 @@
 #include <cstring>
 #include <string>
 
+#include "BoardKinds.h"
 #include "BoardMessages.h"
-#include "CLaserBoard.h"
-#include "CNimboBoard.h"
 #include "CPhysicalBoard.h"
 #include "CPort.h"
 #include "CPortManager.h"
-#include "CRemoteReceiver.h"
-#include "CTouchBoard.h"
 #include "Diagnostics.h"
 
 namespace {
 
-// The firmware download step lies past the Nimbo board and is never reached
-// by the probe: advancing beyond the Nimbo board ends it.
-constexpr SInt32 kLastProbeStep = CPortNode::kStepNimboBoard;
-
-UInt32 KindBit(UInt16 kind) { return kind == 0 ? 0 : 1u << (kind - 1); }
+// The firmware download step lies past the last probed kind and is never
+// reached by the probe: advancing beyond the last kind ends it.
+SInt32 LastProbeStep() { return SInt32(BoardKinds::ProbeOrder().size()); }
 
 }  // namespace
 
-CPortNode::CPortNode(CPort* port) : mPort(port) {}
+CPortNode::CPortNode(CPort* port) : mPort(port), mKinds(BoardKinds::AllProbeBits()) {}
 
 CPortNode::~CPortNode() {
     // Nothing may escape a destructor: a board or port that fails to stop
@@ -91,46 +86,40 @@ bool CPortNode::IsAtRest() const {
 }
 
 void CPortNode::CheckStartStopNode() {
-    switch (mStep) {
-        case kStepIdle:
-            if (mKinds == 0) return;
-            mTimedOut = false;
-            mFailed = false;
-            Advance();
-            return;
-        case kStepRemoteReceiver:
-        case kStepTouchBoard:
-        case kStepLaserBoard:
-        case kStepNimboBoard: {
-            if (!mBoard) {
-                Advance();
-                return;
-            }
-            if (!mTimedOut && !mFailed) return;  // the probe is still running
-            const UInt16 kind = mBoard->GetBoardIdentifier().GetKind();
-            if (!mTimedOut) return;  // failed only: keep the board
-            DeleteBoard();
-            mKinds &= ~KindBit(kind);
-            mTimedOut = false;
-            mFailed = false;
-            Advance();
-            return;
-        }
-        case kStepExhausted:
-            mTimedOut = true;
-            mFailed = true;
-            mKinds = 0;
-            DeleteBoard();
-            mStep = kStepIdle;
-            return;
-        default:
-            return;
+    if (mStep == kStepIdle) {
+        if (mKinds == 0) return;
+        mTimedOut = false;
+        mFailed = false;
+        Advance();
+    } else if (mStep == kStepExhausted) {
+        mTimedOut = true;
+        mFailed = true;
+        mKinds = 0;
+        DeleteBoard();
+        mStep = kStepIdle;
+    } else if (mStep <= LastProbeStep()) {
+        ProbeStep();
     }
+}
+
+void CPortNode::ProbeStep() {
+    if (!mBoard) {
+        Advance();
+        return;
+    }
+    if (!mTimedOut && !mFailed) return;  // the probe is still running
+    const UInt16 kind = mBoard->GetBoardIdentifier().GetKind();
+    if (!mTimedOut) return;  // failed only: keep the board
+    DeleteBoard();
+    mKinds &= ~BoardKinds::Of(kind).mProbeBit;
+    mTimedOut = false;
+    mFailed = false;
+    Advance();
 }
 
 void CPortNode::Advance() {
     ++mStep;
-    if (mStep > kLastProbeStep) {
+    if (mStep > LastProbeStep()) {
         mStep = kStepExhausted;
         return;
     }
@@ -138,18 +127,8 @@ void CPortNode::Advance() {
 }
 
 CPhysicalBoard* CPortNode::MakeProbeBoard(SInt32 step) {
-    switch (step) {
-        case kStepRemoteReceiver:
-            return (mKinds & kProbeRemoteReceiver) ? new CRemoteReceiver(mPort) : nullptr;
-        case kStepTouchBoard:
-            return (mKinds & kProbeTouchBoard) ? new CTouchBoard(mPort) : nullptr;
-        case kStepLaserBoard:
-            return (mKinds & kProbeLaserBoard) ? new CLaserBoard(mPort) : nullptr;
-        case kStepNimboBoard:
-            return (mKinds & kProbeNimboBoard) ? new CNimboBoard(mPort) : nullptr;
-        default:
-            return nullptr;
-    }
+    const SBoardKind& row = BoardKinds::ProbeOrder()[std::size_t(step - 1)];
+    return (mKinds & row.mProbeBit) ? row.mMakeProbeBoard(mPort) : nullptr;
 }
 
 void CPortNode::StartProbe() {

@@ -1,22 +1,16 @@
 // What kind of board a board is: its kind, its model and two flags, with the
-// icon, button strip and texts that go with them. Board records keep a copy in
-// the preferences; the flags are not stored and come back when a record adopts
-// its board again.
+// icon, button strip and texts that go with them (the row of its kind in the
+// table of board kinds says which). Board records keep a copy in the
+// preferences; the flags are not stored and come back when a record adopts its
+// board again.
 #pragma once
 
 #include <string>
 
+#include "BoardKinds.h"
 #include "CStreamable.h"
 
 class CBoardMetrics;
-
-enum EBoardKind : UInt16 {
-    kBoardKindNone = 0,
-    kBoardKindTouch = 1,
-    kBoardKindLaser = 2,
-    kBoardKindNimbo = 3,
-    kBoardKindRemoteReceiver = 4,
-};
 
 class CBoardIdentifier : public CStreamable {
 public:
@@ -42,6 +36,9 @@ public:
     int GetButtonOrientation() const;
     ResIDT GetBoardIcon() const;
     bool UsesMerrowindRemoteControl() const;
+    bool HasCapability(EBoardCapability capability) const;
+    // A board that senses light finds the projection itself, where its kind can.
+    bool AlignsItself() const;
     SInt16 GetButtonCount() const;
     std::string GetBoardKindString() const;
     std::string GetBoardSizeString(const CBoardMetrics& metrics) const;

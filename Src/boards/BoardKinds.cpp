@@ -1,0 +1,128 @@
+#include "BoardKinds.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "BoardSettings.h"
+#include "CBoardIdentifier.h"
+#include "CBoardMetrics.h"
+#include "CButtonMap.h"
+#include "CLaserBoard.h"
+#include "CNimboBoard.h"
+#include "CPortNode.h"
+#include "CRemoteReceiver.h"
+#include "CTouchBoard.h"
+#include "FloatToInt.h"
+#include "ResourceStore.h"
+
+namespace {
+
+template <class TBoard>
+CPhysicalBoard* MakeProbeBoard(CPort* port) {
+    return new TBoard(port);
+}
+
+bool NeverPortrait(const CBoardIdentifier&) { return false; }
+SInt16 NoButtons(const CBoardIdentifier&) { return 0; }
+
+// No board, or a kind this program does not know: a known kind's icon is its
+// own number.
+int NoBoardOrientation(const CBoardIdentifier&) { return 1; }
+ResIDT NoBoardIcon(const CBoardIdentifier& id) { return id.GetKind() == kBoardKindNone ? 1071 : ResIDT(id.GetKind()); }
+SInt16 NoBoardKindItem(const CBoardIdentifier&) { return 4; }
+std::string NoBoardSize(const CBoardIdentifier&, const CBoardMetrics&) { return std::string(); }
+
+bool TouchIsPortrait(const CBoardIdentifier& id) { return id.GetModel() == kBoard_3x2; }
+int TouchOrientation(const CBoardIdentifier& id) { return TouchIsPortrait(id) ? 6 : 5; }
+ResIDT TouchIcon(const CBoardIdentifier& id) { return id.IsPanelRemote() ? 1070 : TouchIsPortrait(id) ? 1023 : 1022; }
+SInt16 TouchButtonCount(const CBoardIdentifier& id) {
+    const UInt16 model = id.GetModel();
+    return SInt16(CButtonMap::GetButtonCount(model < kBoard_Unknown ? ETouchBoardType(model) : kBoard_Unknown));
+}
+SInt16 TouchKindItem(const CBoardIdentifier& id) {
+    if (id.IsPanelRemote()) return id.IsLightSensing() ? 8 : 5;
+    return id.IsLightSensing() ? 7 : 1;
+}
+std::string TouchSize(const CBoardIdentifier& id, const CBoardMetrics&) {
+    return ResourceStore::GetIndString(CBoardIdentifier::kTouchSizeStrings, SInt16(id.GetModel() + 1));
+}
+
+// The laser and Nimbo boards share the soft-key strip and the size in feet.
+int StripOrientation(const CBoardIdentifier&) { return SInt16(BoardSettings::Current().mStripPosition); }
+ResIDT StripIcon(const CBoardIdentifier&) { return 1042; }
+SInt16 StripButtonCount(const CBoardIdentifier&) { return BoardSettings::Current().mSoftKeysOn ? 8 : 0; }
+std::string SizeInFeet(double width, double height) {
+    auto feet = [](double inches) { return TruncateToInt32(TruncateToInt32(inches) / 12.0 + 0.5); };
+    return std::to_string(feet(height)) + " x " + std::to_string(feet(width));
+}
+
+SInt16 LaserKindItem(const CBoardIdentifier&) { return 2; }
+// The two frame models reach past the writing surface by half a foot.
+std::string LaserSize(const CBoardIdentifier& id, const CBoardMetrics& metrics) {
+    const double width = metrics.mPhysicalWidth + (id.GetModel() == 5 ? 6.0 : 0.0);
+    const double height = metrics.mPhysicalHeight + (id.GetModel() == 1 ? 6.0 : 0.0);
+    return SizeInFeet(width, height);
+}
+
+SInt16 NimboKindItem(const CBoardIdentifier&) { return 3; }
+std::string NimboSize(const CBoardIdentifier&, const CBoardMetrics& metrics) {
+    return SizeInFeet(metrics.mPhysicalWidth, metrics.mPhysicalHeight);
+}
+
+int ReceiverOrientation(const CBoardIdentifier&) { return 7; }
+ResIDT ReceiverIcon(const CBoardIdentifier&) { return 1072; }
+SInt16 ReceiverKindItem(const CBoardIdentifier&) { return 6; }
+std::string ReceiverSize(const CBoardIdentifier&, const CBoardMetrics&) { return "Interactive Panel"; }
+
+constinit const SBoardKind kNoBoard = {
+    kBoardKindNone, "no board",         0,           0,         nullptr,         4,
+    NeverPortrait,  NoBoardOrientation, NoBoardIcon, NoButtons, NoBoardKindItem, NoBoardSize,
+};
+
+// In probe order: the remote receiver is known by its port's USB identity
+// alone, so it goes first and costs the other kinds no time.
+constinit const SBoardKind kProbedKinds[] = {
+    {kBoardKindRemoteReceiver, "remote receiver", 1u << 3, kBoardCarriesPanelRemote, MakeProbeBoard<CRemoteReceiver>,
+     14, NeverPortrait, ReceiverOrientation, ReceiverIcon, NoButtons, ReceiverKindItem, ReceiverSize},
+    {kBoardKindTouch, "touch board", 1u << 0,
+     kBoardAlignsItselfWhenSensingLight | kBoardCarriesPanelRemoteOnAPanel | kBoardListedWithTouchBoards,
+     MakeProbeBoard<CTouchBoard>, 9, TouchIsPortrait, TouchOrientation, TouchIcon, TouchButtonCount, TouchKindItem,
+     TouchSize},
+    {kBoardKindLaser, "laser board", 1u << 1, kBoardCalibratesWithLaserDialog | kBoardListedWithLaserBoards,
+     MakeProbeBoard<CLaserBoard>, 10, NeverPortrait, StripOrientation, StripIcon, StripButtonCount, LaserKindItem,
+     LaserSize},
+    {kBoardKindNimbo, "Nimbo board", 1u << 2,
+     kBoardMovesPointerOnly | kBoardCalibratesWithLaserDialog | kBoardListedWithLaserBoards,
+     MakeProbeBoard<CNimboBoard>, 11, NeverPortrait, StripOrientation, StripIcon, StripButtonCount, NimboKindItem,
+     NimboSize},
+};
+
+// Past the last probe step a port node ends its probe.
+static_assert(std::size(kProbedKinds) < std::size_t(CPortNode::kStepExhausted));
+
+}  // namespace
+
+namespace BoardKinds {
+
+std::span<const SBoardKind> ProbeOrder() { return kProbedKinds; }
+
+const SBoardKind& Of(UInt16 kind) {
+    const auto* row = std::find_if(std::begin(kProbedKinds), std::end(kProbedKinds),
+                                   [kind](const SBoardKind& probed) { return probed.mKind == kind; });
+    return row != std::end(kProbedKinds) ? *row : kNoBoard;
+}
+
+UInt32 AllProbeBits() {
+    UInt32 bits = 0;
+    for (const SBoardKind& row : kProbedKinds) bits |= row.mProbeBit;
+    return bits;
+}
+
+UInt32 ProbeBitsWith(EBoardCapability capability) {
+    UInt32 bits = 0;
+    for (const SBoardKind& row : kProbedKinds)
+        if (row.Has(capability)) bits |= row.mProbeBit;
+    return bits;
+}
+
+}  // namespace BoardKinds
