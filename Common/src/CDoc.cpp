@@ -7,6 +7,7 @@
 #include <memory>
 #include <system_error>
 
+#include "AlertSink.h"
 #include "CErr.h"
 #include "CException.h"
 #include "CWindow.h"
@@ -30,6 +31,28 @@ namespace {
 // The name a file shows in titles: its file-system name in the title's Mac OS Roman.
 void DisplayTitle(const FSSpec& inSpec, Str255 outTitle) {
     PString::Assign(outTitle, MacRoman::FromUtf8(FileSystem::PosixName(inSpec.name)));
+}
+
+constexpr ResIDT ALRT_TornSave = 1024;
+constexpr SInt16 kRestoreBackup = 1;
+
+// A save that wrote a file with several names in place, stopped (killed, a
+// crash) before the new contents were whole, may have left old and new mixed;
+// the old contents wait in its backup. The person opening chooses: the backup
+// goes back into the file, or the file opens as it is and the backup stays
+// beside it as a plain copy.
+void OfferTornSaveBackup(const FSSpec& inSpec) {
+    const std::string path = FileSystem::PathOf(inSpec);
+    const std::string backup = SafeFileWriter::TornWriteBackup(path);
+    if (backup.empty()) return;
+    Str255 name = {0}, backupName = {0};
+    DisplayTitle(inSpec, name);
+    PString::Assign(backupName, MacRoman::FromUtf8(std::filesystem::path(backup).filename().string()));
+    ParamText(name, backupName, nullptr, nullptr);
+    if (CautionAlert(ALRT_TornSave) == kRestoreBackup)
+        SafeFileWriter::RestoreBackup(path, backup);
+    else
+        SafeFileWriter::KeepBackup(backup);
 }
 
 }  // namespace
@@ -254,6 +277,7 @@ void CDoc::OpenFile(FSSpec& inSpec) {
     // Copies that a save killed before its rename left beside the document.
     SafeFileWriter::RemoveAbandoned(std::filesystem::path(FileSystem::PathOf(inSpec)).parent_path().string());
     try {
+        OfferTornSaveBackup(inSpec);
         delete mFile;
         mFile = nullptr;
         mFile = CreateFileObject(inSpec);

@@ -32,6 +32,7 @@ constexpr SInt16 kNotWritten = 11;
 constexpr SInt16 kBadServer = 12;
 constexpr SInt16 kUploading = 13;  // "Uploading “^0” to ^1…"
 constexpr SInt16 kPublished = 14;  // "“^0” is published on ^1."
+constexpr SInt16 kNotOurs = 15;    // "“^0” is a link, or a folder of another user: ..."
 constexpr ResIDT ALRT_ReplacePublication = 1002;
 constexpr SInt16 kKeepFiles = 2;  // the alert's second button
 
@@ -67,6 +68,13 @@ OSErr ErrorOf(const std::error_code& ec) {
     return ec.category() == std::generic_category() || ec.category() == std::system_category()
                ? FileSystem::ErrorOfErrno(ec.value())
                : OSErr(ioErr);
+}
+
+// A folder that only this user can change: no one else can put a link into it while the run writes.
+bool IsOwnFolder(const fs::path& folder) {
+    struct stat info {};
+    return ::lstat(folder.c_str(), &info) == 0 && info.st_uid == ::geteuid() &&
+           (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 // What is at the path, without following a link: 0 nothing, else the mode's file type.
@@ -120,6 +128,13 @@ void CHtmlPublisher::ReportError(OSStatus code, SInt16 actionItem, const std::st
     report.DisplayError();
 }
 
+bool CHtmlPublisher::RefuseNotOurs(const std::string& utf8Name) {
+    const std::string message = MacRoman::FromUtf8(TextOf(kNotOurs, utf8Name, ""));
+    CErr report(message.c_str(), -1);
+    report.DisplayError();
+    return false;
+}
+
 bool CHtmlPublisher::Step() {
     if (mCancelled) return false;
     mStep += 1;
@@ -157,6 +172,8 @@ bool CHtmlPublisher::FindDestination(fs::path& outFolder) {
         return false;
     }
     outFolder = mSettings.folder;
+    // Files that a run killed while it wrote them left behind.
+    SafeFileWriter::RemoveAbandoned(outFolder.string());
     return true;
 }
 
@@ -169,7 +186,10 @@ bool CHtmlPublisher::CreateSubDirectory() {
         if (!confirmed) confirmed = CautionAlert(ALRT_ReplacePublication) != kKeepFiles;
         return confirmed;
     };
-    if (KindAt(mDestDir / HtmlPublication::MainName(mBase), error) != 0 && !confirm()) return false;
+    // Writing through a link would put the publication into a file someone else chose.
+    const mode_t mainKind = KindAt(mDestDir / HtmlPublication::MainName(mBase), error);
+    if (mainKind == S_IFLNK) return RefuseNotOurs(HtmlPublication::MainName(mBase));
+    if (mainKind != 0 && !confirm()) return false;
 
     const mode_t kind = KindAt(mSubDir, error);
     if (kind == 0) {
@@ -188,12 +208,15 @@ bool CHtmlPublisher::CreateSubDirectory() {
         ReportText(kNotAFolder);
         return false;
     }
+    if (!IsOwnFolder(mSubDir)) return RefuseNotOurs(mBase);
+    SafeFileWriter::RemoveAbandoned(mSubDir.string());
     std::error_code ec;
     std::vector<fs::path> older;
     for (fs::directory_iterator it(mSubDir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (it->is_regular_file(ec) && !it->is_symlink(ec) && HtmlPublication::IsPublicationFile(mBase, name))
-            older.push_back(it->path());
+        if (!HtmlPublication::IsPublicationFile(mBase, name)) continue;
+        if (it->is_symlink(ec)) return RefuseNotOurs(mBase + "/" + name);
+        if (it->is_regular_file(ec)) older.push_back(it->path());
     }
     if (ec) {
         ReportError(ErrorOf(ec), kActionCleaning, mBase);

@@ -73,6 +73,8 @@ private:
     // The text of an item of the publishing errors, then the detail.
     void ReportText(SInt16 item, const std::string& utf8Detail = "");
     void ReportError(OSStatus code, SInt16 actionItem, const std::string& subject);
+    // Reports that the run will not write through a link or into another user's folder; always false.
+    bool RefuseNotOurs(const std::string& utf8Name);
 
     std::vector<CPenList*> mPages;
     const SPublishSettings& mSettings;

@@ -1,6 +1,7 @@
 #include "APList.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +45,29 @@ APList::~APList() { Close(); }
 
 bool APList::OpenWithPath(const std::string& path) {
     Close();
+    if (!Lock(path)) return false;
+    if (Read(path)) return true;
+    mLock.Reset();
+    return false;
+}
+
+// The lock is a file of its own: the list itself is replaced by each write, and a lock on the
+// replaced file would let the next editor read the old list. An editor that is killed lets go
+// of it with its last descriptor.
+bool APList::Lock(const std::string& path) {
+    const std::string lockPath = path + ".lock";
+    mLock.Reset(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
+    int result = mLock.IsOpen() ? 0 : -1;
+    while (result == 0 && ::flock(mLock.Get(), LOCK_EX) != 0) {
+        if (errno != EINTR) result = -1;
+    }
+    if (result == 0) return true;
+    LoginListLog::Line("cannot lock " + path + " (" + lockPath + "): " + Reason(errno));
+    mLock.Reset();
+    return false;
+}
+
+bool APList::Read(const std::string& path) {
     // Without waiting: a FIFO at the path opens at once, and is then refused as no regular file.
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
     if (!fd.IsOpen()) {
@@ -107,6 +131,7 @@ bool APList::Close() {
 void APList::Discard() {
     mPropertyList.reset();
     mFilePath.clear();
+    mLock.Reset();
 }
 
 bool APList::Write() {

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "UniqueFd.h"
+
 class APList {
 public:
     static constexpr const char* kLoginItemsPath = "/Library/Preferences/loginwindow.plist";
@@ -26,7 +28,9 @@ public:
     // Reads and parses the file (XML or binary); a missing file opens as an
     // empty dictionary. A link, a FIFO or another file that is not a regular
     // one is refused unread, without waiting for a writer. False, with the
-    // reason logged, when nothing is open.
+    // reason logged, when nothing is open. From here to Close the list is
+    // locked against other editors ("<path>.lock" beside it), so that two
+    // runs at once each change the list the other left.
     bool OpenWithPath(const std::string& path);
     // Writes an open list back as XML through the safe writer (the old file's
     // owner, group and permissions carry over) and closes it. True when
@@ -45,6 +49,8 @@ private:
     struct Free {
         void operator()(plist_t node) const { plist_free(node); }
     };
+    bool Lock(const std::string& path);
+    bool Read(const std::string& path);
     void Discard();
     bool Write();
     bool HasLoginItemsShape();
@@ -52,6 +58,7 @@ private:
     std::string mLoginItemsPath;
     std::unique_ptr<void, Free> mPropertyList;
     std::string mFilePath;
+    UniqueFd mLock;
 };
 
 // Looks appPath up (ignoring case) among the login items of dictionary. A

@@ -78,6 +78,20 @@ std::string NameOf(const std::string& inPath) {
     return slash == std::string::npos ? inPath : inPath.substr(slash + 1);
 }
 
+// Following links here sidesteps the kernel's guard on shared folders, so the
+// guard is kept here as the kernel keeps it: in a sticky folder anyone may
+// write to (a class folder, /tmp), a link is followed only for its owner or
+// the folder's. Another user's link there would make the save replace, or
+// create, whatever file of ours it names.
+void RefuseOthersLinkInSharedFolder(const std::string& inLink, const struct stat& inLinkInfo) {
+    struct stat folder {};
+    if (::stat(FolderOf(inLink).c_str(), &folder) != 0) ThrowErrno(errno, inLink);
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    if (shared && inLinkInfo.st_uid != ::geteuid() && inLinkInfo.st_uid != folder.st_uid) {
+        ThrowErrno(EACCES, inLink + " is another user's link in a shared folder; it is not followed");
+    }
+}
+
 // A symbolic link at the path stands for the file it names: a save goes there
 // and the link stays. A link to nothing names the file the save makes.
 std::string FollowLinks(const std::string& inPath) {
@@ -87,6 +101,7 @@ std::string FollowLinks(const std::string& inPath) {
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
         if (hops == kMostLinks) ThrowErrno(ELOOP, inPath);
+        RefuseOthersLinkInSharedFolder(path, info);
         std::vector<char> target(std::size_t(info.st_size > 0 ? info.st_size : 255) + 1);
         const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
         if (length < 0) ThrowErrno(errno, inPath);
@@ -137,7 +152,9 @@ std::string NewFileName(const std::string& inPath) {
 
 // Where the old contents of a file written in place wait until the new ones
 // are whole: beside it, where a person looks after a crash, and under no name
-// RemoveAbandoned takes.
+// RemoveAbandoned takes. A name in use (someone's own backup) is left alone
+// and the next number tried, up to kMostBackups.
+constexpr int kMostBackups = 100;
 std::string BackupName(const std::string& inPath, int inAttempt) {
     return FolderOf(inPath) + "/" + NameOf(inPath).substr(0, kMostNameBytes) + "~" +
            (inAttempt > 0 ? std::to_string(inAttempt) : std::string());
@@ -160,6 +177,31 @@ pid_t SaverOf(const std::string& inName) {
 }
 
 bool ProcessIsGone(pid_t inPid) { return ::kill(inPid, 0) != 0 && errno == ESRCH; }
+
+// The attribute that makes a copy the backup of one write in place: it names
+// the file written (device and inode), so that someone's own "<name>~", or a
+// backup of another file since renamed, is never taken for one.
+std::string BackupMark() { return "user." + ProductIdentity::Get().mKey + ".in-place-backup-of"; }
+
+std::string IdentityOf(const struct stat& inInfo) {
+    return std::to_string(inInfo.st_dev) + ":" + std::to_string(inInfo.st_ino);
+}
+
+bool IsBackupOf(const std::string& inBackup, const struct stat& inFile) {
+    const std::string expected = IdentityOf(inFile);
+    std::vector<char> value(expected.size() + 1);
+    const ssize_t length = ::lgetxattr(inBackup.c_str(), BackupMark().c_str(), value.data(), value.size());
+    return length == ssize_t(expected.size()) && std::string_view(value.data(), std::size_t(length)) == expected;
+}
+
+// Copies inFrom's bytes over inTo's, cuts inTo to them and syncs it.
+bool CopyOver(int inFrom, int inTo, int& outError) {
+    off_t size = 0;
+    if (!CopyBytes(inFrom, inTo, size, outError)) return false;
+    if (::ftruncate(inTo, size) == 0 && ::fsync(inTo) == 0) return true;
+    outError = errno;
+    return false;
+}
 
 }  // namespace
 
@@ -305,43 +347,59 @@ void SafeFileWriter::ReplaceInPlace() {
     // Room for the new contents is claimed first, so a full disk fails the save before anything is written.
     const int claimed = ::fallocate(target.Get(), FALLOC_FL_KEEP_SIZE, 0, incoming.st_size);
     if (claimed != 0 && errno != EOPNOTSUPP && errno != ENOSYS) ThrowErrno(errno, mPath);
-    const std::string backup = WriteBackup(target.Get());
-    off_t size = 0;
+    const std::string backup = WriteBackup(target.Get(), info);
     int error = 0;
-    if (CopyBytes(mFD.Get(), target.Get(), size, error) && ::ftruncate(target.Get(), size) == 0 &&
-        ::fsync(target.Get()) == 0) {
+    if (CopyOver(mFD.Get(), target.Get(), error)) {
         ::unlink(backup.c_str());
         return;
     }
-    if (error == 0) error = errno;
     UniqueFd old(::open(backup.c_str(), O_RDONLY | O_CLOEXEC));
     int restoreError = 0;
-    if (old.IsOpen() && CopyBytes(old.Get(), target.Get(), size, restoreError) &&
-        ::ftruncate(target.Get(), size) == 0 && ::fsync(target.Get()) == 0) {
+    if (old.IsOpen() && CopyOver(old.Get(), target.Get(), restoreError)) {
         ::unlink(backup.c_str());
         ThrowErrno(error, mPath);
     }
     ThrowErrno(error, mPath + " (its previous contents are in " + backup + ")");
 }
 
-// The copy of a file about to be written in place, on the disk under its own name.
-std::string SafeFileWriter::WriteBackup(int inTarget) {
+// The copy of a file about to be written in place, on the disk under its own
+// name and marked as its backup: a kill or a crash before the new contents
+// are whole leaves the mark for TornWriteBackup to find. The copy is made
+// under a new file's hidden name and given its own only once whole, so that a
+// kill while it is made leaves no half copy under a backup's name (and
+// RemoveAbandoned takes the hidden one).
+std::string SafeFileWriter::WriteBackup(int inTarget, const struct stat& inTargetInfo) {
+    std::string hidden;
+    UniqueFd copy;
+    for (int attempt = 0; !copy.IsOpen(); ++attempt) {
+        hidden = NewFileName(mPath);
+        copy.Reset(::open(hidden.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (!copy.IsOpen() && (errno != EEXIST || attempt == kMostBackups)) ThrowErrno(errno, hidden);
+    }
+    ::flock(copy.Get(), LOCK_EX);
+    off_t size = 0;
+    int error = 0;
+    const std::string identity = IdentityOf(inTargetInfo);
+    const bool whole = CopyBytes(inTarget, copy.Get(), size, error);
+    // Without attributes (some file systems) the copy is still made; only a torn write goes unnoticed.
+    if (whole) ::fsetxattr(copy.Get(), BackupMark().c_str(), identity.data(), identity.size(), 0);
+    if (!whole || ::fsync(copy.Get()) != 0) {
+        if (error == 0) error = errno;
+        ::unlink(hidden.c_str());
+        ThrowErrno(error, mPath + "~");
+    }
     for (int attempt = 0;; ++attempt) {
         const std::string backup = BackupName(mPath, attempt);
-        UniqueFd copy(::open(backup.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        if (!copy.IsOpen()) {
-            if (errno != EEXIST || attempt == 100) ThrowErrno(errno, backup);
-            continue;
+        if (::link(hidden.c_str(), backup.c_str()) == 0) {
+            ::unlink(hidden.c_str());
+            SyncFolder(FolderOf(mPath));
+            return backup;
         }
-        off_t size = 0;
-        int error = 0;
-        if (!CopyBytes(inTarget, copy.Get(), size, error) || ::fsync(copy.Get()) != 0) {
-            if (error == 0) error = errno;
-            ::unlink(backup.c_str());
+        if (errno != EEXIST || attempt == kMostBackups) {
+            error = errno;
+            ::unlink(hidden.c_str());
             ThrowErrno(error, backup);
         }
-        SyncFolder(FolderOf(mPath));
-        return backup;
     }
 }
 
@@ -389,6 +447,37 @@ void SafeFileWriter::SyncFolder(const std::string& inFolder) {
     // Some file systems cannot sync a folder; the files are complete either way.
     UniqueFd folder(::open(inFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.IsOpen()) ::fsync(folder.Get());
+}
+
+std::string SafeFileWriter::TornWriteBackup(const std::string& inPath) {
+    struct stat file {};
+    if (::stat(inPath.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return {};
+    std::string path;
+    try {
+        path = FollowLinks(inPath);
+    } catch (const std::system_error&) {
+        return {};
+    }
+    for (int attempt = 0; attempt <= kMostBackups; ++attempt) {
+        const std::string backup = BackupName(path, attempt);
+        if (IsBackupOf(backup, file)) return backup;
+    }
+    return {};
+}
+
+void SafeFileWriter::RestoreBackup(const std::string& inPath, const std::string& inBackup) {
+    UniqueFd old(::open(inBackup.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!old.IsOpen()) ThrowErrno(errno, inBackup);
+    UniqueFd target(::open(inPath.c_str(), O_RDWR | O_CLOEXEC));
+    if (!target.IsOpen()) ThrowErrno(errno, inPath);
+    // Stopped again half way, the copy still carries its mark and is offered again.
+    if (int error = 0; !CopyOver(old.Get(), target.Get(), error)) ThrowErrno(error, inPath);
+    if (::unlink(inBackup.c_str()) != 0) ThrowErrno(errno, inBackup);
+    SyncFolder(FolderOf(inBackup));
+}
+
+void SafeFileWriter::KeepBackup(const std::string& inBackup) {
+    if (::lremovexattr(inBackup.c_str(), BackupMark().c_str()) != 0 && errno != ENODATA) ThrowErrno(errno, inBackup);
 }
 
 void SafeFileWriter::RemoveAbandoned(const std::string& inFolder) {

@@ -8,10 +8,12 @@
 // after a failure, the new file goes and the path is untouched.
 //
 // A symbolic link at the path is followed: the file it names is replaced and
-// the link stays. A file with other hard links is written in place instead,
-// so that every name keeps seeing it: its old contents are first copied to
-// "<name>~" beside it and synced, and that copy goes once the new contents
-// are whole (a crash in between leaves it, a failed write puts it back).
+// the link stays; where the kernel would not follow it (another user's link
+// in a sticky folder anyone may write to) the save is refused. A file with other hard links is written in place
+// instead, so that every name keeps seeing it: its old contents are first copied to
+// "<name>~" beside it (marked as this write's backup) and synced, and that
+// copy goes once the new contents are whole (a failed write puts it back; a
+// kill or a crash in between leaves it and its mark, for TornWriteBackup).
 //
 // The new file has no name until Commit links it, just before the rename, so
 // a process killed while it writes leaves nothing behind. Where the file
@@ -20,6 +22,7 @@
 // those that a dead process left.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -73,6 +76,17 @@ public:
     // (only names of this program's, and only files no live writer locks).
     static void RemoveAbandoned(const std::string& inFolder);
 
+    // The backup that a write in place of inPath left when it was stopped
+    // before the new contents were whole, so that the file may hold old and
+    // new mixed; empty when there is none.
+    static std::string TornWriteBackup(const std::string& inPath);
+    // Puts the backup's contents back into the file (in place, so every name
+    // sees them) and removes the backup. Throws std::system_error.
+    static void RestoreBackup(const std::string& inPath, const std::string& inBackup);
+    // Leaves the backup as a plain copy beside the file, no longer the mark
+    // of a torn write. Throws std::system_error.
+    static void KeepBackup(const std::string& inBackup);
+
 private:
     class FileBuf;
 
@@ -82,7 +96,7 @@ private:
     void CopyToNamed();
     bool HasOtherLinks() const;
     void ReplaceInPlace();
-    std::string WriteBackup(int inTarget);
+    std::string WriteBackup(int inTarget, const struct stat& inTargetInfo);
     void Discard();
 
     std::string mPath;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QImageReader>
 #include <fstream>
 
+#include "AbandonedSave.h"
 #include "AlertSink.h"
 #include "CExportGraphics.h"
 #include "CHtmlPublisher.h"
+#include "MacRoman.h"
 #include "PublishTestSupport.h"
 #include "ResourceStore.h"
 
@@ -106,6 +109,48 @@ TEST_F(PublisherTest, AnItemInTheFoldersPlaceStopsTheRun) {
     fs::create_directory_symlink(mDest.Path(), mDest.Path() / "Lesson");
     EXPECT_FALSE(Publish(1));
     EXPECT_EQ(mDest.Contents("Lesson1.jpg"), "old");
+}
+
+// Another user's folder or link where the publication goes would take the pages to files that user chose:
+// the run stops naming it, and nothing is written through it, whatever the replace question would answer.
+TEST_F(PublisherTest, ALinkOrAnotherUsersFolderInThePublicationIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's folder needs root to make";
+    std::ofstream(mDest.Path() / "victim") << "mine";
+    const struct Case {
+        std::string planted, named;
+    } cases[] = {{"Lesson.html", "Lesson.html"},
+                 {"Lesson/Lesson1.jpg", "Lesson/Lesson1.jpg"},
+                 {"Lesson/LessonTN.html", "Lesson/LessonTN.html"},
+                 {"Lesson", "Lesson"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.planted);
+        fs::remove_all(mDest.Path() / "Lesson");
+        fs::remove(mDest.Path() / "Lesson.html");
+        fs::create_directory(mDest.Path() / "Lesson");
+        if (c.planted == "Lesson") {
+            ASSERT_EQ(::chown((mDest.Path() / "Lesson").c_str(), 65534, 65534), 0);
+        } else {
+            fs::create_symlink(mDest.Path() / "victim", mDest.Path() / c.planted);
+        }
+        mAlerts.mShown.clear();
+        EXPECT_FALSE(Publish(1));
+        ASSERT_EQ(mAlerts.mShown.size(), 1u) << "refused, not asked whether to replace";
+        EXPECT_NE(mAlerts.mShown[0].params[1].find(MacRoman::FromUtf8("“" + c.named + "”")), std::string::npos)
+            << mAlerts.mShown[0].params[1];
+        EXPECT_EQ(mDest.Contents("victim"), "mine");
+        EXPECT_FALSE(fs::exists(mDest.Path() / "Lesson/Lesson1.html"));
+    }
+}
+
+// A run killed while it wrote leaves hidden new files; the next run into the folder takes them away.
+TEST_F(PublisherTest, AbandonedNewFilesOfAKilledRunAreRemoved) {
+    fs::create_directory(mDest.Path() / "Lesson");
+    const std::string inFolder = AbandonedSaveName("Lesson1.jpg"), beside = AbandonedSaveName("Lesson.html");
+    std::ofstream(mDest.Path() / "Lesson" / inFolder) << "half a picture";
+    std::ofstream(mDest.Path() / beside) << "half a page";
+    ASSERT_TRUE(Publish(1));
+    EXPECT_FALSE(fs::exists(mDest.Path() / "Lesson" / inFolder));
+    EXPECT_FALSE(fs::exists(mDest.Path() / beside));
 }
 
 TEST_F(PublisherTest, AMissingDestinationOrNameFailsTheRunWithAReport) {

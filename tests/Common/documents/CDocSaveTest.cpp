@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <random>
 
 #include "AbandonedSave.h"
@@ -13,6 +14,7 @@
 #include "DocumentTestSupport.h"
 #include "LDocApplication.h"
 #include "MacRoman.h"
+#include "SafeFileWriter.h"
 
 namespace {
 
@@ -32,6 +34,34 @@ protected:
         auto* doc = new TextDoc(&spec);
         doc->OpenFile(spec);
         return doc;
+    }
+
+    // A child process opens the document and saves it over and over, each time with the text that next
+    // gives for the one before, until it is killed inDelay after opening.
+    static void SaveUntilKilled(const fs::path& path, const std::function<std::string(const std::string&)>& next,
+                                useconds_t inDelay) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            FSSpec spec = SpecOf(path);
+            TextDoc doc(&spec);
+            doc.OpenFile(spec);
+            ::write(ready[1], "r", 1);
+            for (;;) {
+                doc.mText = next(doc.mText);
+                doc.DoSave();
+            }
+        }
+        ::close(ready[1]);
+        char c;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        ::close(ready[0]);
+        ::usleep(inDelay);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
     }
 
     TempFolder mFolder;
@@ -236,33 +266,12 @@ TEST_F(DocumentFiles, OpeningAMissingFileReportsTheOpeningAction) {
 TEST_F(DocumentFiles, AKillDuringSaveLeavesTheOldOrTheNewFileWholeAndNoCopies) {
     const fs::path path = mFolder.Path() / "Board";
     auto generation = [](int g) { return std::string(200000, char('a' + g % 26)) + std::to_string(g); };
+    auto next = [&generation](const std::string& text) { return generation(std::atoi(text.c_str() + 200000) + 1); };
     WriteWhole(path, TextDocBytes(generation(0)));
     WriteWhole(mFolder.Path() / AbandonedSaveName("Board"), "a copy an earlier crash left");
     std::mt19937 random(20261218);
     for (int round = 0; round < 12; ++round) {
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(ready[0]);
-            FSSpec spec = SpecOf(path);
-            TextDoc doc(&spec);
-            doc.OpenFile(spec);
-            ::write(ready[1], "r", 1);
-            for (int g = 1;; ++g) {
-                doc.mText = generation(g);
-                doc.DoSave();
-            }
-        }
-        ::close(ready[1]);
-        char c;
-        ASSERT_EQ(::read(ready[0], &c, 1), 1);
-        ::close(ready[0]);
-        ::usleep(useconds_t(std::uniform_int_distribution<int>(0, 40000)(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        SaveUntilKilled(path, next, useconds_t(std::uniform_int_distribution<int>(0, 40000)(random)));
 
         const std::string bytes = ReadWhole(path);
         ASSERT_GE(bytes.size(), 4u);
@@ -276,6 +285,65 @@ TEST_F(DocumentFiles, AKillDuringSaveLeavesTheOldOrTheNewFileWholeAndNoCopies) {
         EXPECT_TRUE(fs::is_empty(mFolder.Path() / "tmp")) << "round " << round;
         delete reopened;
     }
+}
+
+// A document with a second name is saved in place; a kill half way through
+// leaves old and new mixed. The next open never reads such a mix unasked: it
+// offers the backup, and restoring it gives the whole document as it was
+// before that save, under both names.
+TEST_F(DocumentFiles, AKillDuringAnInPlaceSaveIsOfferedTheBackupAtTheNextOpen) {
+    const fs::path path = mFolder.Path() / "Board", linked = mFolder.Path() / "Linked";
+    constexpr std::size_t kLength = 400000;
+    auto generation = [](int g) {
+        const std::string number = std::to_string(g);
+        return number + std::string(kLength - number.size(), char('a' + g % 26));
+    };
+    auto generationOf = [&generation](const std::string& text) {
+        const int g = std::atoi(text.c_str());
+        return text == generation(g) ? g : -1;
+    };
+    WriteWhole(path, TextDocBytes(generation(0)));
+    fs::create_hard_link(path, linked);
+    std::mt19937 random(20270114);
+    int offered = 0;
+    for (int round = 0; round < 250; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        SaveUntilKilled(
+            path, [&](const std::string& text) { return generation(generationOf(text) + 1); },
+            useconds_t(std::uniform_int_distribution<int>(0, 15000)(random)));
+
+        mAlerts.mShown.clear();
+        const std::string backup = SafeFileWriter::TornWriteBackup(path);
+        const std::string before = backup.empty() ? "" : ReadWhole(backup);
+        mAlerts.mAnswer = SInt16(1 + offered % 2);
+        FSSpec spec = SpecOf(path);
+        auto* reopened = new TextDoc(&spec);
+        reopened->OpenFile(spec);
+        EXPECT_EQ(mAlerts.mShown.size(), backup.empty() ? 0u : 1u);
+        if (backup.empty()) {
+            ASSERT_GE(generationOf(reopened->mText), 0) << "a mixed document opened unasked";
+        } else {
+            ++offered;
+            EXPECT_EQ(mAlerts.mShown[0].alertID, 1024);
+            EXPECT_EQ(mAlerts.mShown[0].params[0], "Board");
+            EXPECT_EQ(mAlerts.mShown[0].params[1], fs::path(backup).filename().string());
+            if (mAlerts.mAnswer == 1) {
+                EXPECT_EQ(ReadWhole(path), before);
+                EXPECT_GE(generationOf(reopened->mText), 0) << "the backup is a whole document";
+                EXPECT_FALSE(fs::exists(backup)) << "the restored backup is gone";
+            } else {
+                EXPECT_EQ(ReadWhole(backup), before) << "opened as it is, the copy stays";
+                EXPECT_EQ(SafeFileWriter::TornWriteBackup(path), "") << "and is not offered again";
+                fs::remove(backup);
+                // The next round starts from a whole document again, under both names.
+                WriteWhole(path, TextDocBytes(generation(0)));
+            }
+        }
+        EXPECT_EQ(ReadWhole(linked), ReadWhole(path));
+        EXPECT_EQ(CountFilesStartingWith(mFolder.Path(), "Board~"), 0);
+        delete reopened;
+    }
+    EXPECT_GT(offered, 1) << "too few kills fell into a write in place";
 }
 
 // One document, one writer: copy A (a child process) opens the document and saves it twice; this

@@ -1,9 +1,13 @@
 // loginlistctl end to end: the program edits real property-list files, and
 // Python's plistlib, an independent reader, reads them back.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -96,6 +100,14 @@ protected:
         EXPECT_EQ(read.status, 0) << read.output;
         return read.status == 0 ? nlohmann::json::parse(read.output) : nlohmann::json();
     }
+    // What the folder holds: the list and the lock beside it, and no temporary.
+    std::vector<std::string> Left() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(mFolder.Path()))
+            names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     static nlohmann::json Item(const std::string& path, bool hide) { return {{"Hide", hide}, {"Path", path}}; }
 
     TempFolder mFolder{"corvane-loginlist"};
@@ -150,7 +162,7 @@ TEST_F(LoginListCtl, AddingAppendsOnceIgnoringCaseAndKeepsTheRestOfTheFile) {
     if (asRoot) {
         EXPECT_EQ(info.st_uid, 65534u) << "and its owner";
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mFolder.Path()), {}), 1) << "no temporary left";
+    EXPECT_EQ(Left(), (std::vector<std::string>{"loginwindow.plist", "loginwindow.plist.lock"})) << "no temporary left";
 }
 
 TEST_F(LoginListCtl, RemovingTakesOutTheMatchingItemOnly) {
@@ -278,7 +290,44 @@ TEST_F(LoginListCtl, TheRewrittenFileKeepsItsOwnerGroupAndPermissions) {
     EXPECT_EQ(info.st_uid, 4242u);
     EXPECT_EQ(info.st_gid, 4343u);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mFolder.Path()), {}), 1);
+    EXPECT_EQ(Left(), (std::vector<std::string>{"loginwindow.plist", "loginwindow.plist.lock"}));
+}
+
+// Two installers at once: each run reads, changes and writes the list while the other waits, so no item is lost.
+TEST_F(LoginListCtl, SimultaneousRunsLoseNoItem) {
+    constexpr int kTrials = 200;
+    const auto start = [this](const std::string& app) {
+        const std::string file = File();
+        std::vector<char*> argv{const_cast<char*>(LOGINLISTCTL_PATH), const_cast<char*>("--file"),
+                                const_cast<char*>(file.c_str()),      const_cast<char*>("-add"),
+                                const_cast<char*>(app.c_str()),       nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    };
+    nlohmann::json expected = nlohmann::json::array();
+    for (int trial = 0; trial < kTrials; ++trial) {
+        const std::string first = "/A" + std::to_string(trial) + ".app", second = "/B" + std::to_string(trial) + ".app";
+        const pid_t runs[] = {start(first), start(second)};
+        for (const pid_t run : runs) {
+            int status = -1;
+            ASSERT_EQ(::waitpid(run, &status, 0), run);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "trial " << trial;
+        }
+        expected.push_back(first);
+        expected.push_back(second);
+    }
+    nlohmann::json listed = nlohmann::json::array();
+    const nlohmann::json list = ReadBack();
+    for (const auto& item : list["AutoLaunchedApplicationDictionary"]) listed.push_back(item["Path"]);
+    std::sort(listed.begin(), listed.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
 }
 
 TEST_F(LoginListCtl, FilesThatCannotBeReadOrWrittenFail) {
@@ -290,7 +339,7 @@ TEST_F(LoginListCtl, FilesThatCannotBeReadOrWrittenFail) {
     const std::string missingFolder = mFolder / "no such folder/loginwindow.plist";
     result = TestSupport::Run({LOGINLISTCTL_PATH, "-a", "/A.app", "--file=" + missingFolder});
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.output.find("cannot write " + missingFolder), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("cannot lock " + missingFolder), std::string::npos) << result.output;
 
     std::filesystem::remove(File());
     result = Ctl({"-a", "/Bad\x01Name.app"});

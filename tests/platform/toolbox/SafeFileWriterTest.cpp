@@ -89,6 +89,54 @@ TEST(SafeFileWriter, ASaveThroughASymbolicLinkReplacesTheFileItNamesAndKeepsTheL
     EXPECT_THROW(SafeFileWriter(folder / "Loop"), std::system_error);
 }
 
+// In a sticky folder anyone may write to, a link is followed only where the
+// kernel would follow it: for the link's owner or the folder's. Another
+// user's link there, to a file of the saver's or to one not made yet, is
+// refused naming the link, and the file it names is left as it was.
+TEST(SafeFileWriter, AnotherUsersLinkInASharedFolderIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "links of another user need root to make";
+    constexpr uid_t kSaver = 0, kOther = 65534;
+    const struct Case {
+        const char* what;
+        mode_t folderMode;
+        uid_t folderOwner, linkOwner;
+        bool followed;
+    } cases[] = {
+        {"another user's link in a sticky shared folder", 01777, kSaver, kOther, false},
+        {"another user's link in the folder of a third", 01777, 4242, kOther, false},
+        {"the saver's own link in a sticky shared folder", 01777, kOther, kSaver, true},
+        {"the folder owner's link in a sticky shared folder", 01777, kOther, kOther, true},
+        {"another user's link in a shared folder without the sticky bit", 0777, kSaver, kOther, true},
+        {"another user's link in a sticky folder only its owner writes to", 01755, kSaver, kOther, true},
+    };
+    for (const Case& c : cases) {
+        for (const bool dangling : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (dangling ? ", to no file yet" : ""));
+            TempFolder home, shared;
+            const std::string notes = home / "notes.txt", link = shared / "photo.jpg";
+            if (!dangling) std::ofstream(notes) << "the teacher's notes";
+            ASSERT_EQ(::chmod(shared.Path().c_str(), c.folderMode), 0);
+            ASSERT_EQ(::chown(shared.Path().c_str(), c.folderOwner, c.folderOwner), 0);
+            fs::create_symlink(notes, link);
+            ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+            try {
+                SafeFileWriter writer(link);
+                writer.Stream() << "a picture";
+                writer.Commit();
+                EXPECT_TRUE(c.followed) << "saved through the link";
+                EXPECT_EQ(home.Contents("notes.txt"), "a picture");
+            } catch (const std::system_error& error) {
+                EXPECT_FALSE(c.followed) << error.what();
+                EXPECT_NE(std::string(error.what()).find(link), std::string::npos) << error.what();
+                EXPECT_EQ(fs::exists(notes) ? home.Contents("notes.txt") : "(none)",
+                          dangling ? "(none)" : "the teacher's notes");
+            }
+            EXPECT_TRUE(fs::is_symlink(link));
+            ::chmod(shared.Path().c_str(), 0700);
+        }
+    }
+}
+
 // Who may read the file stays as it was: its owner and group (as far as this
 // process may give them) and its access list for other users.
 TEST(SafeFileWriter, ACommitKeepsTheOwnerGroupAndAccessList) {
@@ -144,6 +192,7 @@ TEST(SafeFileWriter, AFileWithOtherHardLinksIsWrittenInPlace) {
     EXPECT_EQ(after.st_nlink, 2u);
     EXPECT_EQ(folder.Contents("Board~"), "someone's own backup");
     EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"Board", "Board~", "Linked"}));
+    EXPECT_EQ(SafeFileWriter::TornWriteBackup(path), "") << "someone's own backup marks no torn write";
 }
 
 // A sync ahead of the commit (on a worker thread) leaves the path alone; what is written after it still goes in.
