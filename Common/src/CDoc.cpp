@@ -17,6 +17,7 @@
 #include "MacRoman.h"
 #include "ResourceStore.h"
 #include "SafeFileWriter.h"
+#include "StringListIDs.h"
 #include "TextUtils.h"
 #include "Ticks.h"
 #include "UDesktop.h"

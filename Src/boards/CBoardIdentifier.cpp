@@ -7,6 +7,7 @@
 #include "FloatToInt.h"
 #include "LStream.h"
 #include "ResourceStore.h"
+#include "StringListIDs.h"
 
 CBoardIdentifier::CBoardIdentifier(UInt16 kind, UInt16 model, UInt32 reserved, bool panelRemote, bool lightSensing)
     : mKind(kind), mModel(model), mReserved(reserved), mPanelRemote(panelRemote), mLightSensing(lightSensing) {}
@@ -96,7 +97,7 @@ std::string CBoardIdentifier::GetBoardKindString() const {
         default:
             break;
     }
-    return ResourceStore::GetIndString(kKindStrings, item);
+    return ResourceStore::GetIndString(STRx_BoardKinds, item);
 }
 
 std::string CBoardIdentifier::GetBoardSizeString(const CBoardMetrics& metrics) const {
@@ -111,7 +112,7 @@ std::string CBoardIdentifier::GetBoardSizeString(const CBoardMetrics& metrics) c
             return std::to_string(feet(height)) + " x " + std::to_string(feet(width));
         }
         case kBoardKindTouch:
-            return ResourceStore::GetIndString(kTouchSizeStrings, SInt16(mModel + 1));
+            return ResourceStore::GetIndString(STRx_TouchSizes, SInt16(mModel + 1));
         case kBoardKindRemoteReceiver:
             return "Interactive Panel";
         default:

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CStreamable.h"
+#include "StringListIDs.h"
 
 class CBoardMetrics;
 
@@ -20,9 +21,6 @@ enum EBoardKind : UInt16 {
 
 class CBoardIdentifier : public CStreamable {
 public:
-    static constexpr ResIDT kKindStrings = 1014;
-    static constexpr ResIDT kTouchSizeStrings = 1002;
-
     CBoardIdentifier() = default;
     CBoardIdentifier(UInt16 kind, UInt16 model, UInt32 reserved = 0, bool panelRemote = false,
                      bool lightSensing = false);
