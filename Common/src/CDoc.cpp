@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "AlertSink.h"
+#include "AlertIDs.h"
 #include "CErr.h"
 #include "CException.h"
 #include "CWindow.h"
@@ -18,6 +19,7 @@
 #include "MacRoman.h"
 #include "ResourceStore.h"
 #include "SafeFileWriter.h"
+#include "StringListIDs.h"
 #include "TextUtils.h"
 #include "Ticks.h"
 #include "UDesktop.h"
@@ -33,7 +35,6 @@ void DisplayTitle(const FSSpec& inSpec, Str255 outTitle) {
     PString::Assign(outTitle, MacRoman::FromUtf8(FileSystem::PosixName(inSpec.name)));
 }
 
-constexpr ResIDT ALRT_TornSave = 1024;
 constexpr SInt16 kRestoreBackup = 1;
 
 // A save that wrote a file with several names in place, stopped (killed, a

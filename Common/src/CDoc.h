@@ -15,6 +15,7 @@
 
 #include "Files.h"
 #include "LDocument.h"
+#include "StringListIDs.h"
 
 class CWindow;
 class LFileStream;
@@ -25,8 +26,6 @@ constexpr SInt32 kDocActionReading = 0x01920001;
 constexpr SInt32 kDocActionSaving = 0x01920002;
 constexpr SInt32 kDocActionOpening = 0x01920003;
 constexpr SInt32 kDocActionSavingPreferences = 0x01920004;
-// String list 405 item 1: the name of an untitled document.
-constexpr ResIDT STRx_UntitledName = 405;
 
 class CDoc : public LDocument {
 public:

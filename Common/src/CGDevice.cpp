@@ -2,10 +2,10 @@
 
 #include "LStream.h"
 #include "ResourceStore.h"
+#include "StringListIDs.h"
 
 namespace {
 
-constexpr ResIDT kDisplayTexts = 1000;
 constexpr SInt16 kMainDisplayItem = 2;
 constexpr SInt16 kOtherDisplayItem = 3;
 constexpr SInt16 kNoDisplayItem = 4;
@@ -45,7 +45,7 @@ std::string CGDevice::GetSize() const {
 
 std::string CGDevice::GetType() const {
     SInt16 item = mDevice == nullptr ? kNoDisplayItem : mDevice->isMain ? kMainDisplayItem : kOtherDisplayItem;
-    return ResourceStore::GetIndString(kDisplayTexts, item);
+    return ResourceStore::GetIndString(STRx_CorvaneTexts, item);
 }
 
 std::string CGDevice::GetName() const {
@@ -53,7 +53,9 @@ std::string CGDevice::GetName() const {
     return GetSize() + "  " + GetType();
 }
 
-std::string CGDevice::GetBlankScreenName() const { return ResourceStore::GetIndString(kDisplayTexts, kNoDisplayItem); }
+std::string CGDevice::GetBlankScreenName() const {
+    return ResourceStore::GetIndString(STRx_CorvaneTexts, kNoDisplayItem);
+}
 
 bool CGDevice::SameDevice(GDHandle other) const {
     if (mDevice == nullptr || other == nullptr) return false;

@@ -8,6 +8,7 @@
 #include "CStreamable.h"
 #include "CString.h"
 #include "DisplayList.h"
+#include "StringListIDs.h"
 
 class CGDevice : public CStreamable {
 public:

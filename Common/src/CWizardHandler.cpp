@@ -8,6 +8,7 @@
 #include "LMultiPanelView.h"
 #include "LTabGroup.h"
 #include "ResourceStore.h"
+#include "StringListIDs.h"
 #include "TextUtils.h"
 #include "UReanimator.h"
 

@@ -9,6 +9,7 @@
 #include "CDialogHandler.h"
 #include "LStr255.h"
 #include "StockPaneIDs.h"
+#include "StringListIDs.h"
 
 class LControl;
 class LMultiPanelView;
@@ -20,8 +21,6 @@ constexpr MessageT msg_WizardPrevious = FourCC("Prev");
 constexpr PaneIDT kWizardPreviousButton = FourCC("Prev");
 constexpr PaneIDT kWizardNextButton = FourCC("Next");
 constexpr PaneIDT kWizardCancelButton = kPaneID_CancelButton;
-// The button titles: Finish, Next, Cancel, Quit.
-constexpr ResIDT STRx_WizardButtons = 404;
 
 class CWizardHandler : public CDialogHandler {
 public:

@@ -13,6 +13,7 @@
 #include "LException.h"
 #include "ResourceStore.h"
 #include "SnapMessages.h"
+#include "StringListIDs.h"
 #include "WhiteboardMessages.h"
 
 namespace {
@@ -34,8 +35,7 @@ constexpr std::array kRules = {
     R{cmd_ReplayPreferences, En::PreferencesDialog, Mk::None, Ac::ReplayPreferences},
 };
 
-// The string list whose item 6 names the export command while nothing can export.
-constexpr ResIDT STRx_CommandNames = 1001;
+// The item of the command texts that names the export command while nothing can export.
 constexpr SInt16 kExportImageDisabledItem = 6;
 
 CCorvaneSettings& Settings(CCorvaneDocApp& inApp) { return inApp.GetSettings(); }
@@ -100,7 +100,7 @@ bool CAppCommandTable::FindStatus(CCorvaneDocApp& inApp, CommandT inCommand, Boo
     }
     if (inCommand == cmd_ExportImage && outName != nullptr) {
         Str255 name;
-        GetIndString(name, STRx_CommandNames, kExportImageDisabledItem);
+        GetIndString(name, STRx_CommandTexts, kExportImageDisabledItem);
         if (name[0] != 0) std::copy(name, name + name[0] + 1, outName);
     }
     return true;

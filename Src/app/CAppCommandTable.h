@@ -6,6 +6,7 @@
 
 #include <span>
 
+#include "StringListIDs.h"
 #include "TCommandRule.h"
 #include "ToolboxTypes.h"
 

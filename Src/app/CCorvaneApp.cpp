@@ -7,13 +7,11 @@
 #include "CLogindSleepWatcher.h"
 #include "ProductCodes.h"
 #include "ResourceStore.h"
+#include "StringListIDs.h"
 
 CCorvaneApp* CCorvaneApp::gApp = nullptr;
 
 namespace {
-
-constexpr ResIDT STR_Version = 2000;
-constexpr ResIDT STR_AboutPhrase = 2001;
 
 // At most 255 bytes, as the splash window's texts hold.
 std::string ShortText(ResIDT inID) {

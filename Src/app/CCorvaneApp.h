@@ -8,6 +8,7 @@
 
 #include "CApp.h"
 #include "CPortManager.h"
+#include "StringListIDs.h"
 
 class CCorvanePrefs;
 class CLogindSleepWatcher;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "AlertIDs.h"
 #include "AlertSink.h"
 #include "AppCommands.h"
 #include "CAnnotationLink.h"

@@ -17,6 +17,7 @@
 
 #include "ACorvaneDocHost.h"
 #include "ACorvaneProjector.h"
+#include "AlertIDs.h"
 #include "BoardMessages.h"
 #include "CCorvaneApp.h"
 #include "CCorvaneScrap.h"
@@ -67,7 +68,6 @@ public:
         Running,         // an active board was seen; projector mode switched on when asked
     };
     static constexpr UInt32 kNotifierDelay = 660;
-    static constexpr ResIDT ALRT_ScreenNotGrabbed = 1022;
 
     explicit CCorvaneDocApp(const SCorvaneAppSetup& inSetup = {});
     ~CCorvaneDocApp() override;

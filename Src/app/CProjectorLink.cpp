@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include "AlertIDs.h"
 #include "AlertSink.h"
 #include "CBoardImage.h"
 #include "CCorvaneDoc.h"

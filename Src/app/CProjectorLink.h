@@ -12,6 +12,7 @@
 
 #include "ACorvaneProjector.h"
 #include "AProjectorHost.h"
+#include "AlertIDs.h"
 #include "CBoardHost.h"
 #include "CProjector.h"
 #include "CVirtualBoard.h"
@@ -24,8 +25,6 @@ class CProjectorLink : public ACorvaneProjector,
                        public AProjectorBoard,
                        public ABoardRecordHost {
 public:
-    static constexpr ResIDT ALRT_ProjectorFailed = 1016;
-    static constexpr ResIDT ALRT_AlignmentFailed = 1015;
     // How long the programs below a window hidden for a screen grab get to paint what it uncovered.
     static constexpr SInt32 kUncoveredPaintMs = 150;
 

@@ -14,6 +14,7 @@
 #include "CTouchBoard.h"
 #include "FloatToInt.h"
 #include "ResourceStore.h"
+#include "StringListIDs.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ SInt16 TouchKindItem(const CBoardIdentifier& id) {
     return id.IsLightSensing() ? 7 : 1;
 }
 std::string TouchSize(const CBoardIdentifier& id, const CBoardMetrics&) {
-    return ResourceStore::GetIndString(CBoardIdentifier::kTouchSizeStrings, SInt16(id.GetModel() + 1));
+    return ResourceStore::GetIndString(STRx_TouchSizes, SInt16(id.GetModel() + 1));
 }
 
 // The laser and Nimbo boards share the soft-key strip and the size in feet.

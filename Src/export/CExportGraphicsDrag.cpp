@@ -13,11 +13,11 @@
 #include "ProductCodes.h"
 #include "QDGuards.h"
 #include "QDPort.h"
+#include "StringListIDs.h"
 
 namespace {
 
 constexpr OSType kPictListType = FourCC("pict");
-constexpr ResIDT STRx_ExportTexts = 1001;
 constexpr SInt16 kPictLabelIndex = 1;
 constexpr SInt16 kGenevaFont = 3;
 constexpr SInt16 kDragImageBit = 3;
@@ -29,7 +29,7 @@ bool DragImagesArePossible() {
 
 // The format's name in the corner of the drag image.
 std::string LabelOf(const ExporterData& format) {
-    if (format.fileType == kPictListType) return CString(STRx_ExportTexts, kPictLabelIndex).GetString();
+    if (format.fileType == kPictListType) return CString(STRx_CommandTexts, kPictLabelIndex).GetString();
     std::string label;
     for (int shift = 24; shift >= 0; shift -= 8) label += char((format.fileType >> shift) & 0xFF);
     return label;

@@ -240,7 +240,7 @@ void CProjector::EnableProjector(bool on) {
         TurnOn();
     } else {
         TurnOff();
-        if (mHost.HasFrontDocument()) mHost.SendToFrontDocument(cmd_ProjectorFullScreenOff, mProjectorDevice, false);
+        if (mHost.HasFrontDocument()) mHost.SendToFrontDocument(cmd_FullScreenOff, mProjectorDevice, false);
     }
     mHost.UpdateDockItems();
 }

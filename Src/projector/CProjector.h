@@ -25,23 +25,12 @@
 #include "IMouse.h"
 #include "LBroadcaster.h"
 #include "LListener.h"
+#include "ProjectorCommands.h"
 #include "TPublished.h"
 #include "ViewMessages.h"  // msg_ProjectorModeChanged, the pen line types
 #include "WhiteboardServices.h"
 
 class AOnscreenKeyboard;
-
-// Commands the projector sends to the front document.
-constexpr CommandT cmd_ProjectorFullScreenOn = 1505;
-constexpr CommandT cmd_ProjectorFullScreenOff = 1507;
-constexpr CommandT cmd_RevealOn = 1549;
-constexpr CommandT cmd_RevealOff = 1550;
-constexpr CommandT cmd_SpotlightOn = 1551;
-constexpr CommandT cmd_SpotlightOff = 1552;
-constexpr CommandT cmd_PrintScreenWithNotes = 2512;
-constexpr CommandT cmd_PrintActivePage = 2513;
-constexpr CommandT cmd_PrintActivePageWithNotes = 2514;
-constexpr CommandT cmd_AddTemporaryScreenSnap = 2515;
 
 class CProjector : public LListener, public LBroadcaster, public AWhiteboardProjector, public IMouse {
 public:

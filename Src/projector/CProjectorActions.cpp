@@ -73,7 +73,7 @@ void CProjector::FrontReveal(bool reveal) {
             return;
         }
         mine = true;
-        mHost.SendToFrontDocument(cmd_ProjectorFullScreenOn, mProjectorDevice, false);
+        mHost.SendToFrontDocument(cmd_FullScreenOn, mProjectorDevice, false);
         mHost.SendToFrontDocument(on, nullptr, false);
         return;
     }
@@ -96,7 +96,7 @@ void CProjector::FrontAnnotate() {
             mDashboard->BeginFrontAnnotation();
         }
         mAnnotating = true;
-        mHost.SendToFrontDocument(cmd_ProjectorFullScreenOn, mProjectorDevice, false);
+        mHost.SendToFrontDocument(cmd_FullScreenOn, mProjectorDevice, false);
         mHost.SetDocumentPenLineType(mDashboardPenLineType);
         mHost.SelectPenKind(mAnnotationPen);
         if (mCentreCursor && mCursorDevice != nullptr) {
@@ -130,7 +130,7 @@ bool CProjector::ReturnFromAnnotation(bool returnToPrevious) {
         leave = !mAnnotating;
     }
     if (leave) {
-        mHost.SendToFrontDocument(cmd_ProjectorFullScreenOff, mProjectorDevice, false);
+        mHost.SendToFrontDocument(cmd_FullScreenOff, mProjectorDevice, false);
         if (returnToPrevious) ReturnToPreviousApplication();
     }
     mRevealing = false;

@@ -5,23 +5,22 @@
 #include <algorithm>
 #include <system_error>
 
+#include "AlertIDs.h"
 #include "AlertSink.h"
 #include "CErr.h"
 #include "CScriptLauncher.h"
 #include "MacRoman.h"
 #include "ResourceStore.h"
+#include "StringListIDs.h"
 #include "TextUtils.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr ResIDT STRx_PublishErrors = 1007;
 constexpr SInt16 kNoHelpersFolder = 7;
 constexpr SInt16 kNoMailHelper = 8;
 constexpr SInt16 kActionMail = 9;
-constexpr ResIDT ALRT_LargeMail = 1013;
-constexpr ResIDT ALRT_AttachByHand = 1017;
 constexpr SInt16 kSendAnyway = 1;
 constexpr char kHandler[] = "sendMail";
 constexpr char kDefaultHelper[] = "default";

@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+#include "AlertIDs.h"
+#include "StringListIDs.h"
 #include "ToolboxTypes.h"
 
 struct SMailHandOver {

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "APublishHost.h"
+#include "AlertIDs.h"
 #include "AlertSink.h"
 #include "CErr.h"
 #include "CExportGraphics.h"
@@ -17,12 +18,12 @@
 #include "MakePDFFromJPEGFiles.h"
 #include "ResourceStore.h"
 #include "SafeFileWriter.h"
+#include "StringListIDs.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr ResIDT STRx_PublishErrors = 1007;
 constexpr SInt16 kActionDestination = 1;  // the destination folder, or folder B, could not be made
 constexpr SInt16 kActionCleaning = 2;     // folder B could not be read or an older file removed
 constexpr SInt16 kActionUpload = 3;
@@ -33,8 +34,7 @@ constexpr SInt16 kBadServer = 12;
 constexpr SInt16 kUploading = 13;  // "Uploading “^0” to ^1…"
 constexpr SInt16 kPublished = 14;  // "“^0” is published on ^1."
 constexpr SInt16 kNotOurs = 15;    // "“^0” is a link, or a folder of another user: ..."
-constexpr ResIDT ALRT_ReplacePublication = 1002;
-constexpr SInt16 kKeepFiles = 2;  // the alert's second button
+constexpr SInt16 kKeepFiles = 2;   // the alert's second button
 
 // Removes the run's temporary folder whichever way the run ends.
 struct StTempFolder {
@@ -183,7 +183,7 @@ bool CHtmlPublisher::CreateSubDirectory() {
     int error = 0;
     bool confirmed = false;
     const auto confirm = [&confirmed] {
-        if (!confirmed) confirmed = CautionAlert(ALRT_ReplacePublication) != kKeepFiles;
+        if (!confirmed) confirmed = CautionAlert(ALRT_ReplaceFiles) != kKeepFiles;
         return confirmed;
     };
     // Writing through a link would put the publication into a file someone else chose.

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "AlertIDs.h"
 #include "FtpUpload.h"
+#include "StringListIDs.h"
 #include "ToolboxTypes.h"
 
 class APublishHost;

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "AlertSink.h"
 #include "EventPump.h"
 #include "LWindow.h"
 #include "MacRoman.h"
@@ -12,9 +13,6 @@
 #include "UDesktop.h"
 
 namespace {
-
-constexpr ResIDT kErrorAlert = 400;
-constexpr ResIDT kErrorAlertWithAction = 401;
 
 // Each button carries the item number the alert answers when it is chosen.
 constexpr char kItemProperty[] = "alertItem";
@@ -88,7 +86,7 @@ QMessageBox* QtAlertSink::MakeBox(const AlertRequest& inRequest) {
         // What failed first, then why.
         box->setText(Text(p[0]));
         box->setInformativeText(number.isEmpty() ? Text(p[1]) : Text(p[1]) + "\n" + number);
-    } else if (inRequest.alertID == kErrorAlert) {
+    } else if (inRequest.alertID == kErrorAlertNoAction) {
         box->setText(Text(p[1]));
         box->setInformativeText(number);
     } else {

@@ -36,6 +36,10 @@ void ParamText(ConstStringPtr p0, ConstStringPtr p1, ConstStringPtr p2, ConstStr
 // ^0 whole, where a length-prefixed string would cut it at 255 bytes (a reason naming several causes);
 // ^1 to ^3 empty.
 void ParamLongText(std::string_view p0);
+// The framework's error alerts: an error's message alone, and with the action that failed.
+constexpr ResIDT kErrorAlertNoAction = 400;
+constexpr ResIDT kErrorAlertWithAction = 401;
+
 SInt16 StopAlert(ResIDT alertID);
 SInt16 NoteAlert(ResIDT alertID);
 SInt16 CautionAlert(ResIDT alertID);

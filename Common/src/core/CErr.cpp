@@ -5,6 +5,7 @@
 #include "AlertSink.h"
 #include "GetResString.h"
 #include "ResourceStore.h"
+#include "StringListIDs.h"
 #include "TextUtils.h"
 
 namespace {

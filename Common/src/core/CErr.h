@@ -6,13 +6,10 @@
 #include <functional>
 #include <string>
 
+#include "AlertSink.h"
+#include "StringListIDs.h"
 #include "ToolboxTypes.h"
 
-// String list 400: the default action text, the message of an error without
-// a text of its own, and the label before such an error's number.
-constexpr ResIDT kErrorDefaultsList = 400;
-constexpr ResIDT kErrorAlertNoAction = 400;
-constexpr ResIDT kErrorAlertWithAction = 401;
 constexpr ExceptionCode err_SystemTooOld = 0x01910001;
 
 class CErr {

@@ -1,5 +1,6 @@
 #include "CBoardSelectDialog.h"
 
+#include "AlertIDs.h"
 #include "AlertSink.h"
 #include "BoardKinds.h"
 #include "BoardMessages.h"
@@ -22,6 +23,7 @@
 #include "LStr255.h"
 #include "ResourceStore.h"
 #include "StockPaneIDs.h"
+#include "StringListIDs.h"
 #include "Ticks.h"
 
 UInt32 CBoardSelectDialog::sProductsToCheck = BoardKinds::AllProbeBits();
@@ -47,12 +49,9 @@ constexpr PaneIDT kHelpID = FourCC("HeLp");
 constexpr PaneIDT kCommonID = FourCC("Cmon");
 constexpr PaneIDT kIconID = FourCC("Mric");
 
-constexpr ResIDT kDialogTexts = 1000;
 constexpr SInt16 kCalibrateTitleItem = 15;
 constexpr SInt16 kCalibrateButtonItem = 16;
 constexpr SInt16 kCalibrateIcon = 1066;
-constexpr ResIDT kPortInUseAlert = 1004;
-constexpr ResIDT kNoPortsAlert = 1005;
 constexpr UInt32 kCheckInterval = 60;
 constexpr SInt16 kWatchCursor = 4;
 constexpr SInt16 kArrowCursor = 0;
@@ -314,9 +313,9 @@ void LayOut(SBoardDialogRun& ioRun) {
         }
         if (auto* help = dynamic_cast<CCorvaneHelpButton*>(dialog.FindPaneByID(kHelpID)))
             help->SetHelpTopic(LStr255("HardwareCalibration"));
-        dialog.SetDescriptor(LStr255(ResourceStore::GetIndString(kDialogTexts, kCalibrateTitleItem)));
+        dialog.SetDescriptor(LStr255(ResourceStore::GetIndString(STRx_CorvaneTexts, kCalibrateTitleItem)));
         auto& ok = ioRun.handler.RequirePane<LControl>(kPaneID_OKButton);
-        ok.SetDescriptor(LStr255(ResourceStore::GetIndString(kDialogTexts, kCalibrateButtonItem)));
+        ok.SetDescriptor(LStr255(ResourceStore::GetIndString(STRx_CorvaneTexts, kCalibrateButtonItem)));
         ioRun.handler.AddCommandKeyButton(&ioRun.handler.RequirePane<LControl>(kPaneID_CancelButton), 'd', true, 0, 0,
                                           true);
     }
@@ -360,7 +359,7 @@ EEnding RunPass(SBoardDialogRun& ioRun) {
         ioRun.alertNoPorts = false;
         dialog.UpdatePort();
         ForceUserInteraction();
-        NoteAlert(kNoPortsAlert);
+        NoteAlert(ALRT_NoPorts);
     }
     CCursorUtil::SetTheCursor(kArrowCursor);
     if (ioRun.checkDue) {
@@ -394,7 +393,7 @@ EEnding RunPass(SBoardDialogRun& ioRun) {
             return EEnding::None;
         case kOverrideID:
             ForceUserInteraction();
-            NoteAlert(kPortInUseAlert);
+            NoteAlert(ALRT_PortInUse);
             return EEnding::None;
         default:
             return EEnding::None;

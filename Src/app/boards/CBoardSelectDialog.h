@@ -8,9 +8,11 @@
 // coordinates.
 #pragma once
 
+#include "AlertIDs.h"
 #include "CDialog.h"
 #include "CDialogLocation.h"
 #include "LListener.h"
+#include "StringListIDs.h"
 
 class CColObjPortNode;
 class CObjectColumn;

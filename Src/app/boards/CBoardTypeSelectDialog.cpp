@@ -9,6 +9,7 @@
 #include "QDGuards.h"
 #include "ResourceStore.h"
 #include "StockPaneIDs.h"
+#include "StringListIDs.h"
 #include "UTextTraits.h"
 
 namespace {
@@ -17,7 +18,6 @@ constexpr PaneIDT kTypesID = FourCC("Typs");
 constexpr PaneIDT kHeaderID = FourCC("Hedr");
 constexpr PaneIDT kXID = FourCC("Xcoo");
 constexpr PaneIDT kYID = FourCC("Ycoo");
-constexpr ResIDT kSizeNames = 1002;
 constexpr SInt16 kLandscapeIcon = 1022;
 constexpr SInt16 kPortraitIcon = 1023;
 constexpr UInt8 kKnownTypes = kBoard_Unknown;
@@ -30,7 +30,7 @@ SInt16 CColObjBoardType::IconOf(UInt8 inType) {
 }
 
 std::string CColObjBoardType::GetDescriptor() const {
-    return ResourceStore::GetIndString(kSizeNames, SInt16(mType + 1));
+    return ResourceStore::GetIndString(STRx_TouchSizes, SInt16(mType + 1));
 }
 
 void CColObjBoardType::DrawSelf(CObjectColumn& inList, const STableCell&, const Rect& inCellRect) {

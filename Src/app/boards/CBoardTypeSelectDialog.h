@@ -7,6 +7,7 @@
 #include "CColObj.h"
 #include "CDialog.h"
 #include "LBroadcaster.h"
+#include "StringListIDs.h"
 
 class CPhysicalBoard;
 

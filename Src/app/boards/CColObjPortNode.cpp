@@ -10,13 +10,13 @@
 #include "CTouchBoardParser.h"
 #include "QuickDraw.h"
 #include "ResourceStore.h"
+#include "StringListIDs.h"
 #include "UTextTraits.h"
 
 CColObjPortNode* CColObjPortNode::sSelected = nullptr;
 
 namespace {
 
-constexpr ResIDT kStateTexts = 1005;
 constexpr SInt32 kDownloadDone = 10;
 constexpr SInt16 kProbingIcon = 1043;
 
@@ -97,7 +97,8 @@ std::string CColObjPortNode::StateText(const SPortNodeState& inState) {
             } else if (inState.mProgress == kDownloadDone) {
                 item = 8;
             } else {
-                return ResourceStore::GetIndString(kStateTexts, 7) + " " + std::to_string(inState.mProgress * 10) + "%";
+                return ResourceStore::GetIndString(STRx_PortStates, 7) + " " + std::to_string(inState.mProgress * 10) +
+                       "%";
             }
             break;
         case kBoardWirelessDown:
@@ -106,7 +107,7 @@ std::string CColObjPortNode::StateText(const SPortNodeState& inState) {
         default:
             return std::string();
     }
-    return ResourceStore::GetIndString(kStateTexts, item);
+    return ResourceStore::GetIndString(STRx_PortStates, item);
 }
 
 SInt16 CColObjPortNode::StateIcon(const SPortNodeState& inState) {

@@ -10,6 +10,7 @@
 #include "LBroadcaster.h"
 #include "LListener.h"
 #include "SPortNodeState.h"
+#include "StringListIDs.h"
 
 class CPortNode;
 

@@ -1,9 +1,12 @@
 #include "CAnnotateStrokeAction.h"
 
 #include "CPenList.h"
+#include "StringListIDs.h"
 
 CAnnotateStrokeAction::CAnnotateStrokeAction(CPenList* inPage, SAnnotateStroke inStroke)
-    : CAction((long(kStrings) << 16) | inStroke.actionIndex, true), mPage(inPage), mStroke(std::move(inStroke)) {}
+    : CAction((long(STRx_ActionTexts) << 16) | inStroke.actionIndex, true),
+      mPage(inPage),
+      mStroke(std::move(inStroke)) {}
 
 bool CAnnotateStrokeAction::PageUnchanged() const {
     return mPage != nullptr && mPage->GetChangeCount() == mStroke.changeCount;

@@ -6,11 +6,10 @@
 
 #include "AnnotationServices.h"
 #include "CAction.h"
+#include "StringListIDs.h"
 
 class CAnnotateStrokeAction : public CAction {
 public:
-    static constexpr ResIDT kStrings = 2102;
-
     CAnnotateStrokeAction(CPenList* inPage, SAnnotateStroke inStroke);
 
     bool CanRedo() const override;

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "LAction.h"
+#include "StringListIDs.h"
 
 class CCorvaneAction : public LAction {
 public:
-    static constexpr ResIDT kStrings = 2102;
-
-    CCorvaneAction(int inActionIndex, bool inAlreadyDone) : LAction(kStrings, SInt16(inActionIndex), inAlreadyDone) {}
+    CCorvaneAction(int inActionIndex, bool inAlreadyDone)
+        : LAction(STRx_ActionTexts, SInt16(inActionIndex), inAlreadyDone) {}
 };

@@ -7,6 +7,7 @@
 #include "ALiveBoard.h"
 #include "APagePublishing.h"
 #include "APreviousNextHandler.h"
+#include "AlertIDs.h"
 #include "AlertSink.h"
 #include "BoardMessages.h"
 #include "BoardRequestMessages.h"
@@ -23,6 +24,7 @@
 #include "LBroadcaster.h"
 #include "LException.h"
 #include "PicturePages.h"
+#include "ProjectorCommands.h"
 #include "SnapMessages.h"
 #include "SnapServices.h"
 #include "ViewMessages.h"
@@ -30,85 +32,15 @@
 
 namespace {
 
-constexpr CommandT cmd_FullScreenOn = 1505;
-constexpr CommandT cmd_FullScreenOff = 1507;
-constexpr CommandT cmd_LeaveAnnotation = 1538;
-constexpr CommandT cmd_RevealOn = 1549;
-constexpr CommandT cmd_RevealOff = 1550;
-constexpr CommandT cmd_SpotlightOn = 1551;
-constexpr CommandT cmd_SpotlightOff = 1552;
-constexpr CommandT cmd_AddTemporaryScreenSnap = 2515;
-constexpr CommandT cmd_SnapActivePageCommand = 2510;
-constexpr CommandT cmd_AddPictureSnap = 2504;
-constexpr CommandT cmd_PrintPenList = 2508;
-constexpr CommandT cmd_PrintScreenWithNotes = 2512;
-constexpr CommandT cmd_PrintActivePage = 2513;
-constexpr CommandT cmd_PrintActivePageWithNotes = 2514;
 constexpr MessageT msg_PrintFromPalette = kTool_Print;
 
-constexpr ResIDT ALRT_NoBackdrop = 1008;
-constexpr ResIDT ALRT_RemoveAllBackdrops = 1009;
 constexpr SInt16 kKeepBackdrops = 2;  // the removal alert's second button
-constexpr ResIDT ALRT_RevertToSaved = 1021;
 constexpr SInt16 kRevert = 1;
 
 constexpr MessageT msg_Back = FourCC("BakA");
 constexpr MessageT msg_Forward = FourCC("FwdA");
 constexpr MessageT msg_EraseAllNow = FourCC("eAll");
 constexpr MessageT msg_ShowLiveBoard = 1546;
-
-using R = CCorvaneCommandDoc::SRule;
-using En = CCorvaneCommandDoc::EEnable;
-using Mk = CCorvaneCommandDoc::EMark;
-using Ac = CCorvaneCommandDoc::EAction;
-
-constexpr std::array kRules = {
-    // The framework's document turns these into HandlePageSetup, HandlePrint and HandlePrintOne.
-    R{cmd_PageSetup, En::Always, Mk::None, Ac::Unavailable},
-    R{cmd_Revert, En::Document, Mk::None, Ac::Revert},
-    R{cmd_Print, En::Always, Mk::None, Ac::Unavailable},
-    R{cmd_PrintOne, En::Always, Mk::None, Ac::Unavailable},
-    R{cmd_FullScreenOn, En::FullBoardHidden, Mk::None, Ac::FullScreenOn},
-    R{cmd_ToggleFullScreen, En::Always, Mk::FullBoard, Ac::ToggleFullScreen},
-    R{cmd_FullScreenOff, En::FullBoardVisible, Mk::None, Ac::FullScreenOff},
-    R{cmd_ImportImageAsSnap, En::ImageFeature, Mk::None, Ac::ImportImageAsSnap},
-    R{cmd_PrintPreview, En::Always, Mk::None, Ac::PrintPreview},
-    R{cmd_ShowNormalPanel, En::Always, Mk::NormalPanel, Ac::ShowNormalPanel},
-    R{cmd_ToggleSnapListPanel, En::Always, Mk::SnapListPanel, Ac::ToggleSnapListPanel},
-    R{cmd_ToggleSelectionPanel, En::Always, Mk::SelectionPanel, Ac::ToggleSelectionPanel},
-    R{cmd_ShowCurrentBoard, En::Always, Mk::None, Ac::ShowCurrentBoard},
-    R{cmd_Snap, En::CanSnap, Mk::None, Ac::Snap},
-    R{cmd_Publish, En::Publishing, Mk::None, Ac::Publish},
-    R{cmd_SnapAndErase, En::CanSnapEraseAll, Mk::None, Ac::SnapAndErase},
-    R{cmd_PreviousSnap, En::CanGoPrevious, Mk::None, Ac::PreviousSnap},
-    R{cmd_NextSnap, En::CanGoNext, Mk::None, Ac::NextSnap},
-    R{cmd_RemoveAllBackdrops, En::RemoveBackdrops, Mk::None, Ac::RemoveAllBackdrops},
-    R{cmd_PauseReplay, En::Replay, Mk::None, Ac::Replay},
-    R{cmd_StartReplay, En::Replay, Mk::None, Ac::StartReplay},
-    R{cmd_StopReplay, En::Replay, Mk::None, Ac::Replay},
-    R{cmd_Mail, En::Publishing, Mk::None, Ac::Mail},
-    R{cmd_LeaveAnnotation, En::FullBoardVisible, Mk::None, Ac::LeaveAnnotation},
-    R{cmd_PenWidthThin, En::Always, Mk::LineThin, Ac::PenWidth},
-    R{cmd_PenWidthMedium, En::Always, Mk::LineMedium, Ac::PenWidth},
-    R{cmd_PenWidthFat, En::Always, Mk::LineFat, Ac::PenWidth},
-    R{cmd_ShowLiveBoard, En::ShowLiveBoard, Mk::None, Ac::ShowLiveBoard},
-    R{cmd_EraseAll, En::CanEraseAll, Mk::None, Ac::EraseAll},
-    R{cmd_AddPictureSnap, En::Always, Mk::None, Ac::AddPictureSnap},
-    R{cmd_AddScreenShotSnap, En::Always, Mk::None, Ac::AddScreenShotSnap},
-    R{cmd_SnapActivePageCommand, En::Never, Mk::None, Ac::SnapActivePage},
-    R{cmd_PrintPenList, En::Never, Mk::None, Ac::PrintPenList},
-    R{cmd_PrintActivePage, En::Never, Mk::None, Ac::PrintActivePage},
-    R{cmd_AddScreenShotWithNotes, En::ProjectorOn, Mk::None, Ac::AddScreenShotWithNotes},
-    R{cmd_SnapActivePageWithNotes, En::Never, Mk::None, Ac::SnapActivePage},
-    R{cmd_PrintScreenWithNotes, En::Never, Mk::None, Ac::PrintScreenWithNotes},
-    R{cmd_PrintActivePageWithNotes, En::Never, Mk::None, Ac::PrintActivePage},
-    // The projector sends these; the document never enables them.
-    R{cmd_RevealOn, En::Never, Mk::None, Ac::Reveal},
-    R{cmd_RevealOff, En::Never, Mk::None, Ac::Reveal},
-    R{cmd_SpotlightOn, En::Never, Mk::None, Ac::Spotlight},
-    R{cmd_SpotlightOff, En::Never, Mk::None, Ac::Spotlight},
-    R{cmd_AddTemporaryScreenSnap, En::Never, Mk::None, Ac::AddTemporaryScreenSnap},
-};
 
 SInt32 ValueAt(void* ioParam) { return ioParam == nullptr ? 0 : *static_cast<SInt32*>(ioParam); }
 
@@ -164,12 +96,6 @@ OSType LineTypeOfCommand(CommandT inCommand) {
 }
 
 }  // namespace
-
-std::span<const CCorvaneCommandDoc::SRule> CCorvaneCommandDoc::Rules() { return kRules; }
-
-const CCorvaneCommandDoc::SRule* CCorvaneCommandDoc::Find(CommandT inCommand) {
-    return FindCommandRule(Rules(), inCommand);
-}
 
 bool CCorvaneCommandDoc::AllowsButton(MessageT inButton, const SButtonFacts& inFacts) {
     switch (inButton) {
@@ -300,7 +226,7 @@ bool CCorvaneCommandDoc::IsMarked(EMark inMark) const {
 
 void CCorvaneCommandDoc::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark,
                                            UInt16& outMark, Str255 outName) {
-    const SRule* rule = Find(inCommand);
+    const SRule* rule = CDocumentCommandTable::Find(inCommand);
     if (rule == nullptr) {
         CCorvaneDoc::FindCommandStatus(inCommand, outEnabled, outUsesMark, outMark, outName);
         return;
@@ -321,7 +247,7 @@ void CCorvaneCommandDoc::FindCommandStatus(CommandT inCommand, Boolean& outEnabl
 }
 
 bool CCorvaneCommandDoc::ObeyCommand(CommandT inCommand, void* ioParam) {
-    const SRule* rule = Find(inCommand);
+    const SRule* rule = CDocumentCommandTable::Find(inCommand);
     if (rule == nullptr || rule->action == EAction::Unavailable) return CCorvaneDoc::ObeyCommand(inCommand, ioParam);
     CCorvaneWindow* window = Window();
     switch (rule->action) {

@@ -1,79 +1,24 @@
 // The whiteboard document as the user drives it: the commands of its menus
-// and buttons with their enabling rules, the messages of the palette, the
-// board's buttons (and whether each is allowed now), and the arrow keys that
-// walk through the snapshots. The rules are tables, so that what is enabled
-// when can be read in one place.
+// and buttons (their rules are CDocumentCommandTable's), the messages of the
+// palette, the board's buttons (and whether each is allowed now), and the
+// arrow keys that walk through the snapshots.
 #pragma once
 
 #include <memory>
 #include <span>
 
+#include "AlertIDs.h"
 #include "CCorvaneDoc.h"
-#include "TCommandRule.h"
+#include "CDocumentCommandTable.h"
 
 class CCorvaneWindow;
 
 class CCorvaneCommandDoc : public CCorvaneDoc {
 public:
-    enum class EEnable {
-        Always,
-        Never,       // its service is not installed (replay, import), or the projector sends it
-        Publishing,  // the application's publish and mail service is installed
-        CanSnap,
-        CanSnapEraseAll,
-        CanEraseAll,
-        CanGoPrevious,
-        CanGoNext,
-        ShowLiveBoard,  // a snapshot is shown and the projector is not annotating
-        Replay,         // the replay answers for itself, mark included
-        Document,       // the framework's document answers (Revert: a file, and changes since it was read)
-        // The image feature, and a snapshot or a backdrop on the live page.
-        RemoveBackdrops,
-        ImageFeature,
-        FullBoardHidden,
-        FullBoardVisible,
-        ProjectorOn,
-    };
-    enum class EMark { None, NormalPanel, SnapListPanel, SelectionPanel, LineThin, LineMedium, LineFat, FullBoard };
-    enum class EAction {
-        Unavailable,
-        ShowNormalPanel,
-        ToggleSnapListPanel,
-        ToggleSelectionPanel,
-        ShowCurrentBoard,
-        Snap,
-        SnapAndErase,
-        PreviousSnap,
-        NextSnap,
-        PenWidth,
-        ShowLiveBoard,
-        EraseAll,
-        SnapActivePage,
-        Replay,
-        StartReplay,
-        RemoveAllBackdrops,
-        AddPictureSnap,
-        ImportImageAsSnap,
-        AddScreenShotSnap,
-        FullScreenOn,
-        ToggleFullScreen,
-        FullScreenOff,
-        LeaveAnnotation,
-        Reveal,
-        Spotlight,
-        AddTemporaryScreenSnap,
-        PrintPreview,
-        PrintPenList,
-        PrintActivePage,
-        AddScreenShotWithNotes,
-        PrintScreenWithNotes,
-        Publish,
-        Mail,
-        Revert,
-    };
-    using SRule = TCommandRule<EEnable, EMark, EAction>;
-    static std::span<const SRule> Rules();
-    static const SRule* Find(CommandT inCommand);
+    using EEnable = CDocumentCommandTable::EEnable;
+    using EMark = CDocumentCommandTable::EMark;
+    using EAction = CDocumentCommandTable::EAction;
+    using SRule = CDocumentCommandTable::SRule;
 
     // What the board-button permission reads.
     struct SButtonFacts {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "ALiveBoard.h"
+#include "AlertIDs.h"
 #include "AlertSink.h"
 #include "CBoardView.h"
 #include "CCorvaneSettings.h"
@@ -28,6 +29,7 @@
 #include "LPrintSpec.h"
 #include "ResourceStore.h"
 #include "StWatchCursor.h"
+#include "StringListIDs.h"
 #include "TextUtils.h"
 #include "UDesktop.h"
 #include "ViewMessages.h"

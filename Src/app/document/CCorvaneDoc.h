@@ -13,6 +13,7 @@
 
 #include "ACorvaneDocHost.h"
 #include "APrintDocument.h"
+#include "AlertIDs.h"
 #include "CCorvaneDocStream.h"
 #include "CDoc.h"
 #include "CDocAutoTimers.h"
@@ -25,6 +26,7 @@
 #include "LListener.h"
 #include "ProductCodes.h"
 #include "ProgramMode.h"
+#include "StringListIDs.h"
 
 class APagePublishing;
 class CCorvaneToolbar;
@@ -34,13 +36,10 @@ class LException;
 class LPane;
 class LPrintSpec;
 
-constexpr ResIDT STR_DocumentKind = 2002;  // what the file dialogs call documents
 constexpr ResIDT PPob_DocumentWindow = 1000;
 constexpr ResIDT PPob_FullBoardScreen = 1010;
 constexpr ResIDT PPob_ToolbarHorizontal = 1090;  // the general preferences' toolbar-orientation flag set
 constexpr ResIDT PPob_ToolbarVertical = 1091;
-constexpr ResIDT ALRT_AutoSaveUntitled = 1000;
-constexpr ResIDT STRx_CorvaneTexts = 1000;  // 9 the file's live page as a snapshot, 19 untitled name
 
 class CCorvaneDoc : public CDoc,
                     public LListener,

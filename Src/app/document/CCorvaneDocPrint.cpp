@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ALiveBoard.h"
+#include "AlertIDs.h"
 #include "AlertSink.h"
 #include "CCorvaneDoc.h"
 #include "CCorvanePrintPreviewDialog.h"
@@ -20,14 +21,13 @@
 #include "LPrintSpec.h"
 #include "ResourceStore.h"
 #include "StWatchCursor.h"
+#include "StringListIDs.h"
 #include "UDesktop.h"
 #include "UPrinting.h"
 
 namespace {
 
-constexpr ResIDT ALRT_PrintFileMissing = 1003;
 constexpr SInt32 kPrintingActionText = (SInt32(1007) << 16) | 5;
-constexpr ResIDT STR_PageChoices = 3001;  // the three radio buttons appended to the print dialog
 constexpr SInt16 kPageChoices = 3;
 constexpr SInt16 kRadioHeight = 20;
 constexpr SInt16 kItemWidth = 300;

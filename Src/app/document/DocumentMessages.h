@@ -13,6 +13,8 @@ constexpr CommandT cmd_AddScreenShotSnap = 2505;        // PicHandle, taken over
 constexpr CommandT cmd_AddScreenShotWithNotes = 2509;   // PicHandle, taken over when handled
 constexpr CommandT cmd_SnapActivePage = 2510;           // nil
 constexpr CommandT cmd_SnapActivePageWithNotes = 2511;  // nil
+constexpr CommandT cmd_AddPictureSnap = 2504;           // PicHandle, taken over when handled
+constexpr CommandT cmd_PrintPenList = 2508;
 
 // The document's menu commands.
 constexpr CommandT cmd_ToggleFullScreen = 1506;
@@ -29,6 +31,7 @@ constexpr CommandT cmd_PreviousSnap = 1524;
 constexpr CommandT cmd_NextSnap = 1525;
 constexpr CommandT cmd_RemoveAllBackdrops = 1526;
 constexpr CommandT cmd_Mail = 1534;
+constexpr CommandT cmd_LeaveAnnotation = 1538;
 constexpr CommandT cmd_PenWidthThin = 1543;
 constexpr CommandT cmd_PenWidthMedium = 1544;
 constexpr CommandT cmd_PenWidthFat = 1545;

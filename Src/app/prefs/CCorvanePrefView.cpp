@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "AlertIDs.h"
 #include "AlertSink.h"
 #include "CApp.h"
 #include "LControl.h"
@@ -27,7 +28,7 @@ const CCorvanePrefView::SPanelServices& CCorvanePrefView::GetPanelServices() { r
 void CCorvanePrefView::WarnRange(const std::string& inLowest, const std::string& inHighest) {
     if (CApp::gLastApp != nullptr) CApp::gLastApp->AppForceUserInteraction();
     ParamText(LStr255(inLowest), LStr255(inHighest), nullptr, nullptr);
-    NoteAlert(kRangeAlert);
+    NoteAlert(ALRT_OutOfRange);
 }
 
 LControl& CCorvanePrefView::ControlOf(PaneIDT inID) { return PaneAs<LControl>(inID); }

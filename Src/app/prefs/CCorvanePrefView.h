@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "AlertIDs.h"
 #include "CBaseView.h"
 #include "LEditText.h"
 #include "LException.h"
@@ -27,7 +28,6 @@ public:
     virtual bool Validate(long* outBadPane) = 0;
 
     // Alert 1014: the value must lie from ^0 to ^1. The user's attention is asked for first.
-    static constexpr ResIDT kRangeAlert = 1014;
     static void WarnRange(const std::string& inLowest, const std::string& inHighest);
 
     // What the panels reach of the running program; a dialog shown without one has neither.

@@ -10,6 +10,7 @@
 #include "LException.h"
 #include "Pictures.h"
 #include "ResourceStore.h"
+#include "StringListIDs.h"
 #include "ViewServices.h"
 
 namespace {
@@ -18,7 +19,6 @@ constexpr PaneIDT kMarkPages = FourCC("ShBi");
 constexpr PaneIDT kPreview = FourCC("Smal");
 constexpr PaneIDT kSamplePicture = FourCC("SamP");
 constexpr PaneIDT kPreviewHeader = FourCC("SHdr");
-constexpr ResIDT STRx_Common = 1000;
 constexpr SInt16 kSamplePageTitle = 8;
 
 std::unique_ptr<CPenList> CopyOfLivePage() {
@@ -52,7 +52,7 @@ void CPrefView_Backdrop::FinishCreateSelf() {
     preview.SetCanDrop(false);
     preview.mCanDragOut = false;
     preview.mTitlePane = FindPaneByID(kPreviewHeader);
-    mSample->SetTitle(CString(ResourceStore::GetIndString(STRx_Common, kSamplePageTitle)));
+    mSample->SetTitle(CString(ResourceStore::GetIndString(STRx_CorvaneTexts, kSamplePageTitle)));
 }
 
 void CPrefView_Backdrop::SetPreferences(CCorvaneSettings& inSettings) {

@@ -7,6 +7,7 @@
 
 #include "CCorvanePrefView.h"
 #include "LListener.h"
+#include "StringListIDs.h"
 
 class CPenList;
 class CSmallBoardView;

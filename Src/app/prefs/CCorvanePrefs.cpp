@@ -6,6 +6,7 @@
 #include "PageMessages.h"
 #include "ProductCodes.h"
 #include "ResourceStore.h"
+#include "StringListIDs.h"
 #include "TextUtils.h"
 
 namespace {
@@ -14,7 +15,7 @@ namespace {
 constexpr SInt32 kSmallestFileReference = 8;
 
 std::string PreferencesFileName() {
-    std::string name = ResourceStore::GetIndString(CCorvanePrefs::kNameStrings, 1);
+    std::string name = ResourceStore::GetIndString(STRx_CorvaneTexts, 1);
     return name.empty() ? std::string("Corvane Preferences") : name;
 }
 

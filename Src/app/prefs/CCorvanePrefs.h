@@ -13,6 +13,7 @@
 #include "CPreferences.h"
 #include "Handle.h"
 #include "LBroadcaster.h"
+#include "StringListIDs.h"
 #include "WhiteboardServices.h"
 
 class CWhiteboard;
@@ -23,7 +24,6 @@ class CCorvanePrefs : public CPreferences,
                       public ABoardSettingsSource {
 public:
     static constexpr SInt32 kVersion = 28;
-    static constexpr ResIDT kNameStrings = 1000;
 
     // Touches no file; without a board manager the file holds none. While it lives the boards read their
     // settings here.

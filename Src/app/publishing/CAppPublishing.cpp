@@ -17,18 +17,16 @@
 #include "MacRoman.h"
 #include "PlainFtpServers.h"
 #include "ResourceStore.h"
+#include "StringListIDs.h"
 #include "TextUtils.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr ResIDT STRx_HelpFolders = 1013;
 constexpr SInt16 kMailHelpersFolder = 1;
-constexpr ResIDT STRx_PublishTitles = 1017;
 constexpr SInt16 kPublishingTitle = 1;
 constexpr SInt16 kMailTitle = 2;
-constexpr ResIDT STRx_ExportTexts = 1001;
 constexpr SInt16 kManyPagesName = 3;
 
 // The document's name without the documents' own extension (UTF-8).
@@ -76,7 +74,7 @@ SPublishSettings CAppPublishing::SettingsOf(const CPublishPrefs& inPrefs) {
 
 fs::path CAppPublishing::HelpersFolder() {
     Str255 name;
-    GetIndString(name, STRx_HelpFolders, kMailHelpersFolder);
+    GetIndString(name, STRx_HelpFolder, kMailHelpersFolder);
     FSSpec folder;
     long dirID = 0;
     if (name[0] != 0 && CApp::FindApplicationFolder(name, &folder, &dirID)) return FileSystem::PathOf(folder);
@@ -126,7 +124,7 @@ void CAppPublishing::Mail(CCorvaneDoc& inDoc) {
     settings.portrait = mail.mPortrait;
     const std::string title = DocumentTitle(inDoc);
     std::string base = CEmailLauncher::AttachmentBaseName(title);
-    if (base.empty()) base = MacRoman::ToUtf8(ResourceStore::GetIndString(STRx_ExportTexts, kManyPagesName));
+    if (base.empty()) base = MacRoman::ToUtf8(ResourceStore::GetIndString(STRx_CommandTexts, kManyPagesName));
     settings.baseName = MacRoman::FromUtf8(base);
     if (!publishing.MakeTempFolder(settings.folder)) {
         CErr report(SInt32(dirNFErr), 0);

@@ -9,6 +9,7 @@
 
 #include "APagePublishing.h"
 #include "CHtmlPublisher.h"
+#include "StringListIDs.h"
 
 class CExportGraphics;
 class CPublishPrefs;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "AlertIDs.h"
 #include "AlertSink.h"
 #include "CBoardImage.h"
 #include "CCorvanePrefs.h"
@@ -15,18 +16,16 @@
 #include "PageImages.h"
 #include "PageMessages.h"
 #include "ResourceStore.h"
+#include "StringListIDs.h"
 #include "UDesktop.h"
 #include "UFileDialogs.h"
 
 namespace {
 
-constexpr ResIDT STRx_CorvaneTexts = 1000;
 constexpr SInt16 kExportOneTitle = 11;
 constexpr SInt16 kExportManyTitle = 12;
-constexpr ResIDT STRx_ExportTexts = 1001;
 constexpr SInt16 kManyPagesName = 3;
 constexpr SInt16 kProgressTitle = 4;
-constexpr ResIDT ALRT_ReplaceNumberedFiles = 1002;
 constexpr SInt16 kKeepFiles = 2;  // the replace alert's second button
 constexpr OSType kImageFilesType = FourCC("Imgs");
 
@@ -106,7 +105,7 @@ void CAppSnapExport::ExportImages(LCommander*, const std::vector<CPenList*>& pag
     request.parent = UDesktop::FetchTopRegular();
     std::string name =
         kept.size() == 1 ? ExportNames::SafeFileName(MacRoman::ToUtf8(PageImages::GetTitle(*kept[0]).GetString())) : "";
-    if (name.empty()) name = Text(STRx_ExportTexts, kManyPagesName);
+    if (name.empty()) name = Text(STRx_CommandTexts, kManyPagesName);
     for (const ExporterData& format : mGraphics.Formats()) request.formats.push_back(DialogTypeOf(format));
     request.formatIndex = mGraphics.CurrentExportIndex();
     request.fileName = ExportNames::WithExtension(name, mGraphics.CurrentExportFormat().extension);
@@ -124,13 +123,13 @@ void CAppSnapExport::ExportImages(LCommander*, const std::vector<CPenList*>& pag
 
     // The dialog asked about the name as typed; a different extension names another file.
     const auto confirm = [](const std::vector<std::filesystem::path>&) {
-        return CautionAlert(ALRT_ReplaceNumberedFiles) != kKeepFiles;
+        return CautionAlert(ALRT_ReplaceFiles) != kKeepFiles;
     };
     std::error_code ec;
     if (kept.size() == 1 && chosen != dialogPath && std::filesystem::exists(chosen, ec) && !confirm({chosen})) return;
     std::string error;
     std::filesystem::path writing;
-    CStdProgress window(double(kept.size()) + 1, ResourceStore::GetIndString(STRx_ExportTexts, kProgressTitle));
+    CStdProgress window(double(kept.size()) + 1, ResourceStore::GetIndString(STRx_CommandTexts, kProgressTitle));
     window.Increment(1);
     const std::vector<std::filesystem::path> files = CExportGraphics::PageFiles(chosen, kept.size());
     const auto progress = [&](size_t i) {
@@ -145,7 +144,7 @@ void CAppSnapExport::ExportImages(LCommander*, const std::vector<CPenList*>& pag
 bool CAppSnapExport::ImportImage(LCommander*, PicHandle* outPicture) {
     if (outPicture != nullptr) *outPicture = nullptr;
     NavFileType images;
-    images.description = Text(STRx_ExportTexts, 11);
+    images.description = Text(STRx_CommandTexts, 11);
     images.otherEndings = {"png", "jpg", "jpeg", "pict", "pct", "bmp", "gif", "tif", "tiff", "ppm", "xpm"};
     UFileDialogs::RegisterFileType(kImageFilesType, images);
     FSSpec spec;

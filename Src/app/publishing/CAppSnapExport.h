@@ -4,9 +4,11 @@
 // formats following the preferences, and the drags of pages out of the views.
 #pragma once
 
+#include "AlertIDs.h"
 #include "CExportGraphics.h"
 #include "LListener.h"
 #include "SnapServices.h"
+#include "StringListIDs.h"
 
 class CAppSnapExport : public ASnapExport, public LListener {
 public:

@@ -1,5 +1,6 @@
 #include "CEnterURLDialog.h"
 
+#include "AlertIDs.h"
 #include "AlertSink.h"
 #include "CDialogHandler.h"
 #include "CPublishPrefs.h"
@@ -20,10 +21,7 @@ constexpr PaneIDT kUser = FourCC("UseN");
 constexpr PaneIDT kPassword = FourCC("Pswd");
 constexpr PaneIDT kRemember = FourCC("Rmbr");
 constexpr PaneIDT kPlainFtp = FourCC("Plan");
-constexpr ResIDT ALRT_PlainFtp = 1018;
 constexpr SInt16 kUsePlainFtp = 1;
-constexpr ResIDT ALRT_PasswordNotRemembered = 1019;
-constexpr ResIDT ALRT_PlainFtpNotKept = 1020;
 
 std::string TextOf(LWindow& dialog, PaneIDT id) {
     auto* field = dynamic_cast<LEditText*>(dialog.FindPaneByID(id));

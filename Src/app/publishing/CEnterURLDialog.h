@@ -4,6 +4,7 @@
 // may be spoken to in plain FTP (kept in the program's defaults file).
 #pragma once
 
+#include "AlertIDs.h"
 #include "CDialog.h"
 
 class CPublishPrefs;

@@ -5,6 +5,7 @@
 #include "MacRoman.h"
 #include "PenDialogs.h"
 #include "ResourceStore.h"
+#include "StringListIDs.h"
 #include "TextUtils.h"
 
 namespace {
@@ -12,7 +13,6 @@ namespace {
 constexpr PaneIDT kMessage = FourCC("Mess");
 constexpr PaneIDT kUser = FourCC("UseN");
 constexpr PaneIDT kPassword = FourCC("Pswd");
-constexpr ResIDT STRx_LoginTexts = 1018;
 constexpr SInt16 kPasswordNeeded = 1;  // "The FTP server ^0 asks for the password of “^1”."
 constexpr SInt16 kLoginRefused = 2;    // "The FTP server ^0 refused the user name or the password. …"
 

@@ -7,6 +7,7 @@
 
 #include "APublishHost.h"
 #include "CDialog.h"
+#include "StringListIDs.h"
 
 class CFtpLoginDialog : public CDialog {
 public:

@@ -13,6 +13,7 @@
 #include "PageSetChoice.h"
 #include "ResourceStore.h"
 #include "StockPaneIDs.h"
+#include "StringListIDs.h"
 #include "TextUtils.h"
 #include "UDesktop.h"
 #include "UFileDialogs.h"
@@ -36,7 +37,6 @@ constexpr PaneIDT kFolder = FourCC("File");
 constexpr PaneIDT kSummary = FourCC("Dest");
 constexpr PaneIDT kChoose = FourCC("Choo");
 constexpr PaneIDT kAskOverwrite = FourCC("AskO");
-constexpr ResIDT STRx_Summary = 1012;
 
 template <class T>
 T& Require(LWindow& dialog, PaneIDT id) {
@@ -90,7 +90,7 @@ bool ChooseFolderAndName(const std::string& inName, std::string& outFolder, std:
 }  // namespace
 
 std::string CPublishDialog::Summary(const CPublishPrefs& inPrefs, bool inToServer, const std::string& inFolderPath) {
-    const auto item = [](SInt16 index) { return ResourceStore::GetIndString(STRx_Summary, index); };
+    const auto item = [](SInt16 index) { return ResourceStore::GetIndString(STRx_PublishSummary, index); };
     std::string text = item(1) + inPrefs.mFileName.GetString();
     if (inToServer) {
         text += "\r" + item(2) + inPrefs.mServer.GetString();

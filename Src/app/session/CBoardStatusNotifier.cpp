@@ -8,6 +8,7 @@
 #include "ResourceStore.h"
 #include "SnapMessages.h"
 #include "SnapServices.h"
+#include "StringListIDs.h"
 #include "TextUtils.h"
 #include "Ticks.h"
 

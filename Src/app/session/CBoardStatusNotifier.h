@@ -12,10 +12,10 @@
 #include "LListener.h"
 #include "LPeriodical.h"
 #include "Notifications.h"
+#include "StringListIDs.h"
 
 class CBoardStatusNotifier : public LListener, public LPeriodical {
 public:
-    static constexpr ResIDT STRx_BoardStatusTexts = 1003;  // one item per board status number
     static constexpr ResIDT kNoticeIcon = 128;
     static constexpr UInt32 kShowDelay = 180;       // ticks a lost board waits before its notice shows
     static constexpr UInt32 kWorksAgainTime = 120;  // ticks the "works again" notice stays

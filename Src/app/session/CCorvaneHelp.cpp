@@ -12,6 +12,7 @@
 #include "PercentEncoding.h"
 #include "ResourceStore.h"
 #include "StWatchCursor.h"
+#include "StringListIDs.h"
 #include "TextUtils.h"
 
 namespace fs = std::filesystem;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "CString.h"
+#include "StringListIDs.h"
 #include "ToolboxTypes.h"
 
 // Opens a URL in the user's web browser.
@@ -16,10 +17,6 @@ public:
     virtual ~AHelpViewer() = default;
     virtual bool OpenURL(const std::string& url) = 0;
 };
-
-// String lists with the help folder's name and the help's texts.
-constexpr ResIDT STRx_HelpTexts = 1010;   // 1 contents item, 2 web item, 3 web address, 6 help file
-constexpr ResIDT STRx_HelpFolder = 1013;  // 3 the help folder beside the program
 
 class CCorvaneHelp {
 public:

@@ -1,6 +1,7 @@
 #include "CUserAttention.h"
 
 #include "ResourceStore.h"
+#include "StringListIDs.h"
 #include "Ticks.h"
 #include "UFrontProcess.h"
 
@@ -8,7 +9,6 @@ namespace {
 
 AAttentionSink* gSink = nullptr;
 
-constexpr ResIDT STRx_AppTexts = 1000;
 constexpr SInt16 kAttentionText = 5;
 
 }  // namespace
@@ -33,7 +33,7 @@ EventRecord MakeResumeEvent() {
 
 void ForceUserInteraction(const std::function<void(const EventRecord&)>& inResume) {
     const bool wasFront = IsFrontApp();
-    if (gSink != nullptr) gSink->RequestAttention(ResourceStore::GetIndString(STRx_AppTexts, kAttentionText));
+    if (gSink != nullptr) gSink->RequestAttention(ResourceStore::GetIndString(STRx_CorvaneTexts, kAttentionText));
     // Window managers may refuse to raise us, and waiting for them could hang: go on at once.
     if (!wasFront && inResume) inResume(MakeResumeEvent());
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Events.h"
+#include "StringListIDs.h"
 
 // Raises the program's windows and asks the desktop to mark it.
 class AAttentionSink {

@@ -3,6 +3,7 @@
 #include "CBoardHost.h"
 #include "Handle.h"
 #include "ResourceStore.h"
+#include "StringListIDs.h"
 #include "Ticks.h"
 #include "WhiteboardTrace.h"
 
@@ -270,7 +271,7 @@ void CLaserDSPDownload::CompleteStage() {
     ++mStage;
     mStep = 0;
     mNextStep = TickCount();
-    std::string caption = ResourceStore::GetIndString(kStageTexts, SInt16(mStage));
+    std::string caption = ResourceStore::GetIndString(STRx_DownloadStages, SInt16(mStage));
     BroadcastMessage(msg_DownloadStatusText, &caption);
 }
 

@@ -20,6 +20,7 @@
 #include "DSPText.h"
 #include "LBroadcaster.h"
 #include "LPeriodical.h"
+#include "StringListIDs.h"
 
 constexpr MessageT msg_DownloadStarted = 3900;       // the CLaserDSPDownload*
 constexpr MessageT msg_DownloadBootAccepted = 3901;  // the CLaserDSPDownload*
@@ -53,7 +54,6 @@ public:
     static constexpr ResIDT kSecondBootBlock = 1001;
     static constexpr ResIDT kLoader = 1002;
     static constexpr ResIDT kDefaultProgram = 5000;
-    static constexpr ResIDT kStageTexts = 1009;
     static constexpr int kFreeBytes = 50;
     static constexpr int kSendings = 5;  // of one record before the download fails
 

@@ -46,7 +46,7 @@ bool CBoardIdentifier::AlignsItself() const {
 SInt16 CBoardIdentifier::GetButtonCount() const { return BoardKinds::Of(mKind).mButtonCount(*this); }
 
 std::string CBoardIdentifier::GetBoardKindString() const {
-    return ResourceStore::GetIndString(kKindStrings, BoardKinds::Of(mKind).mKindStringItem(*this));
+    return ResourceStore::GetIndString(STRx_BoardKinds, BoardKinds::Of(mKind).mKindStringItem(*this));
 }
 
 std::string CBoardIdentifier::GetBoardSizeString(const CBoardMetrics& metrics) const {

@@ -9,14 +9,12 @@
 
 #include "BoardKinds.h"
 #include "CStreamable.h"
+#include "StringListIDs.h"
 
 class CBoardMetrics;
 
 class CBoardIdentifier : public CStreamable {
 public:
-    static constexpr ResIDT kKindStrings = 1014;
-    static constexpr ResIDT kTouchSizeStrings = 1002;
-
     CBoardIdentifier() = default;
     CBoardIdentifier(UInt16 kind, UInt16 model, UInt32 reserved = 0, bool panelRemote = false,
                      bool lightSensing = false);

@@ -35,6 +35,7 @@ constexpr PaneIDT kTitleEditPaneID = 3400;
 
 constexpr CommandT cmd_ToggleProjector = 1504;
 constexpr CommandT cmd_FullScreenOn = 1505;
+constexpr CommandT cmd_FullScreenOff = 1507;
 constexpr CommandT cmd_ExportImage = 1508;
 constexpr CommandT cmd_SetBackdrop = 1509;
 constexpr CommandT cmd_RemoveBackdrop = 1510;

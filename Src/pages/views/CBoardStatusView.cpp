@@ -9,13 +9,13 @@
 #include "ResourceStore.h"
 #include "SnapMessages.h"
 #include "SnapServices.h"
+#include "StringListIDs.h"
 #include "TextUtils.h"
 
 namespace {
 
 constexpr PaneIDT kIconPane = FourCC("icSt");
 constexpr PaneIDT kTextPane = FourCC("MeSt");
-constexpr ResIDT STRx_BoardStatus = 1004;
 constexpr SInt32 kWorking = 2;
 constexpr SInt32 kRemoved = 3;
 

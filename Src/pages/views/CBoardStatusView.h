@@ -4,6 +4,7 @@
 
 #include "CBaseView.h"
 #include "LListener.h"
+#include "StringListIDs.h"
 
 class CBoardStatusView : public CBaseView, public LListener {
 public:

@@ -18,14 +18,13 @@
 #include "PageMapping.h"
 #include "QDGuards.h"
 #include "SnapMessages.h"
+#include "StringListIDs.h"
 #include "ViewMessages.h"
 
 namespace {
 
-constexpr ResIDT kBoardStrings = 1000;
 constexpr SInt16 kNoBoardTitle = 6;
 constexpr SInt16 kLiveBoardTitle = 7;
-constexpr ResIDT kMenuStrings = 1001;
 constexpr SInt16 kExportSnapshotText = 7;
 constexpr SInt16 kExportLiveBoardText = 10;
 
@@ -94,11 +93,11 @@ void CBoardView::SetTitle() {
     if (mTitlePane == nullptr) return;
     CString title;
     if (mLiveBoard)
-        title = CString(kBoardStrings, kLiveBoardTitle);
+        title = CString(STRx_CorvaneTexts, kLiveBoardTitle);
     else if (mPenList != nullptr)
         title = PageImages::GetTitle(*mPenList);
     else
-        title = CString(kBoardStrings, kNoBoardTitle);
+        title = CString(STRx_CorvaneTexts, kNoBoardTitle);
     LStr255 text(title.GetString());
     mTitlePane->SetDescriptor(text);
 }
@@ -351,7 +350,7 @@ void CBoardView::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Bool
             outEnabled = true;
             if (outName != nullptr) {
                 LStr255 text(
-                    CString(kMenuStrings, mLiveBoard ? kExportLiveBoardText : kExportSnapshotText).GetString());
+                    CString(STRx_CommandTexts, mLiveBoard ? kExportLiveBoardText : kExportSnapshotText).GetString());
                 std::memcpy(outName, static_cast<ConstStringPtr>(text), size_t(text.Length()) + 1);
             }
             break;

@@ -11,6 +11,7 @@
 #include "CBoardImage.h"
 #include "CDrawBoardView.h"
 #include "CPenListListener.h"
+#include "StringListIDs.h"
 #include "ViewMessages.h"
 
 class AViewDocument;

@@ -14,6 +14,7 @@
 #include "LWindow.h"
 #include "ResourceStore.h"
 #include "StockPaneIDs.h"
+#include "StringListIDs.h"
 #include "TextUtils.h"
 
 namespace {
@@ -26,7 +27,6 @@ constexpr PaneIDT kPageText = FourCC("Pgtx");
 constexpr PaneIDT kPaper = FourCC("Papr");
 constexpr PaneIDT kPrintView = FourCC("Tvpr");
 constexpr MessageT msg_PrintNow = kPaneID_OKButton;
-constexpr ResIDT STR_PrintTexts = 1006;
 
 constexpr UInt8 kLeftArrow = 0x1C;
 constexpr UInt8 kRightArrow = 0x1D;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CDialog.h"
+#include "StringListIDs.h"
 
 class APrintDocument;
 

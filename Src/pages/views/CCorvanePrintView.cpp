@@ -10,11 +10,11 @@
 #include "PageImages.h"
 #include "QDGuards.h"
 #include "ResourceStore.h"
+#include "StringListIDs.h"
 #include "TextUtils.h"
 
 namespace {
 constexpr PaneIDT kBoardViewID = FourCC("BrdV");
-constexpr ResIDT STR_PrintTexts = 1006;  // 1 the text between the page number and the count
 constexpr double kHeaderPoints = 9.0;
 }  // namespace
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "LView.h"
+#include "StringListIDs.h"
 
 class CBoardView;
 class CPenList;

@@ -8,12 +8,12 @@
 #include "LException.h"
 #include "LPrintSpec.h"
 #include "ResourceStore.h"
+#include "StringListIDs.h"
 #include "TextUtils.h"
 
 namespace {
 constexpr PaneIDT kPrintViewID = FourCC("Tvpr");
 constexpr int kScreenResolution = 72;
-constexpr ResIDT STR_PrintTexts = 1006;  // 2 the progress window's title
 }  // namespace
 
 CCorvanePrintout::CCorvanePrintout(LStream* inStream) : LPrintout(inStream) {}

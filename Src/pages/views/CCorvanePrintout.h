@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LPrintout.h"
+#include "StringListIDs.h"
 
 class CCorvanePrintView;
 class CPenList;

@@ -7,10 +7,9 @@
 #include "ResourceStore.h"
 #include "SnapMessages.h"
 #include "SnapServices.h"
+#include "StringListIDs.h"
 
 namespace {
-
-constexpr ResIDT STRx_CommandTexts = 1001;
 
 LBroadcaster* AsBroadcaster(CPenList* page) { return static_cast<LBroadcaster*>(page); }
 

@@ -10,6 +10,7 @@
 #include "LCommander.h"
 #include "LListener.h"
 #include "QuickDraw.h"
+#include "StringListIDs.h"
 
 class ASnapDocument;
 class CBoardImage;

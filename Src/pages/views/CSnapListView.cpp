@@ -17,11 +17,9 @@
 #include "ResourceStore.h"
 #include "SnapMessages.h"
 #include "SnapServices.h"
+#include "StringListIDs.h"
 
 namespace {
-
-constexpr ResIDT STRx_ListTitles = 1015;
-constexpr ResIDT STRx_CommandTexts = 1001;
 
 // Sets the default commander for the length of a scope, so new panes become its subs.
 class StDefaultCommander {

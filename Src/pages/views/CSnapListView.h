@@ -11,6 +11,7 @@
 #include "CDropArea.h"
 #include "LListener.h"
 #include "MouseSource.h"
+#include "StringListIDs.h"
 
 class ASnapDocument;
 class CPenList;

@@ -18,6 +18,7 @@
 #include "ResourceStore.h"
 #include "SnapMessages.h"
 #include "SnapServices.h"
+#include "StringListIDs.h"
 #include "TextUtils.h"
 #include "Ticks.h"
 #include "UDesktopText.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr ResIDT STRx_CommandTexts = 1001;
 // The title strip under the thumbnail: as tall as a line of the desktop's small font, within the room
 // the thumbnail leaves.
 constexpr SInt16 kTitleStripMinHeight = 12;

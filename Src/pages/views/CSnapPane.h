@@ -9,6 +9,7 @@
 #include "LCommander.h"
 #include "LPane.h"
 #include "LPeriodical.h"
+#include "StringListIDs.h"
 
 class CFocusBorder;
 class CSnapGroup;

@@ -19,6 +19,7 @@
 #include "MapperRounding.h"
 #include "ResourceStore.h"
 #include "StockPaneIDs.h"
+#include "StringListIDs.h"
 #include "StrokeCrossing.h"
 #include "Ticks.h"
 #include "WhiteboardMessages.h"
@@ -173,7 +174,7 @@ void CAlternateCalibrationDialog::AdjustGradients() {
 void CAlternateCalibrationDialog::SetUserMessage() {
     if (mStep > kConfirmStep) return;
     if (LPane* message = FindPaneByID(kPaneID_MessageText)) {
-        LStr255 text(ResourceStore::GetIndString(STRx_Messages, SInt16(mStep + 1)).c_str());
+        LStr255 text(ResourceStore::GetIndString(STRx_CalibrationMessages, SInt16(mStep + 1)).c_str());
         message->SetDescriptor(text);
     }
 }

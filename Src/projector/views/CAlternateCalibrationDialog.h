@@ -14,6 +14,7 @@
 #include "CPolynomialOrQuadraticMapper.h"
 #include "CSimpleCalibrationDialog.h"
 #include "LBroadcaster.h"
+#include "StringListIDs.h"
 
 class CWhiteboard;
 class LCommander;
@@ -22,7 +23,6 @@ class CAlternateCalibrationDialog : public CFullScreenDialog, public LBroadcaste
 public:
     static constexpr ClassIDT class_ID = FourCC("PjCA");
     static constexpr ResIDT kResourceID = 1902;
-    static constexpr ResIDT STRx_Messages = 1011;
     static constexpr SInt32 kStrokeSteps = 4;
     static constexpr SInt32 kConfirmStep = 8;
     static constexpr UInt32 kTapTicks = 10;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "AlertIDs.h"
 #include "AlertSink.h"
 #include "CApp.h"
 #include "CBoardMetrics.h"
@@ -204,7 +205,7 @@ private:
             case kAwaitRestart:
                 if (!mBoard.Ready()) return false;
                 ForceUserInteraction();
-                NoteAlert(CCalibrateTouchBoardDialog::ALRT_Complete);
+                NoteAlert(ALRT_CalibrationComplete);
                 mCompleted = true;
                 return true;
         }
@@ -247,7 +248,7 @@ private:
     bool WriteEdges() {
         if (!CCalibrateTouchBoardDialog::EdgesAreSound(mLeft, mTop, mRight, mBottom)) {
             ForceUserInteraction();
-            mQuit = NoteAlert(CCalibrateTouchBoardDialog::ALRT_EdgesFailed) != 1;
+            mQuit = NoteAlert(ALRT_EdgesFailed) != 1;
             return true;
         }
         // The rest of the record (icon or linearity calibration) stays as the board reported it.

@@ -5,6 +5,7 @@
 // information record; the board is then restarted.
 #pragma once
 
+#include "AlertIDs.h"
 #include "CButtonMap.h"
 #include "CDialog.h"
 #include "LBroadcaster.h"
@@ -19,9 +20,6 @@ class CCalibrateTouchBoardDialog : public CDialog, public LBroadcaster {
 public:
     static constexpr ClassIDT class_ID = FourCC("CaHD");
     static constexpr ResIDT kResourceID = 2011;
-    static constexpr ResIDT ALRT_TwoPointFailed = 1010;
-    static constexpr ResIDT ALRT_EdgesFailed = 1011;
-    static constexpr ResIDT ALRT_Complete = 1012;
     static constexpr SInt32 kClickSound = 1001;
     static constexpr int kPointTakenBoardSound = 4;
     static constexpr UInt32 kGuardTicks = 30;

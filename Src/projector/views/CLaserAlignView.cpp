@@ -8,6 +8,7 @@
 #include "QDGuards.h"
 #include "QuickDraw.h"
 #include "ResourceStore.h"
+#include "StringListIDs.h"
 
 namespace {
 
@@ -28,7 +29,6 @@ constexpr SInt16 kMeterRange = 50;
 constexpr SInt16 kBand = 10;
 
 // The dialog's words: the meters' captions and the scanners' names.
-constexpr ResIDT STRx_AlignmentTexts = 2015;
 enum : SInt16 { kUpperScrewItem = 1, kLowerScrewItem, kFlatnessItem, kLeftScannerItem, kRightScannerItem };
 
 SInt16 CaptionItem(int meter) {

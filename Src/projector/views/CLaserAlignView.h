@@ -11,6 +11,7 @@
 #include "CBasePane.h"
 #include "CBaseView.h"
 #include "LPeriodical.h"
+#include "StringListIDs.h"
 
 class CLaserBoard;
 

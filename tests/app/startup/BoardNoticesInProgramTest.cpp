@@ -15,6 +15,7 @@
 #include "FakeNotificationService.h"
 #include "PrivateBus.h"
 #include "ResourceStore.h"
+#include "StringListIDs.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ protected:
         return std::make_unique<TouchBoardSimProcess>(std::vector<std::string>{"--link", mPort.string()});
     }
     static std::string TextOf(SInt32 status) {
-        return ResourceStore::GetIndString(CBoardStatusNotifier::STRx_BoardStatusTexts, SInt16(status));
+        return ResourceStore::GetIndString(STRx_BoardStatusTexts, SInt16(status));
     }
 
     AppTest::PrivateBus mBus;

@@ -7,6 +7,7 @@
 #include "CBoardMetrics.h"
 #include "LHandleStream.h"
 #include "ResourceStore.h"
+#include "StringListIDs.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST_F(IdentifierTest, ChoosesIconOrientationButtonsAndKindText) {
         EXPECT_EQ(id.GetBoardIcon(), c.icon);
         EXPECT_EQ(id.GetButtonOrientation(), c.orientation);
         EXPECT_EQ(id.GetButtonCount(), c.buttons);
-        EXPECT_EQ(id.GetBoardKindString(), ResourceStore::GetIndString(CBoardIdentifier::kKindStrings, c.kindItem));
+        EXPECT_EQ(id.GetBoardKindString(), ResourceStore::GetIndString(STRx_BoardKinds, c.kindItem));
         EXPECT_FALSE(id.GetBoardKindString().empty());
         EXPECT_EQ(id.UsesMerrowindRemoteControl(), c.remote);
     }
@@ -80,7 +81,7 @@ TEST_F(IdentifierTest, DescribesTheSizeInFeet) {
     EXPECT_EQ(CBoardIdentifier(kBoardKindLaser, 1).GetBoardSizeString(low), "4 x 6");  // 48 inches high
     EXPECT_EQ(CBoardIdentifier(kBoardKindNimbo, 1).GetBoardSizeString(low), "4 x 6");
     EXPECT_EQ(CBoardIdentifier(kBoardKindTouch, 4).GetBoardSizeString(metrics),
-              ResourceStore::GetIndString(CBoardIdentifier::kTouchSizeStrings, 5));
+              ResourceStore::GetIndString(STRx_TouchSizes, 5));
     EXPECT_EQ(CBoardIdentifier(kBoardKindRemoteReceiver, 0).GetBoardSizeString(metrics), "Interactive Panel");
     EXPECT_EQ(CBoardIdentifier(kBoardKindNone, 0).GetBoardSizeString(metrics), "");
 }

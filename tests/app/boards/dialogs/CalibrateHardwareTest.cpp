@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../../../projector/views/calibration/CalibrationTestSupport.h"
+#include "AlertIDs.h"
 #include "AppTestSupport.h"
 #include "BoardDialogSupport.h"
 #include "CBoardSelectDialog.h"
@@ -112,7 +113,7 @@ TEST_F(CalibrateHardware, TheMenuItemLeadsThroughTheDialogsAndTheBoardTakesItsNe
     EXPECT_TRUE(app.ProcessCommand(cmd_CalibrateHardware));
     EXPECT_FALSE(user.timedOut) << "stopped after step " << user.StepsTaken();
     ASSERT_FALSE(mAlerts.mShown.empty());
-    EXPECT_EQ(mAlerts.mShown.back().alertID, CCalibrateTouchBoardDialog::ALRT_Complete);
+    EXPECT_EQ(mAlerts.mShown.back().alertID, ALRT_CalibrationComplete);
     ASSERT_TRUE(RunUntil([&] { return ConfiguredBoard() != nullptr && ConfiguredBoard()->Ready(); }, 10s));
     EXPECT_EQ(ConfiguredBoard()->GetBoardRecord().mXMin, 1500);
     EXPECT_EQ(ConfiguredBoard()->GetBoardRecord().mYMax, 15500);

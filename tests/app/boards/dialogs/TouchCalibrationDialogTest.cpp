@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "../../../projector/views/calibration/CalibrationTestSupport.h"
+#include "AlertIDs.h"
 #include "AlertSink.h"
 #include "AppTestSupport.h"
 #include "BoardDialogSupport.h"
@@ -134,7 +135,7 @@ TEST_F(TouchCalibration, TheFourEdgesBecomeTheBoardsExtentsAndTheBoardIsRestarte
               "Touch Lower Left Calibration Point.  Located at 7.875 inches from the left, and 5.625 inches from the "
               "bottom of the board.");
     ASSERT_FALSE(alerts.mShown.empty());
-    EXPECT_EQ(alerts.mShown.back().alertID, CCalibrateTouchBoardDialog::ALRT_Complete);
+    EXPECT_EQ(alerts.mShown.back().alertID, ALRT_CalibrationComplete);
 
     STouchBoardInfo expected = reported;
     expected.mXMin = 1200;
@@ -181,7 +182,7 @@ TEST_F(TouchCalibration, RefusedEdgesAreAskedForAgainWithoutANewTwoPointCalibrat
     EXPECT_FALSE(Run(std::move(steps)));
     EXPECT_FALSE(timedOut);
     ASSERT_EQ(alerts.mShown.size(), 1u);
-    EXPECT_EQ(alerts.mShown[0].alertID, CCalibrateTouchBoardDialog::ALRT_EdgesFailed);
+    EXPECT_EQ(alerts.mShown[0].alertID, ALRT_EdgesFailed);
     EXPECT_EQ(Count("rx CX"), 1) << "only the edges are taken again";
     EXPECT_EQ(Count("rx SP5"), 0);
 }
@@ -203,6 +204,6 @@ TEST_F(TouchCalibration, AFailedTwoPointCalibrationOffersARetry) {
     EXPECT_FALSE(Run(std::move(steps)));
     EXPECT_FALSE(timedOut);
     ASSERT_EQ(alerts.mShown.size(), 1u);
-    EXPECT_EQ(alerts.mShown[0].alertID, CCalibrateTouchBoardDialog::ALRT_TwoPointFailed);
+    EXPECT_EQ(alerts.mShown[0].alertID, ALRT_TwoPointFailed);
     EXPECT_EQ(Count("rx SP5"), 0);
 }

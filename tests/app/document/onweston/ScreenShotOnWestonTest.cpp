@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "AlertIDs.h"
 #include "AppTestSupport.h"
 #include "CCorvaneDoc.h"
 #include "CPenList.h"
@@ -92,6 +93,6 @@ TEST_F(ScreenShotOnWeston, WithoutAPortalThePresenterIsToldOnceAndNothingIsAdded
 
     EXPECT_TRUE(doc.GetSnapList().IsEmpty());
     ASSERT_EQ(mAlerts.mShown.size(), 1u);
-    EXPECT_EQ(mAlerts.mShown[0].alertID, CCorvaneDocApp::ALRT_ScreenNotGrabbed);
+    EXPECT_EQ(mAlerts.mShown[0].alertID, ALRT_ScreenNotGrabbed);
     EXPECT_NE(mAlerts.mShown[0].params[0].find("screenshot portal"), std::string::npos) << mAlerts.mShown[0].params[0];
 }

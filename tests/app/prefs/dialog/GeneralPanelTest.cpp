@@ -2,6 +2,7 @@
 // keeps and the laser time-out it refuses.
 #include <gtest/gtest.h>
 
+#include "AlertIDs.h"
 #include "CCorvanePrefViewGeneral.h"
 #include "PrefsDialogTestSupport.h"
 
@@ -134,7 +135,7 @@ TEST_F(GeneralPanel, RefusesALaserTimeOutOutsideOneToTenThousand) {
             continue;
         }
         ASSERT_EQ(mAlerts.mShown.size(), 1u) << c.typed;
-        EXPECT_EQ(mAlerts.mShown[0].alertID, CCorvanePrefView::kRangeAlert);
+        EXPECT_EQ(mAlerts.mShown[0].alertID, ALRT_OutOfRange);
         EXPECT_EQ(mAlerts.mShown[0].kind, AlertKind::Note);
         EXPECT_EQ(mAlerts.mShown[0].params[0], "1");
         EXPECT_EQ(mAlerts.mShown[0].params[1], "10000");

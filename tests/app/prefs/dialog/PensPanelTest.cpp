@@ -2,6 +2,7 @@
 // shows and stores, and the width ranges it enforces in their order.
 #include <gtest/gtest.h>
 
+#include "AlertIDs.h"
 #include "CColorSwatch.h"
 #include "CCorvanePrefViewPens.h"
 #include "CFloatEditText.h"
@@ -132,7 +133,7 @@ TEST_F(PensPanel, RefusesTheFirstWidthOutOfRangeInItsOrder) {
         EXPECT_EQ(shown, SInt32(CPrefView_Pens::class_ID)) << c.named << ": the refusing panel is brought forward";
         EXPECT_EQ(focused, Code(c.named));
         ASSERT_EQ(mAlerts.mShown.size(), 1u) << c.named;
-        EXPECT_EQ(mAlerts.mShown[0].alertID, CCorvanePrefView::kRangeAlert);
+        EXPECT_EQ(mAlerts.mShown[0].alertID, ALRT_OutOfRange);
         EXPECT_EQ(mAlerts.mShown[0].params[0], c.lowest);
         EXPECT_EQ(mAlerts.mShown[0].params[1], c.highest);
     }

@@ -19,15 +19,14 @@
 #include "ProductIdentity.h"
 #include "ResourceStore.h"
 #include "SnapServices.h"
+#include "StringListIDs.h"
 #include "Ticks.h"
 
 namespace {
 
 using Texts = std::vector<std::string>;
 
-std::string TextOf(SInt32 status) {
-    return ResourceStore::GetIndString(CBoardStatusNotifier::STRx_BoardStatusTexts, SInt16(status));
-}
+std::string TextOf(SInt32 status) { return ResourceStore::GetIndString(STRx_BoardStatusTexts, SInt16(status)); }
 
 void Pump(int ms = 60) {
     QElapsedTimer timer;

@@ -130,7 +130,7 @@ TEST_F(Dashboard, PenButtonsStartAnAnnotationUnlessOneRunsAndTheArrowEndsIt) {
     Button("ArrB").SetValue(0);
     EXPECT_TRUE(mRig.host.commands.empty()) << "the arrow turned off does nothing";
     Click("ArrB");
-    EXPECT_NE(std::find(mRig.host.commands.begin(), mRig.host.commands.end(), cmd_ProjectorFullScreenOff),
+    EXPECT_NE(std::find(mRig.host.commands.begin(), mRig.host.commands.end(), cmd_FullScreenOff),
               mRig.host.commands.end())
         << "the arrow leaves the annotation";
 }

@@ -12,6 +12,7 @@
 
 #include "../../../tools/touchboard-sim/TouchBoardSimProcess.h"
 #include "../calibration/CalibrationTestSupport.h"
+#include "AlertIDs.h"
 #include "AppCommands.h"
 #include "AppTestSupport.h"
 #include "CCarbonXSerialPort.h"
@@ -68,7 +69,7 @@ TEST_F(CalibrationOnWeston, WithoutAWayToMoveThePointerProjectorModeSaysSoBefore
     EXPECT_FALSE(asked) << "the calibration asked for touches first";
     EXPECT_FALSE(mApp->GetProjectorLink()->IsOn());
     ASSERT_EQ(mAlerts.mShown.size(), 1u);
-    EXPECT_EQ(mAlerts.mShown[0].alertID, CProjectorLink::ALRT_ProjectorFailed);
+    EXPECT_EQ(mAlerts.mShown[0].alertID, ALRT_ProjectorFailed);
     EXPECT_EQ(mAlerts.mShown[0].params[0], whyNot) << "the alert says why, whole";
 }
 

@@ -17,6 +17,7 @@
 
 #include "../../../tools/touchboard-sim/TouchBoardSimProcess.h"
 #include "../calibration/CalibrationTestSupport.h"
+#include "AlertIDs.h"
 #include "AppCommands.h"
 #include "AppTestSupport.h"
 #include "CAutoAlignmentWindow.h"
@@ -196,7 +197,7 @@ TEST_F(CalibrationOnXvfb, SensorsInOneLineAreNoCalibrationAndTheOldOneStays) {
     const CPolynomialOrQuadraticMapper before = Link().GetProjector().GetMapper();
     ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
     ASSERT_TRUE(RunUntil([&] { return !mAlerts.mShown.empty(); }, 90s));
-    EXPECT_EQ(mAlerts.mShown[0].alertID, CProjectorLink::ALRT_AlignmentFailed);
+    EXPECT_EQ(mAlerts.mShown[0].alertID, ALRT_AlignmentFailed);
     EXPECT_FALSE(Link().IsOn());
     EXPECT_FALSE(UCursorBackend::IsCursorHidden());
     const CPolynomialOrQuadraticMapper& after = Link().GetProjector().GetMapper();
