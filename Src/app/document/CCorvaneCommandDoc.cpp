@@ -119,7 +119,7 @@ bool PenKindOfTool(MessageT inTool, SInt32& outKind) {
         outKind = 0;
         return true;
     }
-    const SToolPenKinds* pen = FindToolPenKinds(OSType(inTool));
+    const SToolPenKinds* pen = FindToolPenKinds(EToolCode(inTool));
     if (pen != nullptr) outKind = SInt32(pen->boardKind);
     return pen != nullptr;
 }

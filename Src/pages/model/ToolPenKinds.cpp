@@ -3,30 +3,29 @@
 #include <algorithm>
 #include <array>
 
-#include "ViewMessages.h"
-
 namespace {
 
 using enum EPenKind;
+using Tool = EToolCode;
 
 constexpr std::array<SToolPenKinds, 8> kToolPenKinds{{
-    {kTool_BluePen, BluePen, BluePen},
-    {kTool_GreenPen, GreenPen, GreenPen},
-    {kTool_BlackPen, BlackPen, BlackPen},
-    {kTool_RedPen, RedPen, RedPen},
+    {Tool::BluePen, BluePen, BluePen},
+    {Tool::GreenPen, GreenPen, GreenPen},
+    {Tool::BlackPen, BlackPen, BlackPen},
+    {Tool::RedPen, RedPen, RedPen},
     // A board's eraser erases as wide as the pen settings say; on a view the
     // eraser is the nib the user sees, which the stroke stores as its width.
-    {kTool_LargeEraser, LargeEraser, LargeViewEraser},
-    {kTool_SmallEraser, SmallEraser, SmallViewEraser},
-    {kTool_CustomPen, CustomColorPen, CustomColorPen},
-    {kTool_Highlighter, HighlighterPen, HighlighterPen},
+    {Tool::LargeEraser, LargeEraser, LargeViewEraser},
+    {Tool::SmallEraser, SmallEraser, SmallViewEraser},
+    {Tool::CustomPen, CustomColorPen, CustomColorPen},
+    {Tool::Highlighter, HighlighterPen, HighlighterPen},
 }};
 
 }  // namespace
 
 std::span<const SToolPenKinds> ToolPenKindTable() { return kToolPenKinds; }
 
-const SToolPenKinds* FindToolPenKinds(OSType inTool) {
+const SToolPenKinds* FindToolPenKinds(EToolCode inTool) {
     const auto row = std::ranges::find(kToolPenKinds, inTool, &SToolPenKinds::tool);
     return row != kToolPenKinds.end() ? &*row : nullptr;
 }
@@ -36,7 +35,7 @@ const SToolPenKinds* FindToolOfBoardPenKind(EPenKind inKind) {
     return row != kToolPenKinds.end() ? &*row : nullptr;
 }
 
-EPenKind AnnotationPenKindOfTool(OSType inTool) {
+EPenKind AnnotationPenKindOfTool(EToolCode inTool) {
     const SToolPenKinds* row = FindToolPenKinds(inTool);
     return row != nullptr ? row->annotationKind : BlackPen;
 }

@@ -7,10 +7,10 @@
 #include <span>
 
 #include "CPenPosition.h"
-#include "ToolboxTypes.h"
+#include "ViewMessages.h"
 
 struct SToolPenKinds {
-    OSType tool;              // the palette button's pane id, broadcast as its message
+    EToolCode tool;           // its palette button's pane id is the code's number
     EPenKind boardKind;       // a kind the board announces (IsBoardPenKind)
     EPenKind annotationKind;  // the kind a board view's stroke stores
 };
@@ -19,9 +19,9 @@ struct SToolPenKinds {
 std::span<const SToolPenKinds> ToolPenKindTable();
 
 // The row of a tool; nullptr for a tool without one.
-const SToolPenKinds* FindToolPenKinds(OSType inTool);
+const SToolPenKinds* FindToolPenKinds(EToolCode inTool);
 // The row whose board kind is inKind; nullptr for the view erasers, no kind and any other number.
 const SToolPenKinds* FindToolOfBoardPenKind(EPenKind inKind);
 // What a board view draws with for a tool. A view only draws for the tools of
 // the table; any other draws with the black pen, every board's first pen.
-EPenKind AnnotationPenKindOfTool(OSType inTool);
+EPenKind AnnotationPenKindOfTool(EToolCode inTool);

@@ -108,25 +108,25 @@ void CBoardViewAnnotation::ClickSelf(const SMouseDownEvent& inMouseDown) {
         HandleSpotlightClick(inMouseDown);
     } else {
         switch (mView->mTool) {
-            case kTool_Arrow:
-            case kTool_EraseAll:
+            case EToolCode::Arrow:
+            case EToolCode::EraseAll:
                 HandleArrowClick(inMouseDown);
                 break;
-            case kTool_BlackPen:
-            case kTool_BluePen:
-            case kTool_CustomPen:
-            case kTool_GreenPen:
-            case kTool_Highlighter:
-            case kTool_LargeEraser:
-            case kTool_RedPen:
-            case kTool_SmallEraser:
+            case EToolCode::BlackPen:
+            case EToolCode::BluePen:
+            case EToolCode::CustomPen:
+            case EToolCode::GreenPen:
+            case EToolCode::Highlighter:
+            case EToolCode::LargeEraser:
+            case EToolCode::RedPen:
+            case EToolCode::SmallEraser:
                 HandlePenOrEraserClick(inMouseDown);
                 break;
-            case kTool_Circle:
-            case kTool_Line:
-            case kTool_Polygon:
-            case kTool_Square:
-            case kTool_Text:
+            case EToolCode::Circle:
+            case EToolCode::Line:
+            case EToolCode::Polygon:
+            case EToolCode::Square:
+            case EToolCode::Text:
                 SnapServices::Beep();  // shapes and text are not drawn
                 break;
             default:
@@ -185,28 +185,28 @@ SInt16 CBoardViewAnnotation::CursorFor(Point inLocal) {
         return (UEventPump::GetModifiers() & optionKey) != 0 ? kCursor_ZoomOut : kCursor_ZoomIn;
     }
     switch (mView->mTool) {
-        case kTool_RedPen:
+        case EToolCode::RedPen:
             return kCursor_RedPen;
-        case kTool_BlackPen:
+        case EToolCode::BlackPen:
             return kCursor_BlackPen;
-        case kTool_GreenPen:
+        case EToolCode::GreenPen:
             return kCursor_GreenPen;
-        case kTool_BluePen:
+        case EToolCode::BluePen:
             return kCursor_BluePen;
-        case kTool_SmallEraser:
+        case EToolCode::SmallEraser:
             return kCursor_SmallEraser;
-        case kTool_LargeEraser:
+        case EToolCode::LargeEraser:
             return kCursor_LargeEraser;
-        case kTool_CustomPen:
+        case EToolCode::CustomPen:
             return kCursor_CustomPen;
-        case kTool_Highlighter:
+        case EToolCode::Highlighter:
             return kCursor_Highlighter;
-        case kTool_Circle:
-        case kTool_Line:
-        case kTool_Polygon:
-        case kTool_Square:
+        case EToolCode::Circle:
+        case EToolCode::Line:
+        case EToolCode::Polygon:
+        case EToolCode::Square:
             return kCursor_Cross;
-        case kTool_Text:
+        case EToolCode::Text:
             return kCursor_IBeam;
         default:
             return kCursor_Arrow;
@@ -280,7 +280,7 @@ void CBoardViewAnnotation::DrawStroke(const SMouseDownEvent& inMouseDown, EPenKi
         while (mMouse->StillDown()) {
             // The remote's erase button turns a pen stroke into an eraser stroke from here on.
             if (!stroke.IsEraser() && gAnnotationServices != nullptr && gAnnotationServices->IsRemoteErasing()) {
-                mView->mTool = kTool_LargeEraser;
+                mView->mTool = EToolCode::LargeEraser;
                 outRestart = true;
                 tracking.Release();
                 break;

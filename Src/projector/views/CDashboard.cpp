@@ -96,7 +96,7 @@ void CDashboard::ListenToMessage(MessageT inMessage, void* ioParam) {
     }
     // The pen buttons are a radio group: only the one turned on starts an annotation, not the one it turned off.
     const bool turnedOn = ioParam != nullptr && *static_cast<SInt32*>(ioParam) != 0;
-    const SToolPenKinds* pen = FindToolPenKinds(OSType(inMessage));
+    const SToolPenKinds* pen = FindToolPenKinds(EToolCode(inMessage));
     if (pen != nullptr && turnedOn && !annotating) projector.Annotate(SInt32(pen->boardKind), false);
 }
 

@@ -7,23 +7,27 @@
 
 namespace {
 
-std::string NameOf(OSType tool) { return {char(tool >> 24), char(tool >> 16), char(tool >> 8), char(tool)}; }
+std::string NameOf(EToolCode tool) {
+    const auto code = OSType(tool);
+    return {char(code >> 24), char(code >> 16), char(code >> 8), char(code)};
+}
 
 TEST(ToolPenKinds, EachPenToolHasItsBoardAndItsAnnotationKind) {
     using enum EPenKind;
+    using Tool = EToolCode;
     const struct {
-        OSType tool;
+        EToolCode tool;
         EPenKind board;
         EPenKind annotation;
     } cases[] = {
-        {kTool_BluePen, BluePen, BluePen},
-        {kTool_GreenPen, GreenPen, GreenPen},
-        {kTool_BlackPen, BlackPen, BlackPen},
-        {kTool_RedPen, RedPen, RedPen},
-        {kTool_LargeEraser, LargeEraser, LargeViewEraser},
-        {kTool_SmallEraser, SmallEraser, SmallViewEraser},
-        {kTool_CustomPen, CustomColorPen, CustomColorPen},
-        {kTool_Highlighter, HighlighterPen, HighlighterPen},
+        {Tool::BluePen, BluePen, BluePen},
+        {Tool::GreenPen, GreenPen, GreenPen},
+        {Tool::BlackPen, BlackPen, BlackPen},
+        {Tool::RedPen, RedPen, RedPen},
+        {Tool::LargeEraser, LargeEraser, LargeViewEraser},
+        {Tool::SmallEraser, SmallEraser, SmallViewEraser},
+        {Tool::CustomPen, CustomColorPen, CustomColorPen},
+        {Tool::Highlighter, HighlighterPen, HighlighterPen},
     };
     ASSERT_EQ(ToolPenKindTable().size(), std::size(cases));
     for (const auto& c : cases) {
@@ -38,7 +42,8 @@ TEST(ToolPenKinds, EachPenToolHasItsBoardAndItsAnnotationKind) {
 }
 
 TEST(ToolPenKinds, OtherToolsHaveNoRowAndDrawWithTheBlackPen) {
-    for (OSType tool : {kTool_Arrow, kTool_EraseAll, kTool_Circle, kTool_Text, kTool_Print, kPenLineFat, OSType(0)}) {
+    for (EToolCode tool : {EToolCode::Arrow, EToolCode::EraseAll, EToolCode::Circle, EToolCode::Text, EToolCode::Print,
+                           EToolCode(kPenLineFat), EToolCode(0)}) {
         EXPECT_EQ(FindToolPenKinds(tool), nullptr) << NameOf(tool);
         EXPECT_EQ(AnnotationPenKindOfTool(tool), EPenKind::BlackPen) << NameOf(tool);
     }
