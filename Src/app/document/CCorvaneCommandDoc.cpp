@@ -27,6 +27,7 @@
 #include "ProjectorCommands.h"
 #include "SnapMessages.h"
 #include "SnapServices.h"
+#include "ToolPenKinds.h"
 #include "ViewMessages.h"
 #include "WhiteboardMessages.h"
 
@@ -44,39 +45,15 @@ constexpr MessageT msg_ShowLiveBoard = 1546;
 
 SInt32 ValueAt(void* ioParam) { return ioParam == nullptr ? 0 : *static_cast<SInt32*>(ioParam); }
 
-// The board pen each palette tool stands for.
+// The board pen a palette tool stands for; the arrow stands for none, sent as 0.
 bool PenKindOfTool(MessageT inTool, SInt32& outKind) {
-    switch (inTool) {
-        case kTool_BluePen:
-            outKind = msg_BluePen;
-            return true;
-        case kTool_GreenPen:
-            outKind = msg_GreenPen;
-            return true;
-        case kTool_BlackPen:
-            outKind = msg_BlackPen;
-            return true;
-        case kTool_RedPen:
-            outKind = msg_RedPen;
-            return true;
-        case kTool_LargeEraser:
-            outKind = msg_LargeEraser;
-            return true;
-        case kTool_SmallEraser:
-            outKind = msg_SmallEraser;
-            return true;
-        case kTool_CustomPen:
-            outKind = msg_CustomColorPen;
-            return true;
-        case kTool_Highlighter:
-            outKind = msg_HighlighterPen;
-            return true;
-        case kTool_Arrow:
-            outKind = 0;
-            return true;
-        default:
-            return false;
+    if (inTool == kTool_Arrow) {
+        outKind = 0;
+        return true;
     }
+    const SToolPenKinds* pen = FindToolPenKinds(EToolCode(inTool));
+    if (pen != nullptr) outKind = SInt32(pen->boardKind);
+    return pen != nullptr;
 }
 
 bool IsShapeTool(MessageT inTool) {

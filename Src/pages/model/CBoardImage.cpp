@@ -40,13 +40,13 @@ bool PenDiffers(const CPenPosition& a, const CPenPosition& b) {
 const BitMap* PortBits(GrafPtr port) { return GetPortBitMapForCopyBits(port); }
 const BitMap* WorldBits(const LGWorld& world) { return GetPortBitMapForCopyBits(world.GetMacGWorld()); }
 
+}  // namespace
+
 void MakeOvalRgn(RgnHandle rgn, const Rect& r) {
     OpenRgn();
     FrameOval(&r);
     CloseRgn(rgn);
 }
-
-}  // namespace
 
 CBoardImage::CBoardImage(CPenList* page) : mPenList(page) {}
 

@@ -117,3 +117,5 @@ void SquareLinesTo(const Point* points, size_t count);
 // Lines of oval nibs from the pen location; with a source, each nib copies the
 // source's pixels at that place instead of painting (erasers over a backdrop).
 void CircularLineTo(int h, int v, const LGWorld* source);
+// Records the oval into the region; a region is recorded in the port in focus.
+void MakeOvalRgn(RgnHandle rgn, const Rect& r);

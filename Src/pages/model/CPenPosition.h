@@ -5,18 +5,34 @@
 #include "ToolboxTypes.h"
 
 // Pen kinds. The board numbers double as the messages by which boards announce
-// a pen change, so they keep their message names.
-constexpr SInt32 msg_BluePen = 2000;
-constexpr SInt32 msg_GreenPen = 2001;
-constexpr SInt32 msg_BlackPen = 2002;
-constexpr SInt32 msg_RedPen = 2003;
-constexpr SInt32 msg_LargeEraser = 2004;
-constexpr SInt32 msg_SmallEraser = 2005;
-constexpr SInt32 kPenKind_LargeViewEraser = 2006;
-constexpr SInt32 kPenKind_None = 2007;
-constexpr SInt32 kPenKind_SmallViewEraser = 2008;
-constexpr SInt32 msg_CustomColorPen = 2009;
-constexpr SInt32 msg_HighlighterPen = 2010;
+// a pen change.
+enum class EPenKind : SInt32 {
+    BluePen = 2000,
+    GreenPen = 2001,
+    BlackPen = 2002,
+    RedPen = 2003,
+    LargeEraser = 2004,
+    SmallEraser = 2005,
+    LargeViewEraser = 2006,
+    None = 2007,
+    SmallViewEraser = 2008,
+    CustomColorPen = 2009,
+    HighlighterPen = 2010,
+};
+
+// The numbers of the kinds as samples store them and messages carry them; they
+// keep their message names.
+constexpr SInt32 msg_BluePen = SInt32(EPenKind::BluePen);
+constexpr SInt32 msg_GreenPen = SInt32(EPenKind::GreenPen);
+constexpr SInt32 msg_BlackPen = SInt32(EPenKind::BlackPen);
+constexpr SInt32 msg_RedPen = SInt32(EPenKind::RedPen);
+constexpr SInt32 msg_LargeEraser = SInt32(EPenKind::LargeEraser);
+constexpr SInt32 msg_SmallEraser = SInt32(EPenKind::SmallEraser);
+constexpr SInt32 kPenKind_LargeViewEraser = SInt32(EPenKind::LargeViewEraser);
+constexpr SInt32 kPenKind_None = SInt32(EPenKind::None);
+constexpr SInt32 kPenKind_SmallViewEraser = SInt32(EPenKind::SmallViewEraser);
+constexpr SInt32 msg_CustomColorPen = SInt32(EPenKind::CustomColorPen);
+constexpr SInt32 msg_HighlighterPen = SInt32(EPenKind::HighlighterPen);
 
 // The pen kinds a board announces as pen changes: its pens and erasers, the
 // custom colour pen and the highlighter (the view erasers are the views' own).

@@ -23,23 +23,44 @@ constexpr CommandT cmd_StartReplay = 1532;
 constexpr CommandT cmd_StopReplay = 1533;
 constexpr CommandT cmd_ZoomIn = 1540;
 
-// Tool codes: the pane ids of the tool palette, broadcast as messages.
-constexpr OSType kTool_Arrow = FourCC("ArrB");
-constexpr OSType kTool_BlackPen = FourCC("BlkB");
-constexpr OSType kTool_BluePen = FourCC("BluB");
-constexpr OSType kTool_GreenPen = FourCC("GrnB");
-constexpr OSType kTool_RedPen = FourCC("RedB");
-constexpr OSType kTool_CustomPen = FourCC("CusB");
-constexpr OSType kTool_Highlighter = FourCC("HilB");
-constexpr OSType kTool_LargeEraser = FourCC("LgEB");
-constexpr OSType kTool_SmallEraser = FourCC("SmEB");
-constexpr OSType kTool_EraseAll = FourCC("EAlB");
-constexpr OSType kTool_Circle = FourCC("CirB");
-constexpr OSType kTool_Line = FourCC("LinB");
-constexpr OSType kTool_Polygon = FourCC("PolB");
-constexpr OSType kTool_Square = FourCC("SquB");
-constexpr OSType kTool_Text = FourCC("TexB");
-constexpr OSType kTool_Print = FourCC("Prin");
+// Tool codes: what a board view draws or points with, and the pane ids of the
+// tool palette, broadcast as messages.
+enum class EToolCode : OSType {
+    Arrow = FourCC("ArrB"),
+    BlackPen = FourCC("BlkB"),
+    BluePen = FourCC("BluB"),
+    GreenPen = FourCC("GrnB"),
+    RedPen = FourCC("RedB"),
+    CustomPen = FourCC("CusB"),
+    Highlighter = FourCC("HilB"),
+    LargeEraser = FourCC("LgEB"),
+    SmallEraser = FourCC("SmEB"),
+    EraseAll = FourCC("EAlB"),
+    Circle = FourCC("CirB"),
+    Line = FourCC("LinB"),
+    Polygon = FourCC("PolB"),
+    Square = FourCC("SquB"),
+    Text = FourCC("TexB"),
+    Print = FourCC("Prin"),
+};
+
+// The tool codes as pane ids and messages.
+constexpr OSType kTool_Arrow = OSType(EToolCode::Arrow);
+constexpr OSType kTool_BlackPen = OSType(EToolCode::BlackPen);
+constexpr OSType kTool_BluePen = OSType(EToolCode::BluePen);
+constexpr OSType kTool_GreenPen = OSType(EToolCode::GreenPen);
+constexpr OSType kTool_RedPen = OSType(EToolCode::RedPen);
+constexpr OSType kTool_CustomPen = OSType(EToolCode::CustomPen);
+constexpr OSType kTool_Highlighter = OSType(EToolCode::Highlighter);
+constexpr OSType kTool_LargeEraser = OSType(EToolCode::LargeEraser);
+constexpr OSType kTool_SmallEraser = OSType(EToolCode::SmallEraser);
+constexpr OSType kTool_EraseAll = OSType(EToolCode::EraseAll);
+constexpr OSType kTool_Circle = OSType(EToolCode::Circle);
+constexpr OSType kTool_Line = OSType(EToolCode::Line);
+constexpr OSType kTool_Polygon = OSType(EToolCode::Polygon);
+constexpr OSType kTool_Square = OSType(EToolCode::Square);
+constexpr OSType kTool_Text = OSType(EToolCode::Text);
+constexpr OSType kTool_Print = OSType(EToolCode::Print);
 
 // The pen line types a document carries: the pane ids of the palette's width
 // buttons, broadcast as messages, and the boards' pen widths.

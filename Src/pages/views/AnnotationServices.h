@@ -16,9 +16,15 @@ class CPenList;
 class LAction;
 class LPane;
 
+// The undo actions of annotation strokes, by their item in the undo and redo strings.
+enum EStrokeActionIndex : int {
+    kStrokeAction_Annotate = 5,
+    kStrokeAction_Erase = 6,
+};
+
 // What one annotation stroke added to its page, for its undo.
 struct SAnnotateStroke {
-    int actionIndex = 5;                                       // 6 for an eraser stroke
+    int actionIndex = kStrokeAction_Annotate;
     std::unique_ptr<std::vector<CPenPosition>> displayBefore;  // the display list before an eraser stroke
     std::vector<CPenPosition> addedDisplay;
     std::vector<CPenPosition> addedReplay;
@@ -50,7 +56,7 @@ public:
 
     // Stops the replay of the view's document when it is bound to the page.
     virtual void StopReplayOf(LPane* view, CPenList* page) = 0;
-    // The already-done stroke action of the page (index 5 or 6), for the caller to post.
+    // The already-done stroke action of the page (by the stroke's action index), for the caller to post.
     virtual LAction* MakeAnnotateStrokeAction(CPenList* page, SAnnotateStroke stroke) = 0;
 };
 

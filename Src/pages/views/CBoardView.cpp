@@ -34,9 +34,10 @@ constexpr SInt32 kZoomFit = 3;
 constexpr SInt32 kMaxZoomInWidth = 15000;
 constexpr SInt32 kMinZoomOutWidth = 61;
 
-constexpr OSType kToolCodes[] = {kTool_Arrow,    kTool_BlackPen,    kTool_BluePen,     kTool_Circle, kTool_CustomPen,
-                                 kTool_GreenPen, kTool_Highlighter, kTool_LargeEraser, kTool_Line,   kTool_Polygon,
-                                 kTool_RedPen,   kTool_SmallEraser, kTool_Square,      kTool_Text};
+constexpr EToolCode kToolCodes[] = {
+    EToolCode::Arrow,    EToolCode::BlackPen,    EToolCode::BluePen,     EToolCode::Circle, EToolCode::CustomPen,
+    EToolCode::GreenPen, EToolCode::Highlighter, EToolCode::LargeEraser, EToolCode::Line,   EToolCode::Polygon,
+    EToolCode::RedPen,   EToolCode::SmallEraser, EToolCode::Square,      EToolCode::Text};
 
 }  // namespace
 
@@ -275,13 +276,13 @@ void CBoardView::RefreshBoardContents(const SRect32* area) {
 }
 
 bool CBoardView::IsToolCode(MessageT message) const {
-    return std::find(std::begin(kToolCodes), std::end(kToolCodes), OSType(message)) != std::end(kToolCodes);
+    return std::find(std::begin(kToolCodes), std::end(kToolCodes), EToolCode(message)) != std::end(kToolCodes);
 }
 
 void CBoardView::ListenToMessage(MessageT inMessage, void* ioParam) {
     if (IsToolCode(inMessage)) {
         if (WantDocCommands()) {
-            mTool = OSType(inMessage);
+            mTool = EToolCode(inMessage);
             ClearZoomState();
         }
     } else {

@@ -83,7 +83,7 @@ public:
     SPoint32 mSavedScrollUnit{1, 1};
     CBoardImage mBoardImage;
     SPoint32 mZoomAnchor{0, 0};
-    OSType mTool = kTool_Arrow;
+    EToolCode mTool = EToolCode::Arrow;
     LPane* mTitlePane = nullptr;
     AViewDocument* mOwnerDoc = nullptr;
 

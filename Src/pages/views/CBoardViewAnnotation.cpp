@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "AnnotationServices.h"
+#include "BoardCursors.h"
+#include "CAnnotationStroke.h"
+#include "CBoardImage.h"
 #include "CBoardView.h"
 #include "CCursorUtil.h"
 #include "CPenList.h"
@@ -18,16 +21,13 @@
 #include "SnapMessages.h"
 #include "SnapServices.h"
 #include "Ticks.h"
+#include "ToolPenKinds.h"
 #include "ViewMessages.h"
 #include "ViewServices.h"
 
 namespace {
 
-constexpr SInt16 kWatchCursor = 4;
-
 AAnnotationServices* gAnnotationServices = nullptr;
-
-bool IsViewEraser(SInt32 kind) { return kind == kPenKind_LargeViewEraser || kind == kPenKind_SmallViewEraser; }
 
 // Holds the input task's flag for the length of a tracking loop, on every way out.
 class StStillDownLoop {
@@ -48,47 +48,12 @@ private:
     }
 };
 
-void OvalRegion(RgnHandle outRgn, const Rect& r) {
-    ::OpenRgn();
-    ::FrameOval(&r);
-    ::CloseRgn(outRgn);
-}
-
 }  // namespace
 
 namespace AnnotationServices {
 void Set(AAnnotationServices* services) { gAnnotationServices = services; }
 AAnnotationServices* Get() { return gAnnotationServices; }
 }  // namespace AnnotationServices
-
-SInt32 CBoardViewAnnotation::PenKindOfTool(OSType inTool) {
-    switch (inTool) {
-        case kTool_BluePen:
-            return msg_BluePen;
-        case kTool_GreenPen:
-            return msg_GreenPen;
-        case kTool_BlackPen:
-            return msg_BlackPen;
-        case kTool_RedPen:
-            return msg_RedPen;
-        case kTool_LargeEraser:
-            return kPenKind_LargeViewEraser;
-        case kTool_SmallEraser:
-            return kPenKind_SmallViewEraser;
-        case kTool_CustomPen:
-            return msg_CustomColorPen;
-        case kTool_Highlighter:
-            return msg_HighlighterPen;
-        default:
-            return msg_BlackPen;
-    }
-}
-
-int CBoardViewAnnotation::NibPixels(SInt32 inKind) {
-    if (inKind == kPenKind_LargeViewEraser) return 38;
-    if (inKind == kPenKind_SmallViewEraser) return 12;
-    return 10;
-}
 
 CBoardViewAnnotation::CBoardViewAnnotation(CBoardView* inView)
     : LAttachment(msg_AnyMessage, true), CDropArea(inView), mView(inView), mMouse(&AMouseSource::Pump()) {}
@@ -127,11 +92,6 @@ Point CBoardViewAnnotation::LocalMouse(Point inGlobal) const {
     return p;
 }
 
-Point CBoardViewAnnotation::ImagePoint(Point inLocal) const {
-    const Rect image = mView->GetLocalImageFrame();
-    return Point{SInt16(inLocal.v - image.top), SInt16(inLocal.h - image.left)};
-}
-
 void CBoardViewAnnotation::ClickSelf(const SMouseDownEvent& inMouseDown) {
     if (!mView->mWantsTarget) return;
     LCommander::SwitchTarget(mView);
@@ -148,25 +108,25 @@ void CBoardViewAnnotation::ClickSelf(const SMouseDownEvent& inMouseDown) {
         HandleSpotlightClick(inMouseDown);
     } else {
         switch (mView->mTool) {
-            case kTool_Arrow:
-            case kTool_EraseAll:
+            case EToolCode::Arrow:
+            case EToolCode::EraseAll:
                 HandleArrowClick(inMouseDown);
                 break;
-            case kTool_BlackPen:
-            case kTool_BluePen:
-            case kTool_CustomPen:
-            case kTool_GreenPen:
-            case kTool_Highlighter:
-            case kTool_LargeEraser:
-            case kTool_RedPen:
-            case kTool_SmallEraser:
+            case EToolCode::BlackPen:
+            case EToolCode::BluePen:
+            case EToolCode::CustomPen:
+            case EToolCode::GreenPen:
+            case EToolCode::Highlighter:
+            case EToolCode::LargeEraser:
+            case EToolCode::RedPen:
+            case EToolCode::SmallEraser:
                 HandlePenOrEraserClick(inMouseDown);
                 break;
-            case kTool_Circle:
-            case kTool_Line:
-            case kTool_Polygon:
-            case kTool_Square:
-            case kTool_Text:
+            case EToolCode::Circle:
+            case EToolCode::Line:
+            case EToolCode::Polygon:
+            case EToolCode::Square:
+            case EToolCode::Text:
                 SnapServices::Beep();  // shapes and text are not drawn
                 break;
             default:
@@ -193,61 +153,63 @@ void CBoardViewAnnotation::HandleZoomClick(const SMouseDownEvent& inMouseDown, b
 
 SInt16 CBoardViewAnnotation::CursorFor(Point inLocal) {
     CBoardImage& renderer = mView->mBoardImage;
-    const Point p = ImagePoint(inLocal);
-    if (renderer.GetRevealMode()) return std::abs(p.v - renderer.mRevealTop) <= 9 ? 1002 : 1001;
+    const Point p = mView->LocalToImageAreaPoint(inLocal);
+    if (renderer.GetRevealMode()) {
+        return std::abs(p.v - renderer.mRevealTop) <= 9 ? kCursor_ResizeVertical : kCursor_OverCover;
+    }
     if (renderer.GetSpotlightMode()) {
         switch (renderer.GetSpotlightEdgeCode(p)) {
             case 0:
-                return 1001;
+                return kCursor_OverCover;
             case 1:
             case 2:
-                return 1002;
+                return kCursor_ResizeVertical;
             case 3:
             case 4:
-                return 1003;
+                return kCursor_ResizeHorizontal;
             case 5:
             case 8:
-                return 1005;
+                return kCursor_ResizeFalling;
             case 6:
             case 7:
-                return 1004;
+                return kCursor_ResizeRising;
             default:
-                return 1001;
+                return kCursor_OverCover;
         }
     }
     Rect frame, image, visible, outline, buttons;
     bool blackMargin = false;
     mView->GetFrames(frame, image, visible, outline, buttons, blackMargin);
-    if (!::PtInRect(inLocal, &visible)) return 0;
+    if (!::PtInRect(inLocal, &visible)) return kCursor_Arrow;
     if (mView->GetZoomState() == 1) {
-        return (UEventPump::GetModifiers() & optionKey) != 0 ? 1101 : 1100;
+        return (UEventPump::GetModifiers() & optionKey) != 0 ? kCursor_ZoomOut : kCursor_ZoomIn;
     }
     switch (mView->mTool) {
-        case kTool_RedPen:
-            return -1003;
-        case kTool_BlackPen:
-            return -1004;
-        case kTool_GreenPen:
-            return -1005;
-        case kTool_BluePen:
-            return -1006;
-        case kTool_SmallEraser:
-            return -1007;
-        case kTool_LargeEraser:
-            return -1008;
-        case kTool_CustomPen:
-            return -1011;
-        case kTool_Highlighter:
-            return -1012;
-        case kTool_Circle:
-        case kTool_Line:
-        case kTool_Polygon:
-        case kTool_Square:
-            return 2;
-        case kTool_Text:
-            return 1;
+        case EToolCode::RedPen:
+            return kCursor_RedPen;
+        case EToolCode::BlackPen:
+            return kCursor_BlackPen;
+        case EToolCode::GreenPen:
+            return kCursor_GreenPen;
+        case EToolCode::BluePen:
+            return kCursor_BluePen;
+        case EToolCode::SmallEraser:
+            return kCursor_SmallEraser;
+        case EToolCode::LargeEraser:
+            return kCursor_LargeEraser;
+        case EToolCode::CustomPen:
+            return kCursor_CustomPen;
+        case EToolCode::Highlighter:
+            return kCursor_Highlighter;
+        case EToolCode::Circle:
+        case EToolCode::Line:
+        case EToolCode::Polygon:
+        case EToolCode::Square:
+            return kCursor_Cross;
+        case EToolCode::Text:
+            return kCursor_IBeam;
         default:
-            return 0;
+            return kCursor_Arrow;
     }
 }
 
@@ -302,141 +264,38 @@ void CBoardViewAnnotation::HandlePenOrEraserClick(const SMouseDownEvent& inMouse
     mView->FocusDraw();
     bool restart = false;
     do {
-        DrawStroke(inMouseDown, PenKindOfTool(mView->mTool), level, restart);
+        DrawStroke(inMouseDown, AnnotationPenKindOfTool(mView->mTool), level, restart);
         if (restart) mView->FocusDraw();
     } while (restart);
 }
 
-void CBoardViewAnnotation::DrawStroke(const SMouseDownEvent& inMouseDown, SInt32 inKind, SInt32 inLevel,
+void CBoardViewAnnotation::DrawStroke(const SMouseDownEvent& inMouseDown, EPenKind inKind, SInt32 inLevel,
                                       bool& outRestart) {
-    CPenList& page = *mView->GetPenList();
-    const Rect image = mView->GetLocalImageFrame();
-    const auto width = static_cast<unsigned long>(std::max(image.right - image.left, 0));
-    const auto height = static_cast<unsigned long>(std::max(image.bottom - image.top, 0));
-    const bool eraser = IsViewEraser(inKind);
+    CPenList* page = mView->GetPenList();
+    CAnnotationStroke stroke(*mView, inKind, inLevel, inMouseDown.whereLocal, inMouseDown.macEvent.where,
+                             ::TickCount());
     outRestart = false;
-
-    // The precise pointer position: the projector's fine one when it belongs to the click.
-    auto precise = [&](Point global, double& h, double& v, bool check) {
-        h = global.h;
-        v = global.v;
-        if (gAnnotationServices == nullptr || !gAnnotationServices->UseHiResMouse(global)) return false;
-        double fh = 0, fv = 0;
-        gAnnotationServices->GetHiResMouse(fh, fv);
-        if (check && (std::abs(fh - global.h) > 1.0 || std::abs(fv - global.v) > 1.0)) return false;
-        h = fh;
-        v = fv;
-        return true;
-    };
-    UInt32 t = ::TickCount();
-    const int nib = NibPixels(inKind);
-    double nibH = nib, nibV = nib;
-    PageMapping::MapFromViewPosition(page, width, height, nibH, nibV, true);
-    const float nibInches = float(nibH / page.GetMetrics().mUnitsPerInchH);
-
-    CPenPosition sample;
-    sample.mPenKind = inKind;
-    sample.mWidthLevel = inLevel;
-    sample.mPenWidth = nibInches;
-    sample.mColor = inKind == msg_HighlighterPen
-                        ? (gAnnotationServices != nullptr ? gAnnotationServices->GetHighlighterColor()
-                                                          : RGBColor{0xFFFF, 0xFFFF, 0x4040})
-                        : RGBColor{0xFFFF, 0xFFFF, 0x0000};
-    auto place = [&](Point local, Point global, bool fine, double h, double v) {
-        const Point p = ImagePoint(local);
-        sample.mX = p.h;
-        sample.mY = p.v;
-        PageMapping::MapFromViewPosition(page, width, height, sample);
-        if (fine) {
-            double dh = h - global.h, dv = v - global.v;
-            PageMapping::MapFromViewPosition(page, width, height, dh, dv, false);
-            sample.mX = TruncateToInt32(sample.mX + dh + 0.5);
-            sample.mY = TruncateToInt32(sample.mY + dv + 0.5);
-        }
-    };
-    double h = 0, v = 0;
-    const bool fine = precise(inMouseDown.macEvent.where, h, v, true);
-    place(inMouseDown.whereLocal, inMouseDown.macEvent.where, fine, h, v);
-    sample.mTicks = t;
-    sample.mPenDown = false;
-
-    if (!page.GetPens().empty() && page.GetPens().back().mPenDown) {
-        CPenPosition close = page.GetPens().back();
-        close.mPenDown = false;
-        close.mTicks = t;
-        page.AddPenPosition(close);
-    }
-    std::unique_ptr<std::vector<CPenPosition>> before;
-    if (eraser) before = std::make_unique<std::vector<CPenPosition>>(page.GetPens());
-    const size_t displayLength = page.GetPens().size();
-    const size_t replayLength = page.GetReplay().size();
-    sample.mPenDown = true;
-    page.AddPenPosition(sample);
-
-    StNewRgn outlineRgn;
-    Point outlineAt = inMouseDown.whereLocal;
-    auto frameOutline = [&](Point at) {
-        Rect r{SInt16(at.v - nib / 2), SInt16(at.h - nib / 2), SInt16(at.v - nib / 2 + nib),
-               SInt16(at.h - nib / 2 + nib)};
-        OvalRegion(outlineRgn, r);
-        StColorPenState state;
-        ::PenNormal();
-        ::PenMode(patXor);
-        ::FrameRgn(outlineRgn);
-    };
-    if (eraser) {
-        CCursorUtil::SetTheCursor(inKind == kPenKind_SmallViewEraser ? -1007 : -1008);
-        frameOutline(outlineAt);
-    }
     {
         StStillDownLoop tracking;
-        double lastH = h, lastV = v;
         while (mMouse->StillDown()) {
-            if (!eraser && gAnnotationServices != nullptr && gAnnotationServices->IsRemoteErasing()) {
-                mView->mTool = kTool_LargeEraser;
+            // The remote's erase button turns a pen stroke into an eraser stroke from here on.
+            if (!stroke.IsEraser() && gAnnotationServices != nullptr && gAnnotationServices->IsRemoteErasing()) {
+                mView->mTool = EToolCode::LargeEraser;
                 outRestart = true;
                 tracking.Release();
                 break;
             }
-            t = ::TickCount();
+            const UInt32 ticks = ::TickCount();
             mView->FocusDraw();
             const Point global = mMouse->GetGlobalMouse();
-            const Point local = LocalMouse(global);
-            double nh = 0, nv = 0;
-            const bool nowFine = precise(global, nh, nv, false);
-            if (nh == lastH && nv == lastV) continue;
-            lastH = nh;
-            lastV = nv;
-            if (eraser) frameOutline(outlineAt);
-            place(local, global, nowFine, nh, nv);
-            sample.mTicks = t;
-            sample.mPenDown = true;
-            page.AddPenPosition(sample);
-            if (eraser) {
-                outlineAt = local;
-                frameOutline(outlineAt);
-            }
+            stroke.TrackTo(LocalMouse(global), global, ticks);
         }
-        if (!outRestart && eraser) frameOutline(outlineAt);
+        stroke.HideNib();
     }
-
-    CCursorUtil::SetTheCursor(kWatchCursor);
-    sample.mPenDown = false;
-    sample.mTicks = t;
-    if (!page.AddPenPosition(sample)) before.reset();
-
-    SAnnotateStroke stroke;
-    stroke.actionIndex = before != nullptr ? 6 : 5;
-    stroke.displayBefore = std::move(before);
-    const auto& pens = page.GetPens();
-    const auto& replay = page.GetReplay();
-    if (displayLength <= pens.size()) stroke.addedDisplay.assign(pens.begin() + long(displayLength), pens.end());
-    if (replayLength <= replay.size()) stroke.addedReplay.assign(replay.begin() + long(replayLength), replay.end());
-    stroke.displayLength = int(displayLength);
-    stroke.replayLength = int(replayLength);
-    stroke.changeCount = page.GetChangeCount();
+    CCursorUtil::SetTheCursor(kCursor_Watch);
+    SAnnotateStroke record = stroke.Finish();
     if (gAnnotationServices != nullptr) {
-        LUndoer::PostActionFrom(mView, gAnnotationServices->MakeAnnotateStrokeAction(&page, std::move(stroke)));
+        LUndoer::PostActionFrom(mView, gAnnotationServices->MakeAnnotateStrokeAction(page, std::move(record)));
     }
     CCursorUtil::SetTheCursor(CursorFor(LocalMouse(mMouse->GetGlobalMouse())));
 }
@@ -451,7 +310,7 @@ void CBoardViewAnnotation::HandleRevealClick(const SMouseDownEvent& inMouseDown)
     CBoardImage& renderer = mView->mBoardImage;
     const Point m0 = inMouseDown.macEvent.where;
     const int r0 = renderer.mRevealTop;
-    CCursorUtil::SetTheCursor(1006);
+    CCursorUtil::SetTheCursor(kCursor_MovingCover);
     const Rect image = mView->GetLocalImageFrame();
     const int h = image.bottom - image.top;
     int last = r0;
@@ -470,7 +329,7 @@ void CBoardViewAnnotation::HandleRevealClick(const SMouseDownEvent& inMouseDown)
         }
     }
     // Compared in the view's own coordinates: the display need not start at the top of the desktop.
-    const Point local = ImagePoint(LocalMouse(mMouse->GetGlobalMouse()));
+    const Point local = mView->LocalToImageAreaPoint(LocalMouse(mMouse->GetGlobalMouse()));
     if (local.v >= 0.95 * h && gAnnotationServices != nullptr) gAnnotationServices->ReturnFromAnnotation(true);
 }
 
@@ -478,8 +337,8 @@ void CBoardViewAnnotation::HandleSpotlightClick(const SMouseDownEvent& inMouseDo
     CBoardImage& renderer = mView->mBoardImage;
     const Point m0 = inMouseDown.macEvent.where;
     const Rect start = renderer.mSpotlightRect;
-    const int code = renderer.GetSpotlightEdgeCode(ImagePoint(inMouseDown.whereLocal));
-    if (code == 0) CCursorUtil::SetTheCursor(1006);
+    const int code = renderer.GetSpotlightEdgeCode(mView->LocalToImageAreaPoint(inMouseDown.whereLocal));
+    if (code == 0) CCursorUtil::SetTheCursor(kCursor_MovingCover);
     const Rect image = mView->GetLocalImageFrame();
     Rect last = start;
     StStillDownLoop tracking;
@@ -526,8 +385,8 @@ void CBoardViewAnnotation::HandleSpotlightClick(const SMouseDownEvent& inMouseDo
         Rect oldLocal = old, newLocal = n;
         ::OffsetRect(&oldLocal, image.left, image.top);
         ::OffsetRect(&newLocal, image.left, image.top);
-        OvalRegion(both, oldLocal);
-        OvalRegion(added, newLocal);
+        MakeOvalRgn(both, oldLocal);
+        MakeOvalRgn(added, newLocal);
         ::UnionRgn(both, added, both);
         RedrawImage(both);
         mView->NoteCoverChanged();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "CDropArea.h"
+#include "CPenPosition.h"
 #include "LAttachment.h"
 #include "MouseSource.h"
 #include "PaneTypes.h"
@@ -39,17 +40,12 @@ public:
     bool ItemIsAcceptable(const SDropDrag& inDrag, const CDropItem& inItem) override;
     void ReceiveDragItem(const SDropDrag& inDrag, const CDropItem& inItem) override;
 
-    // The pen kind of a tool, and the nib size in pixels of a kind.
-    static SInt32 PenKindOfTool(OSType inTool);
-    static int NibPixels(SInt32 inKind);
-
 protected:
     void ExecuteSelf(MessageT inMessage, void* ioParam) override;
 
 private:
     Point LocalMouse(Point inGlobal) const;
-    Point ImagePoint(Point inLocal) const;  // relative to the page's image area
-    void DrawStroke(const SMouseDownEvent& inMouseDown, SInt32 inKind, SInt32 inLevel, bool& outRestart);
+    void DrawStroke(const SMouseDownEvent& inMouseDown, EPenKind inKind, SInt32 inLevel, bool& outRestart);
     void RedrawImage(RgnHandle inLocalRegion);
 
     CBoardView* mView;

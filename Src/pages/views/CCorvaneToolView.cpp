@@ -3,12 +3,12 @@
 #include <array>
 #include <cstdint>
 
-#include "CPenPosition.h"
 #include "LControl.h"
 #include "LException.h"
 #include "LMoreControls.h"
 #include "SnapMessages.h"
 #include "SnapServices.h"
+#include "ToolPenKinds.h"
 #include "ViewMessages.h"
 #include "ViewServices.h"
 
@@ -24,20 +24,6 @@ constexpr std::array<PaneIDT, 13> kAnnotationTools{
     kTool_CustomPen, kTool_Highlighter, kTool_SmallEraser, kTool_LargeEraser, kPenLineThin,
     kPenLineMedium,  kPenLineFat,       kTool_Print};
 
-// The palette's pen and eraser buttons and the board's pen kinds they stand for.
-struct SPenButton {
-    PaneIDT button;
-    SInt32 penKind;
-};
-constexpr std::array<SPenButton, 8> kPenButtons{{{kTool_BluePen, msg_BluePen},
-                                                 {kTool_GreenPen, msg_GreenPen},
-                                                 {kTool_BlackPen, msg_BlackPen},
-                                                 {kTool_RedPen, msg_RedPen},
-                                                 {kTool_LargeEraser, msg_LargeEraser},
-                                                 {kTool_SmallEraser, msg_SmallEraser},
-                                                 {kTool_CustomPen, msg_CustomColorPen},
-                                                 {kTool_Highlighter, msg_HighlighterPen}}};
-
 SInt32 ValueOf(void* ioParam) { return SInt32(reinterpret_cast<std::intptr_t>(ioParam)); }
 
 bool ProjectorModeOn() {
@@ -46,20 +32,6 @@ bool ProjectorModeOn() {
 }
 
 }  // namespace
-
-PaneIDT CCorvaneToolView::ButtonOfPenKind(SInt32 inPenKind) {
-    for (const SPenButton& pen : kPenButtons) {
-        if (pen.penKind == inPenKind) return pen.button;
-    }
-    return 0;
-}
-
-SInt32 CCorvaneToolView::PenKindOfButton(PaneIDT inButton) {
-    for (const SPenButton& pen : kPenButtons) {
-        if (pen.button == inButton) return pen.penKind;
-    }
-    return 0;
-}
 
 void EnableControl(LPane* inPane, bool inEnable) {
     auto* control = dynamic_cast<LControl*>(inPane);
@@ -100,8 +72,8 @@ void CCorvaneToolView::ListenToMessage(MessageT inMessage, void* ioParam) {
     switch (inMessage) {
         case msg_GlobalPenColor: {
             auto* group = dynamic_cast<LRadioGroupView*>(FindPaneByIDOrFail(kColourGroup));
-            const PaneIDT button = ButtonOfPenKind(ValueOf(ioParam));
-            if (group != nullptr && button != 0) group->SetCurrentRadioID(button);
+            const SToolPenKinds* pen = FindToolOfBoardPenKind(EPenKind(ValueOf(ioParam)));
+            if (group != nullptr && pen != nullptr) group->SetCurrentRadioID(PaneIDT(pen->tool));
             break;
         }
         case msg_AppSuspended:

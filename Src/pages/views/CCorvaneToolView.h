@@ -30,11 +30,6 @@ public:
     void SetPenLineType(OSType inLineType);
     ASnapDocument* GetDoc() const { return mDoc; }
 
-    // The pen button that shows a pen kind of the board; 0 for the view erasers and anything else.
-    static PaneIDT ButtonOfPenKind(SInt32 inPenKind);
-    // The pen kind a pen button chooses; 0 for any other pane id.
-    static SInt32 PenKindOfButton(PaneIDT inButton);
-
 private:
     ASnapDocument* mDoc = nullptr;
 };

@@ -122,6 +122,11 @@ Rect CDrawBoardView::GetLocalImageFrame() {
     return image;
 }
 
+Point CDrawBoardView::LocalToImageAreaPoint(Point inLocal) {
+    const Rect image = GetLocalImageFrame();
+    return Point{SInt16(inLocal.v - image.top), SInt16(inLocal.h - image.left)};
+}
+
 void CDrawBoardView::DrawSelf() {
     StClipRgnState clip;
     StColorPenState pen;

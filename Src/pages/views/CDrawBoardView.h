@@ -34,6 +34,8 @@ public:
     // visible part, the outline around it and the button strip.
     void GetFrames(Rect& frame, Rect& image, Rect& visible, Rect& outline, Rect& buttons, bool& blackMargin);
     Rect GetLocalImageFrame();
+    // A local point relative to the top left of the page's image area.
+    Point LocalToImageAreaPoint(Point inLocal);
     void DrawButtons(Rect& strip);
     // Whether what is drawn into the image after the frame covers every pixel
     // of it (a backdrop copied whole), so that the white under it is left out.

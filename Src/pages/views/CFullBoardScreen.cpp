@@ -154,9 +154,7 @@ void CFullBoardScreen::UpdateCover() {
         ::OffsetRect(&spot, image.left, image.top);
         // A region is recorded in the port in focus.
         mBoardView->FocusDraw();
-        ::OpenRgn();
-        ::FrameOval(&spot);
-        ::CloseRgn(revealed);
+        MakeOvalRgn(revealed, spot);
     }
     Point origin{0, 0};
     mBoardView->LocalToPortPoint(origin);

@@ -8,6 +8,7 @@
 #include "EventPump.h"
 #include "LControl.h"
 #include "LHandleStream.h"
+#include "ToolPenKinds.h"
 #include "ViewMessages.h"
 
 namespace {
@@ -95,8 +96,8 @@ void CDashboard::ListenToMessage(MessageT inMessage, void* ioParam) {
     }
     // The pen buttons are a radio group: only the one turned on starts an annotation, not the one it turned off.
     const bool turnedOn = ioParam != nullptr && *static_cast<SInt32*>(ioParam) != 0;
-    const SInt32 penKind = CCorvaneToolView::PenKindOfButton(PaneIDT(inMessage));
-    if (penKind != 0 && turnedOn && !annotating) projector.Annotate(penKind, false);
+    const SToolPenKinds* pen = FindToolPenKinds(EToolCode(inMessage));
+    if (pen != nullptr && turnedOn && !annotating) projector.Annotate(SInt32(pen->boardKind), false);
 }
 
 void CDashboard::EnableButton(PaneIDT inID, bool inEnable) { EnableControl(FindPaneByID(inID), inEnable); }

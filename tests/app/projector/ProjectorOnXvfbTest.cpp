@@ -378,7 +378,8 @@ TEST_F(ProjectorOnXvfb, ThePenAlreadyChosenOnThePaletteChosenAgainInksTheBoardVi
     EXPECT_TRUE(RunUntil([&] { return live.GetPens().size() > 2 && !live.GetPens().back().mPenDown; },
                          std::chrono::seconds(20)))
         << "the stroke over the board view left no ink; the view's tool is "
-        << std::string{char(view.mTool >> 24), char(view.mTool >> 16), char(view.mTool >> 8), char(view.mTool)};
+        << std::string{char(OSType(view.mTool) >> 24), char(OSType(view.mTool) >> 16), char(OSType(view.mTool) >> 8),
+                       char(OSType(view.mTool))};
     EXPECT_EQ(black->GetValue(), 1) << "the pen chosen again stays chosen";
     if (!live.GetPens().empty()) {
         EXPECT_EQ(live.GetPens().front().mPenKind, msg_BlackPen);

@@ -462,7 +462,7 @@ TEST_F(DocumentWindow, AMouseStrokeOnTheMainBoardIsPostedToTheDocumentAndUndoesA
     annotation->SetMouseSource(&mouse);
     CPenList& live = mApp->GetWhiteboard()->GetLivePage();
     ASSERT_EQ(board->GetPenList(), &live);
-    board->mTool = kTool_RedPen;
+    board->mTool = EToolCode::RedPen;
     DragOnBoard(*mWindow, *board, mouse, {{40, 40}, {60, 50}, {90, 70}, {120, 80}});
     const size_t strokePens = live.GetPens().size();
     ASSERT_GE(strokePens, 3u);
@@ -496,7 +496,7 @@ TEST_F(DocumentWindow, AStrokeAfterAnUndoneStrokeKeepsItsReplayWhenTheUndoneOneI
     ScriptedMouse mouse;
     annotation->SetMouseSource(&mouse);
     CPenList& live = mApp->GetWhiteboard()->GetLivePage();
-    board->mTool = kTool_RedPen;
+    board->mTool = EToolCode::RedPen;
     auto stroke = [&](int x, int y) {
         DragOnBoard(*mWindow, *board, mouse, {{x, y}, {x + 20, y + 10}, {x + 50, y + 30}});
     };

@@ -94,7 +94,7 @@ SDropDrag DragOf(CDropItem item) {
 }  // namespace
 
 TEST_F(AnnotationFixture, APenStrokeIsInThePageAndPostedAsOneActionWithItsLengths) {
-    view->mTool = kTool_RedPen;
+    view->mTool = EToolCode::RedPen;
     Press(50, 40, {Global(60, 40), Global(60, 40), Global(80, 50), Global(100, 70)});
     const auto& pens = Page().GetPens();
     ASSERT_GE(pens.size(), 3u);
@@ -128,7 +128,7 @@ TEST_F(AnnotationFixture, AnOpenStrokeIsClosedFirstAndAnEraserKeepsTheListBefore
     Page().AddPenPosition(live);  // the live stroke is still open
     const size_t before = Page().GetPens().size();
 
-    view->mTool = kTool_LargeEraser;
+    view->mTool = EToolCode::LargeEraser;
     Press(10, 10, {Global(30, 30)});
     ASSERT_EQ(services_.strokes.size(), 1u);
     const SAnnotateStroke& s = services_.strokes[0];
@@ -144,10 +144,10 @@ TEST_F(AnnotationFixture, AnOpenStrokeIsClosedFirstAndAnEraserKeepsTheListBefore
 }
 
 TEST_F(AnnotationFixture, TheRemoteEraseButtonEndsThePenStrokeAndStartsAnEraserStrokeWhereTheClickBegan) {
-    view->mTool = kTool_BluePen;
+    view->mTool = EToolCode::BluePen;
     services_.eraseFromAsk = 3;
     Press(50, 50, {Global(60, 50), Global(70, 50), Global(80, 50), Global(90, 60)});
-    EXPECT_EQ(view->mTool, kTool_LargeEraser);
+    EXPECT_EQ(view->mTool, EToolCode::LargeEraser);
     ASSERT_EQ(services_.strokes.size(), 2u);
     EXPECT_EQ(services_.strokes[0].actionIndex, 5);
     EXPECT_EQ(services_.strokes[1].actionIndex, 6);
@@ -160,7 +160,7 @@ TEST_F(AnnotationFixture, TheRemoteEraseButtonEndsThePenStrokeAndStartsAnEraserS
 }
 
 TEST_F(AnnotationFixture, WithoutABoardManagerAStrokeFailsBeforeAnythingIsAdded) {
-    view->mTool = kTool_RedPen;
+    view->mTool = EToolCode::RedPen;
     CPenList* shown = view->GetPenList();
     ViewServices::SetBoardManager(nullptr);
     try {
@@ -212,13 +212,14 @@ TEST_F(AnnotationFixture, CursorsFollowModeZoomAndTool) {
     const Point inside{SInt16(image.top + 20), SInt16(image.left + 20)};
     const Point outside{SInt16(image.top - 5), SInt16(image.left - 5)};
     struct Case {
-        OSType tool;
+        EToolCode tool;
         SInt16 cursor;
     };
-    for (const Case& c : {Case{kTool_RedPen, -1003}, Case{kTool_Highlighter, -1012}, Case{kTool_LargeEraser, -1008},
-                          Case{kTool_Square, 2}, Case{kTool_Text, 1}, Case{kTool_Arrow, 0}}) {
+    for (const Case& c :
+         {Case{EToolCode::RedPen, -1003}, Case{EToolCode::Highlighter, -1012}, Case{EToolCode::LargeEraser, -1008},
+          Case{EToolCode::Square, 2}, Case{EToolCode::Text, 1}, Case{EToolCode::Arrow, 0}}) {
         view->mTool = c.tool;
-        EXPECT_EQ(annotation->CursorFor(inside), c.cursor) << c.tool;
+        EXPECT_EQ(annotation->CursorFor(inside), c.cursor) << OSType(c.tool);
     }
     EXPECT_EQ(annotation->CursorFor(outside), 0);
     doc.zoomState = 1;
@@ -231,7 +232,7 @@ TEST_F(AnnotationFixture, CursorsFollowModeZoomAndTool) {
 }
 
 TEST_F(AnnotationFixture, ShapeToolsBeepAndAZoomThatIsNotAllowedBeeps) {
-    view->mTool = kTool_Circle;
+    view->mTool = EToolCode::Circle;
     Press(30, 30, {});
     EXPECT_EQ(services.application.beeps, 1);
     doc.zoomState = 1;
@@ -286,7 +287,7 @@ TEST_F(AnnotationFixture, DropsAreAcceptedByFlavourAndAPictureBecomesTheBackdrop
 }
 
 TEST_F(AnnotationFixture, ADoubleClickWithTheArrowOpensTheSelectionPanel) {
-    view->mTool = kTool_Arrow;
+    view->mTool = EToolCode::Arrow;
     LPane::SetClickCount(2);
     Press(30, 30, {});
     LPane::SetClickCount(1);
@@ -294,7 +295,7 @@ TEST_F(AnnotationFixture, ADoubleClickWithTheArrowOpensTheSelectionPanel) {
 }
 
 TEST_F(AnnotationFixture, DraggingThePageOutWithTheArrowUsesAThumbnailSizedOutlineAtTheMouse) {
-    view->mTool = kTool_Arrow;
+    view->mTool = EToolCode::Arrow;
     UEventPump::NoteMouse(Point{900, 900}, true);  // held and already moved: a drag
     Press(100, 100, {});
     UEventPump::NoteMouse(Point{900, 900}, false);
@@ -318,7 +319,7 @@ TEST_F(AnnotationFixture, DraggingThePageOutWithTheArrowUsesAThumbnailSizedOutli
 }
 
 TEST_F(AnnotationFixture, TheProjectorsFinePointerRefinesTheStrokeInBoardUnits) {
-    view->mTool = kTool_BlackPen;
+    view->mTool = EToolCode::BlackPen;
     Press(100, 80, {});
     const CPenPosition plain = services_.strokes.at(0).addedDisplay.front();
     const double unitsPerPixel = double(Page().GetMetrics().mWidth) / (image.right - image.left);

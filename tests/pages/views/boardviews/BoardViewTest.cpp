@@ -246,11 +246,11 @@ TEST(BoardView, ToolCodesFromTheDocumentSetTheToolAndEndTheZoomTool) {
     BoardViewFixture f;
     f.doc.zoomState = 1;
     f.doc.mBroadcaster.BroadcastMessage(MessageT(kTool_Highlighter));
-    EXPECT_EQ(f.view->mTool, kTool_Highlighter);
+    EXPECT_EQ(f.view->mTool, EToolCode::Highlighter);
     EXPECT_EQ(f.doc.zoomState, 0);
     f.doc.zoomState = 3;
     f.doc.mBroadcaster.BroadcastMessage(MessageT(kTool_EraseAll));
-    EXPECT_EQ(f.view->mTool, kTool_Highlighter) << "erase all is no tool of the view";
+    EXPECT_EQ(f.view->mTool, EToolCode::Highlighter) << "erase all is no tool of the view";
     EXPECT_EQ(f.doc.zoomState, 3) << "fit stays";
 }
 
