@@ -22,7 +22,7 @@ public:
     static constexpr ResIDT ALRT_TwoPointFailed = 1010;
     static constexpr ResIDT ALRT_EdgesFailed = 1011;
     static constexpr ResIDT ALRT_Complete = 1012;
-    static constexpr SInt32 kClickSound = 1001;
+    static constexpr ResIDT kClickSound = 1001;
     static constexpr int kPointTakenBoardSound = 4;
     static constexpr UInt32 kGuardTicks = 30;
 
