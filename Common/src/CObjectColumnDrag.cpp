@@ -9,7 +9,7 @@
 #include "EventPump.h"
 #include "LWindow.h"
 #include "QDGuards.h"
-#include "ThemeSounds.h"
+#include "Sounds.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "EventPump.h"
 #include "QDGuards.h"
 #include "QuickDraw.h"
+#include "Sounds.h"
 #include "TextUtils.h"
 #include "Ticks.h"
 

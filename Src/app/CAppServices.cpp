@@ -13,14 +13,12 @@
 #include "CCorvaneDocApp.h"
 #include "CCorvanePrefView.h"
 #include "CCorvanePrefsDialog.h"
-#include "CCorvaneSounds.h"
 #include "CDocViewLink.h"
 #include "CWhiteboard.h"
 #include "CWindow.h"
 #include "LWindow.h"
 #include "PageServices.h"
 #include "SnapServices.h"
-#include "ThemeSounds.h"
 #include "TouchBoardHost.h"
 #include "ViewServices.h"
 
@@ -54,8 +52,6 @@ CAppServices::CAppServices(CCorvaneDocApp& inApp) : mApp(inApp) {
     PageServices::SetPenSettingsSource(&mApp.mSettingsLink);
     ViewServices::SetSettingsSource(&mApp.mSettingsLink);
     ViewServices::SetBoardManager(mApp.mBoardManagerLink.get());
-    // The framework's theme sounds (lists grabbing and dropping rows).
-    ThemeSounds::SetPlayer(&CCorvaneSounds::PlayThemeSound);
     // The preferences dialog, and what its panels reach.
     CCorvanePrefView::SetPanelServices(
         {[app](int inCode) { app->RequireWhiteboard().BoardSound(inCode); }, &mApp.GetExportGraphics()});
@@ -69,7 +65,6 @@ CAppServices::~CAppServices() {
     if (CCorvanePrefView::GetPanelServices().mExportGraphics == &mApp.GetExportGraphics()) {
         CCorvanePrefView::SetPanelServices({});
     }
-    ThemeSounds::SetPlayer(nullptr);
     ViewServices::SetBoardManager(nullptr);
     ViewServices::SetSettingsSource(nullptr);
     if (PageServices::GetPenSettingsSource() == &mApp.mSettingsLink) PageServices::SetPenSettingsSource(nullptr);

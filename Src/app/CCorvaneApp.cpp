@@ -83,8 +83,9 @@ void CCorvaneApp::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boo
 
 void CCorvaneApp::InstallSleep() {
     if (mSleepInstalled || QCoreApplication::instance() == nullptr) return;
-    auto watcher = std::make_unique<CLogindSleepWatcher>(
-        QDBusConnection::systemBus(), [this](long message) { return long(SleepRequest(SInt32(message))); });
+    auto watcher =
+        std::make_unique<CLogindSleepWatcher>(QDBusConnection::systemBus(), QStringLiteral("Stopping the boards"),
+                                              [this](long message) { return long(SleepRequest(SInt32(message))); });
     if (!watcher->IsInstalled()) return;
     mSleepWatcher = std::move(watcher);
     mSleepInstalled = true;

@@ -3,6 +3,7 @@
 // application skeleton. The whiteboard application derives from it.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -31,8 +32,9 @@ public:
     ~CCorvaneApp() override;
 
     virtual CCorvanePrefs* GetCorvanePrefs();
-    virtual bool IsPrinting() const { return mPrinting; }
-    virtual void SetPrinting(bool inPrinting) { mPrinting = inPrinting; }
+    // Any thread: the boards' input host asks it (CBoardHost).
+    virtual bool IsPrinting() const { return mPrinting.load(); }
+    virtual void SetPrinting(bool inPrinting) { mPrinting.store(inPrinting); }
     virtual void AddMyHelpItems();
     virtual void HandleHelpItem(int inItem);
     virtual bool AllowSleep();
@@ -63,5 +65,5 @@ private:
     bool mSleepInstalled = false;
     std::unique_ptr<CLogindSleepWatcher> mSleepWatcher;
     short mAboutBoxID;
-    bool mPrinting = false;
+    std::atomic<bool> mPrinting = false;
 };

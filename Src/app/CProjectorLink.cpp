@@ -24,6 +24,7 @@
 #include "Pictures.h"
 #include "QtDisplayList.h"
 #include "ScreenChoice.h"
+#include "Sounds.h"
 #include "Ticks.h"
 #include "UDesktop.h"
 #include "UFrontProcess.h"
@@ -201,7 +202,7 @@ void CProjectorLink::SuppressNextBoardDraw() { gHackSuppressBoardImageDraw = 1; 
 
 void CProjectorLink::MakeASound(SInt32 sound) { CCorvaneSounds::MakeASound(sound); }
 
-void CProjectorLink::Beep() { CCorvaneSounds::SysBeep(); }
+void CProjectorLink::Beep() { ::SysBeep(1); }
 
 void CProjectorLink::ShowError(const std::string& text) {
     ParamLongText(text);

@@ -5,10 +5,11 @@
 #include "CCorvaneTempItems.h"
 #include "CWhiteboard.h"
 #include "Files.h"
+#include "Sounds.h"
 
 void CSnapAppLink::MakeASound(SInt32 inSound) { CCorvaneSounds::MakeASound(inSound); }
 
-void CSnapAppLink::Beep() { CCorvaneSounds::SysBeep(); }
+void CSnapAppLink::Beep() { ::SysBeep(1); }
 
 LBroadcaster* CSnapAppLink::GetBroadcaster() { return &mApp; }
 

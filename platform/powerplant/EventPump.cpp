@@ -1,7 +1,6 @@
 #include "EventPump.h"
 
 #include <QAbstractEventDispatcher>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -427,8 +426,4 @@ UInt32 GetDblTime() {
 UInt32 GetCaretTime() {
     const int flashMs = QCoreApplication::instance() != nullptr ? QGuiApplication::styleHints()->cursorFlashTime() : 0;
     return flashMs > 0 ? UInt32(flashMs / 2 * 60 / 1000) : 30;
-}
-
-void SysBeep(SInt16) {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) QApplication::beep();
 }

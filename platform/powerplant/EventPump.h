@@ -81,5 +81,4 @@ void GetGlobalMouse(Point* outGlobal);
 bool WaitMouseMoved(Point inInitialGlobal);
 UInt32 GetCurrentKeyModifiers();
 UInt32 GetDblTime();
-UInt32 GetCaretTime();            // ticks the caret stays on or off: half the desktop's cursor flash period
-void SysBeep(SInt16 inDuration);  // the desktop's alert sound; silent without a widget application
+UInt32 GetCaretTime();  // ticks the caret stays on or off: half the desktop's cursor flash period

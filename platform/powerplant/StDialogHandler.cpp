@@ -4,6 +4,7 @@
 #include "LPeriodical.h"
 #include "LUndoer.h"
 #include "LWindow.h"
+#include "Sounds.h"
 #include "UDesktop.h"
 #include "UReanimator.h"
 

@@ -3,12 +3,13 @@
 // own resolution and copied into their mapped destination, so a picture drawn
 // while another one records is copied into it without resampling.
 #include <algorithm>
-#include <climits>
+#include <array>
 #include <cstring>
-#include <set>
+#include <initializer_list>
 
 #include "PackBits.h"
 #include "PictRecorder.h"
+#include "PictRegions.h"
 #include "Pictures.h"
 #include "QDGuards.h"
 #include "QDPort.h"
@@ -107,108 +108,17 @@ private:
         return p;
     }
 
-    // A region as the picture holds it: size, bounding box, then rows of
-    // inversion points. Read whole and checked here; its rectangles are made
-    // only where they are used (RegionWithin).
-    struct RegionData {
-        Rect box;
-        const UInt8* rows = nullptr;
-        size_t size = 0;
-    };
-
-    RegionData GetRegion() {
-        const UInt16 size = mIn.Get16();
-        if (size < 10) throw PictFormatError("region too small");
-        RegionData data{mIn.GetRect()};
-        data.size = size - 10u;
-        data.rows = mIn.GetBytes(data.size);
-        if (data.size == 0) return data;  // a rectangle
-        PictReader rows(data.rows, data.size);
-        while (rows.GetS16() != 0x7FFF) {
-            while (rows.GetS16() != 0x7FFF) {
-            }
-        }
-        return data;
-    }
-
-    // The region's part within `area` (picture coordinates). Of the points left
-    // of the area only their count's parity is kept, and rows outside it are
-    // passed over, so a region costs what its part in the area costs.
-    static QRegion RegionWithin(const RegionData& data, const QRect& area) {
-        if (data.size == 0) return RectRegion(data.box).intersected(area);
-        PictReader rows(data.rows, data.size);
-        std::set<int> active;  // points within the area's columns
-        bool insideAtLeft = false;
-        QRegion region;
-        int rowTop = INT_MIN;
-        for (;;) {
-            const SInt16 v = rows.GetS16();
-            if (v == 0x7FFF) break;
-            AddRows(region, active, insideAtLeft, std::max(rowTop, area.top()), std::min<int>(v, area.bottom() + 1),
-                    area);
-            for (SInt16 h = rows.GetS16(); h != 0x7FFF; h = rows.GetS16()) {
-                if (h < area.left()) {
-                    insideAtLeft = !insideAtLeft;
-                } else if (h <= area.right() && !active.erase(h)) {
-                    active.insert(h);
-                }
-            }
-            rowTop = v;
-        }
-        return region;
-    }
-
-    static void AddRows(QRegion& region, const std::set<int>& active, bool inside, int top, int bottom,
-                        const QRect& area) {
-        if (bottom <= top) return;
-        int runStart = area.left();
-        for (const int h : active) {
-            if (inside) region += QRect(runStart, top, h - runStart, bottom - top);
-            runStart = h;
-            inside = !inside;
-        }
-        if (inside) region += QRect(runStart, top, area.right() + 1 - runStart, bottom - top);
-    }
-
-    // Where a region can show in the port, in picture coordinates: the port's
-    // reach grown by `margin` pixels (a framed region's pen, so that no outline
-    // is drawn where the region was cut), mapped back into the picture with a
-    // unit to spare for rounding. Nothing while nothing is drawn.
+    // Where a region can show in the port, in picture coordinates (PictAreaShown); nothing while nothing
+    // is drawn.
     QRect RegionArea(QSize margin = QSize(0, 0)) const {
         GrafPort* port = GetQDPort();
         if (!mDraw || port == nullptr) return {};
         const QRect reach = QDRaster::ReachableArea(*port);
         if (reach.isEmpty()) return {};
-        auto back = [](SInt64 v, int dstStart, int dstEnd, int srcStart, int srcEnd) {
-            const SInt64 dstSize = dstEnd - dstStart;
-            const SInt64 picture = dstSize == 0 ? srcStart : srcStart + (v - dstStart) * (srcEnd - srcStart) / dstSize;
-            return int(std::clamp<SInt64>(picture, -0x10000, 0x10000));
-        };
-        const int spareH = 1 + (mCoords.right - mCoords.left) / std::max(1, mDst.right - mDst.left);
-        const int spareV = 1 + (mCoords.bottom - mCoords.top) / std::max(1, mDst.bottom - mDst.top);
-        const int left = back(reach.left() - margin.width(), mDst.left, mDst.right, mCoords.left, mCoords.right);
-        const int right = back(reach.right() + 1 + margin.width(), mDst.left, mDst.right, mCoords.left, mCoords.right);
-        const int top = back(reach.top() - margin.height(), mDst.top, mDst.bottom, mCoords.top, mCoords.bottom);
-        const int bottom =
-            back(reach.bottom() + 1 + margin.height(), mDst.top, mDst.bottom, mCoords.top, mCoords.bottom);
-        return QRect(QPoint(std::min(left, right) - spareH, std::min(top, bottom) - spareV),
-                     QPoint(std::max(left, right) + spareH, std::max(top, bottom) + spareV));
+        return PictAreaShown(reach, margin, mCoords, mDst);
     }
 
-    static QRegion RectRegion(const Rect& r) {
-        if (EmptyRect(&r)) return {};
-        return QRegion(r.left, r.top, r.right - r.left, r.bottom - r.top);
-    }
-
-    QRegion MapRegion(const QRegion& rgn) const {
-        QRegion out;
-        for (const QRect& q : rgn) {
-            const Rect r = Map(
-                Rect{SInt16(q.top()), SInt16(q.left()), SInt16(q.top() + q.height()), SInt16(q.left() + q.width())});
-            out += RectRegion(r);
-        }
-        return out;
-    }
+    QRegion MapRegion(const QRegion& rgn) const { return MapPictRegion(rgn, mCoords, mDst); }
 
     std::vector<Point> GetPolygon() {
         const UInt16 size = mIn.Get16();
@@ -297,13 +207,13 @@ private:
         });
     }
 
-    void RgnOp(UInt16 verb, const RegionData& rgn) {
+    void RgnOp(UInt16 verb, const PictRegion& rgn) {
         WithVerb(verb, [&](UInt16 v) {
             const GrafPort* port = GetQDPort();
             if (port == nullptr) return;
             const Point pen = port->pen.pnSize;
             const QSize margin = v == PictOp::kFrame ? QSize(pen.h + 1, pen.v + 1) : QSize(0, 0);
-            MacRegion mapped{MapRegion(RegionWithin(rgn, RegionArea(margin)))};
+            MacRegion mapped{MapRegion(PictRegionWithin(rgn, RegionArea(margin)))};
             static void (*const kCalls[])(RgnHandle) = {FrameRgn, PaintRgn, EraseRgn, InvertRgn};
             kCalls[v](&mapped);
         });
@@ -326,9 +236,9 @@ private:
         DrawText(bytes, 0, SInt16(count));
     }
 
-    void Clip(const RegionData& rgn) {
+    void Clip(const PictRegion& rgn) {
         if (!mDraw) return;
-        MacRegion clip{mClipSaved.intersected(MapRegion(RegionWithin(rgn, RegionArea())))};
+        MacRegion clip{mClipSaved.intersected(MapRegion(PictRegionWithin(rgn, RegionArea())))};
         SetClip(&clip);
     }
 
@@ -448,8 +358,8 @@ private:
         const Rect srcRect = mIn.GetRect();
         const Rect dstRect = mIn.GetRect();
         const SInt16 mode = mIn.GetS16();
-        RegionData mask;
-        if (withMask) mask = GetRegion();
+        PictRegion mask;
+        if (withMask) mask = ReadPictRegion(mIn);
 
         const int width = h.bounds.right - h.bounds.left;
         const int height = h.bounds.bottom - h.bounds.top;
@@ -474,7 +384,7 @@ private:
         source.image = &image;
         source.portRect = h.bounds;
         const Rect mapped = Map(dstRect);
-        MacRegion maskRgn{withMask ? MapRegion(RegionWithin(mask, RegionArea())) : QRegion()};
+        MacRegion maskRgn{withMask ? MapRegion(PictRegionWithin(mask, RegionArea())) : QRegion()};
         CopyBits(&source.pixMap, &port->pixMap, &srcRect, &mapped, mode, withMask ? &maskRgn : nullptr);
     }
 
@@ -517,167 +427,153 @@ private:
     void SkipSized16() { mIn.Skip(mIn.Get16()); }
     void SkipSized32() { mIn.Skip(mIn.Get32()); }
 
+    // What one opcode does. An opcode without a handler is one this player does not draw.
+    using Handler = void (Player::*)(UInt16 op);
+
     bool Step() {
         const UInt16 op = NextOpcode();
-        switch (op) {
-            case PictOp::kEnd:
-                return false;
-            case PictOp::kNop:
-            case PictOp::kDefHilite:
-            case 0x001C:  // hilite mode
-                return true;
-            case PictOp::kHeader: {
-                const SInt16 version = mIn.GetS16();
-                mIn.Skip(2);
-                if (version == -2) {
-                    mIn.Skip(8);  // resolution
-                    const Rect src = mIn.GetRect();
-                    if (!EmptyRect(&src)) mCoords = src;
-                    mIn.Skip(4);
-                } else {
-                    mIn.Skip(20);
-                }
-                return true;
-            }
-            case PictOp::kVersion:
-                mIn.Skip(mVersion == 1 ? 1 : 2);
-                return true;
-            case PictOp::kClip:
-                Clip(GetRegion());
-                return true;
-            case 0x0002:  // background pattern
-            case 0x0010:  // text ratio
-                mIn.Skip(8);
-                return true;
-            case PictOp::kTxFont: {
-                const SInt16 font = mIn.GetS16();
-                if (mDraw) TextFont(font);
-                return true;
-            }
-            case PictOp::kTxFace: {
-                const UInt8 face = mIn.Get8();
-                if (mDraw) TextFace(face);
-                return true;
-            }
-            case PictOp::kTxMode: {
-                const SInt16 mode = mIn.GetS16();
-                if (mDraw) TextMode(mode);
-                return true;
-            }
-            case 0x0006:  // space extra
-            case 0x000C:  // origin
-                mIn.Skip(4);
-                return true;
-            case PictOp::kPnSize: {
-                const Point size = mIn.GetPoint();
-                if (mDraw) PenSize(ScaleH(size.h), ScaleV(size.v));
-                return true;
-            }
-            case PictOp::kPnMode: {
-                const SInt16 mode = mIn.GetS16();
-                if (mDraw) PenMode(mode);
-                return true;
-            }
-            case PictOp::kPnPat: {
-                const Pattern pat = GetPattern();
-                if (mDraw) PenPat(&pat);
-                return true;
-            }
-            case PictOp::kFillPat:
-                mFillPat = GetPattern();
-                return true;
-            case PictOp::kOvSize:
-                mOvSize = mIn.GetPoint();
-                return true;
-            case PictOp::kTxSize: {
-                const SInt16 size = mIn.GetS16();
-                if (mDraw) TextSize(ScaleV(size));
-                return true;
-            }
-            case 0x000E:  // classic foreground colour
-            case 0x000F: {
-                const SInt32 color = SInt32(mIn.Get32());
-                if (mDraw) (op == 0x000E ? ForeColor : BackColor)(color);
-                return true;
-            }
-            case 0x0015:  // fractional pen position
-            case 0x0016:  // character extra
-                mIn.Skip(2);
-                return true;
-            case PictOp::kRGBFgCol:
-            case PictOp::kRGBBkCol:
-            case 0x001D:    // hilite colour
-            case 0x001F: {  // op colour
-                const RGBColor c = GetColor();
-                if (mDraw && op == PictOp::kRGBFgCol) RGBForeColor(&c);
-                if (mDraw && op == PictOp::kRGBBkCol) RGBBackColor(&c);
-                if (mDraw && op == 0x001D) HiliteColor(&c);
-                return true;
-            }
-            case PictOp::kLine: {
-                const Point from = mIn.GetPoint();
-                Line(from, mIn.GetPoint());
-                return true;
-            }
-            case 0x0021:
-                Line(mPenLoc, mIn.GetPoint());
-                return true;
-            case 0x0022: {
-                const Point from = mIn.GetPoint();
-                const SInt8 dh = SInt8(mIn.Get8());
-                const SInt8 dv = SInt8(mIn.Get8());
-                Line(from, Point{SInt16(from.v + dv), SInt16(from.h + dh)});
-                return true;
-            }
-            case 0x0023: {
-                const SInt8 dh = SInt8(mIn.Get8());
-                const SInt8 dv = SInt8(mIn.Get8());
-                Line(mPenLoc, Point{SInt16(mPenLoc.v + dv), SInt16(mPenLoc.h + dh)});
-                return true;
-            }
-            case PictOp::kLongText:
-                mTextLoc = mIn.GetPoint();
-                Text(mIn.Get8());
-                return true;
-            case 0x0029:
-                mTextLoc.h = SInt16(mTextLoc.h + mIn.Get8());
-                Text(mIn.Get8());
-                return true;
-            case 0x002A:
-                mTextLoc.v = SInt16(mTextLoc.v + mIn.Get8());
-                Text(mIn.Get8());
-                return true;
-            case 0x002B:
-                mTextLoc.h = SInt16(mTextLoc.h + mIn.Get8());
-                mTextLoc.v = SInt16(mTextLoc.v + mIn.Get8());
-                Text(mIn.Get8());
-                return true;
-            case PictOp::kBitsRect:
-            case PictOp::kBitsRgn:
-            case PictOp::kPackBitsRect:
-            case PictOp::kPackBitsRgn:
-            case PictOp::kDirectBitsRect:
-            case PictOp::kDirectBitsRgn:
-                PixmapOp(op);
-                return true;
-            case PictOp::kShortComment:
-                mIn.Skip(2);
-                return true;
-            case PictOp::kCompressedImage:
-                CompressedImage();
-                return true;
-            case PictOp::kLongComment:
-                mIn.Skip(2);
-                SkipSized16();
-                return true;
-            default:
-                break;
+        if (op == PictOp::kEnd) return false;
+        if (const Handler handler = HandlerOf(op)) {
+            (this->*handler)(op);
+        } else {
+            SkipReserved(op);
         }
-        if (op >= 0x0030 && op <= 0x008F) {
-            ShapeOp(op);
-            return true;
+        return true;
+    }
+
+    static Handler HandlerOf(UInt16 op) {
+        if (op == PictOp::kHeader) return &Player::HeaderOp;
+        if (op == PictOp::kCompressedImage) return &Player::CompressedImage;
+        static const std::array<Handler, 0x100> kHandlers = MakeHandlers();
+        return op < kHandlers.size() ? kHandlers[op] : nullptr;
+    }
+
+    static std::array<Handler, 0x100> MakeHandlers() {
+        std::array<Handler, 0x100> handlers{};
+        auto set = [&handlers](std::initializer_list<UInt16> ops, Handler handler) {
+            for (const UInt16 op : ops) handlers[op] = handler;
+        };
+        set({PictOp::kNop, PictOp::kDefHilite, 0x001C /* hilite mode */}, &Player::NothingOp);
+        set({PictOp::kVersion}, &Player::VersionOp);
+        set({PictOp::kClip}, &Player::ClipOp);
+        set({0x0002 /* background pattern */, 0x0010 /* text ratio */}, &Player::SkipOp<8>);
+        set({0x0006 /* space extra */, 0x000C /* origin */}, &Player::SkipOp<4>);
+        set({0x0015 /* fractional pen position */, 0x0016 /* character extra */, PictOp::kShortComment},
+            &Player::SkipOp<2>);
+        set({PictOp::kLongComment}, &Player::LongCommentOp);
+        set({PictOp::kTxFont}, &Player::TextFontOp);
+        set({PictOp::kTxFace}, &Player::TextFaceOp);
+        set({PictOp::kTxMode}, &Player::TextModeOp);
+        set({PictOp::kTxSize}, &Player::TextSizeOp);
+        set({PictOp::kPnSize}, &Player::PenSizeOp);
+        set({PictOp::kPnMode}, &Player::PenModeOp);
+        set({PictOp::kPnPat}, &Player::PenPatOp);
+        set({PictOp::kFillPat}, &Player::FillPatOp);
+        set({PictOp::kOvSize}, &Player::OvSizeOp);
+        set({0x000E /* classic foreground colour */, 0x000F}, &Player::ClassicColorOp);
+        set({PictOp::kRGBFgCol, PictOp::kRGBBkCol, 0x001D /* hilite colour */, 0x001F /* op colour */},
+            &Player::RGBColorOp);
+        set({PictOp::kLine, 0x0021, 0x0022, 0x0023}, &Player::LineOp);
+        set({PictOp::kLongText, 0x0029, 0x002A, 0x002B}, &Player::TextOp);
+        set({PictOp::kBitsRect, PictOp::kBitsRgn, PictOp::kPackBitsRect, PictOp::kPackBitsRgn, PictOp::kDirectBitsRect,
+             PictOp::kDirectBitsRgn},
+            &Player::PixmapOp);
+        for (UInt16 op = 0x0030; op <= 0x008F; ++op) handlers[op] = &Player::ShapeOp;
+        return handlers;
+    }
+
+    void NothingOp(UInt16) {}
+    template <size_t N>
+    void SkipOp(UInt16) {
+        mIn.Skip(N);
+    }
+    void LongCommentOp(UInt16) {
+        mIn.Skip(2);
+        SkipSized16();
+    }
+
+    void HeaderOp(UInt16) {
+        const SInt16 version = mIn.GetS16();
+        mIn.Skip(2);
+        if (version == -2) {
+            mIn.Skip(8);  // resolution
+            const Rect src = mIn.GetRect();
+            if (!EmptyRect(&src)) mCoords = src;
+            mIn.Skip(4);
+        } else {
+            mIn.Skip(20);
         }
-        return SkipReserved(op);
+    }
+
+    void VersionOp(UInt16) { mIn.Skip(mVersion == 1 ? 1 : 2); }
+
+    void ClipOp(UInt16) { Clip(ReadPictRegion(mIn)); }
+
+    void TextFontOp(UInt16) {
+        const SInt16 font = mIn.GetS16();
+        if (mDraw) TextFont(font);
+    }
+    void TextFaceOp(UInt16) {
+        const UInt8 face = mIn.Get8();
+        if (mDraw) TextFace(face);
+    }
+    void TextModeOp(UInt16) {
+        const SInt16 mode = mIn.GetS16();
+        if (mDraw) TextMode(mode);
+    }
+    void TextSizeOp(UInt16) {
+        const SInt16 size = mIn.GetS16();
+        if (mDraw) TextSize(ScaleV(size));
+    }
+
+    void PenSizeOp(UInt16) {
+        const Point size = mIn.GetPoint();
+        if (mDraw) PenSize(ScaleH(size.h), ScaleV(size.v));
+    }
+    void PenModeOp(UInt16) {
+        const SInt16 mode = mIn.GetS16();
+        if (mDraw) PenMode(mode);
+    }
+    void PenPatOp(UInt16) {
+        const Pattern pat = GetPattern();
+        if (mDraw) PenPat(&pat);
+    }
+    void FillPatOp(UInt16) { mFillPat = GetPattern(); }
+    void OvSizeOp(UInt16) { mOvSize = mIn.GetPoint(); }
+
+    void ClassicColorOp(UInt16 op) {
+        const SInt32 color = SInt32(mIn.Get32());
+        if (mDraw) (op == 0x000E ? ForeColor : BackColor)(color);
+    }
+    void RGBColorOp(UInt16 op) {
+        const RGBColor c = GetColor();
+        if (mDraw && op == PictOp::kRGBFgCol) RGBForeColor(&c);
+        if (mDraw && op == PictOp::kRGBBkCol) RGBBackColor(&c);
+        if (mDraw && op == 0x001D) HiliteColor(&c);
+    }
+
+    // From a point, or from the pen (0x21, 0x23); to a point, or by a short offset (0x22, 0x23).
+    void LineOp(UInt16 op) {
+        const bool fromPen = op == 0x0021 || op == 0x0023;
+        const Point from = fromPen ? mPenLoc : mIn.GetPoint();
+        if (op == PictOp::kLine || op == 0x0021) {
+            Line(from, mIn.GetPoint());
+            return;
+        }
+        const SInt8 dh = SInt8(mIn.Get8());
+        const SInt8 dv = SInt8(mIn.Get8());
+        Line(from, Point{SInt16(from.v + dv), SInt16(from.h + dh)});
+    }
+
+    // At a point, or moved from the last text across (0x29), down (0x2A) or both (0x2B).
+    void TextOp(UInt16 op) {
+        if (op == PictOp::kLongText) {
+            mTextLoc = mIn.GetPoint();
+        } else {
+            if (op != 0x002A) mTextLoc.h = SInt16(mTextLoc.h + mIn.Get8());
+            if (op != 0x0029) mTextLoc.v = SInt16(mTextLoc.v + mIn.Get8());
+        }
+        Text(mIn.Get8());
     }
 
     // Shapes: opcode = kind (high nibble) + verb; 8 to F in the low nibble repeat the last shape.
@@ -712,7 +608,7 @@ private:
                 PolyOp(verb, mLastPoly);
                 return;
             default:  // regions
-                if (!same) mLastRgn = GetRegion();
+                if (!same) mLastRgn = ReadPictRegion(mIn);
                 if (!known) return Unknown();
                 RgnOp(verb, mLastRgn);
                 return;
@@ -724,7 +620,7 @@ private:
     // A compressed image: a transform, the source rectangle, and an image
     // description followed by the compressed bytes. Formats Qt reads (JPEG above
     // all) are drawn; others make the picture partly drawn.
-    void CompressedImage() {
+    void CompressedImage(UInt16) {
         const UInt32 size = mIn.Get32();
         const UInt8* bytes = mIn.GetBytes(size);
         try {
@@ -779,23 +675,23 @@ private:
     }
 
     // Opcodes this player does not draw, skipped by the sizes the format reserves.
-    bool SkipReserved(UInt16 op) {
+    void SkipReserved(UInt16 op) {
         mPartly = true;
         if ((op >= 0x0017 && op <= 0x0019) || (op >= 0x00B0 && op <= 0x00CF) || (op >= 0x8000 && op <= 0x80FF)) {
-            return true;
+            return;
         }
         if ((op >= 0x0024 && op <= 0x0027) || op == 0x002C || op == 0x002D || op == 0x002E || op == 0x002F ||
             (op >= 0x0092 && op <= 0x0097) || (op >= 0x009C && op <= 0x009F) || (op >= 0x00A2 && op <= 0x00AF)) {
             SkipSized16();
-            return true;
+            return;
         }
         if ((op >= 0x00D0 && op <= 0x00FE) || op >= 0x8100) {
             SkipSized32();
-            return true;
+            return;
         }
         if (op >= 0x0100 && op <= 0x7FFF) {
             mIn.Skip(size_t(op >> 8) * 2);
-            return true;
+            return;
         }
         throw PictFormatError("unknown opcode");
     }
@@ -813,7 +709,7 @@ private:
     Pattern mFillPat = QDPatterns::kBlack;
     Rect mLastRect, mLastRRect, mLastOval, mLastArc;
     std::vector<Point> mLastPoly;
-    RegionData mLastRgn;
+    PictRegion mLastRgn;
     QRegion mClipSaved;
 };
 

@@ -1,10 +1,9 @@
 #include "PictRecorder.h"
 
 #include <algorithm>
-#include <iterator>
-#include <set>
 
 #include "PackBits.h"
+#include "PictRegions.h"
 #include "QDPort.h"
 
 namespace {
@@ -13,63 +12,13 @@ constexpr UInt32 k72Dpi = 0x00480000;
 // Row bytes hold 14 bits, so a direct pixel map is at most this wide.
 constexpr int kMaxStripWidth = 4095;
 
-QRegion RectRegion(const Rect& r) {
-    if (EmptyRect(&r)) return {};
-    return QRegion(r.left, r.top, r.right - r.left, r.bottom - r.top);
-}
-
 Rect ToRect(const QRect& r) {
     return Rect{SInt16(r.top()), SInt16(r.left()), SInt16(r.top() + r.height()), SInt16(r.left() + r.width())};
 }
 
-// The edges of the region's row at y: left, right, left, right...
-std::vector<int> RowEdges(const QRegion& rgn, int y) {
-    std::vector<std::pair<int, int>> runs;
-    for (const QRect& r : rgn) {
-        if (r.top() <= y && y <= r.bottom()) runs.emplace_back(r.left(), r.left() + r.width());
-    }
-    std::sort(runs.begin(), runs.end());
-    std::vector<int> edges;
-    for (const auto& [left, right] : runs) {
-        if (!edges.empty() && edges.back() >= left) {
-            edges.back() = std::max(edges.back(), right);
-        } else {
-            edges.push_back(left);
-            edges.push_back(right);
-        }
-    }
-    return edges;
-}
-
-// Region data: at every scanline where the outline changes, the scanline and
-// the horizontal positions where coverage flips compared with the line above.
-std::vector<SInt16> RegionRows(const QRegion& rgn) {
-    std::set<int> ys;
-    for (const QRect& r : rgn) {
-        ys.insert(r.top());
-        ys.insert(r.top() + r.height());
-    }
-    std::vector<SInt16> out;
-    std::vector<int> previous;
-    for (int y : ys) {
-        const std::vector<int> edges = RowEdges(rgn, y);
-        std::vector<int> flips;
-        std::set_symmetric_difference(previous.begin(), previous.end(), edges.begin(), edges.end(),
-                                      std::back_inserter(flips));
-        if (!flips.empty()) {
-            out.push_back(SInt16(y));
-            for (int x : flips) out.push_back(SInt16(x));
-            out.push_back(0x7FFF);
-        }
-        previous = edges;
-    }
-    out.push_back(0x7FFF);
-    return out;
-}
-
 }  // namespace
 
-PictRecorder::PictRecorder(const Rect& frame) : mFrame(frame), mClip(RectRegion(frame)) {
+PictRecorder::PictRecorder(const Rect& frame) : mFrame(frame), mClip(PictRectRegion(frame)) {
     mOut.Put16(0);  // size, patched by Finish
     mOut.PutRect(frame);
     Op(PictOp::kVersion);
@@ -111,7 +60,7 @@ void PictRecorder::Sync(const GrafPort& port) {
         mOut.PutBytes(port.pen.pnPat.pat, 8);
     }
     mPen = port.pen;
-    const QRegion clip = port.clip.intersected(RectRegion(mFrame));
+    const QRegion clip = port.clip.intersected(PictRectRegion(mFrame));
     if (clip != mClip) {
         Op(PictOp::kClip);
         PutRegion(clip);
@@ -190,7 +139,7 @@ void PictRecorder::Poly(UInt16 verb, const std::vector<Point>& points, const Pat
 
 void PictRecorder::PutRegion(const QRegion& rgn) {
     const Rect box = ToRect(rgn.boundingRect());
-    const std::vector<SInt16> rows = rgn.rectCount() > 1 ? RegionRows(rgn) : std::vector<SInt16>();
+    const std::vector<SInt16> rows = rgn.rectCount() > 1 ? PictRegionRows(rgn) : std::vector<SInt16>();
     // Sizes are 16 bits: a region too intricate for that goes as its bounding box.
     if (rows.empty() || 10 + 2 * rows.size() > 0x7FFF) {
         mOut.Put16(10);

@@ -1,6 +1,5 @@
 #include "CBoardTypeSelectDialog.h"
 
-#include "CCorvaneSounds.h"
 #include "CDialogHandler.h"
 #include "CObjectColumn.h"
 #include "CPenPosition.h"
@@ -8,6 +7,7 @@
 #include "CSubviewExtender.h"
 #include "QDGuards.h"
 #include "ResourceStore.h"
+#include "Sounds.h"
 #include "StockPaneIDs.h"
 #include "StringListIDs.h"
 #include "UTextTraits.h"
@@ -124,7 +124,7 @@ void CBoardCoordsDialog::HandleDialog(LCommander* inSuper, CPhysicalBoard* inBoa
         dialog->Show();
         const MessageT message = handler.DoDialog();
         if (dialog->GetBoard() == nullptr) {
-            CCorvaneSounds::SysBeep();
+            ::SysBeep(1);
             return;
         }
         if (message == msg_OK) return;

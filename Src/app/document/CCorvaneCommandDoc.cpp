@@ -27,6 +27,7 @@
 #include "ProjectorCommands.h"
 #include "SnapMessages.h"
 #include "SnapServices.h"
+#include "Sounds.h"
 #include "ToolPenKinds.h"
 #include "ViewMessages.h"
 #include "WhiteboardMessages.h"
@@ -348,7 +349,7 @@ bool CCorvaneCommandDoc::ObeyCommand(CommandT inCommand, void* ioParam) {
 std::unique_ptr<CPenList> CCorvaneCommandDoc::CopyActivePage(bool inWithNotes) {
     CPenList& active = GetActivePenList();
     if (active.GetPens().empty() && !(inWithNotes && CanAddNotes())) {
-        CCorvaneSounds::SysBeep();
+        ::SysBeep(1);
         return nullptr;
     }
     auto copy = std::make_unique<CPenList>(active);
@@ -455,7 +456,7 @@ void CCorvaneCommandDoc::ImportImageAsSnap() {
     if (!HasImageFeature() || exporter == nullptr || !exporter->ImportImage(this, &picture) || picture == nullptr)
         return;
     GetSnapList().AddSnap(PicturePages::MakePicturePage(picture), -1, msg_SnapAddedAndSelected);
-    CCorvaneSounds::MakeASound(FourCC("fdrp"));
+    CCorvaneSounds::MakeASound(kDropSound);
 }
 
 void CCorvaneCommandDoc::AddScreenShotWithNotes(void* ioPicture) {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "CApp.h"
-#include "CCorvaneSounds.h"
 #include "CErr.h"
 #include "MacRoman.h"
 #include "PercentEncoding.h"
 #include "ResourceStore.h"
+#include "Sounds.h"
 #include "StWatchCursor.h"
 #include "StringListIDs.h"
 #include "TextUtils.h"
@@ -96,7 +96,7 @@ SInt32 CCorvaneHelp::Show(const std::string& url) {
 void CCorvaneHelp::InvokeHelp(ConstStringPtr itemName) {
     StWatchCursor watch;
     if (!HelpStartup()) {
-        CCorvaneSounds::SysBeep();
+        ::SysBeep(1);
         return;
     }
     const fs::path folder(sHelpFolder);
@@ -112,7 +112,7 @@ void CCorvaneHelp::InvokeHelp(ConstStringPtr itemName) {
 
 SInt32 CCorvaneHelp::LaunchURL(ConstStringPtr url) {
     if (!HelpStartup()) {
-        CCorvaneSounds::SysBeep();
+        ::SysBeep(1);
         return 0;
     }
     const std::string text = MacRoman::ToUtf8(PString::View(url));

@@ -13,9 +13,9 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "CCorvaneSounds.h"
 #include "EventPump.h"
 #include "ProductIdentity.h"
+#include "Sounds.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ void CDesktopNotifications::Post(NMRec* inRec, const SNotice& inNotice) {
 }
 
 void CDesktopNotifications::ShowOwnWindow(SShown& ioShown, const SNotice& inNotice) {
-    if (inNotice.alertSound) CCorvaneSounds::SysBeep();
+    if (inNotice.alertSound) ::SysBeep(1);
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
     std::unique_ptr<QWidget, SDeleteLater> window(new QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint));
     window->setAttribute(Qt::WA_ShowWithoutActivating);

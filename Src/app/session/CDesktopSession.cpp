@@ -8,7 +8,7 @@
 
 CDesktopSession::CDesktopSession()
     : mPreviousDisplays(SetDisplayList(&mDisplays)),
-      mPreviousSounds(CCorvaneSounds::SetSoundSink(&mSounds)),
+      mPreviousSounds(SetSoundSink(&mSounds)),
       mPreviousViewer(CCorvaneHelp::SetViewer(&mHelpViewer)),
       mPreviousAttention(CUserAttention::SetSink(&mAttention)),
       mPreviousNotifications(SetNotificationSink(&mNotifications)),
@@ -20,7 +20,7 @@ CDesktopSession::~CDesktopSession() {
     SetNotificationSink(mPreviousNotifications);
     CUserAttention::SetSink(mPreviousAttention);
     CCorvaneHelp::SetViewer(mPreviousViewer);
-    CCorvaneSounds::SetSoundSink(mPreviousSounds);
+    SetSoundSink(mPreviousSounds);
     SetDisplayList(mPreviousDisplays);
 }
 

@@ -3,8 +3,11 @@
 // the window and the application above pages use these same constants.
 #pragma once
 
-#include "CCorvaneSounds.h"  // kDropSound, the sound of a drop
+#include "Sounds.h"
 #include "ToolboxTypes.h"
+
+// The sound of a drop, as ASnapApplication::MakeASound takes it: the theme's drop sound.
+constexpr SInt32 kDropSound = kThemeSoundDrop;
 
 // The document's snapshot list (payload the page, except msg_SnapListChanged).
 constexpr MessageT msg_SnapAdded = 2500;

@@ -5,7 +5,6 @@
 
 #include "CBoardView.h"
 #include "CCalibrationPane.h"
-#include "CCorvaneSounds.h"
 #include "CDialogHandler.h"
 #include "CGradientPane.h"
 #include "CProjectorScreen.h"
@@ -18,6 +17,7 @@
 #include "LStr255.h"
 #include "MapperRounding.h"
 #include "ResourceStore.h"
+#include "Sounds.h"
 #include "StockPaneIDs.h"
 #include "StringListIDs.h"
 #include "StrokeCrossing.h"
@@ -207,7 +207,7 @@ void CAlternateCalibrationDialog::NextAlignment() {
         ResetAlignment();
     }
     SetUserMessage();
-    CCorvaneSounds::MakeASound(kStepSound);
+    PlaySoundResource(kStepSound);
 }
 
 void CAlternateCalibrationDialog::AlignmentIdle() {
@@ -292,7 +292,7 @@ void CAlternateCalibrationDialog::ListenToMessage(MessageT message, void* parame
             }
         }
     } else if (message == msg_WhiteboardButtonBlocked) {
-        CCorvaneSounds::SysBeep();
+        ::SysBeep(1);
         CalibrationRun::PressCancel(*this);
         mAborted = true;
     } else if (message == msg_OK) {

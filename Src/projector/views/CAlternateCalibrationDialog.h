@@ -32,7 +32,7 @@ public:
     static constexpr SInt32 kCrossSize = 1000;
     static constexpr int kStrokeTakenBoardSound = 4;
     static constexpr int kStrokeRefusedBoardSound = 14;
-    static constexpr SInt32 kStepSound = 1001;
+    static constexpr ResIDT kStepSound = 1001;
 
     explicit CAlternateCalibrationDialog(LStream* inStream);
     ~CAlternateCalibrationDialog() override;

@@ -8,7 +8,6 @@
 #include "CApp.h"
 #include "CBoardMetrics.h"
 #include "CCalibrationPane.h"
-#include "CCorvaneSounds.h"
 #include "CDialogHandler.h"
 #include "CDrawBoardView.h"
 #include "CPenPosition.h"
@@ -16,6 +15,7 @@
 #include "FrameworkMessages.h"
 #include "LException.h"
 #include "LStr255.h"
+#include "Sounds.h"
 #include "StockPaneIDs.h"
 #include "Ticks.h"
 
@@ -327,7 +327,7 @@ void CCalibrateTouchBoardDialog::ListenToMessage(MessageT message, void* paramet
     CDialog::ListenToMessage(message, parameter);
 }
 
-void CCalibrateTouchBoardDialog::ClickSound() { CCorvaneSounds::MakeASound(kClickSound); }
+void CCalibrateTouchBoardDialog::ClickSound() { PlaySoundResource(kClickSound); }
 
 bool CCalibrateTouchBoardDialog::AskRetry2Point() {
     ForceUserInteraction();

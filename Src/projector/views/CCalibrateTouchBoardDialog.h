@@ -20,7 +20,7 @@ class CCalibrateTouchBoardDialog : public CDialog, public LBroadcaster {
 public:
     static constexpr ClassIDT class_ID = FourCC("CaHD");
     static constexpr ResIDT kResourceID = 2011;
-    static constexpr SInt32 kClickSound = 1001;
+    static constexpr ResIDT kClickSound = 1001;
     static constexpr int kPointTakenBoardSound = 4;
     static constexpr UInt32 kGuardTicks = 30;
 

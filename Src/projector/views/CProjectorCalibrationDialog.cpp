@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "CCalibrationPane.h"
-#include "CCorvaneSounds.h"
 #include "CDialogHandler.h"
 #include "CPenPosition.h"
 #include "CProjectorScreen.h"
@@ -11,6 +10,7 @@
 #include "CalibrationRun.h"
 #include "CalibrationWindows.h"
 #include "LException.h"
+#include "Sounds.h"
 #include "Ticks.h"
 #include "WhiteboardMessages.h"
 
@@ -133,7 +133,7 @@ void CProjectorCalibrationDialog::ListenToMessage(MessageT message, void* parame
         return;
     }
     if (message == msg_WhiteboardButtonBlocked) {
-        CCorvaneSounds::SysBeep();
+        ::SysBeep(1);
         CalibrationRun::PressCancel(*this);
         mAborted = true;
         return;

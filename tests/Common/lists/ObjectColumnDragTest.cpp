@@ -11,7 +11,7 @@
 #include "EventPump.h"
 #include "LApplication.h"
 #include "ListTestSupport.h"
-#include "ThemeSounds.h"
+#include "SoundTestSupport.h"
 #include "UCursorBackend.h"
 
 namespace {
@@ -36,11 +36,9 @@ struct ColumnDragFixture : ::testing::Test {
         left->SetList(std::vector<std::string>{"a", "b", "c", "d", "e"}, "");
         right->SetList(std::vector<std::string>{"x", "y"}, "");
         previousCursor = UCursorBackend::SetSink([this](SInt16 id) { cursors.push_back(id); });
-        previousSound = ThemeSounds::SetPlayer([this](ThemeSoundKind kind) { sounds.push_back(kind); });
     }
     ~ColumnDragFixture() override {
         UCursorBackend::SetSink(std::move(previousCursor));
-        ThemeSounds::SetPlayer(std::move(previousSound));
         UEventPump::NoteMouse(Point{}, false);
         LCommander::SwitchTarget(nullptr);
     }
@@ -82,9 +80,8 @@ struct ColumnDragFixture : ::testing::Test {
     CTextColumn* left = nullptr;
     CTextColumn* right = nullptr;
     std::vector<SInt16> cursors;
-    std::vector<ThemeSoundKind> sounds;
+    SoundTest::RecordingSink sounds;
     UCursorBackend::Sink previousCursor;
-    ThemeSounds::Player previousSound;
 };
 
 }  // namespace
@@ -119,7 +116,7 @@ TEST_F(ColumnDragFixture, ARowDraggedWithinItsListMovesThere) {
     EXPECT_EQ(Rows(*left), (std::vector<std::string>{"a", "c", "d", "b", "e"}));
     EXPECT_EQ(left->SelectionIndex(), 4u);
     EXPECT_EQ(cursors, (std::vector<SInt16>{900, 901, 0}));
-    EXPECT_EQ(sounds, (std::vector<ThemeSoundKind>{kThemeSoundButtonPress, kThemeSoundDragTargetDrop}));
+    EXPECT_EQ(sounds.mThemes, (std::vector<ThemeSoundKind>{kThemeSoundButtonPress, kThemeSoundDragTargetDrop}));
     EXPECT_FALSE(left->IsHilited());
 
     // Without reordering the list ignores its own rows.

@@ -8,7 +8,6 @@
 
 #include "CCorvaneCommandDoc.h"
 #include "CCorvaneSettings.h"
-#include "CCorvaneSounds.h"
 #include "CCorvaneTempItems.h"
 #include "CPenList.h"
 #include "CorvaneDocTestSupport.h"
@@ -20,21 +19,12 @@
 #include "QuickDrawTestSupport.h"
 #include "ResourceStore.h"
 #include "SnapMessages.h"
+#include "SoundTestSupport.h"
 
 namespace {
 
 constexpr CommandT kUndo = 11, kSnap = 1519, kRemoveAllBackdrops = 1526, kPauseReplay = 1531, kStartReplay = 1532,
                    kStopReplay = 1533, kAddPictureSnap = 2504, kAddScreenShotSnap = 2505;
-
-struct RecordingSounds : ASoundSink {
-    RecordingSounds() { mPrevious = CCorvaneSounds::SetSoundSink(this); }
-    ~RecordingSounds() override { CCorvaneSounds::SetSoundSink(mPrevious); }
-    void PlayWave(const SWaveSound& sound) override { mWaves.push_back(sound); }
-    void PlayThemeSound(OSType) override {}
-    void Beep() override {}
-    std::vector<SWaveSound> mWaves;
-    ASoundSink* mPrevious = nullptr;
-};
 
 // Picture pages keep their disk copies among the program's temporary items.
 struct PictureCopies : CCorvaneTempItems {
@@ -47,7 +37,7 @@ SWaveSound ShippedSound(int id) {
                      std::ios::binary);
     const std::vector<UInt8> bytes{std::istreambuf_iterator<char>(in), {}};
     SWaveSound sound;
-    EXPECT_TRUE(CCorvaneSounds::ParseWave(bytes.data(), bytes.size(), sound));
+    EXPECT_TRUE(ParseWave(bytes.data(), bytes.size(), sound));
     return sound;
 }
 
@@ -210,7 +200,7 @@ class PictureCommands : public ReplayCommands, public ::testing::WithParamInterf
 
 TEST_P(PictureCommands, AppendAPageWhoseBackdropIsThePictureAndNothingWithoutOne) {
     const PictureCase& c = GetParam();
-    RecordingSounds sounds;
+    SoundTest::RecordingSink sounds;
     PictureCopies copies;
     MessageCounter announced(c.announced);
     EXPECT_TRUE(Enabled(c.command));

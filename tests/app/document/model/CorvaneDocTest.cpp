@@ -6,7 +6,6 @@
 #include "AlertSink.h"
 #include "CCorvaneDoc.h"
 #include "CCorvaneSettings.h"
-#include "CCorvaneSounds.h"
 #include "CException.h"
 #include "CSnapGroup.h"
 #include "CWindow.h"
@@ -15,6 +14,7 @@
 #include "DocumentMessages.h"
 #include "DocumentTestSupport.h"
 #include "ResourceStore.h"
+#include "SoundTestSupport.h"
 #include "Ticks.h"
 #include "UFrontProcess.h"
 
@@ -72,13 +72,6 @@ struct RecordingSuper : LCommander {
     std::vector<CommandT> mCommands;
 };
 
-struct CountingSounds : ASoundSink {
-    void PlayWave(const SWaveSound&) override { ++mPlayed; }
-    void PlayThemeSound(OSType) override {}
-    void Beep() override {}
-    int mPlayed = 0;
-};
-
 // The smallest whole WAV file: one 8-bit sample.
 const char kTinyWave[] =
     "RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x22\x56\0\0\x22\x56\0\0\x01\0\x08\0data\x01\0\0\0\x80";
@@ -103,13 +96,11 @@ protected:
                 "Board";
             return new CWindow(super, Rect{60, 40, 560, 840}, title);
         });
-        mPreviousSounds = CCorvaneSounds::SetSoundSink(&mSounds);
         mHost.mSettings.mGeneral.mRestoreWindowPlaces = true;
         CDocAutoTimers::ForgetLastSeenChange();
     }
     void TearDown() override {
         UFrontProcess::SetOracle(nullptr);
-        CCorvaneSounds::SetSoundSink(mPreviousSounds);
         CCorvaneDoc::SetWindowMaker(nullptr);
         CCorvaneDoc::SetHost(nullptr);
         ResourceStore::SetRoot("");
@@ -135,8 +126,7 @@ protected:
     TempFolder mFolder;
     RecordingAlertSink mAlerts;
     FakeHost mHost;
-    CountingSounds mSounds;
-    ASoundSink* mPreviousSounds = nullptr;
+    SoundTest::RecordingSink mSounds;
 };
 
 TEST_F(CorvaneDoc, SnapsAChangedLiveBoardOnceWithTheSnapshotSound) {
@@ -148,7 +138,7 @@ TEST_F(CorvaneDoc, SnapsAChangedLiveBoardOnceWithTheSnapshotSound) {
     EXPECT_FALSE(doc->CanSnap()) << "an empty board";
     doc->DoSnap();
     EXPECT_TRUE(doc->GetSnapList().IsEmpty());
-    EXPECT_EQ(mSounds.mPlayed, 0);
+    EXPECT_EQ(mSounds.mWaves.size(), 0u);
 
     DocTest::Draw(mHost.mBoard.mLive, 1000, 1000);
     EXPECT_TRUE(doc->IsModified()) << "new ink on the live board";
@@ -160,7 +150,7 @@ TEST_F(CorvaneDoc, SnapsAChangedLiveBoardOnceWithTheSnapshotSound) {
     EXPECT_NE(snap, &mHost.mBoard.mLive);
     EXPECT_TRUE(DocTest::SameInk(*snap, mHost.mBoard.mLive));
     EXPECT_EQ(views.Numbers(), std::vector<MessageT>{msg_SnapAdded});
-    EXPECT_EQ(mSounds.mPlayed, 1);
+    EXPECT_EQ(mSounds.mWaves.size(), 1u);
     EXPECT_EQ(mHost.mBoard.mSnapChangeCount, mHost.mBoard.mLive.GetChangeCount());
 
     EXPECT_FALSE(doc->CanSnap()) << "nothing new since the snapshot";
@@ -295,7 +285,7 @@ TEST_F(CorvaneDoc, WithTheProjectorOnSnapshotsAreScreenShotsOrTheAnnotatedPage) 
     EXPECT_EQ(super.mCommands, (std::vector<CommandT>{cmd_AddScreenShotWithNotes, cmd_AddScreenShotSnap,
                                                       cmd_SnapActivePageWithNotes, cmd_SnapActivePage}));
     EXPECT_TRUE(doc->GetSnapList().IsEmpty());
-    EXPECT_EQ(mSounds.mPlayed, 0);
+    EXPECT_EQ(mSounds.mWaves.size(), 0u);
 }
 
 TEST_F(CorvaneDoc, TheSelectionFollowsTheTargetInTheWindowOrTheFullScreenBoard) {

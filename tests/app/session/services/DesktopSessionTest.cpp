@@ -26,13 +26,13 @@ TEST(DesktopSession, InstallsEveryDesktopServiceWhileItLivesAndPutsBackWhatWasTh
         EXPECT_NE(Installed<QtDisplayList>(SetDisplayList), nullptr) << "the real screens";
         EXPECT_NE(Installed<QtAlertSink>(SetAlertSink), nullptr) << "alerts as message boxes";
         EXPECT_NE(Installed<QtImageSettingsDialog>(SetImageSettingsDialog), nullptr) << "the formats' settings";
-        EXPECT_NE(Installed<CWavePlayer>(CCorvaneSounds::SetSoundSink), nullptr) << "sounds";
+        EXPECT_NE(Installed<CWavePlayer>(SetSoundSink), nullptr) << "sounds";
         EXPECT_NE(Installed<CDesktopHelpViewer>(CCorvaneHelp::SetViewer), nullptr) << "help pages";
         EXPECT_NE(Installed<CDesktopAttention>(CUserAttention::SetSink), nullptr) << "attention requests";
     }
     EXPECT_EQ(Installed<RecordingAlertSink>(SetAlertSink), &before);
     EXPECT_EQ(Installed<QtImageSettingsDialog>(SetImageSettingsDialog), nullptr);
-    EXPECT_EQ(Installed<CWavePlayer>(CCorvaneSounds::SetSoundSink), nullptr);
+    EXPECT_EQ(Installed<CWavePlayer>(SetSoundSink), nullptr);
     EXPECT_EQ(Installed<CDesktopHelpViewer>(CCorvaneHelp::SetViewer), nullptr);
 }
 

@@ -11,9 +11,9 @@
 #include "AlertSink.h"
 #include "CApp.h"
 #include "CCorvaneHelp.h"
-#include "CCorvaneSounds.h"
 #include "CCursorUtil.h"
 #include "ServicesTestSupport.h"
+#include "SoundTestSupport.h"
 #include "TextUtils.h"
 
 namespace {
@@ -28,13 +28,6 @@ struct RecordingViewer : AHelpViewer {
     }
     std::vector<std::string> mURLs;
     bool mAnswer = true;
-};
-
-struct BeepCounter : ASoundSink {
-    void PlayWave(const SWaveSound&) override {}
-    void PlayThemeSound(OSType) override {}
-    void Beep() override { ++mBeeps; }
-    int mBeeps = 0;
 };
 
 // As the help system names a file to the browser (the tests' paths need no escape but for spaces).
@@ -63,13 +56,11 @@ protected:
             "1010": ["Corvane Help", "Corvane on the Web", "https://corvane.example/", "", "", "index.html"],
             "1013": ["", "", "Corvane Help"] } })");
         mPreviousViewer = CCorvaneHelp::SetViewer(&mViewer);
-        mPreviousSink = CCorvaneSounds::SetSoundSink(&mBeeps);
         CCorvaneHelp::HelpShutdown();
     }
     void TearDown() override {
         CCorvaneHelp::HelpShutdown();
         CCorvaneHelp::SetViewer(mPreviousViewer);
-        CCorvaneSounds::SetSoundSink(mPreviousSink);
         CApp::sAppSpec = mSavedApp;
     }
     void MakeHelpFolder() { fs::create_directory(mProgramFolder / "Corvane Help"); }
@@ -84,9 +75,8 @@ protected:
     fs::path mProgramFolder = mFolder.Path();
     ServicesTest::ResourceFolder mResources;
     RecordingViewer mViewer;
-    BeepCounter mBeeps;
+    SoundTest::RecordingSink mSounds;
     AHelpViewer* mPreviousViewer = nullptr;
-    ASoundSink* mPreviousSink = nullptr;
     FSSpec mSavedApp;
 };
 
@@ -95,7 +85,7 @@ TEST_F(Help, WithoutTheHelpFolderRequestsBeepAndTheNextOneTriesAgain) {
     Str255 url;
     PString::Assign(url, "https://corvane.example/");
     EXPECT_EQ(CCorvaneHelp::LaunchURL(url), 0);
-    EXPECT_EQ(mBeeps.mBeeps, 2);
+    EXPECT_EQ(mSounds.mBeeps, 2);
     EXPECT_TRUE(mViewer.mURLs.empty());
     EXPECT_FALSE(CCorvaneHelp::IsStarted());
 
@@ -115,7 +105,7 @@ TEST_F(Help, AHelpFolderWithTheResourcesServesWhenNoneIsBesideTheProgram) {
     mViewer.mURLs.clear();
     Invoke("");
     EXPECT_EQ(mViewer.mURLs, std::vector<std::string>{HelpURL("index.html")}) << "the one beside the program first";
-    EXPECT_EQ(mBeeps.mBeeps, 0);
+    EXPECT_EQ(mSounds.mBeeps, 0);
 }
 
 TEST_F(Help, ANamedResourceChoosesThePageAndOtherwiseTheFirstPageShows) {
@@ -145,7 +135,7 @@ TEST_F(Help, ANamedResourceChoosesThePageAndOtherwiseTheFirstPageShows) {
         Invoke(c.name);
         EXPECT_EQ(mViewer.mURLs, std::vector<std::string>{c.expected}) << c.name;
     }
-    EXPECT_EQ(mBeeps.mBeeps, 0);
+    EXPECT_EQ(mSounds.mBeeps, 0);
 
     CString first, second;
     Str255 name;

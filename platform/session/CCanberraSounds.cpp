@@ -4,18 +4,13 @@
 
 #include "ProductIdentity.h"
 
-// The context is left to the process's end. The library plays each sound on a thread of its own that
-// outlives the report of the sound's end, and destroying the context beneath it crashed now and then
-// (about one run in two hundred of many at once), even after every sound had been reported finished.
-CCanberraSounds::~CCanberraSounds() = default;
-
-const char* CCanberraSounds::EventIDOf(OSType inSound) {
+const char* CCanberraSounds::EventIDOf(ThemeSoundKind inSound) {
     switch (inSound) {
-        case FourCC("fdrp"):
+        case kThemeSoundDrop:
             return "dialog-information";
-        case FourCC("btnp"):
+        case kThemeSoundButtonPress:
             return "button-pressed";
-        case FourCC("dtdr"):
+        case kThemeSoundDragTargetDrop:
             return "complete";
         default:
             return nullptr;

@@ -1,18 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusUnixFileDescriptor>
 #include <QDBusVirtualObject>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <vector>
 
-#include "AppTestSupport.h"
 #include "CLogindSleepWatcher.h"
 #include "PrivateBus.h"
 
 namespace {
+
+QGuiApplication& Qt() {
+    static int argc = 1;
+    static char name[] = "platform_session_tests";
+    static char* argv[] = {name, nullptr};
+    static auto* app = new QGuiApplication(argc, argv);
+    return *app;
+}
 
 // Logind's side: hands out a delay lock (one end of a pipe) and counts the locks taken.
 class FakeLogind : public QDBusVirtualObject {
@@ -39,7 +46,7 @@ public:
 class LogindSleep : public ::testing::Test {
 protected:
     void SetUp() override {
-        AppTest::Qt();
+        Qt();
         if (mBus.Address().isEmpty()) GTEST_SKIP() << "dbus-daemon is not available";
         mLogindBus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(mBus.Address(), "fake-logind"));
         mAppBus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(mBus.Address(), "sleep-app"));
@@ -77,7 +84,7 @@ protected:
 };
 
 TEST_F(LogindSleep, HoldsADelayLockAndTurnsSleepAndWakeIntoDemandAndWakeUp) {
-    mWatcher = std::make_unique<CLogindSleepWatcher>(*mAppBus, [this](long message) {
+    mWatcher = std::make_unique<CLogindSleepWatcher>(*mAppBus, "Stopping the boards", [this](long message) {
         mMessages.push_back(message);
         return 0L;
     });
@@ -85,6 +92,7 @@ TEST_F(LogindSleep, HoldsADelayLockAndTurnsSleepAndWakeIntoDemandAndWakeUp) {
     ASSERT_TRUE(PumpUntil([&] { return mWatcher->HoldsLock(); }));
     ASSERT_EQ(mLogind.mInhibits.size(), 1u);
     EXPECT_EQ(mLogind.mInhibits[0].at(0).toString(), "sleep");
+    EXPECT_EQ(mLogind.mInhibits[0].at(2).toString(), "Stopping the boards");
     EXPECT_EQ(mLogind.mInhibits[0].at(3).toString(), "delay");
 
     Announce(true);
@@ -101,7 +109,7 @@ TEST_F(LogindSleep, HoldsADelayLockAndTurnsSleepAndWakeIntoDemandAndWakeUp) {
 
 TEST_F(LogindSleep, NothingIsInstalledWithoutLogindOnTheBus) {
     mLogindBus->unregisterService(CLogindSleepWatcher::kService);
-    CLogindSleepWatcher watcher(*mAppBus, [](long) { return 0L; });
+    CLogindSleepWatcher watcher(*mAppBus, "Stopping the boards", [](long) { return 0L; });
     EXPECT_FALSE(watcher.IsInstalled());
     EXPECT_TRUE(mLogind.mInhibits.empty());
 }

@@ -1,4 +1,4 @@
-#include "CCorvaneSounds.h"
+#include "Sounds.h"
 
 #include <cstring>
 #include <string_view>
@@ -16,8 +16,6 @@ constexpr UInt16 kFormatPCM = 1;
 bool Tag(const UInt8* at, std::string_view tag) { return std::memcmp(at, tag.data(), 4) == 0; }
 
 }  // namespace
-
-namespace CCorvaneSounds {
 
 ASoundSink* SetSoundSink(ASoundSink* sink) {
     ASoundSink* previous = gSink;
@@ -58,27 +56,21 @@ bool ParseWave(const UInt8* bytes, size_t size, SWaveSound& outSound) {
     return false;
 }
 
-void SysBeep() {
+void SysBeep(SInt16) {
     if (gSink != nullptr) gSink->Beep();
 }
 
-void PlayThemeSound(OSType sound) {
-    if (gSink != nullptr) gSink->PlayThemeSound(sound);
+OSStatus PlayThemeSound(ThemeSoundKind inKind) {
+    if (gSink != nullptr) gSink->PlayThemeSound(inKind);
+    return noErr;
 }
 
-void MakeASound(SInt32 sound) {
+void PlaySoundResource(ResIDT inID) {
     if (gSink == nullptr) return;
-    if (sound == kDropSound) {
-        gSink->PlayThemeSound(OSType(sound));
-        return;
-    }
-    if (sound < -32768 || sound > 32767) return;
-    Handle resource = GetResource(FourCC("snd "), ResIDT(sound));
+    Handle resource = GetResource(FourCC("snd "), inID);
     if (resource == nullptr) return;
     SWaveSound wave;
     const bool playable = ParseWave(reinterpret_cast<const UInt8*>(*resource), size_t(GetHandleSize(resource)), wave);
     ReleaseResource(resource);
     if (playable) gSink->PlayWave(wave);
 }
-
-}  // namespace CCorvaneSounds

@@ -8,6 +8,7 @@
 
 #include <QDBusConnection>
 #include <QDBusUnixFileDescriptor>
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -20,8 +21,9 @@ public:
     static constexpr const char* kPath = "/org/freedesktop/login1";
     static constexpr const char* kInterface = "org.freedesktop.login1.Manager";
 
-    // inSleepMessage gets 2 before sleep and 3 after wake (the sleep queue's demand and wake-up).
-    CLogindSleepWatcher(QDBusConnection inBus, std::function<long(long)> inSleepMessage);
+    // inSleepMessage gets 2 before sleep and 3 after wake (the sleep queue's demand and wake-up);
+    // inReason tells the user what the lock holds the sleep back for.
+    CLogindSleepWatcher(QDBusConnection inBus, QString inReason, std::function<long(long)> inSleepMessage);
     ~CLogindSleepWatcher();
     CLogindSleepWatcher(const CLogindSleepWatcher&) = delete;
     CLogindSleepWatcher& operator=(const CLogindSleepWatcher&) = delete;
@@ -36,6 +38,7 @@ private:
     void PrepareForSleep(bool inSleeping);
 
     QDBusConnection mBus;
+    QString mReason;
     std::function<long(long)> mSleepMessage;
     QDBusUnixFileDescriptor mLock;
     std::unique_ptr<QDBusPendingCallWatcher> mPending;  // the lock asked for and not yet answered

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "CCanberraSounds.h"
-#include "CCorvaneSounds.h"
+#include "Sounds.h"
 
 class CWavePlayer : public ASoundSink {
 public:
@@ -22,7 +22,7 @@ public:
     CWavePlayer& operator=(const CWavePlayer&) = delete;
 
     void PlayWave(const SWaveSound& sound) override;
-    void PlayThemeSound(OSType sound) override;
+    void PlayThemeSound(ThemeSoundKind sound) override;
     void Beep() override;
 
 private:

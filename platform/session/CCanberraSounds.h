@@ -5,14 +5,18 @@
 // device, or no such sound in the theme), so the caller can beep instead.
 #pragma once
 
-#include "ToolboxTypes.h"
+#include "Sounds.h"
 
 struct ca_context;
 
 class CCanberraSounds {
 public:
     CCanberraSounds() = default;
-    ~CCanberraSounds();
+    // The context is left to the process's end. The library plays each sound on a thread of its own
+    // that outlives the report of the sound's end, and destroying the context beneath it crashed now
+    // and then (about one run in two hundred of many at once), even after every sound had been
+    // reported finished.
+    ~CCanberraSounds() = default;
     CCanberraSounds(const CCanberraSounds&) = delete;
     CCanberraSounds& operator=(const CCanberraSounds&) = delete;
 
@@ -20,7 +24,7 @@ public:
 
     // The event id of a theme sound ('fdrp' a drop, 'btnp' a grab, 'dtdr' a list's drop); nullptr for
     // another.
-    static const char* EventIDOf(OSType inSound);
+    static const char* EventIDOf(ThemeSoundKind inSound);
 
 private:
     ca_context* mContext = nullptr;

@@ -6,8 +6,11 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 
-CLogindSleepWatcher::CLogindSleepWatcher(QDBusConnection inBus, std::function<long(long)> inSleepMessage)
-    : mBus(std::move(inBus)), mSleepMessage(std::move(inSleepMessage)) {
+#include "ProductIdentity.h"
+
+CLogindSleepWatcher::CLogindSleepWatcher(QDBusConnection inBus, QString inReason,
+                                         std::function<long(long)> inSleepMessage)
+    : mBus(std::move(inBus)), mReason(std::move(inReason)), mSleepMessage(std::move(inSleepMessage)) {
     if (!mBus.isConnected() || mBus.interface() == nullptr) return;
     if (!mBus.interface()->isServiceRegistered(kService).value()) return;
     TakeLock();
@@ -25,7 +28,7 @@ CLogindSleepWatcher::~CLogindSleepWatcher() {
 
 void CLogindSleepWatcher::TakeLock() {
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, "Inhibit");
-    call << QStringLiteral("sleep") << QStringLiteral("Corvane") << QStringLiteral("Stopping the boards")
+    call << QStringLiteral("sleep") << QString::fromStdString(ProductIdentity::Get().mName) << mReason
          << QStringLiteral("delay");
     // Answered later, so that start-up and wake-up never wait for logind.
     auto* pending = new QDBusPendingCallWatcher(mBus.asyncCall(call, 5000));

@@ -86,7 +86,7 @@ void CWavePlayer::PlayWave(const SWaveSound& sound) {
     mWake.notify_one();
 }
 
-void CWavePlayer::PlayThemeSound(OSType sound) {
+void CWavePlayer::PlayThemeSound(ThemeSoundKind sound) {
     if (!mThemeSounds.Play(CCanberraSounds::EventIDOf(sound))) Beep();
 }
 
