@@ -1,6 +1,6 @@
 #include "CAnnotationLink.h"
 
-#include "ACorvaneProjector.h"
+#include "AProjectorMode.h"
 #include "CAnnotateStrokeAction.h"
 #include "CBoardHost.h"
 #include "CCorvaneDoc.h"
@@ -19,7 +19,7 @@ bool CAnnotationLink::ReturnFromAnnotation(bool inToPreviousApp) {
 }
 
 bool CAnnotationLink::IsProjectorAnnotating() {
-    const ACorvaneProjector& projector = mApp.GetProjector();
+    const AProjectorMode& projector = mApp.GetProjector();
     return projector.IsOn() && projector.IsAnnotating();
 }
 

@@ -35,27 +35,7 @@
 namespace {
 
 // Until a projector is installed: off, and every request refused.
-class CNoProjector : public ACorvaneProjector {
-public:
-    bool IsOn() const override { return false; }
-    bool IsAutomatic() const override { return false; }
-    bool IsCalibrating() const override { return false; }
-    bool IsAnnotating() const override { return false; }
-    bool IsSpotlighting() const override { return false; }
-    bool IsRevealing() const override { return false; }
-    bool IsDashboardVisible() const override { return false; }
-    void EnableProjector(bool) override {}
-    void TurnOn() override {}
-    void TurnOff() override {}
-    void ToggleDashboard() override {}
-    void ToggleKeyboard() override {}
-    void SuspendedApplication() override {}
-    void ResumedApplication() override {}
-    void SetModalState(bool) override {}
-    LBroadcaster* GetBroadcaster() override { return nullptr; }
-};
-
-CNoProjector gNoProjector;
+AProjectorMode gNoProjector;
 
 }  // namespace
 
@@ -176,7 +156,7 @@ void CCorvaneDocApp::BroadcastGlobalColor(SInt32 inPenKind) {
 
 // ---- projector and modal state
 
-void CCorvaneDocApp::SetProjector(ACorvaneProjector* inProjector) {
+void CCorvaneDocApp::SetProjector(AProjectorMode* inProjector) {
     mProjector = inProjector != nullptr ? inProjector : &gNoProjector;
 }
 
@@ -199,7 +179,7 @@ Handle CCorvaneDocApp::PictureOfScreen(GDHandle inScreen) {
 
 void CCorvaneDocApp::InstallProjector() {
     mProjectorLink = std::make_unique<CProjectorLink>(*this, RequireWhiteboard());
-    SetProjector(mProjectorLink.get());
+    SetProjector(&mProjectorLink->GetProjector());
     ScreenChoice::SetChooser([this](GDHandle& ioScreen, bool inAlwaysAsk) {
         return CScreenSelectDialog::HandleDialog(this, &ioScreen, inAlwaysAsk, false);
     });

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "ACorvaneDocHost.h"
-#include "ACorvaneProjector.h"
+#include "AProjectorMode.h"
 #include "AlertIDs.h"
 #include "BoardMessages.h"
 #include "CCorvaneApp.h"
@@ -129,11 +129,11 @@ public:
     CCorvaneTrayMenu* GetTrayMenu() const { return mTrayMenu.get(); }
 
     // The projector; the stand-in answers that it is off and does nothing.
-    void SetProjector(ACorvaneProjector* inProjector);
+    void SetProjector(AProjectorMode* inProjector);
     // Builds the real projector mode, owned by the application, and installs it here and in the board manager.
     void InstallProjector();
     CProjectorLink* GetProjectorLink() const { return mProjectorLink.get(); }
-    ACorvaneProjector& GetProjector() const { return *mProjector; }
+    AProjectorMode& GetProjector() const { return *mProjector; }
     bool HasProjector() const;
 
     bool AllowSleep() override;
@@ -162,7 +162,7 @@ public:
     LBroadcaster* GetPrefsBroadcaster() override;
     LListener* GetApplicationListener() override { return this; }
     SProjectorState GetProjectorState() override;
-    ACorvaneProjector* FindProjector() override { return mProjector; }
+    AProjectorMode* FindProjector() override { return mProjector; }
     void SetPrinting(bool inPrinting) override { CCorvaneApp::SetPrinting(inPrinting); }
     bool HasImageFeature() override { return mImageFeature; }
     bool GetScreenQuad(SScreenQuad& outCorners) override { return mProjector->GetScreenQuad(outCorners); }
@@ -208,7 +208,7 @@ private:
     std::unique_ptr<CAppPublishing> mPublishing;  // writes its images through the export service
     CCorvaneTempItems mTempItems;                 // the disk copies of the pages' pictures
     CCorvaneScrap mScrap;                         // after the disk copies: its last promises may still draw pages
-    ACorvaneProjector* mProjector;
+    AProjectorMode* mProjector;
     std::unique_ptr<CProjectorLink> mProjectorLink;
     bool mStartupPending = false;
     bool mWaitingForActiveBoard = false;

@@ -1,9 +1,6 @@
 #include "CProjectorLink.h"
 
-#include <unistd.h>
-
 #include <QGuiApplication>
-#include <QWidget>
 
 #include "AlertIDs.h"
 #include "AlertSink.h"
@@ -13,8 +10,8 @@
 #include "CCorvaneSettings.h"
 #include "CCorvaneSounds.h"
 #include "CDashboard.h"
+#include "COnscreenKeyboardWindow.h"
 #include "CPenList.h"
-#include "CQtOnscreenKeyboard.h"
 #include "CWhiteboard.h"
 #include "DocumentMessages.h"
 #include "EventPoster.h"
@@ -38,7 +35,7 @@ CProjectorLink::CProjectorLink(CCorvaneDocApp& app, CWhiteboard& whiteboard)
     SetBoardRecordHost(this);
     mProjector->SetKeyboardMaker([]() -> std::unique_ptr<AOnscreenKeyboard> {
         std::string whyNot;
-        return std::make_unique<CQtOnscreenKeyboard>(EventPosting::OpenPoster(whyNot));
+        return std::make_unique<COnscreenKeyboardWindow>(EventPosting::OpenPoster(whyNot));
     });
 }
 
@@ -125,10 +122,8 @@ void CProjectorLink::SetFrontProcess(const SFrontProcess& process, bool) {
 bool CProjectorLink::BringSelfToFront() {
     if (LWindow* front = UDesktop::FetchTopRegular()) {
         UDesktop::SelectDeskWindow(front);
-        // The presenter's click on the dashboard, which takes no focus, is what brings this program forward: the
-        // window manager is asked as for a pager, which it honours although another program holds the focus.
-        UFrontProcess::Activate(
-            UFrontProcess::SFrontWindow{std::uint32_t(front->GetWidget()->winId()), std::uint32_t(getpid())});
+        // The presenter's click on the dashboard, which takes no focus, is what brings this program forward.
+        UFrontProcess::ActivateOwn(*front);
     }
     // The desktop may refuse to hand over the focus without saying so: the pending action then runs
     // at the next framework step rather than never.

@@ -1,16 +1,15 @@
 // Projector mode inside the application: owns the one CProjector and answers
 // what it asks of the application (the projector preferences, the front
 // document, the screen grab, alerts) and of the board manager, keeps the hold
-// it puts on the board buttons, and offers the projector to the application
-// object, the board manager and the board engine's input thread through their
-// own narrow interfaces.
+// it puts on the board buttons, and hands the board engine's input thread and
+// the board's dashboard button to the projector. The application object asks
+// the projector itself, through its AProjectorMode.
 #pragma once
 
 #include <atomic>
 #include <functional>
 #include <memory>
 
-#include "ACorvaneProjector.h"
 #include "AProjectorHost.h"
 #include "AlertIDs.h"
 #include "CBoardHost.h"
@@ -20,10 +19,7 @@
 class CCorvaneDocApp;
 class CWhiteboard;
 
-class CProjectorLink : public ACorvaneProjector,
-                       public AProjectorHost,
-                       public AProjectorBoard,
-                       public ABoardRecordHost {
+class CProjectorLink : public AProjectorHost, public AProjectorBoard, public ABoardRecordHost {
 public:
     // How long the programs below a window hidden for a screen grab get to paint what it uncovered.
     static constexpr SInt32 kUncoveredPaintMs = 150;
@@ -34,33 +30,6 @@ public:
     CProjectorLink& operator=(const CProjectorLink&) = delete;
 
     CProjector& GetProjector() { return *mProjector; }
-
-    // ACorvaneProjector.
-    bool IsOn() const override { return mProjector->IsOn(); }
-    bool IsAutomatic() const override { return mProjector->IsAutomatic(); }
-    bool IsCalibrating() const override { return mProjector->IsCalibrating(); }
-    bool IsAnnotating() const override { return mProjector->IsAnnotating(); }
-    bool IsSpotlighting() const override { return mProjector->IsSpotlighting(); }
-    bool IsRevealing() const override { return mProjector->IsRevealing(); }
-    bool IsDashboardVisible() const override { return mProjector->IsDashboardVisible(); }
-    void EnableProjector(bool on) override { mProjector->EnableProjector(on); }
-    void TurnOn() override { mProjector->TurnOn(); }
-    void TurnOff() override { mProjector->TurnOff(); }
-    void ToggleDashboard() override { mProjector->ToggleDashboard(); }
-    void ToggleKeyboard() override { mProjector->ToggleKeyboard(); }
-    void SuspendedApplication() override { mProjector->SuspendedApplication(); }
-    void ResumedApplication() override { mProjector->ResumedApplication(); }
-    void SetModalState(bool modal) override { mProjector->SetModalState(modal); }
-    LBroadcaster* GetBroadcaster() override { return mProjector.get(); }
-    GDevice* GetScreen() const override { return mProjector->IsOn() ? mProjector->GetProjectorDevice() : nullptr; }
-    bool UseHiResMouse(Point global) const override { return mProjector->UseHiResMouse(global); }
-    void GetHiResMouse(double& outH, double& outV) const override { mProjector->GetHiResMouse(outH, outV); }
-    bool ReturnFromAnnotation(bool toPreviousApp) override { return mProjector->ReturnFromAnnotation(toPreviousApp); }
-    void NotifyScreenMode(bool fullScreen) override { mProjector->NotifyScreenMode(fullScreen); }
-    bool GetScreenQuad(SScreenQuad& corners) const override { return mProjector->GetScreenQuad(corners); }
-    void PrintScreen() override { mProjector->PrintScreen(); }
-    void SwitchToCorvane() override { mProjector->SwitchToCorvane(); }
-    void ReturnToPreviousApplication() override { mProjector->ReturnToPreviousApplication(); }
 
     // AProjectorHost.
     SProjectorSettings GetSettings() override;

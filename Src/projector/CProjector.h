@@ -18,6 +18,7 @@
 #include <string>
 
 #include "AProjectorHost.h"
+#include "AProjectorMode.h"
 #include "ATouchpad.h"
 #include "CCursorDeviceLike.h"
 #include "CPenPosition.h"
@@ -32,7 +33,7 @@
 
 class AOnscreenKeyboard;
 
-class CProjector : public LListener, public LBroadcaster, public AWhiteboardProjector, public IMouse {
+class CProjector : public LListener, public LBroadcaster, public AProjectorMode, public IMouse {
 public:
     enum EAction : SInt32 {
         kActionSwitchToCorvane = 0,
@@ -66,19 +67,19 @@ public:
     void PostMouseEvent(int h, int v, bool button1, bool button2) override;
 
     // Main thread: the mode.
-    bool IsOn() override { return mProjecting; }
-    bool IsAutomatic() override { return mAutomatic; }
-    bool IsAnnotating() override { return mAnnotating; }
-    bool IsRevealing() override { return mRevealing; }
-    bool IsSpotlighting() override { return mSpotlighting; }
-    bool IsCalibrating() const { return mCalibrating; }
+    bool IsOn() const override { return mProjecting; }
+    bool IsAutomatic() const override { return mAutomatic; }
+    bool IsAnnotating() const override { return mAnnotating; }
+    bool IsRevealing() const override { return mRevealing; }
+    bool IsSpotlighting() const override { return mSpotlighting; }
+    bool IsCalibrating() const override { return mCalibrating; }
     // Any thread: projector mode is on and drives the pointer.
     bool IsOnForInput() const {
         return mInput.Read([](const SInputState& input) { return input.projecting && input.device != nullptr; });
     }
     void TurnOn() override;
     void TurnOff() override;
-    void EnableProjector(bool on);
+    void EnableProjector(bool on) override;
     void SetAutomatic(bool on) override;
     // A calibration handed over by the panel application: "|"-separated fields, the fourth the pair
     // count, then four numbers per pair. A text that is malformed changes nothing; false then.
@@ -86,18 +87,19 @@ public:
     void SetProjectionFromMerrowind(std::string& text, bool usePolynomial) override;
     void Calibrate();
     void FrontCalibrate();
-    void SuspendedApplication();
-    void ResumedApplication();
-    void SetModalState(bool modal);
+    void SuspendedApplication() override;
+    void ResumedApplication() override;
+    void SetModalState(bool modal) override;
+    LBroadcaster* GetBroadcaster() override { return this; }
     void DashboardAction(SInt32 action);
 
     // Main thread: the dashboard and the keyboard.
     void ShowDashboard(bool show);
     // Only while projecting.
-    void ToggleDashboard();
+    void ToggleDashboard() override;
     // Shows or hides a dashboard that exists, keeping its place as it was saved.
     void ToggleDashboardVisibility();
-    bool IsDashboardVisible() const;
+    bool IsDashboardVisible() const override;
     void SetDefaultDashboardLocation();
     ADashboard* GetDashboard() const { return mDashboard; }
     // The window's broadcaster going, and the preferences changing (msg_PrefsChanged, any payload).
@@ -109,27 +111,29 @@ public:
     }
 
     // Main thread: desktop actions over the projected screen.
-    void SwitchToCorvane();
+    void SwitchToCorvane() override;
     void Snapshot();
     void ScreenShot();
     void Reveal();
     void Spotlight();
-    void PrintScreen();
+    void PrintScreen() override;
     void Annotate(SInt32 penKind, bool centreCursor) override;
     bool ReturnFromAnnotation(bool returnToPrevious) override;
-    void ReturnToPreviousApplication();
-    void NotifyScreenMode(bool fullScreen);
+    void ReturnToPreviousApplication() override;
+    void NotifyScreenMode(bool fullScreen) override;
     Handle GrabScreen();
 
     // Main thread: for the board views.
-    bool UseHiResMouse(Point p) const;
-    void GetHiResMouse(double& h, double& v) const;
+    bool UseHiResMouse(Point p) const override;
+    void GetHiResMouse(double& h, double& v) const override;
 
     // Where the projected screen lies on the board, worked out when projector mode went on: the board
     // positions of its top-left, bottom-left, top-right and bottom-right corners. False while projector
     // mode is off or its mapping cannot be turned round.
-    bool GetScreenQuad(std::array<SPoint32, 4>& outCorners) const;
+    bool GetScreenQuad(SScreenQuad& outCorners) const override;
 
+    // The projection display while projector mode is on.
+    GDHandle GetScreen() const override { return mProjecting ? mProjectorDevice : nullptr; }
     GDHandle GetProjectorDevice() const { return mProjectorDevice; }
     GDHandle GetCalibratedDevice() const { return mCalibratedDevice; }
     const Rect& GetScreenRect() const { return mScreenRect; }

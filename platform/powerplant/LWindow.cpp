@@ -330,6 +330,21 @@ void LWindow::SetPlatformDisplay(GDHandle inDevice) {
 
 bool LWindow::PlatformReportsPositions() { return LWindowWidget::PlatformReportsPositions(); }
 
+void LWindow::CoverDisplay(GDHandle inDevice) {
+    if (inDevice == nullptr) inDevice = GetMainDevice();
+    mWidget->setWindowFlag(Qt::FramelessWindowHint, true);
+    mWidget->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    mWidget->setCursor(Qt::BlankCursor);
+    if (inDevice != nullptr) DoSetBounds(inDevice->gdRect);
+    // Changing the flags hides a window that was showing.
+    if (IsVisible()) mWidget->show();
+    Show();
+    // The platform's full-screen state, which a window of one size keeps: a compositor that places windows itself
+    // (Wayland) would otherwise put it below its panel, and what it shows would stand lower than asked for.
+    SetPlatformFullScreen(inDevice);
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) mWidget->raise();
+}
+
 void LWindow::SetVisibleRegion(RgnHandle inPortRgn) {
     if (inPortRgn == nullptr) {
         mWidget->SetVisibleRegion(std::nullopt);
@@ -513,6 +528,12 @@ void LWindow::FlushDrawing() {
         mWidget->update(RgnToQRegion(mDrawnRgn).translated(0, mWidget->ContentTop()));
     }
     ::SetEmptyRgn(mDrawnRgn);
+}
+
+void LWindow::PaintNow() {
+    UpdatePort();
+    mWidget->repaint();
+    QGuiApplication::sync();
 }
 
 void LWindow::FlushAllWindows() {

@@ -87,6 +87,10 @@ public:
     void SetPlatformDisplay(GDHandle inDevice);
     // Whether the platform tells where windows are and puts them where asked (not so on Wayland).
     static bool PlatformReportsPositions();
+    // Shows the window over the whole display (the main one for nullptr), in the platform's full-screen state,
+    // above every other window, without a frame (Qt keeps the frame of a window with a minimise button) and
+    // without a cursor over it.
+    void CoverDisplay(GDHandle inDevice);
 
     // Showing, front-to-back order and activation.
     void Show() override;
@@ -119,6 +123,8 @@ public:
     // Pushes what was drawn into the backing image since the last call to the screen.
     void FlushDrawing();
     static void FlushAllWindows();
+    // Draws what is pending and hands it to the display server now, without waiting for the event loop.
+    void PaintNow();
 
     // The widget's size changed (the user resized it).
     void AdaptToWidgetSize(SInt16 inWidth, SInt16 inHeight);

@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <QGuiApplication>
+#include <QWidget>
 #include <memory>
 
+#include "LWindow.h"
 #include "XDisplayLink.h"
 
 namespace {
@@ -48,4 +50,8 @@ bool UFrontProcess::Activate(const SFrontWindow& inWindow) {
     desktop->ActivateWindow(inWindow.window);
     desktop->Sync();
     return !desktop->HasFailed();
+}
+
+bool UFrontProcess::ActivateOwn(const LWindow& inWindow) {
+    return Activate(SFrontWindow{std::uint32_t(inWindow.GetWidget()->winId()), std::uint32_t(getpid())});
 }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+class LWindow;
+
 namespace UFrontProcess {
 
 bool IsFront();
@@ -24,5 +26,8 @@ struct SFrontWindow {
 std::optional<SFrontWindow> OtherFrontWindow();
 // Asks the window manager to bring the window forward; false without an X display.
 bool Activate(const SFrontWindow& inWindow);
+// The same for one of this program's windows: the window manager is asked as by a pager, which it honours
+// although another program holds the focus.
+bool ActivateOwn(const LWindow& inWindow);
 
 }  // namespace UFrontProcess

@@ -5,7 +5,7 @@
 // carried into the board's (AddNotesDistort).
 #pragma once
 
-#include "ACorvaneProjector.h"
+#include "AProjectorMode.h"
 
 class CBoardMetrics;
 class CPenList;

@@ -31,11 +31,11 @@ public:
 class AWhiteboardProjector {
 public:
     virtual ~AWhiteboardProjector() = default;
-    virtual bool IsOn() { return false; }
-    virtual bool IsAutomatic() { return false; }
-    virtual bool IsAnnotating() { return false; }
-    virtual bool IsRevealing() { return false; }
-    virtual bool IsSpotlighting() { return false; }
+    virtual bool IsOn() const { return false; }
+    virtual bool IsAutomatic() const { return false; }
+    virtual bool IsAnnotating() const { return false; }
+    virtual bool IsRevealing() const { return false; }
+    virtual bool IsSpotlighting() const { return false; }
     virtual void SetAutomatic(bool /*on*/) {}
     virtual void TurnOn() {}
     virtual void TurnOff() {}

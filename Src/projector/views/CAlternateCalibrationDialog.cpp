@@ -10,7 +10,6 @@
 #include "CProjectorScreen.h"
 #include "CWhiteboard.h"
 #include "CalibrationRun.h"
-#include "CalibrationWindows.h"
 #include "FrameworkMessages.h"
 #include "LControl.h"
 #include "LException.h"
@@ -77,8 +76,8 @@ bool CAlternateCalibrationDialog::HandleDialog(LCommander* super, GDHandle devic
 
     CalibrationRun::StCalibrationFlag routing(*services.whiteboard, *dialog);
     dialog->ShowWorkingPage();
-    CalibrationWindows::CoverDisplay(*backdrop, device);
-    CalibrationWindows::CoverDisplay(*dialog, device);
+    backdrop->CoverDisplay(device);
+    dialog->CoverDisplay(device);
     dialog->AddListener(&handler);
     dialog->SetUserMessage();
     dialog->AdjustGradients();

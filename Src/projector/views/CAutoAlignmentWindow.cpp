@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "CalibrationWindows.h"
 #include "Events.h"
 #include "FrameworkMessages.h"
 #include "QDGuards.h"
@@ -30,7 +29,8 @@ void CAutoAlignmentWindow::PaintRect(const CSearchRect* inRect, bool inBlack) {
         RGBForeColor(inBlack ? &QDColors::kBlack : &QDColors::kWhite);
         ::PaintRect(&area);
     }
-    CalibrationWindows::PaintNow(*this);
+    // The board's light sensors are to see it at once, not after the event loop's next turn.
+    PaintNow();
 }
 
 void CAutoAlignmentWindow::DrawSelf() {

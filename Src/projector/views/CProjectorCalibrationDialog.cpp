@@ -8,7 +8,6 @@
 #include "CProjectorScreen.h"
 #include "CWhiteboard.h"
 #include "CalibrationRun.h"
-#include "CalibrationWindows.h"
 #include "LException.h"
 #include "Sounds.h"
 #include "Ticks.h"
@@ -51,8 +50,8 @@ bool CProjectorCalibrationDialog::HandleDialog(LCommander* super, GDHandle devic
     dialog->mWhiteboard = services.whiteboard;
 
     CalibrationRun::StCalibrationFlag routing(*services.whiteboard, *dialog);
-    CalibrationWindows::CoverDisplay(*backdrop, device);
-    CalibrationWindows::CoverDisplay(*dialog, device);
+    backdrop->CoverDisplay(device);
+    dialog->CoverDisplay(device);
     dialog->AddListener(&handler);
     dialog->NextPosition();
 

@@ -9,7 +9,6 @@
 #include "CPicture.h"
 #include "CProjectorScreen.h"
 #include "CWhiteboard.h"
-#include "CalibrationWindows.h"
 #include "FrameworkMessages.h"
 #include "LException.h"
 #include "LStr255.h"
@@ -121,8 +120,8 @@ bool CSimpleCalibrationDialog::HandleDialog(LCommander* super, GDHandle device, 
 
     CalibrationRun::StCalibrationFlag routing(*services.whiteboard, *dialog);
     if (services.projector != nullptr) services.projector->AddListener(dialog);
-    CalibrationWindows::CoverDisplay(*backdrop, device);
-    CalibrationWindows::CoverDisplay(*dialog, device);
+    backdrop->CoverDisplay(device);
+    dialog->CoverDisplay(device);
     dialog->DisplayFullSplash();
     dialog->AddListener(&handler);
     dialog->mDevice = device != nullptr ? device : GetMainDevice();

@@ -5,7 +5,6 @@
 #include "CAutoAlignmentWindow.h"
 #include "CDialogHandler.h"
 #include "CWhiteboard.h"
-#include "CalibrationWindows.h"
 #include "FrameworkMessages.h"
 #include "LException.h"
 #include "Ticks.h"
@@ -52,8 +51,8 @@ bool CSkyrenderCalibrationDialog::DoAutoAlignment(LCommander* super, GDHandle de
     mMapper.mUsePolynomial = true;
 
     UCursorBackend::StHiddenCursor hidden;
-    CalibrationWindows::CoverDisplay(*mWindow, device);
-    CalibrationWindows::PaintNow(*mWindow);
+    mWindow->CoverDisplay(device);
+    mWindow->PaintNow();
     if (services.projector != nullptr) services.projector->AddListener(&handler);
     struct StStopListening {
         LBroadcaster* projector;

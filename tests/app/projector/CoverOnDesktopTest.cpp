@@ -9,7 +9,6 @@
 #include <chrono>
 #include <string>
 
-#include "../../projector/mode/ProjectorFakes.h"
 #include "../program/AppOnDesktop.h"
 #include "AppCommands.h"
 #include "AppTestSupport.h"
@@ -17,6 +16,7 @@
 #include "CCorvaneDoc.h"
 #include "CFullBoardScreen.h"
 #include "CProjectorLink.h"
+#include "ProjectorFakes.h"
 #include "ProjectorTestSupport.h"
 #include "UFrontProcess.h"
 
@@ -68,7 +68,7 @@ protected:
 TEST_F(CoverOnDesktop, TheSpotShowsTheScreenAndTheRestIsDimmed) {
     CProjectorLink& link = StartBehindAnotherProgram();
     link.GetProjector().Spotlight();
-    ASSERT_TRUE(RunUntil([&] { return link.IsSpotlighting(); }, 10s));
+    ASSERT_TRUE(RunUntil([&] { return link.GetProjector().IsSpotlighting(); }, 10s));
     CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
     ASSERT_TRUE(doc != nullptr && doc->IsFullBoardVisible());
 
@@ -78,14 +78,14 @@ TEST_F(CoverOnDesktop, TheSpotShowsTheScreenAndTheRestIsDimmed) {
     const QRgb dimmed = shot.pixel(kW / 2, kH - 60);
     EXPECT_FALSE(Green(dimmed) || dimmed == qRgb(255, 255, 255)) << "the rest is not the dimmed picture";
 
-    ASSERT_TRUE(link.ReturnFromAnnotation(true));
+    ASSERT_TRUE(link.GetProjector().ReturnFromAnnotation(true));
     EXPECT_FALSE(doc->IsFullBoardVisible());
 }
 
 TEST_F(CoverOnDesktop, TheRevealedPartShowsTheScreenAndFollowsTheCurtain) {
     CProjectorLink& link = StartBehindAnotherProgram();
     link.GetProjector().Reveal();
-    ASSERT_TRUE(RunUntil([&] { return link.IsRevealing(); }, 10s));
+    ASSERT_TRUE(RunUntil([&] { return link.GetProjector().IsRevealing(); }, 10s));
     CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
     ASSERT_TRUE(doc != nullptr && doc->IsFullBoardVisible());
     const CBoardImage& renderer = doc->GetFullBoardScreen()->GetBoardView()->mBoardImage;
@@ -105,9 +105,9 @@ TEST_F(CoverOnDesktop, TheRevealedPartShowsTheScreenAndFollowsTheCurtain) {
     RunUntil([] { return false; }, 500ms);
     shot = ScreenWithGreenDesktop();
     EXPECT_TRUE(Green(shot.pixel(40, line + 80))) << "the part the curtain uncovered does not show the screen";
-    EXPECT_TRUE(link.IsRevealing()) << "let go above the bottom, the curtain stays";
+    EXPECT_TRUE(link.GetProjector().IsRevealing()) << "let go above the bottom, the curtain stays";
 
-    ASSERT_TRUE(link.ReturnFromAnnotation(true));
+    ASSERT_TRUE(link.GetProjector().ReturnFromAnnotation(true));
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ TEST_F(ProjectorOnXvfb, TheMenuItemSwitchesItOnAndTheBoardDrivesThePointer) {
     ASSERT_TRUE(RunUntil([&] { return mApp->GetBoardStatus() == 2; }, std::chrono::seconds(20)));
     KeepWholeBoardCalibration();
     ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
-    ASSERT_TRUE(RunUntil([&] { return link.IsOn(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(RunUntil([&] { return link.GetProjector().IsOn(); }, std::chrono::seconds(5)));
     EXPECT_EQ(link.GetProjector().GetProjectorDevice(), mScreen);
 
     sim.Send("stroke 3000,12000 9000,12000 9000,6000 5000,4000");
@@ -153,7 +153,7 @@ TEST_F(ProjectorOnXvfb, TheMenuItemSwitchesItOnAndTheBoardDrivesThePointer) {
     EXPECT_TRUE(mApp->GetWhiteboard()->GetLivePage().GetPens().empty()) << "the stroke was taken as mouse input";
 
     ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
-    EXPECT_FALSE(link.IsOn());
+    EXPECT_FALSE(link.GetProjector().IsOn());
 }
 
 // A board that needs automatic projection asks through its record's host: projector mode follows.
@@ -165,13 +165,13 @@ TEST_F(ProjectorOnXvfb, TheBoardRecordsHostSwitchesAutomaticModeOnAndOff) {
     ASSERT_EQ(&GetBoardRecordHost(), &link);
 
     GetBoardRecordHost().SetProjectorAutomatic(true);
-    EXPECT_TRUE(link.IsAutomatic());
-    EXPECT_TRUE(link.IsOn());
+    EXPECT_TRUE(link.GetProjector().IsAutomatic());
+    EXPECT_TRUE(link.GetProjector().IsOn());
     EXPECT_EQ(link.GetProjector().GetProjectorDevice(), mScreen);
 
     GetBoardRecordHost().SetProjectorAutomatic(false);
-    EXPECT_FALSE(link.IsAutomatic());
-    EXPECT_FALSE(link.IsOn());
+    EXPECT_FALSE(link.GetProjector().IsAutomatic());
+    EXPECT_FALSE(link.GetProjector().IsOn());
 }
 
 TEST_F(ProjectorOnXvfb, TheBoardsNotesGoOntoTheGrabbedScreenAtTheirPlaceOnIt) {
@@ -192,10 +192,10 @@ TEST_F(ProjectorOnXvfb, TheBoardsNotesGoOntoTheGrabbedScreenAtTheirPlaceOnIt) {
     KeepWholeBoardCalibration();
     ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
     CProjectorLink& link = *mApp->GetProjectorLink();
-    ASSERT_TRUE(link.IsOn());
+    ASSERT_TRUE(link.GetProjector().IsOn());
     const CBoardMetrics board = live.GetMetrics();
     SScreenQuad quad{};
-    ASSERT_TRUE(link.GetScreenQuad(quad));
+    ASSERT_TRUE(link.GetProjector().GetScreenQuad(quad));
     EXPECT_EQ(quad, (SScreenQuad{{{0, 0}, {0, board.mHeight}, {board.mWidth, 0}, {board.mWidth, board.mHeight}}}))
         << "without a calibration the whole board is the screen";
 
@@ -223,13 +223,13 @@ TEST_F(ProjectorOnXvfb, AnnotationAndRevealRunOverTheGrabbedScreenAndEndInTurn) 
     KeepWholeBoardCalibration();
     ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
     CProjectorLink& link = *mApp->GetProjectorLink();
-    ASSERT_TRUE(link.IsOn());
+    ASSERT_TRUE(link.GetProjector().IsOn());
     CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
     ASSERT_NE(doc, nullptr);
     doc->SetPenLineType(kPenLineFat);
 
     link.GetProjector().Annotate(msg_RedPen, true);
-    ASSERT_TRUE(link.IsAnnotating());
+    ASSERT_TRUE(link.GetProjector().IsAnnotating());
     ASSERT_TRUE(doc->IsFullBoardVisible());
     CPenList* grabbed = doc->GetTemporaryPage();
     ASSERT_NE(grabbed, nullptr);
@@ -248,17 +248,17 @@ TEST_F(ProjectorOnXvfb, AnnotationAndRevealRunOverTheGrabbedScreenAndEndInTurn) 
     // Reveal during the annotation ends by itself and leaves the annotation running.
     link.GetProjector().Reveal();
     CBoardImage& image = doc->GetFullBoardScreen()->GetBoardView()->mBoardImage;
-    EXPECT_TRUE(link.IsRevealing());
+    EXPECT_TRUE(link.GetProjector().IsRevealing());
     EXPECT_TRUE(image.GetRevealMode());
-    EXPECT_TRUE(link.ReturnFromAnnotation(true));
+    EXPECT_TRUE(link.GetProjector().ReturnFromAnnotation(true));
     EXPECT_FALSE(image.GetRevealMode());
-    EXPECT_TRUE(link.IsAnnotating());
+    EXPECT_TRUE(link.GetProjector().IsAnnotating());
     EXPECT_TRUE(doc->IsFullBoardVisible());
 
     // Leaving the annotation leaves full screen and gives the document its line back.
     ASSERT_TRUE(doc->ProcessCommand(1538));
     EXPECT_FALSE(doc->IsFullBoardVisible());
-    EXPECT_FALSE(link.IsAnnotating());
+    EXPECT_FALSE(link.GetProjector().IsAnnotating());
     EXPECT_EQ(doc->GetPenLineType(), kPenLineFat);
 
     // Reveal alone shows the screen picture full screen, and its end leaves full screen.
@@ -266,7 +266,7 @@ TEST_F(ProjectorOnXvfb, AnnotationAndRevealRunOverTheGrabbedScreenAndEndInTurn) 
     EXPECT_TRUE(doc->IsFullBoardVisible());
     EXPECT_TRUE(doc->GetFullBoardScreen()->GetBoardView()->mBoardImage.GetRevealMode());
     link.GetProjector().Reveal();
-    EXPECT_FALSE(link.IsRevealing());
+    EXPECT_FALSE(link.GetProjector().IsRevealing());
     EXPECT_FALSE(doc->IsFullBoardVisible());
 }
 
@@ -278,7 +278,7 @@ TEST_F(ProjectorOnXvfb, TheBoardViewsTakeThePensFinePositionAndEndRevealThroughT
     KeepWholeBoardCalibration();
     ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
     CProjectorLink& link = *mApp->GetProjectorLink();
-    ASSERT_TRUE(link.IsOn());
+    ASSERT_TRUE(link.GetProjector().IsOn());
     // Where the pen puts the pointer, unrounded, for a raw board point.
     const auto screenOf = [&](int rawX, int rawY) {
         int x = rawX, y = rawY;
@@ -296,7 +296,7 @@ TEST_F(ProjectorOnXvfb, TheBoardViewsTakeThePensFinePositionAndEndRevealThroughT
     ASSERT_TRUE(halfway(fineH) && halfway(fineV));
 
     link.GetProjector().Annotate(msg_RedPen, false);
-    ASSERT_TRUE(link.IsAnnotating());
+    ASSERT_TRUE(link.GetProjector().IsAnnotating());
     CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
     ASSERT_TRUE(doc != nullptr && doc->IsFullBoardVisible());
     CPenList* page = doc->GetTemporaryPage();
@@ -329,15 +329,15 @@ TEST_F(ProjectorOnXvfb, TheBoardViewsTakeThePensFinePositionAndEndRevealThroughT
 
     // Reveal over the annotation; the pen drags the curtain from the middle to the bottom of the screen.
     link.GetProjector().Reveal();
-    ASSERT_TRUE(link.IsRevealing());
+    ASSERT_TRUE(link.GetProjector().IsRevealing());
     RunUntil([] { return false; }, std::chrono::milliseconds(300));
     sim.Send("stroke " + std::to_string(rawX) + ",8200 " + std::to_string(rawX) + ",4000 " + std::to_string(rawX) +
              ",1000 " + std::to_string(rawX) + ",700");
-    EXPECT_TRUE(RunUntil([&] { return !link.IsRevealing(); }, std::chrono::seconds(20)))
+    EXPECT_TRUE(RunUntil([&] { return !link.GetProjector().IsRevealing(); }, std::chrono::seconds(20)))
         << "the curtain let go at the bottom did not end reveal";
-    EXPECT_TRUE(link.IsAnnotating()) << "ending reveal over an annotation keeps the annotation";
+    EXPECT_TRUE(link.GetProjector().IsAnnotating()) << "ending reveal over an annotation keeps the annotation";
     EXPECT_TRUE(doc->IsFullBoardVisible());
-    EXPECT_TRUE(link.ReturnFromAnnotation(true));
+    EXPECT_TRUE(link.GetProjector().ReturnFromAnnotation(true));
 }
 
 // The document window's palette shows the board's pen chosen while its board view starts with the arrow: the pen
@@ -347,7 +347,7 @@ TEST_F(ProjectorOnXvfb, ThePenAlreadyChosenOnThePaletteChosenAgainInksTheBoardVi
     ASSERT_TRUE(StartWithProjectorAndBoard(sim));
     KeepWholeBoardCalibration();
     ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
-    ASSERT_TRUE(mApp->GetProjectorLink()->IsOn());
+    ASSERT_TRUE(mApp->GetProjector().IsOn());
     CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
     ASSERT_NE(doc, nullptr);
     auto* window = dynamic_cast<CCorvaneWindow*>(doc->GetDocWindow());

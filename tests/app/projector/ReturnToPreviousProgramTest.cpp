@@ -90,20 +90,20 @@ TEST_F(ReturnToPreviousProgram, ReturningActivatesTheWindowThatWasInFront) {
     EXPECT_EQ(front.window, std::stoul(previous));
     EXPECT_EQ(front.id, std::stol(mClients.front()));
 
-    link.SwitchToCorvane();
+    link.GetProjector().SwitchToCorvane();
     // The application comes forward: another window takes the focus, as Corvane's board does.
     const std::string corvane = OpenClient("Corvane forward");
     ASSERT_FALSE(corvane.empty());
     mSession->Output("xdotool windowactivate --sync " + corvane);
     ASSERT_TRUE(ActiveBecomes(corvane));
 
-    link.ReturnToPreviousApplication();
+    link.GetProjector().ReturnToPreviousApplication();
     EXPECT_TRUE(ActiveBecomes(previous)) << "active window " << ActiveWindow();
 
     // The stack is empty again: a second return leaves the desktop as it is.
     mSession->Output("xdotool windowactivate --sync " + corvane);
     ASSERT_TRUE(ActiveBecomes(corvane));
-    link.ReturnToPreviousApplication();
+    link.GetProjector().ReturnToPreviousApplication();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(ActiveWindow(), std::stoul(corvane));
 }

@@ -23,11 +23,11 @@ public:
 
 class RecordingProjector : public AWhiteboardProjector {
 public:
-    bool IsOn() override { return on; }
-    bool IsAutomatic() override { return automatic; }
-    bool IsAnnotating() override { return annotating; }
-    bool IsRevealing() override { return revealing; }
-    bool IsSpotlighting() override { return spotlighting; }
+    bool IsOn() const override { return on; }
+    bool IsAutomatic() const override { return automatic; }
+    bool IsAnnotating() const override { return annotating; }
+    bool IsRevealing() const override { return revealing; }
+    bool IsSpotlighting() const override { return spotlighting; }
     void SetAutomatic(bool value) override { calls.push_back(value ? "automatic on" : "automatic off"); }
     void TurnOn() override { calls.push_back("on"); }
     void TurnOff() override { calls.push_back("off"); }

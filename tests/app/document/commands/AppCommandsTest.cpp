@@ -11,8 +11,9 @@
 #include "CWhiteboard.h"
 #include "EventPump.h"
 #include "Events.h"
-#include "FakeProjector.h"
 #include "Files.h"
+#include "MessageCounter.h"
+#include "ProjectorFakes.h"
 #include "SnapMessages.h"
 #include "WhiteboardMessages.h"
 
@@ -123,7 +124,7 @@ TEST_F(AppCommands, ReplayTogglesFlipTheLiveSettingsWithoutRewritingTheFileUntil
 
 TEST_F(AppCommands, ProjectorCommandSwitchesTheModeAndIsRefusedInAutomaticMode) {
     CCorvaneDocApp& app = Start();
-    FakeProjector projector;
+    CFakeProjectorMode projector;
     app.SetProjector(&projector);
     MessageCounter relayed(cmd_ToggleProjector);
     app.AddListener(&relayed);
@@ -145,7 +146,7 @@ TEST_F(AppCommands, ProjectorCommandSwitchesTheModeAndIsRefusedInAutomaticMode) 
 
 TEST_F(AppCommands, EveryProjectorSwitchCancelsARunningCalibrationInstead) {
     CCorvaneDocApp& app = Start();
-    FakeProjector projector;
+    CFakeProjectorMode projector;
     projector.mCalibrating = true;
     app.SetProjector(&projector);
     MessageCounter cancels(msg_Cancel);
@@ -165,7 +166,7 @@ TEST_F(AppCommands, TrayMenuItemsActAndTheirMarksFollowTheProjector) {
     CCorvaneDocApp& app = Start();
     ASSERT_NE(app.GetTrayMenu(), nullptr);
     EXPECT_FALSE(app.GetTrayMenu()->IsShown());
-    FakeProjector projector;
+    CFakeProjectorMode projector;
     app.SetProjector(&projector);
 
     EXPECT_EQ(app.GetTrayMenu()->Choose(cmd_DockToggleProjector), kEventHandled);
@@ -247,7 +248,7 @@ TEST_F(AppCommands, GlobalColorIsNotBroadcastAgainFromItsOwnListener) {
 
 TEST_F(AppCommands, ReceivedEventsAndSleepRequests) {
     CCorvaneDocApp& app = Start();
-    FakeProjector projector;
+    CFakeProjectorMode projector;
     app.SetProjector(&projector);
     EXPECT_TRUE(app.HandleAppleEvent(ae_Snapshot)) << "accepted without a document";
     EXPECT_TRUE(app.HandleAppleEvent(ae_ToggleDashboard));

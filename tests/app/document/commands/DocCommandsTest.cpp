@@ -11,8 +11,9 @@
 #include "CorvaneDocTestSupport.h"
 #include "DocumentCommandFixture.h"
 #include "EventPoster.h"
-#include "FakeProjector.h"
 #include "Files.h"
+#include "MessageCounter.h"
+#include "ProjectorFakes.h"
 #include "ResourceStore.h"
 #include "SnapMessages.h"
 #include "UFrontProcess.h"
@@ -58,7 +59,7 @@ TEST_F(DocCommands, WithTheProjectorInFrontEraseAllErasesThePageShownThatEnabled
     CPenList* shown = mWindow->GetShownSnap();
     ASSERT_NE(shown, nullptr);
 
-    FakeProjector projector;
+    CFakeProjectorMode projector;
     projector.mOn = true;
     mApp->SetProjector(&projector);
     ASSERT_EQ(mDoc->GetProgramMode(), kMode_ProjectorFront);
@@ -215,7 +216,7 @@ protected:
     void SetFront(bool front) {
         UFrontProcess::SetOracle([front] { return front; });
     }
-    FakeProjector mProjector;
+    CFakeProjectorMode mProjector;
     std::vector<int> mKeys;
 };
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "../commands/DocumentCommandFixture.h"
-#include "../commands/FakeProjector.h"
 #include "CBoardView.h"
 #include "CCorvaneCommandDoc.h"
 #include "CCorvaneSettings.h"
@@ -23,6 +22,8 @@
 #include "FrameworkMessages.h"
 #include "LDialogBox.h"
 #include "LPeriodical.h"
+#include "MessageCounter.h"
+#include "ProjectorFakes.h"
 #include "SnapMessages.h"
 #include "UFrontProcess.h"
 
@@ -33,7 +34,7 @@ constexpr CommandT kOn = 1505, kToggle = 1506, kOff = 1507, kNormalPanel = 1515,
                    kTemporarySnap = 2515, kShowLiveBoard = 1546;
 
 // A projector that presents on a display of its own and can be made to refuse leaving.
-class PresentingProjector : public FakeProjector {
+class PresentingProjector : public CFakeProjectorMode {
 public:
     bool IsSpotlighting() const override { return mSpotlight; }
     GDevice* GetScreen() const override { return mScreen; }

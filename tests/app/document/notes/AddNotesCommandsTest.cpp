@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "../commands/DocumentCommandFixture.h"
-#include "../commands/FakeProjector.h"
 #include "CBoardView.h"
 #include "CPageActions.h"
 #include "CorvaneDocTestSupport.h"
@@ -10,6 +9,7 @@
 #include "LGWorld.h"
 #include "LUndoer.h"
 #include "Pictures.h"
+#include "ProjectorFakes.h"
 #include "QDGuards.h"
 #include "SnapMessages.h"
 
@@ -18,7 +18,7 @@ namespace {
 constexpr CommandT kSnap = 1519, kPrevious = 1524, kPrintScreenWithNotes = 2512, kPrintActivePageWithNotes = 2514;
 
 // A projector that is on and shows the screen over the whole board.
-class ProjectingOnBoard : public FakeProjector {
+class ProjectingOnBoard : public CFakeProjectorMode {
 public:
     explicit ProjectingOnBoard(const CBoardMetrics& board) {
         mOn = true;

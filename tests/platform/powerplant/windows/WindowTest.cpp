@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QRegion>
 
+#include "DisplayList.h"
 #include "EventPump.h"
 #include "LApplication.h"
 #include "QuickDraw.h"
@@ -204,4 +206,49 @@ TEST_F(WindowFixture, DrawingOutsideAnUpdateReachesTheScreenWhereItWasDrawnBelow
     EXPECT_TRUE(recorder.painted.contains(QRect(port.left, port.top + 35 + widget->ContentTop(), 50, 1)))
         << "painted: " << recorder.painted.boundingRect().y() << ".." << recorder.painted.boundingRect().bottom();
     widget->removeEventFilter(&recorder);
+}
+
+TEST_F(WindowFixture, PaintingNowDrawsThePendingUpdateAndShowsItWithoutTheEventLoop) {
+    Settle(app);
+    const int drawsBefore = swatch->draws;
+    PaintRecorder recorder;
+    window->GetWidget()->installEventFilter(&recorder);
+    swatch->Refresh();
+    window->PaintNow();
+    EXPECT_GT(swatch->draws, drawsBefore) << "the update is drawn into the backing image";
+    EXPECT_FALSE(recorder.painted.isEmpty()) << "and the widget painted before any event was pumped";
+    EXPECT_FALSE(window->HasUpdate());
+    window->GetWidget()->removeEventFilter(&recorder);
+}
+
+// Covering a display: its bounds whole, in the platform's full-screen state, above the other windows, without a
+// frame or a cursor; a window already shown stays shown although its flags change. The rows are the calibration's
+// kinds of window: a modal dialog, and a backdrop with no close box.
+TEST_F(WindowFixture, CoveringADisplayShowsTheWindowOverItWholeWithoutFrameOrCursor) {
+    FakeDisplayList displays;
+    GDHandle main = displays.AddDisplay(Rect{0, 0, 768, 1024}, true);
+    GDHandle second = displays.AddDisplay(Rect{0, 1024, 600, 1824}, false);
+    struct SRow {
+        UInt32 attributes;
+        GDHandle asked;
+        GDHandle covered;
+        bool shownBefore;
+    };
+    for (const SRow& row : {SRow{windAttr_Modal | windAttr_Targetable, nullptr, main, true},
+                            SRow{windAttr_Regular, second, second, false}}) {
+        LWindow cover(&app, Rect{100, 100, 250, 300}, Title("Cover"), row.attributes);
+        if (row.shownBefore) cover.Show();
+        cover.CoverDisplay(row.asked);
+        Rect bounds;
+        cover.GetGlobalBounds(bounds);
+        EXPECT_TRUE(EqualRect(&bounds, &row.covered->gdRect))
+            << bounds.top << "," << bounds.left << "," << bounds.bottom << "," << bounds.right;
+        EXPECT_TRUE(cover.IsVisible());
+        EXPECT_TRUE(cover.GetWidget()->isVisible()) << "shown before: " << row.shownBefore;
+        EXPECT_TRUE(cover.IsPlatformFullScreen());
+        const Qt::WindowFlags flags = cover.GetWidget()->windowFlags();
+        EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_EQ(cover.GetWidget()->cursor().shape(), Qt::BlankCursor);
+    }
 }

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "../../../app/program/AppOnDesktop.h"
-#include "../../mode/ProjectorFakes.h"
 #include "AppCommands.h"
 #include "AppTestSupport.h"
 #include "CCorvaneDoc.h"
@@ -19,6 +18,7 @@
 #include "CFullBoardScreen.h"
 #include "CProjectorLink.h"
 #include "LPane.h"
+#include "ProjectorFakes.h"
 #include "ProjectorTestSupport.h"
 #include "UFrontProcess.h"
 
@@ -96,7 +96,7 @@ TEST_F(DashboardOnDesktop, APenClickedOverAnotherProgramStartsAnnotationWithoutT
     mSession->Output("xdotool windowactivate --sync " + std::to_string(document->GetWidget()->winId()));
     ASSERT_TRUE(RunUntil([] { return UFrontProcess::IsFront(); }, 10s)) << "Corvane never came to the front";
     ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
-    ASSERT_TRUE(link.IsOn());
+    ASSERT_TRUE(link.GetProjector().IsOn());
     auto* dashboard = dynamic_cast<CDashboard*>(link.GetProjector().GetDashboard());
     ASSERT_NE(dashboard, nullptr);
 
@@ -119,7 +119,7 @@ TEST_F(DashboardOnDesktop, APenClickedOverAnotherProgramStartsAnnotationWithoutT
     const bool annotating = RunUntil(
         [&] {
             dashboardFocused = dashboardFocused || ActiveWindow() == dashboardWindow;
-            return link.IsAnnotating();
+            return link.GetProjector().IsAnnotating();
         },
         10s);
     EXPECT_FALSE(dashboardFocused) << "the click gave the dashboard the focus";
@@ -150,7 +150,7 @@ TEST_F(DashboardOnDesktop, APenClickedOverAnotherProgramStartsAnnotationWithoutT
     EXPECT_LT(Alike(Screen(), withDashboard, buttons), 0.5) << "the dashboard is in the grabbed screen";
     dashboard->Show();
 
-    EXPECT_TRUE(link.ReturnFromAnnotation(true));
+    EXPECT_TRUE(link.GetProjector().ReturnFromAnnotation(true));
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_F(CalibrationOnWeston, WithoutAWayToMoveThePointerProjectorModeSaysSoBefore
 
     ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
     EXPECT_FALSE(asked) << "the calibration asked for touches first";
-    EXPECT_FALSE(mApp->GetProjectorLink()->IsOn());
+    EXPECT_FALSE(mApp->GetProjector().IsOn());
     ASSERT_EQ(mAlerts.mShown.size(), 1u);
     EXPECT_EQ(mAlerts.mShown[0].alertID, ALRT_ProjectorFailed);
     EXPECT_EQ(mAlerts.mShown[0].params[0], whyNot) << "the alert says why, whole";

@@ -166,7 +166,7 @@ protected:
         User user(std::move(steps), 90s);
         ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
         ASSERT_FALSE(user.timedOut) << points << " points: stopped after step " << user.StepsTaken();
-        ASSERT_TRUE(RunUntil([&] { return Link().IsOn(); }, 60s));
+        ASSERT_TRUE(RunUntil([&] { return Link().GetProjector().IsOn(); }, 60s));
         Measure(sim, std::to_string(points) + " points");
         ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
     }
@@ -189,7 +189,7 @@ TEST_P(CalibrationAccuracy, EachMethodPutsThePointerWithinTwoPixels) {
     TouchBoardSimProcess sim({"--interval", "2", "--model", "VO", "--sensor-screen", "--projection", Projection()});
     StartWithBoard(sim);
     ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
-    ASSERT_TRUE(RunUntil([&] { return Link().IsOn(); }, 90s)) << "the alignment failed";
+    ASSERT_TRUE(RunUntil([&] { return Link().GetProjector().IsOn(); }, 90s)) << "the alignment failed";
     const CPolynomialOrQuadraticMapper& mapper = Link().GetProjector().GetMapper();
     ASSERT_TRUE(mapper.mUsePolynomial);
     Measure(sim, "automatic, " + std::to_string(mapper.mPolynomial.mNumPoints) + " sensors");

@@ -100,7 +100,7 @@ TEST_F(CalibrationOnXvfb, ByHandThePenTouchesTheFourCornersAndThenDrivesThePoint
     User user(std::move(steps), 60s);
     ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
     EXPECT_FALSE(user.timedOut) << "stopped after step " << user.StepsTaken();
-    ASSERT_TRUE(RunUntil([&] { return Link().IsOn(); }, 60s));
+    ASSERT_TRUE(RunUntil([&] { return Link().GetProjector().IsOn(); }, 60s));
     EXPECT_TRUE(sawBlankCursor);
     const CPolynomialOrQuadraticMapper& mapper = Link().GetProjector().GetMapper();
     EXPECT_FALSE(mapper.mUsePolynomial);
@@ -154,7 +154,7 @@ TEST_F(CalibrationOnXvfb, TheFirstShapeIsBrightAndARefusedBatchSaysWhy) {
     User user(std::move(steps), 60s);
     ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
     EXPECT_FALSE(user.timedOut) << "stopped after step " << user.StepsTaken();
-    ASSERT_TRUE(RunUntil([&] { return Link().IsOn(); }, 60s));
+    ASSERT_TRUE(RunUntil([&] { return Link().GetProjector().IsOn(); }, 60s));
 
     ASSERT_EQ(first.size(), QSize(kW, kH));
     for (const QPoint at : {QPoint(30, 30), QPoint(kW - 30, kH - 30), QPoint(kW / 2, 60)})
@@ -177,7 +177,7 @@ TEST_F(CalibrationOnXvfb, TheLightSensingBoardFindsThePaintedPictureByItself) {
     ASSERT_TRUE(StartWithProjectorAndBoard(sim));
     ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
     // The alignment runs in its own loop when projector mode starts, with the next event.
-    ASSERT_TRUE(RunUntil([&] { return Link().IsOn(); }, 90s)) << "the alignment failed";
+    ASSERT_TRUE(RunUntil([&] { return Link().GetProjector().IsOn(); }, 90s)) << "the alignment failed";
     EXPECT_TRUE(mAlerts.mShown.empty());
     EXPECT_FALSE(UCursorBackend::IsCursorHidden()) << "the cursor comes back";
     const CPolynomialOrQuadraticMapper& mapper = Link().GetProjector().GetMapper();
@@ -198,7 +198,7 @@ TEST_F(CalibrationOnXvfb, SensorsInOneLineAreNoCalibrationAndTheOldOneStays) {
     ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
     ASSERT_TRUE(RunUntil([&] { return !mAlerts.mShown.empty(); }, 90s));
     EXPECT_EQ(mAlerts.mShown[0].alertID, ALRT_AlignmentFailed);
-    EXPECT_FALSE(Link().IsOn());
+    EXPECT_FALSE(Link().GetProjector().IsOn());
     EXPECT_FALSE(UCursorBackend::IsCursorHidden());
     const CPolynomialOrQuadraticMapper& after = Link().GetProjector().GetMapper();
     EXPECT_EQ(after.mUsePolynomial, before.mUsePolynomial);

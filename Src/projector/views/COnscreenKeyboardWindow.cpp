@@ -1,11 +1,10 @@
-#include "CQtOnscreenKeyboard.h"
+#include "COnscreenKeyboardWindow.h"
 
-#include <QGridLayout>
-#include <QThread>
-#include <QToolButton>
-#include <QWidget>
+#include <chrono>
+#include <thread>
 
 #include "EventPoster.h"
+#include "LKeyboardWindow.h"
 #include "Ticks.h"
 
 namespace {
@@ -54,68 +53,44 @@ bool IsLatching(long key) {
 
 }  // namespace
 
-CQtOnscreenKeyboard::CQtOnscreenKeyboard(std::unique_ptr<AEventPoster> poster)
-    : mPoster(std::move(poster)), mWindow(std::make_unique<QWidget>()) {
-    // A tool window (a utility window to the window manager) that is never given the focus.
-    mWindow->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
-    mWindow->setAttribute(Qt::WA_ShowWithoutActivating);
-    mWindow->setFocusPolicy(Qt::NoFocus);
-    mWindow->setWindowTitle("Keyboard");
-    auto* grid = new QGridLayout(mWindow.get());
-    grid->setSpacing(2);
-    int row = 0;
-    int column = 0;
+COnscreenKeyboardWindow::COnscreenKeyboardWindow(std::unique_ptr<AEventPoster> poster)
+    : mPoster(std::move(poster)),
+      mWindow(std::make_unique<LKeyboardWindow>("Keyboard", [this](long key) { HandleClickOnKey(key); })) {
     for (const SKeyPlace& place : kLayout) {
         if (place.key == kNewRow) {
-            ++row;
-            column = 0;
-            continue;
+            mWindow->StartRow();
+        } else if (place.key > 0) {
+            mWindow->AddKey(place.key, place.caption, place.width, IsLatching(place.key));
+        } else {
+            mWindow->AddGap(place.width);
         }
-        if (place.key > 0) {
-            auto* button = new QToolButton(mWindow.get());
-            button->setText(QString::fromUtf8(place.caption));
-            button->setFocusPolicy(Qt::NoFocus);
-            button->setCheckable(IsLatching(place.key));
-            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-            const long key = place.key;
-            QObject::connect(button, &QToolButton::clicked, [this, key] { HandleClickOnKey(key); });
-            grid->addWidget(button, row, column, 1, place.width);
-            mButtons[key] = button;
-        }
-        column += place.width;
     }
-    mWindow->show();
+    mWindow->Show();
 }
 
-CQtOnscreenKeyboard::~CQtOnscreenKeyboard() { Close(0); }
+COnscreenKeyboardWindow::~COnscreenKeyboardWindow() { Close(0); }
 
-void CQtOnscreenKeyboard::Close(double seconds) {
+void COnscreenKeyboardWindow::Close(double seconds) {
     if (mWindow == nullptr) return;
     const UInt32 until = TickCount() + UInt32(seconds * 60);
-    while (TickCount() < until) QThread::msleep(1000 / 60);
+    while (TickCount() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1000 / 60));
     mWindow.reset();
-    for (QAbstractButton*& button : mButtons) button = nullptr;
 }
 
-QAbstractButton* CQtOnscreenKeyboard::FindButton(long key) const {
-    return key >= 0 && key <= kKeyCount ? mButtons[key] : nullptr;
-}
-
-void CQtOnscreenKeyboard::SetButtonForKey(long key, bool on) {
-    if (QAbstractButton* button = FindButton(key)) button->setChecked(on);
+void COnscreenKeyboardWindow::SetButtonForKey(long key, bool on) {
+    if (mWindow != nullptr) mWindow->SetLatched(key, on);
     SetUpKeyCapsForModifiers();
 }
 
-void CQtOnscreenKeyboard::SetUpKeyCapsForModifiers() {
+void COnscreenKeyboardWindow::SetUpKeyCapsForModifiers() {
     if (IsShiftLatched() == mCaptionsShifted) return;
     mCaptionsShifted = IsShiftLatched();
+    if (mWindow == nullptr) return;
     for (long control = 0; control < kKeyCount; ++control) {
-        const char* caption = KeyCaption(control, mCaptionsShifted);
-        QAbstractButton* button = FindButton(control + 1);
-        if (caption != nullptr && button != nullptr) button->setText(QString::fromUtf8(caption));
+        if (const char* caption = KeyCaption(control, mCaptionsShifted)) mWindow->SetCaption(control + 1, caption);
     }
 }
 
-void CQtOnscreenKeyboard::PostOneKey(UInt8 keyCode, UInt8 /*character*/, bool down) {
+void COnscreenKeyboardWindow::PostOneKey(UInt8 keyCode, UInt8 /*character*/, bool down) {
     if (mPoster != nullptr) mPoster->PostKey(keyCode, down);
 }

@@ -1,5 +1,6 @@
 // Fakes around the projector: a poster that records what reaches the system,
-// a host that answers from fields, and a board of a given size.
+// a host that answers from fields, a board of a given size, and a projector
+// mode that the application's tests switch by hand.
 #pragma once
 
 #include <mutex>
@@ -8,10 +9,12 @@
 #include <vector>
 
 #include "AProjectorHost.h"
+#include "AProjectorMode.h"
 #include "CCursorDeviceLike.h"
 #include "CProjector.h"
 #include "DisplayList.h"
 #include "EventPoster.h"
+#include "LBroadcaster.h"
 #include "LException.h"
 
 struct SPosted {
@@ -178,3 +181,36 @@ inline CPenPosition Sample(int x, int y, bool down) {
     p.mPenDown = down;
     return p;
 }
+
+// Projector mode as the application sees it, switched by the test; it records what it was asked.
+class CFakeProjectorMode : public AProjectorMode, public LBroadcaster {
+public:
+    bool IsOn() const override { return mOn; }
+    bool IsAutomatic() const override { return mAutomatic; }
+    bool IsCalibrating() const override { return mCalibrating; }
+    bool IsAnnotating() const override { return mAnnotating; }
+    bool IsDashboardVisible() const override { return mDashboard; }
+    void EnableProjector(bool on) override { mOn = on; }
+    void TurnOn() override {
+        mOn = true;
+        ++mTurnedOn;
+    }
+    void TurnOff() override { mOn = false; }
+    void ToggleDashboard() override { mDashboard = !mDashboard; }
+    void ToggleKeyboard() override { ++mKeyboardToggles; }
+    LBroadcaster* GetBroadcaster() override { return this; }
+    void PrintScreen() override { ++mPrintedScreens; }
+    void SwitchToCorvane() override { ++mSwitchedHere; }
+    void ReturnToPreviousApplication() override { ++mReturnedToPrevious; }
+
+    bool mOn = false;
+    bool mAutomatic = false;
+    bool mCalibrating = false;
+    bool mAnnotating = false;
+    bool mDashboard = false;
+    int mTurnedOn = 0;
+    int mKeyboardToggles = 0;
+    int mPrintedScreens = 0;
+    int mSwitchedHere = 0;
+    int mReturnedToPrevious = 0;
+};

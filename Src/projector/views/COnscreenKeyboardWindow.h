@@ -9,21 +9,17 @@
 #include "AOnscreenKeyboard.h"
 
 class AEventPoster;
-class QAbstractButton;
-class QWidget;
+class LKeyboardWindow;
 
-class CQtOnscreenKeyboard : public AOnscreenKeyboard {
+class COnscreenKeyboardWindow : public AOnscreenKeyboard {
 public:
     // The window is shown at once; without a poster the keys post nothing.
-    explicit CQtOnscreenKeyboard(std::unique_ptr<AEventPoster> poster);
-    ~CQtOnscreenKeyboard() override;
+    explicit COnscreenKeyboardWindow(std::unique_ptr<AEventPoster> poster);
+    ~COnscreenKeyboardWindow() override;
 
     void Close(double seconds) override;
     void SetButtonForKey(long key, bool on) override;
-    const char* GetClassName() const override { return "CQtOnscreenKeyboard"; }
-
-    QWidget* GetWindow() const { return mWindow.get(); }
-    QAbstractButton* FindButton(long key) const;
+    const char* GetClassName() const override { return "COnscreenKeyboardWindow"; }
 
 protected:
     void PostOneKey(UInt8 keyCode, UInt8 character, bool down) override;
@@ -32,7 +28,6 @@ private:
     void SetUpKeyCapsForModifiers();
 
     std::unique_ptr<AEventPoster> mPoster;
-    std::unique_ptr<QWidget> mWindow;
-    QAbstractButton* mButtons[kKeyCount + 1] = {};
+    std::unique_ptr<LKeyboardWindow> mWindow;
     bool mCaptionsShifted = false;
 };

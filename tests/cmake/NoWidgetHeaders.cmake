@@ -1,0 +1,38 @@
+# Stops naming every source below the application that includes a header of
+# Qt's Widgets module, by its own name or under QtWidgets/: the page model, the
+# boards, the projector, export, publishing and their views run on the
+# platform's windows, never on a widget of their own.
+# ROOT: the source tree. WIDGET_DIRS: the Widgets module's include folders.
+set(headers)
+foreach(dir IN LISTS WIDGET_DIRS)
+    if(dir MATCHES "/QtWidgets$")
+        file(GLOB headers RELATIVE ${dir} ${dir}/*)
+    endif()
+endforeach()
+if(NOT headers)
+    message(FATAL_ERROR "no Qt Widgets header in ${WIDGET_DIRS}")
+endif()
+foreach(header IN LISTS headers)
+    set(widget_header_${header} TRUE)
+endforeach()
+
+file(GLOB_RECURSE sources ${ROOT}/Src/*.h ${ROOT}/Src/*.cpp)
+set(breaches)
+foreach(source IN LISTS sources)
+    cmake_path(RELATIVE_PATH source BASE_DIRECTORY ${ROOT} OUTPUT_VARIABLE relative)
+    if(relative MATCHES "^Src/app/")
+        continue()
+    endif()
+    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*<(QtWidgets/)?[Qq]")
+    foreach(line IN LISTS includes)
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*<([^>]*)>.*" "\\1" included "${line}")
+        string(REGEX REPLACE "^QtWidgets/" "" header "${included}")
+        if(widget_header_${header})
+            list(APPEND breaches "${relative} includes <${included}>")
+        endif()
+    endforeach()
+endforeach()
+if(breaches)
+    list(JOIN breaches "\n  " text)
+    message(FATAL_ERROR "Qt Widgets below the application:\n  ${text}")
+endif()
