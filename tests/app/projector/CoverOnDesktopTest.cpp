@@ -9,14 +9,14 @@
 #include <chrono>
 #include <string>
 
-#include "../../projector/mode/ProjectorFakes.h"
-#include "../program/AppOnDesktop.h"
 #include "AppCommands.h"
+#include "AppOnDesktop.h"
 #include "AppTestSupport.h"
 #include "CBoardView.h"
 #include "CCorvaneDoc.h"
 #include "CFullBoardScreen.h"
 #include "CProjectorLink.h"
+#include "ProjectorFakes.h"
 #include "ProjectorTestSupport.h"
 #include "UFrontProcess.h"
 

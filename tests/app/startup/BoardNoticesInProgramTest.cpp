@@ -5,7 +5,6 @@
 #include <chrono>
 #include <memory>
 
-#include "../../tools/touchboard-sim/TouchBoardSimProcess.h"
 #include "AppTestSupport.h"
 #include "BoardMessages.h"
 #include "CBoardStatusNotifier.h"
@@ -15,6 +14,7 @@
 #include "FakeNotificationService.h"
 #include "PrivateBus.h"
 #include "ResourceStore.h"
+#include "TouchBoardSimProcess.h"
 
 namespace {
 

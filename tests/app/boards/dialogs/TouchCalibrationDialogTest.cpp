@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <chrono>
 
-#include "../../../projector/views/calibration/CalibrationTestSupport.h"
 #include "AlertSink.h"
 #include "AppTestSupport.h"
 #include "BoardDialogSupport.h"
 #include "CCalibrateTouchBoardDialog.h"
 #include "CCarbonXSerialPort.h"
 #include "CTouchBoard.h"
+#include "CalibrationTestSupport.h"
 #include "Events.h"
 #include "TouchBoardSimProcess.h"
 

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "../commands/DocumentCommandFixture.h"
-#include "../commands/FakeProjector.h"
 #include "CBoardView.h"
 #include "CCorvaneCommandDoc.h"
 #include "CCorvaneSettings.h"
@@ -18,8 +16,10 @@
 #include "CWhiteboard.h"
 #include "CorvaneDocTestSupport.h"
 #include "DisplayList.h"
+#include "DocumentCommandFixture.h"
 #include "EventPump.h"
 #include "Events.h"
+#include "FakeProjector.h"
 #include "FrameworkMessages.h"
 #include "LDialogBox.h"
 #include "LPeriodical.h"

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "../commands/DocumentCommandFixture.h"
-#include "../commands/FakeProjector.h"
 #include "CBoardView.h"
 #include "CPageActions.h"
 #include "CorvaneDocTestSupport.h"
+#include "DocumentCommandFixture.h"
 #include "DocumentMessages.h"
+#include "FakeProjector.h"
 #include "FrameworkMessages.h"
 #include "LGWorld.h"
 #include "LUndoer.h"

@@ -4,12 +4,12 @@
 // projector mode going off hides it.
 #include <gtest/gtest.h>
 
-#include "../../mode/ProjectorFakes.h"
 #include "AppCommands.h"
 #include "AppTestSupport.h"
 #include "CCorvanePrefs.h"
 #include "CDashboard.h"
 #include "CProjectorLink.h"
+#include "ProjectorFakes.h"
 #include "UFrontProcess.h"
 
 namespace {

@@ -10,15 +10,15 @@
 #include <chrono>
 #include <string>
 
-#include "../../../app/program/AppOnDesktop.h"
-#include "../../mode/ProjectorFakes.h"
 #include "AppCommands.h"
+#include "AppOnDesktop.h"
 #include "AppTestSupport.h"
 #include "CCorvaneDoc.h"
 #include "CDashboard.h"
 #include "CFullBoardScreen.h"
 #include "CProjectorLink.h"
 #include "LPane.h"
+#include "ProjectorFakes.h"
 #include "ProjectorTestSupport.h"
 #include "UFrontProcess.h"
 

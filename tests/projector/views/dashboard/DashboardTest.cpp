@@ -4,12 +4,12 @@
 // palette is cut off in front and the window folds.
 #include <gtest/gtest.h>
 
-#include "../../mode/ProjectorFakes.h"
 #include "AOnscreenKeyboard.h"
 #include "AppTestSupport.h"
 #include "CDashboard.h"
 #include "EventPump.h"
 #include "LControl.h"
+#include "ProjectorFakes.h"
 
 namespace {
 

@@ -10,18 +10,18 @@
 #include <memory>
 #include <string>
 
-#include "../../../tools/touchboard-sim/TouchBoardSimProcess.h"
-#include "../calibration/CalibrationTestSupport.h"
 #include "AppCommands.h"
 #include "AppTestSupport.h"
 #include "CCarbonXSerialPort.h"
 #include "CProjectorLink.h"
 #include "CSimpleCalibrationDialog.h"
 #include "CWhiteboard.h"
+#include "CalibrationTestSupport.h"
 #include "DisplayList.h"
 #include "EventPoster.h"
 #include "EventPump.h"
 #include "SnapMessages.h"
+#include "TouchBoardSimProcess.h"
 #include "UFrontProcess.h"
 #include "WestonForTheProgram.h"
 #include "WestonSession.h"

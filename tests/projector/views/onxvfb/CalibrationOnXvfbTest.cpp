@@ -15,8 +15,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "../../../tools/touchboard-sim/TouchBoardSimProcess.h"
-#include "../calibration/CalibrationTestSupport.h"
 #include "AppCommands.h"
 #include "AppTestSupport.h"
 #include "CAutoAlignmentWindow.h"
@@ -26,9 +24,11 @@
 #include "CSkyrenderCalibrationDialog.h"
 #include "CWhiteboard.h"
 #include "CalibrationOnXServer.h"
+#include "CalibrationTestSupport.h"
 #include "DisplayList.h"
 #include "Events.h"
 #include "SnapMessages.h"
+#include "TouchBoardSimProcess.h"
 #include "UCursorBackend.h"
 #include "UFrontProcess.h"
 #include "XPointerProbe.h"
