@@ -12,7 +12,10 @@ struct ca_context;
 class CCanberraSounds {
 public:
     CCanberraSounds() = default;
-    ~CCanberraSounds();
+    // The context is left to the process's end. The library plays each sound on a thread of its own that
+    // outlives the report of the sound's end, and destroying the context beneath it crashed now and then
+    // (about one run in two hundred of many at once), even after every sound had been reported finished.
+    ~CCanberraSounds() = default;
     CCanberraSounds(const CCanberraSounds&) = delete;
     CCanberraSounds& operator=(const CCanberraSounds&) = delete;
 
