@@ -20,15 +20,24 @@ function(corvane_library name)
     corvane_warnings(${name})
 endfunction()
 
-# corvane_test(name SOURCES ... [DEPS ...] [LABELS ...])
+# The test folders whose programs all run under the address and
+# undefined-behaviour sanitizers: the code below the application that reads
+# outside data, streams and drives boards. A program there that cannot run
+# under them says why with NO_ASAN.
+set(CORVANE_ASAN_TEST_FOLDERS boards pages/model platform export publish paneldriver installer projector)
+
+# corvane_test(name SOURCES ... [DEPS ...] [LABELS ...] [NO_ASAN why])
 # A GoogleTest program registered with CTest. Tests run headless. Each label
 # marks every test of the program (ctest -L) and adds the program to the
 # target tests_<label>, so a run by label builds exactly what it runs:
-# asan for the parsers and streams of outside data and the application's
-# objects (run under the address and undefined-behaviour sanitizers), tsan
-# for the threads (run under the thread sanitizer).
+# asan for the programs run under the address and undefined-behaviour
+# sanitizers (every program of CORVANE_ASAN_TEST_FOLDERS, and by label the
+# application's objects), tsan for the threads (run under the thread sanitizer).
 function(corvane_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "NO_ASAN" "SOURCES;DEPS;LABELS" ${ARGN})
+    if("NO_ASAN" IN_LIST ARG_KEYWORDS_MISSING_VALUES)
+        message(FATAL_ERROR "${name} opts out of asan without saying why")
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} corvane_test_support corvane_test_identity
         GTest::gtest GTest::gmock GTest::gtest_main)
@@ -41,9 +50,32 @@ function(corvane_test name)
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
         DISCOVERY_TIMEOUT 60
         TEST_LIST ${name}_TESTS)
-    if(ARG_LABELS)
-        corvane_label_tests(${name} ${ARG_LABELS})
+    _corvane_sanitizer_labels(${name} "${ARG_LABELS}" "${ARG_NO_ASAN}" labels)
+    if(labels)
+        corvane_label_tests(${name} ${labels})
     endif()
+endfunction()
+
+# The labels of test program name: its own, with asan added when its folder is
+# one of CORVANE_ASAN_TEST_FOLDERS and it does not opt out with a reason.
+function(_corvane_sanitizer_labels name labels no_asan out)
+    set(sanitized FALSE)
+    foreach(folder IN LISTS CORVANE_ASAN_TEST_FOLDERS)
+        set(root ${PROJECT_SOURCE_DIR}/tests/${folder})
+        cmake_path(IS_PREFIX root "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE under)
+        if(under)
+            set(sanitized TRUE)
+        endif()
+    endforeach()
+    if(sanitized AND "asan" IN_LIST labels)
+        message(FATAL_ERROR "${name} is labelled asan, which every program of its folder is already")
+    endif()
+    if(no_asan AND NOT sanitized)
+        message(FATAL_ERROR "${name} opts out of asan, which its folder does not run it under")
+    elseif(sanitized AND NOT no_asan)
+        list(APPEND labels asan)
+    endif()
+    set(${out} "${labels}" PARENT_SCOPE)
 endfunction()
 
 # Labels the tests that a program's discovery found, and adds the program to
@@ -86,15 +118,22 @@ function(corvane_add_leaf_folders root)
     endforeach()
 endfunction()
 
-# corvane_folder_library(name [ROOMS folder ...] [DEPS ...] [PRIVATE_DEPS ...])
+# corvane_folder_library(name [ORDERED_ROOMS] [ROOMS folder ...] [DEPS ...] [PRIVATE_DEPS ...])
 # The library of one source folder: every .cpp and .h in the folder (not below),
 # and in each of its ROOMS, the sub-folders that group a large library's classes
-# by what they serve; each room is an include directory of its own.
+# by what they serve; each room is an include directory of its own. With
+# ORDERED_ROOMS the rooms are listed in the direction of the arrows between
+# them, and a test (tests/cmake) refuses an include against that order.
 # Several people add classes to one folder at once, so the list is globbed
 # rather than kept by hand. A folder that holds only headers so far becomes an
 # interface library, so its dependents link either way.
 function(corvane_folder_library name)
-    cmake_parse_arguments(ARG "" "" "ROOMS;DEPS;PRIVATE_DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "ORDERED_ROOMS" "" "ROOMS;DEPS;PRIVATE_DEPS" ${ARGN})
+    if(ARG_ORDERED_ROOMS)
+        set_property(GLOBAL APPEND PROPERTY CORVANE_ORDERED_ROOM_LIBRARIES ${name})
+        string(REPLACE ";" "," rooms "${ARG_ROOMS}")
+        set_property(GLOBAL PROPERTY CORVANE_ROOMS_OF_${name} "${CMAKE_CURRENT_SOURCE_DIR}|${rooms}")
+    endif()
     set(folders ${CMAKE_CURRENT_SOURCE_DIR})
     foreach(room IN LISTS ARG_ROOMS)
         list(APPEND folders ${CMAKE_CURRENT_SOURCE_DIR}/${room})

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "../app/program/ProgramRun.h"
+#include "ProgramRun.h"
 #include "XvfbServer.h"
 
 class WestonSession {

@@ -1,6 +1,5 @@
 // Document windows: the place record, closing through the document, pane
 // and owner lookups, and the display a window calls home.
-#include "../app/ViewResourceWriter.h"
 #include "AlertSink.h"
 #include "CErr.h"
 #include "CWindow.h"
@@ -9,6 +8,7 @@
 #include "LDocApplication.h"
 #include "LHandleStream.h"
 #include "UReanimator.h"
+#include "ViewResourceWriter.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <chrono>
 #include <string>
 
-#include "../program/AppOnDesktop.h"
 #include "AppCommands.h"
+#include "AppOnDesktop.h"
 #include "AppTestSupport.h"
 #include "CBoardView.h"
 #include "CCorvaneDoc.h"

@@ -14,7 +14,6 @@
 #include <cmath>
 #include <thread>
 
-#include "../../tools/touchboard-sim/TouchBoardSimProcess.h"
 #include "AppCommands.h"
 #include "AppTestSupport.h"
 #include "CBoardView.h"
@@ -33,6 +32,7 @@
 #include "ProjectorSampleRecorder.h"
 #include "ProjectorTestSupport.h"
 #include "SnapMessages.h"
+#include "TouchBoardSimProcess.h"
 #include "UFrontProcess.h"
 #include "XPointerProbe.h"
 #include "XvfbServer.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <thread>
 
-#include "../program/XSession.h"
 #include "AppTestSupport.h"
 #include "CProjectorLink.h"
 #include "UFrontProcess.h"
+#include "XSession.h"
 
 namespace {
 

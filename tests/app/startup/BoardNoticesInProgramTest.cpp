@@ -5,7 +5,6 @@
 #include <chrono>
 #include <memory>
 
-#include "../../tools/touchboard-sim/TouchBoardSimProcess.h"
 #include "AppTestSupport.h"
 #include "BoardMessages.h"
 #include "CBoardStatusNotifier.h"
@@ -16,6 +15,7 @@
 #include "PrivateBus.h"
 #include "ResourceStore.h"
 #include "StringListIDs.h"
+#include "TouchBoardSimProcess.h"
 
 namespace {
 

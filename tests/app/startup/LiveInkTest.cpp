@@ -3,7 +3,6 @@
 #include <chrono>
 #include <memory>
 
-#include "../../tools/touchboard-sim/TouchBoardSimProcess.h"
 #include "AppTestSupport.h"
 #include "CBoardView.h"
 #include "CCarbonXSerialPort.h"
@@ -11,6 +10,7 @@
 #include "CCorvaneWindow.h"
 #include "CPenList.h"
 #include "CWhiteboard.h"
+#include "TouchBoardSimProcess.h"
 
 namespace {
 

@@ -17,7 +17,6 @@
 #include <set>
 #include <typeindex>
 
-#include "../../tools/touchboard-sim/TouchBoardSimProcess.h"
 #include "AdaptorCall.h"
 #include "AppCommands.h"
 #include "AppTestSupport.h"
@@ -61,6 +60,7 @@
 #include "SnapMessages.h"
 #include "SnapServices.h"
 #include "TempFolder.h"
+#include "TouchBoardSimProcess.h"
 #include "UFileDialogs.h"
 #include "UFrontProcess.h"
 #include "UPrinting.h"

@@ -12,11 +12,11 @@
 #include <thread>
 #include <vector>
 
-#include "../../../tools/touchboard-sim/SimSensors.h"
 #include "CCarbonXSerialPort.h"
 #include "CSkyrenderSearchCommand.h"
 #include "CTouchBoard.h"
 #include "Events.h"
+#include "SimSensors.h"
 #include "TempFolder.h"
 #include "TouchBoardSimProcess.h"
 

@@ -12,9 +12,9 @@
 #include <sstream>
 #include <thread>
 
-#include "../../app/program/ProgramRun.h"
-#include "../../app/program/XSession.h"
+#include "ProgramRun.h"
 #include "TempFolder.h"
+#include "XSession.h"
 
 namespace {
 

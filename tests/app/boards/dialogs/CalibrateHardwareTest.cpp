@@ -5,7 +5,6 @@
 // The touches of either leave no ink on the live board.
 #include <gtest/gtest.h>
 
-#include "../../../projector/views/calibration/CalibrationTestSupport.h"
 #include "AlertIDs.h"
 #include "AppTestSupport.h"
 #include "BoardDialogSupport.h"
@@ -18,6 +17,7 @@
 #include "CTouchBoard.h"
 #include "CVirtualBoard.h"
 #include "CWhiteboard.h"
+#include "CalibrationTestSupport.h"
 #include "DiscoveryFixtures.h"
 #include "EventPump.h"
 #include "TouchBoardSimProcess.h"

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include "../../../projector/views/calibration/CalibrationTestSupport.h"
 #include "AlertIDs.h"
 #include "AlertSink.h"
 #include "AppTestSupport.h"
@@ -16,6 +15,7 @@
 #include "CCalibrateTouchBoardDialog.h"
 #include "CCarbonXSerialPort.h"
 #include "CTouchBoard.h"
+#include "CalibrationTestSupport.h"
 #include "Events.h"
 #include "TouchBoardSimProcess.h"
 

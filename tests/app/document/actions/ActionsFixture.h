@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "../commands/DocumentCommandFixture.h"
 #include "CDocViewLink.h"
 #include "CSnapListView.h"
+#include "DocumentCommandFixture.h"
 #include "FrameworkMessages.h"
 #include "LBroadcaster.h"
 #include "LListener.h"

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "../commands/DocumentCommandFixture.h"
 #include "CBoardView.h"
 #include "CCorvaneCommandDoc.h"
 #include "CCorvaneSettings.h"
@@ -17,6 +16,7 @@
 #include "CWhiteboard.h"
 #include "CorvaneDocTestSupport.h"
 #include "DisplayList.h"
+#include "DocumentCommandFixture.h"
 #include "EventPump.h"
 #include "Events.h"
 #include "FrameworkMessages.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "../commands/DocumentCommandFixture.h"
 #include "CBoardView.h"
 #include "CPageActions.h"
 #include "CorvaneDocTestSupport.h"
+#include "DocumentCommandFixture.h"
 #include "DocumentMessages.h"
 #include "FrameworkMessages.h"
 #include "LGWorld.h"

@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "../../../publish/PublishTestSupport.h"
-#include "../../document/printing/PrintingFixture.h"
 #include "AlertSink.h"
 #include "CredentialStore.h"
 #include "LControl.h"
@@ -18,6 +16,8 @@
 #include "LWindow.h"
 #include "Notifications.h"
 #include "PlainFtpServers.h"
+#include "PrintingFixture.h"
+#include "PublishTestSupport.h"
 #include "SettingsBytes.h"
 #include "TextUtils.h"
 

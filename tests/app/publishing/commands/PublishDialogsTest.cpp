@@ -4,7 +4,6 @@
 #include <functional>
 #include <vector>
 
-#include "../../document/commands/DocumentCommandFixture.h"
 #include "AlertSink.h"
 #include "CEnterURLDialog.h"
 #include "CFtpLoginDialog.h"
@@ -13,6 +12,7 @@
 #include "CPublishDialog.h"
 #include "CPublishPrefs.h"
 #include "CredentialStore.h"
+#include "DocumentCommandFixture.h"
 #include "LControl.h"
 #include "LEditText.h"
 #include "LPeriodical.h"

@@ -10,8 +10,8 @@
 #include <chrono>
 #include <string>
 
-#include "../../../app/program/AppOnDesktop.h"
 #include "AppCommands.h"
+#include "AppOnDesktop.h"
 #include "AppTestSupport.h"
 #include "CCorvaneDoc.h"
 #include "CDashboard.h"

@@ -10,8 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "../../../tools/touchboard-sim/TouchBoardSimProcess.h"
-#include "../calibration/CalibrationTestSupport.h"
 #include "AlertIDs.h"
 #include "AppCommands.h"
 #include "AppTestSupport.h"
@@ -19,10 +17,12 @@
 #include "CProjectorLink.h"
 #include "CSimpleCalibrationDialog.h"
 #include "CWhiteboard.h"
+#include "CalibrationTestSupport.h"
 #include "DisplayList.h"
 #include "EventPoster.h"
 #include "EventPump.h"
 #include "SnapMessages.h"
+#include "TouchBoardSimProcess.h"
 #include "UFrontProcess.h"
 #include "WestonForTheProgram.h"
 #include "WestonSession.h"

@@ -18,8 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "../../../tools/touchboard-sim/TouchBoardSimProcess.h"
-#include "../calibration/CalibrationTestSupport.h"
 #include "AppCommands.h"
 #include "AppTestSupport.h"
 #include "CCarbonXSerialPort.h"
@@ -28,8 +26,10 @@
 #include "CSimpleCalibrationDialog.h"
 #include "CWhiteboard.h"
 #include "CalibrationOnXServer.h"
+#include "CalibrationTestSupport.h"
 #include "DisplayList.h"
 #include "SnapMessages.h"
+#include "TouchBoardSimProcess.h"
 #include "UFrontProcess.h"
 #include "XPointerProbe.h"
 #include "XvfbServer.h"

@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "../calibration/CalibrationTestSupport.h"
 #include "AppTestSupport.h"
 #include "CCarbonXSerialPort.h"
+#include "CalibrationTestSupport.h"
 #include "DisplayList.h"
 #include "UFrontProcess.h"
 #include "XPointerProbe.h"

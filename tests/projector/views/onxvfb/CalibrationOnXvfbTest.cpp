@@ -15,8 +15,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "../../../tools/touchboard-sim/TouchBoardSimProcess.h"
-#include "../calibration/CalibrationTestSupport.h"
 #include "AlertIDs.h"
 #include "AppCommands.h"
 #include "AppTestSupport.h"
@@ -27,9 +25,11 @@
 #include "CSkyrenderCalibrationDialog.h"
 #include "CWhiteboard.h"
 #include "CalibrationOnXServer.h"
+#include "CalibrationTestSupport.h"
 #include "DisplayList.h"
 #include "Events.h"
 #include "SnapMessages.h"
+#include "TouchBoardSimProcess.h"
 #include "UCursorBackend.h"
 #include "UFrontProcess.h"
 #include "XPointerProbe.h"

@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "../commands/DocumentCommandFixture.h"
 #include "CCorvanePrefs.h"
+#include "DocumentCommandFixture.h"
 #include "LMenuBar.h"
 #include "LPrintSpec.h"
 #include "PDFTestSupport.h"
