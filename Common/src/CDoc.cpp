@@ -7,8 +7,8 @@
 #include <memory>
 #include <system_error>
 
-#include "AlertSink.h"
 #include "AlertIDs.h"
+#include "AlertSink.h"
 #include "CErr.h"
 #include "CException.h"
 #include "CWindow.h"
