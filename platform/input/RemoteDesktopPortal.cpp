@@ -8,7 +8,7 @@
 #include <QVariantMap>
 #include <algorithm>
 #include <atomic>
-#include <climits>
+#include <limits>
 
 #include "CPortalRequests.h"
 
@@ -67,13 +67,14 @@ std::vector<CRemoteDesktopSession::SStream> ReadStreams(const CPortalAnswer& ans
     return streams;
 }
 
-// Distances in 64 bits: a stream may lie anywhere in the 32-bit frame and be as large as it.
-SInt64 DistanceSquared(const CRemoteDesktopSession::SStream& stream, SInt32 x, SInt32 y) {
+// A stream may lie anywhere in the 32-bit frame and be as large as it: the distance along an axis takes 33 bits,
+// and its square more than 64, so the square is a double (exact enough to choose the nearest).
+double DistanceSquared(const CRemoteDesktopSession::SStream& stream, SInt32 x, SInt32 y) {
     const auto away = [](SInt64 at, SInt64 first, SInt64 size) {
-        return at < first ? first - at : std::max<SInt64>(0, at - (first + size - 1));
+        return double(at < first ? first - at : std::max<SInt64>(0, at - (first + size - 1)));
     };
-    const SInt64 dx = away(x, stream.left, stream.width);
-    const SInt64 dy = away(y, stream.top, stream.height);
+    const double dx = away(x, stream.left, stream.width);
+    const double dy = away(y, stream.top, stream.height);
     return dx * dx + dy * dy;
 }
 
@@ -207,9 +208,9 @@ CRemoteDesktopSession::~CRemoteDesktopSession() { mLink->Close(); }
 
 void CRemoteDesktopSession::MovePointer(SInt32 x, SInt32 y) {
     const SStream* nearest = &mStreams.front();
-    SInt64 nearestDistance = LLONG_MAX;
+    double nearestDistance = std::numeric_limits<double>::infinity();
     for (const SStream& stream : mStreams) {
-        const SInt64 distance = DistanceSquared(stream, x, y);
+        const double distance = DistanceSquared(stream, x, y);
         if (distance < nearestDistance) {
             nearest = &stream;
             nearestDistance = distance;

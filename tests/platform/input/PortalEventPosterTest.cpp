@@ -211,6 +211,8 @@ TEST_F(PortalPoster, AHugeStreamFarOutTakesThePointerWithoutOverflow) {
     ASSERT_NE(poster, nullptr) << whyNot;
     poster->MoveTo(2147483647, 2147483647);
     poster->MoveTo(0, -2147483647 - 1);
-    EXPECT_EQ(CallsOnceThere(kSetUp.size() + 2), Then(kSetUp, {"NotifyPointerMotionAbsolute 44 147483647 2147483646",
-                                                               "NotifyPointerMotionAbsolute 44 0 0"}));
+    poster->MoveTo(-2147483647 - 1, 2147483647);  // farther from it than 64 bits can square
+    EXPECT_EQ(CallsOnceThere(kSetUp.size() + 3),
+              Then(kSetUp, {"NotifyPointerMotionAbsolute 44 147483647 2147483646", "NotifyPointerMotionAbsolute 44 0 0",
+                            "NotifyPointerMotionAbsolute 44 0 2147483646"}));
 }
