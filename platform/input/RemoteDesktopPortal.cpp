@@ -1,27 +1,25 @@
 #include "RemoteDesktopPortal.h"
 
 #include <QCoreApplication>
-#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QEventLoop>
-#include <QObject>
 #include <QThread>
-#include <QTimer>
 #include <QVariantMap>
 #include <algorithm>
 #include <atomic>
-#include <climits>
+#include <limits>
+
+#include "CPortalRequests.h"
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kObject = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString& kService = CPortalRequests::kService;
+const QString& kObject = CPortalRequests::kObject;
 const QString kRemoteDesktop = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
 const QString kScreenCast = QStringLiteral("org.freedesktop.portal.ScreenCast");
-const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
 const QString kSession = QStringLiteral("org.freedesktop.portal.Session");
+const QString kSessionToken = QStringLiteral("corvane");
 
 constexpr UInt32 kKeyboard = 1;
 constexpr UInt32 kPointer = 2;
@@ -33,85 +31,6 @@ constexpr int kCloseAnswerMs = 5000;
 
 std::atomic<int> gNextConnection{1};
 
-struct SAnswer {
-    bool came = false;
-    UInt32 code = 2;
-    QVariantMap results;
-    QString error;  // the call itself failed, or no answer came
-};
-
-// Calls a portal method that answers later through a request object, and waits for that answer in an event
-// loop of the calling thread (never the main thread's: see Open).
-class CPortalRequests : public QObject {
-    Q_OBJECT
-public:
-    explicit CPortalRequests(QDBusConnection bus) : mBus(std::move(bus)) {
-        // The request's object path is made of our name on the bus and the token we choose, so it is known
-        // before the call and its answer cannot slip past.
-        mRequestFolder = kObject + "/request/" + mBus.baseService().mid(1).replace('.', '_') + "/";
-    }
-
-    SAnswer Ask(const QString& interface, const QString& method, QVariantList arguments, QVariantMap options,
-                int answerMs) {
-        const QString token = QStringLiteral("corvane%1").arg(++mTokens);
-        options.insert(QStringLiteral("handle_token"), token);
-        arguments << options;
-        mAnswer = SAnswer();
-        mPath = mRequestFolder + token;
-        Listen(mPath, true);
-        QDBusMessage call = QDBusMessage::createMethodCall(kService, kObject, interface, method);
-        call.setArguments(arguments);
-        const QDBusMessage reply = mBus.call(call, QDBus::Block, kStepAnswerMs);
-        if (reply.type() != QDBusMessage::ReplyMessage) {
-            Listen(mPath, false);
-            mAnswer.error = method + ": " + reply.errorMessage();
-            return mAnswer;
-        }
-        // Portals older than request tokens answer on a path of their own.
-        const QString handle = reply.arguments().value(0).value<QDBusObjectPath>().path();
-        if (!handle.isEmpty() && handle != mPath) {
-            Listen(mPath, false);
-            mPath = handle;
-            Listen(mPath, true);
-        }
-        if (!mAnswer.came) {
-            QEventLoop wait;
-            mWait = &wait;
-            QTimer::singleShot(answerMs, &wait, &QEventLoop::quit);
-            wait.exec();
-            mWait = nullptr;
-        }
-        Listen(mPath, false);
-        if (!mAnswer.came) mAnswer.error = method + ": the desktop did not answer";
-        return mAnswer;
-    }
-
-public slots:
-    void Answered(uint code, const QVariantMap& results) {
-        mAnswer.came = true;
-        mAnswer.code = code;
-        mAnswer.results = results;
-        if (mWait != nullptr) mWait->quit();
-    }
-
-private:
-    void Listen(const QString& path, bool on) {
-        if (on) {
-            mBus.connect(kService, path, kRequest, QStringLiteral("Response"), this, SLOT(Answered(uint, QVariantMap)));
-        } else {
-            mBus.disconnect(kService, path, kRequest, QStringLiteral("Response"), this,
-                            SLOT(Answered(uint, QVariantMap)));
-        }
-    }
-
-    QDBusConnection mBus;
-    QString mRequestFolder;
-    QString mPath;
-    int mTokens = 0;
-    SAnswer mAnswer;
-    QEventLoop* mWait = nullptr;
-};
-
 // A property of the portal, as an unsigned number; nothing when the portal or the interface is not there.
 bool GetPortalNumber(QDBusConnection& bus, const QString& interface, const QString& name, UInt32& outValue,
                      QString& outError) {
@@ -119,54 +38,43 @@ bool GetPortalNumber(QDBusConnection& bus, const QString& interface, const QStri
         QDBusMessage::createMethodCall(kService, kObject, QStringLiteral("org.freedesktop.DBus.Properties"), "Get");
     get << interface << name;
     const QDBusMessage reply = bus.call(get, QDBus::Block, kStepAnswerMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+    if (reply.type() != QDBusMessage::ReplyMessage) {
         outError = interface + "." + name + ": " + reply.errorMessage();
         return false;
     }
-    outValue = reply.arguments().front().value<QDBusVariant>().variant().toUInt();
-    return true;
-}
-
-// An (ii) pair of a stream's properties, as the portal marshals it.
-bool ReadPair(const QVariant& value, SInt32& outFirst, SInt32& outSecond) {
-    if (value.userType() != qMetaTypeId<QDBusArgument>()) return false;
-    const QDBusArgument pair = value.value<QDBusArgument>();
-    int first = 0, second = 0;
-    pair.beginStructure();
-    pair >> first >> second;
-    pair.endStructure();
-    outFirst = first;
-    outSecond = second;
-    return true;
-}
-
-// The a(ua{sv}) of the Start answer; streams without a size are left out, since nothing can be placed there.
-std::vector<CRemoteDesktopSession::SStream> ReadStreams(const QVariant& value) {
-    std::vector<CRemoteDesktopSession::SStream> streams;
-    if (value.userType() != qMetaTypeId<QDBusArgument>()) return streams;
-    const QDBusArgument list = value.value<QDBusArgument>();
-    list.beginArray();
-    while (!list.atEnd()) {
-        CRemoteDesktopSession::SStream stream;
-        QVariantMap properties;
-        list.beginStructure();
-        list >> stream.node >> properties;
-        list.endStructure();
-        ReadPair(properties.value(QStringLiteral("position")), stream.left, stream.top);
-        if (ReadPair(properties.value(QStringLiteral("size")), stream.width, stream.height) && stream.width > 0 &&
-            stream.height > 0) {
-            streams.push_back(stream);
-        }
+    const QVariant value = reply.signature() == QLatin1String("v")
+                               ? reply.arguments().front().value<QDBusVariant>().variant()
+                               : QVariant();
+    if (value.metaType() != QMetaType::fromType<uint>()) {
+        outError = interface + "." + name + " is no number";
+        return false;
     }
-    list.endArray();
+    outValue = value.toUInt();
+    return true;
+}
+
+// The monitors of the Start answer; a stream without a position and a size is left out, since nothing can be
+// placed there.
+std::vector<CRemoteDesktopSession::SStream> ReadStreams(const CPortalAnswer& answer, QString& outWhyNot) {
+    std::vector<CRemoteDesktopSession::SStream> streams;
+    const auto given = answer.Streams(QStringLiteral("streams"), outWhyNot);
+    if (!given) return streams;
+    for (const CPortalAnswer::SStream& stream : *given) {
+        if (!stream.left || !stream.width || *stream.width <= 0 || *stream.height <= 0) continue;
+        streams.push_back({stream.node, *stream.left, *stream.top, *stream.width, *stream.height});
+    }
+    if (streams.empty() && outWhyNot.isEmpty()) outWhyNot = QStringLiteral("the portal gave no stream with a place");
     return streams;
 }
 
-SInt64 DistanceSquared(const CRemoteDesktopSession::SStream& stream, SInt32 x, SInt32 y) {
-    const SInt64 dx =
-        x < stream.left ? stream.left - x : std::max<SInt64>(0, SInt64(x) - (stream.left + stream.width - 1));
-    const SInt64 dy =
-        y < stream.top ? stream.top - y : std::max<SInt64>(0, SInt64(y) - (stream.top + stream.height - 1));
+// A stream may lie anywhere in the 32-bit frame and be as large as it: the distance along an axis takes 33 bits,
+// and its square more than 64, so the square is a double (exact enough to choose the nearest).
+double DistanceSquared(const CRemoteDesktopSession::SStream& stream, SInt32 x, SInt32 y) {
+    const auto away = [](SInt64 at, SInt64 first, SInt64 size) {
+        return double(at < first ? first - at : std::max<SInt64>(0, at - (first + size - 1)));
+    };
+    const double dx = away(x, stream.left, stream.width);
+    const double dy = away(y, stream.top, stream.height);
     return dx * dx + dy * dy;
 }
 
@@ -231,30 +139,38 @@ void Converse(const std::string& busAddress, SOpening& opening) {
 
     opening.outcome = EOutcome::Refused;
     CPortalRequests requests(bus);
-    const auto failed = [&](const SAnswer& answer) {
-        if (answer.came && answer.code == 0) return false;
-        opening.whyNot = !answer.error.isEmpty() ? answer.error
-                         : answer.code == 1      ? QStringLiteral("the user did not allow it")
-                                                 : QStringLiteral("the desktop refused it");
+    const auto failed = [&](const CPortalRequests::SReply& reply) {
+        if (reply.answer && reply.answer->Code() == 0) return false;
+        opening.whyNot = !reply.answer               ? reply.whyNot
+                         : reply.answer->Code() == 1 ? QStringLiteral("the user did not allow it")
+                                                     : QStringLiteral("the desktop refused it");
         return true;
     };
-    SAnswer answer = requests.Ask(kRemoteDesktop, "CreateSession", {},
-                                  {{"session_handle_token", QStringLiteral("corvane")}}, kStepAnswerMs);
-    if (failed(answer)) return;
-    link.session = QDBusObjectPath(answer.results.value(QStringLiteral("session_handle")).toString());
-    const QVariant session = QVariant::fromValue(link.session);
-    answer = requests.Ask(kRemoteDesktop, "SelectDevices", {session},
-                          {{"types", QVariant::fromValue(kKeyboard | kPointer)}}, kStepAnswerMs);
-    if (failed(answer)) return;
-    answer = requests.Ask(kScreenCast, "SelectSources", {session},
-                          {{"types", QVariant::fromValue(kMonitor)}, {"multiple", true}}, kStepAnswerMs);
-    if (failed(answer)) return;
-    answer = requests.Ask(kRemoteDesktop, "Start", {session, QString()}, {}, kUserAnswerMs);
-    if (failed(answer)) return;
-    const UInt32 granted = answer.results.value(QStringLiteral("devices")).toUInt();
-    opening.streams = ReadStreams(answer.results.value(QStringLiteral("streams")));
+    CPortalRequests::SReply reply = requests.Ask(
+        kRemoteDesktop, "CreateSession", {}, {{"session_handle_token", kSessionToken}}, kStepAnswerMs, kStepAnswerMs);
+    if (failed(reply)) return;
+    // Only the session the portal makes for our name and token is ours to post into and to close.
+    const QString session = reply.answer->ObjectPath(QStringLiteral("session_handle")).value_or(QString());
+    if (session != requests.SessionPath(kSessionToken)) {
+        opening.whyNot = "the portal named a session that is not ours (" + session.left(120) + ")";
+        return;
+    }
+    link.session = QDBusObjectPath(session);
+    const QVariant handle = QVariant::fromValue(link.session);
+    reply = requests.Ask(kRemoteDesktop, "SelectDevices", {handle},
+                         {{"types", QVariant::fromValue(kKeyboard | kPointer)}}, kStepAnswerMs, kStepAnswerMs);
+    if (failed(reply)) return;
+    reply = requests.Ask(kScreenCast, "SelectSources", {handle},
+                         {{"types", QVariant::fromValue(kMonitor)}, {"multiple", true}}, kStepAnswerMs, kStepAnswerMs);
+    if (failed(reply)) return;
+    reply = requests.Ask(kRemoteDesktop, "Start", {handle, QString()}, {}, kStepAnswerMs, kUserAnswerMs);
+    if (failed(reply)) return;
+    const UInt32 granted = reply.answer->Number(QStringLiteral("devices")).value_or(0);
+    QString streamsWhyNot;
+    opening.streams = ReadStreams(*reply.answer, streamsWhyNot);
     if ((granted & (kKeyboard | kPointer)) != (kKeyboard | kPointer) || opening.streams.empty()) {
         opening.whyNot = QStringLiteral("the session has no pointer, keyboard or monitor");
+        if (!streamsWhyNot.isEmpty()) opening.whyNot += " (" + streamsWhyNot + ")";
         return;
     }
     opening.outcome = EOutcome::Started;
@@ -292,16 +208,16 @@ CRemoteDesktopSession::~CRemoteDesktopSession() { mLink->Close(); }
 
 void CRemoteDesktopSession::MovePointer(SInt32 x, SInt32 y) {
     const SStream* nearest = &mStreams.front();
-    SInt64 nearestDistance = LLONG_MAX;
+    double nearestDistance = std::numeric_limits<double>::infinity();
     for (const SStream& stream : mStreams) {
-        const SInt64 distance = DistanceSquared(stream, x, y);
+        const double distance = DistanceSquared(stream, x, y);
         if (distance < nearestDistance) {
             nearest = &stream;
             nearestDistance = distance;
         }
     }
-    const double left = std::clamp<SInt32>(x - nearest->left, 0, nearest->width - 1);
-    const double top = std::clamp<SInt32>(y - nearest->top, 0, nearest->height - 1);
+    const double left = double(std::clamp<SInt64>(SInt64(x) - nearest->left, 0, SInt64(nearest->width) - 1));
+    const double top = double(std::clamp<SInt64>(SInt64(y) - nearest->top, 0, SInt64(nearest->height) - 1));
     mLink->Notify("NotifyPointerMotionAbsolute", {QVariant::fromValue(nearest->node), left, top});
 }
 
@@ -312,5 +228,3 @@ void CRemoteDesktopSession::SetButton(UInt16 evdevButton, bool down) {
 void CRemoteDesktopSession::SetKey(UInt16 evdevKey, bool down) {
     mLink->Notify("NotifyKeyboardKeycode", {int(evdevKey), UInt32(down ? 1 : 0)});
 }
-
-#include "RemoteDesktopPortal.moc"

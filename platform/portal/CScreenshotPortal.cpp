@@ -1,33 +1,30 @@
 #include "CScreenshotPortal.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
-#include <QDBusObjectPath>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QObject>
 #include <QThread>
-#include <QTimer>
 #include <QUrl>
-#include <QVariantMap>
 #include <atomic>
+#include <cerrno>
 #include <memory>
 #include <utility>
 
+#include "CPortalRequests.h"
+
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kObject = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kScreenshot = QStringLiteral("org.freedesktop.portal.Screenshot");
-const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
 
 // Without its dialog the portal answers at once; a desktop that first asks the user whether we may take
 // pictures gets a few seconds, since the presenter waits for the picture meanwhile.
@@ -38,31 +35,20 @@ constexpr qint64 kMaxFileBytes = qint64(512) << 20;
 
 std::atomic<int> gNextConnection{1};
 
-// The Response of one request, received on the thread that asked.
-class CResponseWait : public QObject {
-    Q_OBJECT
+// A file descriptor of ours, closed with its owner.
+class CDescriptor {
 public:
-    bool mCame = false;
-    uint mCode = 2;
-    QVariantMap mResults;
-    QEventLoop* mLoop = nullptr;
-
-public slots:
-    void Answered(uint code, const QVariantMap& results) {
-        mCame = true;
-        mCode = code;
-        mResults = results;
-        if (mLoop != nullptr) mLoop->quit();
+    explicit CDescriptor(int fd) : mFd(fd) {}
+    ~CDescriptor() {
+        if (mFd >= 0) close(mFd);
     }
+    CDescriptor(const CDescriptor&) = delete;
+    CDescriptor& operator=(const CDescriptor&) = delete;
+    int Get() const { return mFd; }
+
+private:
+    int mFd;
 };
-
-void Listen(QDBusConnection& bus, const QString& path, CResponseWait& wait, bool on) {
-    if (on) {
-        bus.connect(kService, path, kRequest, QStringLiteral("Response"), &wait, SLOT(Answered(uint, QVariantMap)));
-    } else {
-        bus.disconnect(kService, path, kRequest, QStringLiteral("Response"), &wait, SLOT(Answered(uint, QVariantMap)));
-    }
-}
 
 QString WhyTheCallFailed(const QDBusMessage& reply) {
     const QString name = reply.errorName();
@@ -76,19 +62,47 @@ QString WhyTheCallFailed(const QDBusMessage& reply) {
     return "the screenshot portal failed" + detail;
 }
 
+// The path a descriptor is open on, as the kernel knows it (links resolved).
+QString PathOf(int fd) { return QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget(); }
+
 // The portal writes its picture where it likes: into the temporary folder, for us alone, or among the user's
-// pictures, which are the user's to keep. Only a file of ours in the temporary folder, outside the home, goes.
-void RemoveIfTemporary(const QString& path, const struct stat& info) {
-    if (info.st_uid != geteuid()) return;
+// pictures, which are the user's to keep. Only the file that was read goes, and only from the temporary folder,
+// outside the home: its name is taken away in the folder it was found in, and only while it still names that
+// file, so a link or another file put in its place meanwhile stays.
+void RemoveIfTemporary(const QString& path, const struct stat& read) {
     const QString temporary = QFileInfo(QDir::tempPath()).canonicalFilePath();
     const QString home = QFileInfo(QDir::homePath()).canonicalFilePath();
     if (temporary.isEmpty() || temporary == "/" || temporary == home) return;
-    const QString file = QFileInfo(path).canonicalFilePath();
-    if (!file.startsWith(temporary + '/') || (!home.isEmpty() && file.startsWith(home + '/'))) return;
-    QFile::remove(file);
+    const QFileInfo file(path);
+    const CDescriptor folder(
+        open(QFile::encodeName(file.path()).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (folder.Get() < 0) return;
+    const QString folderPath = PathOf(folder.Get());
+    if (folderPath != temporary && !folderPath.startsWith(temporary + '/')) return;
+    if (!home.isEmpty() && (folderPath == home || folderPath.startsWith(home + '/'))) return;
+    const QByteArray name = QFile::encodeName(file.fileName());
+    struct stat now {};
+    if (fstatat(folder.Get(), name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0) return;
+    if (now.st_dev != read.st_dev || now.st_ino != read.st_ino) return;
+    unlinkat(folder.Get(), name.constData(), 0);
 }
 
-// The picture of the file the portal's answer names: a regular file on this machine, in PNG.
+// The whole of a regular file, read through its descriptor; false when it cannot be read.
+bool ReadAll(int fd, qint64 size, QByteArray& outBytes) {
+    outBytes.resize(size);
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t got = read(fd, outBytes.data() + done, std::size_t(size - done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        done += got;
+    }
+    return true;
+}
+
+// The picture of the file the portal's answer names: a regular file of ours on this machine, in PNG. It is
+// opened once, without following a link and without waiting (a FIFO would block for ever), and everything
+// after is done on what was opened.
 QImage ReadShot(const QString& uri, QString& outWhyNot) {
     const QUrl url(uri, QUrl::StrictMode);
     if (!url.isValid() || !url.isLocalFile() || (!url.host().isEmpty() && url.host() != "localhost")) {
@@ -96,16 +110,27 @@ QImage ReadShot(const QString& uri, QString& outWhyNot) {
         return {};
     }
     const QString path = url.toLocalFile();
+    const CDescriptor file(open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
-    if (lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (file.Get() < 0 || fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         outWhyNot = "the screenshot portal's answer names no regular file (" + path.left(120) + ")";
+        return {};
+    }
+    if (info.st_uid != geteuid()) {
+        outWhyNot = "the screenshot portal's file belongs to another user (" + path.left(120) + ")";
         return {};
     }
     if (info.st_size > kMaxFileBytes) {
         outWhyNot = "the screenshot portal's file is too large to be a picture of the screen (" + path.left(120) + ")";
         return {};
     }
-    QImageReader reader(path, "png");
+    QByteArray bytes;
+    if (!ReadAll(file.Get(), info.st_size, bytes)) {
+        outWhyNot = "the screenshot portal's file cannot be read (" + path.left(120) + ")";
+        return {};
+    }
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "png");
     reader.setDecideFormatFromContent(false);
     QImage shot = reader.read();
     if (shot.isNull()) {
@@ -129,53 +154,33 @@ QImage Converse(const std::string& busAddress, QString& outWhyNot) {
         outWhyNot = "there is no session bus (" + bus.lastError().message() + ")";
         return {};
     }
-    // The request's path is made of our name on the bus, new for each picture, and the token we choose, so
-    // the answer can be listened for before the call and cannot slip past.
-    const QString token = QStringLiteral("corvane");
-    QString path = kObject + "/request/" + bus.baseService().mid(1).replace('.', '_') + "/" + token;
-    CResponseWait wait;
-    Listen(bus, path, wait, true);
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kObject, kScreenshot, QStringLiteral("Screenshot"));
-    call << QString() << QVariantMap{{"handle_token", token}, {"interactive", false}, {"modal", false}};
-    const QDBusMessage reply = bus.call(call, QDBus::Block, kCallMs);
-    if (reply.type() != QDBusMessage::ReplyMessage) {
-        Listen(bus, path, wait, false);
-        outWhyNot = WhyTheCallFailed(reply);
+    CPortalRequests requests(bus);
+    const CPortalRequests::SReply reply = requests.Ask(kScreenshot, QStringLiteral("Screenshot"), {QString()},
+                                                       {{"interactive", false}, {"modal", false}}, kCallMs, kAnswerMs);
+    if (reply.callReply.type() != QDBusMessage::ReplyMessage) {
+        outWhyNot = WhyTheCallFailed(reply.callReply);
         return {};
     }
-    // Portals older than request tokens answer on a path of their own.
-    const QString handle = reply.arguments().value(0).value<QDBusObjectPath>().path();
-    if (!handle.isEmpty() && handle != path) {
-        Listen(bus, path, wait, false);
-        path = handle;
-        Listen(bus, path, wait, true);
-    }
-    if (!wait.mCame) {
-        QEventLoop loop;
-        wait.mLoop = &loop;
-        QTimer::singleShot(kAnswerMs, &loop, &QEventLoop::quit);
-        loop.exec();
-        wait.mLoop = nullptr;
-    }
-    Listen(bus, path, wait, false);
-    if (!wait.mCame) {
-        // A dialog the portal may still show would otherwise wait for the user.
-        bus.send(QDBusMessage::createMethodCall(kService, path, kRequest, QStringLiteral("Close")));
+    if (!reply.answerCame) {
         outWhyNot = QStringLiteral(
                         "the desktop did not answer within %1 seconds (it may be asking whether Corvane may take "
                         "pictures of the screen)")
                         .arg(kAnswerMs / 1000);
         return {};
     }
-    if (wait.mCode == 1) {
+    if (!reply.answer) {
+        outWhyNot = "the screenshot portal's answer is unreadable: " + reply.whyNot;
+        return {};
+    }
+    if (reply.answer->Code() == 1) {
         outWhyNot = QStringLiteral("the screenshot was cancelled on the desktop");
         return {};
     }
-    if (wait.mCode != 0) {
+    if (reply.answer->Code() != 0) {
         outWhyNot = QStringLiteral("the desktop refused the screenshot");
         return {};
     }
-    const QString uri = wait.mResults.value(QStringLiteral("uri")).toString();
+    const QString uri = reply.answer->Text(QStringLiteral("uri")).value_or(QString());
     if (uri.isEmpty()) {
         outWhyNot = QStringLiteral("the screenshot portal answered without a file");
         return {};
@@ -202,5 +207,3 @@ QImage CScreenshotPortal::TakeDesktop(std::string& outWhyNot) const {
     if (shot.isNull()) outWhyNot = whyNot.toStdString();
     return shot;
 }
-
-#include "CScreenshotPortal.moc"

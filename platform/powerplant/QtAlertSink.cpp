@@ -115,7 +115,19 @@ SInt16 QtAlertSink::ShowAlert(const AlertRequest& inRequest) {
     QObject::connect(box, &QMessageBox::buttonClicked,
                      [&answer](QAbstractButton* button) { answer = SInt16(button->property(kItemProperty).toInt()); });
     QObject::connect(box, &QMessageBox::finished, [&done](int) { done = true; });
+    const QPointer<QMessageBox> outer = mShown;
+    const QString outerInformative = mShownInformative;
+    mShown = box;
+    mShownInformative = box->informativeText();
     box->open();
     UEventPump::PumpWhile([&] { return !done && !box.isNull(); });
+    mShown = outer;
+    mShownInformative = outerInformative;
     return answer;
+}
+
+void QtAlertSink::SetShownPostscript(const std::string& inPostscript) {
+    if (mShown.isNull()) return;
+    const QString postscript = Text(inPostscript);
+    mShown->setInformativeText(mShownInformative.isEmpty() ? postscript : mShownInformative + "\n\n" + postscript);
 }

@@ -10,6 +10,7 @@
 // deactivated around it. Installed while it lives.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 #include "AlertSink.h"
@@ -24,10 +25,14 @@ public:
     QtAlertSink& operator=(const QtAlertSink&) = delete;
 
     SInt16 ShowAlert(const AlertRequest& inRequest) override;
+    void SetShownPostscript(const std::string& inPostscript) override;
 
     // The box for a request, not yet shown (what ShowAlert opens).
     static QMessageBox* MakeBox(const AlertRequest& inRequest);
 
 private:
     AlertSink* mPrevious;
+    // The innermost box that waits for its click, and its informative text without a postscript.
+    QPointer<QMessageBox> mShown;
+    QString mShownInformative;
 };

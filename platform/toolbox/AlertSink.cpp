@@ -13,13 +13,17 @@ SInt16 Show(AlertKind kind, ResIDT alertID) {
     request.kind = kind;
     request.alertID = alertID;
     for (int i = 0; i < 4; ++i) request.params[i] = gParams[i];
-    if (gSink != nullptr) return gSink->ShowAlert(request);
-    LogDiagnostic("alert " + std::to_string(alertID) + ": " + request.params[1] + " | " + request.params[0] + " | " +
-                  request.params[2] + " " + request.params[3]);
-    return 1;
+    return ShowAlertRequest(request);
 }
 
 }  // namespace
+
+SInt16 ShowAlertRequest(const AlertRequest& request) {
+    if (gSink != nullptr) return gSink->ShowAlert(request);
+    LogDiagnostic("alert " + std::to_string(request.alertID) + ": " + request.params[1] + " | " + request.params[0] +
+                  " | " + request.params[2] + " " + request.params[3]);
+    return 1;
+}
 
 std::string ReplaceAlertParams(const std::string& inText, const AlertRequest& inRequest) {
     std::string out;

@@ -26,10 +26,15 @@ public:
     virtual ~AlertSink() = default;
     // Shows the alert until it is dismissed; answers the item hit (from 1).
     virtual SInt16 ShowAlert(const AlertRequest& request) = 0;
+    // While an alert waits for its click: a line under its texts (what more has happened meanwhile),
+    // replacing the one given before; Mac OS Roman bytes. A sink that shows nothing ignores it.
+    virtual void SetShownPostscript(const std::string& /*postscript*/) {}
 };
 
 // nullptr removes the sink; answers the one it replaces.
 AlertSink* SetAlertSink(AlertSink* sink);
+// The request through the sink installed (or the diagnostic log); what StopAlert and the others call.
+SInt16 ShowAlertRequest(const AlertRequest& request);
 
 // nullptr leaves a text empty.
 void ParamText(ConstStringPtr p0, ConstStringPtr p1, ConstStringPtr p2, ConstStringPtr p3);

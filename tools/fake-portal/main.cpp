@@ -8,6 +8,12 @@
 //   fake-portal --address BUS --log FILE [--devices N] [--no-screencast]
 //               [--answer CODE] [--grant N] [--stream NODE,X,Y,WIDTH,HEIGHT]...
 //               [--screenshot PNG | --screenshot-uri URI]
+//               [--session-handle PATH] [--malformed FORM]
+//
+// --malformed answers as a hostile owner of the portal's name might: FORM is
+// streams-a(ii) or streams-aau (the streams of another type), size-iii (a
+// stream's size of three numbers), uri-aau (a screenshot's uri of another
+// type) or response-s (every answer a lone string).
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -38,6 +44,9 @@ const QString kScreenshot = QStringLiteral("org.freedesktop.portal.Screenshot");
 struct SPair {
     int first = 0, second = 0;
 };
+struct STriple {
+    int first = 0, second = 0, third = 0;
+};
 struct SStream {
     uint node = 0;
     QVariantMap properties;
@@ -46,6 +55,7 @@ struct SStream {
 }  // namespace
 
 Q_DECLARE_METATYPE(SPair)
+Q_DECLARE_METATYPE(STriple)
 Q_DECLARE_METATYPE(SStream)
 
 namespace {
@@ -59,6 +69,18 @@ QDBusArgument& operator<<(QDBusArgument& out, const SPair& pair) {
 const QDBusArgument& operator>>(const QDBusArgument& in, SPair& pair) {
     in.beginStructure();
     in >> pair.first >> pair.second;
+    in.endStructure();
+    return in;
+}
+QDBusArgument& operator<<(QDBusArgument& out, const STriple& triple) {
+    out.beginStructure();
+    out << triple.first << triple.second << triple.third;
+    out.endStructure();
+    return out;
+}
+const QDBusArgument& operator>>(const QDBusArgument& in, STriple& triple) {
+    in.beginStructure();
+    in >> triple.first >> triple.second >> triple.third;
     in.endStructure();
     return in;
 }
@@ -85,6 +107,8 @@ struct SSetup {
     QList<SStream> streams;
     QString screenshot;
     QString screenshotUri;
+    QString sessionHandle;
+    QString malformed;
 };
 
 class CFakePortal : public QDBusVirtualObject {
@@ -108,7 +132,9 @@ public:
         if (member == "CreateSession") {
             Log("CreateSession");
             const QString session =
-                kObject + "/session/" + Sender(call) + "/" + options.value("session_handle_token").toString();
+                !mSetup.sessionHandle.isEmpty()
+                    ? mSetup.sessionHandle
+                    : kObject + "/session/" + Sender(call) + "/" + options.value("session_handle_token").toString();
             return Answer(call, options, 0, {{"session_handle", session}});
         }
         if (member == "SelectDevices") {
@@ -123,14 +149,15 @@ public:
         }
         if (member == "Start") {
             Log("Start");
-            return Answer(call, options, mSetup.answer,
-                          {{"devices", mSetup.grant}, {"streams", QVariant::fromValue(mSetup.streams)}});
+            return Answer(call, options, mSetup.answer, {{"devices", mSetup.grant}, {"streams", Streams()}});
         }
         if (call.interface() == kScreenshot && member == "Screenshot") {
             Log(QStringLiteral("Screenshot interactive=%1").arg(options.value("interactive").toBool()));
             if (mSetup.screenshot.isEmpty() && mSetup.screenshotUri.isEmpty()) return false;
             const QString uri = mSetup.screenshotUri.isEmpty() ? NewShot() : mSetup.screenshotUri;
-            return Answer(call, options, mSetup.answer, {{"uri", uri}});
+            const QVariant given =
+                mSetup.malformed == "uri-aau" ? QVariant::fromValue(QList<QList<uint>>{{1, 2}}) : QVariant(uri);
+            return Answer(call, options, mSetup.answer, {{"uri", given}});
         }
         if (member.startsWith("Notify") && args.size() >= 2) {
             QStringList words{member, qvariant_cast<QDBusObjectPath>(args[0]).path()};
@@ -167,9 +194,25 @@ private:
         mBus.send(call.createReply(QVariant::fromValue(QDBusObjectPath(request))));
         QDBusMessage response =
             QDBusMessage::createTargetedSignal(call.service(), request, "org.freedesktop.portal.Request", "Response");
-        response << code << results;
+        if (mSetup.malformed == "response-s") {
+            response << QStringLiteral("granted");
+        } else {
+            response << code << results;
+        }
         mBus.send(response);
         return true;
+    }
+
+    // The streams given, or in the form asked for.
+    QVariant Streams() const {
+        if (mSetup.malformed == "streams-a(ii)") return QVariant::fromValue(QList<SPair>{{1, 2}, {3, 4}});
+        if (mSetup.malformed == "streams-aau") return QVariant::fromValue(QList<QList<uint>>{{44, 0, 0}, {45}});
+        if (mSetup.malformed == "size-iii") {
+            QVariantMap properties{{"position", QVariant::fromValue(SPair{0, 0})},
+                                   {"size", QVariant::fromValue(STriple{1024, 768, 1})}};
+            return QVariant::fromValue(QList<SStream>{{44, properties}});
+        }
+        return QVariant::fromValue(mSetup.streams);
     }
 
     // The uri of a new copy of the picture given; the client takes it away.
@@ -208,7 +251,10 @@ bool ReadStream(const QString& text, SStream& outStream) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     qDBusRegisterMetaType<SPair>();
+    qDBusRegisterMetaType<STriple>();
     qDBusRegisterMetaType<SStream>();
+    qDBusRegisterMetaType<QList<SPair>>();
+    qDBusRegisterMetaType<QList<QList<uint>>>();
     qDBusRegisterMetaType<QList<SStream>>();
     SSetup setup;
     const QStringList words = app.arguments();
@@ -234,6 +280,10 @@ int main(int argc, char* argv[]) {
             setup.screenshot = value;
         else if (word == "--screenshot-uri")
             setup.screenshotUri = value;
+        else if (word == "--session-handle")
+            setup.sessionHandle = value;
+        else if (word == "--malformed")
+            setup.malformed = value;
         else if (word == "--stream" && ReadStream(value, stream))
             setup.streams << stream;
         else {

@@ -99,10 +99,15 @@ int main(int argc, char** argv) {
     }
     // One Corvane per session: a later start hands what it was given to the one running, and ends.
     QDBusConnection bus = QDBusConnection::sessionBus();
+    // Documents go only to a Corvane of ours; with another holder of the name this start runs on and opens them.
     if (bus.isConnected() && !SessionInstance::ClaimName(bus)) {
-        const std::vector<std::string> problems = SessionInstance::HandOver(bus, line.documents);
-        for (const std::string& problem : problems) std::fprintf(stderr, "Corvane: %s\n", problem.c_str());
-        return problems.empty() ? 0 : 1;
+        if (const std::string whyNot = SessionInstance::WhyTheHolderIsNotOurs(bus); !whyNot.empty()) {
+            std::fprintf(stderr, "Corvane: %s; what was named opens in this Corvane instead\n", whyNot.c_str());
+        } else {
+            const std::vector<std::string> problems = SessionInstance::HandOver(bus, line.documents);
+            for (const std::string& problem : problems) std::fprintf(stderr, "Corvane: %s\n", problem.c_str());
+            return problems.empty() ? 0 : 1;
+        }
     }
     for (const std::string& port : line.ports) {
         if (const std::string problem = CCorvaneCommandLine::PortProblem(port); !problem.empty()) {

@@ -3,9 +3,11 @@
 #include <QDBusMessage>
 #include <QFileInfo>
 
+#include "AlertSink.h"
 #include "AppCommands.h"
 #include "CApp.h"
 #include "CCorvaneDocApp.h"
+#include "COpenFailureAlert.h"
 #include "EventPump.h"
 #include "Files.h"
 
@@ -29,7 +31,10 @@ constexpr const char* kOpen = "Open";
 }  // namespace
 
 CCorvaneDBusAdaptor::CCorvaneDBusAdaptor(CCorvaneDocApp& inApp, QDBusConnection inConnection)
-    : mApp(inApp), mConnection(std::move(inConnection)) {}
+    : mApp(inApp),
+      mOpenFailures(std::make_shared<COpenFailureAlert>(
+          [this](const std::string& inPath) { return LooksLikeADocument(inPath); })),
+      mConnection(std::move(inConnection)) {}
 
 CCorvaneDBusAdaptor::~CCorvaneDBusAdaptor() {
     if (mRegistered) mConnection.unregisterObject(kPath);
@@ -55,55 +60,69 @@ bool CCorvaneDBusAdaptor::handleMessage(const QDBusMessage& inMessage, const QDB
     }
     const QString method = inMessage.member();
     const int number = EventNumberOf(method);
-    std::string openPath;
-    if (method == QLatin1String(kOpen)) {
-        const QVariantList args = inMessage.arguments();
-        if (args.size() != 1 || args.front().typeId() != QMetaType::QString) {
-            inConnection.send(inMessage.createErrorReply(QDBusError::InvalidArgs, "Open takes one file path"));
-            return true;
-        }
-        // Only an existing regular file is handed on, by its absolute path.
-        const QFileInfo file(args.front().toString());
-        if (!file.isFile()) {
-            inConnection.send(inMessage.createErrorReply(QDBusError::InvalidArgs, "No such file"));
-            return true;
-        }
-        openPath = file.absoluteFilePath().toStdString();
-    } else if (number == 0) {
+    if (method == QLatin1String(kOpen)) return HandleOpen(inMessage, inConnection);
+    if (number == 0) {
         return false;
-    } else if (!inMessage.arguments().isEmpty()) {
+    }
+    if (!inMessage.arguments().isEmpty()) {
         inConnection.send(inMessage.createErrorReply(QDBusError::InvalidArgs, method + " takes no arguments"));
         return true;
     }
-
     inMessage.setDelayedReply(true);
     QDBusConnection connection = inConnection;
     QDBusMessage call = inMessage;
     CCorvaneDocApp* app = &mApp;
-    UEventPump::PostFrameworkCall([app, number, openPath, connection, call]() mutable {
-        bool answered = false;
+    UEventPump::PostFrameworkCall([app, number, connection, call]() mutable {
         try {
-            if (!openPath.empty()) {
-                FSSpec spec;
-                if (FileSystem::MakeSpec(openPath, spec) != noErr) throw std::runtime_error("bad path");
-                // What the opening finds is the user's to read, in an alert that waits for a click:
-                // the caller has its answer before that.
-                connection.send(call.createReply());
-                answered = true;
-                app->OpenDocument(&spec);
-                return;
-            }
             const bool handled = app->HandleAppleEvent(number);
             connection.send(handled ? call.createReply()
                                     : call.createErrorReply(QDBusError::UnknownMethod, "Not answered by Corvane"));
         } catch (...) {
-            if (!answered) {
-                connection.send(call.createErrorReply(QDBusError::Failed, "Corvane could not carry out the request"));
-            }
+            connection.send(call.createErrorReply(QDBusError::Failed, "Corvane could not carry out the request"));
             throw;  // the framework step reports it as it reports any error
         }
     });
     return true;
+}
+
+bool CCorvaneDBusAdaptor::HandleOpen(const QDBusMessage& inMessage, const QDBusConnection& inConnection) {
+    const QVariantList args = inMessage.arguments();
+    if (args.size() != 1 || args.front().typeId() != QMetaType::QString) {
+        inConnection.send(inMessage.createErrorReply(QDBusError::InvalidArgs, "Open takes one file path"));
+        return true;
+    }
+    // Only an existing regular file is handed on, by its absolute path.
+    const QFileInfo file(args.front().toString());
+    const std::string path = file.absoluteFilePath().toStdString();
+    FSSpec spec;
+    if (!file.isFile() || FileSystem::MakeSpec(path, spec) != noErr) {
+        inConnection.send(inMessage.createErrorReply(QDBusError::InvalidArgs, "No such file"));
+        return true;
+    }
+    // What the opening finds is the user's to read, in an alert that waits for a click: the caller has its
+    // answer before that.
+    mOpenFailures->Request(path);
+    inConnection.send(inMessage.createReply());
+    CCorvaneDocApp* app = &mApp;
+    std::shared_ptr<COpenFailureAlert> failures = mOpenFailures;
+    UEventPump::PostFrameworkCall([app, spec, path, failures]() mutable {
+        // A file that is no document, named meanwhile in the alert of another, is not tried again.
+        if (failures->TakeRequest(path)) failures->RunOpening([&] { app->OpenDocument(&spec); });
+    });
+    return true;
+}
+
+bool CCorvaneDBusAdaptor::LooksLikeADocument(const std::string& inPath) const {
+    FSSpec spec;
+    if (FileSystem::MakeSpec(inPath, spec) != noErr) return false;
+    // The check reports what it finds in an alert: here it is kept from the user.
+    const RecordingAlertSink quiet;
+    try {
+        mApp.CheckDocumentFile(spec);
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 QString CCorvaneDBusAdaptor::introspect(const QString&) const {

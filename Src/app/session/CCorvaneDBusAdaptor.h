@@ -4,14 +4,18 @@
 // as HandleAppleEvent and answered then; a number nobody answers, a bad
 // argument or an error becomes a D-Bus error. Open is answered once the file
 // is handed to the application, before it is read, since a file that cannot
-// be opened is told to the user in an alert that waits for a click.
+// be opened is told to the user in an alert that waits for a click; files
+// that are no documents, asked for while that alert waits, are named in it.
 #pragma once
 
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
 #include <QString>
+#include <memory>
+#include <string>
 
 class CCorvaneDocApp;
+class COpenFailureAlert;
 
 class CCorvaneDBusAdaptor : public QDBusVirtualObject {
 public:
@@ -32,7 +36,12 @@ public:
     static int EventNumberOf(const QString& inMethod);
 
 private:
+    bool HandleOpen(const QDBusMessage& inMessage, const QDBusConnection& inConnection);
+    // The file at inPath opens as a document as far as a check before opening can tell; asks nothing of the user.
+    bool LooksLikeADocument(const std::string& inPath) const;
+
     CCorvaneDocApp& mApp;
+    std::shared_ptr<COpenFailureAlert> mOpenFailures;
     QDBusConnection mConnection;
     bool mRegistered = false;
 };

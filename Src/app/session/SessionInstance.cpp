@@ -1,5 +1,8 @@
 #include "SessionInstance.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QString>
@@ -38,6 +41,11 @@ QDBusMessage Call(QDBusConnection& ioBus, const QString& inMethod, const QVarian
     }
 }
 
+// The executable a process runs, as a file (device and inode), so a link or another name of it compares equal.
+bool ExecutableOf(const std::string& inProcess, struct stat& outFile) {
+    return stat(("/proc/" + inProcess + "/exe").c_str(), &outFile) == 0;
+}
+
 std::string AbsolutePath(const std::string& inPath) {
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(inPath, ec);
@@ -56,6 +64,27 @@ bool ClaimName(QDBusConnection& ioBus) {
                              QDBusConnectionInterface::DontAllowReplacement);
     // A bus that cannot say leaves this start running: better a second copy than none.
     return !reply.isValid() || reply.value() == QDBusConnectionInterface::ServiceRegistered;
+}
+
+std::string WhyTheHolderIsNotOurs(QDBusConnection& ioBus) {
+    QDBusConnectionInterface* bus = ioBus.interface();
+    const QString name = QLatin1String(CCorvaneDBusAdaptor::kService);
+    const std::string held = "the name " + name.toStdString() + " on the session bus is held by ";
+    if (bus == nullptr) return held + "a program the bus does not name";
+    const QDBusReply<uint> user = bus->serviceUid(name);
+    const QDBusReply<uint> process = bus->servicePid(name);
+    if (!user.isValid() || !process.isValid()) return held + "a program the bus does not name";
+    const std::string pid = std::to_string(process.value());
+    if (user.value() != getuid()) return held + "another user's program (process " + pid + ")";
+    struct stat ours {
+    }, theirs{};
+    if (!ExecutableOf("self", ours) || !ExecutableOf(pid, theirs) || ours.st_dev != theirs.st_dev ||
+        ours.st_ino != theirs.st_ino) {
+        std::error_code ec;
+        const std::string program = std::filesystem::read_symlink("/proc/" + pid + "/exe", ec).string();
+        return held + (program.empty() ? "another program" : program) + " (process " + pid + "), not by this Corvane";
+    }
+    return {};
 }
 
 std::vector<std::string> HandOver(QDBusConnection& ioBus, const std::vector<std::string>& inDocuments) {

@@ -65,6 +65,26 @@ TEST(QtAlerts, AnErrorReportShowsABoxUntilItIsDismissedAndTheQueueKeepsDraining)
     EXPECT_TRUE(drained);
 }
 
+// What happens while an alert waits is added under its own texts, the latest word replacing the one before.
+TEST(QtAlerts, APostscriptGoesUnderTheShownAlertsTextsAndReplacesTheOneBefore) {
+    TestQtApp();
+    QtAlertSink sink;
+    QString shown;
+    QTimer::singleShot(50, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        sink.SetShownPostscript("1 more");
+        sink.SetShownPostscript("2 more, caf\x8E");
+        shown = box->informativeText();
+        box->button(QMessageBox::Ok)->click();
+    });
+    CErr(dskFulErr, 0x01920002).DisplayError();
+    EXPECT_TRUE(shown.endsWith(QString::fromUtf8("\n\n2 more, caf\u00e9"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("1 more")) << shown.toStdString();
+    EXPECT_GT(shown.size(), QString::fromUtf8("\n\n2 more, caf\u00e9").size()) << "the alert's own text went";
+    sink.SetShownPostscript("after");  // no alert waits: nothing to add to
+}
+
 namespace {
 
 // The alert templates of the test resources, in place while it lives.

@@ -3,6 +3,8 @@
 // brings its window forward, and the second start ends.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDBusConnection>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -92,6 +94,31 @@ TEST_F(SingleInstance, ASecondStartHandsItsLessonToTheFirstOrBringsItForwardAndE
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_NE(refused.err.find((lessons / "no-such-lesson.tvfl").string()), std::string::npos) << refused.err;
     EXPECT_FALSE(first->Exited()) << "the first copy runs on";
+}
+
+// Any program of the session may take Corvane's name first: a start then opens its lesson itself rather than
+// hand it to that program, and says why.
+TEST_F(SingleInstance, AStartOpensItsLessonItselfWhenAnotherProgramHoldsTheName) {
+    static int argc = 1;
+    static char name[] = "app_program_tests";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance() == nullptr) static QCoreApplication app(argc, argv);
+    const std::filesystem::path lessons = mFolder.Path() / "lessons";
+    std::filesystem::create_directories(lessons);
+    std::filesystem::copy_file(CORVANE_TEST_DATA "/document/two-snapshots.tvfl", lessons / "lesson1.tvfl");
+    QDBusConnection squatter = QDBusConnection::connectToBus(mBus.Address(), "squatter");
+    ASSERT_TRUE(squatter.registerService("org.corvane.Corvane"));
+
+    auto start = StartIn(lessons, "start", "lesson1.tvfl");
+    ASSERT_TRUE(start->Started());
+    EXPECT_FALSE(mSession.WaitForWindow("lesson1.*", std::chrono::seconds(20)).empty())
+        << "the lesson was not opened: " << start->ErrorSoFar();
+    const std::string said = start->ErrorSoFar();
+    EXPECT_NE(said.find("the name org.corvane.Corvane on the session bus is held by"), std::string::npos) << said;
+    EXPECT_NE(said.find("not by this Corvane; what was named opens in this Corvane instead"), std::string::npos)
+        << said;
+    EXPECT_FALSE(start->Exited()) << "the start ended as if it had handed the lesson over";
+    QDBusConnection::disconnectFromBus("squatter");
 }
 
 }  // namespace

@@ -174,3 +174,45 @@ TEST_F(PortalPoster, AWaylandSessionPostsThroughThePortalWhereTheDesktopOffersIt
     }
     unsetenv("WAYLAND_DISPLAY");
 }
+
+// Whoever owns the portal's name on the bus may answer anything: an answer of another form than the portal
+// documents opens nothing and says what was wrong, and a session that is not ours is never posted into.
+TEST_F(PortalPoster, AMalformedAnswerOpensNothingAndSaysWhatWasWrong) {
+    struct SCase {
+        std::vector<std::string> options;
+        const char* why;
+    };
+    const SCase cases[] = {
+        {{"--malformed", "streams-a(ii)"}, "streams are of type a(ii), not a(ua{sv})"},
+        {{"--malformed", "streams-aau"}, "streams are of type aau, not a(ua{sv})"},
+        {{"--malformed", "size-iii"}, "no stream with a place"},
+        {{"--malformed", "response-s"}, "answered with values of type (s), not (ua{sv})"},
+        {Then(kTwoMonitors, {"--session-handle", "/org/freedesktop/portal/desktop/session/1_1/corvane"}),
+         "a session that is not ours"},
+    };
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.why);
+        std::remove(mLog.c_str());
+        StartPortal(test.options);
+        bool offered = false;
+        std::string whyNot;
+        EXPECT_EQ(Open(offered, whyNot), nullptr);
+        EXPECT_NE(whyNot.find(test.why), std::string::npos) << whyNot;
+        mPortal.reset();
+    }
+}
+
+// Monitors far out in the 32-bit frame, as large as it allows, still take the pointer to their nearest place.
+TEST_F(PortalPoster, AHugeStreamFarOutTakesThePointerWithoutOverflow) {
+    StartPortal({"--stream", "44,2000000000,-2147483648,2000000000,2147483647"});
+    bool offered = false;
+    std::string whyNot;
+    std::unique_ptr<AEventPoster> poster = Open(offered, whyNot);
+    ASSERT_NE(poster, nullptr) << whyNot;
+    poster->MoveTo(2147483647, 2147483647);
+    poster->MoveTo(0, -2147483647 - 1);
+    poster->MoveTo(-2147483647 - 1, 2147483647);  // farther from it than 64 bits can square
+    EXPECT_EQ(CallsOnceThere(kSetUp.size() + 3),
+              Then(kSetUp, {"NotifyPointerMotionAbsolute 44 147483647 2147483646", "NotifyPointerMotionAbsolute 44 0 0",
+                            "NotifyPointerMotionAbsolute 44 0 2147483646"}));
+}

@@ -3,16 +3,21 @@
 // away, and a reason for each way there is no picture.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QUrl>
+#include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CScreenshotPortal.h"
@@ -103,6 +108,8 @@ TEST_F(ScreenshotPortal, GivesNoPictureAndSaysWhyWhenThereIsNone) {
     std::filesystem::resize_file(cut, 40);
     const std::string link = (mPictures / "link.png").string();
     std::filesystem::create_symlink(mShot, link);
+    const std::string fifo = (mPictures / "fifo.png").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct SCase {
         const char* what;
         std::optional<std::vector<std::string>> portal;  // none: no portal on the bus
@@ -123,6 +130,11 @@ TEST_F(ScreenshotPortal, GivesNoPictureAndSaysWhyWhenThereIsNone) {
         {"a link", std::vector<std::string>{"--screenshot-uri", FileUri(link)}, "no regular file"},
         {"text", std::vector<std::string>{"--screenshot-uri", FileUri(text)}, "no readable PNG picture"},
         {"a cut PNG", std::vector<std::string>{"--screenshot-uri", FileUri(cut)}, "no readable PNG picture"},
+        {"a FIFO", std::vector<std::string>{"--screenshot-uri", FileUri(fifo)}, "no regular file"},
+        {"a uri of another type", std::vector<std::string>{"--screenshot", mShot, "--malformed", "uri-aau"},
+         "answered without a file"},
+        {"an answer of another form", std::vector<std::string>{"--screenshot", mShot, "--malformed", "response-s"},
+         "answered with values of type (s), not (ua{sv})"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -139,4 +151,44 @@ TEST_F(ScreenshotPortal, SaysSoWhenThereIsNoBus) {
     std::string whyNot;
     EXPECT_TRUE(CScreenshotPortal("unix:path=" + mFolder / "no-bus").TakeDesktop(whyNot).isNull());
     EXPECT_NE(whyNot.find("there is no session bus"), std::string::npos) << whyNot;
+}
+
+// What the portal's answer names may change between our looks at it: a link or a FIFO put in place of the picture
+// meanwhile is neither followed nor waited for, and only the file that was read is taken away.
+TEST_F(ScreenshotPortal, APictureSwappedForALinkOrAFifoTakesAwayNothingElseAndNeverBlocks) {
+    const std::filesystem::path named = mTemporary / "shot.png";
+    const std::filesystem::path picture = mTemporary / "picture";
+    const std::filesystem::path victim = mTemporary / "victim.png";
+    std::filesystem::copy_file(mShot, picture);
+    std::filesystem::copy_file(mShot, victim);
+    StartPortal({"--screenshot-uri", FileUri(named.string())});
+    std::atomic<bool> swapping{true};
+    std::thread swapper([&] {
+        const std::string next = (mTemporary / "next").string();
+        for (int turn = 0; swapping; ++turn) {
+            switch (turn % 3) {
+                case 0:
+                    link(picture.c_str(), next.c_str());
+                    break;
+                case 1:
+                    symlink(victim.c_str(), next.c_str());
+                    break;
+                default:
+                    mkfifo(next.c_str(), 0600);
+                    break;
+            }
+            std::rename(next.c_str(), named.c_str());
+        }
+    });
+    for (int shot = 0; shot < 150 && std::filesystem::exists(victim); ++shot) {
+        std::string whyNot;
+        const QImage taken = Take(whyNot);
+        if (!taken.isNull()) {
+            EXPECT_EQ(taken.convertToFormat(QImage::Format_RGB32), mDesktop);
+        }
+    }
+    swapping = false;
+    swapper.join();
+    EXPECT_TRUE(std::filesystem::exists(victim)) << "the file a link named was taken away";
+    EXPECT_TRUE(std::filesystem::exists(picture));
 }

@@ -29,6 +29,13 @@ protected:
         WriteScript(mTree.Path() / "tools/setup-debian", "echo packages installed\n");
         WriteScript(mTree.Path() / "build/Src/app/Corvane", "echo Corvane ran\n");
     }
+    // The rule that gave /dev/uinput to whoever sits at the seat.
+    void PutEarlierSetupsRule() {
+        const TestSupport::CommandResult earlier = mRoot.Run(
+            {"sh", "-c",
+             std::string("mkdir -p /etc/udev/rules.d && echo 'KERNEL==\"uinput\", TAG+=\"uaccess\"' > ") + kRule});
+        ASSERT_EQ(earlier.status, 0) << earlier.output;
+    }
     TestSupport::CommandResult Run(std::vector<std::string> words) {
         words.insert(words.begin(), {"env", "SUDO_USER=nobody", mTree / "tools/run-corvane"});
         return mRoot.Run(words);
@@ -42,15 +49,29 @@ protected:
 
 // The setup grants no one uinput, and takes back the grant to the seat's user that earlier setups made.
 TEST_F(RunCorvane, SetupGrantsNoInputSynthesis) {
-    const TestSupport::CommandResult earlier = mRoot.Run(
-        {"sh", "-c",
-         std::string("mkdir -p /etc/udev/rules.d && echo 'KERNEL==\"uinput\", TAG+=\"uaccess\"' > ") + kRule});
-    ASSERT_EQ(earlier.status, 0) << earlier.output;
+    PutEarlierSetupsRule();
     const TestSupport::CommandResult run = Run({"--setup", "--no-build", "--no-sim", "--build-dir", mTree / "build"});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("packages installed"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Corvane ran"), std::string::npos) << run.output;
     EXPECT_FALSE(mRoot.Exists(kRule)) << mRoot.Contents(kRule);
+}
+
+// A plain start leaves /etc alone, but says that the earlier grant is there and what takes it away.
+TEST_F(RunCorvane, APlainStartSaysAnEarlierSetupsGrantIsThereAndWhatRemovesIt) {
+    PutEarlierSetupsRule();
+    const TestSupport::CommandResult run = Run({"--no-build", "--no-sim", "--build-dir", mTree / "build"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Corvane ran"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(std::string(kRule) + ", from an earlier setup, still lets anyone at the seat"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("tools/run-corvane --setup removes it"), std::string::npos) << run.output;
+    EXPECT_TRUE(mRoot.Exists(kRule));
+    mRoot.Run({"rm", kRule});
+    EXPECT_EQ(Run({"--no-build", "--no-sim", "--build-dir", mTree / "build"}).output.find("earlier setup"),
+              std::string::npos)
+        << "no word of a rule that is not there";
 }
 
 TEST_F(RunCorvane, AllowUinputGivesTheDeviceToAGroupOfItsOwnWithTheCallerInIt) {

@@ -5,7 +5,10 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 #include "AdaptorCall.h"
 #include "AppTestSupport.h"
@@ -38,6 +41,36 @@ public:
 
 private:
     QDBusPendingCall& mPending;
+    AlertSink* mPrevious;
+};
+
+// An alert that waits for the user until every call of a flood is answered (up to 10 s), and keeps what was
+// added under it meanwhile.
+class FloodWatchingAlertSink : public AlertSink {
+public:
+    explicit FloodWatchingAlertSink(std::vector<QDBusPendingCall>& inFlood)
+        : mFlood(inFlood), mPrevious(SetAlertSink(this)) {}
+    ~FloodWatchingAlertSink() override { SetAlertSink(mPrevious); }
+
+    SInt16 ShowAlert(const AlertRequest& inRequest) override {
+        mShown.push_back(inRequest);
+        if (mWhileShown) std::exchange(mWhileShown, nullptr)();
+        QElapsedTimer waited;
+        waited.start();
+        const auto answered = [&] {
+            return std::all_of(mFlood.begin(), mFlood.end(), [](const QDBusPendingCall& c) { return c.isFinished(); });
+        };
+        while (!answered() && waited.elapsed() < 10000) QCoreApplication::processEvents();
+        return 1;
+    }
+    void SetShownPostscript(const std::string& inPostscript) override { mPostscript = inPostscript; }
+
+    std::vector<AlertRequest> mShown;
+    std::string mPostscript;
+    std::function<void()> mWhileShown;  // once, as the first alert shows
+
+private:
+    std::vector<QDBusPendingCall>& mFlood;
     AlertSink* mPrevious;
 };
 
@@ -100,6 +133,32 @@ TEST_F(DBusInterface, OpenOfAFileThatIsNoDocumentIsAnsweredBeforeItsAlert) {
     ASSERT_TRUE(RunUntil([&] { return !alerts.mAnsweredBefore.empty(); }, std::chrono::seconds(5)));
     EXPECT_EQ(alerts.mAnsweredBefore, std::vector<bool>{true}) << "the caller waited behind the alert";
     EXPECT_EQ(pending.reply().type(), QDBusMessage::ReplyMessage);
+}
+
+// A program that asks for hundreds of files that are no documents costs the user one alert, which names them.
+TEST_F(DBusInterface, AFloodOfOpensOfNoDocumentsCostsOneAlertThatCountsThem) {
+    std::vector<QDBusPendingCall> flood;
+    FloodWatchingAlertSink alerts(flood);
+    const auto ask = [&](int inFirst, int inLast) {
+        for (int i = inFirst; i <= inLast; ++i) {
+            const std::string path = (mHome / ("notes" + std::to_string(i) + ".tvfl")).string();
+            std::ofstream(path) << "not a board document\n";
+            QDBusMessage call = QDBusMessage::createMethodCall(mServer->baseService(), CCorvaneDBusAdaptor::kPath,
+                                                               CCorvaneDBusAdaptor::kInterface, "Open");
+            call << QString::fromStdString(path);
+            flood.push_back(mClient->asyncCall(call, 20000));
+        }
+    };
+    // Most of the flood is waiting its turn when the first alert comes, the rest comes while it waits.
+    ask(1, 200);
+    alerts.mWhileShown = [&] { ask(201, 300); };
+    ASSERT_TRUE(RunUntil([&] { return !alerts.mShown.empty(); }, std::chrono::seconds(5)));
+    Idle();
+    EXPECT_EQ(alerts.mShown.size(), 1u);
+    EXPECT_NE(alerts.mPostscript.find("(299 more files)"), std::string::npos) << alerts.mPostscript;
+    EXPECT_NE(alerts.mPostscript.find("): notes2.tvfl, notes3.tvfl"), std::string::npos) << alerts.mPostscript;
+    for (QDBusPendingCall& call : flood) EXPECT_EQ(call.reply().type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(DocumentCount(), 1u) << "the untitled document stays, alone";
 }
 
 TEST_F(DBusInterface, QuitEndsTheRun) {
