@@ -75,9 +75,10 @@ public:
     // RTS is left alone when setting DTR fails.
     virtual SInt32 SetDTRandRTS(UInt8 dtr, UInt8 rts);
     virtual SInt32 GetDCDState(UInt8* dcd) = 0;
+    // Sends what waits to be written. Reading is the input handler's (and the board's while a
+    // command waits for its answer): a pass of the port's own never reads.
     void SpendTime(const EventRecord& event) override;
-    // Bytes waiting to be written want the next pass; reading is the input handler's, and the
-    // board's own passes idle the port too.
+    // Bytes waiting to be written want the next pass.
     UInt32 TicksUntilWanted() override { return mOutput.GetLength() > 0 ? 0 : kNoDeadline; }
     virtual SInt32 Open();
     virtual SInt32 Close();
@@ -107,6 +108,9 @@ protected:
     const std::string& SecondName() const { return mSecond; }
 
 private:
+    // ServiceWrites on an open port; a failure marks the port write-failed.
+    void ServiceOutput();
+
     bool mOpen = false;
     std::string mFirst;
     std::string mSecond;
