@@ -298,6 +298,8 @@ void CPhysicalBoard::SpendTime(const EventRecord& event) {
     // command waits for its answer, so that the answer is taken in this very pass.
     if (!IsAtRest()) mPort->Idle();
     PollCommands();
+    // What the commands wrote in this pass (a last word of a finished one) leaves now.
+    mPort->SendPendingOutput();
     if (GetTickleDelayInTicks() > 0 && !CommandsPending() && SInt32(TickCount() - mNextTickleTick) >= 0) TickleBoard();
 }
 

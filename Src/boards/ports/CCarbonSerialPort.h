@@ -45,6 +45,8 @@ public:
 
     // The port contract.
     void Idle() override;
+    // ServiceWrites on an open port; a failure marks the port write-failed.
+    void SendPendingOutput() override;
     SInt32 OpenStatus() override;
     EPortRunStatus RunStatus() override;
     CString GetPortName() override;
@@ -108,9 +110,6 @@ protected:
     const std::string& SecondName() const { return mSecond; }
 
 private:
-    // ServiceWrites on an open port; a failure marks the port write-failed.
-    void ServiceOutput();
-
     bool mOpen = false;
     std::string mFirst;
     std::string mSecond;
