@@ -2,9 +2,13 @@
 // input thread's whole sample path, what each sample costs the input thread
 // while projector mode is off, and the latency from a pen sample's bytes
 // on the simulated board's pseudo-terminal to the X pointer's move, through
-// the whole program on a private Xvfb: one sample at a time, and a long run of
+// the whole program on a private Xvfb: one sample at a time (on a quiet machine
+// and beside as many busy loops as the machine has cores), and a long run of
 // samples at the board's full line rate, with a count of samples lost.
 #include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <algorithm>
@@ -244,11 +248,40 @@ PointerRig& Rig() {
     return *rig;
 }
 
+// Processes that keep every core busy while they live, as other programs' work does on a loaded
+// machine: the input thread, the simulator and the X server must win a core from them at each wake-up.
+class BusyLoops {
+public:
+    BusyLoops() {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < cores; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                volatile unsigned spin = 0;
+                for (;;) {
+                    const unsigned seen = spin;
+                    spin = seen + 1;
+                }
+            }
+            if (pid > 0) mLoops.push_back(pid);
+        }
+    }
+    ~BusyLoops() {
+        for (const pid_t pid : mLoops) kill(pid, SIGKILL);
+        for (const pid_t pid : mLoops) waitpid(pid, nullptr, 0);
+    }
+    BusyLoops(const BusyLoops&) = delete;
+    BusyLoops& operator=(const BusyLoops&) = delete;
+
+private:
+    std::vector<pid_t> mLoops;
+};
+
 // A pen sample is put down at a new place each time, timed from its command to the simulator (which
 // writes its bytes at once, at the line's pace) until projector mode has moved the X pointer for it
 // (its posts are synced, so the server has moved the pointer by then); the pointer is then checked to
 // stand where it was sent. The program's own event loop plays no part, so its idle pace does not count.
-void BM_SampleBytesToXPointer(benchmark::State& state) {
+void TimeSampleBytesToXPointer(benchmark::State& state) {
     PointerRig& rig = Rig();
     int step = 0;
     std::vector<double> times;
@@ -278,7 +311,16 @@ void BM_SampleBytesToXPointer(benchmark::State& state) {
     }
     ReportTimes(state, std::move(times));
 }
+
+void BM_SampleBytesToXPointer(benchmark::State& state) { TimeSampleBytesToXPointer(state); }
 BENCHMARK(BM_SampleBytesToXPointer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_SampleBytesToXPointerBesideBusyLoops(benchmark::State& state) {
+    Rig();  // built before the loops start: only the samples' path runs beside them
+    const BusyLoops loops;
+    TimeSampleBytesToXPointer(state);
+}
+BENCHMARK(BM_SampleBytesToXPointerBesideBusyLoops)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // Runs of pen samples written back to back, as fast as the 9600-baud line carries them. The simulator
 // reports each sample once its bytes are on the pseudo-terminal; each sample's latency runs from that

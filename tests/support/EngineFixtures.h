@@ -19,6 +19,7 @@
 #include "CPhysicalBoard.h"
 #include "CPortInputHandler.h"
 #include "LListener.h"
+#include "MainThreadCall.h"
 
 // A serial port over memory. What the board writes collects in Sent(); what
 // the test feeds is read back by Read_Interrupt.
@@ -66,6 +67,7 @@ public:
     SInt32 dtrError = 0, dcdError = 0;
     int dtrCalls = 0, rtsCalls = 0, closeCalls = 0;
     std::atomic<int> reads{0};
+    std::atomic<int> mainThreadReads{0};
     std::function<void(const std::string&)> onSend;  // a board that answers what it is sent
 
 protected:
@@ -102,6 +104,7 @@ protected:
     }
     SInt32 DoReadSelf_Interrupt(unsigned char* buffer, unsigned long* count) override {
         ++reads;
+        if (IsMainThread()) ++mainThreadReads;
         std::lock_guard lock(mMutex);
         unsigned long n = 0;
         while (n < *count && !mInbound.empty()) {

@@ -76,11 +76,13 @@ void CPortManager::SpendTime(const EventRecord&) {
     CheckStartStopBoards();
 }
 
-// Probes step on every pass. Scans wake the loop only when asked for (a hot-plug notice, a wake-up,
-// a dropped node) or when ports can come or go unannounced (no hot-plug notices, or ports a setting
-// names); otherwise a scan comes with the next idle pass after its time.
+// A node's step wants the next pass; a probe that runs waits for its board. Scans wake the loop only
+// when asked for (a hot-plug notice, a wake-up, a dropped node) or when ports can come or go
+// unannounced (no hot-plug notices, or ports a setting names); otherwise a scan comes with the next
+// idle pass after its time.
 UInt32 CPortManager::TicksUntilWanted() {
-    if (std::any_of(mNodes.begin(), mNodes.end(), [](const CPortNode* node) { return !node->IsAtRest(); })) return 0;
+    if (std::any_of(mNodes.begin(), mNodes.end(), [](const CPortNode* node) { return node->HasStepToTake(); }))
+        return 0;
     if (!mRescanAsked && !mAllocator->PortsChangeUnannounced()) return kNoDeadline;
     const SInt32 left = SInt32(mNextScan - TickCount());
     return left > 0 ? UInt32(left) : 0;

@@ -80,9 +80,10 @@ SPortNodeState CPortNode::GetState() {
     return state;
 }
 
-bool CPortNode::IsAtRest() const {
-    if (mStep == kStepIdle) return mKinds == 0;
-    return mBoard != nullptr && !mBoard->IsChecking() && !mTimedOut && !mFailed;
+bool CPortNode::HasStepToTake() const {
+    if (mStep == kStepIdle) return mKinds != 0;
+    if (mStep == kStepExhausted) return true;
+    return mBoard == nullptr || mTimedOut;
 }
 
 void CPortNode::CheckStartStopNode() {

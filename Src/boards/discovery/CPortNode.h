@@ -61,9 +61,10 @@ public:
 
     SInt32 GetStep() const { return mStep; }
     bool IsFailed() const { return mFailed; }
-    // Its steps do nothing for now: idle with nothing left to probe (until its kind set is
-    // refilled), or holding a board that was taken and runs (until the board fails or stops).
-    bool IsAtRest() const;
+    // Its next step would act: it has kinds left to probe and no probe running, it has run out of
+    // kinds, or its probe board timed out. A probe that runs moves on by the board's messages,
+    // which its own passes (paced by the port's answers and the commands' deadlines) send.
+    bool HasStepToTake() const;
     bool IsTimedOut() const { return mTimedOut; }
     void SetFailed() { mFailed = true; }
     void SetTimedOut() { mTimedOut = true; }

@@ -21,3 +21,9 @@ void CBoardCommand::ResetTimeout() { mDeadline = TickCount() + UInt32(mTimeoutTi
 // Compared as a signed difference, so the deadline holds across the tick
 // counter's wrap.
 bool CBoardCommand::TimedOut() { return SInt32(TickCount() - mDeadline) >= 0; }
+
+UInt32 CBoardCommand::TicksUntilWanted() {
+    if (mDone) return 0;
+    const SInt32 left = SInt32(mDeadline - TickCount());
+    return left > 0 ? UInt32(left) : 0;
+}

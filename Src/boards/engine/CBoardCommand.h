@@ -29,6 +29,9 @@ public:
     virtual void SetTimeoutTicks(int ticks) { mTimeoutTicks = ticks; }
     virtual void ResetTimeout();
     virtual bool TimedOut();
+    // The ticks until the board's passes must look at the command again: none once it is done, else
+    // its deadline, since its answers come with the input handler's wake-up.
+    virtual UInt32 TicksUntilWanted();
 
     bool IsDone() const { return mDone; }
     bool IsOK() const { return mOK; }

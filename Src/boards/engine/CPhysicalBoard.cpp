@@ -294,14 +294,21 @@ void CPhysicalBoard::SpendTime(const EventRecord& event) {
         return;
     }
     if (mActivity.exchange(false)) GetBoardHost().ReportUserActivity();
-    mPort->Idle();
+    // The input handler reads the port on its own thread; the pass reads it as well only while a
+    // command waits for its answer, so that the answer is taken in this very pass.
+    if (!IsAtRest()) mPort->Idle();
     PollCommands();
+    // What the commands wrote in this pass (a last word of a finished one) leaves now.
+    mPort->SendPendingOutput();
     if (GetTickleDelayInTicks() > 0 && !CommandsPending() && SInt32(TickCount() - mNextTickleTick) >= 0) TickleBoard();
 }
 
+bool CPhysicalBoard::IsAtRest() { return (mStatus == kBoardReady || mChecking) && !CommandsPending(); }
+
 UInt32 CPhysicalBoard::TicksUntilWanted() {
-    if (mChecking || mStatus != kBoardReady || CommandsPending()) return 0;
-    UInt32 wanted = kIdlePaceTicks;
+    if (CBoardCommand* current = mCurrentCommand.load()) return current->TicksUntilWanted();
+    if (!IsAtRest()) return 0;
+    UInt32 wanted = TicksUntilOwnTimer();
     if (GetTickleDelayInTicks() > 0) {
         const SInt32 untilTickle = SInt32(mNextTickleTick.load() - TickCount());
         wanted = std::min<UInt32>(wanted, untilTickle > 0 ? UInt32(untilTickle) : 0);

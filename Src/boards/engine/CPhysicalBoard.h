@@ -40,11 +40,10 @@ public:
     void SetBoardMetrics(const CBoardMetrics& metrics) override;
 
     void SpendTime(const EventRecord& event) override;
-    // Every pass while it probes, starts, or has a command on its way; a ready board with nothing
-    // to do is looked at kIdlePaceTicks apart (its own timers count seconds), since what it sends
-    // wakes the event loop at once.
+    // A command on its way wants a pass by its deadline, a queued one the next pass; a board at rest
+    // (ready, or probing with nothing to ask) only when one of its own timers falls due. What the
+    // board sends needs no pass: the input handler wakes the event loop when it has queued it.
     UInt32 TicksUntilWanted() override;
-    static constexpr UInt32 kIdlePaceTicks = 6;
     // Opens the port and queues identification (and reset) and geometry.
     virtual bool Start(bool reset);
     virtual void Stop();
@@ -87,6 +86,9 @@ public:
     virtual void CheckAutoPen() {}
     virtual void ClearedStall() {}
     virtual int GetTickleDelayInTicks() { return 0; }
+    // The ticks until a timer of the driver's own falls due while the board is at rest (kNoDeadline
+    // for none): what SpendTime and CheckAutoPen look at.
+    virtual UInt32 TicksUntilOwnTimer() { return kNoDeadline; }
     virtual void TickleBoard() {}
     virtual void SendFinalCommands() {}
     virtual void AskDiscover() = 0;
@@ -143,6 +145,8 @@ private:
     void StartNextCommand();
     void DeleteAllCommands();
     void EndStrokeInProgress();
+    // Ready, or probing, with no command current or queued.
+    bool IsAtRest();
 
     CPort* mPort;
     EBoardStatus mStatus = kBoardStopped;

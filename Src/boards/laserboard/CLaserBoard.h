@@ -93,6 +93,10 @@ public:
     bool HandleAsyncResponse(UInt16 id, unsigned char* data, int length) override;
     void ClearedStall() override {}
     int GetTickleDelayInTicks() override { return kTickleTicks; }
+    // The carrier line that puts the board to sleep and wakes it tells no descriptor: it is looked at
+    // kLineWatchTicks apart.
+    UInt32 TicksUntilOwnTimer() override { return kLineWatchTicks; }
+    static constexpr UInt32 kLineWatchTicks = 6;
     void TickleBoard() override;
     void SendFinalCommands() override;
     void AskDiscover() override;

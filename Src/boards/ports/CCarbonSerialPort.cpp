@@ -59,6 +59,10 @@ void CCarbonSerialPort::InitializeSelf() { Stop(); }
 
 void CCarbonSerialPort::Idle() {
     CPort::Idle();
+    SendPendingOutput();
+}
+
+void CCarbonSerialPort::SendPendingOutput() {
     if (mOpen && ServiceWrites(mOutput) != 0) mWriteFailed = true;
 }
 
@@ -143,7 +147,7 @@ SInt32 CCarbonSerialPort::SetDTRandRTS(UInt8 dtr, UInt8 rts) {
     return SetRTS(rts);
 }
 
-void CCarbonSerialPort::SpendTime(const EventRecord&) { Idle(); }
+void CCarbonSerialPort::SpendTime(const EventRecord&) { SendPendingOutput(); }
 
 SInt32 CCarbonSerialPort::Open() {
     const SInt32 result = DoOpenSelf();

@@ -45,6 +45,8 @@ public:
 
     // The port contract.
     void Idle() override;
+    // ServiceWrites on an open port; a failure marks the port write-failed.
+    void SendPendingOutput() override;
     SInt32 OpenStatus() override;
     EPortRunStatus RunStatus() override;
     CString GetPortName() override;
@@ -75,9 +77,10 @@ public:
     // RTS is left alone when setting DTR fails.
     virtual SInt32 SetDTRandRTS(UInt8 dtr, UInt8 rts);
     virtual SInt32 GetDCDState(UInt8* dcd) = 0;
+    // Sends what waits to be written. Reading is the input handler's (and the board's while a
+    // command waits for its answer): a pass of the port's own never reads.
     void SpendTime(const EventRecord& event) override;
-    // Bytes waiting to be written want the next pass; reading is the input handler's, and the
-    // board's own passes idle the port too.
+    // Bytes waiting to be written want the next pass.
     UInt32 TicksUntilWanted() override { return mOutput.GetLength() > 0 ? 0 : kNoDeadline; }
     virtual SInt32 Open();
     virtual SInt32 Close();

@@ -52,6 +52,8 @@ public:
     virtual bool Start();
     // One synchronous poll of the input handler.
     virtual void Idle();
+    // Sends what was written and waits in an output buffer; reads nothing.
+    virtual void SendPendingOutput() {}
     // Stops the input handler, then closes the device.
     virtual void Stop();
     virtual SInt32 OpenStatus() = 0;

@@ -121,13 +121,18 @@ int CTouchBoard::FindAction(int penKind) {
     }
 }
 
+UInt32 CTouchBoard::TicksUntilOwnTimer() {
+    const UInt32 since = Later(GetLastPenTick(), mPenChangeTick);
+    if (since == 0) return kNoDeadline;
+    const SBoardSettings settings = BoardSettings::Current();
+    if (!settings.mAutoPenReturn) return kNoDeadline;
+    const UInt32 delay = UInt32(std::max<SInt32>(settings.mAutoPenSeconds, 0)) * 60u;
+    const UInt32 elapsed = TickCount() - since;
+    return elapsed < delay ? delay - elapsed : 0;
+}
+
 void CTouchBoard::CheckAutoPen() {
-    UInt32 since = Later(GetLastPenTick(), mPenChangeTick);
-    if (since == 0) return;
-    SBoardSettings settings = BoardSettings::Current();
-    if (!settings.mAutoPenReturn) return;
-    UInt32 delay = UInt32(std::max<SInt32>(settings.mAutoPenSeconds, 0)) * 60u;
-    if (TickCount() - since < delay) return;
+    if (TicksUntilOwnTimer() != 0) return;
     ClearLastPenTick();
     mPenChangeTick = 0;
     if (!IsPen(GetColor())) Button_Interrupt(FindAction(mLastPen));

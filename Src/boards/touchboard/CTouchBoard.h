@@ -57,6 +57,8 @@ public:
     void BoardMessage(long message, void* parameter) override;
     void SetBoardDataWithName(char* name, int yMax, int xMin, int yMin, int xMax, int physicalWidth,
                               int physicalHeight) override;
+    // The pen taken back after the settings' seconds without a touch.
+    UInt32 TicksUntilOwnTimer() override;
     void CheckAutoPen() override;
     void TickleBoard() override;
     void SendFinalCommands() override;

@@ -3,6 +3,7 @@
 #include "CPhysicalBoard.h"
 #include "CPort.h"
 #include "CTouchBoardInputHandler.h"
+#include "LPeriodical.h"
 #include "TouchBoardWire.h"
 
 CTouchBoardCommand::CTouchBoardCommand(std::string command, std::string data, EKind kind, EReplyKind replyKind)
@@ -81,3 +82,7 @@ bool CTouchBoardCommand::Follow(CPhysicalBoard* board, UInt16 code, unsigned cha
 }
 
 bool CTouchBoardCommand::TimedOut() { return mKind != kCalibration && CBoardCommand::TimedOut(); }
+
+UInt32 CTouchBoardCommand::TicksUntilWanted() {
+    return mKind == kCalibration && !mDone ? LPeriodical::kNoDeadline : CBoardCommand::TicksUntilWanted();
+}

@@ -39,6 +39,7 @@ public:
     bool HandleResponse(CPhysicalBoard* board, UInt16 code, unsigned char* data, int length) override;
     // A calibration waits for the user's touches as long as the dialog runs.
     bool TimedOut() override;
+    UInt32 TicksUntilWanted() override;
 
     // Ends the command unfinished; the board deletes it on its next pass.
     void Abandon() { Finish(false); }

@@ -3,6 +3,7 @@
 // up was found through its notice; and at rest the loop is not woken for scans.
 #include <gtest/gtest.h>
 
+#include "CBoardCommand.h"
 #include "DiscoveryFixtures.h"
 #include "EventPump.h"
 #include "LApplication.h"
@@ -58,7 +59,16 @@ TEST_F(PortHotPlug, PortsASettingNamesKeepThe120TickScan) {
     clock.AdvanceTicks(CPortManager::kScanTicks);
     EXPECT_EQ(manager.TicksUntilWanted(), 0u);
     ASSERT_TRUE(RunUntil([&] { return manager.GetNodes().size() == 1; }));
-    EXPECT_EQ(manager.TicksUntilWanted(), 0u) << "a node that probes takes a step on every pass";
+    EXPECT_GT(manager.TicksUntilWanted(), 0u) << "a node whose probe runs waits for its board";
+
+    // Nothing answers on the pseudo-terminal: the probe board asks for its first command at once,
+    // then for no pass before that command's deadline.
+    CPhysicalBoard* probe = manager.GetNodes()[0]->GetBoard();
+    ASSERT_NE(probe, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return probe->GetCurrentCommand() != nullptr; }));
+    EXPECT_EQ(probe->TicksUntilWanted(), UInt32(probe->GetCurrentCommand()->GetTimeoutTicks()));
+    clock.AdvanceTicks(UInt32(probe->GetCurrentCommand()->GetTimeoutTicks()));
+    EXPECT_EQ(probe->TicksUntilWanted(), 0u) << "the deadline has come: the board wants its pass";
 }
 
 }  // namespace

@@ -23,6 +23,29 @@ TEST_F(BoardTest, StartOpensThePortAndQueuesIdentificationThenGeometry) {
     EXPECT_FALSE(board->CommandsPending());
 }
 
+TEST_F(BoardTest, AReadyBoardAtRestSleepsAndLeavesThePortToItsInputHandler) {
+    MakeReady();
+    EXPECT_EQ(board->TicksUntilWanted(), LPeriodical::kNoDeadline) << "no timer of its own falls due";
+    EXPECT_EQ(port.TicksUntilWanted(), LPeriodical::kNoDeadline);
+    const int before = port.mainThreadReads;
+    for (int pass = 0; pass < 100; ++pass) {
+        Pass();
+        port.SpendTime(EventRecord{});
+    }
+    EXPECT_EQ(port.mainThreadReads - before, 0) << "at rest only the input handler's thread reads the port";
+
+    board->PostCommand(new TestCommand("Q", 4));
+    EXPECT_EQ(board->TicksUntilWanted(), 0u) << "a queued command starts in the next pass";
+    Pass();
+    EXPECT_EQ(port.Sent(), "Q");
+    EXPECT_GT(port.mainThreadReads - before, 0) << "a pass reads for the answer of a command on its way";
+    EXPECT_EQ(board->TicksUntilWanted(), UInt32(CBoardCommand::kDefaultTimeoutTicks));
+    clock.AdvanceTicks(10);
+    EXPECT_EQ(board->TicksUntilWanted(), UInt32(CBoardCommand::kDefaultTimeoutTicks - 10));
+    Reply(4);
+    EXPECT_EQ(board->TicksUntilWanted(), LPeriodical::kNoDeadline);
+}
+
 TEST_F(BoardTest, StartReportsAPortInUseOrOneThatWillNotOpen) {
     port.inUse = true;
     EXPECT_FALSE(board->Start(false));
