@@ -187,6 +187,11 @@ CDoc* CApp::TryOpenDocument(FSSpec* inSpec) {
     if (CDoc* open = CDoc::FindAndSelectDocument(inSpec)) return open;
     if (!mSingleDocument) return InternalOpenDocument(inSpec);
     CheckDocumentFile(*inSpec);
+    // A lesson that stays open, or a failure, must not leave the whole file read waiting in memory.
+    struct StForgetChecked {
+        CApp& app;
+        ~StForgetChecked() { app.ForgetCheckedDocumentFile(); }
+    } forget{*this};
     if (!CDoc::AttemptCloseDocs()) return nullptr;
     try {
         return InternalOpenDocument(inSpec);

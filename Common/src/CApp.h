@@ -45,8 +45,10 @@ public:
     virtual CPreferences* MakeNewPreferences();
     virtual CDoc* InternalOpenDocument(FSSpec* inSpec);
     // With one document at a time, a file to open is checked before the open document closes; a file that
-    // would fail to open is reported here and throws.
+    // would fail to open is reported here and throws. What the check read may wait for InternalOpenDocument,
+    // and is forgotten once the open is over, whether it took place or not.
     virtual void CheckDocumentFile(FSSpec& /*inSpec*/) {}
+    virtual void ForgetCheckedDocumentFile() {}
     virtual CDoc* InternalMakeNewDocument();
     virtual void GetDocTypeList(OSType (&outTypes)[4], long* ioCount);
     virtual void AppForceUserInteraction() {}

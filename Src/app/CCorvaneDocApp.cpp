@@ -12,6 +12,7 @@
 #include "CAppSnapExport.h"
 #include "CBoardStatusNotifier.h"
 #include "CChangePreferencesAction.h"
+#include "CCheckedDocumentFile.h"
 #include "CCorvanePrefs.h"
 #include "CCorvaneSettings.h"
 #include "CCorvaneTrayMenu.h"

@@ -35,6 +35,7 @@
 #include "MacOS102Shm.h"
 
 class CBoardStatusNotifier;
+class CCheckedDocumentFile;
 class CSysUtilWindowEventAttachment;
 class CAnnotationLink;
 class CAppPublishing;
@@ -89,8 +90,10 @@ public:
 
     // Documents.
     CPreferences* MakeNewPreferences() override;
+    // Takes what CheckDocumentFile read of the file, when it read that file.
     CDoc* InternalOpenDocument(FSSpec* inSpec) override;
     void CheckDocumentFile(FSSpec& inSpec) override;
+    void ForgetCheckedDocumentFile() override;
     CDoc* InternalMakeNewDocument() override;
     void GetDocTypeList(OSType (&outTypes)[4], long* ioCount) override;
     static CCorvaneDoc* FindFrontDoc();
@@ -215,6 +218,7 @@ private:
     bool mSuppressNotifications = false;
     bool mMenusUpdated = false;
     bool mHadDocument = false;
+    std::unique_ptr<CCheckedDocumentFile> mCheckedFile;  // between the check and the open it is for
     bool mToldScreenNotGrabbed = false;
     std::unique_ptr<CCorvaneTrayMenu> mTrayMenu;
     std::unique_ptr<LMenuBar> mMenuBar;

@@ -1,5 +1,6 @@
 // The application's documents: making and opening them, their file type, the
 // front one, and the documents recorded at quitting for the next start.
+#include "CCheckedDocumentFile.h"
 #include "CCorvaneCommandDoc.h"
 #include "CCorvaneDocApp.h"
 #include "CCorvanePrefs.h"
@@ -27,12 +28,17 @@ CDoc* Fronted(CCorvaneDoc* inDoc) {
 }  // namespace
 
 CDoc* CCorvaneDocApp::InternalOpenDocument(FSSpec* inSpec) {
-    auto* doc = new CCorvaneCommandDoc(this, inSpec, mWhiteboard.get());
+    auto* doc = new CCorvaneCommandDoc(this, inSpec, mWhiteboard.get(), std::move(mCheckedFile));
     mHadDocument = true;
     return Fronted(doc);
 }
 
-void CCorvaneDocApp::CheckDocumentFile(FSSpec& inSpec) { CCorvaneDoc::CheckFile(inSpec); }
+void CCorvaneDocApp::CheckDocumentFile(FSSpec& inSpec) {
+    mCheckedFile.reset();
+    mCheckedFile = CCorvaneDoc::CheckFile(inSpec);
+}
+
+void CCorvaneDocApp::ForgetCheckedDocumentFile() { mCheckedFile.reset(); }
 
 CDoc* CCorvaneDocApp::InternalMakeNewDocument() {
     CCorvanePrefs* prefs = GetCorvanePrefs();

@@ -3,12 +3,28 @@
 // drawn. Goals: 1,000 heavy pages (9 M samples) open in at most 0.5 s, 3,000
 // light ones in at most 0.3 s, and the time per page stays flat from 100 to
 // 3,000 pages.
+//
+// The first open in a fresh process is what the user waits for after starting
+// the program, and what a warm process hides: the pages go into memory never
+// touched before. Goals: 1,000 heavy pages in at most 0.35 s to the viewable
+// window and 3,000 in at most 1.0 s, with a peak resident memory of at most
+// 0.27 GB per 1,000 pages (820 MB for 3,000). The regular run opens 1,000;
+// CORVANE_OPEN_BENCH_PAGES=3000 (a comma-separated list) adds other counts.
+// CORVANE_OPEN_BENCH_BASELINE names the open_in_fresh_process of another build:
+// each open then runs in both, one after the other, for figures side by side.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "ALiveBoard.h"
@@ -21,8 +37,9 @@
 #include "Files.h"
 #include "LDocument.h"
 #include "LFileStream.h"
-#include "LWindow.h"
 #include "ViewMessages.h"
+
+extern char** environ;
 
 namespace {
 
@@ -87,37 +104,45 @@ std::string DocumentFile(const std::filesystem::path& folder, int pages, int str
     return path;
 }
 
-class OpenRig {
+// The documents of the run, written once and gone when the run ends.
+class DocumentFolder {
 public:
-    OpenRig() : mProgram(0x7E00, {}, false), mFolder(std::filesystem::temp_directory_path() / "corvane-open-bench") {
+    DocumentFolder() : mFolder(std::filesystem::temp_directory_path() / "corvane-open-bench") {
         std::filesystem::create_directories(mFolder);
-        mEmpty = DocumentFile(mFolder, 1, 1, 2);
     }
-    ~OpenRig() {
+    ~DocumentFolder() {
         std::error_code ec;
         std::filesystem::remove_all(mFolder, ec);
     }
+    DocumentFolder(const DocumentFolder&) = delete;
+    DocumentFolder& operator=(const DocumentFolder&) = delete;
 
     std::string File(int pages, int strokes, int points) { return DocumentFile(mFolder, pages, strokes, points); }
+
+private:
+    std::filesystem::path mFolder;
+};
+
+DocumentFolder& Documents() {
+    static DocumentFolder folder;
+    return folder;
+}
+
+class OpenRig {
+public:
+    OpenRig() : mProgram(0x7E00, {}, false), mEmpty(Documents().File(1, 1, 2)) {}
 
     // Opens the file in the one document window (closing the document that was there) and draws it.
     void Open(const std::string& path) {
         FSSpec spec;
         FileSystem::MakeSpec(path, spec);
         mProgram.App().OpenDocument(&spec);
-        for (int pass = 0; pass < 1000 && AnyUpdate(); ++pass) mProgram.App().ProcessNextEvent();
+        mProgram.DrawUpdates();
     }
     void OpenEmpty() { Open(mEmpty); }
 
 private:
-    static bool AnyUpdate() {
-        for (LWindow* window : LWindow::GetWindowList())
-            if (window->HasUpdate()) return true;
-        return false;
-    }
-
     BenchProgram mProgram;
-    std::filesystem::path mFolder;
     std::string mEmpty;
 };
 
@@ -129,7 +154,7 @@ OpenRig& Rig() {
 void RunOpen(benchmark::State& state, int strokes, int points) {
     OpenRig& rig = Rig();
     const int pages = int(state.range(0));
-    const std::string path = rig.File(pages, strokes, points);
+    const std::string path = Documents().File(pages, strokes, points);
     for (auto _ : state) {
         state.PauseTiming();
         rig.OpenEmpty();
@@ -153,7 +178,7 @@ BENCHMARK(BM_OpenLightPages)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(ben
 void BM_CloseLightPages(benchmark::State& state) {
     OpenRig& rig = Rig();
     const int pages = int(state.range(0));
-    const std::string path = rig.File(pages, 3, 20);
+    const std::string path = Documents().File(pages, 3, 20);
     for (auto _ : state) {
         state.PauseTiming();
         rig.Open(path);
@@ -162,5 +187,81 @@ void BM_CloseLightPages(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CloseLightPages)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What open_in_fresh_process tells of its one open.
+struct FreshOpen {
+    double seconds = 0;
+    long peakKb = -1;
+    int pages = -1;
+};
+
+FreshOpen OpenInFreshProcess(const char* opener, const std::string& path) {
+    int out[2];
+    if (pipe(out) != 0) throw std::runtime_error("no pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    char* args[] = {const_cast<char*>(opener), const_cast<char*>(path.c_str()), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, opener, &actions, nullptr, args, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string said;
+    char buffer[256];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, size_t(n));
+    close(out[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error(std::string(opener) + " failed on " + path);
+    FreshOpen open;
+    std::istringstream(said) >> open.seconds >> open.peakKb >> open.pages;
+    return open;
+}
+
+// 1,000 pages, and the counts CORVANE_OPEN_BENCH_PAGES asks for besides.
+void FreshPageCounts(benchmark::internal::Benchmark* bench) {
+    bench->Arg(1000);
+    const char* more = std::getenv("CORVANE_OPEN_BENCH_PAGES");
+    std::istringstream counts(more == nullptr ? "" : more);
+    for (std::string count; std::getline(counts, count, ',');)
+        if (const int pages = std::atoi(count.c_str()); pages > 0 && pages != 1000) bench->Arg(pages);
+}
+
+// Heavy pages, each open in a process of its own; peak_MiB is the largest peak of the opening process,
+// and with a baseline, baseline_ms and baseline_peak_MiB are the other build's figures of the same opens.
+void BM_FirstOpenHeavyPages(benchmark::State& state) {
+    const int pages = int(state.range(0));
+    const std::string path = Documents().File(pages, 150, 60);
+    const char* baseline = std::getenv("CORVANE_OPEN_BENCH_BASELINE");
+    long peakKb = 0, baselinePeakKb = 0;
+    double baselineSeconds = 0;
+    for (auto _ : state) {
+        if (baseline != nullptr) {
+            const FreshOpen before = OpenInFreshProcess(baseline, path);
+            baselineSeconds += before.seconds;
+            baselinePeakKb = std::max(baselinePeakKb, before.peakKb);
+        }
+        const FreshOpen open = OpenInFreshProcess(OPEN_IN_FRESH_PROCESS_PATH, path);
+        if (open.pages != pages) {
+            state.SkipWithError("the document did not open whole");
+            break;
+        }
+        state.SetIterationTime(open.seconds);
+        peakKb = std::max(peakKb, open.peakKb);
+    }
+    state.counters["peak_MiB"] = double(peakKb) / 1024.0;
+    if (baseline != nullptr) {
+        state.counters["baseline_ms"] = 1e3 * baselineSeconds / double(state.iterations());
+        state.counters["baseline_peak_MiB"] = double(baselinePeakKb) / 1024.0;
+    }
+    state.counters["us_per_page"] = benchmark::Counter(
+        double(pages) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FirstOpenHeavyPages)
+    ->Apply(FreshPageCounts)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

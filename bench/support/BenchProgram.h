@@ -18,6 +18,7 @@
 #include "CCorvaneDocApp.h"
 #include "CDesktopSession.h"
 #include "CSplashHandler.h"
+#include "LWindow.h"
 #include "MyRegisterClasses.h"
 #include "TouchBoardSimProcess.h"
 
@@ -66,6 +67,11 @@ public:
     CCorvaneDocApp& App() { return *mApp; }
     TouchBoardSimProcess& Sim() { return *mSim; }
 
+    // Runs the event loop until every window is drawn, as the user sees a document come up.
+    void DrawUpdates() {
+        for (int pass = 0; pass < 1000 && AnyUpdate(); ++pass) mApp->ProcessNextEvent();
+    }
+
     // The simulator is a process of its own and would outlive the benchmark.
     void Stop() {
         mApp.reset();
@@ -77,6 +83,12 @@ public:
     }
 
 private:
+    static bool AnyUpdate() {
+        for (LWindow* window : LWindow::GetWindowList())
+            if (window->HasUpdate()) return true;
+        return false;
+    }
+
     std::filesystem::path mHome;
     std::unique_ptr<TouchBoardSimProcess> mSim;
     std::unique_ptr<CCorvaneDocApp> mApp;

@@ -96,8 +96,9 @@ bool CCorvaneCommandDoc::AllowsButton(MessageT inButton, const SButtonFacts& inF
     }
 }
 
-CCorvaneCommandDoc::CCorvaneCommandDoc(LCommander* inSuper, FSSpec* inSpec, LBroadcaster* inBoardEvents)
-    : CCorvaneDoc(inSuper, inSpec) {
+CCorvaneCommandDoc::CCorvaneCommandDoc(LCommander* inSuper, FSSpec* inSpec, LBroadcaster* inBoardEvents,
+                                       std::unique_ptr<CCheckedDocumentFile> inChecked)
+    : CCorvaneDoc(inSuper, inSpec, std::move(inChecked)) {
     if (inBoardEvents != nullptr) inBoardEvents->AddListener(this);
     // The replay plays the page the window shows, and walks the snapshots through this document.
     if (CCorvaneWindow* window = Window()) {

@@ -35,7 +35,8 @@ public:
 
     // inBoardEvents: the board manager, whose buttons and tools the document follows.
     // The document stops listening by itself when either of the two goes first.
-    CCorvaneCommandDoc(LCommander* inSuper, FSSpec* inSpec, LBroadcaster* inBoardEvents);
+    CCorvaneCommandDoc(LCommander* inSuper, FSSpec* inSpec, LBroadcaster* inBoardEvents,
+                       std::unique_ptr<CCheckedDocumentFile> inChecked = nullptr);
 
     bool ObeyCommand(CommandT inCommand, void* ioParam) override;
     void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,

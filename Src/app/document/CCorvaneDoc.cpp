@@ -75,11 +75,12 @@ APagePublishing* CCorvaneDoc::GetPublishing() { return sPublishing; }
 
 void CCorvaneDoc::SetWindowMaker(std::function<CWindow*(LCommander*)> inMaker) { sWindowMaker = std::move(inMaker); }
 
-CCorvaneDoc::CCorvaneDoc(LCommander* inSuper, FSSpec* inSpec)
+CCorvaneDoc::CCorvaneDoc(LCommander* inSuper, FSSpec* inSpec, std::unique_ptr<CCheckedDocumentFile> inChecked)
     : CDoc(inSuper, inSpec, kCorvaneCreator, kCorvaneDocType, GetUntitledDocName()),
       CTimedPeriodical(60),
       mSnaps(*this),
       mBody(mSnaps, DefaultLineType()),
+      mCheckedFile(std::move(inChecked)),
       mTimers(*this) {
     try {
         Construct(inSpec);
@@ -175,22 +176,33 @@ bool CCorvaneDoc::ReadTheData(LFileStream* inStream) {
     RefuseOtherKindsOfFile(*inStream);
     PrepareBody();
     mBody.SetAllModified(false);
-    inStream->SetMarker(0, streamFrom_Start);
-    mBody.StreamIn(*inStream, false);
+    FSSpec spec;
+    inStream->GetSpecifier(spec);
+    std::optional<CCorvaneDocStream::SReadBody> checked;
+    if (mCheckedFile != nullptr) checked = mCheckedFile->TakeFor(spec);
+    mCheckedFile.reset();
+    if (checked) {
+        mBody.TakeRead(std::move(*checked));
+    } else {
+        inStream->SetMarker(0, streamFrom_Start);
+        mBody.StreamIn(*inStream, false);
+    }
     if (mWindow != nullptr) Synchronize();
     DocSetModified(mBody.ReadChangedDocument());
     return true;
 }
 
-void CCorvaneDoc::CheckFile(FSSpec& inSpec) {
+std::unique_ptr<CCheckedDocumentFile> CCorvaneDoc::CheckFile(FSSpec& inSpec) {
     SInt32 action = kDocActionOpening;
     try {
         StWatchCursor watch;
+        auto checked = std::make_unique<CCheckedDocumentFile>(inSpec);
         LFileStream file(inSpec);
         file.OpenDataFork(fsRdWrPerm);
         action = kDocActionReading;
         RefuseOtherKindsOfFile(file);
-        CCorvaneDocStream::CheckReads(file);
+        checked->Keep(CCorvaneDocStream::CheckReads(file));
+        return checked;
     } catch (...) {
         ReportDocumentFailure(std::current_exception(), action, inSpec);
         Throw_(err_AlreadyReported);

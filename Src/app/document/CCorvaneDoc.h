@@ -14,6 +14,7 @@
 #include "ACorvaneDocHost.h"
 #include "APrintDocument.h"
 #include "AlertIDs.h"
+#include "CCheckedDocumentFile.h"
 #include "CCorvaneDocStream.h"
 #include "CDoc.h"
 #include "CDocAutoTimers.h"
@@ -50,8 +51,9 @@ class CCorvaneDoc : public CDoc,
                     private AAutoTimerClient {
 public:
     // A new untitled document without a file, else the file opened. Throws after
-    // unlisting itself, so a failed open leaves no document behind.
-    CCorvaneDoc(LCommander* inSuper, FSSpec* inSpec);
+    // unlisting itself, so a failed open leaves no document behind. The pages of
+    // inChecked, when it still describes the file, are taken instead of reading it.
+    CCorvaneDoc(LCommander* inSuper, FSSpec* inSpec, std::unique_ptr<CCheckedDocumentFile> inChecked = nullptr);
     ~CCorvaneDoc() override;
 
     // Registered by the application before the first document; nullptr in between.
@@ -67,7 +69,8 @@ public:
 
     // Opens and reads the file as opening a document would, without a document, and reports what stops it
     // (then throws err_AlreadyReported): a file that cannot be opened costs none of the documents open.
-    static void CheckFile(FSSpec& inSpec);
+    // The document that opens the file next takes what was read.
+    static std::unique_ptr<CCheckedDocumentFile> CheckFile(FSSpec& inSpec);
     static CCorvaneDoc* FindOwnerDoc(LPane* inPane);
     static bool IsValidCorvaneDocument(CCorvaneDoc* inDoc);
 
@@ -222,6 +225,7 @@ private:
 
     CSnapList mSnaps;
     CCorvaneDocStream mBody;
+    std::unique_ptr<CCheckedDocumentFile> mCheckedFile;  // until the file is read
     CDocAutoTimers mTimers;
     CPenListReplay mReplay;
     CWindow* mWindow = nullptr;

@@ -31,30 +31,23 @@ bool SamePage(const CPenList& fromFile, const CPenList& live) {
     return probe.IsEqual(live);
 }
 
-// A list and a board that nobody shows, for a read whose pages are thrown away.
-class CScratchDocument : public ASnapListOwner, public ALiveBoard {
+// A list that nobody shows, for pages read before any document takes them.
+class CUnshownList : public ASnapListOwner {
 public:
     void BroadcastSnapMessage(MessageT, void*) override {}
     void SnapListModified() override {}
     void FollowSnapPage(CPenList*) override {}
     void DeselectSnapPage(CPenList*) override {}
-    CPenList& GetLivePage() override { return mLivePage; }
-    SInt32 GetSnapChangeCount() const override { return 0; }
-    void SetSnapChangeCount(SInt32) override {}
-    void SetPenLineType(OSType) override {}
-
-private:
-    CPenList mLivePage{0, 0};
 };
 
 }  // namespace
 
-void CCorvaneDocStream::CheckReads(LStream& stream) {
-    CScratchDocument scratch;
-    CSnapList snaps(scratch);
+CCorvaneDocStream::SReadBody CCorvaneDocStream::CheckReads(LStream& stream) {
+    CUnshownList owner;
+    CSnapList snaps(owner);
     CCorvaneDocStream body(snaps, 0);
-    body.SetLiveBoard(&scratch);
-    body.StreamIn(stream, false);
+    body.ReadVersion(stream);
+    return body.ReadBody(stream);
 }
 
 CCorvaneDocStream::CCorvaneDocStream(CSnapList& snaps, OSType penLineType)
@@ -80,39 +73,50 @@ void CCorvaneDocStream::InitializeSelf() {
 
 void CCorvaneDocStream::StreamInSelf(LStream& stream, SInt32 /*version*/) {
     LiveBoard();  // without a board manager nothing is read
-    mReadChanged = false;
     Report(0, 0);
-    OSType lineType = 0;
+    Adopt(ReadBody(stream));
+}
+
+void CCorvaneDocStream::TakeRead(SReadBody body) {
+    LiveBoard();
+    InitializeSelf();
+    Adopt(std::move(body));
+}
+
+CCorvaneDocStream::SReadBody CCorvaneDocStream::ReadBody(LStream& stream) const {
+    SReadBody body;
     UInt32 count = 0;
-    stream >> lineType >> count;
+    stream >> body.penLineType >> count;
     // Every page takes at least its version word.
     if (count > UInt32(stream.GetRemaining()) / 4) Throw_(eofErr);
 
-    std::vector<PagePtr> pages;
-    pages.reserve(count);
+    body.pages.reserve(count);
     for (UInt32 k = 1; k <= count; ++k) {
-        pages.push_back(std::make_unique<CPenList>(0, 0));
-        pages.back()->StreamIn(stream, false);
+        body.pages.push_back(std::make_unique<CPenList>(0, 0));
+        body.pages.back()->StreamIn(stream, false);
         Report(int(k), int(count));
     }
-    auto fromFile = std::make_unique<CPenList>(0, 0);
-    fromFile->StreamIn(stream, false);
+    body.livePage = std::make_unique<CPenList>(0, 0);
+    body.livePage->StreamIn(stream, false);
     Report(int(count), int(count));
 
     UInt32 recordSize = 0;
     stream >> recordSize;
     if (recordSize > UInt32(stream.GetRemaining())) Throw_(eofErr);
-    std::vector<UInt8> record(recordSize);
-    if (recordSize != 0) stream.ReadBlock(record.data(), SInt32(recordSize));
+    body.printRecord.resize(recordSize);
+    if (recordSize != 0) stream.ReadBlock(body.printRecord.data(), SInt32(recordSize));
+    return body;
+}
 
-    // All read: only now do the snapshots, the live board and the print record change.
-    mPenLineType = lineType;
+void CCorvaneDocStream::Adopt(SReadBody body) {
+    mReadChanged = false;
+    mPenLineType = body.penLineType;
     std::vector<CPenList*> snaps;
-    snaps.reserve(pages.size() + 1);
-    for (PagePtr& page : pages) snaps.push_back(page.release());
-    DecideLivePage(fromFile.release(), snaps);
+    snaps.reserve(body.pages.size() + 1);
+    for (PagePtr& page : body.pages) snaps.push_back(page.release());
+    DecideLivePage(body.livePage.release(), snaps);
     mSnaps.TakeReadPages(snaps);
-    if (recordSize != 0) mPrintRecord = std::move(record);
+    if (!body.printRecord.empty()) mPrintRecord = std::move(body.printRecord);
 }
 
 void CCorvaneDocStream::DecideLivePage(CPenList* fromFile, std::vector<CPenList*>& ioSnaps) {

@@ -6,19 +6,28 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "CPenList.h"
 #include "CStreamable.h"
 #include "CString.h"
 
 class ALiveBoard;
-class CPenList;
 class LStream;
 class CSnapList;
 
 class CCorvaneDocStream : public CStreamable {
 public:
     using Progress = std::function<void(int done, int total)>;
+
+    // A body read whole from a file, before anything is decided about it.
+    struct SReadBody {
+        OSType penLineType = 0;
+        std::vector<std::unique_ptr<CPenList>> pages;
+        std::unique_ptr<CPenList> livePage;
+        std::vector<UInt8> printRecord;
+    };
 
     CCorvaneDocStream(CSnapList& snaps, OSType penLineType);
 
@@ -50,11 +59,16 @@ public:
     static bool HasContent(const CPenList& page);
     // Reads a whole document (its version word first) into pages of its own, throwing what a read would;
     // no document and no board changes.
-    static void CheckReads(LStream& stream);
+    static SReadBody CheckReads(LStream& stream);
+    // Takes what CheckReads read as reading the same file would: nothing is read again.
+    void TakeRead(SReadBody body);
 
 private:
     ALiveBoard& LiveBoard() const;
     void Report(int done, int total) const;
+    SReadBody ReadBody(LStream& stream) const;
+    // Runs only once the whole file has been read, so a damaged file changes nothing.
+    void Adopt(SReadBody body);
     // Runs only once the whole file has been read, so a damaged file changes nothing on the board.
     void DecideLivePage(CPenList* fromFile, std::vector<CPenList*>& ioSnaps);
 

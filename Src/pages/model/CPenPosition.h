@@ -48,16 +48,19 @@ constexpr bool IsEraserKind(SInt32 kind) {
            kind == kPenKind_SmallViewEraser;
 }
 
+// A document holds tens of millions of samples, so the fields are ordered for
+// 28 bytes without padding; the width level is held in the byte it is stored in.
 struct CPenPosition {
     SInt32 mX = 0;      // board units, 0 at the left
     SInt32 mY = 0;      // board units, 0 at the top
     UInt32 mTicks = 0;  // 1/60 second
-    bool mPenDown = false;
     SInt32 mPenKind = 0;
-    SInt32 mWidthLevel = 0;  // 0 is the thinnest
     float mPenWidth = 0.0f;  // nib width in inches; only the view erasers draw with it
     RGBColor mColor;
+    SInt8 mWidthLevel = 0;  // 0 is the thinnest
+    bool mPenDown = false;
 };
+static_assert(sizeof(CPenPosition) == 28, "a sample grew: every page in memory grows with it");
 
 // The comparison pages use for display positions: times and nib widths do not count.
 constexpr bool SameDisplayPosition(const CPenPosition& a, const CPenPosition& b) {

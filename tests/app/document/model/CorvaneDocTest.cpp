@@ -4,6 +4,7 @@
 #include <sys/xattr.h>
 
 #include "AlertSink.h"
+#include "CCheckedDocumentFile.h"
 #include "CCorvaneDoc.h"
 #include "CCorvaneSettings.h"
 #include "CException.h"
@@ -228,6 +229,36 @@ TEST_F(CorvaneDoc, AFailedOpenLeavesNoDocumentAndTheBoardUntouched) {
         EXPECT_EQ(e.GetErrorCode(), err_NilPointer);
     }
     EXPECT_EQ(CDoc::mDocList.size(), docs);
+}
+
+// The check before the open lesson closes reads the file; the open takes those pages only while the file
+// is the one checked: a lesson saved over it in between, or a backup restored, is read as it is now.
+TEST_F(CorvaneDoc, AnOpenTakesThePagesOfItsCheckUnlessTheFileChangedSince) {
+    std::unique_ptr<CCorvaneDoc> lesson(SavedDoc("Lesson"));
+    lesson->GetSnapList().AddSnap(DocTest::InkedPage("first", 1000), -1, msg_SnapAdded);
+    lesson->DoSave();
+    FSSpec spec = SpecOf(mFolder.Path() / "Lesson");
+
+    std::unique_ptr<CCheckedDocumentFile> checked = CCorvaneDoc::CheckFile(spec);
+    lesson->GetSnapList().AddSnap(DocTest::InkedPage("second", 3000), -1, msg_SnapAdded);
+    lesson->DoSave();
+    lesson.reset();
+    std::unique_ptr<CCorvaneDoc> opened(new CCorvaneDoc(nullptr, &spec, std::move(checked)));
+    EXPECT_EQ(opened->GetSnapList().Count(), 2) << "the file as saved last";
+    opened.reset();
+
+    checked = CCorvaneDoc::CheckFile(spec);
+    ASSERT_NE(checked, nullptr);
+    FSSpec other = SpecOf(mFolder.Path() / "Other");
+    fs::copy_file(mFolder.Path() / "Lesson", mFolder.Path() / "Other");
+    EXPECT_FALSE(checked->TakeFor(other)) << "another file";
+    EXPECT_FALSE(checked->TakeFor(spec)) << "what was read goes with the first answer";
+
+    checked = CCorvaneDoc::CheckFile(spec);
+    opened = std::make_unique<CCorvaneDoc>(nullptr, &spec, std::move(checked));
+    ASSERT_EQ(opened->GetSnapList().Count(), 2);
+    EXPECT_EQ(opened->GetSnapList().GetSnaps()[1]->GetStoredTitle(), CString("second"));
+    EXPECT_FALSE(opened->IsModified());
 }
 
 TEST_F(CorvaneDoc, EraseAllWithTheProjectorInFrontErasesThePageThatEnabledIt) {

@@ -149,7 +149,7 @@ TEST(PageStream, RecordFieldsKeepTheirStoredWidths) {
     }
     CPenList page(0, 0);
     CPenPosition p = Sample(1, 1);
-    p.mWidthLevel = 200;
+    p.mWidthLevel = -56;  // held as the byte it is stored in: 200
     page.AddPenPosition(p);
     EXPECT_EQ(ReadPage(PageTest::StreamBytes(page)).GetPens()[0].mWidthLevel, -56);
 }
