@@ -2,20 +2,10 @@
 // desktop's font must still reach every label measured after it.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QFontInfo>
-
 #include "UDesktopText.h"
+#include "WindowTestSupport.h"
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "powerplant_library_pane_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 // The application's font at a pixel size for the length of a scope.
 class StApplicationFont {
@@ -36,7 +26,7 @@ private:
 }  // namespace
 
 TEST(DesktopText, ANewDesktopFontReachesLabelsMeasuredBefore) {
-    App();
+    TestApp();
     const Rect frame{0, 0, 60, 400};
     const std::string label = "Lesson page 12";
     struct Measured {
