@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "LStream.h"
@@ -514,6 +515,46 @@ void LWindow::UpdatePort() {
         ::EraseRgn(drawing);  // the window's background under the panes
     }
     Draw(drawing);
+}
+
+void LWindow::ScrollPortPixels(const Rect& inPortRect, SInt16 inDh, SInt16 inDv) {
+    const Rect image{0, 0, SInt16(mBackingImage->height()), SInt16(mBackingImage->width())};
+    Rect area;
+    if (!::SectRect(&inPortRect, &image, &area)) {
+        return;
+    }
+    MoveImagePixels(area, inDh, inDv);
+    // Pending updates inside move with the pixels they are for; the band the move uncovers joins them.
+    const StNewRgn inside(area);
+    StNewRgn pending, band(area);
+    ::SectRgn(mUpdateRgn, inside, pending);
+    ::OffsetRgn(pending, inDh, inDv);
+    ::OffsetRgn(band, inDh, inDv);
+    ::DiffRgn(inside, band, band);
+    ::UnionRgn(pending, band, pending);
+    ::SectRgn(pending, inside, pending);
+    ::DiffRgn(mUpdateRgn, inside, mUpdateRgn);
+    ::UnionRgn(mUpdateRgn, pending, mUpdateRgn);
+    NoteDrawingAt(area);
+}
+
+void LWindow::MoveImagePixels(const Rect& inArea, SInt16 inDh, SInt16 inDv) {
+    const int width = inArea.right - inArea.left - std::abs(inDh);
+    const int rows = inArea.bottom - inArea.top - std::abs(inDv);
+    if (width <= 0 || rows <= 0) {
+        return;
+    }
+    const int fromLeft = inArea.left + std::max(0, -int(inDh));
+    const int toLeft = inArea.left + std::max(0, int(inDh));
+    const int fromTop = inArea.top + std::max(0, -int(inDv));
+    const int toTop = inArea.top + std::max(0, int(inDv));
+    // Rows are taken in the order that reads each before it is overwritten.
+    for (int i = 0; i < rows; ++i) {
+        const int row = inDv > 0 ? rows - 1 - i : i;
+        const auto* from = reinterpret_cast<const QRgb*>(mBackingImage->constScanLine(fromTop + row)) + fromLeft;
+        auto* to = reinterpret_cast<QRgb*>(mBackingImage->scanLine(toTop + row)) + toLeft;
+        std::memmove(to, from, std::size_t(width) * sizeof(QRgb));
+    }
 }
 
 void LWindow::NoteDrawingAt(const Rect& inPortRect) { ::UnionRgn(mDrawnRgn, StNewRgn(inPortRect), mDrawnRgn); }

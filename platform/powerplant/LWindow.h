@@ -118,6 +118,7 @@ public:
     void InvalPortRgn(RgnHandle inRgn) override;
     void ValidPortRect(const Rect* inRect) override;
     void UpdatePort() override;
+    void ScrollPortPixels(const Rect& inPortRect, SInt16 inDh, SInt16 inDv) override;
     bool HasUpdate() const;
     void NoteDrawingAt(const Rect& inPortRect) override;
     // Pushes what was drawn into the backing image since the last call to the screen.
@@ -135,6 +136,9 @@ protected:
     void DeactivateSelf() override;
 
 private:
+    // Moves the backing image's pixels inside inArea by (inDh, inDv); what leaves inArea is lost.
+    void MoveImagePixels(const Rect& inArea, SInt16 inDh, SInt16 inDv);
+
     struct SWindowInfo {
         Str255 title;
         UInt32 attributes;

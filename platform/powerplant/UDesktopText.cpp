@@ -4,8 +4,13 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <tuple>
 
 #include "MacRoman.h"
 #include "StQtPortPainter.h"
@@ -32,27 +37,15 @@ QColor ForeColorOfPort() {
 namespace UDesktopText {
 namespace {
 
-// The label as it is set in the frame: the font, shrunk a little where that makes it fit, and the text,
-// cut where it still does not.
+// The label as it is set in the frame: the font, shrunk a little where that makes it fit, the text,
+// cut where it still does not, and its width.
 struct SFitted {
     QFont font;
     QString text;
+    int width = 0;
 };
 
-SFitted Fit(const std::string& inText, const QRect& inFrame) {
-    SFitted fitted{SmallFont(SInt16(inFrame.height())), QString::fromStdString(MacRoman::ToUtf8(inText))};
-    QFont& font = fitted.font;
-    const int smallest = std::max(kSmallestPixels, int(std::lround(font.pixelSize() * kNarrowestStep)));
-    while (font.pixelSize() > smallest && QFontMetrics(font).horizontalAdvance(fitted.text) > inFrame.width()) {
-        font.setPixelSize(font.pixelSize() - 1);
-    }
-    fitted.text = QFontMetrics(font).elidedText(fitted.text, Qt::ElideRight, inFrame.width());
-    return fitted;
-}
-
-}  // namespace
-
-QFont SmallFont(SInt16 inMaxLineHeight) {
+QFont LookUpSmallFont(SInt16 inMaxLineHeight) {
     const QFont general = QGuiApplication::font();
     QFont small = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
     int pixels = PixelSizeOf(small);
@@ -65,9 +58,104 @@ QFont SmallFont(SInt16 inMaxLineHeight) {
     return small;
 }
 
+SFitted LookUpFit(const QFont& inFont, const std::string& inText, const QRect& inFrame) {
+    SFitted fitted{inFont, QString::fromStdString(MacRoman::ToUtf8(inText))};
+    QFont& font = fitted.font;
+    const int smallest = std::max(kSmallestPixels, int(std::lround(font.pixelSize() * kNarrowestStep)));
+    while (font.pixelSize() > smallest && QFontMetrics(font).horizontalAdvance(fitted.text) > inFrame.width()) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    const QFontMetrics metrics(font);
+    fitted.text = metrics.elidedText(fitted.text, Qt::ElideRight, inFrame.width());
+    fitted.width = metrics.horizontalAdvance(fitted.text);
+    return fitted;
+}
+
+// Calls back when the application's font changes (Qt tells of it by an event to the application).
+class CFontChangeFilter : public QObject {
+public:
+    explicit CFontChangeFilter(std::function<void()> inChanged) : mChanged(std::move(inChanged)) {}
+    bool eventFilter(QObject* inWatched, QEvent* inEvent) override {
+        if (inEvent->type() == QEvent::ApplicationFontChange) mChanged();
+        return QObject::eventFilter(inWatched, inEvent);
+    }
+
+private:
+    std::function<void()> mChanged;
+};
+
+// Asking fontconfig for the desktop's font and measuring a label cost more than drawing it, and the
+// strip draws every title again at each scroll: fonts and fits are kept until the desktop's font or a
+// screen changes, or the application they were measured for goes.
+class SmallTextCache {
+public:
+    static SmallTextCache& Get() {
+        static SmallTextCache sCache;
+        return sCache;
+    }
+
+    const QFont& SmallFont(SInt16 inMaxLineHeight) {
+        Follow();
+        auto it = mFonts.find(inMaxLineHeight);
+        if (it == mFonts.end()) it = mFonts.emplace(inMaxLineHeight, LookUpSmallFont(inMaxLineHeight)).first;
+        return it->second;
+    }
+
+    const SFitted& Fit(const std::string& inText, const QRect& inFrame) {
+        const QFont& font = SmallFont(SInt16(inFrame.height()));
+        if (mFits.size() >= kMostFits) mFits.clear();
+        SFitKey key{inText, inFrame.width(), inFrame.height()};
+        auto it = mFits.find(key);
+        if (it == mFits.end()) it = mFits.emplace(std::move(key), LookUpFit(font, inText, inFrame)).first;
+        return it->second;
+    }
+
+private:
+    using SFitKey = std::tuple<std::string, int, int>;
+    // A bound for a document renamed page after page; far more titles than a strip shows at once.
+    static constexpr size_t kMostFits = 8192;
+
+    void Forget() {
+        mFonts.clear();
+        mFits.clear();
+    }
+
+    // Watches the running application's desktop signals, starting afresh when the application is new.
+    void Follow() {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app == mFollowed) return;
+        mWatcher.reset();
+        Forget();
+        mFollowed = app;
+        auto* gui = qobject_cast<QGuiApplication*>(app);
+        if (gui == nullptr) return;
+        const auto forget = [this] { Forget(); };
+        mWatcher = std::make_unique<CFontChangeFilter>(forget);
+        gui->installEventFilter(mWatcher.get());
+        QObject::connect(gui, &QGuiApplication::screenAdded, mWatcher.get(), forget);
+        QObject::connect(gui, &QGuiApplication::screenRemoved, mWatcher.get(), forget);
+        QObject::connect(gui, &QGuiApplication::primaryScreenChanged, mWatcher.get(), forget);
+        QObject::connect(gui, &QObject::destroyed, mWatcher.get(), [this] {
+            Forget();
+            mFollowed = nullptr;
+        });
+    }
+
+    std::map<SInt16, QFont> mFonts;
+    std::map<SFitKey, SFitted> mFits;
+    QCoreApplication* mFollowed = nullptr;
+    // The receiver of the signals: the cache stops listening when it goes, and when it follows a new
+    // application.
+    std::unique_ptr<CFontChangeFilter> mWatcher;
+};
+
+}  // namespace
+
+QFont SmallFont(SInt16 inMaxLineHeight) { return SmallTextCache::Get().SmallFont(inMaxLineHeight); }
+
 SInt16 SmallLineHeight(SInt16 inMaxLineHeight) {
     if (!FontsAvailable()) return 0;
-    return SInt16(QFontMetrics(SmallFont(inMaxLineHeight)).height());
+    return SInt16(QFontMetrics(SmallTextCache::Get().SmallFont(inMaxLineHeight)).height());
 }
 
 void DrawSmallCentred(const std::string& inText, const Rect& inFrame) {
@@ -75,7 +163,7 @@ void DrawSmallCentred(const std::string& inText, const Rect& inFrame) {
     StQtPortPainter painter;
     if (!painter.IsActive()) return;
     const QRect frame = StQtPortPainter::ToQRect(inFrame);
-    const SFitted fitted = Fit(inText, frame);
+    const SFitted& fitted = SmallTextCache::Get().Fit(inText, frame);
     painter->setFont(fitted.font);
     painter->setPen(ForeColorOfPort());
     painter->setRenderHint(QPainter::TextAntialiasing, true);
@@ -84,8 +172,7 @@ void DrawSmallCentred(const std::string& inText, const Rect& inFrame) {
 
 SInt16 SmallTextWidth(const std::string& inText, const Rect& inFrame) {
     if (!FontsAvailable() || inText.empty()) return 0;
-    const SFitted fitted = Fit(inText, StQtPortPainter::ToQRect(inFrame));
-    return SInt16(QFontMetrics(fitted.font).horizontalAdvance(fitted.text));
+    return SInt16(SmallTextCache::Get().Fit(inText, StQtPortPainter::ToQRect(inFrame)).width);
 }
 
 }  // namespace UDesktopText

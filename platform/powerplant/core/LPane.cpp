@@ -394,6 +394,14 @@ void LPane::NoteDrawingAt(const Rect& inPortRect) {
     }
 }
 
+void LPane::ScrollPortPixels(const Rect& inPortRect, SInt16 inDh, SInt16 inDv) {
+    if (mSuperView != nullptr) {
+        mSuperView->ScrollPortPixels(inPortRect, inDh, inDv);
+    } else {
+        InvalPortRect(&inPortRect);
+    }
+}
+
 void LPane::UpdatePort() {
     if (mSuperView != nullptr) {
         mSuperView->UpdatePort();

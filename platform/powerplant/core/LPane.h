@@ -89,6 +89,9 @@ public:
     virtual void InvalPortRgn(RgnHandle inRgn);
     virtual void ValidPortRect(const Rect* inRect);
     virtual void UpdatePort();  // draw pending updates now
+    // The pixels of a port rectangle move by (inDh, inDv) within it, with its pending updates, and what
+    // the move uncovers is invalidated; where no pane above holds pixels, the whole rectangle is.
+    virtual void ScrollPortPixels(const Rect& inPortRect, SInt16 inDh, SInt16 inDv);
     virtual bool FocusDraw(LPane* inSubPane = nullptr);
     // Drawing may follow in this part of the port; the window pushes it to the screen.
     virtual void NoteDrawingAt(const Rect& inPortRect);

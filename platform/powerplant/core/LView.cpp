@@ -1,6 +1,7 @@
 #include "LView.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 LView* LView::sDefaultView = nullptr;
 
@@ -120,11 +121,26 @@ void LView::ScrollImageBy(SInt32 inLeftDelta, SInt32 inTopDelta, Boolean inRefre
         sub->AdaptToSuperScroll(inLeftDelta, inTopDelta);
     }
     if (inRefresh) {
-        Refresh();
+        ScrollRevealedPixels(inLeftDelta, inTopDelta);
     }
     if (mSuperView != nullptr) {
         mSuperView->SubImageChanged(this);
     }
+}
+
+void LView::ScrollRevealedPixels(SInt32 inLeftDelta, SInt32 inTopDelta) {
+    Rect revealed;
+    if (!IsVisible() || !CalcPortRevealedRect(revealed)) {
+        return;
+    }
+    // A move of the whole frame or more leaves no pixel to keep.
+    const SInt32 width = revealed.right - revealed.left;
+    const SInt32 height = revealed.bottom - revealed.top;
+    if (std::abs(inLeftDelta) >= width || std::abs(inTopDelta) >= height) {
+        InvalPortRect(&revealed);
+        return;
+    }
+    ScrollPortPixels(revealed, SInt16(-inLeftDelta), SInt16(-inTopDelta));
 }
 
 bool LView::ScrollPinnedImageBy(SInt32 inLeftDelta, SInt32 inTopDelta, Boolean inRefresh) {

@@ -61,6 +61,8 @@ protected:
     void InitView(const SViewInfo& inViewInfo);
     static SViewInfo ReadViewInfo(LStream& inStream);
     void CalcPortOrigin();
+    // After a scroll: what stays in the frame is moved, not drawn again; only the uncovered band is.
+    void ScrollRevealedPixels(SInt32 inLeftDelta, SInt32 inTopDelta);
     void PassStateToSubPanes(EPaneState inState, bool inOn) override;
     void FrameResized(SInt16 inWidthDelta, SInt16 inHeightDelta, Boolean inRefresh) override;
     void FrameMoved(SInt32 inHorizDelta, SInt32 inVertDelta) override;

@@ -8,6 +8,7 @@
 #include "DisplayList.h"
 #include "EventPump.h"
 #include "LApplication.h"
+#include "QDGuards.h"
 #include "QuickDraw.h"
 #include "WindowTestSupport.h"
 
@@ -250,5 +251,71 @@ TEST_F(WindowFixture, CoveringADisplayShowsTheWindowOverItWholeWithoutFrameOrCur
         EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
         EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
         EXPECT_EQ(cover.GetWidget()->cursor().shape(), Qt::BlankCursor);
+    }
+}
+
+namespace {
+
+// Stripes of seven rows whose colours follow the column and the stripe, so that a pixel out of place shows;
+// it keeps the bounds of what each draw was allowed to reach.
+struct Stripes : LPane {
+    explicit Stripes(const SPaneInfo& info) : LPane(info) {}
+    void DrawSelf() override {
+        StNewRgn clip;
+        GetClip(clip);
+        Rect reached;
+        GetRegionBounds(clip, &reached);
+        drawn.push_back(reached);
+        Rect frame;
+        CalcLocalFrameRect(frame);
+        for (SInt16 top = frame.top; top < frame.bottom; top = SInt16(top + 7)) {
+            for (SInt16 left = frame.left; left < frame.right; left = SInt16(left + 10)) {
+                const int stripe = (top - frame.top) / 7;
+                const int shift = stripe == 4 || stripe == 5 ? shade : 0;
+                const RGBColor colour{UInt16((stripe * 37 + shift) % 256 * 257), UInt16(left * 2 % 256 * 257),
+                                      UInt16(stripe % 2 * 0xFFFF)};
+                RGBForeColor(&colour);
+                const Rect cell{top, left, SInt16(top + 7), SInt16(left + 10)};
+                PaintRect(&cell);
+            }
+        }
+    }
+    std::vector<Rect> drawn;
+    int shade = 0;  // of the fifth and sixth stripes, local rows 28 to 42
+};
+
+}  // namespace
+
+// A scroll moves the pixels that stay in the frame and draws only the band it uncovers; an update still
+// pending where the pixels move goes with them. Either way the window shows what a whole redraw shows.
+TEST_F(WindowFixture, AScrollMovesThePixelsAndDrawsOnlyWhatItUncovers) {
+    auto* view = new LView(In(window, 'view', 30, 60, 100, 70), SViewInfo{{300, 400}, {0, 0}, {1, 1}, 0});
+    auto* stripes = new Stripes(In(view, 'strp', 0, 0, 300, 400));
+    view->Show();
+    stripes->Show();
+    Settle(app);
+    struct SRow {
+        SInt32 dh;
+        SInt32 dv;
+        bool pendingChange;
+        int drawnHeight;  // of the one draw the scroll causes; 0: not checked
+    };
+    for (const SRow& row : {SRow{0, 13, false, 13}, SRow{0, -5, false, 5}, SRow{17, 0, false, 70},
+                            SRow{-9, 11, false, 0}, SRow{0, 20, true, 0}, SRow{0, 150, false, 70}}) {
+        stripes->drawn.clear();
+        if (row.pendingChange) {
+            stripes->shade += 91;
+            stripes->RefreshRect(Rect{28, 0, 42, 300});  // inside the frame, which shows local rows 19 to 89
+        }
+        view->ScrollImageBy(row.dh, row.dv, true);
+        window->UpdatePort();
+        if (row.drawnHeight != 0) {
+            ASSERT_EQ(stripes->drawn.size(), 1u) << row.dh << "," << row.dv;
+            EXPECT_EQ(stripes->drawn[0].bottom - stripes->drawn[0].top, row.drawnHeight) << row.dh << "," << row.dv;
+        }
+        const QImage scrolled = window->GetBackingImage().copy();
+        window->Refresh();
+        window->UpdatePort();
+        EXPECT_EQ(scrolled, window->GetBackingImage()) << row.dh << "," << row.dv;
     }
 }
