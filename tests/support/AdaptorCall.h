@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
 #include <QElapsedTimer>
 #include <QVariantList>
 
@@ -19,6 +20,9 @@ QDBusMessage CallAdaptor(App& app, QDBusConnection& server, QDBusConnection& cli
                                                        CCorvaneDBusAdaptor::kInterface, method);
     call.setArguments(args);
     QDBusPendingCall pending = client.asyncCall(call, 5000);
+    // The answer arrives on the connection's own thread; the watcher posts its end to this one, so a framework
+    // step that sleeps until there is something to do wakes for it.
+    const QDBusPendingCallWatcher watcher(pending);
     QElapsedTimer timer;
     timer.start();
     while (!pending.isFinished() && timer.elapsed() < 5000) app.ProcessNextEvent();

@@ -84,14 +84,21 @@ protected:
     }
     static size_t DocumentCount() { return LDocument::sDocumentList.size(); }
     // Runs the event loop until done() answers true; false when the limit passes first (real clock).
+    // With nothing due, the program's pass sleeps until an event, and what done() looks at (a file, another
+    // process, a window of another client) sends none: each pass here sleeps a few ticks at most.
     template <class Done>
     bool RunUntil(Done done, std::chrono::milliseconds limit) {
+        constexpr UInt32 kLookTicks = 2;
+        const UInt32 sleep = mApp->GetSleepTime();
+        mApp->SetSleepTime(kLookTicks);
         const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
+        bool isDone = done();
+        while (!isDone && std::chrono::steady_clock::now() <= deadline) {
             mApp->ProcessNextEvent();
+            isDone = done();
         }
-        return true;
+        mApp->SetSleepTime(sleep);
+        return isDone;
     }
     // Started with a simulated board (a TouchBoardSimProcess) adopted on its port and projector mode
     // installed, off; true once the board answered the start-up exchange.
