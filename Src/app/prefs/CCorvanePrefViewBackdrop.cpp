@@ -16,7 +16,6 @@
 namespace {
 constexpr PaneIDT kKeepProportions = FourCC("PraS");
 constexpr PaneIDT kMarkPages = FourCC("ShBi");
-constexpr PaneIDT kPreview = FourCC("Smal");
 constexpr PaneIDT kSamplePicture = FourCC("SamP");
 constexpr PaneIDT kPreviewHeader = FourCC("SHdr");
 constexpr SInt16 kSamplePageTitle = 8;
@@ -37,7 +36,7 @@ CPrefView_Backdrop::~CPrefView_Backdrop() {
     DeleteAllSubPanes();
 }
 
-CSmallBoardView& CPrefView_Backdrop::GetPreview() { return PaneAs<CSmallBoardView>(kPreview); }
+CSmallBoardView& CPrefView_Backdrop::GetPreview() { return PaneAs<CSmallBoardView>(CSmallBoardView::class_ID); }
 
 void CPrefView_Backdrop::FinishCreateSelf() {
     CCorvanePrefView::FinishCreateSelf();
