@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr PaneIDT kSmallHeader = FourCC("SHdr");
 constexpr PaneIDT kBoardHeader = FourCC("THdr");
 constexpr PaneIDT kSnapListHeader = FourCC("LHdr");
 constexpr PaneIDT kSelectionMark = FourCC("FuBr");
@@ -111,7 +110,8 @@ void CCorvaneWindow::WirePanel(LView& inPanel, UInt16 inIndex) {
         mSmallBoardView = small;
         small->SetLiveBoard(true);
         small->SetCanDropLocal(true);
-        if (auto* header = dynamic_cast<LBroadcaster*>(inPanel.FindPaneByID(kSmallHeader))) header->AddListener(small);
+        if (auto* header = dynamic_cast<LBroadcaster*>(inPanel.FindPaneByID(CSmallBoardView::kHeaderID)))
+            header->AddListener(small);
     }
     if (inIndex != 1) inPanel.Hide();
 

@@ -17,7 +17,6 @@ namespace {
 constexpr PaneIDT kKeepProportions = FourCC("PraS");
 constexpr PaneIDT kMarkPages = FourCC("ShBi");
 constexpr PaneIDT kSamplePicture = FourCC("SamP");
-constexpr PaneIDT kPreviewHeader = FourCC("SHdr");
 constexpr SInt16 kSamplePageTitle = 8;
 
 std::unique_ptr<CPenList> CopyOfLivePage() {
@@ -50,7 +49,7 @@ void CPrefView_Backdrop::FinishCreateSelf() {
     preview.SetWantsTarget(false);
     preview.SetCanDrop(false);
     preview.mCanDragOut = false;
-    preview.mTitlePane = FindPaneByID(kPreviewHeader);
+    preview.mTitlePane = FindPaneByID(CSmallBoardView::kHeaderID);
     mSample->SetTitle(CString(ResourceStore::GetIndString(STRx_CorvaneTexts, kSamplePageTitle)));
 }
 
