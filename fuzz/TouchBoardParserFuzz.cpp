@@ -15,9 +15,9 @@ public:
         // Every byte the parser hands on must be readable.
         for (int i = 0; i < length; ++i) sum += data[i];
     }
-    void Button_Interrupt(int) override {}
+    void Button_Interrupt(EBoardAction) override {}
     void TouchPad_Interrupt(int, int, bool, bool) override {}
-    void StartPenRestore(int) override {}
+    void StartPenRestore(EBoardAction) override {}
     void CancelPenRestore() override {}
     unsigned sum = 0;
 };

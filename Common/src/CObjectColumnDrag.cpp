@@ -10,12 +10,10 @@
 #include "LWindow.h"
 #include "QDGuards.h"
 #include "Sounds.h"
+#include "SystemCursors.h"
 
 namespace {
 
-constexpr SInt16 kCursorArrow = 0;
-constexpr SInt16 kCursorGrab = 900;
-constexpr SInt16 kCursorDragging = 901;
 constexpr ItemReference kRowItem = 1;
 
 Rect LocalToGlobal(const LPane& pane, const Rect& local) {
@@ -62,9 +60,9 @@ void CObjectColumn::ClickCell(const STableCell& inCell, const SMouseDownEvent& i
         return;
     }
     if (!LDragAndDrop::DragAndDropIsPresent() || GetDragFlavor() == 0) return;
-    CCursorUtil::SetTheCursor(kCursorGrab);
+    CCursorUtil::SetTheCursor(kGrabCursor);
     if (::WaitMouseMoved(inMouseDown.macEvent.where)) DragRow(inCell, inMouseDown);
-    CCursorUtil::SetTheCursor(kCursorArrow);
+    CCursorUtil::SetTheCursor(kArrowCursor);
 }
 
 void CObjectColumn::DragRow(const STableCell& inCell, const SMouseDownEvent& inMouseDown) {
@@ -80,7 +78,7 @@ void CObjectColumn::DragRow(const STableCell& inCell, const SMouseDownEvent& inM
     task.AddFlavor(kRowItem, kRowDragPaneFlavor, &paneID, sizeof paneID);
     task.AddFlavor(kRowItem, kRowDragTaskFlavor, &self, sizeof self);
     FlattenObjectForDrag(dragged, task.GetDragReference(), kRowItem);
-    CCursorUtil::SetTheCursor(kCursorDragging);
+    CCursorUtil::SetTheCursor(kDraggingCursor);
     task.DoDrag();
     if (AllowTrashDrag() && (task.mMovedOut || task.DropLocationIsFinderTrash())) {
         // The row may have moved meanwhile; it is found by the object it holds.

@@ -7,13 +7,13 @@
 #include "LException.h"
 #include "LWindow.h"
 #include "QtDisplayList.h"
+#include "SelectDialogPanes.h"
 #include "StockPaneIDs.h"
 #include "UTextTraits.h"
 
 namespace {
 
-constexpr PaneIDT kListID = FourCC("Prts");
-constexpr PaneIDT kHeaderID = FourCC("Hedr");
+using namespace SelectDialogPanes;
 
 }  // namespace
 

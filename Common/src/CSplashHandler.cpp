@@ -9,6 +9,7 @@
 #include "LException.h"
 #include "LPicture.h"
 #include "LStaticText.h"
+#include "SystemCursors.h"
 #include "TextUtils.h"
 #include "Ticks.h"
 #include "URegistrar.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr unsigned char kEllipsis = 0xC9;
 constexpr double kAboutSeconds = 60.0;
-constexpr short kWatchCursor = 4;
-constexpr short kArrowCursor = 0;
 
 UInt32 TicksFromNow(double inSeconds) { return TruncateToUInt32(double(TickCount()) + inSeconds * 60.0); }
 

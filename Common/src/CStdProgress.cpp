@@ -14,14 +14,13 @@
 #include "LWindow.h"
 #include "StFocusKiller.h"
 #include "StockPaneIDs.h"
+#include "SystemCursors.h"
 #include "TextUtils.h"
 #include "Ticks.h"
 #include "UTextTraits.h"
 
 namespace {
 
-constexpr SInt16 kWatchCursor = 4;
-constexpr SInt16 kArrowCursor = 0;
 constexpr EventMask kMouseEvents = 6;         // mouse-down and mouse-up
 constexpr EventMask kMouseAndKeyEvents = 30;  // and key-down and key-up
 constexpr const char* kCancellingText = "Cancelling\xC9";

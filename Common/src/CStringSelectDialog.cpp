@@ -4,11 +4,11 @@
 #include "CSubviewExtender.h"
 #include "CTextColumn.h"
 #include "LControl.h"
+#include "SelectDialogPanes.h"
 #include "StockPaneIDs.h"
 
 namespace {
-constexpr PaneIDT kListID = FourCC("Prts");
-constexpr PaneIDT kHeaderID = FourCC("Hedr");
+using namespace SelectDialogPanes;
 }  // namespace
 
 bool CStringSelectDialog::HandleDialog(LCommander* inSuper, const std::vector<std::string>& inTexts, int* outIndex) {

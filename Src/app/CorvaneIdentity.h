@@ -4,6 +4,8 @@
 // main hands them in before anything else runs.
 #pragma once
 
+#include "ProductCodes.h"
 #include "ProductIdentity.h"
 
-inline const SProductIdentity kCorvaneIdentity{"Corvane", "corvane", "org.corvane.Corvane", {{FourCC("Tvox"), "tvox"}}};
+inline const SProductIdentity kCorvaneIdentity{
+    "Corvane", "corvane", "org.corvane.Corvane", {{kCorvanePagesFlavor, "tvox"}}};

@@ -2,12 +2,10 @@
 #pragma once
 
 #include "CCursorUtil.h"
+#include "SystemCursors.h"
 
 class StWatchCursor {
 public:
-    static constexpr short kWatchCursor = 4;
-    static constexpr short kArrowCursor = 0;
-
     StWatchCursor() { CCursorUtil::SetTheCursor(kWatchCursor); }
     ~StWatchCursor() { CCursorUtil::SetTheCursor(kArrowCursor); }
     StWatchCursor(const StWatchCursor&) = delete;

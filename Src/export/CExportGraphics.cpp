@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr OSType kPictListType = FourCC("pict");
 constexpr OSType kPictFileType = FourCC("PICT");
 constexpr OSType kPictCreator = FourCC("ogle");
 constexpr OSType kPDFType = FourCC("PDF ");
@@ -180,7 +179,7 @@ CExportGraphics::CExportGraphics(const std::vector<QByteArray>& writerFormats) {
     ExporterData pict;
     pict.kind = ExporterData::kBuiltInPICT;
     pict.creator = kPictCreator;
-    pict.fileType = kPictListType;
+    pict.fileType = ExporterData::kPictListType;
     pict.extension = FourCC("pict");
     pict.name = MacRoman::ToUtf8(CString(1001, kPictNameIndex).GetString());
     if (pict.name.empty()) pict.name = "PICT";

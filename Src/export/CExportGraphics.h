@@ -25,6 +25,8 @@ struct SMouseDownEvent;
 
 struct ExporterData {
     enum Kind : SInt32 { kBuiltInPICT = 0, kBuiltInPDF = 1, kImageWriter = 2 };
+    // The file type of the built-in PICT, which the drag shows by its name.
+    static constexpr OSType kPictListType = FourCC("pict");
     SInt32 kind = kBuiltInPICT;
     OSType creator = 0;
     OSType fileType = 0;   // the type preferences store; 'pict' for the built-in PICT

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr OSType kPictListType = FourCC("pict");
 constexpr SInt16 kPictLabelIndex = 1;
 constexpr SInt16 kGenevaFont = 3;
 constexpr SInt16 kDragImageBit = 3;
@@ -29,7 +28,7 @@ bool DragImagesArePossible() {
 
 // The format's name in the corner of the drag image.
 std::string LabelOf(const ExporterData& format) {
-    if (format.fileType == kPictListType) return CString(STRx_CommandTexts, kPictLabelIndex).GetString();
+    if (format.fileType == ExporterData::kPictListType) return CString(STRx_CommandTexts, kPictLabelIndex).GetString();
     std::string label;
     for (int shift = 24; shift >= 0; shift -= 8) label += char((format.fileType >> shift) & 0xFF);
     return label;

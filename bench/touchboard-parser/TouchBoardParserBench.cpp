@@ -15,9 +15,9 @@ public:
     long replies = 0;
     void Pen_Interrupt(bool, int, int) override { ++samples; }
     void Response_Interrupt(UInt16, UInt8*, int) override { ++replies; }
-    void Button_Interrupt(int) override {}
+    void Button_Interrupt(EBoardAction) override {}
     void TouchPad_Interrupt(int, int, bool, bool) override {}
-    void StartPenRestore(int) override {}
+    void StartPenRestore(EBoardAction) override {}
     void CancelPenRestore() override {}
 };
 

@@ -10,10 +10,10 @@
 #include "Diagnostics.h"
 #include "MacRoman.h"
 #include "PictImages.h"
+#include "UFlavorTable.h"
 
 namespace {
 
-constexpr ScrapFlavorType kPictType = FourCC("PICT");
 const QString kPictMime = QStringLiteral("image/x-pict");
 const QString kPngMime = QStringLiteral("image/png");
 
@@ -73,8 +73,8 @@ protected:
     QVariant retrieveData(const QString& inMime, QMetaType) const override {
         auto* self = const_cast<ScrapMimeData*>(this);
         if (inMime == kPngMime) {
-            if (!hasFormat(kPngMime) || !self->Render(kPictType)) return QVariant();
-            return PictImages::ToPng(flavors.at(kPictType).bytes);
+            if (!hasFormat(kPngMime) || !self->Render(kScrapFlavorTypePicture)) return QVariant();
+            return PictImages::ToPng(flavors.at(kScrapFlavorTypePicture).bytes);
         }
         const ScrapFlavorType type = UScrap::FlavorOf(inMime.toStdString());
         if (type == 0 || !self->Render(type)) return QVariant();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "PictRecorder.h"
+#include "PictRegions.h"
 
 namespace {
 
@@ -216,7 +217,7 @@ void LocalToGlobal(Point* pt) {
 
 void ClipRect(const Rect* r) {
     if (gCurrentPort == nullptr || r == nullptr) return;
-    gCurrentPort->clip = EmptyRect(r) ? QRegion() : QRegion(r->left, r->top, r->right - r->left, r->bottom - r->top);
+    gCurrentPort->clip = PictRectRegion(*r);
 }
 
 void GetClip(RgnHandle rgn) {

@@ -1,12 +1,8 @@
 // Regions over QRegion, and drawing them.
+#include "PictRegions.h"
 #include "QDShapeDispatch.h"
 
 namespace {
-
-QRegion RectToRegion(const Rect& r) {
-    if (r.right <= r.left || r.bottom <= r.top) return {};
-    return QRegion(r.left, r.top, r.right - r.left, r.bottom - r.top);
-}
 
 Rect RegionBounds(const QRegion& rgn) {
     if (rgn.isEmpty()) return Rect{};
@@ -83,11 +79,11 @@ void SetEmptyRgn(RgnHandle rgn) {
 }
 
 void SetRectRgn(RgnHandle rgn, SInt16 left, SInt16 top, SInt16 right, SInt16 bottom) {
-    if (rgn != nullptr) rgn->rgn = RectToRegion(Rect{top, left, bottom, right});
+    if (rgn != nullptr) rgn->rgn = PictRectRegion(Rect{top, left, bottom, right});
 }
 
 void RectRgn(RgnHandle rgn, const Rect* r) {
-    if (rgn != nullptr && r != nullptr) rgn->rgn = RectToRegion(*r);
+    if (rgn != nullptr && r != nullptr) rgn->rgn = PictRectRegion(*r);
 }
 
 void OpenRgn() { OpenRgnWithin(QDRaster::kWholePlane); }
@@ -133,7 +129,7 @@ void XorRgn(RgnHandle a, RgnHandle b, RgnHandle dst) {
 bool PtInRgn(Point pt, RgnHandle rgn) { return rgn != nullptr && rgn->rgn.contains(QPoint(pt.h, pt.v)); }
 
 bool RectInRgn(const Rect* r, RgnHandle rgn) {
-    return r != nullptr && rgn != nullptr && rgn->rgn.intersects(RectToRegion(*r));
+    return r != nullptr && rgn != nullptr && rgn->rgn.intersects(PictRectRegion(*r));
 }
 
 bool EmptyRgn(RgnHandle rgn) { return rgn == nullptr || rgn->rgn.isEmpty(); }

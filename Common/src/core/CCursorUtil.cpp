@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "SystemCursors.h"
 #include "UCursorBackend.h"
 
 SInt16 CCursorUtil::sLastCursor = 0;
@@ -23,8 +24,8 @@ void CCursorUtil::InitCursor() {
     SetTheCursor(0);
 }
 
-void UCursor::SetArrow() { CCursorUtil::SetTheCursor(0); }
-void UCursor::SetIBeam() { CCursorUtil::SetTheCursor(1); }
-void UCursor::SetCross() { CCursorUtil::SetTheCursor(2); }
-void UCursor::SetPlus() { CCursorUtil::SetTheCursor(3); }
+void UCursor::SetArrow() { CCursorUtil::SetTheCursor(kArrowCursor); }
+void UCursor::SetIBeam() { CCursorUtil::SetTheCursor(kIBeamCursor); }
+void UCursor::SetCross() { CCursorUtil::SetTheCursor(kCrossCursor); }
+void UCursor::SetPlus() { CCursorUtil::SetTheCursor(kPlusCursor); }
 void UCursor::Normalize() { CCursorUtil::InitCursor(); }

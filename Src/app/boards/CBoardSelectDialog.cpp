@@ -22,8 +22,10 @@
 #include "LMoreControls.h"
 #include "LStr255.h"
 #include "ResourceStore.h"
+#include "SelectDialogPanes.h"
 #include "StockPaneIDs.h"
 #include "StringListIDs.h"
+#include "SystemCursors.h"
 #include "Ticks.h"
 
 UInt32 CBoardSelectDialog::sProductsToCheck = BoardKinds::AllProbeBits();
@@ -32,8 +34,7 @@ CDialogLocation CBoardSelectDialog::mCalibrateLocation;
 
 namespace {
 
-constexpr PaneIDT kListID = FourCC("Prts");
-constexpr PaneIDT kHeaderID = FourCC("Hedr");
+using namespace SelectDialogPanes;
 constexpr PaneIDT kCheckAllID = FourCC("chAl");
 constexpr PaneIDT kOverrideID = FourCC("Ovrr");
 constexpr PaneIDT kRemoteIDID = FourCC("RmID");
@@ -53,8 +54,6 @@ constexpr SInt16 kCalibrateTitleItem = 15;
 constexpr SInt16 kCalibrateButtonItem = 16;
 constexpr SInt16 kCalibrateIcon = 1066;
 constexpr UInt32 kCheckInterval = 60;
-constexpr SInt16 kWatchCursor = 4;
-constexpr SInt16 kArrowCursor = 0;
 constexpr SInt32 kFilterSteps = 5;
 
 void ForceUserInteraction() {

@@ -7,6 +7,7 @@
 #include "CSubviewExtender.h"
 #include "QDGuards.h"
 #include "ResourceStore.h"
+#include "SelectDialogPanes.h"
 #include "Sounds.h"
 #include "StockPaneIDs.h"
 #include "StringListIDs.h"
@@ -15,7 +16,7 @@
 namespace {
 
 constexpr PaneIDT kTypesID = FourCC("Typs");
-constexpr PaneIDT kHeaderID = FourCC("Hedr");
+using namespace SelectDialogPanes;
 constexpr PaneIDT kXID = FourCC("Xcoo");
 constexpr PaneIDT kYID = FourCC("Ycoo");
 constexpr SInt16 kLandscapeIcon = 1022;

@@ -42,7 +42,6 @@ constexpr SInt16 kRevert = 1;
 constexpr MessageT msg_Back = FourCC("BakA");
 constexpr MessageT msg_Forward = FourCC("FwdA");
 constexpr MessageT msg_EraseAllNow = FourCC("eAll");
-constexpr MessageT msg_ShowLiveBoard = 1546;
 
 SInt32 ValueAt(void* ioParam) { return ioParam == nullptr ? 0 : *static_cast<SInt32*>(ioParam); }
 
@@ -270,7 +269,7 @@ bool CCorvaneCommandDoc::ObeyCommand(CommandT inCommand, void* ioParam) {
             break;
         }
         case EAction::ShowLiveBoard:
-            ListenToMessage(msg_ShowLiveBoard, nullptr);
+            ListenToMessage(cmd_ShowLiveBoard, nullptr);
             break;
         case EAction::EraseAll:
             DoEraseAll();
@@ -555,7 +554,7 @@ void CCorvaneCommandDoc::ListenToMessage(MessageT inMessage, void* ioParam) {
         case kPenLineFat:
             if (ValueAt(ioParam) != 0) SetPenLineType(inMessage);
             return;
-        case msg_ShowLiveBoard:
+        case cmd_ShowLiveBoard:
         case msg_ShowBoardButton:
             ShowLiveBoardByMode(inMessage);
             return;

@@ -7,11 +7,9 @@
 #include "LHandleStream.h"
 #include "PageImages.h"
 #include "ProductCodes.h"
+#include "UFlavorTable.h"
 
 namespace {
-
-constexpr ScrapFlavorType kPictureFlavor = FourCC("PICT");
-constexpr ScrapFlavorType kTextFlavor = FourCC("TEXT");
 
 ScrapRef CurrentScrap() {
     ScrapRef scrap = nullptr;
@@ -44,7 +42,7 @@ OSStatus PutPicture(ScrapRef inScrap, CPenList& inPage) {
     CPicRef picture = PageImages::MakeVectorImage(inPage);
     StFrozenPicture frozen(*picture.GetPicHandle());
     if (frozen.Get() == nullptr) return kScrapPromiseNotKeptErr;
-    return PutHandle(inScrap, kPictureFlavor, frozen.Get());
+    return PutHandle(inScrap, kScrapFlavorTypePicture, frozen.Get());
 }
 
 OSStatus PutPages(ScrapRef inScrap, const std::vector<std::unique_ptr<CPenList>>& inPages) {
@@ -118,7 +116,7 @@ void CCorvaneScrap::PutVectorData(const std::vector<CPenList*>& inPages) {
     });
     PutScrapFlavor(mScrap, kCorvanePagesFlavor, kScrapFlavorMaskNone, kScrapFlavorSizeUnknown, nullptr);
     if (mPrivateClip.size() == 1) {
-        PutScrapFlavor(mScrap, kPictureFlavor, kScrapFlavorMaskNone, kScrapFlavorSizeUnknown, nullptr);
+        PutScrapFlavor(mScrap, kScrapFlavorTypePicture, kScrapFlavorMaskNone, kScrapFlavorSizeUnknown, nullptr);
     }
 }
 
@@ -134,13 +132,13 @@ bool CCorvaneScrap::HasData(ScrapFlavorType inFlavor) {
 
 bool CCorvaneScrap::HasVectorData() { return HasData(kCorvanePagesFlavor); }
 
-bool CCorvaneScrap::HasPictData() { return HasData(kPictureFlavor); }
+bool CCorvaneScrap::HasPictData() { return HasData(kScrapFlavorTypePicture); }
 
 OSStatus CCorvaneScrap::KeepPromise(ScrapRef inScrap, ScrapFlavorType inFlavor) {
     if (inScrap != mScrap || mPrivateClip.empty()) return kScrapPromiseNotKeptErr;
     // Called from the clipboard's side: nothing may escape.
     try {
-        if (inFlavor == kPictureFlavor) return PutPicture(inScrap, *mPrivateClip.front());
+        if (inFlavor == kScrapFlavorTypePicture) return PutPicture(inScrap, *mPrivateClip.front());
         if (inFlavor == kCorvanePagesFlavor) return PutPages(inScrap, mPrivateClip);
     } catch (...) {
         LogDiagnostic("A clipboard flavour could not be rendered");
@@ -188,6 +186,6 @@ void CCorvaneScrap::PutPicData(PicHandle inPicture, const unsigned char* inText)
     ClearCurrentScrap();
     ScrapSync();
     if (inPicture == nullptr) return;
-    PutHandle(mScrap, kPictureFlavor, inPicture);
-    if (inText != nullptr) PutScrapFlavor(mScrap, kTextFlavor, kScrapFlavorMaskNone, inText[0], inText + 1);
+    PutHandle(mScrap, kScrapFlavorTypePicture, inPicture);
+    if (inText != nullptr) PutScrapFlavor(mScrap, kScrapFlavorTypeText, kScrapFlavorMaskNone, inText[0], inText + 1);
 }

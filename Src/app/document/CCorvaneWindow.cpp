@@ -10,6 +10,7 @@
 #include "CCorvaneMainMultiPanelView.h"
 #include "CCorvaneToolView.h"
 #include "CSmallBoardView.h"
+#include "CSmallPanes.h"
 #include "CSnapListView.h"
 #include "CSnapPane.h"
 #include "LControl.h"
@@ -23,20 +24,10 @@
 
 namespace {
 
-constexpr PaneIDT kTabControl = FourCC("TabV");
-constexpr PaneIDT kPanels = FourCC("iMuL");
-constexpr PaneIDT kCombo = FourCC("CmbV");
-constexpr PaneIDT kSmallBoard = FourCC("Smal");
-constexpr PaneIDT kSmallHeader = FourCC("SHdr");
-constexpr PaneIDT kBoardView = FourCC("BrdV");
 constexpr PaneIDT kBoardHeader = FourCC("THdr");
-constexpr PaneIDT kScroller = FourCC("ScrL");
-constexpr PaneIDT kSnapList = FourCC("ThmL");
 constexpr PaneIDT kSnapListHeader = FourCC("LHdr");
 constexpr PaneIDT kSelectionMark = FourCC("FuBr");
 constexpr PaneIDT kLogo = FourCC("PLgo");
-constexpr PaneIDT kPalette = FourCC("TbrV");
-constexpr PaneIDT kSnapPanel = FourCC("Thmb");
 constexpr SInt32 kSplitterBytes = 16;       // two bars of two 32-bit places each
 constexpr SInt16 kPaletteMargin = 8;        // right of the palette's last button
 constexpr SInt16 kSnapPanelMinHeight = 96;  // the list's header and a row of thumbnails
@@ -77,8 +68,8 @@ CCorvaneWindow::~CCorvaneWindow() {
 
 void CCorvaneWindow::FinishCreateSelf() {
     CWindow::FinishCreateSelf();
-    mTabControl = dynamic_cast<LControl*>(FindPaneByID(kTabControl));
-    if (auto* panels = dynamic_cast<CCorvaneMainMultiPanelView*>(FindPaneByID(kPanels))) {
+    mTabControl = dynamic_cast<LControl*>(FindPaneByID(CTabsControl::class_ID));
+    if (auto* panels = dynamic_cast<CCorvaneMainMultiPanelView*>(FindPaneByID(CCorvaneMainMultiPanelView::class_ID))) {
         UInt16 index = 0;
         for (LView* panel : panels->CollectPanels()) {
             if (panel == nullptr) throw LException(err_NilPointer);
@@ -95,7 +86,7 @@ void CCorvaneWindow::FinishCreateSelf() {
     }
 
     // The palette's tools talk to the document of this window.
-    if (auto* palette = dynamic_cast<CCorvaneToolView*>(FindPaneByID(kPalette))) {
+    if (auto* palette = dynamic_cast<CCorvaneToolView*>(FindPaneByID(CCorvaneToolView::class_ID))) {
         if (auto* doc = dynamic_cast<LListener*>(GetOwnerDoc())) palette->ConnectAnnotationTools(doc, true);
         if (auto* doc = dynamic_cast<LListener*>(GetOwnerDoc())) {
             palette->MakeSomeoneListen(doc, FourCC("SnpB"), true);
@@ -115,15 +106,16 @@ void CCorvaneWindow::FinishCreateSelf() {
 }
 
 void CCorvaneWindow::WirePanel(LView& inPanel, UInt16 inIndex) {
-    if (auto* small = dynamic_cast<CSmallBoardView*>(inPanel.FindPaneByID(kSmallBoard))) {
+    if (auto* small = dynamic_cast<CSmallBoardView*>(inPanel.FindPaneByID(CSmallBoardView::class_ID))) {
         mSmallBoardView = small;
         small->SetLiveBoard(true);
         small->SetCanDropLocal(true);
-        if (auto* header = dynamic_cast<LBroadcaster*>(inPanel.FindPaneByID(kSmallHeader))) header->AddListener(small);
+        if (auto* header = dynamic_cast<LBroadcaster*>(inPanel.FindPaneByID(CSmallBoardView::kHeaderID)))
+            header->AddListener(small);
     }
     if (inIndex != 1) inPanel.Hide();
 
-    auto* board = dynamic_cast<CBoardView*>(inPanel.FindPaneByID(kBoardView));
+    auto* board = dynamic_cast<CBoardView*>(inPanel.FindPaneByID(CBoardView::class_ID));
     if (inIndex == 1) mMainBoardView = board;
     if (board != nullptr) {
         board->SetLiveBoard(true);
@@ -137,7 +129,7 @@ void CCorvaneWindow::WirePanel(LView& inPanel, UInt16 inIndex) {
         CBoardViewAnnotation::AttachTo(board);
     }
 
-    auto* snapList = dynamic_cast<CSnapListView*>(inPanel.FindPaneByID(kSnapList));
+    auto* snapList = dynamic_cast<CSnapListView*>(inPanel.FindPaneByID(CSnapListView::class_ID));
     if (snapList != nullptr) {
         if (board == nullptr) {
             if (auto* commander = dynamic_cast<LCommander*>(&inPanel)) commander->SetLatentSub(snapList);
@@ -163,8 +155,8 @@ void CCorvaneWindow::ResizeFrameBy(SInt16 inWidthDelta, SInt16 inHeightDelta, Bo
 // snapshot list above the small board: what the bindings let shrink is the
 // main board (across) and the snapshot panel (down).
 void CCorvaneWindow::FitMinimumSize() {
-    auto* palette = dynamic_cast<LView*>(FindPaneByID(kPalette));
-    LPane* snapPanel = FindPaneByID(kSnapPanel);
+    auto* palette = dynamic_cast<LView*>(FindPaneByID(CCorvaneToolView::class_ID));
+    LPane* snapPanel = FindPaneByID(CBoardComboView::kSnapPanelID);
     if (palette == nullptr || snapPanel == nullptr) return;
     SInt16 right = 0;
     for (LPane* button : palette->GetSubPanes()) {
@@ -180,7 +172,7 @@ void CCorvaneWindow::FitMinimumSize() {
 
 void CCorvaneWindow::FitLogo() {
     LPane* logo = FindPaneByID(kLogo);
-    LPane* palette = FindPaneByID(kPalette);
+    LPane* palette = FindPaneByID(CCorvaneToolView::class_ID);
     if (logo == nullptr || palette == nullptr) return;
     SDimension16 window, paletteSize, logoSize;
     GetFrameSize(window);
@@ -195,7 +187,7 @@ void CCorvaneWindow::FitLogo() {
 
 void CCorvaneWindow::SavePlace(LStream* outPlace) {
     CWindow::SavePlace(outPlace);
-    if (auto* combo = dynamic_cast<CBoardComboView*>(FindPaneByID(kCombo))) {
+    if (auto* combo = dynamic_cast<CBoardComboView*>(FindPaneByID(CBoardComboView::class_ID))) {
         combo->SavePlace(outPlace);
     } else {
         for (SInt32 i = 0; i < kSplitterBytes / 4; ++i) *outPlace << SInt32(0);
@@ -206,7 +198,7 @@ void CCorvaneWindow::RestorePlace(LStream* inPlace) {
     CWindow::RestorePlace(inPlace);
     // A place saved before the splitters were kept ends with the window's bounds.
     if (inPlace->GetLength() - inPlace->GetMarker() < kSplitterBytes) return;
-    if (auto* combo = dynamic_cast<CBoardComboView*>(FindPaneByID(kCombo))) {
+    if (auto* combo = dynamic_cast<CBoardComboView*>(FindPaneByID(CBoardComboView::class_ID))) {
         combo->RestorePlace(inPlace);
         FitMinimumSize();
     } else {

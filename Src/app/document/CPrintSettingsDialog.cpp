@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr PaneIDT kPagesGroup = FourCC("PiGR");
+using PageSetChoice::kPagesGroup;
 constexpr PaneIDT kRadios[] = {PageSetChoice::kSelected, PageSetChoice::kLiveBoard, PageSetChoice::kAllPages};
 
 // The radio that is on, 0 for none.

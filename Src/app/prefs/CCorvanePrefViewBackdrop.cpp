@@ -16,9 +16,7 @@
 namespace {
 constexpr PaneIDT kKeepProportions = FourCC("PraS");
 constexpr PaneIDT kMarkPages = FourCC("ShBi");
-constexpr PaneIDT kPreview = FourCC("Smal");
 constexpr PaneIDT kSamplePicture = FourCC("SamP");
-constexpr PaneIDT kPreviewHeader = FourCC("SHdr");
 constexpr SInt16 kSamplePageTitle = 8;
 
 std::unique_ptr<CPenList> CopyOfLivePage() {
@@ -37,7 +35,7 @@ CPrefView_Backdrop::~CPrefView_Backdrop() {
     DeleteAllSubPanes();
 }
 
-CSmallBoardView& CPrefView_Backdrop::GetPreview() { return PaneAs<CSmallBoardView>(kPreview); }
+CSmallBoardView& CPrefView_Backdrop::GetPreview() { return PaneAs<CSmallBoardView>(CSmallBoardView::class_ID); }
 
 void CPrefView_Backdrop::FinishCreateSelf() {
     CCorvanePrefView::FinishCreateSelf();
@@ -51,7 +49,7 @@ void CPrefView_Backdrop::FinishCreateSelf() {
     preview.SetWantsTarget(false);
     preview.SetCanDrop(false);
     preview.mCanDragOut = false;
-    preview.mTitlePane = FindPaneByID(kPreviewHeader);
+    preview.mTitlePane = FindPaneByID(CSmallBoardView::kHeaderID);
     mSample->SetTitle(CString(ResourceStore::GetIndString(STRx_CorvaneTexts, kSamplePageTitle)));
 }
 

@@ -4,6 +4,7 @@
 
 #include "CCorvaneSettings.h"
 #include "LControl.h"
+#include "LaserSettingPanes.h"
 
 namespace {
 constexpr PaneIDT kRestorePlaces = FourCC("PWPs");
@@ -15,9 +16,8 @@ constexpr PaneIDT kAutoSnap = FourCC("AuSN");
 constexpr PaneIDT kAutoSnapMinutes = FourCC("MinS");
 constexpr PaneIDT kWarnMail = FourCC("EMWr");
 constexpr PaneIDT kMailLimit = FourCC("EMSz");
-constexpr PaneIDT kSoftKeys = FourCC("TchX");
+using namespace LaserSettingPanes;
 constexpr PaneIDT kStripView = FourCC("Skvw");
-constexpr PaneIDT kTimeout = FourCC("PDti");
 constexpr SInt32 kFirstPosition = 1;
 constexpr SInt32 kLastPosition = 4;
 

@@ -3,11 +3,11 @@
 #include "CCorvaneSettings.h"
 #include "LControl.h"
 #include "LMoreControls.h"
+#include "LaserSettingPanes.h"
 
 namespace {
 constexpr PaneIDT kPositionGroup = FourCC("TkPo");
-constexpr PaneIDT kSoftKeys = FourCC("TchX");
-constexpr PaneIDT kTimeout = FourCC("PDti");
+using namespace LaserSettingPanes;
 constexpr PaneIDT kPositionBox = FourCC("POSb");
 }  // namespace
 

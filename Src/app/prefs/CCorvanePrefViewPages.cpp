@@ -2,19 +2,14 @@
 
 #include "CCorvaneSettings.h"
 #include "LControl.h"
+#include "OutputSettingPanes.h"
 #include "PageSetChoice.h"
 
 namespace {
+using namespace OutputSettingPanes;
 using PageSetChoice::kAllPages;
 using PageSetChoice::kLiveBoard;
 using PageSetChoice::kSelected;
-constexpr PaneIDT kHTML = FourCC("HTML");
-constexpr PaneIDT kPDF = FourCC("PDF ");
-constexpr PaneIDT kOrientation = FourCC("Ornt");
-constexpr PaneIDT kPortrait = FourCC("OPrt");
-constexpr PaneIDT kLandscape = FourCC("OLnd");
-constexpr PaneIDT kQuality = FourCC("Qual");
-constexpr PaneIDT kSize = FourCC("Size");
 constexpr SInt32 kHTMLFormat = 1;
 constexpr SInt32 kPDFFormat = 2;
 }  // namespace

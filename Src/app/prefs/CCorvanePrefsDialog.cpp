@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "CCorvanePrefView.h"
+#include "CCorvanePrefViewPens.h"
+#include "CCorvanePrefViewReplay.h"
 #include "CCorvaneSettings.h"
 #include "CDialogHandler.h"
 #include "FrameworkMessages.h"
@@ -20,8 +22,6 @@ namespace {
 constexpr PaneIDT kTabs = FourCC("TabP");
 constexpr PaneIDT kPanels = FourCC("SwCH");
 constexpr PaneIDT kDefaults = FourCC("Dflt");
-constexpr PaneIDT kPensPanel = FourCC("PfPN");
-constexpr PaneIDT kReplayPanel = FourCC("PfRP");
 constexpr MessageT msg_Defaults = FourCC("Dflt");
 
 template <class T>
@@ -72,8 +72,8 @@ bool CCorvanePrefsDialog::HandleDialog(LCommander* inSuper, CCorvaneSettings& io
     SInt16 largestHeight = 0;
     for (SInt32 i = 1; i <= count; ++i) {
         CCorvanePrefView* panel = panels.GetPanel(i);
-        if (panel->GetPaneID() == kPensPanel) pensPanel = i;
-        if (panel->GetPaneID() == kReplayPanel) replayPanel = i;
+        if (panel->GetPaneID() == CPrefView_Pens::class_ID) pensPanel = i;
+        if (panel->GetPaneID() == CPrefView_Replay::class_ID) replayPanel = i;
         panel->SetPreferences(ioSettings);
         if (auto* defaults = dynamic_cast<LControl*>(panel->FindPaneByID(kDefaults))) defaults->AddListener(&handler);
         SDimension16 size;

@@ -7,6 +7,8 @@
 
 namespace PageSetChoice {
 
+// The radio group that holds the three buttons.
+constexpr PaneIDT kPagesGroup = FourCC("PiGR");
 constexpr PaneIDT kSelected = FourCC("pSel");
 constexpr PaneIDT kLiveBoard = FourCC("pMai");
 constexpr PaneIDT kAllPages = FourCC("pAll");

@@ -7,6 +7,7 @@
 #include "CredentialStore.h"
 #include "LControl.h"
 #include "LEditText.h"
+#include "LoginPanes.h"
 #include "MacRoman.h"
 #include "PlainFtpServers.h"
 #include "StockPaneIDs.h"
@@ -17,8 +18,7 @@ namespace {
 constexpr PaneIDT kFileName = FourCC("FilN");
 constexpr PaneIDT kServer = FourCC("SerN");
 constexpr PaneIDT kPath = FourCC("PatN");
-constexpr PaneIDT kUser = FourCC("UseN");
-constexpr PaneIDT kPassword = FourCC("Pswd");
+using namespace LoginPanes;
 constexpr PaneIDT kRemember = FourCC("Rmbr");
 constexpr PaneIDT kPlainFtp = FourCC("Plan");
 constexpr SInt16 kUsePlainFtp = 1;

@@ -2,17 +2,17 @@
 
 #include "CDialogHandler.h"
 #include "LEditText.h"
+#include "LoginPanes.h"
 #include "MacRoman.h"
 #include "PenDialogs.h"
 #include "ResourceStore.h"
+#include "StockPaneIDs.h"
 #include "StringListIDs.h"
 #include "TextUtils.h"
 
 namespace {
 
-constexpr PaneIDT kMessage = FourCC("Mess");
-constexpr PaneIDT kUser = FourCC("UseN");
-constexpr PaneIDT kPassword = FourCC("Pswd");
+using namespace LoginPanes;
 constexpr SInt16 kPasswordNeeded = 1;  // "The FTP server ^0 asks for the password of “^1”."
 constexpr SInt16 kLoginRefused = 2;    // "The FTP server ^0 refused the user name or the password. …"
 
@@ -37,7 +37,7 @@ std::string CFtpLoginDialog::Message(const std::string& inServer, APublishHost::
 bool CFtpLoginDialog::AskForLogin(LCommander* inSuper, const std::string& inServer, APublishHost::ELogin inWhy,
                                   std::string& ioUser, std::string& outPassword) {
     CDialogHandler handler(kResourceID, inSuper);
-    SetText(handler.RequirePane<LPane>(kMessage), Message(inServer, inWhy, ioUser));
+    SetText(handler.RequirePane<LPane>(kPaneID_MessageText), Message(inServer, inWhy, ioUser));
     auto& user = handler.RequirePane<LEditText>(kUser);
     SetText(user, MacRoman::FromUtf8(ioUser));
     auto& password = handler.RequirePane<LEditText>(kPassword);

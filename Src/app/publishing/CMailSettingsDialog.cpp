@@ -3,17 +3,14 @@
 #include "CDialogHandler.h"
 #include "CMailPrefs.h"
 #include "LMoreControls.h"
+#include "OutputSettingPanes.h"
 #include "PageSetChoice.h"
 #include "PenDialogs.h"
 
 namespace {
 
-constexpr PaneIDT kPagesGroup = FourCC("PiGR");
-constexpr PaneIDT kQuality = FourCC("Qual");
-constexpr PaneIDT kSize = FourCC("Size");
-constexpr PaneIDT kOrientation = FourCC("Ornt");
-constexpr PaneIDT kPortrait = FourCC("OPrt");
-constexpr PaneIDT kLandscape = FourCC("OLnd");
+using namespace OutputSettingPanes;
+using PageSetChoice::kPagesGroup;
 
 LRadioGroupView& GroupOf(CDialogHandler& handler, PaneIDT id) { return handler.RequirePane<LRadioGroupView>(id); }
 

@@ -10,6 +10,7 @@
 #include "LEditText.h"
 #include "LMoreControls.h"
 #include "MacRoman.h"
+#include "OutputSettingPanes.h"
 #include "PageSetChoice.h"
 #include "ResourceStore.h"
 #include "StockPaneIDs.h"
@@ -21,14 +22,8 @@
 namespace {
 
 constexpr PaneIDT kFormatGroup = FourCC("HorP");
-constexpr PaneIDT kHTML = FourCC("HTML");
-constexpr PaneIDT kPDF = FourCC("PDF ");
-constexpr PaneIDT kPagesGroup = FourCC("PiGR");
-constexpr PaneIDT kQuality = FourCC("Qual");
-constexpr PaneIDT kSize = FourCC("Size");
-constexpr PaneIDT kOrientation = FourCC("Ornt");
-constexpr PaneIDT kPortrait = FourCC("OPrt");
-constexpr PaneIDT kLandscape = FourCC("OLnd");
+using namespace OutputSettingPanes;
+using PageSetChoice::kPagesGroup;
 constexpr PaneIDT kHeadingGroup = FourCC("HdGr");
 constexpr PaneIDT kHeading = FourCC("Head");
 constexpr PaneIDT kDestinationGroup = FourCC("WorF");

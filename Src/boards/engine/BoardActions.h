@@ -1,30 +1,35 @@
 // The numbers of the board buttons' actions, which the touch board's strip, the
 // remote's buttons (through the touch-board parser), the remote receiver, the
-// button maps and the automatic return to the pen share.
+// button maps and the automatic return to the pen share. They become plain
+// numbers only where they are stored: in a button map's rows, and in the
+// board's action queue, which carries a laser board's soft-key messages
+// the same way (IsBoardAction, HandleBoardAction).
 #pragma once
 
-enum EBoardAction : int {
-    kAction_None = 0,
-    kAction_SmallEraser = 4,
-    kAction_LargeEraser = 5,
-    kAction_EraseAll = 6,
-    kAction_Snapshot = 17,
+enum class EBoardAction : int {
+    None = 0,
+    SmallEraser = 4,
+    LargeEraser = 5,
+    EraseAll = 6,
+    Snapshot = 17,
     // The strip's projector button, whose LED shows projector mode; the button of the custom pen too.
-    kAction_StripProjector = 19,
-    kAction_RedPen = 32,
-    kAction_GreenPen = 33,
-    kAction_BluePen = 34,
-    kAction_BlackPen = 35,
-    kAction_PageUp = 140,
-    kAction_PageDown = 141,
-    kAction_Print = 143,
-    kAction_ShowBoard = 144,
-    kAction_Tool = 147,
-    kAction_RemoteProjector = 148,  // the remote's projector button
-    kAction_Keyboard = 149,
-    kAction_Annotate = 150,
-    kAction_Dashboard = 151,
+    StripProjector = 19,
+    RedPen = 32,
+    GreenPen = 33,
+    BluePen = 34,
+    BlackPen = 35,
+    PageUp = 140,
+    PageDown = 141,
+    Print = 143,
+    ShowBoard = 144,
+    Tool = 147,
+    RemoteProjector = 148,  // the remote's projector button
+    Keyboard = 149,
+    Annotate = 150,
+    Dashboard = 151,
 };
 
 // The pen buttons, red to black, are one run of numbers.
-constexpr bool IsPenAction(int action) { return action >= kAction_RedPen && action <= kAction_BlackPen; }
+constexpr bool IsPenAction(EBoardAction action) {
+    return action >= EBoardAction::RedPen && action <= EBoardAction::BlackPen;
+}

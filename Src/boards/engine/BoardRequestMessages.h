@@ -15,6 +15,8 @@ constexpr MessageT msg_ResumeBoard = 2817;
 constexpr MessageT msg_TouchStripEnabled = 2818;
 constexpr MessageT msg_TouchStripDisabled = 2819;
 constexpr MessageT msg_BoardErrorSound = 2820;
+// A request from the board manager to every configured board.
+constexpr MessageT msg_WakeBoard = 2822;
 
 // Board buttons, broadcast with no payload.
 constexpr MessageT msg_ProjectorButton = 2807;

@@ -244,11 +244,11 @@ void CPhysicalBoard::QueueAction(int storedAction) {
     mActionQueue.Enqueue(element);
 }
 
-void CPhysicalBoard::Button_Interrupt(int action) {
+void CPhysicalBoard::Button_Interrupt(EBoardAction action) {
     auto* element = mActionQueue.FreeList().DequeueAs<CBoardActionElement>();
     if (!element) return;
-    mLastHardwareButton = UInt8(action);
-    element->mAction = -action;  // the sign marks hardware and remote buttons
+    mLastHardwareButton = action;
+    element->mAction = -int(action);  // the sign marks hardware and remote buttons
     mActionQueue.Enqueue(element);
 }
 
@@ -394,7 +394,7 @@ bool CPhysicalBoard::ServiceCurrentCommand() {
 
 void CPhysicalBoard::StartNextCommand() {
     if (mCommandQueue.IsEmpty()) return;
-    if (mLastHardwareButton == kAction_LargeEraser) {
+    if (mLastHardwareButton == EBoardAction::LargeEraser) {
         if (COSLink* link = mCommandQueue.DequeueHead()) delete link->GetOwner();
         return;
     }

@@ -11,6 +11,7 @@
 
 #include <atomic>
 
+#include "BoardActions.h"
 #include "BoardMessages.h"
 #include "CBoard.h"
 #include "CBoardIdentifier.h"
@@ -65,7 +66,7 @@ public:
     virtual void Pen_Interrupt(bool down, int x, int y);
     virtual void Response_Interrupt(UInt16 code, const unsigned char* data, int length);
     virtual void PostPen_Interrupt(CPenPosition& position);
-    virtual void Button_Interrupt(int action);
+    virtual void Button_Interrupt(EBoardAction action);
     virtual void TouchPad_Interrupt(int dx, int dy, bool button1, bool button2);
     virtual void ConvertRawTouchCoord(int& x, int& y);
 
@@ -119,7 +120,7 @@ public:
     UInt32 GetLastPenTick() const { return mLastPenTick; }
     void ClearLastPenTick() { mLastPenTick = 0; }
     SInt32 GetPenState() const { return mPenState; }
-    UInt8 GetLastHardwareButton() const { return mLastHardwareButton; }
+    EBoardAction GetLastHardwareButton() const { return mLastHardwareButton; }
     int CountFreeTouchElements() { return mTouchQueue.FreeList().Count(); }
 
 protected:
@@ -176,5 +177,5 @@ private:
     CBoardCommand* mStalledCommand = nullptr;
     Point mLastMouse{};
     std::atomic<bool> mActivity{false};
-    std::atomic<UInt8> mLastHardwareButton{0};
+    std::atomic<EBoardAction> mLastHardwareButton{EBoardAction::None};
 };

@@ -1,6 +1,6 @@
 // The numbers the board manager broadcasts to documents, replay and the
-// calibration dialogs, the requests it sends to boards that no lower header
-// names, and its two commands.
+// calibration dialogs, and its two commands; the requests it sends to boards
+// are the board engine's (BoardRequestMessages.h).
 #pragma once
 
 #include "ToolboxTypes.h"
@@ -13,9 +13,6 @@ constexpr MessageT msg_WhiteboardButtonBlocked = 2301;
 // Board buttons as tool messages; no payload.
 constexpr MessageT msg_SnapshotTool = FourCC("SnpB");
 constexpr MessageT msg_EraseAllTool = kTool_EraseAll;
-
-// A request to every configured board.
-constexpr MessageT msg_WakeBoard = 2822;
 
 constexpr CommandT cmd_ConfigureBoard = 1503;
 constexpr CommandT cmd_CalibrateHardware = 1527;

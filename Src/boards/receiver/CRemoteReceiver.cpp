@@ -10,25 +10,25 @@
 namespace {
 
 struct SActionMessage {
-    int action;
+    EBoardAction action;
     MessageT message;
 };
 
 // The remote's buttons; the projector button, the erasers and any other
 // action broadcast nothing.
 constexpr SActionMessage kActions[] = {
-    {kAction_EraseAll, msg_EraseAllButton},
-    {kAction_PageUp, msg_PageUpButton},
-    {kAction_PageDown, msg_PageDownButton},
-    {kAction_Annotate, msg_AnnotateButton},
-    {kAction_Dashboard, msg_ToggleDashboardButton},
-    {kAction_Keyboard, msg_ToggleKeyboardButton},
-    {kAction_RedPen, msg_RedPen},
-    {kAction_GreenPen, msg_GreenPen},
-    {kAction_BluePen, msg_BluePen},
-    {kAction_BlackPen, msg_BlackPen},
-    {kAction_Snapshot, msg_SnapshotButton},
-    {kAction_Print, msg_PrintButton},
+    {EBoardAction::EraseAll, msg_EraseAllButton},
+    {EBoardAction::PageUp, msg_PageUpButton},
+    {EBoardAction::PageDown, msg_PageDownButton},
+    {EBoardAction::Annotate, msg_AnnotateButton},
+    {EBoardAction::Dashboard, msg_ToggleDashboardButton},
+    {EBoardAction::Keyboard, msg_ToggleKeyboardButton},
+    {EBoardAction::RedPen, msg_RedPen},
+    {EBoardAction::GreenPen, msg_GreenPen},
+    {EBoardAction::BluePen, msg_BluePen},
+    {EBoardAction::BlackPen, msg_BlackPen},
+    {EBoardAction::Snapshot, msg_SnapshotButton},
+    {EBoardAction::Print, msg_PrintButton},
 };
 
 }  // namespace
@@ -72,7 +72,7 @@ void CRemoteReceiver::DoBoardInfo() {
 
 void CRemoteReceiver::HandleBoardAction(int action) {
     for (const auto& row : kActions) {
-        if (row.action == action) {
+        if (row.action == EBoardAction(action)) {
             BroadcastMessage(row.message);
             return;
         }

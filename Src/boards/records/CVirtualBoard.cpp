@@ -8,12 +8,9 @@
 #include "CPort.h"
 #include "Diagnostics.h"
 #include "LStream.h"
+#include "SnapMessages.h"
 
 namespace {
-
-// Numbers the record relays or acts on that no lower header names.
-constexpr MessageT kCmdToggleProjector = 1504;
-constexpr MessageT kMsgWakeBoard = 2822;
 
 ABoardRecordHost sStandIn;
 ABoardRecordHost* sHost = nullptr;
@@ -28,7 +25,7 @@ bool IsRelayed(MessageT message) {
         case msg_BoardButtonBlocked:
         case msg_PenPosition:
         case msg_AllowButtonMessage:
-        case kCmdToggleProjector:
+        case cmd_ToggleProjector:
         case msg_ToggleKeyboardButton:
         case msg_AnnotateButton:
             return true;
@@ -114,7 +111,7 @@ void CVirtualBoard::ListenToMessage(MessageT message, void* parameter) {
         case msg_BoardErrorSound:
             if (mBoard) mBoard->BoardErrorSound(NumberOf(parameter));
             return;
-        case kMsgWakeBoard:
+        case msg_WakeBoard:
             if (mBoard) mBoard->WakeUp();
             return;
         case msg_ToggleDashboardButton:

@@ -154,9 +154,9 @@ bool CButtonMap::IsButton(int x, int y, int* action, UInt16* led) const {
     return false;
 }
 
-UInt16 CButtonMap::FindLEDCommand(int action) const {
+UInt16 CButtonMap::FindLEDCommand(EBoardAction action) const {
     for (const WhiteboardButton& b : mButtons)
-        if (b.action == action) return b.kind;
+        if (EBoardAction(b.action) == action) return b.kind;
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "BoardActions.h"
 #include "ToolboxTypes.h"
 
 class CIconCal;
@@ -66,7 +67,7 @@ public:
     // flipped raw y; its action and LED index where the pointers are not nil.
     bool IsButton(int x, int y, int* action, UInt16* led) const;
     // The LED mask of the first button with that action; 0 for none.
-    UInt16 FindLEDCommand(int action) const;
+    UInt16 FindLEDCommand(EBoardAction action) const;
     bool GetButtonInfoByIndex(int index, WhiteboardButton& button) const;
 
     ETouchBoardType GetBoardType() const { return mBoardType; }

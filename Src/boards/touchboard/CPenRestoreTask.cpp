@@ -15,7 +15,7 @@ CPenRestoreTask::~CPenRestoreTask() {
     mThread.join();
 }
 
-void CPenRestoreTask::Start(int action) {
+void CPenRestoreTask::Start(EBoardAction action) {
     {
         std::lock_guard lock(mMutex);
         mPending = true;
@@ -50,7 +50,7 @@ void CPenRestoreTask::Run() {
             continue;
         }
         mPending = false;
-        int action = mAction;
+        const EBoardAction action = mAction;
         lock.unlock();
         try {
             mAct(action);

@@ -10,9 +10,11 @@
 #include <mutex>
 #include <thread>
 
+#include "BoardActions.h"
+
 class CPenRestoreTask {
 public:
-    using Action = std::function<void(int action)>;
+    using Action = std::function<void(EBoardAction action)>;
 
     explicit CPenRestoreTask(Action act, std::chrono::milliseconds delay = std::chrono::seconds(1));
     ~CPenRestoreTask();
@@ -20,7 +22,7 @@ public:
     CPenRestoreTask& operator=(const CPenRestoreTask&) = delete;
 
     // Any thread: (re)arms the return to this action.
-    void Start(int action);
+    void Start(EBoardAction action);
     void Cancel();
     bool IsPending();
 
@@ -33,7 +35,7 @@ private:
     std::condition_variable mWake;
     bool mPending = false;
     bool mQuit = false;
-    int mAction = 0;
+    EBoardAction mAction = EBoardAction::None;
     std::chrono::steady_clock::time_point mDue;
     std::thread mThread;
 };

@@ -24,31 +24,31 @@ constexpr int kLongestBoardInfo = 99;
 constexpr int kRawSpan = 16384;
 
 struct SActionRow {
-    int action;
+    EBoardAction action;
     MessageT message;
     int newPen;  // 0: the pen stays
     bool setLEDs;
 };
 
 constexpr SActionRow kActions[] = {
-    {kAction_SmallEraser, msg_SmallEraser, msg_SmallEraser, true},
-    {kAction_LargeEraser, msg_LargeEraser, msg_LargeEraser, true},
-    {kAction_EraseAll, msg_EraseAllButton, 0, true},
-    {kAction_Snapshot, msg_SnapshotButton, 0, true},
-    {kAction_StripProjector, msg_ProjectorButton, 0, false},
-    {kAction_RedPen, msg_RedPen, msg_RedPen, true},
-    {kAction_GreenPen, msg_GreenPen, msg_GreenPen, true},
-    {kAction_BluePen, msg_BluePen, msg_BluePen, true},
-    {kAction_BlackPen, msg_BlackPen, msg_BlackPen, true},
-    {kAction_PageUp, msg_PageUpButton, 0, true},
-    {kAction_PageDown, msg_PageDownButton, 0, true},
-    {kAction_Print, msg_PrintButton, 0, true},
-    {kAction_ShowBoard, msg_ShowBoardButton, 0, true},
-    {kAction_Tool, msg_ToolButton, 0, true},
-    {kAction_RemoteProjector, msg_ProjectorButton, 0, true},
-    {kAction_Keyboard, msg_ToggleKeyboardButton, 0, true},
-    {kAction_Annotate, msg_AnnotateButton, 0, true},
-    {kAction_Dashboard, msg_ToggleDashboardButton, 0, true},
+    {EBoardAction::SmallEraser, msg_SmallEraser, msg_SmallEraser, true},
+    {EBoardAction::LargeEraser, msg_LargeEraser, msg_LargeEraser, true},
+    {EBoardAction::EraseAll, msg_EraseAllButton, 0, true},
+    {EBoardAction::Snapshot, msg_SnapshotButton, 0, true},
+    {EBoardAction::StripProjector, msg_ProjectorButton, 0, false},
+    {EBoardAction::RedPen, msg_RedPen, msg_RedPen, true},
+    {EBoardAction::GreenPen, msg_GreenPen, msg_GreenPen, true},
+    {EBoardAction::BluePen, msg_BluePen, msg_BluePen, true},
+    {EBoardAction::BlackPen, msg_BlackPen, msg_BlackPen, true},
+    {EBoardAction::PageUp, msg_PageUpButton, 0, true},
+    {EBoardAction::PageDown, msg_PageDownButton, 0, true},
+    {EBoardAction::Print, msg_PrintButton, 0, true},
+    {EBoardAction::ShowBoard, msg_ShowBoardButton, 0, true},
+    {EBoardAction::Tool, msg_ToolButton, 0, true},
+    {EBoardAction::RemoteProjector, msg_ProjectorButton, 0, true},
+    {EBoardAction::Keyboard, msg_ToggleKeyboardButton, 0, true},
+    {EBoardAction::Annotate, msg_AnnotateButton, 0, true},
+    {EBoardAction::Dashboard, msg_ToggleDashboardButton, 0, true},
 };
 
 // The later of two tick counts that may wrap; 0 stands for "none".
@@ -100,24 +100,24 @@ void CTouchBoard::SetBoardColorAndRefreshLEDs(int penKind) {
     RefreshLEDs();
 }
 
-int CTouchBoard::FindAction(int penKind) {
+EBoardAction CTouchBoard::FindAction(int penKind) {
     switch (penKind) {
         case msg_BluePen:
-            return kAction_BluePen;
+            return EBoardAction::BluePen;
         case msg_GreenPen:
-            return kAction_GreenPen;
+            return EBoardAction::GreenPen;
         case msg_BlackPen:
-            return kAction_BlackPen;
+            return EBoardAction::BlackPen;
         case msg_RedPen:
-            return kAction_RedPen;
+            return EBoardAction::RedPen;
         case msg_LargeEraser:
-            return kAction_LargeEraser;
+            return EBoardAction::LargeEraser;
         case msg_SmallEraser:
-            return kAction_SmallEraser;
+            return EBoardAction::SmallEraser;
         case msg_CustomColorPen:
-            return kAction_StripProjector;
+            return EBoardAction::StripProjector;
         default:
-            return kAction_None;
+            return EBoardAction::None;
     }
 }
 
@@ -138,7 +138,7 @@ void CTouchBoard::CheckAutoPen() {
     if (!IsPen(GetColor())) Button_Interrupt(FindAction(mLastPen));
 }
 
-void CTouchBoard::Button_Interrupt(int action) {
+void CTouchBoard::Button_Interrupt(EBoardAction action) {
     mBlinkState.store(1);
     CPhysicalBoard::Button_Interrupt(action);
 }
@@ -345,13 +345,13 @@ bool CTouchBoard::IsBoardAction(int x, int y, int* action) {
 void CTouchBoard::HandleBoardAction(int action) {
     const SActionRow* row = nullptr;
     for (const SActionRow& r : kActions)
-        if (r.action == action) row = &r;
+        if (r.action == EBoardAction(action)) row = &r;
     const SBoardSettings settings = BoardSettings::Current();
     if (!row || !AllowButtonMessage(row->message)) {
         BoardErrorSound(settings.mErrorSound);
         return;
     }
-    if (row->setLEDs) SetLEDs(action);
+    if (row->setLEDs) SetLEDs(row->action);
     if (settings.mButtonSound != 0) BoardSound(settings.mButtonSound);
     SetBoardColorAndRefreshLEDs(row->newPen ? row->newPen : GetColor());
     BroadcastMessage(row->message, nullptr);

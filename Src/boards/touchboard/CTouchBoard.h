@@ -47,7 +47,7 @@ public:
     void SpendTime(const EventRecord& event) override;
     // The panel's lights blink on tick counts: a panel board gets every pass.
     UInt32 TicksUntilWanted() override { return mPanel ? 0 : CPhysicalBoard::TicksUntilWanted(); }
-    void Button_Interrupt(int action) override;
+    void Button_Interrupt(EBoardAction action) override;
     void ConvertRawTouchCoord(int& x, int& y) override;
     void SetRawTouchCoords(bool raw) override;
     void ResetBoard() override;
@@ -92,8 +92,8 @@ public:
     void SetCalibrationResult(bool ok) override { mCalibrationResult = ok; }
 
     // Strip LEDs, touch sounds and panel LEDs.
-    void SetLEDs(int action, bool withAction, bool projectorOn);
-    void SetLEDs(int action);
+    void SetLEDs(EBoardAction action, bool withAction, bool projectorOn);
+    void SetLEDs(EBoardAction action);
     void RefreshLEDs();
     void FinalizeLEDs();
     void SetBoardColorAndRefreshLEDs(int penKind);
@@ -106,7 +106,7 @@ public:
     void SendFinalMerrowindLEDCommands();
 
     // The button action that chooses this pen kind; 0 for none.
-    static int FindAction(int penKind);
+    static EBoardAction FindAction(int penKind);
 
     const std::string& GetModelText() const { return mModelText; }
     const STouchBoardInfo& GetBoardRecord() const { return mBoardRecord; }

@@ -3,7 +3,9 @@
 #include "CPhysicalBoard.h"
 
 CTouchBoardInputHandler::CTouchBoardInputHandler(CPort* port)
-    : CPortInputHandler(port, true), mParser(*this), mRestore([this](int action) { Button_Interrupt(action); }) {
+    : CPortInputHandler(port, true),
+      mParser(*this),
+      mRestore([this](EBoardAction action) { Button_Interrupt(action); }) {
     gHackIsMerrowindErasing.store(0);
 }
 
@@ -19,7 +21,7 @@ void CTouchBoardInputHandler::Response_Interrupt(UInt16 code, UInt8* data, int l
     if (CPhysicalBoard* board = mBoard.load(std::memory_order_acquire)) board->Response_Interrupt(code, data, length);
 }
 
-void CTouchBoardInputHandler::Button_Interrupt(int action) {
+void CTouchBoardInputHandler::Button_Interrupt(EBoardAction action) {
     if (CPhysicalBoard* board = mBoard.load(std::memory_order_acquire)) board->Button_Interrupt(action);
 }
 

@@ -34,9 +34,9 @@ protected:
 private:
     void Pen_Interrupt(bool down, int x, int y) override;
     void Response_Interrupt(UInt16 code, UInt8* data, int length) override;
-    void Button_Interrupt(int action) override;
+    void Button_Interrupt(EBoardAction action) override;
     void TouchPad_Interrupt(int dx, int dy, bool firstButton, bool secondButton) override;
-    void StartPenRestore(int action) override { mRestore.Start(action); }
+    void StartPenRestore(EBoardAction action) override { mRestore.Start(action); }
     void CancelPenRestore() override { mRestore.Cancel(); }
 
     std::atomic<CPhysicalBoard*> mBoard{nullptr};

@@ -19,16 +19,16 @@ void CTouchBoard::GetAppState(bool* withAction, bool* projectorOn) {
     if (projectorOn) *projectorOn = GetBoardHost().ProjectorIsOn();
 }
 
-void CTouchBoard::SetLEDs(int action) {
+void CTouchBoard::SetLEDs(EBoardAction action) {
     bool withAction = true, projectorOn = false;
     GetAppState(&withAction, &projectorOn);
     SetLEDs(action, withAction, projectorOn);
 }
 
-void CTouchBoard::SetLEDs(int action, bool withAction, bool projectorOn) {
+void CTouchBoard::SetLEDs(EBoardAction action, bool withAction, bool projectorOn) {
     const CButtonMap& map = mGeometry.Current().map;
     UInt16 word = map.FindLEDCommand(action);
-    if (projectorOn) word = UInt16(map.FindLEDCommand(kAction_StripProjector) | (withAction ? word : 0));
+    if (projectorOn) word = UInt16(map.FindLEDCommand(EBoardAction::StripProjector) | (withAction ? word : 0));
     if (!mLEDsSent || word != mLastLEDWord) {
         mLEDsSent = true;
         mLastLEDWord = word;
@@ -66,7 +66,7 @@ void CTouchBoard::RefreshLEDs() {
 void CTouchBoard::FinalizeLEDs() {
     if (!mPanel && (mLightSensing || mShortLED))
         Post("LS", kShortLEDFinal, CTouchBoardCommand::kSetWithData, CTouchBoardCommand::kReplyNone);
-    SetLEDs(0, false, false);
+    SetLEDs(EBoardAction::None, false, false);
 }
 
 void CTouchBoard::ChangeLEDMode(long) {}

@@ -15,35 +15,35 @@ constexpr UInt8 kRemoteEraser = 8;
 EBoardAction RemoteAction(UInt8 code) {
     switch (code) {
         case kRemoteEraser:
-            return kAction_LargeEraser;
+            return EBoardAction::LargeEraser;
         case 16:
-            return kAction_EraseAll;
+            return EBoardAction::EraseAll;
         case 17:
-            return kAction_RemoteProjector;
+            return EBoardAction::RemoteProjector;
         case 18:
-            return kAction_Keyboard;
+            return EBoardAction::Keyboard;
         case 19:
-            return kAction_Dashboard;
+            return EBoardAction::Dashboard;
         case 20:
-            return kAction_PageUp;
+            return EBoardAction::PageUp;
         case 21:
-            return kAction_PageDown;
+            return EBoardAction::PageDown;
         case 22:
-            return kAction_Annotate;
+            return EBoardAction::Annotate;
         case 23:
-            return kAction_Snapshot;
+            return EBoardAction::Snapshot;
         case 24:
-            return kAction_Print;
+            return EBoardAction::Print;
         case 25:
-            return kAction_RedPen;
+            return EBoardAction::RedPen;
         case 26:
-            return kAction_GreenPen;
+            return EBoardAction::GreenPen;
         case 27:
-            return kAction_BluePen;
+            return EBoardAction::BluePen;
         case 28:
-            return kAction_BlackPen;
+            return EBoardAction::BlackPen;
         default:
-            return kAction_None;
+            return EBoardAction::None;
     }
 }
 
@@ -241,5 +241,5 @@ void CTouchBoardParser::HandleRemoteButtonData(UInt8 code) {
         !gHackIsMerrowindErasing.load(std::memory_order_relaxed))
         return;
     mLastRemoteButton = code;
-    if (action != kAction_None) mSink.Button_Interrupt(action);
+    if (action != EBoardAction::None) mSink.Button_Interrupt(action);
 }

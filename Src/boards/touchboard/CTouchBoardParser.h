@@ -25,11 +25,11 @@ public:
         virtual ~Sink() = default;
         virtual void Pen_Interrupt(bool down, int x, int y) = 0;
         virtual void Response_Interrupt(UInt16 code, UInt8* data, int length) = 0;
-        virtual void Button_Interrupt(int action) = 0;
+        virtual void Button_Interrupt(EBoardAction action) = 0;
         virtual void TouchPad_Interrupt(int dx, int dy, bool firstButton, bool secondButton) = 0;
         // Return to the remote's pen action one second after the eraser's pen
         // was lifted, unless cancelled by another remote button first.
-        virtual void StartPenRestore(int action) = 0;
+        virtual void StartPenRestore(EBoardAction action) = 0;
         virtual void CancelPenRestore() = 0;
     };
 
@@ -63,7 +63,7 @@ public:
 
     // The pen the remote returns to after its eraser: the black pen until a pen
     // button of the remote is pressed.
-    int GetRememberedRemotePen() const { return mRememberedRemotePen; }
+    EBoardAction GetRememberedRemotePen() const { return mRememberedRemotePen; }
 
     static bool RemoteEventPassesFilter(long device);
 
@@ -83,7 +83,7 @@ private:
     UInt8 mHeld = 0;
     UInt8 mReply[kMaxReply] = {};
     std::atomic<int> mExpectedRawLength{0};
-    int mRememberedRemotePen = kAction_BlackPen;
+    EBoardAction mRememberedRemotePen = EBoardAction::BlackPen;
     UInt8 mDevice = 0;
     UInt8 mTouchPadFirst = 0;
     // The repeat filter of the remote's buttons.

@@ -10,6 +10,7 @@
 #include "PageImages.h"
 #include "PageMapping.h"
 #include "QDGuards.h"
+#include "SystemCursors.h"
 
 UInt32 gHackSuppressBoardImageDraw = 0;
 
@@ -19,8 +20,6 @@ constexpr RGBColor sGreen{0x2D2D, 0x6464, 0x1919};
 constexpr RGBColor sGray{0xC000, 0xC000, 0xC000};
 constexpr RGBColor sPurple{0x5000, 0x0000, 0x0000};
 constexpr RGBColor kSpotlightGray{0x6000, 0x6000, 0x6000};
-
-constexpr short kWatchCursor = 4;
 
 Rect MakeRect(int left, int top, int right, int bottom) {
     return Rect{SInt16(top), SInt16(left), SInt16(bottom), SInt16(right)};

@@ -14,7 +14,6 @@ class CPenList;
 class LPane;
 
 constexpr FlavorType kPageRecordFlavor = FourCC("tVoX");
-constexpr FlavorType kPageStreamFlavor = FourCC("Tvox");
 
 struct SPageDragRecord {
     LPane* sourcePane = nullptr;

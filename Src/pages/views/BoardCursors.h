@@ -1,13 +1,14 @@
-// The cursors of a board view, by the ids CCursorUtil takes: system cursors
-// are positive, the colour cursors of the pens negative.
+// The cursors of a board view, by the ids CCursorUtil takes: the framework's
+// own (SystemCursors.h) and the program's, positive, the colour cursors of the
+// pens negative.
 #pragma once
 
+#include "SystemCursors.h"
 #include "ToolboxTypes.h"
 
-constexpr SInt16 kCursor_Arrow = 0;
-constexpr SInt16 kCursor_IBeam = 1;  // the text tool
-constexpr SInt16 kCursor_Cross = 2;  // the shape tools
-constexpr SInt16 kCursor_Watch = 4;  // while a stroke is recorded
+constexpr SInt16 kCursor_Arrow = kArrowCursor;
+constexpr SInt16 kCursor_IBeam = kIBeamCursor;  // the text tool
+constexpr SInt16 kCursor_Cross = kCrossCursor;  // the shape tools
 
 // The reveal curtain and the spotlight.
 constexpr SInt16 kCursor_OverCover = 1001;         // to move the curtain or the spotlight

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr PaneIDT kMainBoard = FourCC("Main");
-constexpr PaneIDT kSnapPanel = FourCC("Thmb");
 constexpr PaneIDT kSmallBoard = FourCC("Smll");
 constexpr PaneIDT kHorizontalBar = FourCC("Hspl");
 constexpr PaneIDT kVerticalBar = FourCC("Vspl");
@@ -27,7 +26,7 @@ void CBoardComboView::FinishCreateSelf() {
     for (PaneIDT id : {kHorizontalBar, kVerticalBar}) {
         if (auto* bar = dynamic_cast<CSplitterBar*>(FindPaneByID(id))) bar->AddListener(this);
     }
-    if (auto* scroller = dynamic_cast<CScrollerView*>(FindSubPane(kSnapPanel, FourCC("ScrL")))) {
+    if (auto* scroller = dynamic_cast<CScrollerView*>(FindSubPane(kSnapPanelID, FourCC("ScrL")))) {
         scroller->mDrawCorner = true;
         scroller->mCenteredScrollBars = false;
     }
@@ -41,11 +40,11 @@ void CBoardComboView::ListenToMessage(MessageT inMessage, void* ioParam) {
         LPane* main = FindPaneByID(kMainBoard);
         MovePaneBy(main, d, 0);
         ResizeBy(main, -d, 0);
-        ResizeBy(FindPaneByID(kSnapPanel), d, 0);
+        ResizeBy(FindPaneByID(kSnapPanelID), d, 0);
         ResizeBy(FindPaneByID(kSmallBoard), d, 0);
         ResizeBy(FindPaneByID(kHorizontalBar), d, 0);
     } else {
-        ResizeBy(FindPaneByID(kSnapPanel), 0, d);
+        ResizeBy(FindPaneByID(kSnapPanelID), 0, d);
         LPane* small = FindPaneByID(kSmallBoard);
         MovePaneBy(small, 0, d);
         ResizeBy(small, 0, -d);

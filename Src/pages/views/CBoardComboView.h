@@ -12,6 +12,8 @@ class LStream;
 class CBoardComboView : public CCommanderView, public LListener {
 public:
     static constexpr ClassIDT class_ID = FourCC("CmbV");
+    // The snapshot panel, whose size the window keeps to a minimum.
+    static constexpr PaneIDT kSnapPanelID = FourCC("Thmb");
     explicit CBoardComboView(LStream* inStream) : CCommanderView(inStream) {}
     CBoardComboView(const SPaneInfo& inPaneInfo, const SViewInfo& inViewInfo)
         : CCommanderView(inPaneInfo, inViewInfo) {}

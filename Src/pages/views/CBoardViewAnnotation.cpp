@@ -292,7 +292,7 @@ void CBoardViewAnnotation::DrawStroke(const SMouseDownEvent& inMouseDown, EPenKi
         }
         stroke.HideNib();
     }
-    CCursorUtil::SetTheCursor(kCursor_Watch);
+    CCursorUtil::SetTheCursor(kWatchCursor);
     SAnnotateStroke record = stroke.Finish();
     if (gAnnotationServices != nullptr) {
         LUndoer::PostActionFrom(mView, gAnnotationServices->MakeAnnotateStrokeAction(page, std::move(record)));

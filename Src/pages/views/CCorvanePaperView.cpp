@@ -24,7 +24,7 @@ void CCorvanePaperView::SetupPaper(APrintDocument* inDoc) {
     OffsetRect(&page, SInt16(-paper.left), SInt16(-paper.top));
     const Rect scaled{SInt16(float(page.top) * scale), SInt16(float(page.left) * scale),
                       SInt16(float(page.bottom) * scale), SInt16(float(page.right) * scale)};
-    if (auto* sheet = dynamic_cast<CCorvanePrintView*>(FindPaneByID(kPrintViewID)))
+    if (auto* sheet = dynamic_cast<CCorvanePrintView*>(FindPaneByID(CCorvanePrintView::class_ID)))
         sheet->SetPageSize(scaled, scale * 72.0f, kPreviewHeaderTextSize);
     Refresh();
 }

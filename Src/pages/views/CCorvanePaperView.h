@@ -10,7 +10,6 @@ class APrintDocument;
 class CCorvanePaperView : public CInsertView {
 public:
     static constexpr ClassIDT class_ID = FourCC("Papr");
-    static constexpr PaneIDT kPrintViewID = FourCC("Tvpr");
 
     explicit CCorvanePaperView(LStream* inStream) : CInsertView(inStream) {}
 

@@ -24,8 +24,6 @@ constexpr PaneIDT kPrintPrefs = FourCC("Prfs");
 constexpr PaneIDT kPreviousPage = FourCC("Ppag");
 constexpr PaneIDT kNextPage = FourCC("Npag");
 constexpr PaneIDT kPageText = FourCC("Pgtx");
-constexpr PaneIDT kPaper = FourCC("Papr");
-constexpr PaneIDT kPrintView = FourCC("Tvpr");
 constexpr MessageT msg_PrintNow = kPaneID_OKButton;
 
 constexpr UInt8 kLeftArrow = 0x1C;
@@ -56,8 +54,8 @@ public:
     PreviewRun(APrintDocument& doc, CDialogHandler& handler) : mDoc(doc), mHandler(handler) {
         mDialog = handler.GetDialog();
         ThrowIfNil_(mDialog);
-        mSheet = dynamic_cast<CCorvanePrintView*>(mDialog->FindPaneByID(kPrintView));
-        mPaper = dynamic_cast<CCorvanePaperView*>(mDialog->FindPaneByID(kPaper));
+        mSheet = dynamic_cast<CCorvanePrintView*>(mDialog->FindPaneByID(CCorvanePrintView::class_ID));
+        mPaper = dynamic_cast<CCorvanePaperView*>(mDialog->FindPaneByID(CCorvanePaperView::class_ID));
         ThrowIfNil_(mSheet);
         ThrowIfNil_(mPaper);
         mDoc.GetPrintTitle(mTitle);

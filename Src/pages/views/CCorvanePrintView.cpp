@@ -14,7 +14,6 @@
 #include "TextUtils.h"
 
 namespace {
-constexpr PaneIDT kBoardViewID = FourCC("BrdV");
 constexpr double kHeaderPoints = 9.0;
 }  // namespace
 
@@ -33,7 +32,7 @@ void CCorvanePrintView::SetPageSize(Rect inPage, float inDPI, SInt32 inLeastText
     ResizeFrameTo(width, height, false);
     ResizeImageTo(width, height, false);
     PlaceInSuperImageAt(inPage.left, inPage.top, false);
-    mBoardView = dynamic_cast<CBoardView*>(FindPaneByID(kBoardViewID));
+    mBoardView = dynamic_cast<CBoardView*>(FindPaneByID(CBoardView::class_ID));
     if (mBoardView == nullptr) return;
     mBoardView->ResizeFrameTo(width, SInt16(std::max<SInt32>(0, height - mHeaderHeight)), false);
     mBoardView->PlaceInSuperImageAt(0, mHeaderHeight, false);

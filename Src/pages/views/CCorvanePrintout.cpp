@@ -12,7 +12,6 @@
 #include "TextUtils.h"
 
 namespace {
-constexpr PaneIDT kPrintViewID = FourCC("Tvpr");
 constexpr int kScreenResolution = 72;
 }  // namespace
 
@@ -57,7 +56,7 @@ void CCorvanePrintout::GoPrint(ConstStringPtr inTitle, LPrintSpec& inSpec, const
     inSpec.GetPageRect(page);
     inSpec.GetPaperRect(paper);
     OffsetRect(&page, SInt16(-paper.left), SInt16(-paper.top));
-    mPrintView = dynamic_cast<CCorvanePrintView*>(FindPaneByID(kPrintViewID));
+    mPrintView = dynamic_cast<CCorvanePrintView*>(FindPaneByID(CCorvanePrintView::class_ID));
     ThrowIfNil_(mPrintView);
     mPrintView->SetPageSize(page, float(resolution));
     mTitle = inTitle;

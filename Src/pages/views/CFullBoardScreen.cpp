@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr PaneIDT kBoardViewID = FourCC("BrdV");
 constexpr PaneIDT kScrollerID = FourCC("ScrL");
 constexpr SInt16 kSpotlightHalf = 100;
 
@@ -22,7 +21,7 @@ constexpr SInt16 kSpotlightHalf = 100;
 
 void CFullBoardScreen::FinishCreateSelf() {
     CFullScreen::FinishCreateSelf();
-    mBoardView = dynamic_cast<CBoardView*>(FindPaneByIDOrFail(kBoardViewID));
+    mBoardView = dynamic_cast<CBoardView*>(FindPaneByIDOrFail(CBoardView::class_ID));
     if (mBoardView == nullptr) return;
     // Strokes, the reveal curtain and the spotlight are drawn with the mouse, which is the pen in projector mode.
     CBoardViewAnnotation::AttachTo(mBoardView);

@@ -9,6 +9,8 @@
 class CSmallBoardView : public CBoardView {
 public:
     static constexpr ClassIDT class_ID = FourCC("Smal");
+    // The header above a small board in the layouts that show one, which the board listens to.
+    static constexpr PaneIDT kHeaderID = FourCC("SHdr");
     explicit CSmallBoardView(LStream* inStream);
     CSmallBoardView(const SPaneInfo& inPaneInfo, const SViewInfo& inViewInfo);
     ~CSmallBoardView() override = default;

@@ -9,6 +9,7 @@
 #include "CGradientPane.h"
 #include "CProjectorScreen.h"
 #include "CWhiteboard.h"
+#include "CalibrationPanes.h"
 #include "CalibrationRun.h"
 #include "FrameworkMessages.h"
 #include "LControl.h"
@@ -25,9 +26,7 @@
 
 namespace {
 
-constexpr PaneIDT kCrossHairID = FourCC("CalP");
-constexpr PaneIDT kBoardID = FourCC("BrdV");
-constexpr PaneIDT kWritingID = FourCC("Writ");
+using namespace CalibrationPanes;
 constexpr PaneIDT kBoardPictureID = FourCC("Wbrd");
 // In corner order: left-top, left-bottom, right-top, right-bottom.
 constexpr PaneIDT kGradientIDs[4] = {FourCC("GrLT"), FourCC("GrLB"), FourCC("GrRT"), FourCC("GrRB")};
@@ -54,7 +53,7 @@ CAlternateCalibrationDialog::CAlternateCalibrationDialog(LStream* inStream) : CF
 
 CAlternateCalibrationDialog::~CAlternateCalibrationDialog() {
     // The board view lets go of the page before it goes.
-    if (auto* board = dynamic_cast<CBoardView*>(FindPaneByID(kBoardID))) board->SetPenList(nullptr, true);
+    if (auto* board = dynamic_cast<CBoardView*>(FindPaneByID(CBoardView::class_ID))) board->SetPenList(nullptr, true);
 }
 
 CWhiteboard& CAlternateCalibrationDialog::Whiteboard() const {
@@ -71,7 +70,7 @@ bool CAlternateCalibrationDialog::HandleDialog(LCommander* super, GDHandle devic
     auto* dialog = dynamic_cast<CAlternateCalibrationDialog*>(handler.GetDialog());
     ThrowIfNil_(dialog);
     dialog->mWhiteboard = services.whiteboard;
-    HidePane(*dialog, kCrossHairID);
+    HidePane(*dialog, CCalibrationPane::class_ID);
     HidePane(*dialog, kPaneID_OKButton);
 
     CalibrationRun::StCalibrationFlag routing(*services.whiteboard, *dialog);
@@ -98,7 +97,7 @@ bool CAlternateCalibrationDialog::HandleDialog(LCommander* super, GDHandle devic
 void CAlternateCalibrationDialog::ShowWorkingPage() {
     CWhiteboard& whiteboard = Whiteboard();
     mPage = std::make_unique<CPenList>(whiteboard.GetLivePage(), 0, 0);
-    auto* board = dynamic_cast<CBoardView*>(FindPaneByID(kBoardID));
+    auto* board = dynamic_cast<CBoardView*>(FindPaneByID(CBoardView::class_ID));
     if (board == nullptr) return;
     board->SetPenList(mPage.get());
     board->mBoardMetrics = *whiteboard.GetBoardMetrics();
@@ -125,7 +124,7 @@ void CAlternateCalibrationDialog::CheckStroke(CPenPosition sample, bool& outTap,
             mInStroke = true;
             mTapLimitTicks = sample.mTicks + kTapTicks;
             mStrokeStart = sample;
-            if (auto* crossHair = dynamic_cast<CCalibrationPane*>(FindPaneByID(kCrossHairID)))
+            if (auto* crossHair = dynamic_cast<CCalibrationPane*>(FindPaneByID(CCalibrationPane::class_ID)))
                 mStartCrossHair = crossHair->GetCrossHairPosition();
         }
     } else if (mInStroke) {
@@ -138,7 +137,7 @@ void CAlternateCalibrationDialog::CheckStroke(CPenPosition sample, bool& outTap,
 }
 
 void CAlternateCalibrationDialog::AlignmentHit(CPenPosition sample, bool tap) {
-    auto* crossHair = dynamic_cast<CCalibrationPane*>(FindPaneByID(kCrossHairID));
+    auto* crossHair = dynamic_cast<CCalibrationPane*>(FindPaneByID(CCalibrationPane::class_ID));
     if (crossHair == nullptr) return;
     if (tap) {
         const Point centre = crossHair->GetCrossHairPosition();
@@ -181,7 +180,7 @@ void CAlternateCalibrationDialog::SetUserMessage() {
 void CAlternateCalibrationDialog::NextAlignment() {
     ++mStep;
     AdjustGradients();
-    auto* crossHair = dynamic_cast<CCalibrationPane*>(FindPaneByID(kCrossHairID));
+    auto* crossHair = dynamic_cast<CCalibrationPane*>(FindPaneByID(CCalibrationPane::class_ID));
     if (mStep == kConfirmStep) {
         Whiteboard().SetColor(msg_LargeEraser);
         if (crossHair != nullptr) crossHair->Hide();

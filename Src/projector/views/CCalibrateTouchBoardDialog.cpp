@@ -12,6 +12,7 @@
 #include "CDrawBoardView.h"
 #include "CPenPosition.h"
 #include "CTouchBoard.h"
+#include "CalibrationPanes.h"
 #include "FrameworkMessages.h"
 #include "LException.h"
 #include "LStr255.h"
@@ -22,7 +23,7 @@
 namespace {
 
 constexpr PaneIDT kBoardID = FourCC("Brdv");
-constexpr PaneIDT kWritingID = FourCC("Writ");
+using namespace CalibrationPanes;
 constexpr PaneIDT kTargetID = FourCC("Targ");
 constexpr int kRawSpan = 16384;
 

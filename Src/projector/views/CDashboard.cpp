@@ -21,7 +21,6 @@ constexpr PaneIDT kKeyboard = FourCC("Keyb");
 constexpr PaneIDT kEscape = FourCC("Esca");
 constexpr PaneIDT kSpotlight = FourCC("Spot");
 constexpr PaneIDT kReveal = FourCC("Revl");
-constexpr PaneIDT kPalette = FourCC("TbrV");
 
 constexpr std::array<PaneIDT, 8> kActionButtons{kCorvane,  kCalibrate, kSnapshot,  kScreenShot,
                                                 kKeyboard, kEscape,    kSpotlight, kReveal};
@@ -46,7 +45,7 @@ void CDashboard::FinishCreateSelf() {
         if (auto* button = dynamic_cast<LControl*>(FindPaneByIDOrFail(id))) button->AddListener(this);
     }
     if (auto* fold = dynamic_cast<LControl*>(FindPaneByID(kFoldButton))) fold->AddListener(this);
-    mToolView = dynamic_cast<CCorvaneToolView*>(FindPaneByID(kPalette));
+    mToolView = dynamic_cast<CCorvaneToolView*>(FindPaneByID(CCorvaneToolView::class_ID));
     SetButtonStates();
 }
 

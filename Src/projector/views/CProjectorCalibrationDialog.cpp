@@ -13,11 +13,7 @@
 #include "Ticks.h"
 #include "WhiteboardMessages.h"
 
-namespace {
-
-constexpr PaneIDT kTargetID = FourCC("CalP");
-
-}  // namespace
+namespace {}  // namespace
 
 CProjectorCalibrationDialog::CProjectorCalibrationDialog(LStream* inStream) : CFullScreenDialog(inStream) {
     mMapper.mUsePolynomial = false;
@@ -70,7 +66,7 @@ bool CProjectorCalibrationDialog::AllDone() const {
 }
 
 void CProjectorCalibrationDialog::SetCalPosition(SInt32 position) {
-    auto* target = dynamic_cast<CCalibrationPane*>(FindPaneByID(kTargetID));
+    auto* target = dynamic_cast<CCalibrationPane*>(FindPaneByID(CCalibrationPane::class_ID));
     if (position < 0 || position >= mPositionCount) {
         if (target != nullptr) target->Hide();
         mCollecting = false;
@@ -119,7 +115,7 @@ void CProjectorCalibrationDialog::ListenToMessage(MessageT message, void* parame
         SInt32 position = mPosition;
         const auto p = std::size_t(position);
         mapper.mBoardPoints[p] = SPoint32{sample->mX, sample->mY};
-        if (auto* target = dynamic_cast<CCalibrationPane*>(FindPaneByID(kTargetID))) {
+        if (auto* target = dynamic_cast<CCalibrationPane*>(FindPaneByID(CCalibrationPane::class_ID))) {
             const Point centre = target->GetCrossHairPosition();
             mapper.mScreenPoints[p] = SPoint32{centre.h, centre.v};
         }

@@ -3,6 +3,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include "SystemCursors.h"
+
 namespace {
 
 UCursorBackend::Sink& CurrentSink() {
@@ -12,16 +14,16 @@ UCursorBackend::Sink& CurrentSink() {
 
 Qt::CursorShape ShapeFor(SInt16 inCursorID) {
     switch (inCursorID) {
-        case 1:
+        case kIBeamCursor:
             return Qt::IBeamCursor;
-        case 2:
-        case 3:
+        case kCrossCursor:
+        case kPlusCursor:
             return Qt::CrossCursor;
-        case 4:
+        case kWatchCursor:
             return Qt::WaitCursor;
-        case 900:  // over a row that can be dragged
+        case kGrabCursor:
             return Qt::OpenHandCursor;
-        case 901:  // a row being dragged
+        case kDraggingCursor:
             return Qt::ClosedHandCursor;
         case -1009:
         case 1009:

@@ -21,6 +21,7 @@
 
 #include "Files.h"
 #include "ToolboxTypes.h"
+#include "UFlavorTable.h"
 
 using FlavorFlags = UInt32;
 using ItemReference = UInt32;
@@ -41,8 +42,6 @@ constexpr FlavorType kDragFlavorTypeHFS = FourCC("hfs ");
 constexpr FlavorType kDragFlavorTypePromiseHFS = FourCC("phfs");
 constexpr FlavorType kDragPromisedFlavor = FourCC("fssP");
 constexpr FlavorType kDragPromisedFlavorFindFile = FourCC("rWm1");
-constexpr FlavorType kScrapFlavorTypeText = FourCC("TEXT");
-constexpr FlavorType kScrapFlavorTypePicture = FourCC("PICT");
 
 #pragma pack(push, 2)
 // A promised file: what it will be and the flavour that makes it.

@@ -9,6 +9,9 @@
 
 #include "ToolboxTypes.h"
 
+constexpr OSType kScrapFlavorTypeText = FourCC("TEXT");
+constexpr OSType kScrapFlavorTypePicture = FourCC("PICT");
+
 namespace UScrap {
 // The MIME type a flavour travels as, and back (0 when none maps).
 std::string MimeTypeOf(OSType inType);

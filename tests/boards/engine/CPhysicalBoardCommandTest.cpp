@@ -172,7 +172,7 @@ TEST_F(BoardTest, ALostPortStopsTheBoard) {
 
 TEST_F(BoardTest, AfterTheLargeEraserQueuedCommandsAreDroppedUnsent) {
     MakeReady();
-    board->Button_Interrupt(5);
+    board->Button_Interrupt(EBoardAction::LargeEraser);
     board->PostCommand(new TestCommand("X", 5));
     Pass();
     EXPECT_EQ(port.Sent(), "");

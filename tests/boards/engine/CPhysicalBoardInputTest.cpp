@@ -136,20 +136,20 @@ TEST_F(BoardTest, SuspendedButtonsBlockStripPressesButNotHardwareButtons) {
     host.buttonsEnabled = false;
     board->Pen_Interrupt(true, kStrip, 4000);
     board->Pen_Interrupt(false, kStrip, 4000);
-    board->Button_Interrupt(17);
+    board->Button_Interrupt(EBoardAction::Snapshot);
     Pass();
     EXPECT_EQ(log.Count(msg_BoardButtonBlocked), 1);
     EXPECT_EQ(board->actions, std::vector<int>{17});
-    EXPECT_EQ(board->GetLastHardwareButton(), 17);
+    EXPECT_EQ(board->GetLastHardwareButton(), EBoardAction::Snapshot);
 
     host.buttonsEnabled = true;
     clock.AdvanceTicks(40);
     host.enabledTick = clock.Ticks() - 29;
-    board->Button_Interrupt(32);
+    board->Button_Interrupt(EBoardAction::RedPen);
     Pass();
     EXPECT_EQ(board->actions, std::vector<int>{17}) << "within 30 ticks of the re-enable";
     host.enabledTick = clock.Ticks() - 30;
-    board->Button_Interrupt(33);
+    board->Button_Interrupt(EBoardAction::GreenPen);
     Pass();
     EXPECT_EQ(board->actions, (std::vector<int>{17, 33}));
 }
@@ -157,7 +157,7 @@ TEST_F(BoardTest, SuspendedButtonsBlockStripPressesButNotHardwareButtons) {
 TEST_F(BoardTest, StoppingReturnsEveryPendingElement) {
     MakeReady();
     for (int i = 0; i < 10; ++i) board->Pen_Interrupt(true, i, 0);
-    board->Button_Interrupt(17);
+    board->Button_Interrupt(EBoardAction::Snapshot);
     board->Response_Interrupt(1, nullptr, 0);
     board->Stop();
     EXPECT_EQ(board->GetBoardStatus(), kBoardStopped);

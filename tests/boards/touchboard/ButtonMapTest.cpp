@@ -87,13 +87,13 @@ TEST(ButtonMap, GivesLEDMasksOnlyForButtonsWithAnLED) {
     ASSERT_TRUE(fourteen.CreateMap(Board(63, 45)));
     ASSERT_TRUE(ten.CreateMap(Board(36, 24)));
     EXPECT_FALSE(unknown.CreateMap(Board(72, 48)));
-    EXPECT_EQ(fourteen.FindLEDCommand(19), 0x80);
-    EXPECT_EQ(fourteen.FindLEDCommand(32), 0x40);
-    EXPECT_EQ(fourteen.FindLEDCommand(6), 0x01);
-    EXPECT_EQ(fourteen.FindLEDCommand(143), 0);
-    EXPECT_EQ(ten.FindLEDCommand(19), 0);
-    EXPECT_EQ(ten.FindLEDCommand(34), 0x08);
-    EXPECT_EQ(unknown.FindLEDCommand(34), 0);
+    EXPECT_EQ(fourteen.FindLEDCommand(EBoardAction::StripProjector), 0x80);
+    EXPECT_EQ(fourteen.FindLEDCommand(EBoardAction::RedPen), 0x40);
+    EXPECT_EQ(fourteen.FindLEDCommand(EBoardAction::EraseAll), 0x01);
+    EXPECT_EQ(fourteen.FindLEDCommand(EBoardAction::Print), 0);
+    EXPECT_EQ(ten.FindLEDCommand(EBoardAction::StripProjector), 0);
+    EXPECT_EQ(ten.FindLEDCommand(EBoardAction::BluePen), 0x08);
+    EXPECT_EQ(unknown.FindLEDCommand(EBoardAction::BluePen), 0);
     EXPECT_EQ(unknown.CountButtons(), 0);
     EXPECT_EQ(unknown.GetBoardType(), kBoard_Unknown);
 }

@@ -21,12 +21,12 @@ public:
         std::string text(reinterpret_cast<char*>(data), std::size_t(length));
         events.push_back("reply " + (code ? std::string(1, char(code)) : std::string("#0")) + " [" + text + "]");
     }
-    void Button_Interrupt(int action) override { events.push_back("button " + std::to_string(action)); }
+    void Button_Interrupt(EBoardAction action) override { events.push_back("button " + std::to_string(int(action))); }
     void TouchPad_Interrupt(int dx, int dy, bool b1, bool b2) override {
         events.push_back("pad " + std::to_string(dx) + " " + std::to_string(dy) + (b1 ? " 1" : " 0") +
                          (b2 ? "1" : "0"));
     }
-    void StartPenRestore(int action) override { events.push_back("restore " + std::to_string(action)); }
+    void StartPenRestore(EBoardAction action) override { events.push_back("restore " + std::to_string(int(action))); }
     void CancelPenRestore() override {}
 };
 

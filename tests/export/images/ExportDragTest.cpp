@@ -19,6 +19,7 @@
 #include "PageDragRecord.h"
 #include "PaneTypes.h"
 #include "PictImages.h"
+#include "ProductCodes.h"
 #include "RenderTestSupport.h"
 #include "TempFolder.h"
 #include "UFlavorTable.h"
@@ -82,7 +83,7 @@ TEST_F(DragFixture, OnePageBecomesAnImageFileWhenAFileManagerAsks) {
     EXPECT_FALSE(toTrash);
     EXPECT_TRUE(formats.contains("text/uri-list"));
     EXPECT_TRUE(formats.contains("image/png"));
-    EXPECT_TRUE(formats.contains(Mime(kPageStreamFlavor)));
+    EXPECT_TRUE(formats.contains(Mime(kCorvanePagesFlavor)));
     EXPECT_FALSE(formats.contains(Mime(kPageRecordFlavor)));
 
     ASSERT_EQ(urls.size(), 1);
@@ -150,9 +151,9 @@ TEST_F(DragFixture, InsideTheProgramEachItemCarriesItsRecordPageAndPicture) {
         EXPECT_FALSE(record.firstItem);
 
         size = 0;
-        EXPECT_EQ(GetFlavorDataSize(&drop, item, kPageStreamFlavor, &size), noErr);
+        EXPECT_EQ(GetFlavorDataSize(&drop, item, kCorvanePagesFlavor, &size), noErr);
         QByteArray stream(size, '\0');
-        GetFlavorData(&drop, item, kPageStreamFlavor, stream.data(), &size, 0);
+        GetFlavorData(&drop, item, kCorvanePagesFlavor, stream.data(), &size, 0);
         Handle h = NewHandle(size);
         std::copy(stream.begin(), stream.end(), *h);
         LHandleStream in(h);

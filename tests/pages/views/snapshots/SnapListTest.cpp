@@ -13,6 +13,7 @@
 #include "LWindow.h"
 #include "LWindowWidget.h"
 #include "PictImages.h"
+#include "ProductCodes.h"
 #include "ResourceStore.h"
 #include "SnapViewTestSupport.h"
 #include "TempFolder.h"
@@ -378,7 +379,7 @@ TEST(SnapListDrops, InAppRecordsComeOnlyFromThisProcessesDrags) {
     for (ItemReference item : {0u, 1u}) {
         const SPageDragRecord record{nullptr, nullptr, &pages, item == 0};
         AddDragItemFlavor(&sender, item, kPageRecordFlavor, &record, sizeof record, flavorSenderOnly);
-        AddDragItemFlavor(&sender, item, kPageStreamFlavor, "page", 4, 0);
+        AddDragItemFlavor(&sender, item, kCorvanePagesFlavor, "page", 4, 0);
     }
     LDragData own(&sender);
     OpaqueDragRef ownDrop(own, Point{});
@@ -452,7 +453,7 @@ TEST(SnapListDrops, AQtDropOnTheWindowReachesTheListAtTheMousePosition) {
     CPenList source(640, 480);
     source.SetTitle(CString("from elsewhere"));
     QMimeData data;
-    data.setData(QString::fromStdString(UScrap::MimeTypeOf(kPageStreamFlavor)), StreamOf(source));
+    data.setData(QString::fromStdString(UScrap::MimeTypeOf(kCorvanePagesFlavor)), StreamOf(source));
     QWidget* widget = window->GetWidget();
     Point port{5, 50};  // in the gap above the first thumbnail
     window->PortToGlobalPoint(port);
