@@ -1,7 +1,6 @@
 #include "CExportGraphics.h"
 
 #include <QBuffer>
-#include <QImageReader>
 #include <QImageWriter>
 #include <cstring>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "CPicHandle.h"
 #include "CString.h"
 #include "ExportNames.h"
+#include "ImportedImages.h"
 #include "JPEGWriter.h"
 #include "MacRoman.h"
 #include "MakePDFFromJPEGFiles.h"
@@ -437,16 +437,12 @@ PicHandle CExportGraphics::ImportImageBytes(const QByteArray& bytes, std::string
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        SetError(outError, reader.errorString().toStdString());
-        return nullptr;
-    }
+    const QImage image = ImportedImages::ReadFitted(buffer, outError);
+    if (image.isNull()) return nullptr;
     const QByteArray pict = PictImages::FromImage(image);
     Handle h = nullptr;
     if (pict.isEmpty() || PtrToHand(pict.constData(), &h, SInt32(pict.size())) != noErr) {
-        SetError(outError, "the image is too large");
+        SetError(outError, "there is not enough memory for the picture");
         return nullptr;
     }
     return h;

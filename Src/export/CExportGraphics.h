@@ -116,7 +116,8 @@ public:
     static Rect GetExportBounds(double ratio, const Rect* rect);
 
     // A new picture the caller owns of a picture file (PICT) or any image Qt
-    // reads; nullptr, with the reason in outError, when it reads as neither.
+    // reads, brought down to the largest picture a page holds (ImportedImages);
+    // nullptr, with the reason in outError, when it reads as neither.
     static PicHandle ImportImage(const std::filesystem::path& file, std::string* outError = nullptr);
     static PicHandle ImportImageBytes(const QByteArray& bytes, std::string* outError = nullptr);
 

@@ -17,6 +17,7 @@
 #include "MacRoman.h"
 #include "MakePDFFromJPEGFiles.h"
 #include "ResourceStore.h"
+#include "RunPasswords.h"
 #include "SafeFileWriter.h"
 #include "StringListIDs.h"
 
@@ -295,15 +296,20 @@ bool CHtmlPublisher::UploadPublication() {
 }
 
 bool CHtmlPublisher::FindPassword() {
-    if (mSettings.rememberPassword) {
-        if (std::optional<std::string> password = GetCredentialStore().Find(mAccount.server, mAccount.user)) {
-            mAccount.password = *password;
-            return true;
-        }
+    std::optional<std::string> password = RunPasswords::Find(mAccount.server, mAccount.user);
+    if (!password && mSettings.rememberPassword) password = GetCredentialStore().Find(mAccount.server, mAccount.user);
+    if (password) {
+        mAccount.password = *password;
+        return true;
     }
     // An anonymous login needs none; any other is asked for before the first file goes.
-    return mAccount.user.empty() ||
-           mHost.AskForLogin(mAccount.server, APublishHost::ELogin::kNeeded, mAccount.user, mAccount.password);
+    return mAccount.user.empty() || AskForLogin(APublishHost::ELogin::kNeeded);
+}
+
+bool CHtmlPublisher::AskForLogin(APublishHost::ELogin why) {
+    if (!mHost.AskForLogin(mAccount.server, why, mAccount.user, mAccount.password)) return false;
+    RunPasswords::Keep(mAccount.server, mAccount.user, mAccount.password);
+    return true;
 }
 
 OSStatus CHtmlPublisher::UploadFile(FtpUploader& uploader, const std::string& remote, const fs::path& local) {
@@ -314,8 +320,7 @@ OSStatus CHtmlPublisher::UploadFile(FtpUploader& uploader, const std::string& re
         mHost.ShowStatus(TextOf(kUploading, fs::path(remote).filename().string(), mAccount.server));
         const OSStatus result = uploader.UploadFile(mAccount, remote, local.string(), progress);
         if (result != err_FtpLoginDenied) return result;
-        if (!mHost.AskForLogin(mAccount.server, APublishHost::ELogin::kRefused, mAccount.user, mAccount.password))
-            return err_FtpCancelled;
+        if (!AskForLogin(APublishHost::ELogin::kRefused)) return err_FtpCancelled;
     }
 }
 

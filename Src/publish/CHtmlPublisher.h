@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "APublishHost.h"
 #include "AlertIDs.h"
 #include "FtpUpload.h"
 #include "StringListIDs.h"
 #include "ToolboxTypes.h"
 
-class APublishHost;
 class CExportGraphics;
 class CPenList;
 
@@ -66,8 +66,11 @@ private:
     bool WriteHtml(const std::filesystem::path& file, const std::string& text);
     bool UploadPublication();
     bool UploadFiles(const std::vector<std::pair<std::string, std::filesystem::path>>& files);
-    // The password for the run: the remembered one, else the user's answer; false when the user gave up.
+    // The password for the run: the one typed during this run of the program, else the remembered one,
+    // else the user's answer; false when the user gave up.
     bool FindPassword();
+    // Asks for the login and keeps the answer for the rest of the program's run; false when the user gave up.
+    bool AskForLogin(APublishHost::ELogin why);
     // One file, asking again while the server refuses the login.
     OSStatus UploadFile(FtpUploader& uploader, const std::string& remote, const std::filesystem::path& local);
     // One step of the progress; false once the user cancelled.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <string_view>
 
 #include "PercentEncoding.h"
 
@@ -76,6 +77,22 @@ OSStatus ResultOf(CURLcode code) {
         default:
             return err_FtpTransferFailed;
     }
+}
+
+// OpenSSL's verification results (X509_V_ERR_*) that name a certificate out of its dates.
+constexpr long kCertNotYetValid = 9, kCertExpired = 10;
+
+// A failed verification by its cause: the certificate's dates, the name it is made out to (curl checks the
+// name itself, after OpenSSL, and says so only in its message), else the chain nobody here vouches for.
+OSStatus VerificationFailure(CURL* curl, const char* message) {
+    long result = 0;
+    if (curl_easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &result) == CURLE_OK &&
+        (result == kCertExpired || result == kCertNotYetValid))
+        return err_FtpCertExpired;
+    const std::string_view text(message);
+    if (text.find("subject name") != std::string_view::npos || text.find("host name") != std::string_view::npos)
+        return err_FtpCertNameMismatch;
+    return err_FtpCertUntrusted;
 }
 
 struct SCall {
@@ -167,7 +184,11 @@ OSStatus CurlFtpUploader::UploadFile(const SFtpAccount& account, const std::stri
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &ProgressOf);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &call);
-    return ResultOf(curl_easy_perform(c));
+    char message[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, message);
+    const CURLcode code = curl_easy_perform(c);
+    if (code == CURLE_PEER_FAILED_VERIFICATION) return VerificationFailure(c, message);
+    return ResultOf(code);
 }
 
 FtpUploader& GetFtpUploader() {

@@ -26,6 +26,10 @@ constexpr OSStatus err_FtpTLSFailed = -30776;
 constexpr OSStatus err_FtpLocalFile = -30777;
 constexpr OSStatus err_FtpNoTLS = -30778;     // the server does not take AUTH TLS; nothing of the login was sent
 constexpr OSStatus err_FtpBadLogin = -30779;  // a control character in the user name or the password
+// The server's certificate failed verification, so nothing of the login was sent; by the cause.
+constexpr OSStatus err_FtpCertUntrusted = -30780;
+constexpr OSStatus err_FtpCertNameMismatch = -30781;
+constexpr OSStatus err_FtpCertExpired = -30782;
 
 struct SFtpAccount {
     std::string server;  // host, or host:port

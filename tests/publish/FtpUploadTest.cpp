@@ -222,23 +222,40 @@ TEST(FtpAddressTest, NamesCannotChangeTheServerAccountOrFolder) {
     EXPECT_EQ(FtpFolderURL("host", ""), "ftp://host/");
 }
 
-TEST(FtpTlsTest, AServerWhoseCertificateNobodyVouchesForGetsNoLogin) {
+// Each certificate a server may show that fails verification, by the cause the user is told: the upload
+// stops there, before the user name, and the cause says what to do.
+TEST(FtpTlsTest, ACertificateThatFailsVerificationGetsNoLoginAndItsCauseIsNamed) {
     if (!HaveFtpServer()) GTEST_SKIP() << "pyftpdlib is not installed";
-    TempFolder keys("corvane-ftp-tls");
-    const std::string pem = keys / "server.pem";
-    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout '" + pem +
-                             "' -out '" + keys / "cert.pem" + "' >/dev/null 2>&1 && cat '" + keys / "cert.pem" +
-                             "' >> '" + pem + "'";
-    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "openssl cannot make a certificate here";
-    FtpServer server("teacher", "s3cret", pem);
-    ASSERT_TRUE(server.Running());
-    std::ofstream(keys / "page.txt") << "secure";
-    // The server offers AUTH TLS with a certificate nobody vouches for: the
-    // upload stops there instead of sending the password in the clear.
-    SFtpAccount account{server.Address(), "teacher", "s3cret", "up", ""};
-    EXPECT_EQ(GetFtpUploader().UploadFile(account, "page.txt", keys / "page.txt", {}), err_FtpTLSFailed);
-    EXPECT_FALSE(fs::exists(server.Home() / "up"));
-    EXPECT_EQ(server.Commands().find("USER"), std::string::npos);
+    struct Case {
+        const char* what;
+        const char* subject;  // the openssl options that make the certificate
+        const char* validity;
+        bool trusted;  // the upload is given the certificate as its authority
+        OSStatus result;
+    };
+    const Case cases[] = {
+        {"nobody vouches for it", "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1", "1", false,
+         err_FtpCertUntrusted},
+        {"made out to another name", "-subj /CN=other.example -addext subjectAltName=DNS:other.example", "1", true,
+         err_FtpCertNameMismatch},
+        {"expired", "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1", "-1", true, err_FtpCertExpired},
+    };
+    for (const Case& c : cases) {
+        TempFolder keys("corvane-ftp-tls");
+        const std::string key = keys / "key.pem", cert = keys / "cert.pem", both = keys / "server.pem";
+        const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 " + std::string(c.subject) +
+                                 " -keyout '" + key + "' -out '" + cert + "' >/dev/null 2>&1 && openssl x509 -in '" +
+                                 cert + "' -signkey '" + key + "' -days " + c.validity + " -out '" + cert +
+                                 "' >/dev/null 2>&1 && cat '" + key + "' '" + cert + "' > '" + both + "'";
+        if (std::system(make.c_str()) != 0) GTEST_SKIP() << "openssl cannot make a certificate here";
+        FtpServer server("teacher", "s3cret", both);
+        ASSERT_TRUE(server.Running());
+        std::ofstream(keys / "page.txt") << "secure";
+        SFtpAccount account{server.Address(), "teacher", "s3cret", "up", c.trusted ? cert : ""};
+        EXPECT_EQ(GetFtpUploader().UploadFile(account, "page.txt", keys / "page.txt", {}), c.result) << c.what;
+        EXPECT_FALSE(fs::exists(server.Home() / "up")) << c.what;
+        EXPECT_EQ(server.Commands().find("USER"), std::string::npos) << c.what;
+    }
 }
 
 }  // namespace

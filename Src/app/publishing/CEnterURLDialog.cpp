@@ -10,6 +10,7 @@
 #include "LoginPanes.h"
 #include "MacRoman.h"
 #include "PlainFtpServers.h"
+#include "RunPasswords.h"
 #include "StockPaneIDs.h"
 #include "TextUtils.h"
 
@@ -55,10 +56,12 @@ void ConfirmPlainFtp(LWindow& dialog, LPane& plain, bool& ioWasOn) {
     ioWasOn = plain.GetValue() != 0;
 }
 
-// The choices kept outside the record: the password in the credential store, plain FTP in the defaults file.
+// The choices kept outside the record: the password for this run and, when it is to be remembered, in the
+// credential store; plain FTP in the defaults file.
 void KeepChoices(CPublishPrefs& ioPrefs, const std::string& inPassword, bool inPlainFtp) {
     const std::string server = Utf8(ioPrefs.mServer);
     const std::string user = Utf8(ioPrefs.mUserName);
+    RunPasswords::Keep(server, user, inPassword);
     if (ioPrefs.mRememberPassword) {
         // The record must not say "remembered" of a password that is not.
         if (!GetCredentialStore().Store(server, user, inPassword)) {
@@ -89,7 +92,6 @@ bool CEnterURLDialog::GetAndValidate(CPublishPrefs& ioPrefs) {
     ioPrefs.mPassword = CString(TextOf(*this, kPassword).c_str());
     LPane* remember = FindPaneByID(kRemember);
     ioPrefs.mRememberPassword = remember != nullptr && remember->GetValue() != 0;
-    if (!ioPrefs.mRememberPassword) ioPrefs.mPassword = CString("");
     ioPrefs.mURL = CString(
         MakeURL(ioPrefs.mServer.GetString(), ioPrefs.mUserName.GetString(), ioPrefs.mServerPath.GetString()).c_str());
     return true;
@@ -106,10 +108,10 @@ bool CEnterURLDialog::HandleDialog(LCommander* inSuper, CPublishPrefs& ioPrefs) 
     SetText(*dialog, kPath, working.mServerPath.GetString());
     SetText(*dialog, kUser, working.mUserName.GetString());
     std::string password;
-    if (working.mRememberPassword) {
-        if (auto found = GetCredentialStore().Find(Utf8(working.mServer), Utf8(working.mUserName)))
-            password = MacRoman::FromUtf8(*found);
-    }
+    std::optional<std::string> found = RunPasswords::Find(Utf8(working.mServer), Utf8(working.mUserName));
+    if (!found && working.mRememberPassword)
+        found = GetCredentialStore().Find(Utf8(working.mServer), Utf8(working.mUserName));
+    if (found) password = MacRoman::FromUtf8(*found);
     auto* passwordField = dynamic_cast<LEditText*>(dialog->FindPaneByID(kPassword));
     ThrowIfNil_(passwordField);
     passwordField->SetPasswordEntry(true);

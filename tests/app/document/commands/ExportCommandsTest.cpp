@@ -3,6 +3,7 @@
 // with Import Image as Snapshot….
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QImageReader>
 #include <fstream>
 
@@ -11,6 +12,7 @@
 #include "CorvaneDocTestSupport.h"
 #include "DocumentCommandFixture.h"
 #include "DocumentTestSupport.h"
+#include "MacRoman.h"
 #include "SnapMessages.h"
 #include "SnapServices.h"
 #include "TempFolder.h"
@@ -18,6 +20,16 @@
 namespace {
 
 constexpr CommandT kSnap = 1519, kImportImageAsSnap = 1511;
+
+// The check sum of a PNG chunk (ISO 3309 CRC-32).
+UInt32 Crc32(const std::string& bytes) {
+    UInt32 crc = 0xFFFFFFFFu;
+    for (unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
 
 class ExportCommands : public AppTest::DocumentCommandFixture {
 protected:
@@ -63,6 +75,83 @@ TEST_F(ExportCommands, APageIsExportedInTheChosenFormatAndImportedBackAsASnapsho
     mDialogs.mChosenFile = written.string();
     mDoc->ProcessCommand(kImportImageAsSnap);
     EXPECT_EQ(SnapCount(), before + 1);
+}
+
+// Camera photos and scans larger than a page's picture are brought down to it, aspect kept.
+TEST_F(ExportCommands, ALargePhotoIsImportedScaledToFitKeepingItsAspect) {
+    struct Case {
+        const char* name;
+        int width, height;
+        QImage::Format format;
+        int fittedWidth, fittedHeight;
+    };
+    const Case cases[] = {
+        {"photo.jpg", 4200, 2800, QImage::Format_RGB32, 4095, 2730},
+        {"photo24mp.jpg", 6000, 4000, QImage::Format_RGB32, 4095, 2730},
+        {"portrait.jpg", 2000, 5000, QImage::Format_RGB32, 1638, 4095},
+        {"scan.png", 12000, 9000, QImage::Format_RGB888, 4095, 3071},
+    };
+    RecordingAlertSink alerts;
+    for (const Case& c : cases) {
+        const std::filesystem::path file = mFolder / c.name;
+        {
+            QImage image(c.width, c.height, c.format);
+            image.fill(Qt::darkCyan);
+            ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
+        }
+        const SInt32 before = SnapCount();
+        mDialogs.mChosenFile = file.string();
+        mDoc->ProcessCommand(kImportImageAsSnap);
+        ASSERT_EQ(SnapCount(), before + 1) << c.name;
+        const Rect frame = Snaps().back()->GetBackdrop()->GetPicFrame();
+        EXPECT_EQ(frame.right - frame.left, c.fittedWidth) << c.name;
+        EXPECT_EQ(frame.bottom - frame.top, c.fittedHeight) << c.name;
+    }
+    EXPECT_TRUE(alerts.mShown.empty());
+}
+
+TEST_F(ExportCommands, APictureThatCannotBeReadIsRefusedSayingWhy) {
+    const auto saved = [&](const char* name, QSize size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const std::filesystem::path file = mFolder.Path() / name;
+        EXPECT_TRUE(image.save(QString::fromStdString(file.string())));
+        return file;
+    };
+    {
+        const std::filesystem::path whole = saved("whole.png", {400, 300});
+        std::filesystem::resize_file(whole, std::filesystem::file_size(whole) / 2);
+    }
+    // A PNG whose header promises more pixels than any decode may hold.
+    const std::filesystem::path huge = saved("huge.png", {30000, 1});
+    {
+        std::fstream patch(huge, std::ios::in | std::ios::out | std::ios::binary);
+        std::string header(17, '\0');  // the IHDR chunk's type and fields, then its check sum
+        patch.seekg(12);
+        patch.read(header.data(), 17);
+        header.replace(8, 4, std::string("\x00\x00\x75\x30", 4));  // the height, big-endian
+        const UInt32 crc = Crc32(header);
+        for (int shift = 24; shift >= 0; shift -= 8) header.push_back(char((crc >> shift) & 0xFF));
+        patch.seekp(12);
+        patch.write(header.data(), std::streamsize(header.size()));
+    }
+    std::ofstream(mFolder / "notes.png") << "these are notes, not a picture";
+    const std::pair<const char*, const char*> cases[] = {
+        {"whole.png", "damaged or incomplete"},
+        {"huge.png", "30000 by 30000 pixels"},
+        {"notes.png", "not a picture of a kind Corvane reads"},
+    };
+    for (const auto& [name, reason] : cases) {
+        RecordingAlertSink alerts;
+        const SInt32 before = SnapCount();
+        mDialogs.mChosenFile = mFolder / name;
+        mDoc->ProcessCommand(kImportImageAsSnap);
+        EXPECT_EQ(SnapCount(), before) << name;
+        ASSERT_EQ(alerts.mShown.size(), 1u) << name;
+        std::string text;
+        for (const std::string& param : alerts.mShown.front().params) text += MacRoman::ToUtf8(param);
+        EXPECT_NE(text.find(reason), std::string::npos) << name << ": " << text;
+    }
 }
 
 TEST_F(ExportCommands, ManyPagesAreNumberedAndExistingNumberedFilesNeedAYes) {

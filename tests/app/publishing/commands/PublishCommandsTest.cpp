@@ -144,6 +144,79 @@ TEST_F(PublishCommands, PublishSendsTheWebPagesToAServerChosenForPlainFtpOnly) {
         EXPECT_TRUE(std::filesystem::is_regular_file(remote / "Lesson" / name)) << name;
 }
 
+// Publishes to a server from the Publish dialog: web pages of all pages, after filling in the FTP Server
+// dialog when there are fields for it, then OK once that dialog has gone. One click a few passes, so the
+// dialog loop acts on each.
+struct PublishToServerUser : LPeriodical {
+    explicit PublishToServerUser(std::vector<std::pair<PaneIDT, std::string>> serverFields)
+        : mServerFields(std::move(serverFields)) {
+        StartRepeating();
+    }
+    static LWindow* Holding(PaneIDT id) {
+        for (LWindow* window : LWindow::GetWindowList())
+            if (window->FindPaneByID(id) != nullptr) return window;
+        return nullptr;
+    }
+    static void Click(LWindow& window, PaneIDT id) {
+        dynamic_cast<LControl*>(window.FindPaneByID(id))->SimulateHotSpotClick(1, 0);
+    }
+    void SpendTime(const EventRecord&) override {
+        LWindow* publish = Holding(FourCC("Choo"));
+        LWindow* server = Holding(FourCC("SerN"));
+        if (publish == nullptr || ++mPasses % 3 != 0) return;
+        if (!mChosen) {
+            for (PaneIDT id : {FourCC("Corv"), FourCC("HTML"), FourCC("pAll")}) Click(*publish, id);
+            mChosen = true;
+        } else if (server == nullptr && !mServerFields.empty()) {
+            Click(*publish, FourCC("Choo"));
+        } else if (server != nullptr && !mServerFields.empty()) {
+            for (const auto& [id, text] : mServerFields) {
+                Str255 value;
+                PString::Assign(value, text);
+                dynamic_cast<LEditText*>(server->FindPaneByID(id))->SetDescriptor(value);
+            }
+            mServerFields.clear();
+            Click(*server, FourCC("okok"));
+        } else if (server == nullptr && mServerFields.empty()) {
+            StopRepeating();
+            Click(*publish, FourCC("okok"));
+        }
+    }
+    std::vector<std::pair<PaneIDT, std::string>> mServerFields;
+    bool mChosen = false;
+    int mPasses = 0;
+};
+
+TEST_F(PublishCommands, APasswordTypedInTheServerDialogServesThisRunWithoutBeingAskedAgain) {
+    if (!PublishTest::HaveFtpServer()) GTEST_SKIP() << "pyftpdlib is not installed";
+    PublishTest::FtpServer server("teacher", "s3cret");
+    ASSERT_TRUE(server.Running());
+    ASSERT_TRUE(PlainFtpServers::Choose(server.Address(), true));
+    MakePages();
+    CPublishPrefs& prefs = Publish();
+    prefs.mFileName = CString("Lesson");
+    prefs.mServer = CString(server.Address().c_str());  // the dialog opens with plain FTP chosen for it
+    prefs.mRememberPassword = false;
+    const auto remote = server.Home() / "web";
+    const std::vector<std::pair<PaneIDT, std::string>> typed{
+        {FourCC("PatN"), "web"}, {FourCC("UseN"), "teacher"}, {FourCC("Pswd"), "s3cret"}};
+    RecordingNotices notices;
+    for (const bool inDialog : {true, false}) {
+        RecordingAlertSink alerts;
+        PublishToServerUser user(inDialog ? typed : std::vector<std::pair<PaneIDT, std::string>>{});
+        LoginUser login("s3cret");
+        ChooseFileMenuItem("Publish\u2026");
+        const char* run = inDialog ? "typed in the FTP Server dialog" : "a later Publish";
+        EXPECT_FALSE(login.mLoggedIn) << run << ": the password was asked for again";
+        for (const AlertRequest& alert : alerts.mShown) ADD_FAILURE() << run << ": " << alert.params[1];
+        EXPECT_TRUE(std::filesystem::is_regular_file(remote / "Lesson.html")) << run;
+        std::filesystem::remove_all(remote);
+    }
+    EXPECT_EQ(notices.mTexts.size(), 2u);
+    EXPECT_FALSE(Publish().mRememberPassword);
+    EXPECT_EQ(mStore.mPassword, "") << "nothing was remembered";
+}
+
 TEST_F(PublishCommands, MailHandsAPDFOfThePagesToTheMailProgram) {
     PDFTest::TempDir bin;
     const std::string record = bin.File("xdg-email.args");
