@@ -35,6 +35,20 @@ inline QApplication& Qt() {
     return *app;
 }
 
+// While it lives, each pass of the application sleeps a few ticks at most.
+class StShortSleep {
+public:
+    explicit StShortSleep(LApplication& app) : mApp(app), mSleep(app.GetSleepTime()) { mApp.SetSleepTime(kTicks); }
+    ~StShortSleep() { mApp.SetSleepTime(mSleep); }
+    StShortSleep(const StShortSleep&) = delete;
+    StShortSleep& operator=(const StShortSleep&) = delete;
+
+private:
+    static constexpr UInt32 kTicks = 2;
+    LApplication& mApp;
+    UInt32 mSleep;
+};
+
 class AppFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -88,17 +102,19 @@ protected:
     // process, a window of another client) sends none: each pass here sleeps a few ticks at most.
     template <class Done>
     bool RunUntil(Done done, std::chrono::milliseconds limit) {
-        constexpr UInt32 kLookTicks = 2;
-        const UInt32 sleep = mApp->GetSleepTime();
-        mApp->SetSleepTime(kLookTicks);
+        const StShortSleep shortSleep(*mApp);
         const auto deadline = std::chrono::steady_clock::now() + limit;
         bool isDone = done();
         while (!isDone && std::chrono::steady_clock::now() <= deadline) {
             mApp->ProcessNextEvent();
             isDone = done();
         }
-        mApp->SetSleepTime(sleep);
         return isDone;
+    }
+    // A few passes of the event loop, for what they deliver; none waits for an event that may not come.
+    void Passes(int count) {
+        const StShortSleep shortSleep(*mApp);
+        for (int i = 0; i < count; ++i) mApp->ProcessNextEvent();
     }
     // Started with a simulated board (a TouchBoardSimProcess) adopted on its port and projector mode
     // installed, off; true once the board answered the start-up exchange.

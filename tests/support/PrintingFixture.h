@@ -96,7 +96,7 @@ protected:
         LMenuBar::GetCurrentMenuBar()->UpdateMenus();
         ASSERT_TRUE(item->isEnabled()) << inText;
         item->trigger();
-        for (int i = 0; i < 4; ++i) mApp->ProcessNextEvent();
+        Passes(4);
     }
     int PrintedPages() const {
         const auto result = PDFTest::Run({"qpdf", "--show-npages", mDialogs.mPDF});

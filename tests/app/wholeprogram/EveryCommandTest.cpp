@@ -280,7 +280,7 @@ public:
         Settle();
     }
     void Settle() {
-        for (int i = 0; i < 5; ++i) mApp->ProcessNextEvent();
+        Passes(5);
         Idle();
     }
     // A stroke drawn on the simulated board, once it has reached the live page.

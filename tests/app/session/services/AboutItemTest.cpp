@@ -49,7 +49,7 @@ protected:
         return nullptr;
     }
     void Pump() {
-        for (int i = 0; i < 5; ++i) mApp->ProcessNextEvent();
+        Passes(5);
     }
 };
 
