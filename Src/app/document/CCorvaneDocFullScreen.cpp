@@ -78,16 +78,20 @@ void CCorvaneDoc::SetFullScreenMode(bool inOn, GDHandle inScreen) {
             mToolbar->DoSetZoom(true);
             mToolbarScreen = screen;
         }
-        // Annotation, reveal and spotlight bring their own tools.
-        if (!ProjectorPresents()) mToolbar->Show();
-        if (mWindow != nullptr) mWindow->Hide();
+        // Annotation, reveal and spotlight bring their own tools. Over another program they leave the document
+        // window where it stands: shown again, the window manager would put it above the presented program.
+        if (!ProjectorPresents()) {
+            mToolbar->Show();
+            if (mWindow != nullptr) mWindow->Hide();
+        }
     } else {
-        if (ProjectorPresents()) DropTemporaryPage();
+        const bool presents = ProjectorPresents();
+        if (presents) DropTemporaryPage();
         board.ReturnBoard(dynamic_cast<ADocumentWindow*>(mWindow));
         if (mWindow != nullptr) mWindow->Show();
         mToolbar->Hide();
         board.HideFullScreen();
-        if (mWindow != nullptr) UDesktop::SelectDeskWindow(mWindow);
+        if (mWindow != nullptr && !presents) UDesktop::SelectDeskWindow(mWindow);
     }
     mFullScreen = inOn;
     if (projector != nullptr) projector->NotifyScreenMode(inOn);

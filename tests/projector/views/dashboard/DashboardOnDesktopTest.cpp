@@ -34,32 +34,10 @@ protected:
         UFrontProcess::SetOracle(nullptr);
     }
 
-    unsigned long ActiveWindow() const {
-        const std::string line = mSession->Output("xprop -root _NET_ACTIVE_WINDOW");
-        const size_t at = line.find("0x");
-        return at == std::string::npos ? 0 : std::stoul(line.substr(at), nullptr, 16);
-    }
-    // The managed windows, bottom first.
-    std::vector<unsigned long> Stacking() const {
-        const std::string line = mSession->Output("xprop -root _NET_CLIENT_LIST_STACKING");
-        std::vector<unsigned long> ids;
-        for (size_t at = line.find("0x"); at != std::string::npos; at = line.find("0x", at + 2))
-            ids.push_back(std::stoul(line.substr(at), nullptr, 16));
-        return ids;
-    }
     QImage Screen() const {
         const std::string file = (mHome / "screen.png").string();
         mSession->Output("import -window root " + file);
         return QImage(QString::fromStdString(file));
-    }
-    // A pane's frame on the desktop.
-    static Rect GlobalFrame(LWindow& window, const char (&id)[5]) {
-        Rect frame{};
-        if (LPane* pane = window.FindPaneByID(FourCC(id))) pane->CalcPortFrameRect(frame);
-        Point topLeft{frame.top, frame.left};
-        window.PortToGlobalPoint(topLeft);
-        ::OffsetRect(&frame, SInt16(topLeft.h - frame.left), SInt16(topLeft.v - frame.top));
-        return frame;
     }
     // The share of pixels within the rectangle that two pictures of the screen have alike.
     static double Alike(const QImage& a, const QImage& b, const Rect& r) {
@@ -109,10 +87,10 @@ TEST_F(DashboardOnDesktop, APenClickedOverAnotherProgramStartsAnnotationWithoutT
                   .find("accepts input or input focus: False"),
               std::string::npos)
         << "the dashboard's window asks for the focus";
-    const Rect buttons = GlobalFrame(*dashboard, "Corv");
+    const Rect buttons = GlobalFrame(*dashboard, FourCC("Corv"));
     const QImage withDashboard = Screen();
 
-    const Rect pen = GlobalFrame(*dashboard, "RedB");
+    const Rect pen = GlobalFrame(*dashboard, FourCC("RedB"));
     mSession->Output("xdotool mousemove --sync " + std::to_string((pen.left + pen.right) / 2) + " " +
                      std::to_string((pen.top + pen.bottom) / 2) + " click 1");
     bool dashboardFocused = false;
