@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <QWindow>
 #include <chrono>
 #include <string>
 
@@ -111,16 +112,18 @@ TEST_F(DashboardOnDesktop, APenClickedOverAnotherProgramStartsAnnotationWithoutT
 
     // The dashboard stands above the full-screen board, where the presenter needs its pens.
     const unsigned long board = doc->GetFullBoardScreen()->GetWidget()->winId();
+    // Shown anew above the board, the dashboard is another platform window.
+    const auto dashboardId = [&] { return dashboard->GetWidget()->windowHandle()->winId(); };
     std::vector<unsigned long> order;
     RunUntil(
         [&] {
             order = Stacking();
-            return !order.empty() && order.back() == dashboard->GetWidget()->winId() &&
+            return !order.empty() && order.back() == dashboardId() &&
                    std::find(order.begin(), order.end(), board) != order.end();
         },
         5s);
     ASSERT_FALSE(order.empty());
-    EXPECT_EQ(order.back(), dashboard->GetWidget()->winId()) << "the dashboard is not the topmost window";
+    EXPECT_EQ(order.back(), dashboardId()) << "the dashboard is not the topmost window";
 
     // The grabbed screen shown on the board has no dashboard in it.
     dashboard->Hide();
