@@ -14,10 +14,12 @@
 #include "AppOnDesktop.h"
 #include "AppTestSupport.h"
 #include "CCorvaneDoc.h"
+#include "CCorvaneToolbar.h"
 #include "CDashboard.h"
 #include "CFullBoardScreen.h"
 #include "CProjectorLink.h"
 #include "CWhiteboard.h"
+#include "DocumentMessages.h"
 #include "LControl.h"
 #include "ProjectorTestSupport.h"
 #include "TouchBoardSimProcess.h"
@@ -123,6 +125,24 @@ TEST_F(PresenterOnDesktop, AfterAnAnnotationTheProgramStaysInFrontAndTheDashboar
         << "the pen already chosen started no annotation";
     EXPECT_EQ(mApp->GetWhiteboard()->GetColor(), msg_GreenPen);
     Projector().ReturnFromAnnotation(true);
+}
+
+// The strip's red pen chosen while only the document window is open: the full-screen palette made afterwards marks
+// red, as the document window's does.
+TEST_F(PresenterOnDesktop, TheFullScreenPaletteShowsThePenTheBoardChose) {
+    CCorvaneDoc& doc = StartWithBoard();
+    mSim.Send("button red");
+    ASSERT_TRUE(RunUntil([&] { return mApp->GetWhiteboard()->GetColor() == msg_RedPen; }, 10s));
+    ASSERT_TRUE(RunUntil([&] { return doc.GetDocWindow()->FindPaneByID(kTool_RedPen)->GetValue() == 1; }, 5s));
+    // Full Screen, the command Ctrl+F gives (the program in this process has no menu bar of its own).
+    ASSERT_TRUE(doc.ProcessCommand(cmd_ToggleFullScreen));
+    ASSERT_TRUE(RunUntil([&] { return doc.IsFullBoardVisible(); }, 10s)) << "Ctrl+F showed no full-screen board";
+    CCorvaneToolbar* toolbar = doc.GetFullBoardScreen()->GetToolbar();
+    ASSERT_NE(toolbar, nullptr);
+    LPane* red = toolbar->FindPaneByID(kTool_RedPen);
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->GetValue(), 1) << "the full-screen palette does not mark the board's red pen";
+    EXPECT_EQ(doc.GetDocWindow()->FindPaneByID(kTool_RedPen)->GetValue(), 1);
 }
 
 }  // namespace
