@@ -145,4 +145,27 @@ TEST_F(PresenterOnDesktop, TheFullScreenPaletteShowsThePenTheBoardChose) {
     EXPECT_EQ(doc.GetDocWindow()->FindPaneByID(kTool_RedPen)->GetValue(), 1);
 }
 
+// Spotlight from the dashboard over the program in front: the full-screen board covers the screen exactly, no
+// palette of ours lies over the dashboard's controls, and the dashboard's Spotlight ends it.
+TEST_F(PresenterOnDesktop, SpotlightCoversTheScreenExactlyAndLeavesTheDashboardFree) {
+    CCorvaneDoc& doc = StartWithBoard();
+    CDashboard& dashboard = ProjectBehindAnotherProgram();
+    Tap(dashboard, FourCC("Spot"));
+    ASSERT_TRUE(RunUntil([&] { return Projector().IsSpotlighting(); }, 10s)) << "Spotlight did not start";
+    Settle();
+    const std::string board = std::to_string(doc.GetFullBoardScreen()->GetWidget()->windowHandle()->winId());
+    const std::string geometry = mSession->Output("xdotool getwindowgeometry --shell " + board);
+    EXPECT_NE(geometry.find("X=0\nY=0\nWIDTH=1280\nHEIGHT=800"), std::string::npos) << geometry;
+    const Rect controls = GlobalFrame(dashboard, FourCC("Spot"));
+    for (LWindow* window : LWindow::GetWindowList()) {
+        if (window == &dashboard || !window->IsVisible() || window == doc.GetFullBoardScreen()) continue;
+        Rect frame;
+        window->GetGlobalBounds(frame);
+        Rect overlap;
+        EXPECT_FALSE(::SectRect(&frame, &controls, &overlap)) << "a window of ours lies over the dashboard's controls";
+    }
+    Tap(dashboard, FourCC("Spot"));
+    EXPECT_TRUE(RunUntil([&] { return !Projector().IsSpotlighting(); }, 10s)) << "the dashboard did not end Spotlight";
+}
+
 }  // namespace
