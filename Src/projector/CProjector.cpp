@@ -160,12 +160,13 @@ bool CProjector::OpenCursorDevice() {
     try {
         mCursorDevice = mMakeCursorDevice();
     } catch (const LException& error) {
-        mHost.ShowError(error.GetMessage().empty() ? "Projector mode cannot move the pointer in this session."
-                                                   : error.GetMessage());
-        return false;
+        // The system's reason names services and devices a presenter cannot act on: it goes to the log, and the
+        // presenter hears what can be done.
+        if (!error.GetMessage().empty()) LogDiagnostic("Projector: no way to move the pointer: " + error.GetMessage());
+        mCursorDevice.reset();
     }
     if (mCursorDevice == nullptr) {
-        mHost.ShowError("Projector mode cannot move the pointer in this session.");
+        mHost.ShowError(kNoPointerAdvice);
         return false;
     }
     return true;

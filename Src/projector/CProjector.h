@@ -49,6 +49,12 @@ public:
     // The most calibration pairs a projection text may hand over: the mappers' arrays.
     static constexpr int kMaxProjectionPairs = CProjectorMapperBase::kMaxPoints;
 
+    // What the presenter is told when nothing lets projector mode move the pointer.
+    static constexpr const char* kNoPointerAdvice =
+        "Projector mode cannot move the pointer on this desktop. When the desktop asks whether Corvane may share "
+        "the screen or control the pointer, allow it. Or let Corvane move the pointer without asking: run "
+        "\"tools/run-corvane --allow-uinput\" once and log in again. Then switch projector mode on again.";
+
     // The cursor device is made when projector mode starts; tests give their own maker.
     using CursorDeviceMaker = std::function<std::unique_ptr<CCursorDeviceLike>()>;
 

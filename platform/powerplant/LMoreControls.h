@@ -53,6 +53,9 @@ public:
     void AddRadio(LControl* inRadio);
     PaneIDT GetCurrentRadioID() const;
     void SetCurrentRadioID(PaneIDT inRadioID);
+    // The button the group turns on once it is finished, in place of its resource's; for the view that holds the
+    // group, finished before it.
+    void SetInitialRadioID(PaneIDT inRadioID) { mInitialID = inRadioID; }
     void ListenToMessage(MessageT inMessage, void* ioParam) override;
 
 private:

@@ -32,6 +32,27 @@ LWindowWidget::LWindowWidget(LWindow* inWindow, Qt::WindowFlags inFlags)
 
 LWindowWidget::~LWindowWidget() = default;
 
+// A window manager forgets a window's wish to stay above the others when the window is hidden and shown again
+// quickly (it takes the wish away on the hiding, after the window restated it): once mapped, the window says it
+// again, once.
+void LWindowWidget::NoteMapping(QEvent::Type inType) {
+    if (inType == QEvent::Hide) mKeptAbove = false;
+    if (inType != QEvent::Expose || mKeptAbove || !windowHandle()->isExposed() ||
+        !(windowFlags() & Qt::WindowStaysOnTopHint) || !PlatformReportsPositions())
+        return;
+    mKeptAbove = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QWindow* window = windowHandle();
+            if (window == nullptr || !window->isVisible()) return;
+            const Qt::WindowFlags flags = window->flags();
+            window->setFlags(flags & ~Qt::WindowStaysOnTopHint);
+            window->setFlags(flags);
+        },
+        Qt::QueuedConnection);
+}
+
 // A window made anew is placed where it asks to be; the window manager would put the old one elsewhere.
 void LWindowWidget::ShowInPlace() {
     StopAwaiting();
@@ -313,6 +334,7 @@ void LWindowWidget::resizeEvent(QResizeEvent*) {
 }
 
 bool LWindowWidget::eventFilter(QObject* inWatched, QEvent* inEvent) {
+    if (inWatched == windowHandle()) NoteMapping(inEvent->type());
     // Once the awaited window shows, or goes, after the frame it draws now has gone to the compositor.
     if (inWatched == mAwaited && mAwaited != nullptr &&
         ((inEvent->type() == QEvent::Expose && mAwaited->isExposed()) || inEvent->type() == QEvent::Hide)) {

@@ -3,6 +3,7 @@
 // it: framework code it runs goes through UEventPump::RunGuarded.
 #pragma once
 
+#include <QEvent>
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
@@ -92,6 +93,7 @@ private:
     void KeepFixedSize();
     void StopAwaiting();
     void PlacePopupsAbove();
+    void NoteMapping(QEvent::Type inType);
     LWindow* mWindow;
     Qt::WindowFlags mOwnType;  // the window type it was made with, which a popup goes back to
     QWidget* mMenuBar = nullptr;
@@ -101,6 +103,7 @@ private:
     QSize mFixedWhole;  // the fixed window's own size, menu bar included
     bool mFullScreenAsked = false;
     bool mSizedByPlatform = false;
+    bool mKeptAbove = false;                // a window that stays on top said so again since it was mapped
     bool mPopupsPlaced = false;             // above the window since it was mapped full screen
     std::optional<QRect> mPendingGeometry;  // asked for while the platform set the size
     QPointer<QWindow> mAwaited;             // the window whose showing this one's hiding waits for

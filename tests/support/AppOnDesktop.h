@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -16,6 +17,8 @@
 
 #include "AppTestSupport.h"
 #include "DisplayList.h"
+#include "LPane.h"
+#include "LWindow.h"
 #include "XSession.h"
 
 namespace ProgramTest {
@@ -51,6 +54,37 @@ protected:
         while (!mClient.empty() && mClient.back() == '\n') mClient.pop_back();
         return mSession->WaitForWindow("Other program", std::chrono::seconds(10));
     }
+
+    // The window the manager names active (0: none).
+    unsigned long ActiveWindow() const {
+        const std::string line = mSession->Output("xprop -root _NET_ACTIVE_WINDOW");
+        const size_t at = line.find("0x");
+        return at == std::string::npos ? 0 : std::stoul(line.substr(at), nullptr, 16);
+    }
+    // The managed windows, bottom first.
+    std::vector<unsigned long> Stacking() const {
+        const std::string line = mSession->Output("xprop -root _NET_CLIENT_LIST_STACKING");
+        std::vector<unsigned long> ids;
+        for (size_t at = line.find("0x"); at != std::string::npos; at = line.find("0x", at + 2))
+            ids.push_back(std::stoul(line.substr(at), nullptr, 16));
+        return ids;
+    }
+    // Whether the manager stacks window a above window b (false when either is not managed).
+    bool StackedAbove(unsigned long a, unsigned long b) const {
+        const std::vector<unsigned long> order = Stacking();
+        const auto above = std::find(order.begin(), order.end(), a), below = std::find(order.begin(), order.end(), b);
+        return above != order.end() && below != order.end() && above > below;
+    }
+    // A pane's frame on the desktop.
+    static Rect GlobalFrame(LWindow& window, PaneIDT id) {
+        Rect frame{};
+        if (LPane* pane = window.FindPaneByID(id)) pane->CalcPortFrameRect(frame);
+        Point topLeft{frame.top, frame.left};
+        window.PortToGlobalPoint(topLeft);
+        ::OffsetRect(&frame, SInt16(topLeft.h - frame.left), SInt16(topLeft.v - frame.top));
+        return frame;
+    }
+    static Point Middle(const Rect& r) { return Point{SInt16((r.top + r.bottom) / 2), SInt16((r.left + r.right) / 2)}; }
 
     std::unique_ptr<XSession> mSession;
     std::optional<FakeDisplayList> mDisplays;

@@ -163,6 +163,7 @@ public:
     void Beep() override { ++beeps; }
     LBroadcaster* GetBroadcaster() override { return &broadcaster; }
     SInt32 GetBoardStatus() const override { return status; }
+    SInt32 GetPenKind() override { return penKind; }
     bool IsProjectorModeOn() const override { return projectorOn; }
     void WakeUpBoards() override {
         if (!haveBoardManager) throw LException(err_NilPointer);
@@ -178,6 +179,7 @@ public:
     int wakeUps = 0;
     bool haveBoardManager = true;
     SInt32 status = 0;
+    SInt32 penKind = msg_BlackPen;
     bool projectorOn = false;
     std::filesystem::path tempFolder;
     LBroadcaster broadcaster;

@@ -78,16 +78,20 @@ void CCorvaneDoc::SetFullScreenMode(bool inOn, GDHandle inScreen) {
             mToolbar->DoSetZoom(true);
             mToolbarScreen = screen;
         }
-        // Annotation, reveal and spotlight bring their own tools.
+        // Annotation, reveal and spotlight bring their own tools. An annotation, which covers the whole screen,
+        // leaves the document window where it stands: shown again at its end, the window manager would put it
+        // above the presented program. Reveal and spotlight let the screen through: the window goes meanwhile.
         if (!ProjectorPresents()) mToolbar->Show();
-        if (mWindow != nullptr) mWindow->Hide();
+        const SProjectorState projectorState = Host().GetProjectorState();
+        if (mWindow != nullptr && !(projectorState.mOn && projectorState.mAnnotating)) mWindow->Hide();
     } else {
         if (ProjectorPresents()) DropTemporaryPage();
         board.ReturnBoard(dynamic_cast<ADocumentWindow*>(mWindow));
+        const bool keptInPlace = mWindow != nullptr && mWindow->IsVisible();
         if (mWindow != nullptr) mWindow->Show();
         mToolbar->Hide();
         board.HideFullScreen();
-        if (mWindow != nullptr) UDesktop::SelectDeskWindow(mWindow);
+        if (mWindow != nullptr && !keptInPlace) UDesktop::SelectDeskWindow(mWindow);
     }
     mFullScreen = inOn;
     if (projector != nullptr) projector->NotifyScreenMode(inOn);

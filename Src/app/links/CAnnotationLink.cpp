@@ -23,6 +23,11 @@ bool CAnnotationLink::IsProjectorAnnotating() {
     return projector.IsOn() && projector.IsAnnotating();
 }
 
+bool CAnnotationLink::IsProjectorPresenting() {
+    const AProjectorMode& projector = mApp.GetProjector();
+    return projector.IsOn() && (projector.IsAnnotating() || projector.IsRevealing() || projector.IsSpotlighting());
+}
+
 void CAnnotationLink::SetInStillDownLoop(bool inLoop) { gHackCorvaneInStillDownLoop.store(inLoop ? 1 : 0); }
 
 bool CAnnotationLink::IsRemoteErasing() { return gHackIsMerrowindErasing.load() != 0; }

@@ -16,6 +16,7 @@ public:
     void GetHiResMouse(double& outH, double& outV) override;
     bool ReturnFromAnnotation(bool inToPreviousApp) override;
     bool IsProjectorAnnotating() override;
+    bool IsProjectorPresenting() override;
     void SetInStillDownLoop(bool inLoop) override;
     bool IsRemoteErasing() override;
     OSType GetPenLineType() override;

@@ -15,6 +15,11 @@ LBroadcaster* CSnapAppLink::GetBroadcaster() { return &mApp; }
 
 SInt32 CSnapAppLink::GetBoardStatus() const { return mApp.GetBoardStatus(); }
 
+SInt32 CSnapAppLink::GetPenKind() {
+    CWhiteboard* board = mApp.GetWhiteboard();
+    return board != nullptr ? board->GetColor() : msg_BlackPen;
+}
+
 bool CSnapAppLink::IsProjectorModeOn() const { return mApp.GetProjector().IsOn(); }
 
 void CSnapAppLink::WakeUpBoards() { mApp.RequireWhiteboard().WakeUp(); }

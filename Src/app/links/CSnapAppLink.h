@@ -15,6 +15,7 @@ public:
     void Beep() override;
     LBroadcaster* GetBroadcaster() override;
     SInt32 GetBoardStatus() const override;
+    SInt32 GetPenKind() override;
     bool IsProjectorModeOn() const override;
     void WakeUpBoards() override;
     bool GetTempFolder(std::filesystem::path& outFolder) override;

@@ -138,6 +138,8 @@ public:
     // msg_AppResumed and cmd_ToggleProjector.
     virtual LBroadcaster* GetBroadcaster() = 0;
     virtual SInt32 GetBoardStatus() const = 0;
+    // The board pen every palette shows chosen (a board pen kind), also one made after it changed.
+    virtual SInt32 GetPenKind() = 0;
     virtual bool IsProjectorModeOn() const = 0;
     // Wakes every configured board; err_NilPointer without a board manager.
     virtual void WakeUpBoards() = 0;

@@ -44,6 +44,8 @@ public:
     virtual bool ReturnFromAnnotation(bool toPreviousApp) = 0;
     // Projector mode is on and annotating over another application.
     virtual bool IsProjectorAnnotating() = 0;
+    // Projector mode is on and annotating, revealing or spotlighting, with the dashboard's tools.
+    virtual bool IsProjectorPresenting() = 0;
 
     // The flags shared with the board input task: a view is tracking the
     // mouse; the remote's erase button is held.

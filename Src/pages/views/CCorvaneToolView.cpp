@@ -50,6 +50,9 @@ CCorvaneToolView::CCorvaneToolView(const SPaneInfo& inPaneInfo, const SViewInfo&
 
 void CCorvaneToolView::FinishCreateSelf() {
     CReorientableView::FinishCreateSelf();
+    // A palette made after the pen changed (the full-screen one, at its first showing) starts with that pen,
+    // chosen before anyone listens to its buttons.
+    if (ASnapApplication* app = SnapServices::GetApplication()) ShowPenChosen(app->GetPenKind(), false);
     mDoc = SnapServices::FindOwnerDoc(this);
     if (mDoc != nullptr) {
         SetPenLineType(mDoc->GetPenLineType());
@@ -68,14 +71,22 @@ void CCorvaneToolView::FinishCreateSelf() {
     ViewServices::RequireBoardManager().GetBroadcaster()->AddListener(this);
 }
 
+void CCorvaneToolView::ShowPenChosen(SInt32 inPenKind, bool inGroupFinished) {
+    auto* group = dynamic_cast<LRadioGroupView*>(FindPaneByID(kColourGroup));
+    const SToolPenKinds* pen = FindToolOfBoardPenKind(EPenKind(inPenKind));
+    if (group == nullptr || pen == nullptr) return;
+    if (inGroupFinished) {
+        group->SetCurrentRadioID(PaneIDT(pen->tool));
+    } else {
+        group->SetInitialRadioID(PaneIDT(pen->tool));
+    }
+}
+
 void CCorvaneToolView::ListenToMessage(MessageT inMessage, void* ioParam) {
     switch (inMessage) {
-        case msg_GlobalPenColor: {
-            auto* group = dynamic_cast<LRadioGroupView*>(FindPaneByIDOrFail(kColourGroup));
-            const SToolPenKinds* pen = FindToolOfBoardPenKind(EPenKind(ValueOf(ioParam)));
-            if (group != nullptr && pen != nullptr) group->SetCurrentRadioID(PaneIDT(pen->tool));
+        case msg_GlobalPenColor:
+            ShowPenChosen(ValueOf(ioParam), true);
             break;
-        }
         case msg_AppSuspended:
             if (mDoc != nullptr && ProjectorModeOn()) ShowAnnotationTools(false);
             break;

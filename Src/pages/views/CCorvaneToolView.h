@@ -31,6 +31,10 @@ public:
     ASnapDocument* GetDoc() const { return mDoc; }
 
 private:
+    // The colour group's button of the board pen kind, at once or, while the group is not yet finished (its
+    // subpanes are finished after this view), once it is; nothing for a kind the palette has no button for.
+    void ShowPenChosen(SInt32 inPenKind, bool inGroupFinished);
+
     ASnapDocument* mDoc = nullptr;
 };
 

@@ -60,9 +60,10 @@ void CFullBoardScreen::SetToolbar(CCorvaneToolbar* inToolbar) {
 void CFullBoardScreen::ActivateFullScreen() {
     FullScreenDrawing(true);
     CFullScreen::ActivateFullScreen();
+    // Annotation, reveal and spotlight bring their own tools, the dashboard's: the toolbar would lie over them.
     AAnnotationServices* annotation = AnnotationServices::Get();
-    const bool annotating = annotation != nullptr && annotation->IsProjectorAnnotating();
-    if (mToolbar != nullptr && !annotating) mToolbar->Show();
+    const bool presenting = annotation != nullptr && annotation->IsProjectorPresenting();
+    if (mToolbar != nullptr && !presenting) mToolbar->Show();
 }
 
 void CFullBoardScreen::DeactivateFullScreen() {

@@ -70,40 +70,7 @@ protected:
     }
     void KeepWholeBoardCalibration() { AppTest::KeepWholeBoardCalibration(*mApp, mScreen); }
     Point Pointer() { return mProbe->Pointer(); }
-    // Where the pen puts the pointer, unrounded, for a raw board point.
-    std::pair<double, double> ScreenOf(int rawX, int rawY) {
-        int x = rawX, y = rawY;
-        mApp->GetWhiteboard()->ConvertRawTouchCoord(x, y);
-        double h = x, v = y;
-        mApp->GetProjectorLink()->GetProjector().GetMapper().mQuadratic.ConvertToScreenCoords(h, v);
-        return {h, v};
-    }
-    // The simulator's raw point ("x,y") that puts the pointer on a screen pixel: h grows with the raw x, v
-    // falls with the raw y, each searched for in turn until they agree.
-    std::string RawAt(Point inScreen) {
-        int rawX = kRawMiddle, rawY = kRawMiddle;
-        for (int pass = 0; pass < 3; ++pass) {
-            rawX = FirstRaw([&](int raw) { return ScreenOf(raw, rawY).first >= inScreen.h; });
-            rawY = FirstRaw([&](int raw) { return ScreenOf(rawX, raw).second <= inScreen.v; });
-        }
-        return std::to_string(rawX) + "," + std::to_string(rawY);
-    }
-    // The first raw coordinate from which reached() holds, for a reached() that holds from some coordinate on.
-    template <class Reached>
-    static int FirstRaw(Reached reached) {
-        int low = 0, high = kRawSpan;
-        while (low < high) {
-            const int middle = (low + high) / 2;
-            if (reached(middle)) {
-                high = middle;
-            } else {
-                low = middle + 1;
-            }
-        }
-        return low;
-    }
-    static constexpr int kRawSpan = 16383;
-    static constexpr int kRawMiddle = 8192;
+    std::string RawAt(Point inScreen) { return AppTest::RawAt(*mApp, inScreen); }
     std::unique_ptr<XvfbServer> mServer;
     std::unique_ptr<CProjectorSampleRecorder> mRecorder;
     std::optional<FakeDisplayList> mDisplays;

@@ -85,25 +85,29 @@ TEST(ProjectorTurnOn, ACalibrationWhoseFitFailsIsAFailedCalibration) {
     EXPECT_FALSE(rig.projector.Pen_Interrupt(Sample(100, 100, true)));
 }
 
-TEST(ProjectorTurnOn, NoCursorDeviceRollsBackAndSaysWhy) {
+// The system's reason names a D-Bus error or a device node; the presenter hears what can be done, and the log keeps
+// the reason whole.
+TEST(ProjectorTurnOn, NoCursorDeviceRollsBackAndSaysWhatThePresenterCanDo) {
+    std::vector<std::string> log;
+    const DiagnosticSink previous = SetDiagnosticSink([&](const std::string& line) { log.push_back(line); });
     SProjectorRig rig;
     rig.deviceAvailable = false;
+    rig.whyNoDevice =
+        "org.freedesktop.DBus.Error.ServiceUnknown: " + std::string(300, 'p') + "; /dev/uinput: permission denied";
     rig.projector.TurnOn();
+    SetDiagnosticSink(previous);
     EXPECT_FALSE(rig.projector.IsOn());
     EXPECT_TRUE(rig.host.buttonsEnabled);
     ASSERT_EQ(rig.host.errors.size(), 1u);
-    EXPECT_EQ(rig.host.errors[0], "no X display");
+    const std::string& told = rig.host.errors[0];
+    EXPECT_EQ(told.find("DBus"), std::string::npos) << told;
+    EXPECT_EQ(told.find("/dev/"), std::string::npos) << told;
+    EXPECT_NE(told.find("allow it"), std::string::npos) << "the presenter is not told to allow the sharing";
+    EXPECT_NE(told.find("--allow-uinput"), std::string::npos) << "the setup option is not named";
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find(rig.whyNoDevice), std::string::npos) << "the log does not keep the reason whole";
     EXPECT_FALSE(rig.projector.Pen_Interrupt(Sample(100, 100, true)));
     EXPECT_TRUE(rig.Take().empty());
-}
-
-TEST(ProjectorTurnOn, AReasonNamingSeveralCausesIsSaidWhole) {
-    SProjectorRig rig;
-    rig.deviceAvailable = false;
-    rig.whyNoDevice = "the portal answered: " + std::string(300, 'p') + "; /dev/uinput: permission denied";
-    rig.projector.TurnOn();
-    ASSERT_EQ(rig.host.errors.size(), 1u);
-    EXPECT_EQ(rig.host.errors[0], rig.whyNoDevice);
 }
 
 TEST(ProjectorTurnOn, FromBehindWaitsForTheResumeAndPrintingReturnsToThePreviousProgram) {

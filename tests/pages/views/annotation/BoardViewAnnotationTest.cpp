@@ -30,6 +30,7 @@ struct RecordingAnnotation : AAnnotationServices {
         return true;
     }
     bool IsProjectorAnnotating() override { return annotating; }
+    bool IsProjectorPresenting() override { return annotating; }
     void SetInStillDownLoop(bool inLoop) override { loopFlags.push_back(inLoop); }
     bool IsRemoteErasing() override { return ++erasingAsks >= eraseFromAsk && eraseFromAsk > 0; }
     OSType GetPenLineType() override { return lineType; }

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <QWindow>
 #include <chrono>
 #include <string>
 
@@ -34,32 +35,10 @@ protected:
         UFrontProcess::SetOracle(nullptr);
     }
 
-    unsigned long ActiveWindow() const {
-        const std::string line = mSession->Output("xprop -root _NET_ACTIVE_WINDOW");
-        const size_t at = line.find("0x");
-        return at == std::string::npos ? 0 : std::stoul(line.substr(at), nullptr, 16);
-    }
-    // The managed windows, bottom first.
-    std::vector<unsigned long> Stacking() const {
-        const std::string line = mSession->Output("xprop -root _NET_CLIENT_LIST_STACKING");
-        std::vector<unsigned long> ids;
-        for (size_t at = line.find("0x"); at != std::string::npos; at = line.find("0x", at + 2))
-            ids.push_back(std::stoul(line.substr(at), nullptr, 16));
-        return ids;
-    }
     QImage Screen() const {
         const std::string file = (mHome / "screen.png").string();
         mSession->Output("import -window root " + file);
         return QImage(QString::fromStdString(file));
-    }
-    // A pane's frame on the desktop.
-    static Rect GlobalFrame(LWindow& window, const char (&id)[5]) {
-        Rect frame{};
-        if (LPane* pane = window.FindPaneByID(FourCC(id))) pane->CalcPortFrameRect(frame);
-        Point topLeft{frame.top, frame.left};
-        window.PortToGlobalPoint(topLeft);
-        ::OffsetRect(&frame, SInt16(topLeft.h - frame.left), SInt16(topLeft.v - frame.top));
-        return frame;
     }
     // The share of pixels within the rectangle that two pictures of the screen have alike.
     static double Alike(const QImage& a, const QImage& b, const Rect& r) {
@@ -109,10 +88,10 @@ TEST_F(DashboardOnDesktop, APenClickedOverAnotherProgramStartsAnnotationWithoutT
                   .find("accepts input or input focus: False"),
               std::string::npos)
         << "the dashboard's window asks for the focus";
-    const Rect buttons = GlobalFrame(*dashboard, "Corv");
+    const Rect buttons = GlobalFrame(*dashboard, FourCC("Corv"));
     const QImage withDashboard = Screen();
 
-    const Rect pen = GlobalFrame(*dashboard, "RedB");
+    const Rect pen = GlobalFrame(*dashboard, FourCC("RedB"));
     mSession->Output("xdotool mousemove --sync " + std::to_string((pen.left + pen.right) / 2) + " " +
                      std::to_string((pen.top + pen.bottom) / 2) + " click 1");
     bool dashboardFocused = false;
@@ -133,16 +112,18 @@ TEST_F(DashboardOnDesktop, APenClickedOverAnotherProgramStartsAnnotationWithoutT
 
     // The dashboard stands above the full-screen board, where the presenter needs its pens.
     const unsigned long board = doc->GetFullBoardScreen()->GetWidget()->winId();
+    // Shown anew above the board, the dashboard is another platform window.
+    const auto dashboardId = [&] { return dashboard->GetWidget()->windowHandle()->winId(); };
     std::vector<unsigned long> order;
     RunUntil(
         [&] {
             order = Stacking();
-            return !order.empty() && order.back() == dashboard->GetWidget()->winId() &&
+            return !order.empty() && order.back() == dashboardId() &&
                    std::find(order.begin(), order.end(), board) != order.end();
         },
         5s);
     ASSERT_FALSE(order.empty());
-    EXPECT_EQ(order.back(), dashboard->GetWidget()->winId()) << "the dashboard is not the topmost window";
+    EXPECT_EQ(order.back(), dashboardId()) << "the dashboard is not the topmost window";
 
     // The grabbed screen shown on the board has no dashboard in it.
     dashboard->Hide();

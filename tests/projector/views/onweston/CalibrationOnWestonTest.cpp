@@ -1,6 +1,6 @@
 // Projector mode's calibration in the running program on a Wayland desktop
 // (weston, its panel across the top): where nothing can move the pointer the
-// presenter hears so before touching anything, and the calibration's shapes
+// presenter hears what to do before touching anything, and the calibration's shapes
 // cover the whole output, panel included, batch after batch.
 #include <gtest/gtest.h>
 
@@ -70,7 +70,9 @@ TEST_F(CalibrationOnWeston, WithoutAWayToMoveThePointerProjectorModeSaysSoBefore
     EXPECT_FALSE(mApp->GetProjector().IsOn());
     ASSERT_EQ(mAlerts.mShown.size(), 1u);
     EXPECT_EQ(mAlerts.mShown[0].alertID, ALRT_ProjectorFailed);
-    EXPECT_EQ(mAlerts.mShown[0].params[0], whyNot) << "the alert says why, whole";
+    // Not the portal's D-Bus error nor the device node: what the presenter can do about it.
+    EXPECT_EQ(mAlerts.mShown[0].params[0], CProjector::kNoPointerAdvice);
+    EXPECT_EQ(mAlerts.mShown[0].params[0].find("/dev/uinput"), std::string::npos);
 }
 
 TEST_F(CalibrationOnWeston, EachShapeIsDrawnWhereItsCornersAreTouchedOverTheWholeOutput) {
