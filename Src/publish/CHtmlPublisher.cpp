@@ -86,6 +86,15 @@ mode_t KindAt(const fs::path& path, int& outErrno) {
     return 0;
 }
 
+// Where the pages went, as the presenter reads it: the server and the folder, one slash between them, however
+// the folder was typed ("/pub/", "pub").
+std::string PlaceOf(const SFtpAccount& account) {
+    const size_t first = account.folder.find_first_not_of('/');
+    if (first == std::string::npos) return account.server;
+    const size_t last = account.folder.find_last_not_of('/');
+    return account.server + "/" + account.folder.substr(first, last - first + 1);
+}
+
 }  // namespace
 
 CHtmlPublisher::CHtmlPublisher(const std::vector<CPenList*>& pages, const SPublishSettings& settings,
@@ -331,8 +340,7 @@ bool CHtmlPublisher::UploadFiles(const std::vector<std::pair<std::string, fs::pa
         }
         if (!Step()) return false;
     }
-    const std::string where = mAccount.server + (mAccount.folder.empty() ? "" : "/" + mAccount.folder);
-    mHost.Published(TextOf(kPublished, files.empty() ? mBase : files.back().first, where));
+    mHost.Published(TextOf(kPublished, files.empty() ? mBase : files.back().first, PlaceOf(mAccount)));
     return true;
 }
 
