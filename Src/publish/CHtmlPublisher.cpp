@@ -64,12 +64,6 @@ std::string TextOf(SInt16 item, const std::string& first, const std::string& sec
     return text;
 }
 
-OSErr ErrorOf(const std::error_code& ec) {
-    return ec.category() == std::generic_category() || ec.category() == std::system_category()
-               ? FileSystem::ErrorOfErrno(ec.value())
-               : OSErr(ioErr);
-}
-
 // A folder that only this user can change: no one else can put a link into it while the run writes.
 bool IsOwnFolder(const fs::path& folder) {
     struct stat info {};
@@ -228,7 +222,7 @@ bool CHtmlPublisher::CreateSubDirectory() {
         if (it->is_regular_file(ec)) older.push_back(it->path());
     }
     if (ec) {
-        ReportError(ErrorOf(ec), kActionCleaning, mBase);
+        ReportError(FileSystem::ErrorOf(ec), kActionCleaning, mBase);
         return false;
     }
     if (older.empty()) return true;
@@ -236,7 +230,7 @@ bool CHtmlPublisher::CreateSubDirectory() {
     std::sort(older.begin(), older.end());
     for (const fs::path& file : older) {
         if (!fs::remove(file, ec) && ec) {
-            ReportError(ErrorOf(ec), kActionCleaning, file.filename().string());
+            ReportError(FileSystem::ErrorOf(ec), kActionCleaning, file.filename().string());
             return false;
         }
     }
