@@ -795,6 +795,45 @@ TEST_F(EveryCommand, EveryMenuItemHasARow) {
     for (CommandT command : MenuCommands()) EXPECT_TRUE(covered.count(command)) << "no row for command " << command;
 }
 
+// The keys every Linux desktop program answers, pressed in the window in front as the window system hands them over.
+TEST_F(EveryCommand, TheDesktopsUsualKeysChooseFullScreenHelpAndSaveAs) {
+    const auto press = [this](LWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+        ASSERT_NE(window, nullptr);
+        QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(window->GetWidget(), &down);
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+        QCoreApplication::sendEvent(window->GetWidget(), &up);
+        Settle();
+    };
+    std::map<QString, QString> shown;  // the key each item shows, by its text
+    for (QAction* title : mWindow->GetWidget()->findChild<QMenuBar*>()->actions()) {
+        for (QAction* action : title->menu() != nullptr ? title->menu()->actions() : QList<QAction*>())
+            shown[action->text().section('\t', 0, 0)] = action->text().section('\t', 1);
+    }
+    EXPECT_EQ(shown["Full Screen"], "F11");
+    EXPECT_EQ(shown["Corvane Help"], "F1");
+    EXPECT_EQ(shown["Save As\u2026"], "Ctrl+Shift+S");
+    EXPECT_EQ(shown["Save"], "Ctrl+S");
+
+    press(mWindow, Qt::Key_F11, Qt::NoModifier, "");
+    ASSERT_TRUE(mDoc->IsFullScreen()) << "F11 enters full screen";
+    press(mDoc->GetFullBoardScreen(), Qt::Key_F11, Qt::NoModifier, "");
+    EXPECT_FALSE(mDoc->IsFullScreen()) << "and leaves it";
+
+    press(mWindow, Qt::Key_F1, Qt::NoModifier, "");
+    ASSERT_EQ(mHelp.mOpened.size(), 1u) << "F1 opens the help";
+    EXPECT_NE(mHelp.mOpened.back().find("file:"), std::string::npos) << mHelp.mOpened.back();
+
+    mSystem.mSaveTo = mHome / "Lesson.tvfl";
+    Choose(cmd_Save);
+    ASSERT_EQ(mSystem.mPutAsks, 1);
+    press(mWindow, Qt::Key_S, Qt::ControlModifier, "\x13");
+    EXPECT_EQ(mSystem.mPutAsks, 1) << "Ctrl+S saves the saved document in place";
+    mSystem.mSaveTo.clear();
+    press(mWindow, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "\x13");
+    EXPECT_EQ(mSystem.mPutAsks, 2) << "Ctrl+Shift+S asks where to save a copy";
+}
+
 TEST_F(EveryCommand, BoardViewAndApplicationCommandsAreEnabledWhenTheyCanActAndDoWhatTheyName) {
     RunRows(kBoardRows);
     RunRows(kViewRows);
