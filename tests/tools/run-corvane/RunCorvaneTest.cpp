@@ -27,7 +27,7 @@ protected:
         fs::create_directories(mTree.Path() / "tools");
         fs::copy_file(RUN_CORVANE, mTree.Path() / "tools/run-corvane");
         WriteScript(mTree.Path() / "tools/setup-debian", "echo packages installed\n");
-        WriteScript(mTree.Path() / "build/Src/app/Corvane", "echo Corvane ran\n");
+        WriteScript(mTree.Path() / "build/Src/app/Corvane", "echo Corvane ran with: \"$*\"\n");
     }
     TestSupport::CommandResult Run(std::vector<std::string> words) {
         words.insert(words.begin(), {"env", "SUDO_USER=nobody", mTree / "tools/run-corvane"});
@@ -51,6 +51,31 @@ TEST_F(RunCorvane, SetupGrantsNoInputSynthesis) {
     EXPECT_NE(run.output.find("packages installed"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Corvane ran"), std::string::npos) << run.output;
     EXPECT_FALSE(mRoot.Exists(kRule)) << mRoot.Contents(kRule);
+}
+
+// Documents named on the line go to Corvane with or without "--"; an option the script does not know is refused.
+TEST_F(RunCorvane, HandsTheDocumentsNamedToCorvane) {
+    const std::string build = mTree / "build";
+    struct Case {
+        std::vector<std::string> words;
+        int status;
+        std::string output;
+    };
+    const std::vector<Case> cases = {
+        {{"--no-build", "--no-sim", "--build-dir", build, "Lesson.tvfl"}, 0, "Corvane ran with: Lesson.tvfl"},
+        {{"--no-build", "--no-sim", "Lesson.tvfl", "--port", "/dev/pts/4", "--build-dir", build},
+         0,
+         "Corvane ran with: Lesson.tvfl --port /dev/pts/4 --build-dir"},
+        {{"--no-build", "--no-sim", "--build-dir", build, "--", "--port", "/dev/pts/4", "Lesson.tvfl"},
+         0,
+         "Corvane ran with: --port /dev/pts/4 Lesson.tvfl"},
+        {{"--no-build", "--no-sim", "--lesson", "Lesson.tvfl"}, 2, "run-corvane: unknown option --lesson"},
+    };
+    for (const Case& c : cases) {
+        const TestSupport::CommandResult run = Run(c.words);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.output), std::string::npos) << run.output;
+    }
 }
 
 TEST_F(RunCorvane, AllowUinputGivesTheDeviceToAGroupOfItsOwnWithTheCallerInIt) {
