@@ -652,6 +652,7 @@ const std::vector<SCommandRow> kApplicationRows = {
 // The files, printing and sending, and the edit menu over the board.
 const std::vector<SCommandRow> kFileRows = {
     {cmd_Undo, "nothing done", Nothing, false, nullptr},
+    {cmd_Redo, "nothing undone", Nothing, false, nullptr},
     {cmd_Cut, "the board is the target", Nothing, false, nullptr},
     {cmd_Copy, "the board is the target", Nothing, false, nullptr},
     {cmd_Paste, "the board is the target", Nothing, false, nullptr},
@@ -774,6 +775,8 @@ const std::vector<SCommandRow> kSnapListRows = {
      }},
     {cmd_DuplicateSnap, "two snapshots selected", Nothing, true, LeavesSnaps(4)},
     {cmd_Undo, "a duplication done", Nothing, true, LeavesSnaps(2)},
+    {cmd_Redo, "the duplication undone", Nothing, true, LeavesSnaps(4)},
+    {cmd_Undo, "the duplication redone", Nothing, true, LeavesSnaps(2)},
     {cmd_Cut, "the list the target, nothing selected", [](F& f) { f.ClickHeader(kSnapListHeader); }, false, nullptr},
     {cmd_Copy, "nothing selected", Nothing, false, nullptr},
     {cmd_Clear, "nothing selected", Nothing, false, nullptr},
@@ -796,7 +799,7 @@ TEST_F(EveryCommand, EveryMenuItemHasARow) {
 }
 
 // The keys every Linux desktop program answers, pressed in the window in front as the window system hands them over.
-TEST_F(EveryCommand, TheDesktopsUsualKeysChooseFullScreenHelpAndSaveAs) {
+TEST_F(EveryCommand, TheDesktopsUsualKeysChooseFullScreenHelpSaveAsUndoAndRedo) {
     const auto press = [this](LWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
         ASSERT_NE(window, nullptr);
         QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
@@ -814,6 +817,11 @@ TEST_F(EveryCommand, TheDesktopsUsualKeysChooseFullScreenHelpAndSaveAs) {
     EXPECT_EQ(shown["Corvane Help"], "F1");
     EXPECT_EQ(shown["Save As\u2026"], "Ctrl+Shift+S");
     EXPECT_EQ(shown["Save"], "Ctrl+S");
+    std::vector<QString> undoAndRedo;  // two items, whatever their texts now say
+    for (const auto& [text, key] : shown) {
+        if (key == "Ctrl+Z" || key == "Ctrl+Shift+Z") undoAndRedo.push_back(key);
+    }
+    EXPECT_EQ(undoAndRedo.size(), 2u);
 
     press(mWindow, Qt::Key_F11, Qt::NoModifier, "");
     ASSERT_TRUE(mDoc->IsFullScreen()) << "F11 enters full screen";
