@@ -1,7 +1,6 @@
 #include "CDoc.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -83,8 +82,7 @@ SInt32 ReportDocumentFailure(std::exception_ptr inError, SInt32 inActionID, cons
     } catch (long e) {
         code = SInt32(e);
     } catch (const std::system_error& e) {
-        const bool full = e.code() == std::errc::no_space_on_device || e.code().value() == EDQUOT;
-        code = full ? dskFulErr : ioErr;
+        code = FileSystem::ErrorOf(e.code());
     } catch (const std::exception&) {
         code = memFullErr;
     } catch (...) {
@@ -98,6 +96,7 @@ SInt32 ReportDocumentFailure(std::exception_ptr inError, SInt32 inActionID, cons
     Str255 name = {0};
     DisplayTitle(inFile, name);
     report.mSubject = PString::ToString(name);
+    report.mPlace = MacRoman::FromUtf8(std::filesystem::path(FileSystem::PathOf(inFile)).parent_path().string());
     report.DisplayError();
     return code;
 }

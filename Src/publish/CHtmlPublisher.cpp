@@ -65,12 +65,6 @@ std::string TextOf(SInt16 item, const std::string& first, const std::string& sec
     return text;
 }
 
-OSErr ErrorOf(const std::error_code& ec) {
-    return ec.category() == std::generic_category() || ec.category() == std::system_category()
-               ? FileSystem::ErrorOfErrno(ec.value())
-               : OSErr(ioErr);
-}
-
 // A folder that only this user can change: no one else can put a link into it while the run writes.
 bool IsOwnFolder(const fs::path& folder) {
     struct stat info {};
@@ -85,6 +79,15 @@ mode_t KindAt(const fs::path& path, int& outErrno) {
     if (::lstat(path.c_str(), &info) == 0) return info.st_mode & S_IFMT;
     outErrno = errno;
     return 0;
+}
+
+// Where the pages went, as the presenter reads it: the server and the folder, one slash between them, however
+// the folder was typed ("/pub/", "pub").
+std::string PlaceOf(const SFtpAccount& account) {
+    const size_t first = account.folder.find_first_not_of('/');
+    if (first == std::string::npos) return account.server;
+    const size_t last = account.folder.find_last_not_of('/');
+    return account.server + "/" + account.folder.substr(first, last - first + 1);
 }
 
 }  // namespace
@@ -220,7 +223,7 @@ bool CHtmlPublisher::CreateSubDirectory() {
         if (it->is_regular_file(ec)) older.push_back(it->path());
     }
     if (ec) {
-        ReportError(ErrorOf(ec), kActionCleaning, mBase);
+        ReportError(FileSystem::ErrorOf(ec), kActionCleaning, mBase);
         return false;
     }
     if (older.empty()) return true;
@@ -228,7 +231,7 @@ bool CHtmlPublisher::CreateSubDirectory() {
     std::sort(older.begin(), older.end());
     for (const fs::path& file : older) {
         if (!fs::remove(file, ec) && ec) {
-            ReportError(ErrorOf(ec), kActionCleaning, file.filename().string());
+            ReportError(FileSystem::ErrorOf(ec), kActionCleaning, file.filename().string());
             return false;
         }
     }
@@ -336,8 +339,7 @@ bool CHtmlPublisher::UploadFiles(const std::vector<std::pair<std::string, fs::pa
         }
         if (!Step()) return false;
     }
-    const std::string where = mAccount.server + (mAccount.folder.empty() ? "" : "/" + mAccount.folder);
-    mHost.Published(TextOf(kPublished, files.empty() ? mBase : files.back().first, where));
+    mHost.Published(TextOf(kPublished, files.empty() ? mBase : files.back().first, PlaceOf(mAccount)));
     return true;
 }
 

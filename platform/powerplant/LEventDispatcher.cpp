@@ -72,7 +72,7 @@ void LEventDispatcher::EventMouseUp(const EventRecord&) {}
 
 void LEventDispatcher::EventKeyDown(const EventRecord& inMacEvent) {
     LMenuBar* menuBar = LMenuBar::GetCurrentMenuBar();
-    if (menuBar != nullptr && (inMacEvent.modifiers & cmdKey)) {
+    if (menuBar != nullptr && LMenuBar::IsMenuKey(inMacEvent)) {
         // Key equivalents of enabled items first, as the menus would show them now.
         menuBar->UpdateMenus();
         // The two-argument form is the virtual one: a subclass's key rules (Shift-only keys) apply.

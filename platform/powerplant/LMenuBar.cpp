@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <algorithm>
+#include <functional>
 
 #include "BigEndian.h"
 #include "EventPump.h"
@@ -13,6 +14,7 @@
 #include "LWindow.h"
 #include "LWindowWidget.h"
 #include "MacRoman.h"
+#include "MenuKeys.h"
 #include "UReanimator.h"
 
 LMenuBar* LMenuBar::sMenuBar = nullptr;
@@ -41,9 +43,15 @@ struct Reader {
 
 QString ToQString(const std::string& inBytes) { return QString::fromStdString(MacRoman::ToUtf8(inBytes)); }
 
-// The key shows as text only: a real shortcut would take the key from the framework.
-QString ActionText(const std::string& inText, UInt8 inKey) {
-    return ToQString(inText) + (inKey != 0 ? QStringLiteral("\tCtrl+") + QChar(inKey).toUpper() : QString());
+// The key shows as text only: a real shortcut would take the key from the framework. A function key is
+// the one a desktop user looks for, so it is the one shown.
+QString ActionText(const std::string& inText, const SMenuItem& inItem) {
+    QString text = ToQString(inText);
+    if (inItem.functionKey != 0)
+        return text + "\t" + QString::fromStdString(MenuKeys::FunctionKeyName(inItem.functionKey));
+    if (inItem.key == 0) return text;
+    return text + (inItem.shift ? QStringLiteral("\tCtrl+Shift+") : QStringLiteral("\tCtrl+")) +
+           QChar(inItem.key).toUpper();
 }
 
 UInt8 LowerCase(UInt8 inKey) { return inKey >= 'A' && inKey <= 'Z' ? UInt8(inKey - 'A' + 'a') : inKey; }
@@ -76,9 +84,28 @@ LMenuBar::LMenuBar(ResIDT inMBARid) {
             item.enabled = menuReader.U8() != 0;
             menu.items.push_back(item);
         }
+        ReadExtendedKeys(menu);
         mMenus.push_back(std::move(menu));
     }
     sMenuBar = this;
+}
+
+// The extended menu of the same id, where there is one: per entry the item (from 1), its modifiers and
+// its function key.
+void LMenuBar::ReadExtendedKeys(SMenu& ioMenu) {
+    std::string bytes;
+    if (!UViewResources::GetResource(FourCC("xmnu"), ioMenu.id, bytes)) return;
+    Reader reader{bytes};
+    const SInt16 count = reader.I16();
+    for (SInt16 i = 0; i < count; ++i) {
+        const SInt16 index = reader.I16();
+        const UInt8 modifiers = reader.U8();
+        const UInt8 functionKey = reader.U8();
+        if (index < 1 || index > SInt16(ioMenu.items.size())) Throw_(UReanimator::err_BadObjectStream);
+        SMenuItem& item = ioMenu.items[std::size_t(index - 1)];
+        item.shift = (modifiers & MenuKeys::kShiftModifier) != 0;
+        item.functionKey = functionKey;
+    }
 }
 
 LMenuBar::~LMenuBar() {
@@ -92,22 +119,40 @@ CommandT LMenuBar::FindKeyCommand(const EventRecord& inKeyEvent) const {
     return LMenuBar::FindKeyCommand(inKeyEvent, menuChoice);
 }
 
+bool LMenuBar::IsMenuKey(const EventRecord& inKeyEvent) {
+    return (inKeyEvent.modifiers & cmdKey) != 0 ||
+           UInt8(inKeyEvent.message & charCodeMask) == MenuKeys::kFunctionKeyCharCode;
+}
+
 CommandT LMenuBar::FindKeyCommand(const EventRecord& inKeyEvent, long& outMenuChoice) const {
     outMenuChoice = 0;
+    const UInt8 charCode = UInt8(inKeyEvent.message & charCodeMask);
+    const bool shift = (inKeyEvent.modifiers & shiftKey) != 0;
+    const auto find = [&](const std::function<bool(const SMenuItem&)>& inMatches) {
+        for (const SMenu& menu : mMenus) {
+            for (std::size_t i = 0; i < menu.items.size(); ++i) {
+                const SMenuItem& item = menu.items[i];
+                if (item.enabled && item.command != cmd_Nothing && inMatches(item)) {
+                    outMenuChoice = (long(menu.id) << 16) | long(i + 1);
+                    return item.command;
+                }
+            }
+        }
+        return CommandT(cmd_Nothing);
+    };
+    if (charCode == MenuKeys::kFunctionKeyCharCode) {
+        const auto virtualKey = UInt8((inKeyEvent.message & keyCodeMask) >> 8);
+        return find([virtualKey](const SMenuItem& item) { return item.functionKey == virtualKey; });
+    }
     if (!(inKeyEvent.modifiers & cmdKey)) {
         return cmd_Nothing;
     }
-    const UInt8 key = LowerCase(UInt8(inKeyEvent.message & charCodeMask));
-    for (const SMenu& menu : mMenus) {
-        for (std::size_t i = 0; i < menu.items.size(); ++i) {
-            const SMenuItem& item = menu.items[i];
-            if (item.key != 0 && LowerCase(item.key) == key && item.enabled && item.command != cmd_Nothing) {
-                outMenuChoice = (long(menu.id) << 16) | long(i + 1);
-                return item.command;
-            }
-        }
-    }
-    return cmd_Nothing;
+    const UInt8 key = LowerCase(charCode);
+    const auto withKey = [key](const SMenuItem& item) { return item.key != 0 && LowerCase(item.key) == key; };
+    // An item of the key with Shift as pressed comes first; with Shift and none of its own, the plain item.
+    const CommandT exact = find([&](const SMenuItem& item) { return withKey(item) && item.shift == shift; });
+    if (exact != cmd_Nothing || !shift) return exact;
+    return find([&](const SMenuItem& item) { return withKey(item) && !item.shift; });
 }
 
 void LMenuBar::MenuAble(ResIDT inMenuID, SInt16 inItem, bool inEnabled) {
@@ -138,7 +183,7 @@ bool LMenuBar::SetCommandText(CommandT inCommand, const std::string& inText) {
             if (item.command != inCommand || inCommand == cmd_Nothing) continue;
             item.text = inText;
             found = true;
-            for (QAction* action : ActionsOf(i, j)) action->setText(ActionText(inText, item.key));
+            for (QAction* action : ActionsOf(i, j)) action->setText(ActionText(inText, item));
         }
     }
     return found;
@@ -170,7 +215,7 @@ void LMenuBar::UpdateMenu(std::size_t inIndex) {
             action->setCheckable(usesMark);
             action->setChecked(usesMark && mark == checkMark);
             if (name[0] != 0) {
-                action->setText(ActionText(std::string(reinterpret_cast<const char*>(name + 1), name[0]), item.key));
+                action->setText(ActionText(std::string(reinterpret_cast<const char*>(name + 1), name[0]), item));
             }
         }
     }
@@ -190,7 +235,7 @@ void LMenuBar::InstallIn(LWindow* inWindow) {
                 qtMenu->addSeparator();
                 continue;
             }
-            QAction* action = qtMenu->addAction(ActionText(item.text, item.key));
+            QAction* action = qtMenu->addAction(ActionText(item.text, item));
             const CommandT command = item.command;
             QObject::connect(action, &QAction::triggered, [command] {
                 UEventPump::PostFrameworkCall([command] {

@@ -1,8 +1,9 @@
 // Menus from menu resources ('MBAR' lists 'MENU' ids), shown as a Qt menu bar
 // in a window. Choices arrive as commands on the commander chain, inside a
 // framework step; command status is asked when a menu opens. Key equivalents
-// are found from key events (FindKeyCommand); items only show "Ctrl+X" as
-// text, so that Qt never takes the key from the framework.
+// are found from key events (FindKeyCommand), Shift and function keys from
+// the extended menu resource ('xmnu'); items only show "Ctrl+X" as text, so
+// that Qt never takes the key from the framework.
 #pragma once
 
 #include <QPointer>
@@ -19,7 +20,9 @@ class QMenuBar;
 struct SMenuItem {
     std::string text;  // Mac OS Roman; "-" a separator
     CommandT command = cmd_Nothing;
-    UInt8 key = 0;  // the key equivalent, 0 none
+    UInt8 key = 0;          // the key equivalent, 0 none
+    bool shift = false;     // the key equivalent is with Shift
+    UInt8 functionKey = 0;  // the virtual key of a function key that chooses it too, 0 none
     bool enabled = true;
 };
 
@@ -38,7 +41,10 @@ public:
 
     static LMenuBar* GetCurrentMenuBar() { return sMenuBar; }
 
-    // The command of a Command-key event by the items' keys alone, cmd_Nothing when no enabled item has that key.
+    // A key event the menus may take: with the Command key, or a function key.
+    static bool IsMenuKey(const EventRecord& inKeyEvent);
+    // The command of a Command-key or function-key event by the items' keys alone, cmd_Nothing when no enabled item has
+    // that key.
     CommandT FindKeyCommand(const EventRecord& inKeyEvent) const;
     // What the dispatcher asks, so that a subclass's own key rules apply. outMenuChoice: the menu id in the
     // upper half, the item (from 1) in the lower; 0 when nothing was chosen.
@@ -55,6 +61,7 @@ public:
     bool SetCommandText(CommandT inCommand, const std::string& inText);
 
 private:
+    void ReadExtendedKeys(SMenu& ioMenu);
     void UpdateMenu(std::size_t inIndex);
     void Rebuild();
     // The Qt action of an item in every window's bar that is still there.

@@ -184,6 +184,8 @@ void LPrintSpec::SetOutputFile(const std::string& inPath) {
     printer.setOutputFileName(QString::fromStdString(inPath));
 }
 
+void LPrintSpec::SetJobName(const std::string& inName) { GetPrinter().setDocName(QString::fromStdString(inName)); }
+
 std::string LPrintSpec::GetOutputFile() {
     QPrinter& printer = GetPrinter();
     return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName().toStdString() : std::string();

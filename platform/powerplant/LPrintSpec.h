@@ -43,6 +43,8 @@ public:
     void SetPrinterName(const std::string& inName);
     void SetOutputFile(const std::string& inPath);
     std::string GetOutputFile();
+    // What the job is called in the print queue and the PDF's title (UTF-8): the document's name.
+    void SetJobName(const std::string& inName);
     // The queue asked for is not among the system's printers (the job would go nowhere).
     bool IsPrinterMissing();
 

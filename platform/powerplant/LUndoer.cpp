@@ -55,19 +55,19 @@ void LUndoer::ToggleAction() {
     }
 }
 
-void LUndoer::FindUndoStatus(Boolean& outEnabled, Str255 outName) const {
+void LUndoer::FindUndoStatus(Boolean& outEnabled, Str255 outName) const { FindStatus(false, outEnabled, outName); }
+
+void LUndoer::FindRedoStatus(Boolean& outEnabled, Str255 outName) const { FindStatus(true, outEnabled, outName); }
+
+void LUndoer::FindStatus(bool inRedo, Boolean& outEnabled, Str255 outName) const {
     Str255 redo = {0};
     Str255 undo = {0};
     if (mAction != nullptr) mAction->GetDescription(redo, undo);
-    if (mAction != nullptr && mAction->CanUndo()) {
-        outEnabled = true;
-        PString::Copy(outName, undo);
-    } else if (mAction != nullptr && mAction->CanRedo()) {
-        outEnabled = true;
-        PString::Copy(outName, redo);
+    outEnabled = mAction != nullptr && (inRedo ? mAction->CanRedo() : mAction->CanUndo());
+    if (outEnabled) {
+        PString::Copy(outName, inRedo ? redo : undo);
     } else {
-        outEnabled = false;
-        ::GetIndString(outName, STRx_UndoEdit, 1);
+        ::GetIndString(outName, STRx_UndoEdit, inRedo ? 2 : 1);
     }
 }
 
@@ -80,12 +80,17 @@ void LUndoer::ExecuteSelf(MessageT inMessage, void* ioParam) {
         case msg_CommandStatus:
             if (auto* status = static_cast<SCommandStatus*>(ioParam); status->command == cmd_Undo) {
                 FindUndoStatus(*status->enabled, status->name);
+            } else if (status->command == cmd_Redo) {
+                FindRedoStatus(*status->enabled, status->name);
             } else {
                 taken = false;
             }
             break;
         case MessageT(cmd_Undo):
-            ToggleAction();
+            if (mAction != nullptr && mAction->CanUndo()) mAction->Undo();
+            break;
+        case MessageT(cmd_Redo):
+            if (mAction != nullptr && mAction->CanRedo()) mAction->Redo();
             break;
         default:
             taken = false;

@@ -1,8 +1,9 @@
 // The one-level undo of a commander: an attachment that holds the last
-// posted action and answers the Undo command and its menu status for it.
+// posted action and answers the Undo and Redo commands and their menu
+// status for it, as two items as a Linux desktop shows them.
 // Posting a new action finalises the held one; an action that cannot be
 // posted is done at once. Actions reach the nearest undoer up the commander
-// chain (LCommander::PostAction), and so does the Undo command.
+// chain (LCommander::PostAction), and so do the Undo and Redo commands.
 #pragma once
 
 #include "LAttachment.h"
@@ -11,7 +12,7 @@
 class LAction;
 class LCommander;
 
-// String list 151 item 1: the menu text when there is nothing to undo.
+// String list 151: the menu texts when there is nothing to undo (item 1) or to redo (item 2).
 constexpr ResIDT STRx_UndoEdit = 151;
 
 class LUndoer : public LAttachment {
@@ -26,20 +27,23 @@ public:
     void ToggleAction();
     LAction* GetAction() const { return mAction; }
 
-    // Menu status of the Undo command: enabled when something can be undone or
-    // redone, with the action's own text (else string list 151 item 1).
+    // Menu status of the Undo command: enabled when something can be undone, with the action's own
+    // text (else string list 151 item 1).
     void FindUndoStatus(Boolean& outEnabled, Str255 outName) const;
+    // The same for Redo: enabled when the held action was undone (else string list 151 item 2).
+    void FindRedoStatus(Boolean& outEnabled, Str255 outName) const;
 
     // inCommander->PostAction(inAction); a null action is ignored here, and with no commander
     // the action is done and deleted.
     static void PostActionFrom(LCommander* inCommander, LAction* inAction);
 
 protected:
-    // Takes msg_PostAction (ioParam: LAction*), cmd_Undo, and msg_CommandStatus for cmd_Undo;
+    // Takes msg_PostAction (ioParam: LAction*), cmd_Undo, cmd_Redo, and msg_CommandStatus for both;
     // the host goes on with everything else.
     void ExecuteSelf(MessageT inMessage, void* ioParam) override;
 
 private:
     void DropAction();  // finalises and deletes the held action
+    void FindStatus(bool inRedo, Boolean& outEnabled, Str255 outName) const;
     LAction* mAction = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "EventPump.h"
 #include "LWindow.h"
 #include "MacRoman.h"
+#include "MenuKeys.h"
 #include "Ticks.h"
 #include "XWindowFrame.h"
 
@@ -287,6 +288,9 @@ UInt32 LWindowWidget::KeyMessage(const QKeyEvent& inEvent) {
         if (row.qtKey == key) {
             return (UInt32(row.virtualKey) << 8) | row.charCode;
         }
+    }
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
+        return (UInt32(MenuKeys::kFunctionKeys[key - Qt::Key_F1]) << 8) | MenuKeys::kFunctionKeyCharCode;
     }
     UInt8 virtualKey = 0;
     UInt8 charCode = 0;

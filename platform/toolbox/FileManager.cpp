@@ -33,7 +33,13 @@ OSErr FromErrno(int error) {
         case ENOTDIR:
             return dirNFErr;
         case ENOSPC:
+        case EDQUOT:
             return dskFulErr;
+        case EACCES:
+        case EPERM:
+            return wrPermErr;
+        case EROFS:
+            return vLckdErr;
         case ENOTEMPTY:
             return fBsyErr;
         default:
@@ -186,5 +192,10 @@ void SetSpecialFolder(OSType folderType, const std::string& path) {
 }
 
 OSErr ErrorOfErrno(int error) { return FromErrno(error); }
+
+OSErr ErrorOf(const std::error_code& error) {
+    const bool fromErrno = error.category() == std::generic_category() || error.category() == std::system_category();
+    return fromErrno ? FromErrno(error.value()) : ioErr;
+}
 
 }  // namespace FileSystem

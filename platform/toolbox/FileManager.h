@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <system_error>
 
 #include "Files.h"
 
@@ -41,4 +42,6 @@ namespace FileSystem {
 void SetSpecialFolder(OSType folderType, const std::string& path);
 // The File Manager's code for a failed system call's errno.
 OSErr ErrorOfErrno(int error);
+// The same for a standard error code; ioErr for one that is no errno.
+OSErr ErrorOf(const std::error_code& error);
 }  // namespace FileSystem

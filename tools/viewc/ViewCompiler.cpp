@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MacRoman.h"
+#include "MenuKeys.h"
 #include "ToolboxTypes.h"
 
 using nlohmann::json;
@@ -468,6 +469,8 @@ std::string ViewCompiler::CompileFile(const json& inLayouts) {
         bytes.PString(menu.value("title", std::string()));
         const json& items = List(menu, "items");
         bytes.I16(long(items.size()));
+        Writer extended;
+        long extendedCount = 0;
         for (auto it = items.begin(); it != items.end(); ++it) {
             const json& item = *it;
             bytes.PString(item.value("text", std::string("-")));
@@ -476,8 +479,24 @@ std::string ViewCompiler::CompileFile(const json& inLayouts) {
             if (key.size() > 1) Fail("a key equivalent is one character");
             bytes.U8(key.empty() ? 0u : unsigned(UInt8(key[0])));
             bytes.U8(item.value("enabled", true));
+            // Shift and function keys go into the extended menu, so the menu itself keeps its layout.
+            const std::string functionKey = item.value("functionKey", std::string());
+            const UInt8 virtualKey = MenuKeys::FunctionKeyOf(functionKey);
+            if (!functionKey.empty() && virtualKey == 0) Fail("a function key is F1 to F12: " + functionKey);
+            const bool shift = item.value("shift", false);
+            if (virtualKey == 0 && !shift) continue;
+            extended.I16(long(it - items.begin()) + 1);
+            extended.U8(shift ? MenuKeys::kShiftModifier : 0u);
+            extended.U8(virtualKey);
+            ++extendedCount;
         }
         Record(out, "MENU", ResourceID(entry.key()), bytes.bytes);
+        if (extendedCount > 0) {
+            Writer xmnu;
+            xmnu.I16(extendedCount);
+            xmnu.bytes += extended.bytes;
+            Record(out, "xmnu", ResourceID(entry.key()), xmnu.bytes);
+        }
     }
     const json& bars = Section(inLayouts, "MBAR");
     for (auto entry = bars.begin(); entry != bars.end(); ++entry) {

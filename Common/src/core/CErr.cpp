@@ -17,6 +17,24 @@ std::function<void()>& UserInteractionHook() {
 
 void DefaultText(Str255 out, SInt16 index) { GetIndString(out, kErrorDefaultsList, index); }
 
+// The name takes the place of ^0; without one, ^0 goes with the quotation marks and space around it.
+void Name(Str255 ioText, const std::string& inName) {
+    constexpr char kOpenQuote = char(0xD2), kCloseQuote = char(0xD3);  // Mac OS Roman
+    std::string text = PString::ToString(ioText);
+    std::size_t at = text.find("^0");
+    if (at == std::string::npos) return;
+    std::size_t length = 2;
+    if (inName.empty()) {
+        if (at > 0 && text[at - 1] == kOpenQuote && at + 2 < text.size() && text[at + 2] == kCloseQuote) {
+            --at;
+            length = 4;
+        }
+        if (at + length < text.size() && text[at + length] == ' ') ++length;
+    }
+    text.replace(at, length, inName);
+    PString::Assign(ioText, text);
+}
+
 }  // namespace
 
 CErr::CErr(SInt32 code, SInt32 actionID) {
@@ -45,27 +63,10 @@ void CErr::Zero() {
     mMessage = nullptr;
     mCMessage = nullptr;
     mSubject.clear();
+    mPlace.clear();
 }
 
 void CErr::SetUserInteractionHook(std::function<void()> hook) { UserInteractionHook() = std::move(hook); }
-
-// The subject takes the place of ^0; without one, ^0 goes with the quotation marks and space around it.
-void CErr::NameSubject(Str255 ioAction) const {
-    constexpr char kOpenQuote = char(0xD2), kCloseQuote = char(0xD3);  // Mac OS Roman
-    std::string text = PString::ToString(ioAction);
-    std::size_t at = text.find("^0");
-    if (at == std::string::npos) return;
-    std::size_t length = 2;
-    if (mSubject.empty()) {
-        if (at > 0 && text[at - 1] == kOpenQuote && at + 2 < text.size() && text[at + 2] == kCloseQuote) {
-            --at;
-            length = 4;
-        }
-        if (at + length < text.size() && text[at + length] == ' ') ++length;
-    }
-    text.replace(at, length, mSubject);
-    PString::Assign(ioAction, text);
-}
 
 void CErr::DisplayError() {
     if (mSilent) return;
@@ -80,6 +81,7 @@ void CErr::DisplayError() {
         DefaultText(message, 2);
         hasOwnText = false;
     }
+    Name(message, mPlace);
 
     Str255 action = {0};
     if (mActionID == 0) {
@@ -88,7 +90,7 @@ void CErr::DisplayError() {
         DefaultText(action, 1);
     }
 
-    NameSubject(action);
+    Name(action, mSubject);
 
     Str255 label = {0};
     Str255 number = {0};

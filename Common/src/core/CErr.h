@@ -34,7 +34,6 @@ public:
     const char* mCMessage;
     // What the action was done to (a file's name, Mac OS Roman): it stands for ^0 in the action text.
     std::string mSubject;
-
-private:
-    void NameSubject(Str255 ioAction) const;
+    // Where it was done (a folder's path, Mac OS Roman): it stands for ^0 in the error's own text.
+    std::string mPlace;
 };

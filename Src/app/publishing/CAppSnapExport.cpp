@@ -115,8 +115,12 @@ void CAppSnapExport::ExportImages(LCommander*, const std::vector<CPenList*>& pag
     const std::string typed = UFileDialogs::NameFromReply(reply.fileName);
     if (typed.empty() || typed == "." || typed == "..") return;
 
+    // The type chosen is kept once pages go out; an export ended before any (a replacement declined, the
+    // Options dialog cancelled) leaves the remembered type as it was.
+    const size_t previousIndex = mGraphics.CurrentExportIndex();
     mGraphics.SetCurrentExportIndex(reply.formatIndex);
     const ExporterData format = mGraphics.CurrentExportFormat();
+    const auto keepPreviousType = [&] { mGraphics.SetCurrentExportIndex(previousIndex); };
     const std::filesystem::path dialogPath = std::filesystem::path(reply.folderPath) / typed;
     const std::filesystem::path chosen =
         std::filesystem::path(reply.folderPath) / ExportNames::WithExtension(typed, format.extension);
@@ -126,7 +130,10 @@ void CAppSnapExport::ExportImages(LCommander*, const std::vector<CPenList*>& pag
         return CautionAlert(ALRT_ReplaceFiles) != kKeepFiles;
     };
     std::error_code ec;
-    if (kept.size() == 1 && chosen != dialogPath && std::filesystem::exists(chosen, ec) && !confirm({chosen})) return;
+    if (kept.size() == 1 && chosen != dialogPath && std::filesystem::exists(chosen, ec) && !confirm({chosen})) {
+        keepPreviousType();
+        return;
+    }
     std::string error;
     std::filesystem::path writing;
     CStdProgress window(double(kept.size()) + 1, ResourceStore::GetIndString(STRx_CommandTexts, kProgressTitle));
@@ -137,8 +144,12 @@ void CAppSnapExport::ExportImages(LCommander*, const std::vector<CPenList*>& pag
         window.Increment(1);
     };
     // Declining to replace or cancelling the settings ends it before any page, and says nothing.
-    if (!mGraphics.ExportPages(kept, format, chosen, confirm, progress, &error, mAskSettings) && !writing.empty())
+    if (mGraphics.ExportPages(kept, format, chosen, confirm, progress, &error, mAskSettings)) return;
+    if (writing.empty()) {
+        keepPreviousType();
+    } else {
         ReportFailure(writing.filename().string(), error);
+    }
 }
 
 bool CAppSnapExport::ImportImage(LCommander*, PicHandle* outPicture) {

@@ -29,6 +29,13 @@ void MarkWindows() {
     }
 }
 
+// A notice that wants the presenter's attention (a board lost) stays until answered; news of done work goes
+// after the desktop's own time, so it never lingers on the projected screen.
+int ExpiryOf(const SNotice& inNotice) {
+    constexpr int kUntilAnswered = 0, kDesktopDefault = -1;
+    return inNotice.markApplication ? kUntilAnswered : kDesktopDefault;
+}
+
 QString AppName() { return QString::fromStdString(ProductIdentity::Get().mName); }
 
 }  // namespace
@@ -81,7 +88,7 @@ void CDesktopNotifications::Post(NMRec* inRec, const SNotice& inNotice) {
     if (inNotice.alertSound) hints.insert("sound-name", QString("dialog-warning"));
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, "Notify");
     call << AppName() << uint(0) << QString("corvane") << AppName() << QString::fromStdString(inNotice.text)
-         << QStringList() << hints << int(0);
+         << QStringList() << hints << ExpiryOf(inNotice);
     shown->pending = true;
     // Asked without waiting: a slow or missing service never holds up the board's status.
     auto* watcher = new QDBusPendingCallWatcher(mBus.asyncCall(call), this);

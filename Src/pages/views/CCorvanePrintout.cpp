@@ -7,6 +7,7 @@
 #include "CStdProgress.h"
 #include "LException.h"
 #include "LPrintSpec.h"
+#include "MacRoman.h"
 #include "ResourceStore.h"
 #include "StringListIDs.h"
 #include "TextUtils.h"
@@ -60,6 +61,7 @@ void CCorvanePrintout::GoPrint(ConstStringPtr inTitle, LPrintSpec& inSpec, const
     ThrowIfNil_(mPrintView);
     mPrintView->SetPageSize(page, float(resolution));
     mTitle = inTitle;
+    if (inTitle != nullptr) inSpec.SetJobName(MacRoman::ToUtf8(PString::View(inTitle)));
     CCursorUtil::SetTheCursor(0);
     mProgress = std::make_unique<CStdProgress>(double(std::max<std::size_t>(1, mPages.size())),
                                                ResourceStore::GetIndString(STR_PrintTexts, 2));

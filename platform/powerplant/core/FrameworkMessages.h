@@ -41,6 +41,7 @@ constexpr CommandT cmd_Paste = 14;
 constexpr CommandT cmd_Clear = 15;
 constexpr CommandT cmd_SelectAll = 16;
 constexpr CommandT cmd_PrintOne = 17;
+constexpr CommandT cmd_Redo = 18;
 constexpr CommandT cmd_Preferences = 27;
 
 // Marks of menu items answered by FindCommandStatus.

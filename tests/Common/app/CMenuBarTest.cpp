@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr CommandT cmd_Redo = 2100;
-
 EventRecord Key(char c, EventModifiers modifiers) {
     EventRecord e;
     e.what = keyDown;
@@ -28,7 +26,7 @@ TEST(ShiftMenuKeys, AListedCharacterNeedsShiftAndAnUnlistedOneDoesNot) {
         "Edit"
         "\x00\x02",
         7);
-    menu += std::string("\x04Redo\x00\x00\x08\x34Z\x01", 11);  // command 2100, key Z
+    menu += std::string("\x04Redo\x00\x00\x00\x12Z\x01", 11);  // cmd_Redo, key Z
     menu += std::string(
         "\x04"
         "Copy"

@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <functional>
 #include <random>
+#include <system_error>
 
 #include "AbandonedSave.h"
 #include "AlertSink.h"
@@ -147,6 +149,22 @@ TEST_F(DocumentFiles, AWriteFailingPartWayLeavesTheOldFileWholeAndOpen) {
          "An error occurred."},
         {"a write that throws a standard exception",
          [](TextDoc& d) { d.mWriteThrows = std::make_exception_ptr(std::bad_alloc()); }, "There is not enough memory."},
+        {"a folder on a read-only file system",
+         [](TextDoc& d) {
+             d.mWriteThrows = std::make_exception_ptr(std::system_error(EROFS, std::generic_category()));
+         },
+         "The folder \u201c" + mFolder.Path().string() +
+             "\u201d cannot be written to: it is on a read-only file system."},
+        {"a folder the user may not write in",
+         [](TextDoc& d) {
+             d.mWriteThrows = std::make_exception_ptr(std::system_error(EACCES, std::generic_category()));
+         },
+         "The folder \u201c" + mFolder.Path().string() + "\u201d cannot be written to: permission denied."},
+        {"a quota used up",
+         [](TextDoc& d) {
+             d.mWriteThrows = std::make_exception_ptr(std::system_error(EDQUOT, std::generic_category()));
+         },
+         "The disk is full."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -167,7 +185,7 @@ TEST_F(DocumentFiles, AWriteFailingPartWayLeavesTheOldFileWholeAndOpen) {
         ASSERT_EQ(mAlerts.mShown.size(), 1u);
         EXPECT_EQ(mAlerts.mShown[0].alertID, 401);
         EXPECT_EQ(MacRoman::ToUtf8(mAlerts.mShown[0].params[0]), "The document \u201cKept\u201d could not be saved.");
-        EXPECT_EQ(mAlerts.mShown[0].params[1], c.expectedMessage);
+        EXPECT_EQ(MacRoman::ToUtf8(mAlerts.mShown[0].params[1]), c.expectedMessage);
 
         // The reopened file is usable: the next save goes through.
         doc->mFailTempAfter = -1;

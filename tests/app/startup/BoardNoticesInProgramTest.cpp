@@ -75,6 +75,7 @@ TEST_F(BoardNoticesInProgram, UnpluggingTheBoardShowsOneNoticeAfterTheDelayAndPl
         << "no notice for the lost board";
     EXPECT_GE(std::chrono::steady_clock::now() - gone, std::chrono::milliseconds(2900)) << "shown before the delay";
     EXPECT_EQ(mService->Open(), Texts{TextOf(lost)});
+    EXPECT_EQ(mService->mNotices[0].expire, 0) << "a lost board waits for the presenter";
     RunUntil([] { return false; }, std::chrono::milliseconds(500));
     EXPECT_EQ(mService->mNotices.size(), 1u) << "one notice for one loss";
 

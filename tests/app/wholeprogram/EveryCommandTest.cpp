@@ -652,6 +652,7 @@ const std::vector<SCommandRow> kApplicationRows = {
 // The files, printing and sending, and the edit menu over the board.
 const std::vector<SCommandRow> kFileRows = {
     {cmd_Undo, "nothing done", Nothing, false, nullptr},
+    {cmd_Redo, "nothing undone", Nothing, false, nullptr},
     {cmd_Cut, "the board is the target", Nothing, false, nullptr},
     {cmd_Copy, "the board is the target", Nothing, false, nullptr},
     {cmd_Paste, "the board is the target", Nothing, false, nullptr},
@@ -774,6 +775,8 @@ const std::vector<SCommandRow> kSnapListRows = {
      }},
     {cmd_DuplicateSnap, "two snapshots selected", Nothing, true, LeavesSnaps(4)},
     {cmd_Undo, "a duplication done", Nothing, true, LeavesSnaps(2)},
+    {cmd_Redo, "the duplication undone", Nothing, true, LeavesSnaps(4)},
+    {cmd_Undo, "the duplication redone", Nothing, true, LeavesSnaps(2)},
     {cmd_Cut, "the list the target, nothing selected", [](F& f) { f.ClickHeader(kSnapListHeader); }, false, nullptr},
     {cmd_Copy, "nothing selected", Nothing, false, nullptr},
     {cmd_Clear, "nothing selected", Nothing, false, nullptr},
@@ -793,6 +796,50 @@ TEST_F(EveryCommand, EveryMenuItemHasARow) {
     for (const auto* rows : {&kBoardRows, &kViewRows, &kApplicationRows, &kFileRows, &kSnapListRows})
         for (const SCommandRow& row : *rows) covered.insert(row.command);
     for (CommandT command : MenuCommands()) EXPECT_TRUE(covered.count(command)) << "no row for command " << command;
+}
+
+// The keys every Linux desktop program answers, pressed in the window in front as the window system hands them over.
+TEST_F(EveryCommand, TheDesktopsUsualKeysChooseFullScreenHelpSaveAsUndoAndRedo) {
+    const auto press = [this](LWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+        ASSERT_NE(window, nullptr);
+        QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(window->GetWidget(), &down);
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+        QCoreApplication::sendEvent(window->GetWidget(), &up);
+        Settle();
+    };
+    std::map<QString, QString> shown;  // the key each item shows, by its text
+    for (QAction* title : mWindow->GetWidget()->findChild<QMenuBar*>()->actions()) {
+        for (QAction* action : title->menu() != nullptr ? title->menu()->actions() : QList<QAction*>())
+            shown[action->text().section('\t', 0, 0)] = action->text().section('\t', 1);
+    }
+    EXPECT_EQ(shown["Full Screen"], "F11");
+    EXPECT_EQ(shown["Corvane Help"], "F1");
+    EXPECT_EQ(shown["Save As\u2026"], "Ctrl+Shift+S");
+    EXPECT_EQ(shown["Save"], "Ctrl+S");
+    std::vector<QString> undoAndRedo;  // two items, whatever their texts now say
+    for (const auto& [text, key] : shown) {
+        if (key == "Ctrl+Z" || key == "Ctrl+Shift+Z") undoAndRedo.push_back(key);
+    }
+    EXPECT_EQ(undoAndRedo.size(), 2u);
+
+    press(mWindow, Qt::Key_F11, Qt::NoModifier, "");
+    ASSERT_TRUE(mDoc->IsFullScreen()) << "F11 enters full screen";
+    press(mDoc->GetFullBoardScreen(), Qt::Key_F11, Qt::NoModifier, "");
+    EXPECT_FALSE(mDoc->IsFullScreen()) << "and leaves it";
+
+    press(mWindow, Qt::Key_F1, Qt::NoModifier, "");
+    ASSERT_EQ(mHelp.mOpened.size(), 1u) << "F1 opens the help";
+    EXPECT_NE(mHelp.mOpened.back().find("file:"), std::string::npos) << mHelp.mOpened.back();
+
+    mSystem.mSaveTo = mHome / "Lesson.tvfl";
+    Choose(cmd_Save);
+    ASSERT_EQ(mSystem.mPutAsks, 1);
+    press(mWindow, Qt::Key_S, Qt::ControlModifier, "\x13");
+    EXPECT_EQ(mSystem.mPutAsks, 1) << "Ctrl+S saves the saved document in place";
+    mSystem.mSaveTo.clear();
+    press(mWindow, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "\x13");
+    EXPECT_EQ(mSystem.mPutAsks, 2) << "Ctrl+Shift+S asks where to save a copy";
 }
 
 TEST_F(EveryCommand, BoardViewAndApplicationCommandsAreEnabledWhenTheyCanActAndDoWhatTheyName) {

@@ -27,7 +27,7 @@ protected:
         fs::create_directories(mTree.Path() / "tools");
         fs::copy_file(RUN_CORVANE, mTree.Path() / "tools/run-corvane");
         WriteScript(mTree.Path() / "tools/setup-debian", "echo packages installed\n");
-        WriteScript(mTree.Path() / "build/Src/app/Corvane", "echo Corvane ran\n");
+        WriteScript(mTree.Path() / "build/Src/app/Corvane", "echo Corvane ran with: \"$*\"\n");
     }
     // The rule that gave /dev/uinput to whoever sits at the seat.
     void PutEarlierSetupsRule() {
@@ -72,6 +72,31 @@ TEST_F(RunCorvane, APlainStartSaysAnEarlierSetupsGrantIsThereAndWhatRemovesIt) {
     EXPECT_EQ(Run({"--no-build", "--no-sim", "--build-dir", mTree / "build"}).output.find("earlier setup"),
               std::string::npos)
         << "no word of a rule that is not there";
+}
+
+// Documents named on the line go to Corvane with or without "--"; an option the script does not know is refused.
+TEST_F(RunCorvane, HandsTheDocumentsNamedToCorvane) {
+    const std::string build = mTree / "build";
+    struct Case {
+        std::vector<std::string> words;
+        int status;
+        std::string output;
+    };
+    const std::vector<Case> cases = {
+        {{"--no-build", "--no-sim", "--build-dir", build, "Lesson.tvfl"}, 0, "Corvane ran with: Lesson.tvfl"},
+        {{"--no-build", "--no-sim", "Lesson.tvfl", "--port", "/dev/pts/4", "--build-dir", build},
+         0,
+         "Corvane ran with: Lesson.tvfl --port /dev/pts/4 --build-dir"},
+        {{"--no-build", "--no-sim", "--build-dir", build, "--", "--port", "/dev/pts/4", "Lesson.tvfl"},
+         0,
+         "Corvane ran with: --port /dev/pts/4 Lesson.tvfl"},
+        {{"--no-build", "--no-sim", "--lesson", "Lesson.tvfl"}, 2, "run-corvane: unknown option --lesson"},
+    };
+    for (const Case& c : cases) {
+        const TestSupport::CommandResult run = Run(c.words);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.output), std::string::npos) << run.output;
+    }
 }
 
 TEST_F(RunCorvane, AllowUinputGivesTheDeviceToAGroupOfItsOwnWithTheCallerInIt) {

@@ -83,15 +83,18 @@ protected:
         mDoc->PostAction(action);
     }
     LUndoer& Undoer() { return *mDoc->FindAttachment<LUndoer>(); }
-    // The undo item, as the Edit menu asks for it: "on Undo Cut", "off Can't Undo".
-    std::string UndoItem() {
+    // The undo and redo items, as the Edit menu asks for them: "on Undo Cut", "off Can't Undo".
+    std::string UndoItem() { return EditItem(cmd_Undo); }
+    std::string RedoItem() { return EditItem(cmd_Redo); }
+    std::string EditItem(CommandT inCommand) {
         Boolean enabled = false, usesMark = false;
         UInt16 mark = 0;
         Str255 name = {0};
-        mDoc->ProcessCommandStatus(cmd_Undo, enabled, usesMark, mark, name);
+        mDoc->ProcessCommandStatus(inCommand, enabled, usesMark, mark, name);
         return std::string(enabled ? "on " : "off ") + PString::ToString(name);
     }
     void UndoCommand() { mDoc->ProcessCommand(cmd_Undo); }
+    void RedoCommand() { mDoc->ProcessCommand(cmd_Redo); }
 
     CDocViewLink* mLink = nullptr;
     CSnapListView* mListView = nullptr;

@@ -117,7 +117,7 @@ TEST_F(SnapshotEditing, UndoingADuplicateStopsShowingTheCopyItTakesOut) {
     EXPECT_TRUE(mDoc->ProcessCommand(cmd_Undo));
     EXPECT_EQ(Snaps(), pages);
     EXPECT_NE(mWindow->GetShownSnap(), copy);
-    EXPECT_TRUE(mDoc->ProcessCommand(cmd_Undo));
+    EXPECT_TRUE(mDoc->ProcessCommand(cmd_Redo));
     EXPECT_EQ(Titles(), "ABB");
 }
 

@@ -78,8 +78,9 @@ TEST_F(PageActions, EachChangeRedoesAndUndoesOnItsPage) {
         EXPECT_EQ(UndoItem(), std::string("on Undo ") + c.name);
         UndoCommand();
         EXPECT_FALSE(c.showsNew(*page));
-        EXPECT_EQ(UndoItem(), std::string("on Redo ") + c.name);
-        UndoCommand();
+        EXPECT_EQ(UndoItem(), "off Can't Undo");
+        EXPECT_EQ(RedoItem(), std::string("on Redo ") + c.name);
+        RedoCommand();
         EXPECT_TRUE(c.showsNew(*page));
     }
 }
@@ -92,11 +93,13 @@ TEST_F(PageActions, APageThatWentAwayDisablesTheUndoItem) {
             c.prepare(*page);
             Post(c.make(*mLink, *page));
             if (undoneFirst) UndoCommand();
-            ASSERT_EQ(UndoItem().rfind("on ", 0), 0u);
+            ASSERT_EQ((undoneFirst ? RedoItem() : UndoItem()).rfind("on ", 0), 0u);
 
             page.reset();
             EXPECT_EQ(UndoItem(), "off Can't Undo");
+            EXPECT_EQ(RedoItem(), "off Can't Redo");
             UndoCommand();  // nothing to act on, and nothing touched
+            RedoCommand();
         }
     }
 }

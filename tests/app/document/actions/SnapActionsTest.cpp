@@ -57,8 +57,8 @@ TEST_P(SnapRemoval, TakesThePagesOutAndUndoPutsEachBackAtItsIndex) {
     UndoCommand();
     EXPECT_EQ(Titles(), "ABCD");
     EXPECT_EQ(Snaps(), pages) << "the very pages are back";
-    EXPECT_EQ(UndoItem(), std::string("on Redo ") + c.name);
-    UndoCommand();
+    EXPECT_EQ(RedoItem(), std::string("on Redo ") + c.name);
+    RedoCommand();
     EXPECT_EQ(Titles(), c.left);
 }
 
@@ -97,8 +97,10 @@ TEST_F(SnapActions, AnotherChangeOfTheListDisablesTheUndoItem) {
 
         AddSnaps("E");
         EXPECT_EQ(UndoItem(), "off Can't Undo");
+        EXPECT_EQ(RedoItem(), "off Can't Redo");
         UndoCommand();
-        EXPECT_EQ(Titles(), before + "E") << "the item does nothing";
+        RedoCommand();
+        EXPECT_EQ(Titles(), before + "E") << "the items do nothing";
     }
 }
 
@@ -115,7 +117,7 @@ TEST_F(SnapActions, DuplicatingTheSelectionInsertsCopiesPastItsLastPage) {
     EXPECT_EQ(UndoItem(), "on Undo Duplicate");
     UndoCommand();
     EXPECT_EQ(Snaps(), pages);
-    UndoCommand();
+    RedoCommand();
     EXPECT_EQ(Titles(), "ABCACD");
 }
 
@@ -136,7 +138,7 @@ TEST_F(SnapActions, PasteInsertsBeforeTheIndexOrAppends) {
         EXPECT_EQ(UndoItem(), "on Undo Paste");
         UndoCommand();
         EXPECT_EQ(Snaps(), pages);
-        UndoCommand();
+        RedoCommand();
         EXPECT_EQ(Titles(), c.after);
     }
     EXPECT_EQ(mLink->MakePasteSnapGroupAction({}, -1), nullptr) << "an empty clipboard posts nothing";
@@ -163,7 +165,7 @@ TEST_F(SnapActions, DuplicatingOneSnapshotAppendsAFreshCopyOnEveryRedo) {
     EXPECT_EQ(UndoItem(), "on Undo Duplicate");
     UndoCommand();
     EXPECT_EQ(Titles(), "AbC");
-    UndoCommand();
+    RedoCommand();
     EXPECT_EQ(Titles(), "AbCB");
     EXPECT_EQ(added.count, 2);
     mDoc->RemoveListener(&added);
@@ -215,7 +217,7 @@ TEST_F(SnapActions, AnActionDeletesExactlyThePagesThatAreOutOfTheDocument) {
         }
         // Undone, the duplicates and pasted pages are only the action's; reach them through a redo and undo.
         if (c.undo) {
-            UndoCommand();
+            RedoCommand();
             for (CPenList* page : Snaps()) {
                 if (std::find(involved.begin(), involved.end(), page) == involved.end()) involved.push_back(page);
             }

@@ -1,4 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "APreviousNextHandler.h"
 #include "BoardMessages.h"
@@ -10,8 +14,11 @@
 #include "CWhiteboard.h"
 #include "CorvaneDocTestSupport.h"
 #include "DocumentCommandFixture.h"
+#include "DocumentTestSupport.h"
 #include "EventPoster.h"
+#include "EventPump.h"
 #include "Files.h"
+#include "MacRoman.h"
 #include "MessageCounter.h"
 #include "ProjectorFakes.h"
 #include "ResourceStore.h"
@@ -126,6 +133,31 @@ TEST_F(DocCommands, RevertAsksFirstAndCancelKeepsTheUnsavedSnapshots) {
     EXPECT_EQ(mAlerts.mShown.size(), 2u);
     EXPECT_EQ(SnapCount(), 0);
     EXPECT_FALSE(mDoc->IsModified());
+}
+
+TEST_F(DocCommands, SaveAsIntoAFolderThatCannotBeWrittenToNamesTheFolderAndWhy) {
+    // The kernel's folder of devices: no one, not even root, makes a file in it.
+    const fs::path folder = "/sys";
+    const fs::path probe = folder / "corvane-probe";
+    const int made = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (made >= 0 || errno != EACCES) {
+        if (made >= 0) {
+            ::close(made);
+            ::unlink(probe.c_str());
+        }
+        GTEST_SKIP() << folder << " is not a folder refused to everyone here";
+    }
+    ScriptedNavDialogs dialogs;
+    dialogs.AnswerSaveAs(folder / "Lesson.tvfl", false);
+    // As the menu does it: from the event loop, which also takes the failed save's "already reported".
+    UEventPump::PostFrameworkCall([&] { mDoc->ProcessCommand(cmd_SaveAs); });
+    ASSERT_TRUE(RunUntil([&] { return !mAlerts.mShown.empty(); }, std::chrono::seconds(10)));
+    ASSERT_EQ(mAlerts.mShown.size(), 1u);
+    EXPECT_EQ(MacRoman::ToUtf8(mAlerts.mShown[0].params[0]),
+              "The document \u201cLesson.tvfl\u201d could not be saved.");
+    EXPECT_EQ(MacRoman::ToUtf8(mAlerts.mShown[0].params[1]),
+              "The folder \u201c/sys\u201d cannot be written to: permission denied.");
+    EXPECT_FALSE(mDoc->IsSpecified()) << "the document stays untitled";
 }
 
 TEST_F(DocCommands, PenWidthCommandsSetTheLineTypeAndMarkIt) {

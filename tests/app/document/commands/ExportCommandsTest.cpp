@@ -12,6 +12,7 @@
 #include "CorvaneDocTestSupport.h"
 #include "DocumentCommandFixture.h"
 #include "DocumentTestSupport.h"
+#include "ImageWriterSettings.h"
 #include "MacRoman.h"
 #include "SnapMessages.h"
 #include "SnapServices.h"
@@ -178,6 +179,41 @@ TEST_F(ExportCommands, ManyPagesAreNumberedAndExistingNumberedFilesNeedAYes) {
     Export(pages);
     EXPECT_EQ(QImageReader(QString::fromStdString(mFolder / "2 Board.jpg")).format(), "jpeg");
     EXPECT_TRUE(std::filesystem::exists(mFolder.Path() / "1 Board.jpg"));
+}
+
+// The Options dialog of a format, which the user cancels.
+struct CancelledOptions : AImageSettingsDialog {
+    CancelledOptions() : mPrevious(SetImageSettingsDialog(this)) {}
+    ~CancelledOptions() override { SetImageSettingsDialog(mPrevious); }
+    OSErr RequestSettings(const std::string& inFormatName, const ImageWriterOptions&, ImageWriterSettings&) override {
+        mAsked.push_back(inFormatName);
+        return userCanceledErr;
+    }
+    std::vector<std::string> mAsked;
+    AImageSettingsDialog* mPrevious;
+};
+
+TEST_F(ExportCommands, CancellingAFormatsOptionsLeavesTheRememberedTypeAsItWas) {
+    DocTest::Draw(Live(), 1000, 1000);
+    AnswerExport(mFolder.Path() / "Board.png", "PNG");
+    Export({&Live()});
+    ASSERT_TRUE(std::filesystem::exists(mFolder.Path() / "Board.png")) << "PNG is now the type remembered";
+
+    CancelledOptions options;
+    for (const char* format : {"JPEG", "XBM"}) {
+        SCOPED_TRACE(format);
+        AnswerExport(mFolder.Path() / "Board", format);
+        Export({&Live()});
+        ASSERT_EQ(options.mAsked.back(), format) << "the format's Options were asked for";
+        // The next export's dialog shows the type it offers.
+        AnswerExport(mFolder.Path() / "Board", "PNG");
+        Export({&Live()});
+        const NavDialogRequest& next = mDialogs.mRequests.back();
+        ASSERT_LT(next.formatIndex, next.formats.size());
+        EXPECT_EQ(next.formats[next.formatIndex].description, "PNG");
+    }
+    EXPECT_FALSE(std::filesystem::exists(mFolder.Path() / "Board.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(mFolder.Path() / "Board.xbm"));
 }
 
 }  // namespace

@@ -473,8 +473,8 @@ TEST_F(DocumentWindow, AMouseStrokeOnTheMainBoardIsPostedToTheDocumentAndUndoesA
     mDoc->ProcessCommand(cmd_Undo);
     EXPECT_TRUE(live.GetPens().empty());
     EXPECT_TRUE(live.GetReplay().empty());
-    mDoc->ProcessCommand(cmd_Undo);
-    EXPECT_EQ(live.GetPens().size(), strokePens) << "undo again redoes";
+    mDoc->ProcessCommand(cmd_Redo);
+    EXPECT_EQ(live.GetPens().size(), strokePens) << "redo puts it back";
 
     // Ink that came after the stroke is not cut by its undo.
     CPenPosition later;
@@ -510,7 +510,7 @@ TEST_F(DocumentWindow, AStrokeAfterAnUndoneStrokeKeepsItsReplayWhenTheUndoneOneI
     EXPECT_EQ(live.GetReplay().back().mX, live.GetPens().back().mX);
     mDoc->ProcessCommand(cmd_Undo);
     EXPECT_TRUE(live.GetReplay().empty());
-    mDoc->ProcessCommand(cmd_Undo);
+    mDoc->ProcessCommand(cmd_Redo);
     EXPECT_FALSE(live.GetReplay().empty()) << "and redo puts it back";
 }
 

@@ -11,7 +11,9 @@
 #include <fstream>
 #include <thread>
 
+#include "FileManager.h"
 #include "PrintingFixture.h"
+#include "ProductCodes.h"
 
 namespace AppTest {
 namespace {
@@ -40,7 +42,7 @@ public:
         std::ofstream(mRoot / "etc/cupsd.conf")
             << "Listen " << Socket() << "\n"
             << "LogLevel warn\nWebInterface No\nBrowsing No\n"
-            << "PreserveJobFiles Yes\nDefaultPolicy open\n"
+            << "PreserveJobFiles Yes\nDefaultPolicy open\nDirtyCleanInterval 0\n"
             << "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
             << "<Policy open>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n";
         std::ofstream(mRoot / "etc/cups-files.conf")
@@ -82,6 +84,21 @@ public:
         }
         return files;
     }
+    // The name the job was given (its job-name attribute, in the control file cupsd keeps), or empty.
+    std::string JobName() const {
+        for (const auto& entry : fs::directory_iterator(mRoot / "spool")) {
+            if (entry.path().filename().string().rfind('c', 0) != 0) continue;
+            const std::string control = PDFTest::ReadFile(entry.path().string());
+            // An attribute: its tag, the name's length and the name, then the value's length and the value.
+            const std::string kAttribute = "job-name";
+            const size_t at = control.find(kAttribute);
+            if (at == std::string::npos || at + kAttribute.size() + 2 > control.size()) continue;
+            const size_t value = at + kAttribute.size();
+            const size_t length = size_t(UInt8(control[value])) << 8 | UInt8(control[value + 1]);
+            return control.substr(value + 2, length);
+        }
+        return "";
+    }
     std::string ErrorLog() const { return PDFTest::ReadFile((mRoot / "log/error_log").string()); }
 
     static constexpr const char* kQueue = "corvane-test";
@@ -112,8 +129,12 @@ protected:
     std::string mWhyNot;
 };
 
-TEST_F(CupsPrintingFixture, FilePrintSpoolsTheDocumentsPagesToTheQueue) {
+TEST_F(CupsPrintingFixture, FilePrintSpoolsTheDocumentsPagesToTheQueueUnderTheDocumentsName) {
     MakePages();
+    const std::string name = "Fractions \u2013 week 3";
+    FSSpec spec;
+    ASSERT_EQ(FileSystem::MakeSpec(mDir.File(name), spec), fnfErr);
+    mDoc->DoAESave(spec, kCorvaneDocType);
     mDialogs.mClick = 3;
     mDialogs.mQueue = PrivateCupsd::kQueue;
     ChooseFileMenuItem("Print\u2026");
@@ -126,6 +147,7 @@ TEST_F(CupsPrintingFixture, FilePrintSpoolsTheDocumentsPagesToTheQueue) {
     EXPECT_EQ(PDFTest::Run({"qpdf", "--check", spooled[0]}).status, 0);
     const auto pages = PDFTest::Run({"qpdf", "--show-npages", spooled[0]});
     EXPECT_EQ(pages.output, "3\n");
+    EXPECT_EQ(mSpool->JobName(), name);
 }
 
 }  // namespace

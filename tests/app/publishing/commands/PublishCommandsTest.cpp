@@ -9,7 +9,9 @@
 #include <fstream>
 
 #include "AlertSink.h"
+#include "CDesktopNotifications.h"
 #include "CredentialStore.h"
+#include "FakeNotificationService.h"
 #include "LControl.h"
 #include "LEditText.h"
 #include "LPeriodical.h"
@@ -17,6 +19,7 @@
 #include "Notifications.h"
 #include "PlainFtpServers.h"
 #include "PrintingFixture.h"
+#include "PrivateBus.h"
 #include "PublishTestSupport.h"
 #include "SettingsBytes.h"
 #include "TextUtils.h"
@@ -63,13 +66,24 @@ struct LoginUser : LPeriodical {
     bool mLoggedIn = false;
 };
 
-struct RecordingNotices : ANotificationSink {
-    RecordingNotices() : mPrevious(SetNotificationSink(this)) {}
-    ~RecordingNotices() override { SetNotificationSink(mPrevious); }
-    void Post(NMRec*, const SNotice& inNotice) override { mTexts.push_back(inNotice.text); }
-    void Withdraw(NMRec*) override {}
-    std::vector<std::string> mTexts;
-    ANotificationSink* mPrevious;
+// The notices go to a desktop notification service of the test's own, as they go to the desktop's.
+struct DesktopNotices {
+    DesktopNotices() {
+        if (mBus.Address().isEmpty()) return;
+        mService = std::make_unique<AppTest::FakeNotificationService>(mBus.Address());
+        mSink = std::make_unique<CDesktopNotifications>(QDBusConnection::connectToBus(mBus.Address(), "publish-app"));
+        mPrevious = SetNotificationSink(mSink.get());
+    }
+    ~DesktopNotices() {
+        if (mSink) SetNotificationSink(mPrevious);
+        mSink.reset();
+        mService.reset();
+        QDBusConnection::disconnectFromBus("publish-app");
+    }
+    AppTest::PrivateBus mBus;
+    std::unique_ptr<AppTest::FakeNotificationService> mService;
+    std::unique_ptr<CDesktopNotifications> mSink;
+    ANotificationSink* mPrevious = nullptr;
 };
 
 struct MemoryStore : CredentialStore {
@@ -108,7 +122,7 @@ TEST_F(PublishCommands, PublishSendsTheWebPagesToAServerChosenForPlainFtpOnly) {
     prefs.mFileName = CString("Lesson");
     prefs.mServer = CString(server.Address().c_str());
     prefs.mUserName = CString("teacher");
-    prefs.mServerPath = CString("web");
+    prefs.mServerPath = CString("/web/");  // as typed: the notice still shows one slash each side
     prefs.mURL = CString(("ftp://teacher@" + server.Address() + "/web").c_str());
     prefs.mRememberPassword = true;
     prefs.mToServer = true;
@@ -130,14 +144,17 @@ TEST_F(PublishCommands, PublishSendsTheWebPagesToAServerChosenForPlainFtpOnly) {
     ASSERT_TRUE(PlainFtpServers::Choose(server.Address(), true));
     EXPECT_EQ(StreamBytes(mApp->GetCorvanePrefs()->mSettings), before) << "the choice leaves the settings as they were";
     prefs.mRememberPassword = false;
-    RecordingNotices notices;
+    DesktopNotices notices;
+    if (!notices.mService) GTEST_SKIP() << "dbus-daemon is not available";
     DialogUser user({FourCC("HTML"), FourCC("pAll"), FourCC("okok")});
     LoginUser login("s3cret");
     ChooseFileMenuItem("Publish\u2026");
     EXPECT_TRUE(user.mClicked);
     EXPECT_TRUE(login.mLoggedIn) << "the password is asked for in a prompt of its own";
-    EXPECT_EQ(notices.mTexts,
+    ASSERT_TRUE(RunUntil([&] { return !notices.mService->mNotices.empty(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(notices.mService->Bodies(),
               std::vector<std::string>{"\u201cLesson.html\u201d is published on " + server.Address() + "/web."});
+    EXPECT_EQ(notices.mService->mNotices[0].expire, -1) << "news of done work expires as the desktop's notices do";
     EXPECT_EQ(Publish().mFormat, 1);
     EXPECT_TRUE(std::filesystem::is_regular_file(remote / "Lesson.html"));
     for (const char* name : {"Lesson1.jpg", "Lesson3tn.jpg", "Lesson3.html", "LessonTN.html"})

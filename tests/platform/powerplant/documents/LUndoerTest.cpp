@@ -110,13 +110,15 @@ struct UndoChain : ::testing::Test {
     }
     ~UndoChain() override { LCommander::SwitchTarget(nullptr); }
 
-    std::string UndoStatus(LCommander* from) {
+    static std::string Status(LCommander* from, CommandT command) {
         Boolean enabled = false, usesMark = false;
         UInt16 mark = 0;
         Str255 name = {0};
-        from->ProcessCommandStatus(cmd_Undo, enabled, usesMark, mark, name);
+        from->ProcessCommandStatus(command, enabled, usesMark, mark, name);
         return (enabled ? "on " : "off ") + PString::ToString(name);
     }
+    static std::string UndoStatus(LCommander* from) { return Status(from, cmd_Undo); }
+    static std::string RedoStatus(LCommander* from) { return Status(from, cmd_Redo); }
 
     Log log;
     LDocApplication app;
@@ -145,19 +147,24 @@ TEST_F(UndoChain, ActionsReachTheNearestUndoer) {
     EXPECT_EQ(log.events, (Events{"finalize d", "redo e", "delete d"}));
 }
 
-TEST_F(UndoChain, TheUndoCommandAndItsStatusComeFromTheNearestUndoer) {
+TEST_F(UndoChain, TheUndoAndRedoCommandsAndTheirStatusComeFromTheNearestUndoer) {
     app.PostAction(new LoggedAction(log, "app"));
     EXPECT_EQ(UndoStatus(window), "off Can't Undo");  // the document's undoer answers, though it holds nothing
     window->PostAction(new LoggedAction(log, "doc"));
     log.events.clear();
 
     LCommander::SwitchTarget(window);
+    EXPECT_EQ(RedoStatus(window), "off Can't Redo") << "done, not undone";
+    EXPECT_TRUE(LCommander::GetTarget()->ProcessCommand(cmd_Redo));
     EXPECT_TRUE(LCommander::GetTarget()->ProcessCommand(cmd_Undo));
-    EXPECT_EQ(UndoStatus(window), "on Redo doc");
-    EXPECT_TRUE(LCommander::GetTarget()->ProcessCommand(cmd_Undo));
+    EXPECT_EQ(UndoStatus(window), "off Can't Undo");
+    EXPECT_EQ(RedoStatus(window), "on Redo doc");
+    EXPECT_TRUE(LCommander::GetTarget()->ProcessCommand(cmd_Undo)) << "taken, though there is nothing to undo";
+    EXPECT_TRUE(LCommander::GetTarget()->ProcessCommand(cmd_Redo));
+    EXPECT_EQ(UndoStatus(window), "on Undo doc");
     EXPECT_TRUE(palette->ProcessCommand(cmd_Undo));
     EXPECT_EQ(log.events, (Events{"undo doc", "redo doc", "undo app"}));
-    EXPECT_EQ(UndoStatus(palette), "on Redo app");
+    EXPECT_EQ(RedoStatus(palette), "on Redo app");
     // Other commands still reach the commanders that obey them.
     EXPECT_FALSE(window->ProcessCommand(1505));
 }
