@@ -1,7 +1,8 @@
 // The two drawing goals of the board view: live ink costs at most 5 us of
 // drawing per new sample (only the new segment drawn, only its rectangle
 // shown), and a full redraw of a 1920 x 1080 board view holding 150 strokes
-// of 60 samples takes at most 16 ms.
+// of 60 samples takes at most 16 ms; its redraw after the redo of a 3,000-sample
+// eraser sweep takes at most 8 ms.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -117,29 +118,32 @@ void BM_FullRedraw1920x1080(benchmark::State& state) {
 }
 BENCHMARK(BM_FullRedraw1920x1080)->Unit(benchmark::kMillisecond);
 
+// A backdrop picture of 1024 x 576, one colour.
+CPicRef SkyBackdrop() {
+    const Rect frame{0, 0, 576, 1024};
+    PicHandle picture = nullptr;
+    LGWorld source(frame);
+    {
+        StGrafPortSaver saver(source.GetMacGWorld());
+        const RGBColor sky{0xB0B0, 0xD8D8, 0xFFFF};
+        RGBForeColor(&sky);
+        PaintRect(&frame);
+    }
+    LGWorld host(frame);
+    StGrafPortSaver saver(host.GetMacGWorld());
+    picture = OpenPicture(&frame);
+    CopyBits(GetPortBitMapForCopyBits(source.GetMacGWorld()), GetPortBitMapForCopyBits(host.GetMacGWorld()), &frame,
+             &frame, srcCopy, nullptr);
+    ClosePicture();
+    return CPicRef(new CPicHandle(picture, false, false, false));
+}
+
 // The same page over a backdrop picture of 1024 x 576: the backdrop is drawn
 // scaled, and the erasers' copy of it, made by the first redraw, is kept while
 // neither the backdrop nor the view's size changes (goal: at most 8 ms).
 void BM_FullRedrawOverABackdrop(benchmark::State& state) {
     Screen screen;
-    const Rect frame{0, 0, 576, 1024};
-    PicHandle picture = nullptr;
-    {
-        LGWorld source(frame);
-        {
-            StGrafPortSaver saver(source.GetMacGWorld());
-            const RGBColor sky{0xB0B0, 0xD8D8, 0xFFFF};
-            RGBForeColor(&sky);
-            PaintRect(&frame);
-        }
-        LGWorld host(frame);
-        StGrafPortSaver saver(host.GetMacGWorld());
-        picture = OpenPicture(&frame);
-        CopyBits(GetPortBitMapForCopyBits(source.GetMacGWorld()), GetPortBitMapForCopyBits(host.GetMacGWorld()), &frame,
-                 &frame, srcCopy, nullptr);
-        ClosePicture();
-    }
-    screen.board.page.SetBackdrop(CPicRef(new CPicHandle(picture, false, false, false)));
+    screen.board.page.SetBackdrop(SkyBackdrop());
     CPenList::PenVector pens = Strokes();
     for (size_t i = 0; i < 60; ++i) pens[i].mPenKind = msg_SmallEraser;  // the first stroke erases
     screen.board.page.SetPens(pens);
@@ -147,5 +151,43 @@ void BM_FullRedrawOverABackdrop(benchmark::State& state) {
     state.SetLabel("150 strokes x 60 samples, backdrop and an eraser stroke");
 }
 BENCHMARK(BM_FullRedrawOverABackdrop)->Unit(benchmark::kMillisecond);
+
+// A large eraser (about 115 pixels across) scrubbing the board in 3,000 samples,
+// to and fro along rows that overlap: steps of the first argument in board units
+// (35 are 8 pixels, as a hand moves between samples; 420 are 100 pixels).
+CPenList::PenVector EraserSweep(SInt32 step) {
+    CPenList::PenVector pens;
+    SInt32 x = 600;
+    SInt32 y = 400;
+    SInt32 direction = 1;
+    for (int i = 0; i < 3000; ++i) {
+        pens.push_back(Sample(x, y, i < 2999, msg_LargeEraser));
+        x += direction * step;
+        if (x < 600 || x > 7400) {
+            direction = -direction;
+            x += 2 * direction * step;
+            y = 400 + (y + 150) % 3700;
+        }
+    }
+    return pens;
+}
+
+// Redo of an erase redraws the page with the sweep on it (goal: at most 8 ms,
+// whatever the steps). The second argument puts a backdrop under the page, which
+// the eraser copies back instead of painting white.
+void BM_RedoOfAnEraserSweep(benchmark::State& state) {
+    Screen screen;
+    if (state.range(1) != 0) screen.board.page.SetBackdrop(SkyBackdrop());
+    CPenList::PenVector pens = Strokes();
+    const CPenList::PenVector sweep = EraserSweep(SInt32(state.range(0)));
+    pens.insert(pens.end(), sweep.begin(), sweep.end());
+    screen.board.page.SetPens(pens);
+    for (auto _ : state) screen.view->Draw(nullptr);
+    state.SetLabel("150 strokes x 60 samples, then 3,000 eraser samples");
+}
+BENCHMARK(BM_RedoOfAnEraserSweep)
+    ->ArgNames({"step", "backdrop"})
+    ->ArgsProduct({{35, 420}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

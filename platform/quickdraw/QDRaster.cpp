@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 namespace {
@@ -297,6 +298,78 @@ void SweepLine(Point from, Point to, int penWidth, int penHeight, const QRect& w
     }
 }
 
+// An oval nib at every step of one line: its run on each row, rows in order, cut
+// to the area's columns. Nibs a step apart (at most a pixel each way) overlap or
+// touch on every row they share, since each row of an oval is one run centred
+// where every other row's is, and the nibs that cover a row are consecutive steps:
+// so a row of the union is one run, from the leftmost nib's start to the rightmost's end.
+template <class Run>
+void SweepOval(Point from, Point to, int width, int height, const std::vector<int>& insets, const QRect& within,
+               Run&& run) {
+    const int top = std::min(from.v, to.v);
+    const int last = std::max(from.v, to.v);
+    const int firstRow = FirstRow(top, within);
+    const int endRow = EndRow(last + height, within);
+    if (firstRow >= endRow) return;
+    // The leftmost and rightmost nib on each row of nib corners.
+    thread_local std::vector<std::pair<int, int>> atRow;
+    thread_local std::vector<Point> steps;
+    atRow.assign(size_t(last - top + 1), {INT_MAX, INT_MIN});
+    QDRaster::LineSteps(from, to, steps);
+    for (const Point& p : steps) {
+        auto& reach = atRow[size_t(p.v - top)];
+        reach.first = std::min(reach.first, int(p.h));
+        reach.second = std::max(reach.second, int(p.h));
+    }
+    for (int y = firstRow; y < endRow; ++y) {
+        int x0 = INT_MAX;
+        int x1 = INT_MIN;
+        for (int v = std::max(y - height + 1, top); v <= std::min(y, last); ++v) {
+            const int inset = insets[size_t(y - v)];
+            x0 = std::min(x0, atRow[size_t(v - top)].first + inset);
+            x1 = std::max(x1, atRow[size_t(v - top)].second + width - inset);
+        }
+        x0 = std::max(x0, within.left());
+        x1 = std::min(x1, within.right() + 1);
+        if (x1 > x0) run(y, x0, x1);
+    }
+}
+
+// The sweeps of the lines through the points in turn as runs: where a line's run
+// on a row touches the run of the line before it, the two are one run.
+template <class SweepOne>
+void JoinSweeps(size_t count, SpanList& spans, SweepOne sweepOne) {
+    spans.clear();
+    // For the line before and for this one: from its first row on, the index of the
+    // run that holds its part of each row (-1 where it left none).
+    thread_local std::vector<int> before;
+    thread_local std::vector<int> now;
+    before.clear();
+    int beforeTop = 0;
+    int nowTop = 0;
+    for (size_t i = 1; i < count; ++i) {
+        now.clear();
+        sweepOne(i, [&](int y, int x0, int x1) {
+            if (now.empty()) nowTop = y;
+            now.resize(size_t(y - nowTop), -1);
+            const size_t row = size_t(y - beforeTop);
+            if (y >= beforeTop && row < before.size() && before[row] >= 0) {
+                Span& joined = spans[size_t(before[row])];
+                if (x0 <= joined.x1 && x1 >= joined.x0) {
+                    joined.x0 = std::min(joined.x0, x0);
+                    joined.x1 = std::max(joined.x1, x1);
+                    now.push_back(before[row]);
+                    return;
+                }
+            }
+            now.push_back(int(spans.size()));
+            spans.push_back({y, x0, x1});
+        });
+        std::swap(before, now);
+        beforeTop = nowTop;
+    }
+}
+
 }  // namespace
 
 namespace QDRaster {
@@ -350,35 +423,67 @@ bool RepaintsAlike(const GrafPort& port, const QDPaint& paint) {
 
 void PolyLineSpans(const Point* points, size_t count, int penWidth, int penHeight, const QRect& within,
                    SpanList& spans) {
+    JoinSweeps(count, spans,
+               [&](size_t i, auto&& run) { SweepLine(points[i - 1], points[i], penWidth, penHeight, within, run); });
+}
+
+void LineSteps(Point from, Point to, std::vector<Point>& steps) {
+    steps.clear();
+    const int dh = to.h - from.h;
+    const int dv = to.v - from.v;
+    const int n = std::max(std::abs(dh), std::abs(dv));
+    const int m = std::min(std::abs(dh), std::abs(dv));
+    const bool horizontalMajor = std::abs(dh) > std::abs(dv);
+    const int sh = (dh > 0) - (dh < 0);
+    const int sv = (dv > 0) - (dv < 0);
+    int h = from.h;
+    int v = from.v;
+    int e = 0;
+    for (int c = 0;; ++c) {
+        steps.push_back(Point{SInt16(v), SInt16(h)});
+        if (c == n) break;
+        const int t = e + m;
+        if (horizontalMajor) {
+            h += sh;
+            if (t >= n) v += sv;
+        } else {
+            v += sv;
+            if (t >= n) h += sh;
+        }
+        e = t % n;
+    }
+}
+
+void OvalLineSpans(const Point* corners, size_t count, int width, int height, const QRect& within, SpanList& spans) {
     spans.clear();
-    // For the line before and for this one: from its first row on, the index of the
-    // run that holds its part of each row (-1 where it left none).
-    thread_local std::vector<int> before;
-    thread_local std::vector<int> now;
-    before.clear();
-    int beforeTop = 0;
-    int nowTop = 0;
-    for (size_t i = 1; i < count; ++i) {
-        now.clear();
-        SweepLine(points[i - 1], points[i], penWidth, penHeight, within, [&](int y, int x0, int x1) {
-            if (now.empty()) nowTop = y;
-            now.resize(size_t(y - nowTop), -1);
-            const size_t row = size_t(y - beforeTop);
-            if (y >= beforeTop && row < before.size() && before[row] >= 0) {
-                Span& joined = spans[size_t(before[row])];
-                if (x0 <= joined.x1 && x1 >= joined.x0) {
-                    joined.x0 = std::min(joined.x0, x0);
-                    joined.x1 = std::max(joined.x1, x1);
-                    now.push_back(before[row]);
-                    return;
-                }
-            }
-            now.push_back(int(spans.size()));
+    if (width <= 0 || height <= 0 || count == 0) return;
+    thread_local std::vector<int> insets;
+    insets.resize(size_t(height));
+    for (int j = 0; j < height; ++j) insets[size_t(j)] = OvalInset(width, height, j);
+    if (count == 1) {
+        SweepOval(corners[0], corners[0], width, height, insets, within, [&spans](int y, int x0, int x1) {
             spans.push_back({y, x0, x1});
         });
-        std::swap(before, now);
-        beforeTop = nowTop;
+        return;
     }
+    JoinSweeps(count, spans, [&](size_t i, auto&& run) {
+        SweepOval(corners[i - 1], corners[i], width, height, insets, within, run);
+    });
+}
+
+SpanList& MergeSpans(SpanList& spans) {
+    std::sort(spans.begin(), spans.end(),
+              [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
+    size_t kept = 0;
+    for (const Span& s : spans) {
+        if (kept > 0 && spans[kept - 1].y == s.y && s.x0 <= spans[kept - 1].x1) {
+            spans[kept - 1].x1 = std::max(spans[kept - 1].x1, s.x1);
+        } else {
+            spans[kept++] = s;
+        }
+    }
+    spans.resize(kept);
+    return spans;
 }
 
 QRegion SpansToRegion(const SpanList& spans) {

@@ -38,6 +38,9 @@ void FillSpans(GrafPort& port, const SpanList& spans, const QDPaint& paint);
 void FillRegion(GrafPort& port, const QRegion& localRgn, const QDPaint& paint);
 
 QRegion SpansToRegion(const SpanList& spans);
+// Puts the runs in order, row by row and left to right, and makes the runs of a
+// row that overlap or touch one run.
+SpanList& MergeSpans(SpanList& spans);
 
 // Where a drawing in the port can land, in local coordinates: the bounds of its
 // clip within its pixels. Shapes are rasterised only there, so a shape far
@@ -58,6 +61,12 @@ bool RepaintsAlike(const GrafPort& port, const QDPaint& paint);
 // still overlap (runs in no order, several a row).
 void PolyLineSpans(const Point* points, size_t count, int penWidth, int penHeight, const QRect& within,
                    SpanList& spans);
+// The pixels a line steps through, ends included: the longer axis moves one pixel
+// a step, the other when its share of the line has grown by a whole pixel.
+void LineSteps(Point from, Point to, std::vector<Point>& steps);
+// A width x height oval at every step of the lines through the corners in turn
+// (the top left of the oval's rectangle), joined as PolyLineSpans joins a pen's lines.
+void OvalLineSpans(const Point* corners, size_t count, int width, int height, const QRect& within, SpanList& spans);
 SpanList RectSpans(const Rect& r, const QRect& within);
 // The frame inside r, penWidth wide at the sides and penHeight at top and bottom.
 QRegion FrameRectRegion(const Rect& r, int penWidth, int penHeight);

@@ -1,5 +1,6 @@
 // Lines, rectangles, ovals, rounded rectangles, arcs and polygons.
 #include <algorithm>
+#include <vector>
 
 #include "QDShapeDispatch.h"
 
@@ -146,19 +147,95 @@ void LineTo(SInt16 h, SInt16 v) {
     SweepPen(*port, from, &to, 1, QDRaster::PenPaint(*port));
 }
 
+bool IsPrinter(const GrafPort& port) { return !port.HasPixels() && port.painter != nullptr; }
+
+// Whether the pen's strokes go straight into the port's pixels, and painting a
+// pixel twice there is painting it once: then a stroke may be painted as one area.
+bool PaintsStrokesAsOneArea(GrafPort& port, const QDPaint& paint) {
+    const bool drawing = port.openPoly == nullptr && port.openRgn == nullptr && port.picture == nullptr;
+    return drawing && !IsPrinter(port) && QDRaster::RepaintsAlike(port, paint);
+}
+
 void LinesTo(const Point* points, size_t count) {
     GrafPort* port = GetQDPort();
     if (port == nullptr || points == nullptr || count == 0) return;
     const QDPaint paint = QDRaster::PenPaint(*port);
-    const bool printer = !port->HasPixels() && port->painter != nullptr;
-    const bool drawing = port->openPoly == nullptr && port->openRgn == nullptr && port->picture == nullptr;
-    if (!drawing || printer || !QDRaster::RepaintsAlike(*port, paint)) {
+    if (!PaintsStrokesAsOneArea(*port, paint)) {
         for (size_t i = 0; i < count; ++i) LineTo(points[i].h, points[i].v);
         return;
     }
     const Point from = port->pen.pnLoc;
     port->pen.pnLoc = points[count - 1];
     if (port->penHidden <= 0) SweepPen(*port, from, points, count, paint);
+}
+
+// The oval nib's rectangle at a point of its path, which it is centred on.
+Rect NibAt(Point centre, int width, int height) {
+    const int left = centre.h - width / 2;
+    const int top = centre.v - height / 2;
+    return Rect{SInt16(top), SInt16(left), SInt16(top + height), SInt16(left + width)};
+}
+
+// Each nib of the stroke from the pen location through the points, one at every
+// step of each line, in the order they are drawn.
+template <class EachNib>
+void ForEachNib(const GrafPort& port, const Point* points, size_t count, EachNib eachNib) {
+    thread_local std::vector<Point> steps;
+    Point from = port.pen.pnLoc;
+    for (size_t i = 0; i < count; ++i) {
+        QDRaster::LineSteps(from, points[i], steps);
+        for (const Point& p : steps) eachNib(NibAt(p, PenWidth(port), PenHeight(port)));
+        from = points[i];
+    }
+}
+
+// The oval nibs' area as one set of runs, in local coordinates, within the area.
+const SpanList& NibSpans(const GrafPort& port, const Point* points, size_t count, const QRect& within) {
+    thread_local std::vector<Point> corners;
+    thread_local SpanList spans;
+    corners.clear();
+    const int pw = PenWidth(port);
+    const int ph = PenHeight(port);
+    corners.push_back(Point{SInt16(port.pen.pnLoc.v - ph / 2), SInt16(port.pen.pnLoc.h - pw / 2)});
+    for (size_t i = 0; i < count; ++i)
+        corners.push_back(Point{SInt16(points[i].v - ph / 2), SInt16(points[i].h - pw / 2)});
+    QDRaster::OvalLineSpans(corners.data(), corners.size(), pw, ph, within, spans);
+    return spans;
+}
+
+void OvalNibLinesTo(const Point* points, size_t count) {
+    GrafPort* port = GetQDPort();
+    if (port == nullptr || points == nullptr || count == 0) return;
+    const QDPaint paint = QDRaster::PenPaint(*port);
+    if (!PaintsStrokesAsOneArea(*port, paint)) {
+        ForEachNib(*port, points, count, [](const Rect& nib) { PaintOval(&nib); });
+    } else if (port->penHidden <= 0) {
+        QDRaster::FillSpans(*port, NibSpans(*port, points, count, QDRaster::ReachableArea(*port)), paint);
+    }
+    MoveTo(points[count - 1].h, points[count - 1].v);
+}
+
+void CopyOvalNibLinesTo(const BitMap* srcBits, const Point* points, size_t count) {
+    GrafPort* port = GetQDPort();
+    if (port == nullptr || srcBits == nullptr || points == nullptr || count == 0) return;
+    const BitMap* dstBits = GetPortBitMapForCopyBits(port);
+    if (port->picture != nullptr || IsPrinter(*port)) {
+        const Rect shape{0, 0, SInt16(PenHeight(*port)), SInt16(PenWidth(*port))};
+        const QRegion oval = QDRaster::SpansToRegion(QDRaster::OvalSpans(shape, QDRaster::kWholePlane));
+        ForEachNib(*port, points, count, [&](const Rect& nib) {
+            MacRegion mask{oval.translated(nib.left, nib.top)};
+            CopyBits(srcBits, dstBits, &nib, &nib, srcCopy, &mask);
+        });
+    } else {
+        // Copied as one area, so the copy is taken once where the nibs overlap; the
+        // runs are put in order first, as a region is built fastest from ordered runs.
+        SpanList runs = NibSpans(*port, points, count, QDRaster::ReachableArea(*port));
+        MacRegion mask{QDRaster::SpansToRegion(QDRaster::MergeSpans(runs))};
+        const QRect box = mask.rgn.boundingRect();
+        const Rect area{SInt16(box.top()), SInt16(box.left()), SInt16(box.bottom() + 1), SInt16(box.right() + 1)};
+        CopyBits(srcBits, dstBits, &area, &area, srcCopy, &mask);
+    }
+    MoveTo(points[count - 1].h, points[count - 1].v);
 }
 
 void Line(SInt16 dh, SInt16 dv) {

@@ -159,6 +159,16 @@ void LineTo(SInt16 h, SInt16 v);
 // regions and polygons being built, printers) it is LineTo for each point.
 void LinesTo(const Point* points, size_t count);
 void Line(SInt16 dh, SInt16 dv);
+// An oval nib of the pen's size, centred on the path from the pen location through
+// each point in turn: PaintOval at every pixel step of each line, ends included;
+// the pen moves to the last point. Where LinesTo paints a stroke once, so does this
+// (a long line costs its area rather than an oval a step); anywhere else it is
+// PaintOval at each step.
+void OvalNibLinesTo(const Point* points, size_t count);
+// The same nib copying the source's pixels at each place (CopyBits srcCopy, the
+// oval for mask) instead of painting: into pixels as one copy of the nibs' area;
+// into a picture or a printer, one copy a step.
+void CopyOvalNibLinesTo(const BitMap* srcBits, const Point* points, size_t count);
 
 // --- Colours -----------------------------------------------------------------
 void RGBForeColor(const RGBColor* color);

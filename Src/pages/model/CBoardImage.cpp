@@ -36,6 +36,11 @@ bool PenDiffers(const CPenPosition& a, const CPenPosition& b) {
     return a.mPenKind != b.mPenKind || a.mWidthLevel != b.mWidthLevel || a.mColor != b.mColor;
 }
 
+// Whether the pen set up for b would not draw a: an eraser's nib follows its own width too.
+bool NibDiffers(const CPenPosition& a, const CPenPosition& b) {
+    return PenDiffers(a, b) || (IsEraserKind(a.mPenKind) && a.mPenWidth != b.mPenWidth);
+}
+
 const BitMap* PortBits(GrafPtr port) { return GetPortBitMapForCopyBits(port); }
 const BitMap* WorldBits(const LGWorld& world) { return GetPortBitMapForCopyBits(world.GetMacGWorld()); }
 
@@ -332,39 +337,43 @@ void CBoardImage::DrawList(int left, int top, int right, int bottom, int which) 
 
     const CPenList::PenVector& pens = mPenList->GetPens();
     const size_t count = pens.size();
-    bool penChanged = false;
-    // Square-nib lines of one pen are gathered and swept together, so that
-    // where neighbouring pieces of a stroke overlap their pixels are painted once.
+    // The lines of one pen are gathered and swept together, so that where
+    // neighbouring pieces of a stroke overlap their pixels are painted once.
+    enum class Nib { kSquare, kOval, kEraser };
+    Nib strokeNib = Nib::kSquare;
     std::vector<Point> stroke;
-    auto sweep = [&stroke] {
-        SquareLinesTo(stroke.data(), stroke.size());
+    auto sweep = [&] {
+        if (stroke.empty()) return;
+        if (strokeNib == Nib::kSquare)
+            SquareLinesTo(stroke.data(), stroke.size());
+        else
+            CircularLinesTo(stroke.data(), stroke.size(), strokeNib == Nib::kEraser ? mEraserWorld.get() : nullptr);
         stroke.clear();
     };
     for (size_t i = 0; i < count; ++i) {
         CPenPosition s = pens[i];
         const bool eraser = IsEraserKind(s.mPenKind);
         if ((which == 1 && eraser) || (which == 2 && !eraser)) continue;
-        if (eraser || PenDiffers(s, previous)) {
+        const bool penChanged = NibDiffers(s, previous);
+        if (penChanged) {
             sweep();
             SetUpPen(s, width, height);
-            penChanged = true;
         }
         PageMapping::MapToViewPosition(*mPenList, w, h, s);
         s.mX += left;
         s.mY += top;
-        const bool repeated = !penChanged && SameDisplayPosition(s, previous) && i + 1 != count;
+        // An eraser's repeated samples are drawn all the same, as they always were.
+        const bool repeated = !penChanged && !eraser && SameDisplayPosition(s, previous) && i + 1 != count;
         if (!repeated) {
             if (!previous.mPenDown) {
                 sweep();
                 MoveTo(SInt16(s.mX), SInt16(s.mY));
-            } else if (!eraser && !circular) {
-                stroke.push_back(Point{SInt16(s.mY), SInt16(s.mX)});
             } else {
-                DrawPenTo(s, circular);
+                strokeNib = eraser ? Nib::kEraser : (circular ? Nib::kOval : Nib::kSquare);
+                stroke.push_back(Point{SInt16(s.mY), SInt16(s.mX)});
             }
         }
         previous = s;
-        penChanged = false;
     }
     sweep();
     PenNormal();
@@ -528,54 +537,16 @@ void SquareLinesTo(const Point* points, size_t count) {
 }
 
 void CircularLineTo(int h, int v, const LGWorld* source) {
-    PenState pen;
-    GetPenState(&pen);
-    const int pw = pen.pnSize.h;
-    const int ph = pen.pnSize.v;
-    const int hs = pen.pnLoc.h;
-    const int vs = pen.pnLoc.v;
-    GrafPtr port = GetQDPort();
+    const Point to{SInt16(v), SInt16(h)};
+    CircularLinesTo(&to, 1, source);
+}
 
-    std::unique_ptr<StNewRgn> nibRgn;
-    if (source != nullptr) {
-        nibRgn = std::make_unique<StNewRgn>();
-        MakeOvalRgn(*nibRgn, Rect{0, 0, SInt16(ph), SInt16(pw)});
+void CircularLinesTo(const Point* points, size_t count, const LGWorld* source) {
+    if (source == nullptr) {
+        OvalNibLinesTo(points, count);
+        return;
     }
-    auto paintAt = [&](int x, int y) {
-        const int nibLeft = x - pw / 2;
-        const int nibTop = y - ph / 2;
-        const Rect nib{SInt16(nibTop), SInt16(nibLeft), SInt16(nibTop + ph), SInt16(nibLeft + pw)};
-        if (source != nullptr) {
-            OffsetRgn(*nibRgn, nib.left, nib.top);
-            RGBForeColor(&QDColors::kBlack);
-            RGBBackColor(&QDColors::kWhite);
-            CopyBits(WorldBits(*source), PortBits(port), &nib, &nib, srcCopy, *nibRgn);
-            OffsetRgn(*nibRgn, SInt16(-nib.left), SInt16(-nib.top));
-        } else {
-            PaintOval(&nib);
-        }
-    };
-
-    const int dh = h - hs;
-    const int dv = v - vs;
-    const int n = std::max(std::abs(dh), std::abs(dv));
-    const int m = std::min(std::abs(dh), std::abs(dv));
-    const bool horizontalMajor = std::abs(dh) > std::abs(dv);
-    const int sh = (dh > 0) - (dh < 0);
-    const int sv = (dv > 0) - (dv < 0);
-    int x = hs, y = vs, e = 0;
-    for (int c = 0;; ++c) {
-        paintAt(x, y);
-        if (c == n) break;
-        const int t = e + m;
-        if (horizontalMajor) {
-            x += sh;
-            if (t >= n) y += sv;
-        } else {
-            y += sv;
-            if (t >= n) x += sh;
-        }
-        e = t % n;
-    }
-    MoveTo(SInt16(h), SInt16(v));
+    RGBForeColor(&QDColors::kBlack);
+    RGBBackColor(&QDColors::kWhite);
+    CopyOvalNibLinesTo(WorldBits(*source), points, count);
 }

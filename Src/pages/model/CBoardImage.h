@@ -117,5 +117,8 @@ void SquareLinesTo(const Point* points, size_t count);
 // Lines of oval nibs from the pen location; with a source, each nib copies the
 // source's pixels at that place instead of painting (erasers over a backdrop).
 void CircularLineTo(int h, int v, const LGWorld* source);
+// The same through each point in turn, as one stroke: where neighbouring lines
+// overlap, their pixels are painted (or copied) once.
+void CircularLinesTo(const Point* points, size_t count, const LGWorld* source);
 // Records the oval into the region; a region is recorded in the port in focus.
 void MakeOvalRgn(RgnHandle rgn, const Rect& r);
