@@ -217,7 +217,8 @@ TEST_F(PublishCommands, APasswordTypedInTheServerDialogServesThisRunWithoutBeing
     const auto remote = server.Home() / "web";
     const std::vector<std::pair<PaneIDT, std::string>> typed{
         {FourCC("PatN"), "web"}, {FourCC("UseN"), "teacher"}, {FourCC("Pswd"), "s3cret"}};
-    RecordingNotices notices;
+    DesktopNotices notices;
+    if (!notices.mService) GTEST_SKIP() << "dbus-daemon is not available";
     for (const bool inDialog : {true, false}) {
         RecordingAlertSink alerts;
         PublishToServerUser user(inDialog ? typed : std::vector<std::pair<PaneIDT, std::string>>{});
@@ -229,7 +230,8 @@ TEST_F(PublishCommands, APasswordTypedInTheServerDialogServesThisRunWithoutBeing
         EXPECT_TRUE(std::filesystem::is_regular_file(remote / "Lesson.html")) << run;
         std::filesystem::remove_all(remote);
     }
-    EXPECT_EQ(notices.mTexts.size(), 2u);
+    EXPECT_TRUE(RunUntil([&] { return notices.mService->mNotices.size() == 2; }, std::chrono::seconds(5)))
+        << "each publish is announced";
     EXPECT_FALSE(Publish().mRememberPassword);
     EXPECT_EQ(mStore.mPassword, "") << "nothing was remembered";
 }
