@@ -1,19 +1,12 @@
 #include "PlainFtpServers.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "AppDefaults.h"
+#include "FtpServerKey.h"
 #include "FtpUpload.h"
 
 namespace {
 
-constexpr char kKeyPrefix[] = "PlainFtpServers/";
-
-std::string KeyOf(std::string server) {
-    std::transform(server.begin(), server.end(), server.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return kKeyPrefix + server;
-}
+std::string KeyOf(const std::string& server) { return FtpServerKey("PlainFtpServers", server); }
 
 }  // namespace
 

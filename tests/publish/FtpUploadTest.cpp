@@ -32,20 +32,6 @@ struct MemoryStore : CredentialStore {
     std::map<std::string, std::string> mEntries;
 };
 
-// A certificate for 127.0.0.1 that the tests' uploads trust (it is its own CA), made once.
-const std::string& TrustedCertificate() {
-    static TempFolder folder("corvane-ftp-cert");
-    static const std::string pem = [] {
-        const std::string key = folder / "key.pem", cert = folder / "cert.pem", both = folder / "server.pem";
-        const std::string make =
-            "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
-            "subjectAltName=IP:127.0.0.1 -keyout '" +
-            key + "' -out '" + cert + "' >/dev/null 2>&1 && cat '" + key + "' '" + cert + "' > '" + both + "'";
-        return std::system(make.c_str()) == 0 ? both : std::string();
-    }();
-    return pem;
-}
-
 struct FtpUploadTest : ::testing::Test {
     FtpUploadTest() : mGraphics(std::vector<QByteArray>{"jpeg"}) {
         mPrevious = SetCredentialStore(&mStore);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -89,6 +90,22 @@ private:
     SChildPipes mChild;
     int mPort = 0;
 };
+
+// A certificate for 127.0.0.1 that is its own CA, made once: key and certificate in one PEM (what the server
+// shows, and what the uploads that trust it are given); "cert.pem" beside it holds the certificate alone.
+// Empty when openssl cannot make one here.
+inline const std::string& TrustedCertificate() {
+    static TempFolder folder("corvane-ftp-cert");
+    static const std::string pem = [] {
+        const std::string key = folder / "key.pem", cert = folder / "cert.pem", both = folder / "server.pem";
+        const std::string make =
+            "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
+            "subjectAltName=IP:127.0.0.1 -keyout '" +
+            key + "' -out '" + cert + "' >/dev/null 2>&1 && cat '" + key + "' '" + cert + "' > '" + both + "'";
+        return std::system(make.c_str()) == 0 ? both : std::string();
+    }();
+    return pem;
+}
 
 inline bool HaveFtpServer() { return ::access("/usr/lib/python3/dist-packages/pyftpdlib", F_OK) == 0; }
 

@@ -26,3 +26,5 @@ constexpr ResIDT ALRT_PlainFtpNotKept = 1020;
 constexpr ResIDT ALRT_RevertToSaved = 1021;
 constexpr ResIDT ALRT_ScreenNotGrabbed = 1022;
 constexpr ResIDT ALRT_TornSave = 1024;  // an in-place save was stopped halfway: restore the backup?
+constexpr ResIDT ALRT_NotACertificate = 1025;
+constexpr ResIDT ALRT_CertificateNotKept = 1026;

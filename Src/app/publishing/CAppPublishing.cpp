@@ -14,6 +14,7 @@
 #include "CPublishDialog.h"
 #include "CPublishRunHost.h"
 #include "Files.h"
+#include "FtpServerCertificates.h"
 #include "MacRoman.h"
 #include "PlainFtpServers.h"
 #include "ResourceStore.h"
@@ -69,6 +70,7 @@ SPublishSettings CAppPublishing::SettingsOf(const CPublishPrefs& inPrefs) {
     settings.userName = inPrefs.mUserName.GetString();
     settings.rememberPassword = inPrefs.mRememberPassword;
     settings.plainFtp = PlainFtpServers::IsChosen(settings.server);
+    settings.caFile = FtpServerCertificates::Find(settings.server);
     return settings;
 }
 

@@ -2,9 +2,11 @@
 
 #include "AlertIDs.h"
 #include "AlertSink.h"
+#include "CCertificateChoice.h"
 #include "CDialogHandler.h"
 #include "CPublishPrefs.h"
 #include "CredentialStore.h"
+#include "FtpServerCertificates.h"
 #include "LControl.h"
 #include "LEditText.h"
 #include "LoginPanes.h"
@@ -57,8 +59,9 @@ void ConfirmPlainFtp(LWindow& dialog, LPane& plain, bool& ioWasOn) {
 }
 
 // The choices kept outside the record: the password for this run and, when it is to be remembered, in the
-// credential store; plain FTP in the defaults file.
-void KeepChoices(CPublishPrefs& ioPrefs, const std::string& inPassword, bool inPlainFtp) {
+// credential store; plain FTP and the certificate trusted in the defaults file.
+void KeepChoices(CPublishPrefs& ioPrefs, const std::string& inPassword, bool inPlainFtp,
+                 const std::string& inCertificate) {
     const std::string server = Utf8(ioPrefs.mServer);
     const std::string user = Utf8(ioPrefs.mUserName);
     RunPasswords::Keep(server, user, inPassword);
@@ -74,6 +77,10 @@ void KeepChoices(CPublishPrefs& ioPrefs, const std::string& inPassword, bool inP
     if (!PlainFtpServers::Choose(server, inPlainFtp)) {
         ParamServer(ioPrefs.mServer.GetString());
         StopAlert(ALRT_PlainFtpNotKept);
+    }
+    if (!FtpServerCertificates::Choose(server, inCertificate)) {
+        ParamServer(ioPrefs.mServer.GetString());
+        StopAlert(ALRT_CertificateNotKept);
     }
 }
 
@@ -120,18 +127,23 @@ bool CEnterURLDialog::HandleDialog(LCommander* inSuper, CPublishPrefs& ioPrefs) 
     LPane& plain = handler.RequirePane<LPane>(kPlainFtp);
     bool plainWasOn = PlainFtpServers::IsChosen(Utf8(working.mServer));
     plain.SetValue(plainWasOn ? 1 : 0);
+    CCertificateChoice certificate(*dialog, FtpServerCertificates::Find(Utf8(working.mServer)));
     LPane* ok = dialog->FindPaneByID(kPaneID_OKButton);
     MessageT message = msg_Nothing;
     do {
         if (ok != nullptr) EnablePane(*ok, dialog->GetAndValidate(working));
         dialog->Show();
         message = handler.DoDialog();
-        if (message == kPlainFtp) ConfirmPlainFtp(*dialog, plain, plainWasOn);
+        if (message == kPlainFtp) {
+            ConfirmPlainFtp(*dialog, plain, plainWasOn);
+        } else {
+            certificate.Respond(message);
+        }
     } while (message != msg_OK && message != msg_Cancel);
     dialog->GetAndValidate(working);
     if (message != msg_OK) return false;
     const std::string typed = Utf8(working.mPassword);
     ioPrefs = working;
-    KeepChoices(ioPrefs, typed, plain.GetValue() != 0);
+    KeepChoices(ioPrefs, typed, plain.GetValue() != 0, certificate.File());
     return true;
 }

@@ -1,7 +1,8 @@
 // The FTP server dialog of publishing (view resource 2010): the base name,
 // server, path on the server, user name and password, whether the password
-// is remembered (only ever in the credential store), and whether the server
-// may be spoken to in plain FTP (kept in the program's defaults file).
+// is remembered (only ever in the credential store), whether the server may
+// be spoken to in plain FTP, and the certificate trusted for it (both kept in
+// the program's defaults file).
 #pragma once
 
 #include "AlertIDs.h"
@@ -18,8 +19,8 @@ public:
 
     // Runs the dialog on a copy of the record; on OK the copy goes back into
     // it, the credential store keeps (or forgets) the password and the plain
-    // FTP choice is kept for the server; the user hears of what could not be
-    // kept. True on OK.
+    // FTP and certificate choices are kept for the server; the user hears of
+    // what could not be kept. True on OK.
     static bool HandleDialog(LCommander* inSuper, CPublishPrefs& ioPrefs);
 
     // The fields into the record, and its URL rebuilt from them; always true.

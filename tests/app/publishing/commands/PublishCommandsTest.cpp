@@ -9,8 +9,11 @@
 #include <fstream>
 
 #include "AlertSink.h"
+#include "CAppPublishing.h"
+#include "CCertificateChoice.h"
 #include "CDesktopNotifications.h"
 #include "CredentialStore.h"
+#include "DocumentTestSupport.h"
 #include "FakeNotificationService.h"
 #include "LControl.h"
 #include "LEditText.h"
@@ -108,6 +111,19 @@ protected:
         PrintingFixture::TearDown();
     }
     CPublishPrefs& Publish() { return mApp->GetCorvanePrefs()->mSettings.mPublish; }
+    // The record set to publish "Lesson" into "web" as teacher, whose password is remembered.
+    CPublishPrefs& PublishTo(const PublishTest::FtpServer& server) {
+        CPublishPrefs& prefs = Publish();
+        prefs.mFileName = CString("Lesson");
+        prefs.mServer = CString(server.Address().c_str());
+        prefs.mUserName = CString("teacher");
+        prefs.mServerPath = CString("web");
+        prefs.mURL = CString(("ftp://teacher@" + server.Address() + "/web").c_str());
+        prefs.mRememberPassword = true;
+        prefs.mToServer = true;
+        mStore.mPassword = "s3cret";
+        return prefs;
+    }
 
     MemoryStore mStore;
     CredentialStore* mPrevious = nullptr;
@@ -118,15 +134,8 @@ TEST_F(PublishCommands, PublishSendsTheWebPagesToAServerChosenForPlainFtpOnly) {
     PublishTest::FtpServer server("teacher", "s3cret");  // no TLS: AUTH TLS is answered with 500
     ASSERT_TRUE(server.Running());
     MakePages();
-    CPublishPrefs& prefs = Publish();
-    prefs.mFileName = CString("Lesson");
-    prefs.mServer = CString(server.Address().c_str());
-    prefs.mUserName = CString("teacher");
+    CPublishPrefs& prefs = PublishTo(server);
     prefs.mServerPath = CString("/web/");  // as typed: the notice still shows one slash each side
-    prefs.mURL = CString(("ftp://teacher@" + server.Address() + "/web").c_str());
-    prefs.mRememberPassword = true;
-    prefs.mToServer = true;
-    mStore.mPassword = "s3cret";
     const auto remote = server.Home() / "web";
 
     {
@@ -162,11 +171,13 @@ TEST_F(PublishCommands, PublishSendsTheWebPagesToAServerChosenForPlainFtpOnly) {
 }
 
 // Publishes to a server from the Publish dialog: web pages of all pages, after filling in the FTP Server
-// dialog when there are fields for it, then OK once that dialog has gone. One click a few passes, so the
-// dialog loop acts on each.
+// dialog when there are fields or buttons for it (its OK last), then OK once that dialog has gone. One click
+// a few passes, so the dialog loop acts on each.
 struct PublishToServerUser : LPeriodical {
-    explicit PublishToServerUser(std::vector<std::pair<PaneIDT, std::string>> serverFields)
-        : mServerFields(std::move(serverFields)) {
+    explicit PublishToServerUser(std::vector<std::pair<PaneIDT, std::string>> serverFields,
+                                 std::vector<PaneIDT> serverClicks = {})
+        : mServerFields(std::move(serverFields)), mServerClicks(std::move(serverClicks)) {
+        if (!mServerFields.empty() || !mServerClicks.empty()) mServerClicks.push_back(FourCC("okok"));
         StartRepeating();
     }
     static LWindow* Holding(PaneIDT id) {
@@ -184,22 +195,24 @@ struct PublishToServerUser : LPeriodical {
         if (!mChosen) {
             for (PaneIDT id : {FourCC("Corv"), FourCC("HTML"), FourCC("pAll")}) Click(*publish, id);
             mChosen = true;
-        } else if (server == nullptr && !mServerFields.empty()) {
+        } else if (server == nullptr && !mServerClicks.empty()) {
             Click(*publish, FourCC("Choo"));
-        } else if (server != nullptr && !mServerFields.empty()) {
+        } else if (server != nullptr && !mServerClicks.empty()) {
             for (const auto& [id, text] : mServerFields) {
                 Str255 value;
                 PString::Assign(value, text);
                 dynamic_cast<LEditText*>(server->FindPaneByID(id))->SetDescriptor(value);
             }
             mServerFields.clear();
-            Click(*server, FourCC("okok"));
-        } else if (server == nullptr && mServerFields.empty()) {
+            Click(*server, mServerClicks.front());
+            mServerClicks.erase(mServerClicks.begin());
+        } else if (server == nullptr) {
             StopRepeating();
             Click(*publish, FourCC("okok"));
         }
     }
     std::vector<std::pair<PaneIDT, std::string>> mServerFields;
+    std::vector<PaneIDT> mServerClicks;
     bool mChosen = false;
     int mPasses = 0;
 };
@@ -234,6 +247,44 @@ TEST_F(PublishCommands, APasswordTypedInTheServerDialogServesThisRunWithoutBeing
         << "each publish is announced";
     EXPECT_FALSE(Publish().mRememberPassword);
     EXPECT_EQ(mStore.mPassword, "") << "nothing was remembered";
+}
+
+TEST_F(PublishCommands, ChoosingTheServersOwnCertificateInTheServerDialogLetsThePublishThrough) {
+    if (!PublishTest::HaveFtpServer()) GTEST_SKIP() << "pyftpdlib is not installed";
+    const std::string& serverPem = PublishTest::TrustedCertificate();
+    if (serverPem.empty()) GTEST_SKIP() << "openssl cannot make a certificate here";
+    PublishTest::FtpServer server("teacher", "s3cret", serverPem);
+    ASSERT_TRUE(server.Running());
+    MakePages();
+    CPublishPrefs& prefs = PublishTo(server);
+    const auto remote = server.Home() / "web";
+    ScriptedNavDialogs files;
+    files.mChosenFile = (std::filesystem::path(serverPem).parent_path() / "cert.pem").string();
+
+    {
+        RecordingAlertSink alerts;
+        PublishToServerUser user({});
+        ChooseFileMenuItem("Publish\u2026");
+        ASSERT_EQ(alerts.mShown.size(), 1u) << "the certificate nobody here vouches for is refused";
+        EXPECT_NE(alerts.mShown[0].params[1].find("not trusted"), std::string::npos) << alerts.mShown[0].params[1];
+        EXPECT_EQ(server.Commands().find("USER"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(remote));
+    }
+
+    RecordingAlertSink alerts;
+    RecordingNotices notices;
+    PublishToServerUser user({}, {CCertificateChoice::kChoose});
+    ChooseFileMenuItem("Publish\u2026");
+    for (const AlertRequest& alert : alerts.mShown) ADD_FAILURE() << alert.params[1];
+    EXPECT_EQ(notices.mTexts.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_regular_file(remote / "Lesson.html"));
+    EXPECT_LT(server.Commands().find("AUTH TLS"), server.Commands().find("USER teacher"));
+    EXPECT_EQ(CAppPublishing::SettingsOf(prefs).caFile, files.mChosenFile);
+    const int port = std::stoi(server.Address().substr(server.Address().rfind(':') + 1));
+    CPublishPrefs other;
+    other = prefs;
+    other.mServer = CString(("127.0.0.1:" + std::to_string(port + 1)).c_str());
+    EXPECT_EQ(CAppPublishing::SettingsOf(other).caFile, "") << "another port of the host is another server";
 }
 
 TEST_F(PublishCommands, MailHandsAPDFOfThePagesToTheMailProgram) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AlertSink.h"
+#include "CCertificateChoice.h"
 #include "CEnterURLDialog.h"
 #include "CFtpLoginDialog.h"
 #include "CMailPrefs.h"
@@ -13,11 +14,14 @@
 #include "CPublishPrefs.h"
 #include "CredentialStore.h"
 #include "DocumentCommandFixture.h"
+#include "DocumentTestSupport.h"
+#include "FtpServerCertificates.h"
 #include "LControl.h"
 #include "LEditText.h"
 #include "LPeriodical.h"
 #include "LStaticText.h"
 #include "LWindow.h"
+#include "MacRoman.h"
 #include "PlainFtpServers.h"
 #include "ResourceStore.h"
 #include "TextUtils.h"
@@ -241,6 +245,69 @@ TEST_F(PublishDialogs, PlainFtpIsChosenOnlyPastAWarningAndKeptOutsideTheRecord) 
     EXPECT_EQ(seen.back(), 1);
     EXPECT_TRUE(alerts.mShown.empty());
     EXPECT_FALSE(PlainFtpServers::IsChosen("plain.example.org"));
+}
+
+std::string LabelOf(LWindow& window, const char (&id)[5]) {
+    return MacRoman::ToUtf8(dynamic_cast<LStaticText*>(window.FindPaneByID(FourCC(id)))->GetText());
+}
+
+TEST_F(PublishDialogs, TheServersCertificateIsAPemFileCheckedWhenChosenAndKeptForThatServerOnly) {
+    TempFolder folder("corvane-certificates");
+    const fs::path notes = folder / "notes.txt", pem = folder / "server.crt", subfolder = folder / "certs.pem";
+    std::ofstream(notes) << "not a certificate\n";
+    std::ofstream(pem) << "-----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----\n";
+    fs::create_directory(subfolder);
+    RecordingAlertSink alerts;
+    ScriptedNavDialogs files;
+    CPublishPrefs prefs;
+    prefs.mServer = CString("Host.Example:2121");
+    std::vector<std::string> labels;
+    bool clearAtFirst = true;
+    const auto choose = [&](const fs::path& file) {
+        return [&, file](LWindow& w) {
+            labels.push_back(LabelOf(w, "CerF"));
+            files.mChosenFile = file.string();
+            Click(w, "Cert");
+        };
+    };
+    DialogSteps user(FourCC("Cert"), {[&](LWindow& w) { clearAtFirst = IsEnabled(w, "CerC"); }, choose(notes),
+                                      choose(subfolder), choose(pem),
+                                      [&](LWindow& w) {
+                                          labels.push_back(LabelOf(w, "CerF"));
+                                          Click(w, "okok");
+                                      }});
+    ASSERT_TRUE(CEnterURLDialog::HandleDialog(mDoc, prefs));
+    EXPECT_FALSE(clearAtFirst) << "nothing to clear while no certificate is chosen";
+    const std::string none = "None (the system\u2019s authorities)";
+    EXPECT_EQ(labels, (std::vector<std::string>{none, none, none, "server.crt"})) << "refused files are not shown";
+    ASSERT_EQ(alerts.mShown.size(), 2u);
+    for (const AlertRequest& shown : alerts.mShown) {
+        EXPECT_EQ(shown.alertID, 1025);
+        EXPECT_EQ(shown.kind, AlertKind::Stop);
+    }
+    EXPECT_EQ(alerts.mShown[0].params[0], "notes.txt");
+    EXPECT_NE(alerts.mShown[0].params[1].find("no certificate in PEM form"), std::string::npos);
+    EXPECT_EQ(alerts.mShown[1].params[0], "certs.pem");
+    EXPECT_NE(alerts.mShown[1].params[1].find("not a file that can be read"), std::string::npos);
+    EXPECT_EQ(FtpServerCertificates::Find("host.example:2121"), pem.string());
+    for (const char* other : {"host.example:2122", "host.example", "other.example:2121"})
+        EXPECT_EQ(FtpServerCertificates::Find(other), "") << other;
+
+    // Open again: the kept file shows; Clear goes back to the system's authorities and forgets it.
+    alerts.mShown.clear();
+    labels.clear();
+    DialogSteps again(FourCC("Cert"), {[&](LWindow& w) {
+                                           labels.push_back(LabelOf(w, "CerF"));
+                                           Click(w, "CerC");
+                                       },
+                                       [&](LWindow& w) {
+                                           labels.push_back(LabelOf(w, "CerF"));
+                                           Click(w, "okok");
+                                       }});
+    ASSERT_TRUE(CEnterURLDialog::HandleDialog(mDoc, prefs));
+    EXPECT_EQ(labels, (std::vector<std::string>{"server.crt", none}));
+    EXPECT_TRUE(alerts.mShown.empty());
+    EXPECT_EQ(FtpServerCertificates::Find("host.example:2121"), "");
 }
 
 TEST_F(PublishDialogs, APasswordThatCannotBeRememberedIsSaidSoAndTheRecordDoesNotClaimIt) {

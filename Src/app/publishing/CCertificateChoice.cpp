@@ -1,0 +1,92 @@
+#include "CCertificateChoice.h"
+
+#include <filesystem>
+
+#include "AlertIDs.h"
+#include "AlertSink.h"
+#include "CDialogHandler.h"
+#include "FtpServerCertificates.h"
+#include "LStaticText.h"
+#include "LWindow.h"
+#include "MacRoman.h"
+#include "ResourceStore.h"
+#include "StringListIDs.h"
+#include "TextUtils.h"
+#include "UFileDialogs.h"
+
+namespace {
+
+constexpr PaneIDT kFileName = FourCC("CerF");
+constexpr OSType kCertificateFilesType = FourCC("PEMf");
+constexpr SInt16 kNoneChosen = 1;
+constexpr SInt16 kFilesDescription = 2;
+constexpr SInt16 kUnreadable = 3;
+constexpr SInt16 kNotPEM = 4;
+
+LPane& Require(LWindow& dialog, PaneIDT id) {
+    LPane* pane = dialog.FindPaneByID(id);
+    ThrowIfNil_(pane);
+    return *pane;
+}
+
+void SetLabel(LWindow& dialog, PaneIDT id, const std::string& roman) {
+    Str255 text;
+    PString::Assign(text, roman.substr(0, 255));
+    Require(dialog, id).SetDescriptor(text);
+}
+
+void RefuseFile(const std::string& name, SInt16 why) {
+    Str255 file, reason;
+    PString::Assign(file, MacRoman::FromUtf8(name).substr(0, 255));
+    PString::Assign(reason, ResourceStore::GetIndString(STRx_CertificateTexts, why).substr(0, 255));
+    ParamText(file, reason, nullptr, nullptr);
+    StopAlert(ALRT_NotACertificate);
+}
+
+}  // namespace
+
+CCertificateChoice::CCertificateChoice(LWindow& inDialog, std::string inFile)
+    : mDialog(inDialog), mFile(std::move(inFile)) {
+    Show();
+}
+
+bool CCertificateChoice::Respond(MessageT inMessage) {
+    if (inMessage == kChoose) {
+        ChooseFile();
+    } else if (inMessage == kClear) {
+        mFile.clear();
+        Show();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void CCertificateChoice::ChooseFile() {
+    NavFileType certificates;
+    certificates.description = MacRoman::ToUtf8(ResourceStore::GetIndString(STRx_CertificateTexts, kFilesDescription));
+    certificates.otherEndings = {"pem", "crt"};
+    UFileDialogs::RegisterFileType(kCertificateFilesType, certificates);
+    FSSpec spec;
+    if (!UFileDialogs::ChooseOneFile(kCertificateFilesType, spec)) return;
+    const std::filesystem::path chosen = FileSystem::PathOf(spec);
+    switch (FtpServerCertificates::Check(chosen)) {
+        case FtpServerCertificates::EFileCheck::kCertificate:
+            mFile = chosen.string();
+            Show();
+            break;
+        case FtpServerCertificates::EFileCheck::kUnreadable:
+            RefuseFile(chosen.filename().string(), kUnreadable);
+            break;
+        case FtpServerCertificates::EFileCheck::kNotPEM:
+            RefuseFile(chosen.filename().string(), kNotPEM);
+            break;
+    }
+}
+
+void CCertificateChoice::Show() {
+    const std::string shown = mFile.empty() ? ResourceStore::GetIndString(STRx_CertificateTexts, kNoneChosen)
+                                            : MacRoman::FromUtf8(std::filesystem::path(mFile).filename().string());
+    SetLabel(mDialog, kFileName, shown);
+    EnablePane(Require(mDialog, kClear), !mFile.empty());
+}
