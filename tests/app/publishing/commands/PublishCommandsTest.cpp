@@ -272,11 +272,12 @@ TEST_F(PublishCommands, ChoosingTheServersOwnCertificateInTheServerDialogLetsThe
     }
 
     RecordingAlertSink alerts;
-    RecordingNotices notices;
+    DesktopNotices notices;
+    if (!notices.mService) GTEST_SKIP() << "dbus-daemon is not available";
     PublishToServerUser user({}, {CCertificateChoice::kChoose});
     ChooseFileMenuItem("Publish\u2026");
     for (const AlertRequest& alert : alerts.mShown) ADD_FAILURE() << alert.params[1];
-    EXPECT_EQ(notices.mTexts.size(), 1u);
+    EXPECT_TRUE(RunUntil([&] { return notices.mService->mNotices.size() == 1; }, std::chrono::seconds(5)));
     EXPECT_TRUE(std::filesystem::is_regular_file(remote / "Lesson.html"));
     EXPECT_LT(server.Commands().find("AUTH TLS"), server.Commands().find("USER teacher"));
     EXPECT_EQ(CAppPublishing::SettingsOf(prefs).caFile, files.mChosenFile);
