@@ -1,5 +1,6 @@
 #include "CSplashHandler.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "CCursorUtil.h"
@@ -18,6 +19,8 @@ namespace {
 
 constexpr unsigned char kEllipsis = 0xC9;
 constexpr double kAboutSeconds = 60.0;
+// How often a wait that Shift holds looks whether it is still held.
+constexpr SInt32 kShiftLookMs = 100;
 
 UInt32 TicksFromNow(double inSeconds) { return TruncateToUInt32(double(TickCount()) + inSeconds * 60.0); }
 
@@ -131,8 +134,13 @@ void CSplashHandler::WaitForSplash(unsigned long inSeconds, bool inFinish) {
         const bool shiftHeld = (GetCurrentKeyModifiers() & shiftKey) != 0;
         if (!shiftHeld && (mFinished || SInt32(TickCount() - end) >= 0)) break;
         Idle();
-        // Keeps the screen live without dispatching anything.
-        UEventPump::PauseFor(5);
+        // Nothing is dispatched meanwhile (the screen stays live), so only time ends the wait: it
+        // sleeps until the wait's end or the splash's, whichever comes first. Shift alone can hold
+        // it past both; it is looked at again a few times a second while it does.
+        const UInt32 now = TickCount();
+        SInt32 left = SInt32(end - now);
+        if (!mFinished) left = std::min(left, SInt32(mEndTicks - now));
+        UEventPump::PauseFor(shiftHeld || left <= 0 ? kShiftLookMs : UEventPump::TicksToMs(UInt32(left)));
     }
     if (inFinish) {
         FinishSplash();

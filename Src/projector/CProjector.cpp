@@ -83,7 +83,9 @@ bool CProjector::Pen_Interrupt(const CPenPosition& sample) {
             mHiResH.store(x);
             mHiResV.store(y);
             const bool press = !mMouseDownByPen.load();
-            if (press) mPressPoint.store(Pack(input.device->GetGlobalMouse()));
+            // The pointer stands where the move put it, on a screen: asking the window system where
+            // that is would hold every press up for a round trip.
+            if (press) mPressPoint.store(Pack(p));
             if (press || Unpack(mPressPoint.load()) == p) {
                 mPressHiResH.store(x);
                 mPressHiResV.store(y);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -34,6 +35,7 @@
 #include "CSplashHandler.h"
 #include "CWhiteboard.h"
 #include "DisplayList.h"
+#include "MainThreadCall.h"
 #include "MyRegisterClasses.h"
 #include "ProjectorSampleRecorder.h"
 #include "ProjectorTestSupport.h"
@@ -197,9 +199,15 @@ public:
     }
     ~PointerRig() { Stop(); }
 
+    // At rest the program's loop sleeps until its next periodical, seconds away: a timer wakes it at the
+    // limit, so that a pause lasts what it says.
     template <class Done>
     bool RunUntil(Done done, std::chrono::milliseconds limit) {
         const auto deadline = Clock::now() + limit;
+        QTimer wake;
+        wake.setSingleShot(true);
+        QObject::connect(&wake, &QTimer::timeout, [] { WakeMainThread(); });
+        wake.start(limit);
         while (!done()) {
             if (Clock::now() > deadline) return false;
             mApp->ProcessNextEvent();
@@ -278,9 +286,9 @@ private:
 };
 
 // A pen sample is put down at a new place each time, timed from its command to the simulator (which
-// writes its bytes at once, at the line's pace) until projector mode has moved the X pointer for it
-// (its posts are synced, so the server has moved the pointer by then); the pointer is then checked to
-// stand where it was sent. The program's own event loop plays no part, so its idle pace does not count.
+// writes its bytes at once, at the line's pace) until projector mode has moved the X pointer for it (a
+// press is synced, so the server has moved the pointer and pressed by then); the pointer is then
+// checked to stand where it was sent. The program's own event loop plays no part, so its idle pace does not count.
 void TimeSampleBytesToXPointer(benchmark::State& state) {
     PointerRig& rig = Rig();
     int step = 0;
@@ -324,7 +332,8 @@ BENCHMARK(BM_SampleBytesToXPointerBesideBusyLoops)->UseManualTime()->Unit(benchm
 
 // Runs of pen samples written back to back, as fast as the 9600-baud line carries them. The simulator
 // reports each sample once its bytes are on the pseudo-terminal; each sample's latency runs from that
-// report to projector mode having moved the X pointer for it. Every sample written must arrive.
+// report to projector mode having sent the X pointer's move for it (a move is not synced: the server
+// takes it before the poster's next press or query). Every sample written must arrive.
 void BM_FullLineRateSamplesToXPointer(benchmark::State& state) {
     constexpr int kSamples = 200;
     PointerRig& rig = Rig();

@@ -15,7 +15,8 @@
 class AEventPoster {
 public:
     virtual ~AEventPoster() = default;
-    // Moves the pointer to (h, v) without touching the buttons.
+    // Moves the pointer to (h, v) without touching the buttons. This poster's later posts and reads
+    // find it moved; another program may see the move only a moment after the call returns.
     virtual void MoveTo(SInt32 h, SInt32 v) = 0;
     // Button 1 is the primary button, 2 the secondary one.
     virtual void SetButton(int button, bool down) = 0;

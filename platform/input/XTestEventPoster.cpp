@@ -11,8 +11,11 @@ namespace {
 constexpr int kXButtons[] = {0, 1, 3};
 constexpr std::uint16_t kXButton1Mask = 1u << 8;
 
-// Each event is synced: once a post returns, the server has acted on it, so every reader of the
-// pointer (the program itself, another client) sees it in order.
+// Buttons and keys are synced: once such a post returns, the server has acted on it and on every move
+// sent before it, so every reader of the pointer (the program itself, another client) sees them in
+// order. A move is only sent: a pen's stream of moves would otherwise wait for a round trip each, two
+// wake-ups on a busy machine. The server takes one connection's requests in order, so the next button,
+// key or query of this poster still finds the pointer moved.
 class CXTestPoster : public AEventPoster {
 public:
     CXTestPoster(std::unique_ptr<XDisplayLink> display, Point mainOrigin)
@@ -21,7 +24,6 @@ public:
     void MoveTo(SInt32 h, SInt32 v) override {
         std::lock_guard lock(mMutex);
         mDisplay->PostMotion(int(h + mOrigin.h), int(v + mOrigin.v));
-        mDisplay->Sync();
     }
 
     void SetButton(int button, bool down) override {

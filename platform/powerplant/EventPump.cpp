@@ -80,6 +80,22 @@ bool FrameworkWorkPending(PumpState& inState, UInt32 inPeriodicalChanges) {
            LPeriodical::GetChangeCount() != inPeriodicalChanges || MakeUpdateEvent(update);
 }
 
+// Sleeps in the event dispatcher until inDone says so or inMaxWaitMs have passed; true when inDone did.
+template <class Done>
+bool SleepInDispatcher(QCoreApplication& inApp, SInt32 inMaxWaitMs, Done inDone) {
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.start(inMaxWaitMs);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (deadline.isActive()) {
+        if (inDone()) return true;
+        if (elapsed.elapsed() >= inMaxWaitMs) return false;
+        inApp.processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return inDone();
+}
+
 // The event loop's watch of one descriptor.
 class QtWatchedDescriptor final : public WatchedDescriptor {
 public:
@@ -148,19 +164,7 @@ bool UEventPump::PumpQt(SInt32 inMaxWaitMs, bool inRunRepeaters) {
             app->processEvents(QEventLoop::WaitForMoreEvents);
             work = true;
         } else if (inMaxWaitMs > 0 && !work) {
-            // Sleep in the event dispatcher until the framework has work or the deadline comes.
-            QTimer deadline;
-            deadline.setSingleShot(true);
-            deadline.start(inMaxWaitMs);
-            QElapsedTimer elapsed;
-            elapsed.start();
-            while (deadline.isActive() && !work) {
-                app->processEvents(QEventLoop::WaitForMoreEvents);
-                work = FrameworkWorkPending(state, periodicalChanges);
-                if (elapsed.elapsed() >= inMaxWaitMs) {
-                    break;
-                }
-            }
+            work = SleepInDispatcher(*app, inMaxWaitMs, [&] { return FrameworkWorkPending(state, periodicalChanges); });
         }
     }
     LWindow::FlushAllWindows();
@@ -178,12 +182,32 @@ bool UEventPump::PumpQt(SInt32 inMaxWaitMs, bool inRunRepeaters) {
     return work;
 }
 
+// Records queued and windows to update wait for the dispatch after the pause, so they cannot end
+// its sleep (they would make it spin); calls from other threads are run as they come, and a
+// wake-up it sees is left pending for the wait after it.
 void UEventPump::PauseFor(SInt32 inMs) {
+    PumpState& state = State();
+    Install();
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::max<SInt32>(inMs, 0)));
+        PumpQt(0);
+        return;
+    }
+    bool woken = false;
     QElapsedTimer elapsed;
     elapsed.start();
     for (SInt32 left = inMs; left > 0; left = inMs - SInt32(elapsed.elapsed())) {
-        PumpQt(left);
+        app->processEvents(QEventLoop::AllEvents);
+        SleepInDispatcher(*app, left, [&] {
+            if (state.wakeRequested.exchange(false, std::memory_order_acq_rel)) woken = true;
+            return MainThreadCallsPending();
+        });
+        LWindow::FlushAllWindows();
+        DrainMainThreadCalls();
+        RethrowPendingException();
     }
+    if (woken) state.wakeRequested.store(true, std::memory_order_release);
 }
 
 void UEventPump::PumpWhile(const std::function<bool()>& inWaiting) {

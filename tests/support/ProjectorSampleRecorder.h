@@ -1,7 +1,8 @@
 // Stands between the board engine and the host the application installed:
 // passes everything on, and notes each pen sample the board offered with the
-// time the host was done with it (projector mode has moved the pointer by
-// then: its posts are synced).
+// time the host was done with it: projector mode has sent the pointer's
+// events by then, and a press is synced, so for a press the server has moved
+// the pointer and pressed the button.
 #pragma once
 
 #include <chrono>

@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "AOnscreenKeyboard.h"
 #include "CCursorDeviceLike.h"
@@ -19,9 +21,11 @@ namespace {
 class KeyWindow : public QWidget {
 public:
     std::string typed;
+    std::vector<QPoint> presses;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override { typed += event->text().toStdString(); }
+    void mousePressEvent(QMouseEvent* event) override { presses.push_back(event->globalPosition().toPoint()); }
 };
 
 class EventPosterOnXvfb : public ::testing::Test {
@@ -69,8 +73,9 @@ QApplication* EventPosterOnXvfb::sQt = nullptr;
 TEST_F(EventPosterOnXvfb, MovesAndClicksMoveTheServersPointer) {
     CCursorDeviceLike device(std::move(mPoster));
     device.DoMoveTo(321, 234);
-    EXPECT_EQ(Pointer(), (Point{234, 321}));
+    // A move is only sent: the poster's own query comes after it, and another client's after that.
     EXPECT_EQ(device.GetGlobalMouse(), (Point{234, 321}));
+    EXPECT_EQ(Pointer(), (Point{234, 321}));
     device.DoMouseUpDown(true);
     unsigned mask = 0;
     Pointer(&mask);
@@ -89,8 +94,24 @@ TEST_F(EventPosterOnXvfb, TheMainDisplaysOriginShiftsEveryPosition) {
     auto shifted = EventPosting::OpenSystemPoster(Point{100, 200}, whyNot);
     ASSERT_NE(shifted, nullptr);
     shifted->MoveTo(5, 6);
-    EXPECT_EQ(Pointer(), (Point{106, 205}));
     EXPECT_EQ(shifted->GetMouse(), (Point{6, 5}));
+    EXPECT_EQ(Pointer(), (Point{106, 205}));
+}
+
+// Moves are not waited for: a press posted right after a run of them must still land at the last one.
+TEST_F(EventPosterOnXvfb, APressLandsWhereTheMovesBeforeItLeftThePointer) {
+    KeyWindow window;
+    window.setGeometry(0, 0, 400, 300);
+    window.show();
+    ASSERT_TRUE(PumpUntil([&] { return window.isVisible(); }));
+    const QPoint ends[] = {{40, 30}, {350, 260}, {200, 120}};
+    for (const QPoint& end : ends) {
+        for (int step = 1; step <= 10; ++step) mPoster->MoveTo(end.x() * step / 10, end.y() * step / 10);
+        mPoster->SetButton(1, true);
+        mPoster->SetButton(1, false);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return window.presses.size() >= 3; }));
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(window.presses[i], ends[i]) << i;
 }
 
 TEST_F(EventPosterOnXvfb, PostedKeysReachTheFocusedWindow) {
