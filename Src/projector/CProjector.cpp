@@ -83,9 +83,7 @@ bool CProjector::Pen_Interrupt(const CPenPosition& sample) {
             mHiResH.store(x);
             mHiResV.store(y);
             const bool press = !mMouseDownByPen.load();
-            // The pointer stands where the move put it, on a screen: asking the window system where
-            // that is would hold every press up for a round trip.
-            if (press) mPressPoint.store(Pack(p));
+            if (press) mPressPoint.store(Pack(input.device->GetGlobalMouse()));
             if (press || Unpack(mPressPoint.load()) == p) {
                 mPressHiResH.store(x);
                 mPressHiResV.store(y);
