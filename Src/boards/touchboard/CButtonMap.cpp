@@ -109,11 +109,12 @@ bool CButtonMap::CreateMap(const tagBoardInfo& info) {
     mButtons = DefaultLayout(type);
     for (WhiteboardButton& b : mButtons) {
         // The strip reaches up to the writing area's lower edge (portrait), or
-        // across to its left edge.
+        // across to its left edge. The edge itself is writing area: a calibration
+        // target can lie right on it, and a tap there must not press a button.
         if (type == kBoard_3x2)
-            b.top = 16384 - info.yMin;
+            b.top = 16384 - info.yMin + 1;
         else
-            b.right = info.xMin;
+            b.right = info.xMin - 1;
         b.kind = b.kind == 1 ? UInt16(1u << b.led) : 0;
     }
     mValid = true;

@@ -65,6 +65,7 @@ public:
 
     // The first button whose rectangle (borders included) holds raw x and
     // flipped raw y; its action and LED index where the pointers are not nil.
+    // A strip ends one unit short of the writing area's edge.
     bool IsButton(int x, int y, int* action, UInt16* led) const;
     // The LED mask of the first button with that action; 0 for none.
     UInt16 FindLEDCommand(EBoardAction action) const;

@@ -47,10 +47,10 @@ TEST(ButtonMap, FindsTheButtonUnderARawPointInMapOrder) {
         UInt16 led;
     };
     const Case cases[] = {
-        // The strip reaches across to x min (1000), borders included.
+        // The strip reaches across to just short of x min (1000), the writing area's edge.
         {63, 45, 0, 0, true, 147, 13},
-        {63, 45, 1000, 7219, true, 19, 7},
-        {63, 45, 1001, 7219, false, 0, 0},
+        {63, 45, 999, 7219, true, 19, 7},
+        {63, 45, 1000, 7219, false, 0, 0},
         {63, 45, 500, 1400, false, 0, 0},
         {63, 45, 500, 16384, true, 6, 0},
         {95, 43, 999, 9000, true, 32, 6},
@@ -61,10 +61,10 @@ TEST(ButtonMap, FindsTheButtonUnderARawPointInMapOrder) {
         {46, 36, 900, 1459, true, 141, 12},
         {46, 36, 900, 1440, false, 0, 0},
         {63, 45, 900, 1440, true, 141, 12},
-        // Portrait: the strip reaches up to 16384 - y min.
+        // Portrait: the strip reaches up to just short of 16384 - y min.
         {24, 36, 5000, 16000, true, 32, 6},
-        {24, 36, 5000, 15784, true, 32, 6},
-        {24, 36, 5000, 15783, false, 0, 0},
+        {24, 36, 5000, 15785, true, 32, 6},
+        {24, 36, 5000, 15784, false, 0, 0},
         {24, 36, 8192, 16000, true, 35, 5},
         {48, 72, 0, 0, false, 0, 0},
     };
@@ -113,7 +113,7 @@ TEST(ButtonMap, IconCalibrationStepsTheButtonsAndMovesTheirBoundaries) {
     EXPECT_EQ(b.top, 2000);
     EXPECT_EQ(b.bottom, 2999 + 40);
     EXPECT_EQ(b.left, 0);
-    EXPECT_EQ(b.right, 1000);
+    EXPECT_EQ(b.right, 999);
     ASSERT_TRUE(map.GetButtonInfoByIndex(1, b));
     EXPECT_EQ(b.top, 3000 + 40);
     EXPECT_EQ(b.bottom, 3999 + 80);
