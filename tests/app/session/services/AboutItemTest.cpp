@@ -48,9 +48,7 @@ protected:
         }
         return nullptr;
     }
-    void Pump() {
-        Passes(5);
-    }
+    void Pump() { Passes(5); }
 };
 
 TEST_F(AboutBox, ClosesOnAClickReturnEscapeOrItsCloseBoxAndNoClickReachesTheBoard) {
