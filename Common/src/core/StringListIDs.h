@@ -29,6 +29,7 @@ constexpr ResIDT STRx_BoardKinds = 1014;
 constexpr ResIDT STRx_ListTitles = 1015;
 constexpr ResIDT STRx_PublishTitles = 1017;
 constexpr ResIDT STRx_LoginTexts = 1018;
+constexpr ResIDT STRx_ToolButtonNames = 1025;  // the tooltips of the palette's picture buttons
 constexpr ResIDT STRx_AlignmentTexts = 2015;
 constexpr ResIDT STRx_ActionTexts = 2102;  // the undo and redo texts of the document's actions
 constexpr ResIDT STR_PageChoices = 3001;   // the three radio buttons appended to the print dialog
