@@ -262,6 +262,15 @@ void LWindow::GlobalToPortPoint(Point& ioPoint) const {
     ioPoint.v = SInt16(ioPoint.v - bounds.top);
 }
 
+std::string LWindow::HelpTextAt(Point inPortPt) {
+    const LPane* hit = FindDeepSubPaneContaining(inPortPt.h, inPortPt.v);
+    for (const LPane* pane = hit; pane != nullptr; pane = pane->GetSuperView()) {
+        std::string text = pane->GetHelpTextFor(*hit);
+        if (!text.empty()) return text;
+    }
+    return {};
+}
+
 void LWindow::PortToGlobalPoint(Point& ioPoint) const {
     Rect bounds;
     GetGlobalBounds(bounds);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "DisplayList.h"
@@ -68,6 +69,9 @@ public:
     // The smallest content the window may be resized to; a smaller window grows to it.
     void SetMinimumSize(SInt16 inWidth, SInt16 inHeight);
     void GlobalToPortPoint(Point& ioPoint) const;
+    // The tooltip of the pane a click at inPortPt would go to, from it or the first of its super views with one;
+    // empty when none has one.
+    std::string HelpTextAt(Point inPortPt);
     void PortToGlobalPoint(Point& ioPoint) const;
 
     // The window this one stands above and is placed by (a palette's, toolbar's or dialog's); without one,

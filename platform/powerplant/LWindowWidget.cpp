@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QToolTip>
 #include <QWindow>
 #include <utility>
 
@@ -421,6 +423,28 @@ void LWindowWidget::PostMouse(EventKind inKind, QMouseEvent* inEvent) {
     e.where = global;
     e.modifiers = ToModifiers(inEvent->modifiers(), inEvent->buttons());
     UEventPump::PostRecord(e);
+}
+
+bool LWindowWidget::event(QEvent* inEvent) {
+    if (inEvent->type() != QEvent::ToolTip) return QWidget::event(inEvent);
+    ShowToolTip(*static_cast<QHelpEvent*>(inEvent));
+    return true;
+}
+
+// The panes are drawn into the backing image, not widgets of their own: the pane a click there would reach says
+// what the tooltip reads.
+void LWindowWidget::ShowToolTip(const QHelpEvent& inEvent) {
+    std::string text;
+    UEventPump::RunGuarded([this, &inEvent, &text] {
+        Point port = ToGlobal(inEvent.globalPos());
+        mWindow->GlobalToPortPoint(port);
+        text = mWindow->HelpTextAt(port);
+    });
+    if (text.empty()) {
+        QToolTip::hideText();
+    } else {
+        QToolTip::showText(inEvent.globalPos(), QString::fromStdString(text), this);
+    }
 }
 
 void LWindowWidget::mousePressEvent(QMouseEvent* inEvent) { PostMouse(mouseDown, inEvent); }

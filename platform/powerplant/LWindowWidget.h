@@ -14,6 +14,7 @@
 #include "Events.h"
 
 class LWindow;
+class QHelpEvent;
 class QScreen;
 class QWindow;
 class XWindowFrame;
@@ -73,6 +74,7 @@ public:
     static UInt32 KeyMessage(const QKeyEvent& inEvent);
 
 protected:
+    bool event(QEvent* inEvent) override;
     void paintEvent(QPaintEvent* inEvent) override;
     void resizeEvent(QResizeEvent* inEvent) override;
     void mousePressEvent(QMouseEvent* inEvent) override;
@@ -88,6 +90,7 @@ protected:
 
 private:
     void PostMouse(EventKind inKind, QMouseEvent* inEvent);
+    void ShowToolTip(const QHelpEvent& inEvent);
     void ApplySizeLimits();
     void ApplyGeometry(const QRect& inWhole);  // the whole widget's, menu bar included
     void KeepFixedSize();

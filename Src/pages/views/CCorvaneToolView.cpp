@@ -1,13 +1,16 @@
 #include "CCorvaneToolView.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
 #include "LControl.h"
 #include "LException.h"
 #include "LMoreControls.h"
+#include "ResourceStore.h"
 #include "SnapMessages.h"
 #include "SnapServices.h"
+#include "StringListIDs.h"
 #include "ToolPenKinds.h"
 #include "ViewMessages.h"
 #include "ViewServices.h"
@@ -23,6 +26,11 @@ constexpr std::array<PaneIDT, 13> kAnnotationTools{
     kTool_Arrow,     kTool_RedPen,      kTool_GreenPen,    kTool_BluePen,     kTool_BlackPen,
     kTool_CustomPen, kTool_Highlighter, kTool_SmallEraser, kTool_LargeEraser, kPenLineThin,
     kPenLineMedium,  kPenLineFat,       kTool_Print};
+
+// The picture buttons in the order of their names in STRx_ToolButtonNames.
+constexpr std::array<PaneIDT, 11> kPictureButtons{
+    kTool_Arrow,       kTool_BlackPen,    kTool_BluePen, kTool_RedPen,   kTool_GreenPen, kTool_Highlighter,
+    kTool_SmallEraser, kTool_LargeEraser, kPenLineThin,  kPenLineMedium, kPenLineFat};
 
 SInt32 ValueOf(void* ioParam) { return SInt32(reinterpret_cast<std::intptr_t>(ioParam)); }
 
@@ -105,6 +113,12 @@ void CCorvaneToolView::ListenToMessage(MessageT inMessage, void* ioParam) {
         default:
             break;
     }
+}
+
+std::string CCorvaneToolView::GetHelpTextFor(const LPane& inPane) const {
+    const auto* button = std::find(kPictureButtons.begin(), kPictureButtons.end(), inPane.GetPaneID());
+    if (button == kPictureButtons.end()) return {};
+    return ResourceStore::GetIndString(STRx_ToolButtonNames, SInt16(1 + (button - kPictureButtons.begin())));
 }
 
 void CCorvaneToolView::ShowAnnotationTools(bool inShow) {

@@ -5,6 +5,8 @@
 // document's pen width and the projector mode.
 #pragma once
 
+#include <string>
+
 #include "CReorientableView.h"
 #include "LListener.h"
 
@@ -19,6 +21,8 @@ public:
 
     void FinishCreateSelf() override;
     void ListenToMessage(MessageT inMessage, void* ioParam) override;
+    // The name of a tool or width button, whose face shows only a picture.
+    std::string GetHelpTextFor(const LPane& inPane) const override;
 
     void ShowAnnotationTools(bool inShow);
     void ConnectAnnotationTools(LListener* inListener, bool inConnect);

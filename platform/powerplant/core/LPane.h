@@ -3,6 +3,8 @@
 // (32-bit); its local coordinates are its super view's.
 #pragma once
 
+#include <string>
+
 #include "LAttachment.h"
 #include "PaneTypes.h"
 #include "QuickDraw.h"
@@ -110,6 +112,9 @@ public:
     virtual void MouseEnter(Point, const EventRecord&) {}
     virtual void MouseLeave() {}
     virtual void MouseWithin(Point, const EventRecord&) {}
+    // What the tooltip says of inPane, this pane or one inside it: a view may answer for the buttons it holds.
+    // Empty by default, and then the super view is asked.
+    virtual std::string GetHelpTextFor(const LPane&) const { return {}; }
     static LPane* GetLastPaneClicked() { return sLastPaneClicked; }
     static void SetLastPaneClicked(LPane* inPane) { sLastPaneClicked = inPane; }
     static SInt16 GetClickCount() { return sClickCount; }

@@ -58,7 +58,11 @@ TEST_F(OpenDocument, ReadsEachPageOfTheFileOnce) {
     const long long read = BytesReadByThisProcess() - before;
 
     CCorvaneDoc* opened = CCorvaneDocApp::FindFrontDoc();
-    ASSERT_NE(opened, mDoc);
+    // Named, not compared with mDoc: the document it replaced is gone and its address may be the new one's.
+    ASSERT_NE(opened, nullptr);
+    Str255 name;
+    opened->GetDescriptor(name);
+    ASSERT_EQ(std::string(reinterpret_cast<const char*>(name + 1), name[0]).substr(0, 4), "Copy");
     ASSERT_EQ(opened->GetSnapList().Count(), kPages);
     EXPECT_EQ(opened->GetSnapList().GetSnaps().back()->GetPens().size(), 8000u);
     EXPECT_GE(read, fileSize) << "every page came from the file";

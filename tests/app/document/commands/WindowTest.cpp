@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QHelpEvent>
 #include <QImage>
+#include <QToolTip>
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppCommands.h"
@@ -28,6 +31,7 @@
 #include "LHandleStream.h"
 #include "LMenuBar.h"
 #include "LUndoer.h"
+#include "LWindowWidget.h"
 #include "MessageCounter.h"
 #include "MouseSource.h"
 #include "SnapMessages.h"
@@ -289,6 +293,27 @@ TEST_F(DocumentWindow, ThePalettesToolsArePictureButtonsOneOfEachGroupAlwaysChos
     EXPECT_EQ(CountPixels(*mWindow, FourCC("RedB"), pureBlue), 0);
     EXPECT_GT(CountPixels(*mWindow, kPenLineFat, dark), 2 * CountPixels(*mWindow, kPenLineThin, dark))
         << "the fat width draws a thicker line than the thin one";
+}
+
+TEST_F(DocumentWindow, ThePalettesPictureButtonsNameTheirToolInATooltip) {
+    const std::pair<PaneIDT, const char*> tools[] = {
+        {FourCC("ArrB"), "Arrow"},        {FourCC("BlkB"), "Black Pen"},    {FourCC("BluB"), "Blue Pen"},
+        {FourCC("RedB"), "Red Pen"},      {FourCC("GrnB"), "Green Pen"},    {FourCC("HilB"), "Highlighter"},
+        {FourCC("SmEB"), "Small Eraser"}, {FourCC("LgEB"), "Large Eraser"}, {kPenLineThin, "Thin Line"},
+        {kPenLineMedium, "Medium Line"},  {kPenLineFat, "Fat Line"}};
+    mWindow->Show();
+    QWidget* widget = mWindow->GetWidget();
+    for (const auto& [id, name] : tools) {
+        Rect frame;
+        mWindow->FindPaneByID(id)->CalcPortFrameRect(frame);
+        Point centre{SInt16((frame.top + frame.bottom) / 2), SInt16((frame.left + frame.right) / 2)};
+        mWindow->PortToGlobalPoint(centre);
+        const QPoint global = LWindowWidget::FromGlobal(centre);
+        QHelpEvent help(QEvent::ToolTip, widget->mapFromGlobal(global), global);
+        QCoreApplication::sendEvent(widget, &help);
+        EXPECT_TRUE(QToolTip::isVisible()) << name;
+        EXPECT_EQ(QToolTip::text().toStdString(), name);
+    }
 }
 
 TEST_F(DocumentWindow, AStrokeAfterAWidthChangeIsDrawnWiderOnTheMainAndTheSmallBoard) {

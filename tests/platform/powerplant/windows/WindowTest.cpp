@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QRegion>
+#include <QToolTip>
+#include <chrono>
 
 #include "DisplayList.h"
 #include "EventPump.h"
@@ -156,6 +159,41 @@ TEST_F(WindowFixture, TheCloseBoxAsksTheWindowInsideAFrameworkStep) {
     Settle(app);
     EXPECT_EQ(LWindow::FetchWindowObject(id), nullptr);
     window = nullptr;
+}
+
+// A view that names one of its panes, as a palette names its picture buttons.
+struct NamingView : LView {
+    NamingView(const SPaneInfo& info, const LPane* named)
+        : LView(info, SViewInfo{{100, 40}, {0, 0}, {1, 1}, 0}), mNamed(named) {}
+    std::string GetHelpTextFor(const LPane& inPane) const override { return &inPane == mNamed ? "Blue Swatch" : ""; }
+    const LPane* mNamed;
+};
+
+TEST_F(WindowFixture, TheTooltipIsWhatThePaneUnderThePointerOrItsSuperViewSays) {
+    auto* view = new NamingView(In(window, 'view', 20, 80, 100, 40), nullptr);
+    auto* named = new Swatch(In(view, 'name', 0, 0, 30, 30), RGBColor{0, 0, 0xFFFF});
+    new Swatch(In(view, 'anon', 50, 0, 30, 30), RGBColor{0, 0xFFFF, 0});
+    view->mNamed = named;
+    Settle(app);
+    QWidget* widget = window->GetWidget();
+    const auto tipAt = [widget](int x, int y) {
+        QHelpEvent help(QEvent::ToolTip, QPoint(x, y), widget->mapToGlobal(QPoint(x, y)));
+        QCoreApplication::sendEvent(widget, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    // Qt hides a tip after a short delay.
+    const auto tipHides = [] {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (QToolTip::isVisible() && std::chrono::steady_clock::now() < limit)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return !QToolTip::isVisible();
+    };
+    EXPECT_EQ(tipAt(30, 90), "Blue Swatch");
+    tipAt(80, 90);  // a pane nobody names
+    EXPECT_TRUE(tipHides());
+    EXPECT_EQ(tipAt(30, 90), "Blue Swatch");
+    tipAt(30, 20);  // a pane outside the view
+    EXPECT_TRUE(tipHides());
 }
 
 TEST_F(WindowFixture, FindWindowAnswersTheWindowUnderAGlobalPoint) {
