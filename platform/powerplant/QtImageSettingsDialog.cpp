@@ -5,8 +5,10 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QPointer>
+#include <algorithm>
 
 #include "EventPump.h"
 #include "LWindow.h"
@@ -26,6 +28,13 @@ QCheckBox* AddSwitch(QFormLayout& ioForm, const char* inName, const QString& inT
     box->setChecked(inOn);
     ioForm.addRow(box);
     return box;
+}
+
+// A form this small is narrower than its title bar wants: the window manager puts an icon and its
+// buttons beside the title and cuts the title short.
+void WidenForTitle(QDialog& ioDialog) {
+    const int titleWidth = QFontMetrics(ioDialog.font()).horizontalAdvance(ioDialog.windowTitle());
+    ioDialog.setMinimumWidth(std::max(ioDialog.sizeHint().width(), titleWidth + QtImageSettingsDialog::kTitleBarRoom));
 }
 
 }  // namespace
@@ -59,6 +68,7 @@ QDialog* QtImageSettingsDialog::MakeDialog(const std::string& inFormatName, cons
         if (compressed != nullptr) ioSettings.compressed = compressed->isChecked();
         if (progressive != nullptr) ioSettings.progressive = progressive->isChecked();
     });
+    WidenForTitle(*dialog);
     return dialog;
 }
 

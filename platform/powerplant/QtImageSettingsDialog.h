@@ -18,6 +18,9 @@ public:
     OSErr RequestSettings(const std::string& inFormatName, const ImageWriterOptions& inOptions,
                           ImageWriterSettings& ioSettings) override;
 
+    // Room beside a title for the window manager's icon, buttons and margins, in pixels.
+    static constexpr int kTitleBarRoom = 160;
+
     // The dialog for a format, not yet shown; accepted, it has written its choice to ioSettings.
     static QDialog* MakeDialog(const std::string& inFormatName, const ImageWriterOptions& inOptions,
                                ImageWriterSettings& ioSettings);

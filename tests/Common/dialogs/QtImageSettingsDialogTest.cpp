@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTimer>
 
@@ -46,4 +47,16 @@ TEST(QtImageSettings, TheDialogOffersWhatTheWriterCanDoAndAnswersOKOrCancel) {
     std::unique_ptr<QDialog> tiff(QtImageSettingsDialog::MakeDialog("TIFF", {true, false}, compressed));
     EXPECT_NE(tiff->findChild<QCheckBox*>("compressed"), nullptr);
     EXPECT_EQ(tiff->findChild<QCheckBox*>("progressive"), nullptr);
+}
+
+// The window manager puts its icon and buttons beside the title: the dialog is wide enough for both.
+TEST(QtImageSettings, TheDialogIsWideEnoughForItsTitleAndTheTitleBarsButtons) {
+    TestQtApp();
+    for (const char* format : {"JPEG", "XBM", "TIFF"}) {
+        ImageWriterSettings settings;
+        std::unique_ptr<QDialog> dialog(QtImageSettingsDialog::MakeDialog(format, {true, true}, settings));
+        const int title = QFontMetrics(dialog->font()).horizontalAdvance(dialog->windowTitle());
+        EXPECT_GE(dialog->minimumWidth(), title + QtImageSettingsDialog::kTitleBarRoom) << format;
+        EXPECT_GE(dialog->minimumWidth(), dialog->sizeHint().width()) << format;
+    }
 }
