@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <numbers>
 
@@ -427,6 +428,8 @@ QRect SpansBox(const SpanList& spans) {
 
 // How many cells of the box a run may stand for before sorting is cheaper.
 constexpr size_t kCountedRunsPerSpan = 64;
+// How many times over runs may paint their box before merging them is cheaper.
+constexpr int64_t kOverpaintsToMerge = 4;
 
 // MergeSpans by counting, on each row, the runs that cover each column: a
 // column is covered while more runs have started than ended, so runs that
@@ -568,7 +571,13 @@ void OvalLineSpans(const Point* corners, size_t count, int width, int height, co
 }
 
 SpanList& MergeHeapedSpans(SpanList& spans) {
-    MergedByCounting(spans);
+    if (spans.empty()) return spans;
+    // Merged where the runs would paint their box over several times: counting
+    // costs about one pass over the box.
+    int64_t painted = 0;
+    for (const Span& s : spans) painted += std::max(0, s.x1 - s.x0);
+    const QRect box = SpansBox(spans);
+    if (painted >= kOverpaintsToMerge * int64_t(box.width() + 1) * box.height()) MergeByCounting(spans, box);
     return spans;
 }
 
