@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <numbers>
 
@@ -298,11 +299,47 @@ void SweepLine(Point from, Point to, int penWidth, int penHeight, const QRect& w
     }
 }
 
+// The leftmost and rightmost step of the line on each of its rows, from the top
+// row on, worked out row by row: the steps LineSteps takes, without listing them.
+void StepsAtRows(Point from, Point to, std::vector<std::pair<int, int>>& atRow) {
+    const int dh = to.h - from.h;
+    const int dv = to.v - from.v;
+    const int n = std::max(std::abs(dh), std::abs(dv));
+    const int m = std::min(std::abs(dh), std::abs(dv));
+    const int sh = (dh > 0) - (dh < 0);
+    const int top = std::min(from.v, to.v);
+    atRow.assign(size_t(std::abs(dv) + 1), {0, 0});
+    // Step c moves the minor axis floor(c * m / n) pixels.
+    const auto minorAt = [&](int c) { return n == 0 ? 0 : int(int64_t(c) * m / n); };
+    const auto store = [&](int k, int firstStep, int lastStep) {
+        const int a = from.h + sh * firstStep;
+        const int b = from.h + sh * lastStep;
+        atRow[size_t(from.v + (dv < 0 ? -k : k) - top)] = {std::min(a, b), std::max(a, b)};
+    };
+    if (std::abs(dh) <= std::abs(dv)) {
+        for (int c = 0; c <= n; ++c) {
+            const int h = from.h + sh * minorAt(c);
+            atRow[size_t(from.v + (dv < 0 ? -c : c) - top)] = {h, h};
+        }
+        return;
+    }
+    // The steps on minor row k are those c with floor(c * m / n) == k.
+    int firstStep = 0;
+    for (int k = 0; k <= m; ++k) {
+        const int next = k == m ? n + 1 : int((int64_t(k + 1) * n + m - 1) / m);
+        store(k, firstStep, next - 1);
+        firstStep = next;
+    }
+}
+
 // An oval nib at every step of one line: its run on each row, rows in order, cut
 // to the area's columns. Nibs a step apart (at most a pixel each way) overlap or
 // touch on every row they share, since each row of an oval is one run centred
 // where every other row's is, and the nibs that cover a row are consecutive steps:
 // so a row of the union is one run, from the leftmost nib's start to the rightmost's end.
+// The oval's insets fall to its middle row and rise after it, and the steps'
+// columns move one way down the line: on the half of a row's nibs where both
+// move alike the extreme is at that half's end, so only the other half is searched.
 template <class Run>
 void SweepOval(Point from, Point to, int width, int height, const std::vector<int>& insets, const QRect& within,
                Run&& run) {
@@ -311,24 +348,28 @@ void SweepOval(Point from, Point to, int width, int height, const std::vector<in
     const int firstRow = FirstRow(top, within);
     const int endRow = EndRow(last + height, within);
     if (firstRow >= endRow) return;
-    // The leftmost and rightmost nib on each row of nib corners.
     thread_local std::vector<std::pair<int, int>> atRow;
-    thread_local std::vector<Point> steps;
-    atRow.assign(size_t(last - top + 1), {INT_MAX, INT_MIN});
-    QDRaster::LineSteps(from, to, steps);
-    for (const Point& p : steps) {
-        auto& reach = atRow[size_t(p.v - top)];
-        reach.first = std::min(reach.first, int(p.h));
-        reach.second = std::max(reach.second, int(p.h));
-    }
+    StepsAtRows(from, to, atRow);
+    // Whether the steps move right going down (else left, or straight down).
+    const bool rightward = from.h != to.h && from.v != to.v && (to.h > from.h) == (to.v > from.v);
+    const int middle = (height - 1) / 2;
+    const auto left = [&](int y, int j) { return atRow[size_t(y - j - top)].first + insets[size_t(j)]; };
+    const auto right = [&](int y, int j) { return atRow[size_t(y - j - top)].second + width - insets[size_t(j)]; };
     for (int y = firstRow; y < endRow; ++y) {
+        // Nib j of the row is the one whose row j this is, from the lowest nib up.
+        const int lo = std::max(0, y - last);
+        const int hi = std::min(height - 1, y - top);
+        const int inner = std::clamp(middle, lo, hi);
+        // Rightward, the nibs above the middle row lie left and inset more: the
+        // left end is on the nibs from the middle row up, the right from it down.
+        const int leftFrom = rightward ? inner : lo;
+        const int leftTo = rightward ? hi : inner;
+        const int rightFrom = rightward ? lo : inner;
+        const int rightTo = rightward ? inner : hi;
         int x0 = INT_MAX;
         int x1 = INT_MIN;
-        for (int v = std::max(y - height + 1, top); v <= std::min(y, last); ++v) {
-            const int inset = insets[size_t(y - v)];
-            x0 = std::min(x0, atRow[size_t(v - top)].first + inset);
-            x1 = std::max(x1, atRow[size_t(v - top)].second + width - inset);
-        }
+        for (int j = leftFrom; j <= leftTo; ++j) x0 = std::min(x0, left(y, j));
+        for (int j = rightFrom; j <= rightTo; ++j) x1 = std::max(x1, right(y, j));
         x0 = std::max(x0, within.left());
         x1 = std::min(x1, within.right() + 1);
         if (x1 > x0) run(y, x0, x1);
@@ -368,6 +409,64 @@ void JoinSweeps(size_t count, SpanList& spans, SweepOne sweepOne) {
         std::swap(before, now);
         beforeTop = nowTop;
     }
+}
+
+// The box of the runs' rows and columns, empty runs included.
+QRect SpansBox(const SpanList& spans) {
+    int top = INT_MAX;
+    int bottom = INT_MIN;
+    int left = INT_MAX;
+    int right = INT_MIN;
+    for (const Span& s : spans) {
+        top = std::min(top, s.y);
+        bottom = std::max(bottom, s.y);
+        left = std::min(left, std::min(s.x0, s.x1));
+        right = std::max(right, std::max(s.x0, s.x1));
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// How many cells of the box a run may stand for before sorting is cheaper.
+constexpr size_t kCountedRunsPerSpan = 64;
+// How many times over runs may paint their box before merging them is cheaper.
+constexpr int64_t kOverpaintsToMerge = 4;
+
+// MergeSpans by counting, on each row, the runs that cover each column: a
+// column is covered while more runs have started than ended, so runs that
+// overlap or touch come out as one, rows in order. Empty runs cover nothing.
+void MergeByCounting(SpanList& spans, const QRect& box) {
+    const size_t stride = size_t(box.width()) + 1;
+    thread_local std::vector<int> starts;
+    starts.assign(stride * size_t(box.height()), 0);
+    for (const Span& s : spans) {
+        if (s.x1 <= s.x0) continue;
+        const size_t row = size_t(s.y - box.top()) * stride;
+        ++starts[row + size_t(s.x0 - box.left())];
+        --starts[row + size_t(s.x1 - box.left())];
+    }
+    spans.clear();
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        const int* counts = starts.data() + size_t(y - box.top()) * stride;
+        int covering = 0;
+        int runStart = 0;
+        for (size_t c = 0; c < stride; ++c) {
+            if (counts[c] == 0) continue;
+            const int before = covering;
+            covering += counts[c];
+            if (before == 0) runStart = box.left() + int(c);
+            if (covering == 0) spans.push_back({y, runStart, box.left() + int(c)});
+        }
+    }
+}
+
+// Whether the runs were heaped on one another, and so merged by counting:
+// counting costs the box's area, which for them is less than sorting would.
+bool MergedByCounting(SpanList& spans) {
+    if (spans.empty()) return false;
+    const QRect box = SpansBox(spans);
+    if (size_t(box.width() + 1) * size_t(box.height()) > kCountedRunsPerSpan * spans.size()) return false;
+    MergeByCounting(spans, box);
+    return true;
 }
 
 }  // namespace
@@ -471,9 +570,21 @@ void OvalLineSpans(const Point* corners, size_t count, int width, int height, co
     });
 }
 
+SpanList& MergeHeapedSpans(SpanList& spans) {
+    if (spans.empty()) return spans;
+    // Merged where the runs would paint their box over several times: counting
+    // costs about one pass over the box.
+    int64_t painted = 0;
+    for (const Span& s : spans) painted += std::max(0, s.x1 - s.x0);
+    const QRect box = SpansBox(spans);
+    if (painted >= kOverpaintsToMerge * int64_t(box.width() + 1) * box.height()) MergeByCounting(spans, box);
+    return spans;
+}
+
 SpanList& MergeSpans(SpanList& spans) {
-    std::sort(spans.begin(), spans.end(),
-              [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
+    if (MergedByCounting(spans)) return spans;
+    const auto inOrder = [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; };
+    if (!std::is_sorted(spans.begin(), spans.end(), inOrder)) std::sort(spans.begin(), spans.end(), inOrder);
     size_t kept = 0;
     for (const Span& s : spans) {
         if (kept > 0 && spans[kept - 1].y == s.y && s.x0 <= spans[kept - 1].x1) {

@@ -41,6 +41,9 @@ QRegion SpansToRegion(const SpanList& spans);
 // Puts the runs in order, row by row and left to right, and makes the runs of a
 // row that overlap or touch one run.
 SpanList& MergeSpans(SpanList& spans);
+// As MergeSpans where the runs are heaped on one another (a scrubbing eraser
+// leaves hundreds a row), which it does fast; leaves other runs as they are.
+SpanList& MergeHeapedSpans(SpanList& spans);
 
 // Where a drawing in the port can land, in local coordinates: the bounds of its
 // clip within its pixels. Shapes are rasterised only there, so a shape far

@@ -190,7 +190,7 @@ void ForEachNib(const GrafPort& port, const Point* points, size_t count, EachNib
 }
 
 // The oval nibs' area as one set of runs, in local coordinates, within the area.
-const SpanList& NibSpans(const GrafPort& port, const Point* points, size_t count, const QRect& within) {
+SpanList& NibSpans(const GrafPort& port, const Point* points, size_t count, const QRect& within) {
     thread_local std::vector<Point> corners;
     thread_local SpanList spans;
     corners.clear();
@@ -210,7 +210,9 @@ void OvalNibLinesTo(const Point* points, size_t count) {
     if (!PaintsStrokesAsOneArea(*port, paint)) {
         ForEachNib(*port, points, count, [](const Rect& nib) { PaintOval(&nib); });
     } else if (port->penHidden <= 0) {
-        QDRaster::FillSpans(*port, NibSpans(*port, points, count, QDRaster::ReachableArea(*port)), paint);
+        // Heaped runs merged, so a scrubbing stroke paints each pixel once, however often it passes.
+        SpanList& runs = NibSpans(*port, points, count, QDRaster::ReachableArea(*port));
+        QDRaster::FillSpans(*port, QDRaster::MergeHeapedSpans(runs), paint);
     }
     MoveTo(points[count - 1].h, points[count - 1].v);
 }
@@ -228,8 +230,8 @@ void CopyOvalNibLinesTo(const BitMap* srcBits, const Point* points, size_t count
         });
     } else {
         // Copied as one area, so the copy is taken once where the nibs overlap; the
-        // runs are put in order first, as a region is built fastest from ordered runs.
-        SpanList runs = NibSpans(*port, points, count, QDRaster::ReachableArea(*port));
+        // runs come in order, as a region is built fastest from ordered runs.
+        SpanList& runs = NibSpans(*port, points, count, QDRaster::ReachableArea(*port));
         MacRegion mask{QDRaster::SpansToRegion(QDRaster::MergeSpans(runs))};
         const QRect box = mask.rgn.boundingRect();
         const Rect area{SInt16(box.top()), SInt16(box.left()), SInt16(box.bottom() + 1), SInt16(box.right() + 1)};

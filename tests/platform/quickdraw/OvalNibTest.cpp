@@ -41,12 +41,20 @@ void EachNibInTurn(const std::vector<Point>& path, const std::function<void(cons
 const std::vector<Point> kShortPath{{41, 40}, {43, 43}, {40, 44}, {40, 44}, {37, 42},
                                     {38, 38}, {36, 41}, {44, 39}, {41, 40}};
 const std::vector<Point> kLongPath{{20, 150}, {100, 155}, {10, 20}, {95, 60}, {60, -30}, {70, 70}};
+// Steep and shallow both ways, straight, diagonal: where a row's extreme nib lies.
+const std::vector<Point> kEveryWayPath{{90, 40},   {100, 0}, {60, 10},  {40, 90}, {40, 140},
+                                       {100, 140}, {50, 90}, {90, 130}, {20, 160}};
+// To and fro over rows that overlap, as an eraser scrubs: runs heaped many a row.
+const std::vector<Point> kScrubPath{{40, 150}, {42, 20}, {44, 150}, {46, 20}, {48, 150}, {50, 20}, {52, 150}, {54, 20}};
 
 struct Stroke {
     const char* name;
     const std::vector<Point>* path;
 };
-const Stroke kStrokes[] = {{"short lines", &kShortPath}, {"long lines", &kLongPath}};
+const Stroke kStrokes[] = {{"short lines", &kShortPath},
+                           {"long lines", &kLongPath},
+                           {"lines every way", &kEveryWayPath},
+                           {"scrubbing", &kScrubPath}};
 const SInt16 kNibs[][2] = {{1, 1}, {2, 2}, {5, 5}, {6, 9}, {9, 4}, {40, 40}, {57, 57}};
 
 // A port of colours under a clip of two rectangles, the pen at (50, 40).
