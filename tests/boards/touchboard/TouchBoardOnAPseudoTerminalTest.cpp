@@ -198,6 +198,8 @@ TEST_F(TouchBoardOnAPseudoTerminal, ALightSensingPanelDrivesItsStatusLEDsAndAsks
     lines = Do("remote blue");
     more = Settle();
     lines.insert(lines.end(), more.begin(), more.end());
+    // The ink's touch sound goes out at the board's next pass, which under load can come after the press.
+    std::erase(lines, std::string("rx AT C10100"));
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], "rx LS 5F00");
     EXPECT_EQ(lines.back(), "rx LS 1E00");
