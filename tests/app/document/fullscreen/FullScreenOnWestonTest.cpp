@@ -76,10 +76,6 @@ std::optional<QPoint> ColouredMiddle(const QImage& inPicture, const QRect& inPar
 
 class FullScreenOnWeston : public AppTest::AppOnWeston {
 protected:
-    static bool HasFocus(LWindow* inWindow) {
-        return inWindow != nullptr && inWindow->GetWidget()->windowHandle() != nullptr &&
-               QGuiApplication::focusWindow() == inWindow->GetWidget()->windowHandle();
-    }
     // Runs the program while screenshots are taken until one shows what is wanted, or for a while: on a busy
     // machine the compositor takes seconds.
     template <class Wanted>
@@ -97,18 +93,9 @@ protected:
 }  // namespace
 
 TEST_F(FullScreenOnWeston, CtrlFGivesTheBoardTheWholeOutputWithThePaletteAboveItEachTime) {
-    // As the run loop starts it: with its menu bar, which takes the Command keys.
-    Make().MakeMenuBar();
-    mApp->SetSleepTime(6);  // the loop wakes now and then, so that a deadline passes on a quiet program too
-    ASSERT_TRUE(mApp->ReadyToRun());
-    mApp->Initialize();
-    mApp->StartUp();
-    Idle();
-    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
-    ASSERT_NE(doc, nullptr);
+    CCorvaneDoc* doc = StartWithFocusedDocument();
+    ASSERT_NE(doc, nullptr) << "no new document window with the keyboard: " << Desktop().ReadLog();
     LWindow* window = doc->GetDocWindow();
-    // The compositor gives the new document window the keyboard.
-    ASSERT_TRUE(RunUntil([&] { return HasFocus(window); }, 20s)) << Desktop().ReadLog();
 
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE("full screen, time " + std::to_string(round));
