@@ -139,3 +139,37 @@ TEST_F(FullScreenOnWeston, CtrlFGivesTheBoardTheWholeOutputWithThePaletteAboveIt
         EXPECT_FALSE(palette->IsVisible());
     }
 }
+
+TEST_F(FullScreenOnWeston, LeavingFullScreenGivesTheWindowBackItsSizeAndItsMaximisedState) {
+    CCorvaneDoc* doc = StartWithFocusedDocument();
+    ASSERT_NE(doc, nullptr) << "no new document window with the keyboard: " << Desktop().ReadLog();
+    QWidget* widget = doc->GetDocWindow()->GetWidget();
+    // The states as the compositor last configured the window, and the size Qt committed for it.
+    const auto maximised = [&] { return (widget->windowHandle()->windowStates() & Qt::WindowMaximized) != 0; };
+    const QSize opened = widget->size();
+    const struct {
+        const char* name;
+        bool maximised;
+    } cases[] = {{"as it opened", false}, {"maximised", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What the title bar's maximise button does.
+        if (c.maximised) widget->windowHandle()->showMaximized();
+        ASSERT_TRUE(
+            RunUntil([&] { return maximised() == c.maximised && (widget->size() != opened) == c.maximised; }, 20s));
+        const QSize before = widget->size();
+
+        Desktop().Key("ctrl+f");
+        ASSERT_TRUE(RunUntil([&] { return doc->IsFullScreen() && !widget->isVisible(); }, 20s));
+        Desktop().Key("ctrl+f");
+        ASSERT_TRUE(RunUntil([&] { return !doc->IsFullScreen() && HasFocus(doc->GetDocWindow()); }, 20s));
+        RunUntil([&] { return maximised() == c.maximised && widget->size() == before; }, 5s);
+        EXPECT_EQ(maximised(), c.maximised);
+        EXPECT_EQ(widget->size(), before);
+    }
+    // The restore button: back to the size the window had before it was maximised.
+    widget->windowHandle()->showNormal();
+    RunUntil([&] { return !maximised() && widget->size() == opened; }, 20s);
+    EXPECT_FALSE(maximised());
+    EXPECT_EQ(widget->size(), opened) << "the window keeps the maximised size";
+}
