@@ -41,14 +41,15 @@ Qt::WindowFlags FlagsFor(UInt32 inAttributes) {
     return flags;
 }
 
-// A title ends in the program's name ("lesson1 — Corvane"), as the X11 platform writes it for the window manager.
-// Written in here, it is also what a title bar of Qt's own shows where the compositor draws none (weston), which
-// reads the window's title alone; a platform adds no name to a title that ends in it.
+// On Wayland a title ends in the program's name ("lesson1 — Corvane"), as the X11 window manager shows it: where the
+// compositor draws no title bar (weston), Qt draws one of its own from the window's title alone, and adds the name
+// only to what goes to the compositor, no second time to a title that ends in it.
 QString TitleText(ConstStringPtr inTitle) {
     const std::string utf8 = MacRoman::ToUtf8(std::string_view(reinterpret_cast<const char*>(inTitle + 1), inTitle[0]));
     const QString title = QString::fromStdString(utf8);
     const QString program = QString::fromStdString(ProductIdentity::Get().mName);
-    if (title.isEmpty() || program.isEmpty() || title.endsWith(program)) return title;
+    if (LWindowWidget::PlatformReportsPositions() || title.isEmpty() || program.isEmpty() || title.endsWith(program))
+        return title;
     return title + QStringLiteral(" \u2014 ") + program;
 }
 
