@@ -12,6 +12,7 @@
 #include "LStream.h"
 #include "LWindowWidget.h"
 #include "MacRoman.h"
+#include "ProductIdentity.h"
 #include "QDGuards.h"
 #include "QDPort.h"
 #include "UReanimator.h"
@@ -40,9 +41,16 @@ Qt::WindowFlags FlagsFor(UInt32 inAttributes) {
     return flags;
 }
 
+// On Wayland a title ends in the program's name ("lesson1 — Corvane"), as the X11 window manager shows it: where the
+// compositor draws no title bar (weston), Qt draws one of its own from the window's title alone, and adds the name
+// only to what goes to the compositor, no second time to a title that ends in it.
 QString TitleText(ConstStringPtr inTitle) {
     const std::string utf8 = MacRoman::ToUtf8(std::string_view(reinterpret_cast<const char*>(inTitle + 1), inTitle[0]));
-    return QString::fromStdString(utf8);
+    const QString title = QString::fromStdString(utf8);
+    const QString program = QString::fromStdString(ProductIdentity::Get().mName);
+    if (LWindowWidget::PlatformReportsPositions() || title.isEmpty() || program.isEmpty() || title.endsWith(program))
+        return title;
+    return title + QStringLiteral(" \u2014 ") + program;
 }
 
 // Qt puts the unsaved-changes mark where "[*]" stands, first, as desktops show it; a "[*]" of the title's

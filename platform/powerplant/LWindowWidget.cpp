@@ -378,6 +378,11 @@ bool LWindowWidget::eventFilter(QObject* inWatched, QEvent* inEvent) {
 }
 
 void LWindowWidget::hideEvent(QHideEvent* inEvent) {
+    // Shown again maximised, the window is a new one to a compositor that chooses sizes, which then has no size of
+    // the window's own to give back when it is restored: the size it had before it was maximised waits for that.
+    if (!PlatformReportsPositions() && (windowState() & Qt::WindowMaximized) && !mPendingGeometry &&
+        normalGeometry().isValid())
+        mPendingGeometry = QRect(geometry().topLeft(), normalGeometry().size());
     // Shown again, the window starts in the states it asks for.
     mSizedByPlatform = false;
     mPopupsPlaced = false;

@@ -9,14 +9,22 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "AppTestSupport.h"
+#include "CCorvaneDoc.h"
+#include "CCorvaneDocApp.h"
+#include "CWindow.h"
 #include "DisplayList.h"
+#include "LWindow.h"
 #include "PrivateBus.h"
+#include "ProductIdentity.h"
 #include "WestonSession.h"
 
 namespace AppTest {
@@ -26,18 +34,21 @@ public:
     enum class EBus { Session, Private };
 
     // Registers the compositor with the test program; call it once, at namespace scope.
-    static const ::testing::Environment* Register(int inWidth, int inHeight, EBus inBus = EBus::Session) {
-        return ::testing::AddGlobalTestEnvironment(new WestonForTheProgram(inWidth, inHeight, inBus));
+    static const ::testing::Environment* Register(int inWidth, int inHeight, EBus inBus = EBus::Session,
+                                                  WestonSession::ELog inLog = WestonSession::ELog::Messages) {
+        return ::testing::AddGlobalTestEnvironment(new WestonForTheProgram(inWidth, inHeight, inBus, inLog));
     }
 
     void SetUp() override {
         if (mBusKind == EBus::Private) sBus = std::make_unique<PrivateBus>();
-        sSession = std::make_unique<WestonSession>(mWidth, mHeight);
+        sSession = std::make_unique<WestonSession>(mWidth, mHeight, WestonSession::EXServer::None, mLog);
         if (!WhyNot().empty()) return;
         if (sBus != nullptr) setenv("DBUS_SESSION_BUS_ADDRESS", sBus->Address().toUtf8().constData(), 1);
         sSession->UseInThisProcess();
         setenv("QT_QPA_PLATFORM", "wayland", 1);
         Qt();
+        // As main names the program to Qt, which ends window titles in that name.
+        QGuiApplication::setApplicationDisplayName(QString::fromStdString(ProductIdentity::Get().mName));
         mMadeQt = true;
     }
     void TearDown() override {
@@ -57,10 +68,12 @@ public:
     }
 
 private:
-    WestonForTheProgram(int inWidth, int inHeight, EBus inBus) : mWidth(inWidth), mHeight(inHeight), mBusKind(inBus) {}
+    WestonForTheProgram(int inWidth, int inHeight, EBus inBus, WestonSession::ELog inLog)
+        : mWidth(inWidth), mHeight(inHeight), mBusKind(inBus), mLog(inLog) {}
 
     int mWidth, mHeight;
     EBus mBusKind;
+    WestonSession::ELog mLog;
     bool mMadeQt = false;
     static inline std::unique_ptr<WestonSession> sSession;
     static inline std::unique_ptr<PrivateBus> sBus;
@@ -81,6 +94,25 @@ protected:
     void TearDown() override {
         AppFixture::TearDown();
         mDisplays.reset();
+    }
+
+    // Started as the run loop starts it, with its menu bar, which takes the Command keys; the new document once
+    // the compositor has given its window the keyboard, else nullptr.
+    CCorvaneDoc* StartWithFocusedDocument() {
+        Make().MakeMenuBar();
+        mApp->SetSleepTime(6);  // the loop wakes now and then, so that a deadline passes on a quiet program too
+        if (!mApp->ReadyToRun()) return nullptr;
+        mApp->Initialize();
+        mApp->StartUp();
+        Idle();
+        CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+        if (doc == nullptr || !RunUntil([&] { return HasFocus(doc->GetDocWindow()); }, std::chrono::seconds(20)))
+            return nullptr;
+        return doc;
+    }
+    static bool HasFocus(LWindow* inWindow) {
+        return inWindow != nullptr && inWindow->GetWidget()->windowHandle() != nullptr &&
+               QGuiApplication::focusWindow() == inWindow->GetWidget()->windowHandle();
     }
 
     std::optional<FakeDisplayList> mDisplays;

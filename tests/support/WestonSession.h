@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,8 +24,11 @@
 class WestonSession {
 public:
     enum class EXServer { None, XWayland };
+    // What weston logs: its messages, or also every request and event of its clients.
+    enum class ELog { Messages, MessagesAndProtocol };
 
-    WestonSession(int inWidth, int inHeight, EXServer inXServer = EXServer::None) : mWidth(inWidth), mHeight(inHeight) {
+    WestonSession(int inWidth, int inHeight, EXServer inXServer = EXServer::None, ELog inLog = ELog::Messages)
+        : mWidth(inWidth), mHeight(inHeight) {
         std::vector<const char*> tools{"weston", "weston-screenshooter", "Xvfb", "xdotool"};
         if (inXServer == EXServer::XWayland) tools.push_back("Xwayland");
         for (const char* tool : tools) {
@@ -56,6 +60,7 @@ public:
                                          "--idle-time=0",
                                          "--no-config"};
         if (inXServer == EXServer::XWayland) command.push_back("--xwayland");
+        if (inLog == ELog::MessagesAndProtocol) command.push_back("--logger-scopes=log,proto");
         mWeston = std::make_unique<ProgramTest::RunningProgram>(
             command,
             ProgramTest::EnvironmentWith(
@@ -154,13 +159,38 @@ public:
         (void)std::system(command.c_str());
     }
 
-    // The end of what weston logged.
+    // The end of what weston logged, its clients' requests and events left out.
     std::string ReadLog() const {
-        const std::string text = mWeston != nullptr ? mWeston->ErrorSoFar() : std::string();
+        std::string text;
+        ForEachLogLine([&](const std::string& inLine) {
+            if (inLine.find(kProtocolScope) == std::string::npos) text += inLine + '\n';
+        });
         return text.size() > 2000 ? text.substr(text.size() - 2000) : text;
     }
 
+    // The titles the clients' windows asked the compositor to show, in the order asked; only where the protocol
+    // is logged.
+    std::vector<std::string> TitlesAsked() const {
+        static constexpr char kSetTitle[] = ".set_title(\"";
+        std::vector<std::string> titles;
+        ForEachLogLine([&](const std::string& inLine) {
+            const size_t at = inLine.find(kSetTitle);
+            if (inLine.find(kProtocolScope) == std::string::npos || at == std::string::npos) return;
+            const size_t start = at + sizeof kSetTitle - 1;
+            titles.push_back(inLine.substr(start, inLine.rfind("\")") - start));
+        });
+        return titles;
+    }
+
 private:
+    static constexpr char kProtocolScope[] = "[proto]";
+
+    template <class Each>
+    void ForEachLogLine(Each inEach) const {
+        std::istringstream log(mWeston != nullptr ? mWeston->ErrorSoFar() : std::string());
+        for (std::string line; std::getline(log, line);) inEach(line);
+    }
+
     // The xdotool command that takes weston's pointer to a place of the output. Weston moves its pointer by
     // how far the X pointer moved, and the two need not agree at first: the X pointer starts in the middle of
     // the screen, weston's where it last saw one, which may be the top-left corner, on the panel's launcher.

@@ -76,10 +76,6 @@ std::optional<QPoint> ColouredMiddle(const QImage& inPicture, const QRect& inPar
 
 class FullScreenOnWeston : public AppTest::AppOnWeston {
 protected:
-    static bool HasFocus(LWindow* inWindow) {
-        return inWindow != nullptr && inWindow->GetWidget()->windowHandle() != nullptr &&
-               QGuiApplication::focusWindow() == inWindow->GetWidget()->windowHandle();
-    }
     // Runs the program while screenshots are taken until one shows what is wanted, or for a while: on a busy
     // machine the compositor takes seconds.
     template <class Wanted>
@@ -97,18 +93,9 @@ protected:
 }  // namespace
 
 TEST_F(FullScreenOnWeston, CtrlFGivesTheBoardTheWholeOutputWithThePaletteAboveItEachTime) {
-    // As the run loop starts it: with its menu bar, which takes the Command keys.
-    Make().MakeMenuBar();
-    mApp->SetSleepTime(6);  // the loop wakes now and then, so that a deadline passes on a quiet program too
-    ASSERT_TRUE(mApp->ReadyToRun());
-    mApp->Initialize();
-    mApp->StartUp();
-    Idle();
-    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
-    ASSERT_NE(doc, nullptr);
+    CCorvaneDoc* doc = StartWithFocusedDocument();
+    ASSERT_NE(doc, nullptr) << "no new document window with the keyboard: " << Desktop().ReadLog();
     LWindow* window = doc->GetDocWindow();
-    // The compositor gives the new document window the keyboard.
-    ASSERT_TRUE(RunUntil([&] { return HasFocus(window); }, 20s)) << Desktop().ReadLog();
 
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE("full screen, time " + std::to_string(round));
@@ -151,4 +138,38 @@ TEST_F(FullScreenOnWeston, CtrlFGivesTheBoardTheWholeOutputWithThePaletteAboveIt
         EXPECT_TRUE(RunUntil([&] { return HasFocus(window); }, 20s)) << "the document window has no keyboard";
         EXPECT_FALSE(palette->IsVisible());
     }
+}
+
+TEST_F(FullScreenOnWeston, LeavingFullScreenGivesTheWindowBackItsSizeAndItsMaximisedState) {
+    CCorvaneDoc* doc = StartWithFocusedDocument();
+    ASSERT_NE(doc, nullptr) << "no new document window with the keyboard: " << Desktop().ReadLog();
+    QWidget* widget = doc->GetDocWindow()->GetWidget();
+    // The states as the compositor last configured the window, and the size Qt committed for it.
+    const auto maximised = [&] { return (widget->windowHandle()->windowStates() & Qt::WindowMaximized) != 0; };
+    const QSize opened = widget->size();
+    const struct {
+        const char* name;
+        bool maximised;
+    } cases[] = {{"as it opened", false}, {"maximised", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What the title bar's maximise button does.
+        if (c.maximised) widget->windowHandle()->showMaximized();
+        ASSERT_TRUE(
+            RunUntil([&] { return maximised() == c.maximised && (widget->size() != opened) == c.maximised; }, 20s));
+        const QSize before = widget->size();
+
+        Desktop().Key("ctrl+f");
+        ASSERT_TRUE(RunUntil([&] { return doc->IsFullScreen() && !widget->isVisible(); }, 20s));
+        Desktop().Key("ctrl+f");
+        ASSERT_TRUE(RunUntil([&] { return !doc->IsFullScreen() && HasFocus(doc->GetDocWindow()); }, 20s));
+        RunUntil([&] { return maximised() == c.maximised && widget->size() == before; }, 5s);
+        EXPECT_EQ(maximised(), c.maximised);
+        EXPECT_EQ(widget->size(), before);
+    }
+    // The restore button: back to the size the window had before it was maximised.
+    widget->windowHandle()->showNormal();
+    RunUntil([&] { return !maximised() && widget->size() == opened; }, 20s);
+    EXPECT_FALSE(maximised());
+    EXPECT_EQ(widget->size(), opened) << "the window keeps the maximised size";
 }
