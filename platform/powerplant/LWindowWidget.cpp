@@ -17,6 +17,7 @@
 #include "MacRoman.h"
 #include "MenuKeys.h"
 #include "Ticks.h"
+#include "XCutAwayInput.h"
 #include "XWindowFrame.h"
 
 LWindowWidget::LWindowWidget(LWindow* inWindow, Qt::WindowFlags inFlags)
@@ -186,8 +187,11 @@ void LWindowWidget::SetVisibleRegion(const std::optional<QRegion>& inRegion) {
     if (!PlatformReportsPositions()) return;
     if (inRegion) {
         setMask(*inRegion);
+        if (!mCutAwayInput && XCutAwayInput::IsAvailable()) mCutAwayInput = std::make_unique<XCutAwayInput>(this);
+        if (mCutAwayInput) mCutAwayInput->Follow();
     } else {
         clearMask();
+        mCutAwayInput.reset();
     }
     update();
 }
@@ -386,6 +390,7 @@ void LWindowWidget::hideEvent(QHideEvent* inEvent) {
     // Shown again, the window starts in the states it asks for.
     mSizedByPlatform = false;
     mPopupsPlaced = false;
+    mCutAwayInput.reset();
     QWidget::hideEvent(inEvent);
 }
 

@@ -17,6 +17,7 @@ class LWindow;
 class QHelpEvent;
 class QScreen;
 class QWindow;
+class XCutAwayInput;
 class XWindowFrame;
 
 class LWindowWidget : public QWidget {
@@ -54,7 +55,8 @@ public:
     // Maximised or full screen as the platform last said: it sets the size, and a window asks for no other.
     bool IsSizedByPlatform() const { return mSizedByPlatform; }
     // The part of the window shown (widget coordinates); nullopt: all of it. X11 cuts the window to it (the Shape
-    // extension), with or without a compositor; on Wayland the window stays whole.
+    // extension), with or without a compositor; on Wayland the window stays whole. The window takes presses also in
+    // the parts cut away.
     void SetVisibleRegion(const std::optional<QRegion>& inRegion);
     // Keeps this window above inOwner and placed by it; nullptr keeps the owner it had. A floating window (a palette)
     // over a full-screen owner on Wayland becomes the owner's popup: weston keeps a full-screen window above its own
@@ -111,4 +113,7 @@ private:
     std::optional<QRect> mPendingGeometry;  // asked for while the platform set the size
     QPointer<QWindow> mAwaited;             // the window whose showing this one's hiding waits for
     std::unique_ptr<XWindowFrame> mXFrame;  // where the window manager needs it followed
+
+    // While X11 shows only part of the window.
+    std::unique_ptr<XCutAwayInput> mCutAwayInput;
 };

@@ -1,7 +1,5 @@
 #include "XWindowFrame.h"
 
-#include <xcb/xcb.h>
-
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
@@ -9,24 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace {
-
-xcb_connection_t* Connection() {
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-template <typename T>
-using XReply = std::unique_ptr<T, decltype(&std::free)>;
-
-std::uint32_t RootOf(xcb_connection_t* inConnection) {
-    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(inConnection));
-    return screens.rem > 0 ? screens.data->root : 0;
-}
-
-constexpr std::uint8_t kEventKindMask = 0x7F;  // without the bit of events another client sent
-
-}  // namespace
+#include "QtXConnection.h"
 
 XWindowFrame::XWindowFrame(QWindow* inWindow) : mWindow(inWindow) {
     QCoreApplication::instance()->installNativeEventFilter(this);
@@ -39,11 +20,11 @@ XWindowFrame::~XWindowFrame() {
 // Newer XWayland servers name themselves by an extension; all name their outputs "XWAYLAND<n>".
 bool XWindowFrame::IsNeeded() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = QtX::Connection();
     if (connection == nullptr) return false;
     static const bool sOnXWayland = [connection] {
         static constexpr char kName[] = "XWAYLAND";
-        const XReply<xcb_query_extension_reply_t> reply(
+        const QtX::Reply<xcb_query_extension_reply_t> reply(
             xcb_query_extension_reply(connection, xcb_query_extension(connection, sizeof kName - 1, kName), nullptr),
             &std::free);
         if (reply != nullptr && reply->present != 0) return true;
@@ -69,11 +50,11 @@ std::uint32_t XWindowFrame::WindowID() const {
 void XWindowFrame::FollowFrame(std::uint32_t inFrame) {
     mFrame = 0;
     mPlacement.reset();
-    xcb_connection_t* connection = Connection();
-    if (connection == nullptr || inFrame == RootOf(connection)) return;
+    xcb_connection_t* connection = QtX::Connection();
+    if (connection == nullptr || inFrame == QtX::Root(connection)) return;
     const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection, inFrame, XCB_CW_EVENT_MASK, &mask);
-    const XReply<xcb_get_geometry_reply_t> geometry(
+    const QtX::Reply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, inFrame), nullptr), &std::free);
     if (geometry == nullptr) return;
     mFrame = inFrame;
@@ -89,7 +70,7 @@ void XWindowFrame::NoteFrameAt(QPoint inTopLeft) {
 bool XWindowFrame::nativeEventFilter(const QByteArray& inType, void* inMessage, qintptr*) {
     if (inType != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(inMessage);
-    switch (event->response_type & kEventKindMask) {
+    switch (event->response_type & QtX::kEventKindMask) {
         case XCB_REPARENT_NOTIFY: {
             const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
             if (reparent->event == reparent->window && reparent->window == WindowID()) FollowFrame(reparent->parent);

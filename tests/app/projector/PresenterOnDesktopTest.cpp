@@ -5,14 +5,17 @@
 // keys reach the document window.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QWidget>
 #include <QWindow>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
 #include "AppCommands.h"
 #include "AppOnDesktop.h"
 #include "AppTestSupport.h"
+#include "CBoardView.h"
 #include "CCorvaneDoc.h"
 #include "CCorvaneToolbar.h"
 #include "CDashboard.h"
@@ -31,7 +34,7 @@ using namespace std::chrono_literals;
 
 class PresenterOnDesktop : public ProgramTest::AppOnDesktop {
 protected:
-    PresenterOnDesktop() : AppOnDesktop({"Xvfb", "openbox", "xdotool", "xprop", "xlogo"}) {}
+    PresenterOnDesktop() : AppOnDesktop({"Xvfb", "openbox", "xdotool", "xprop", "xlogo", "xsetroot"}) {}
     void TearDown() override {
         AppOnDesktop::TearDown();
         CCarbonXSerialPort::SetExtraPortPaths({});
@@ -48,12 +51,13 @@ protected:
         EXPECT_TRUE(RunUntil([] { return UFrontProcess::IsFront(); }, 10s)) << "Corvane never came to the front";
         return *doc;
     }
-    // Projector mode on, then another program in front over most of the screen; its dashboard, with its pens.
-    CDashboard& ProjectBehindAnotherProgram() {
+    // Projector mode on, then another program in front (by default over most of the screen); its dashboard, with its
+    // pens.
+    CDashboard& ProjectBehindAnotherProgram(const std::string& inGeometry = "1000x600+20+150") {
         EXPECT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
         CProjector& projector = Projector();
         EXPECT_TRUE(projector.IsOn());
-        mOther = OpenOtherProgram("1000x600+20+150");
+        mOther = OpenOtherProgram(inGeometry);
         EXPECT_FALSE(mOther.empty());
         mSession->Output("xprop -id " + mOther + " -f _NET_WM_PID 32c -set _NET_WM_PID " + mClient);
         mSession->Output("xdotool windowactivate --sync " + mOther);
@@ -73,6 +77,40 @@ protected:
     void Settle() {
         RunUntil([] { return false; }, 700ms);
     }
+    // An annotation begun with the dashboard's blue pen, a stroke, and the dashboard's Esc.
+    bool AnnotateAndEsc(CDashboard& dashboard) {
+        Tap(dashboard, kTool_BluePen);
+        if (!RunUntil([&] { return Projector().IsAnnotating(); }, 10s)) {
+            ADD_FAILURE() << "the blue pen started no annotation";
+            return false;
+        }
+        Settle();
+        mSim.Send("stroke 6000,9000 8000,9000");
+        Settle();
+        Tap(dashboard, FourCC("Esca"));
+        const bool ended = RunUntil([&] { return !Projector().IsAnnotating(); }, 10s);
+        EXPECT_TRUE(ended) << "Esc did not end the annotation";
+        return ended;
+    }
+    // Spotlight or Reveal from the dashboard, on or off, waiting for the projector to say it is so.
+    bool TapCover(CDashboard& dashboard, PaneIDT id, bool inOn) {
+        const auto isOn = [&] { return id == kSpotlight ? Projector().IsSpotlighting() : Projector().IsRevealing(); };
+        Tap(dashboard, id);
+        const bool done = RunUntil([&] { return isOn() == inOn; }, 10s);
+        Settle();
+        return done;
+    }
+    // The spot on the desktop, the full-screen board's spotlight oval's bounds.
+    static Rect SpotOnScreen(CFullBoardScreen& board) {
+        CBoardView& view = *board.GetBoardView();
+        Rect spot = view.mBoardImage.mSpotlightRect;
+        const Rect image = view.GetLocalImageFrame();
+        Point topLeft{SInt16(image.top + spot.top), SInt16(image.left + spot.left)};
+        view.LocalToPortPoint(topLeft);
+        board.PortToGlobalPoint(topLeft);
+        ::OffsetRect(&spot, SInt16(topLeft.h - spot.left), SInt16(topLeft.v - spot.top));
+        return spot;
+    }
     // Whether the dashboard is the topmost of the managed windows, waiting a little for the manager.
     bool DashboardOnTop(CDashboard& dashboard) {
         const unsigned long id = dashboard.GetWidget()->windowHandle()->winId();
@@ -83,6 +121,8 @@ protected:
             },
             3s);
     }
+
+    static constexpr PaneIDT kSpotlight = FourCC("Spot"), kReveal = FourCC("Revl");
 
     TouchBoardSimProcess mSim;
     unsigned long mDocWindow = 0;
@@ -97,13 +137,7 @@ TEST_F(PresenterOnDesktop, AfterAnAnnotationTheProgramStaysInFrontAndTheDashboar
     ASSERT_TRUE(StackedAbove(Other(), mDocWindow));
     ASSERT_TRUE(DashboardOnTop(dashboard));
 
-    Tap(dashboard, kTool_BluePen);
-    ASSERT_TRUE(RunUntil([&] { return Projector().IsAnnotating(); }, 10s)) << "the blue pen started no annotation";
-    Settle();
-    mSim.Send("stroke 6000,9000 8000,9000");
-    Settle();
-    Tap(dashboard, FourCC("Esca"));
-    ASSERT_TRUE(RunUntil([&] { return !Projector().IsAnnotating(); }, 10s)) << "Esc did not end the annotation";
+    ASSERT_TRUE(AnnotateAndEsc(dashboard));
     Settle();
     EXPECT_TRUE(RunUntil([&] { return StackedAbove(Other(), mDocWindow); }, 3s))
         << "the document window covers the presented program after the annotation";
@@ -166,6 +200,99 @@ TEST_F(PresenterOnDesktop, SpotlightCoversTheScreenExactlyAndLeavesTheDashboardF
     }
     Tap(dashboard, FourCC("Spot"));
     EXPECT_TRUE(RunUntil([&] { return !Projector().IsSpotlighting(); }, 10s)) << "the dashboard did not end Spotlight";
+}
+
+// Spotlight over the program in front: a drag from inside the spot, with the board pen or the mouse, moves the oval,
+// and one from its edge resizes it from there; the program beneath gets none of it, and Spotlight stays on.
+TEST_F(PresenterOnDesktop, ADragInTheSpotMovesOrResizesItAndSpotlightStays) {
+    CCorvaneDoc& doc = StartWithBoard();
+    CDashboard& dashboard = ProjectBehindAnotherProgram();
+    ASSERT_TRUE(TapCover(dashboard, kSpotlight, true)) << "Spotlight did not start";
+    CFullBoardScreen& board = *doc.GetFullBoardScreen();
+
+    enum class EHow { Pen, Mouse };
+    enum class EFrom { Inside, RightEdge, BottomEdge };
+    struct SDrag {
+        EHow how;
+        EFrom from;
+        SInt16 dh, dv;
+    };
+    const SDrag drags[] = {
+        {EHow::Pen, EFrom::Inside, 150, -60},
+        {EHow::Pen, EFrom::RightEdge, 90, 0},
+        {EHow::Mouse, EFrom::Inside, -200, 80},
+        {EHow::Mouse, EFrom::BottomEdge, 0, 70},
+    };
+    for (const SDrag& drag : drags) {
+        const bool pen = drag.how == EHow::Pen;
+        SCOPED_TRACE(std::string(pen ? "pen" : "mouse") + " drag from " +
+                     (drag.from == EFrom::Inside      ? "inside"
+                      : drag.from == EFrom::RightEdge ? "the right edge"
+                                                      : "the bottom edge"));
+        const Rect before = SpotOnScreen(board);
+        const Point middle = Middle(before);
+        // Two pixels inside the oval, where its edge takes the drag.
+        const Point from = drag.from == EFrom::Inside      ? Point{SInt16(middle.v + 10), SInt16(middle.h - 20)}
+                           : drag.from == EFrom::RightEdge ? Point{middle.v, SInt16(before.right - 2)}
+                                                           : Point{SInt16(before.bottom - 2), middle.h};
+        const Point to{SInt16(from.v + drag.dv), SInt16(from.h + drag.dh)};
+        if (pen) {
+            mSim.Send("stroke " + AppTest::RawAt(*mApp, from) + " " + AppTest::RawAt(*mApp, to));
+        } else {
+            const std::string at = std::to_string(from.h) + " " + std::to_string(from.v);
+            const std::string half = std::to_string(from.h + drag.dh / 2) + " " + std::to_string(from.v + drag.dv / 2);
+            const std::string end = std::to_string(to.h) + " " + std::to_string(to.v);
+            mSession->Output("(xdotool mousemove " + at + " mousedown 1 sleep 0.2 mousemove " + half +
+                             " sleep 0.2 mousemove " + end + " sleep 0.3 mouseup 1) > /dev/null 2>&1 &");
+        }
+        Rect expected = before;
+        if (drag.from == EFrom::Inside) ::OffsetRect(&expected, drag.dh, drag.dv);
+        if (drag.from == EFrom::RightEdge) expected.right = SInt16(expected.right + drag.dh);
+        if (drag.from == EFrom::BottomEdge) expected.bottom = SInt16(expected.bottom + drag.dv);
+        const auto near = [](const Rect& a, const Rect& b) {
+            return std::abs(a.left - b.left) <= 2 && std::abs(a.top - b.top) <= 2 && std::abs(a.right - b.right) <= 2 &&
+                   std::abs(a.bottom - b.bottom) <= 2;
+        };
+        EXPECT_TRUE(RunUntil([&] { return near(SpotOnScreen(board), expected); }, 10s))
+            << "the spot did not follow the drag";
+        Settle();
+        ASSERT_TRUE(Projector().IsSpotlighting()) << "the drag ended Spotlight";
+        EXPECT_TRUE(doc.IsFullBoardVisible());
+    }
+    EXPECT_TRUE(TapCover(dashboard, kSpotlight, false)) << "the dashboard did not end Spotlight";
+}
+
+// After an annotation the presented program changes what it shows (here the desktop beside it): Spotlight and Reveal
+// then show the screen as it is now, not the picture taken for the annotation.
+TEST_F(PresenterOnDesktop, SpotlightAndRevealAfterAnAnnotationShowTheScreenAsItIsNow) {
+    CCorvaneDoc& doc = StartWithBoard();
+    mSession->Output("xsetroot -solid '#C00000'");
+    CDashboard& dashboard = ProjectBehindAnotherProgram("300x200+20+560");
+    ASSERT_TRUE(AnnotateAndEsc(dashboard));
+    mSession->Output("xsetroot -solid '#00C000'");
+    Settle();
+
+    // Green, or green dimmed: the desktop as it is now; red would be the one grabbed for the annotation.
+    const auto green = [](QRgb inPixel) {
+        return qGreen(inPixel) > qRed(inPixel) + 40 && qGreen(inPixel) > qBlue(inPixel) + 40;
+    };
+    CFullBoardScreen& board = *doc.GetFullBoardScreen();
+    ASSERT_TRUE(TapCover(dashboard, kSpotlight, true)) << "Spotlight did not start";
+    // The board's own drawing, which the window cut to its covered part does not show all of.
+    Point desktop{600, 1200};
+    board.GlobalToPortPoint(desktop);
+    EXPECT_TRUE(green(board.GetBackingImage().pixel(desktop.h, desktop.v)))
+        << "the dimmed screen is an earlier picture";
+    ASSERT_TRUE(TapCover(dashboard, kSpotlight, false)) << "the dashboard did not end Spotlight";
+
+    ASSERT_TRUE(TapCover(dashboard, kReveal, true)) << "Reveal did not start";
+    const int line = board.GetBoardView()->mBoardImage.mRevealTop;
+    ASSERT_GT(line, 20);
+    Point revealed{SInt16(line / 2), 640};
+    board.GlobalToPortPoint(revealed);
+    EXPECT_TRUE(green(board.GetBackingImage().pixel(revealed.h, revealed.v)))
+        << "the revealed part is an earlier picture";
+    EXPECT_TRUE(TapCover(dashboard, kReveal, false)) << "the dashboard did not end Reveal";
 }
 
 }  // namespace
