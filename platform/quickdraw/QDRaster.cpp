@@ -332,46 +332,107 @@ void StepsAtRows(Point from, Point to, std::vector<std::pair<int, int>>& atRow) 
     }
 }
 
+// How many nibs a row may have before the reach is taken from the turns alone.
+constexpr int kNibsSearchedWhole = 8;
+
+// The reach of the nibs along one line on each row it sweeps: the least of
+// edge[r] + inset[j] over the nibs covering the row, nib j of the row standing on
+// line row r = row - j. From nib j to nib j + 1 that sum changes by the inset's step
+// less the line's step between their rows; away from its first and last rows the
+// line steps alike between all rows but for a pixel, so where the inset steps by no
+// more than the line's least step nib j + 1 reaches as far, and where it steps by at
+// least the line's greatest step nib j does. Only the nibs where the one gives way to
+// the other (the turns, fixed for the line) can reach furthest, with the row's first
+// and last nib and those beside the line's end rows: a few sums a row, not one a nib.
+class NibReach {
+public:
+    NibReach(const std::vector<int>& edge, const std::vector<int>& insets, std::vector<int>& turns)
+        : mEdge(edge), mInsets(insets), mTurns(turns) {
+        const int rows = int(edge.size());
+        mTurns.clear();
+        mSearchWhole = rows < 4;  // no line steps but those at its ends
+        if (mSearchWhole) return;
+        int leastStep = INT_MAX;
+        int greatestStep = INT_MIN;
+        for (int r = 2; r < rows - 1; ++r) {
+            const int step = edge[size_t(r)] - edge[size_t(r - 1)];
+            leastStep = std::min(leastStep, step);
+            greatestStep = std::max(greatestStep, step);
+        }
+        for (int j = 1; j + 1 < int(insets.size()); ++j) {
+            const int before = insets[size_t(j)] - insets[size_t(j - 1)];
+            const int after = insets[size_t(j + 1)] - insets[size_t(j)];
+            const bool nextReachesAsFar = after <= leastStep;
+            const bool previousReachesAsFar = before >= greatestStep && before > leastStep;
+            if (!nextReachesAsFar && !previousReachesAsFar) mTurns.push_back(j);
+        }
+    }
+
+    // Over nibs lo..hi of the row whose nib 0 stands on line row `row`.
+    int Least(int row, int lo, int hi) const {
+        const auto reach = [&](int j) { return mEdge[size_t(row - j)] + mInsets[size_t(j)]; };
+        int least = std::min(reach(lo), reach(hi));
+        if (mSearchWhole || hi - lo <= kNibsSearchedWhole) {
+            for (int j = lo + 1; j < hi; ++j) least = std::min(least, reach(j));
+            return least;
+        }
+        // Beside the line's end rows its step may be any.
+        if (lo == row - int(mEdge.size()) + 1) least = std::min(least, reach(lo + 1));
+        if (hi == row) least = std::min(least, reach(hi - 1));
+        for (const int j : mTurns) {
+            if (j >= hi) break;
+            if (j > lo) least = std::min(least, reach(j));
+        }
+        return least;
+    }
+
+private:
+    const std::vector<int>& mEdge;
+    const std::vector<int>& mInsets;
+    std::vector<int>& mTurns;
+    bool mSearchWhole = true;
+};
+
 // An oval nib at every step of one line: its run on each row, rows in order, cut
 // to the area's columns. Nibs a step apart (at most a pixel each way) overlap or
 // touch on every row they share, since each row of an oval is one run centred
 // where every other row's is, and the nibs that cover a row are consecutive steps:
 // so a row of the union is one run, from the leftmost nib's start to the rightmost's end.
-// The oval's insets fall to its middle row and rise after it, and the steps'
-// columns move one way down the line: on the half of a row's nibs where both
-// move alike the extreme is at that half's end, so only the other half is searched.
+// What the sweep of each line works out, kept per thread so that a page of
+// strokes does not allocate for each line, and fetched once for all the lines.
+struct OvalSweepRows {
+    std::vector<std::pair<int, int>> atRow;
+    std::vector<int> lefts;
+    std::vector<int> rights;
+    std::vector<int> leftTurns;
+    std::vector<int> rightTurns;
+};
+
 template <class Run>
-void SweepOval(Point from, Point to, int width, int height, const std::vector<int>& insets, const QRect& within,
-               Run&& run) {
+void SweepOval(Point from, Point to, int width, const std::vector<int>& insets, const QRect& within,
+               OvalSweepRows& rows, Run&& run) {
+    const int height = int(insets.size());
     const int top = std::min(from.v, to.v);
     const int last = std::max(from.v, to.v);
     const int firstRow = FirstRow(top, within);
     const int endRow = EndRow(last + height, within);
     if (firstRow >= endRow) return;
-    thread_local std::vector<std::pair<int, int>> atRow;
-    StepsAtRows(from, to, atRow);
-    // Whether the steps move right going down (else left, or straight down).
-    const bool rightward = from.h != to.h && from.v != to.v && (to.h > from.h) == (to.v > from.v);
-    const int middle = (height - 1) / 2;
-    const auto left = [&](int y, int j) { return atRow[size_t(y - j - top)].first + insets[size_t(j)]; };
-    const auto right = [&](int y, int j) { return atRow[size_t(y - j - top)].second + width - insets[size_t(j)]; };
+    StepsAtRows(from, to, rows.atRow);
+    // The right end is the least of the negated rightmost steps, less the inset.
+    rows.lefts.resize(rows.atRow.size());
+    rows.rights.resize(rows.atRow.size());
+    for (size_t r = 0; r < rows.atRow.size(); ++r) {
+        rows.lefts[r] = rows.atRow[r].first;
+        rows.rights[r] = -rows.atRow[r].second;
+    }
+    const NibReach leftReach(rows.lefts, insets, rows.leftTurns);
+    const NibReach rightReach(rows.rights, insets, rows.rightTurns);
     for (int y = firstRow; y < endRow; ++y) {
         // Nib j of the row is the one whose row j this is, from the lowest nib up.
         const int lo = std::max(0, y - last);
         const int hi = std::min(height - 1, y - top);
-        const int inner = std::clamp(middle, lo, hi);
-        // Rightward, the nibs above the middle row lie left and inset more: the
-        // left end is on the nibs from the middle row up, the right from it down.
-        const int leftFrom = rightward ? inner : lo;
-        const int leftTo = rightward ? hi : inner;
-        const int rightFrom = rightward ? lo : inner;
-        const int rightTo = rightward ? inner : hi;
-        int x0 = INT_MAX;
-        int x1 = INT_MIN;
-        for (int j = leftFrom; j <= leftTo; ++j) x0 = std::min(x0, left(y, j));
-        for (int j = rightFrom; j <= rightTo; ++j) x1 = std::max(x1, right(y, j));
-        x0 = std::max(x0, within.left());
-        x1 = std::min(x1, within.right() + 1);
+        const int x0 = std::max(leftReach.Least(y - top, lo, hi), within.left());
+        const int x1 = std::min(width - rightReach.Least(y - top, lo, hi), within.right() + 1);
         if (x1 > x0) run(y, x0, x1);
     }
 }
@@ -383,8 +444,10 @@ void JoinSweeps(size_t count, SpanList& spans, SweepOne sweepOne) {
     spans.clear();
     // For the line before and for this one: from its first row on, the index of the
     // run that holds its part of each row (-1 where it left none).
-    thread_local std::vector<int> before;
-    thread_local std::vector<int> now;
+    thread_local std::vector<int> beforeRows;
+    thread_local std::vector<int> nowRows;
+    std::vector<int>& before = beforeRows;
+    std::vector<int>& now = nowRows;
     before.clear();
     int beforeTop = 0;
     int nowTop = 0;
@@ -556,18 +619,20 @@ void LineSteps(Point from, Point to, std::vector<Point>& steps) {
 void OvalLineSpans(const Point* corners, size_t count, int width, int height, const QRect& within, SpanList& spans) {
     spans.clear();
     if (width <= 0 || height <= 0 || count == 0) return;
-    thread_local std::vector<int> insets;
+    thread_local std::vector<int> ovalInsets;
+    thread_local OvalSweepRows sweepRows;
+    std::vector<int>& insets = ovalInsets;
+    OvalSweepRows& rows = sweepRows;
     insets.resize(size_t(height));
     for (int j = 0; j < height; ++j) insets[size_t(j)] = OvalInset(width, height, j);
     if (count == 1) {
-        SweepOval(corners[0], corners[0], width, height, insets, within, [&spans](int y, int x0, int x1) {
+        SweepOval(corners[0], corners[0], width, insets, within, rows, [&spans](int y, int x0, int x1) {
             spans.push_back({y, x0, x1});
         });
         return;
     }
-    JoinSweeps(count, spans, [&](size_t i, auto&& run) {
-        SweepOval(corners[i - 1], corners[i], width, height, insets, within, run);
-    });
+    JoinSweeps(count, spans,
+               [&](size_t i, auto&& run) { SweepOval(corners[i - 1], corners[i], width, insets, within, rows, run); });
 }
 
 SpanList& MergeHeapedSpans(SpanList& spans) {
