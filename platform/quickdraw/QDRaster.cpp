@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <numbers>
@@ -92,9 +93,17 @@ inline QRgb Apply(const ResolvedPaint& p, bool bit, QRgb dst) {
     return dst;
 }
 
+// Sixteen pixels at a time where it can: a loop of known length, which the
+// compiler turns into vector stores, where a plain fill stores one pixel a step.
+void FillPixels(QRgb* from, QRgb* to, QRgb pixel) {
+    constexpr std::ptrdiff_t kBlock = 16;
+    for (; to - from >= kBlock; from += kBlock) std::fill_n(from, kBlock, pixel);
+    std::fill(from, to, pixel);
+}
+
 void PaintRun(QRgb* line, const ResolvedPaint& p, int y, int x0, int x1) {
     if (p.solid && p.kind == ResolvedPaint::kCopy) {
-        std::fill(line + x0, line + x1, p.fg);
+        FillPixels(line + x0, line + x1, p.fg);
         return;
     }
     if (p.solid && p.kind == ResolvedPaint::kMin) {
@@ -370,34 +379,41 @@ public:
 
     // Over nibs lo..hi of the row whose nib 0 stands on line row `row`.
     int Least(int row, int lo, int hi) const {
-        const auto reach = [&](int j) { return mEdge[size_t(row - j)] + mInsets[size_t(j)]; };
-        int least = std::min(reach(lo), reach(hi));
-        if (mSearchWhole || hi - lo <= kNibsSearchedWhole) {
-            for (int j = lo + 1; j < hi; ++j) least = std::min(least, reach(j));
-            return least;
-        }
+        if (mSearchWhole || hi - lo <= kNibsSearchedWhole) return LeastOfAll(row, lo, hi);
+        return LeastAtTurns(row, lo, hi);
+    }
+
+private:
+    // Nib j's reach is edge[-j] + inset[j].
+    const int* EdgeAt(int row) const { return mEdge.data() + row; }
+
+    int LeastOfAll(int row, int lo, int hi) const {
+        const int* edge = EdgeAt(row);
+        int least = edge[-lo] + mInsets[size_t(lo)];
+        for (int j = lo + 1; j <= hi; ++j) least = std::min(least, edge[-j] + mInsets[size_t(j)]);
+        return least;
+    }
+
+    int LeastAtTurns(int row, int lo, int hi) const {
+        const int* edge = EdgeAt(row);
+        const int* inset = mInsets.data();
+        int least = std::min(edge[-lo] + inset[lo], edge[-hi] + inset[hi]);
         // Beside the line's end rows its step may be any.
-        if (lo == row - int(mEdge.size()) + 1) least = std::min(least, reach(lo + 1));
-        if (hi == row) least = std::min(least, reach(hi - 1));
+        if (lo == row - int(mEdge.size()) + 1) least = std::min(least, edge[-lo - 1] + inset[lo + 1]);
+        if (hi == row) least = std::min(least, edge[1 - hi] + inset[hi - 1]);
         for (const int j : mTurns) {
             if (j >= hi) break;
-            if (j > lo) least = std::min(least, reach(j));
+            if (j > lo) least = std::min(least, edge[-j] + inset[j]);
         }
         return least;
     }
 
-private:
     const std::vector<int>& mEdge;
     const std::vector<int>& mInsets;
     std::vector<int>& mTurns;
     bool mSearchWhole = true;
 };
 
-// An oval nib at every step of one line: its run on each row, rows in order, cut
-// to the area's columns. Nibs a step apart (at most a pixel each way) overlap or
-// touch on every row they share, since each row of an oval is one run centred
-// where every other row's is, and the nibs that cover a row are consecutive steps:
-// so a row of the union is one run, from the leftmost nib's start to the rightmost's end.
 // What the sweep of each line works out, kept per thread so that a page of
 // strokes does not allocate for each line, and fetched once for all the lines.
 struct OvalSweepRows {
@@ -408,6 +424,11 @@ struct OvalSweepRows {
     std::vector<int> rightTurns;
 };
 
+// An oval nib at every step of one line: its run on each row, rows in order, cut
+// to the area's columns. Nibs a step apart (at most a pixel each way) overlap or
+// touch on every row they share, since each row of an oval is one run centred
+// where every other row's is, and the nibs that cover a row are consecutive steps:
+// so a row of the union is one run, from the leftmost nib's start to the rightmost's end.
 template <class Run>
 void SweepOval(Point from, Point to, int width, const std::vector<int>& insets, const QRect& within,
                OvalSweepRows& rows, Run&& run) {
