@@ -1,6 +1,7 @@
 #include "QDRaster.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstddef>
@@ -343,50 +344,59 @@ void StepsAtRows(Point from, Point to, std::vector<std::pair<int, int>>& atRow) 
 
 // How many nibs a row may have before the reach is taken from the turns alone.
 constexpr int kNibsSearchedWhole = 8;
+// How many rows apart a nib may stand on the line from one it stands for.
+constexpr int kNibsCompared = 2;
 
 // The reach of the nibs along one line on each row it sweeps: the least of
 // edge[r] + inset[j] over the nibs covering the row, nib j of the row standing on
-// line row r = row - j. From nib j to nib j + 1 that sum changes by the inset's step
-// less the line's step between their rows; away from its first and last rows the
-// line steps alike between all rows but for a pixel, so where the inset steps by no
-// more than the line's least step nib j + 1 reaches as far, and where it steps by at
-// least the line's greatest step nib j does. Only the nibs where the one gives way to
-// the other (the turns, fixed for the line) can reach furthest, with the row's first
-// and last nib and those beside the line's end rows: a few sums a row, not one a nib.
+// line row r = row - j. From nib j to nib j + t that sum changes by the inset's
+// change less the line's over t rows; away from its first and last rows the line
+// moves alike over any t rows but for a pixel, so where the inset changes by no
+// more than the line's least move nib j + t reaches as far as nib j, and where it
+// changes by more than the line's greatest move nib j reaches further than nib j + t.
+// Only the nibs that no other stands for (the turns, fixed for the line) can reach
+// furthest, with the nibs near the row's first and last, whose stand-ins may cover
+// no part of the row or the line's end rows: a few sums a row, not one a nib.
 class NibReach {
 public:
     NibReach(const std::vector<int>& edge, const std::vector<int>& insets, std::vector<int>& turns)
         : mEdge(edge), mInsets(insets), mTurns(turns) {
         const int rows = int(edge.size());
         mTurns.clear();
-        mSearchWhole = rows < 4;  // no line steps but those at its ends
-        if (mSearchWhole) return;
-        int leastStep = INT_MAX;
-        int greatestStep = INT_MIN;
-        for (int r = 2; r < rows - 1; ++r) {
-            const int step = edge[size_t(r)] - edge[size_t(r - 1)];
-            leastStep = std::min(leastStep, step);
-            greatestStep = std::max(greatestStep, step);
+        // A row has no more nibs than the line has rows.
+        if (rows <= kNibsSearchedWhole) return;
+        // The line's least and greatest move over t rows, its end rows left out.
+        std::array<int, kNibsCompared + 1> leastMove{};
+        std::array<int, kNibsCompared + 1> greatestMove{};
+        const int compared = std::min(kNibsCompared, rows - 3);
+        for (int t = 1; t <= compared; ++t) {
+            leastMove[size_t(t)] = INT_MAX;
+            greatestMove[size_t(t)] = INT_MIN;
+            for (int r = t + 1; r < rows - 1; ++r) {
+                const int move = edge[size_t(r)] - edge[size_t(r - t)];
+                leastMove[size_t(t)] = std::min(leastMove[size_t(t)], move);
+                greatestMove[size_t(t)] = std::max(greatestMove[size_t(t)], move);
+            }
         }
-        for (int j = 1; j + 1 < int(insets.size()); ++j) {
-            const int before = insets[size_t(j)] - insets[size_t(j - 1)];
-            const int after = insets[size_t(j + 1)] - insets[size_t(j)];
-            const bool nextReachesAsFar = after <= leastStep;
-            const bool previousReachesAsFar = before >= greatestStep && before > leastStep;
-            if (!nextReachesAsFar && !previousReachesAsFar) mTurns.push_back(j);
+        const int height = int(insets.size());
+        for (int j = 0; j < height; ++j) {
+            bool standIn = false;
+            for (int t = 1; t <= compared && !standIn; ++t) {
+                if (j + t < height && insets[size_t(j + t)] - insets[size_t(j)] <= leastMove[size_t(t)]) standIn = true;
+                if (j < t) continue;
+                // As far will do from a nib a row up only where the nib below stands
+                // for nothing there, so that no nibs stand for one another in a ring.
+                const int change = insets[size_t(j)] - insets[size_t(j - t)];
+                if (change > leastMove[size_t(t)] &&
+                    (change > greatestMove[size_t(t)] || (t == 1 && change == greatestMove[size_t(t)])))
+                    standIn = true;
+            }
+            if (!standIn) mTurns.push_back(j);
         }
     }
 
-    // Over nibs lo..hi of the row whose nib 0 stands on line row `row`.
-    int Least(int row, int lo, int hi) const {
-        if (mSearchWhole || hi - lo <= kNibsSearchedWhole) return LeastOfAll(row, lo, hi);
-        return LeastAtTurns(row, lo, hi);
-    }
-
-private:
-    // Nib j's reach is edge[-j] + inset[j].
-    const int* EdgeAt(int row) const { return mEdge.data() + row; }
-
+    // Over nibs lo..hi of the row whose nib 0 stands on line row `row`: from each
+    // of them, or where there are more than kNibsSearchedWhole, from the turns.
     int LeastOfAll(int row, int lo, int hi) const {
         const int* edge = EdgeAt(row);
         int least = edge[-lo] + mInsets[size_t(lo)];
@@ -394,24 +404,26 @@ private:
         return least;
     }
 
-    int LeastAtTurns(int row, int lo, int hi) const {
+    int LeastOfTurns(int row, int lo, int hi) const {
         const int* edge = EdgeAt(row);
         const int* inset = mInsets.data();
-        int least = std::min(edge[-lo] + inset[lo], edge[-hi] + inset[hi]);
-        // Beside the line's end rows its step may be any.
-        if (lo == row - int(mEdge.size()) + 1) least = std::min(least, edge[-lo - 1] + inset[lo + 1]);
-        if (hi == row) least = std::min(least, edge[1 - hi] + inset[hi - 1]);
+        int least = INT_MAX;
+        for (int j = lo; j <= lo + kNibsCompared; ++j) least = std::min(least, edge[-j] + inset[j]);
+        for (int j = hi - kNibsCompared; j <= hi; ++j) least = std::min(least, edge[-j] + inset[j]);
         for (const int j : mTurns) {
-            if (j >= hi) break;
-            if (j > lo) least = std::min(least, edge[-j] + inset[j]);
+            if (j >= hi - kNibsCompared) break;
+            if (j > lo + kNibsCompared) least = std::min(least, edge[-j] + inset[j]);
         }
         return least;
     }
 
+private:
+    // Nib j's reach is edge[-j] + inset[j].
+    const int* EdgeAt(int row) const { return mEdge.data() + row; }
+
     const std::vector<int>& mEdge;
     const std::vector<int>& mInsets;
     std::vector<int>& mTurns;
-    bool mSearchWhole = true;
 };
 
 // What the sweep of each line works out, kept per thread so that a page of
@@ -452,8 +464,11 @@ void SweepOval(Point from, Point to, int width, const std::vector<int>& insets, 
         // Nib j of the row is the one whose row j this is, from the lowest nib up.
         const int lo = std::max(0, y - last);
         const int hi = std::min(height - 1, y - top);
-        const int x0 = std::max(leftReach.Least(y - top, lo, hi), within.left());
-        const int x1 = std::min(width - rightReach.Least(y - top, lo, hi), within.right() + 1);
+        const bool few = hi - lo < kNibsSearchedWhole;
+        const int left = few ? leftReach.LeastOfAll(y - top, lo, hi) : leftReach.LeastOfTurns(y - top, lo, hi);
+        const int right = few ? rightReach.LeastOfAll(y - top, lo, hi) : rightReach.LeastOfTurns(y - top, lo, hi);
+        const int x0 = std::max(left, within.left());
+        const int x1 = std::min(width - right, within.right() + 1);
         if (x1 > x0) run(y, x0, x1);
     }
 }
