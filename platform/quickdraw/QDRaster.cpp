@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -527,6 +528,8 @@ QRect SpansBox(const SpanList& spans) {
 
 // How many cells of the box a run may stand for before sorting is cheaper.
 constexpr size_t kCountedRunsPerSpan = 64;
+// How many before sorting each row's runs apart is cheaper than counting.
+constexpr size_t kCountedCellsPerRowSortedRun = 16;
 // How many times over runs may paint their box before merging them is cheaper.
 constexpr int64_t kOverpaintsToMerge = 4;
 
@@ -558,14 +561,45 @@ void MergeByCounting(SpanList& spans, const QRect& box) {
     }
 }
 
-// Whether the runs were heaped on one another, and so merged by counting:
-// counting costs the box's area, which for them is less than sorting would.
-bool MergedByCounting(SpanList& spans) {
-    if (spans.empty()) return false;
-    const QRect box = SpansBox(spans);
-    if (size_t(box.width() + 1) * size_t(box.height()) > kCountedRunsPerSpan * spans.size()) return false;
-    MergeByCounting(spans, box);
-    return true;
+// MergeSpans by gathering the runs row by row and sorting each row's runs
+// alone: cheaper than sorting them all once the rows hold several runs each,
+// and than counting where the runs cover little of their box. Empty runs are dropped.
+void MergeByRows(SpanList& spans, const QRect& box) {
+    // Where each row's runs go, then where they end.
+    thread_local std::vector<size_t> rowAt;
+    thread_local SpanList byRow;
+    rowAt.assign(size_t(box.height()), 0);
+    for (const Span& s : spans) ++rowAt[size_t(s.y - box.top())];
+    size_t at = 0;
+    for (size_t& row : rowAt) at += std::exchange(row, at);
+    byRow.resize(spans.size());
+    for (const Span& s : spans) byRow[rowAt[size_t(s.y - box.top())]++] = s;
+    spans.clear();
+    const auto byStart = [](const Span& a, const Span& b) { return a.x0 < b.x0; };
+    auto first = byRow.begin();
+    for (const size_t end : rowAt) {
+        const auto last = byRow.begin() + std::ptrdiff_t(end);
+        std::sort(first, last, byStart);
+        const size_t rowStart = spans.size();
+        for (; first != last; ++first) {
+            if (first->x1 <= first->x0) continue;
+            if (spans.size() > rowStart && first->x0 <= spans.back().x1) {
+                spans.back().x1 = std::max(spans.back().x1, first->x1);
+            } else {
+                spans.push_back(*first);
+            }
+        }
+    }
+}
+
+// MergeSpans for runs in no order, by counting where they are heaped on their
+// box, else row by row.
+void MergeUnordered(SpanList& spans, const QRect& box) {
+    if (size_t(box.width() + 1) * size_t(box.height()) <= kCountedCellsPerRowSortedRun * spans.size()) {
+        MergeByCounting(spans, box);
+    } else {
+        MergeByRows(spans, box);
+    }
 }
 
 }  // namespace
@@ -678,14 +712,23 @@ SpanList& MergeHeapedSpans(SpanList& spans) {
     int64_t painted = 0;
     for (const Span& s : spans) painted += std::max(0, s.x1 - s.x0);
     const QRect box = SpansBox(spans);
-    if (painted >= kOverpaintsToMerge * int64_t(box.width() + 1) * box.height()) MergeByCounting(spans, box);
+    if (painted >= kOverpaintsToMerge * int64_t(box.width() + 1) * box.height()) MergeUnordered(spans, box);
     return spans;
 }
 
 SpanList& MergeSpans(SpanList& spans) {
-    if (MergedByCounting(spans)) return spans;
     const auto inOrder = [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; };
-    if (!std::is_sorted(spans.begin(), spans.end(), inOrder)) std::sort(spans.begin(), spans.end(), inOrder);
+    if (!std::is_sorted(spans.begin(), spans.end(), inOrder)) {
+        // Sorted all at once only where rows are many and their runs few, or
+        // where the runs are spread thin over their box.
+        const QRect box = SpansBox(spans);
+        if (size_t(box.height()) <= spans.size() ||
+            size_t(box.width() + 1) * size_t(box.height()) <= kCountedRunsPerSpan * spans.size()) {
+            MergeUnordered(spans, box);
+            return spans;
+        }
+        std::sort(spans.begin(), spans.end(), inOrder);
+    }
     size_t kept = 0;
     for (const Span& s : spans) {
         if (kept > 0 && spans[kept - 1].y == s.y && s.x0 <= spans[kept - 1].x1) {
