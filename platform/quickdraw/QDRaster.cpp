@@ -452,7 +452,8 @@ void SweepOval(Point from, Point to, int width, const std::vector<int>& insets, 
     const int endRow = EndRow(last + height, within);
     if (firstRow >= endRow) return;
     StepsAtRows(from, to, rows.atRow);
-    // The right end is the least of the negated rightmost steps, less the inset.
+    // The right end, a step's right plus the width less the inset at its
+    // furthest, is the width less the least of the negated right plus the inset.
     rows.lefts.resize(rows.atRow.size());
     rows.rights.resize(rows.atRow.size());
     for (size_t r = 0; r < rows.atRow.size(); ++r) {
@@ -528,7 +529,7 @@ QRect SpansBox(const SpanList& spans) {
 
 // How many cells of the box a run may stand for before sorting is cheaper.
 constexpr size_t kCountedRunsPerSpan = 64;
-// How many before sorting each row's runs apart is cheaper than counting.
+// How many before gathering the runs row by row is cheaper than counting.
 constexpr size_t kCountedCellsPerRowSortedRun = 16;
 // How many times over runs may paint their box before merging them is cheaper.
 constexpr int64_t kOverpaintsToMerge = 4;
@@ -562,8 +563,9 @@ void MergeByCounting(SpanList& spans, const QRect& box) {
 }
 
 // MergeSpans by gathering the runs row by row and sorting each row's runs
-// alone: cheaper than sorting them all once the rows hold several runs each,
-// and than counting where the runs cover little of their box. Empty runs are dropped.
+// alone: cheaper than sorting them all where there are no more rows than runs,
+// and than counting where the runs stand for many cells of their box each.
+// Empty runs are dropped.
 void MergeByRows(SpanList& spans, const QRect& box) {
     // Where each row's runs go, then where they end.
     thread_local std::vector<size_t> rowAt;
@@ -707,8 +709,8 @@ void OvalLineSpans(const Point* corners, size_t count, int width, int height, co
 
 SpanList& MergeHeapedSpans(SpanList& spans) {
     if (spans.empty()) return spans;
-    // Merged where the runs would paint their box over several times: counting
-    // costs about one pass over the box.
+    // Merged where the runs would paint their box over several times: merging
+    // costs at most about one pass over the box.
     int64_t painted = 0;
     for (const Span& s : spans) painted += std::max(0, s.x1 - s.x0);
     const QRect box = SpansBox(spans);
@@ -719,8 +721,8 @@ SpanList& MergeHeapedSpans(SpanList& spans) {
 SpanList& MergeSpans(SpanList& spans) {
     const auto inOrder = [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; };
     if (!std::is_sorted(spans.begin(), spans.end(), inOrder)) {
-        // Sorted all at once only where rows are many and their runs few, or
-        // where the runs are spread thin over their box.
+        // Sorted all at once only where the rows outnumber the runs and the
+        // runs stand for many cells of their box each.
         const QRect box = SpansBox(spans);
         if (size_t(box.height()) <= spans.size() ||
             size_t(box.width() + 1) * size_t(box.height()) <= kCountedRunsPerSpan * spans.size()) {
