@@ -356,8 +356,9 @@ constexpr int kNibsCompared = 2;
 // more than the line's least move nib j + t reaches as far as nib j, and where it
 // changes by more than the line's greatest move nib j reaches further than nib j + t.
 // Only the nibs that no other stands for (the turns, fixed for the line) can reach
-// furthest, with the nibs near the row's first and last, whose stand-ins may cover
-// no part of the row or the line's end rows: a few sums a row, not one a nib.
+// furthest, with the nibs near a row's first or last where that one stands on an
+// end row of the line, whose stand-ins may cover no part of the row or stand on
+// that end row: a few sums a row, not one a nib.
 class NibReach {
 public:
     NibReach(const std::vector<int>& edge, const std::vector<int>& insets, std::vector<int>& turns)
@@ -409,11 +410,20 @@ public:
         const int* edge = EdgeAt(row);
         const int* inset = mInsets.data();
         int least = INT_MAX;
-        for (int j = lo; j <= lo + kNibsCompared; ++j) least = std::min(least, edge[-j] + inset[j]);
-        for (int j = hi - kNibsCompared; j <= hi; ++j) least = std::min(least, edge[-j] + inset[j]);
+        // The turns between these, and every nib beyond them.
+        int firstTurn = lo;
+        int lastTurn = hi;
+        if (lo == row - int(mEdge.size()) + 1) {
+            firstTurn = lo + kNibsCompared + 1;
+            for (int j = lo; j < firstTurn; ++j) least = std::min(least, edge[-j] + inset[j]);
+        }
+        if (hi == row) {
+            lastTurn = hi - kNibsCompared - 1;
+            for (int j = lastTurn + 1; j <= hi; ++j) least = std::min(least, edge[-j] + inset[j]);
+        }
         for (const int j : mTurns) {
-            if (j >= hi - kNibsCompared) break;
-            if (j > lo + kNibsCompared) least = std::min(least, edge[-j] + inset[j]);
+            if (j > lastTurn) break;
+            if (j >= firstTurn) least = std::min(least, edge[-j] + inset[j]);
         }
         return least;
     }
