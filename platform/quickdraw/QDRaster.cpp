@@ -1,11 +1,14 @@
 #include "QDRaster.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -92,9 +95,17 @@ inline QRgb Apply(const ResolvedPaint& p, bool bit, QRgb dst) {
     return dst;
 }
 
+// Sixteen pixels at a time where it can: a loop of known length, which the
+// compiler turns into vector stores, where a plain fill stores one pixel a step.
+void FillPixels(QRgb* from, QRgb* to, QRgb pixel) {
+    constexpr std::ptrdiff_t kBlock = 16;
+    for (; to - from >= kBlock; from += kBlock) std::fill_n(from, kBlock, pixel);
+    std::fill(from, to, pixel);
+}
+
 void PaintRun(QRgb* line, const ResolvedPaint& p, int y, int x0, int x1) {
     if (p.solid && p.kind == ResolvedPaint::kCopy) {
-        std::fill(line + x0, line + x1, p.fg);
+        FillPixels(line + x0, line + x1, p.fg);
         return;
     }
     if (p.solid && p.kind == ResolvedPaint::kMin) {
@@ -332,46 +343,144 @@ void StepsAtRows(Point from, Point to, std::vector<std::pair<int, int>>& atRow) 
     }
 }
 
+// How many nibs a row may have before the reach is taken from the turns alone.
+constexpr int kNibsSearchedWhole = 8;
+// How many rows apart a nib may stand on the line from one it stands for.
+constexpr int kNibsCompared = 2;
+
+// The reach of the nibs along one line on each row it sweeps: the least of
+// edge[r] + inset[j] over the nibs covering the row, nib j of the row standing on
+// line row r = row - j. From nib j to nib j + t that sum changes by the inset's
+// change less the line's over t rows; away from its first and last rows the line
+// moves alike over any t rows but for a pixel, so where the inset changes by no
+// more than the line's least move nib j + t reaches as far as nib j, and where it
+// changes by more than the line's greatest move nib j reaches further than nib j + t.
+// Only the nibs that no other stands for (the turns, fixed for the line) can reach
+// furthest, with the nibs near a row's first or last where that one stands on an
+// end row of the line, whose stand-ins may cover no part of the row or stand on
+// that end row: a few sums a row, not one a nib.
+class NibReach {
+public:
+    NibReach(const std::vector<int>& edge, const std::vector<int>& insets, std::vector<int>& turns)
+        : mEdge(edge), mInsets(insets), mTurns(turns) {
+        const int rows = int(edge.size());
+        mTurns.clear();
+        // A row has no more nibs than the line has rows.
+        if (rows <= kNibsSearchedWhole) return;
+        // The line's least and greatest move over t rows, its end rows left out.
+        std::array<int, kNibsCompared + 1> leastMove{};
+        std::array<int, kNibsCompared + 1> greatestMove{};
+        const int compared = std::min(kNibsCompared, rows - 3);
+        for (int t = 1; t <= compared; ++t) {
+            leastMove[size_t(t)] = INT_MAX;
+            greatestMove[size_t(t)] = INT_MIN;
+            for (int r = t + 1; r < rows - 1; ++r) {
+                const int move = edge[size_t(r)] - edge[size_t(r - t)];
+                leastMove[size_t(t)] = std::min(leastMove[size_t(t)], move);
+                greatestMove[size_t(t)] = std::max(greatestMove[size_t(t)], move);
+            }
+        }
+        const int height = int(insets.size());
+        for (int j = 0; j < height; ++j) {
+            bool standIn = false;
+            for (int t = 1; t <= compared && !standIn; ++t) {
+                if (j + t < height && insets[size_t(j + t)] - insets[size_t(j)] <= leastMove[size_t(t)]) standIn = true;
+                if (j < t) continue;
+                // As far will do from a nib a row up only where the nib below stands
+                // for nothing there, so that no nibs stand for one another in a ring.
+                const int change = insets[size_t(j)] - insets[size_t(j - t)];
+                if (change > leastMove[size_t(t)] &&
+                    (change > greatestMove[size_t(t)] || (t == 1 && change == greatestMove[size_t(t)])))
+                    standIn = true;
+            }
+            if (!standIn) mTurns.push_back(j);
+        }
+    }
+
+    // Over nibs lo..hi of the row whose nib 0 stands on line row `row`: from each
+    // of them, or where there are more than kNibsSearchedWhole, from the turns.
+    int LeastOfAll(int row, int lo, int hi) const {
+        const int* edge = EdgeAt(row);
+        int least = edge[-lo] + mInsets[size_t(lo)];
+        for (int j = lo + 1; j <= hi; ++j) least = std::min(least, edge[-j] + mInsets[size_t(j)]);
+        return least;
+    }
+
+    int LeastOfTurns(int row, int lo, int hi) const {
+        const int* edge = EdgeAt(row);
+        const int* inset = mInsets.data();
+        int least = INT_MAX;
+        // The turns between these, and every nib beyond them.
+        int firstTurn = lo;
+        int lastTurn = hi;
+        if (lo == row - int(mEdge.size()) + 1) {
+            firstTurn = lo + kNibsCompared + 1;
+            for (int j = lo; j < firstTurn; ++j) least = std::min(least, edge[-j] + inset[j]);
+        }
+        if (hi == row) {
+            lastTurn = hi - kNibsCompared - 1;
+            for (int j = lastTurn + 1; j <= hi; ++j) least = std::min(least, edge[-j] + inset[j]);
+        }
+        for (const int j : mTurns) {
+            if (j > lastTurn) break;
+            if (j >= firstTurn) least = std::min(least, edge[-j] + inset[j]);
+        }
+        return least;
+    }
+
+private:
+    // Nib j's reach is edge[-j] + inset[j].
+    const int* EdgeAt(int row) const { return mEdge.data() + row; }
+
+    const std::vector<int>& mEdge;
+    const std::vector<int>& mInsets;
+    std::vector<int>& mTurns;
+};
+
+// What the sweep of each line works out, kept per thread so that a page of
+// strokes does not allocate for each line, and fetched once for all the lines.
+struct OvalSweepRows {
+    std::vector<std::pair<int, int>> atRow;
+    std::vector<int> lefts;
+    std::vector<int> rights;
+    std::vector<int> leftTurns;
+    std::vector<int> rightTurns;
+};
+
 // An oval nib at every step of one line: its run on each row, rows in order, cut
 // to the area's columns. Nibs a step apart (at most a pixel each way) overlap or
 // touch on every row they share, since each row of an oval is one run centred
 // where every other row's is, and the nibs that cover a row are consecutive steps:
 // so a row of the union is one run, from the leftmost nib's start to the rightmost's end.
-// The oval's insets fall to its middle row and rise after it, and the steps'
-// columns move one way down the line: on the half of a row's nibs where both
-// move alike the extreme is at that half's end, so only the other half is searched.
 template <class Run>
-void SweepOval(Point from, Point to, int width, int height, const std::vector<int>& insets, const QRect& within,
-               Run&& run) {
+void SweepOval(Point from, Point to, int width, const std::vector<int>& insets, const QRect& within,
+               OvalSweepRows& rows, Run&& run) {
+    const int height = int(insets.size());
     const int top = std::min(from.v, to.v);
     const int last = std::max(from.v, to.v);
     const int firstRow = FirstRow(top, within);
     const int endRow = EndRow(last + height, within);
     if (firstRow >= endRow) return;
-    thread_local std::vector<std::pair<int, int>> atRow;
-    StepsAtRows(from, to, atRow);
-    // Whether the steps move right going down (else left, or straight down).
-    const bool rightward = from.h != to.h && from.v != to.v && (to.h > from.h) == (to.v > from.v);
-    const int middle = (height - 1) / 2;
-    const auto left = [&](int y, int j) { return atRow[size_t(y - j - top)].first + insets[size_t(j)]; };
-    const auto right = [&](int y, int j) { return atRow[size_t(y - j - top)].second + width - insets[size_t(j)]; };
+    StepsAtRows(from, to, rows.atRow);
+    // The right end, a step's right plus the width less the inset at its
+    // furthest, is the width less the least of the negated right plus the inset.
+    rows.lefts.resize(rows.atRow.size());
+    rows.rights.resize(rows.atRow.size());
+    for (size_t r = 0; r < rows.atRow.size(); ++r) {
+        rows.lefts[r] = rows.atRow[r].first;
+        rows.rights[r] = -rows.atRow[r].second;
+    }
+    const NibReach leftReach(rows.lefts, insets, rows.leftTurns);
+    const NibReach rightReach(rows.rights, insets, rows.rightTurns);
     for (int y = firstRow; y < endRow; ++y) {
         // Nib j of the row is the one whose row j this is, from the lowest nib up.
         const int lo = std::max(0, y - last);
         const int hi = std::min(height - 1, y - top);
-        const int inner = std::clamp(middle, lo, hi);
-        // Rightward, the nibs above the middle row lie left and inset more: the
-        // left end is on the nibs from the middle row up, the right from it down.
-        const int leftFrom = rightward ? inner : lo;
-        const int leftTo = rightward ? hi : inner;
-        const int rightFrom = rightward ? lo : inner;
-        const int rightTo = rightward ? inner : hi;
-        int x0 = INT_MAX;
-        int x1 = INT_MIN;
-        for (int j = leftFrom; j <= leftTo; ++j) x0 = std::min(x0, left(y, j));
-        for (int j = rightFrom; j <= rightTo; ++j) x1 = std::max(x1, right(y, j));
-        x0 = std::max(x0, within.left());
-        x1 = std::min(x1, within.right() + 1);
+        const bool few = hi - lo < kNibsSearchedWhole;
+        const int left = few ? leftReach.LeastOfAll(y - top, lo, hi) : leftReach.LeastOfTurns(y - top, lo, hi);
+        const int right = few ? rightReach.LeastOfAll(y - top, lo, hi) : rightReach.LeastOfTurns(y - top, lo, hi);
+        const int x0 = std::max(left, within.left());
+        const int x1 = std::min(width - right, within.right() + 1);
         if (x1 > x0) run(y, x0, x1);
     }
 }
@@ -383,8 +492,10 @@ void JoinSweeps(size_t count, SpanList& spans, SweepOne sweepOne) {
     spans.clear();
     // For the line before and for this one: from its first row on, the index of the
     // run that holds its part of each row (-1 where it left none).
-    thread_local std::vector<int> before;
-    thread_local std::vector<int> now;
+    thread_local std::vector<int> beforeRows;
+    thread_local std::vector<int> nowRows;
+    std::vector<int>& before = beforeRows;
+    std::vector<int>& now = nowRows;
     before.clear();
     int beforeTop = 0;
     int nowTop = 0;
@@ -428,6 +539,8 @@ QRect SpansBox(const SpanList& spans) {
 
 // How many cells of the box a run may stand for before sorting is cheaper.
 constexpr size_t kCountedRunsPerSpan = 64;
+// How many before gathering the runs row by row is cheaper than counting.
+constexpr size_t kCountedCellsPerRowSortedRun = 16;
 // How many times over runs may paint their box before merging them is cheaper.
 constexpr int64_t kOverpaintsToMerge = 4;
 
@@ -459,14 +572,46 @@ void MergeByCounting(SpanList& spans, const QRect& box) {
     }
 }
 
-// Whether the runs were heaped on one another, and so merged by counting:
-// counting costs the box's area, which for them is less than sorting would.
-bool MergedByCounting(SpanList& spans) {
-    if (spans.empty()) return false;
-    const QRect box = SpansBox(spans);
-    if (size_t(box.width() + 1) * size_t(box.height()) > kCountedRunsPerSpan * spans.size()) return false;
-    MergeByCounting(spans, box);
-    return true;
+// MergeSpans by gathering the runs row by row and sorting each row's runs
+// alone: cheaper than sorting them all where there are no more rows than runs,
+// and than counting where the runs stand for many cells of their box each.
+// Empty runs are dropped.
+void MergeByRows(SpanList& spans, const QRect& box) {
+    // Where each row's runs go, then where they end.
+    thread_local std::vector<size_t> rowAt;
+    thread_local SpanList byRow;
+    rowAt.assign(size_t(box.height()), 0);
+    for (const Span& s : spans) ++rowAt[size_t(s.y - box.top())];
+    size_t at = 0;
+    for (size_t& row : rowAt) at += std::exchange(row, at);
+    byRow.resize(spans.size());
+    for (const Span& s : spans) byRow[rowAt[size_t(s.y - box.top())]++] = s;
+    spans.clear();
+    const auto byStart = [](const Span& a, const Span& b) { return a.x0 < b.x0; };
+    auto first = byRow.begin();
+    for (const size_t end : rowAt) {
+        const auto last = byRow.begin() + std::ptrdiff_t(end);
+        std::sort(first, last, byStart);
+        const size_t rowStart = spans.size();
+        for (; first != last; ++first) {
+            if (first->x1 <= first->x0) continue;
+            if (spans.size() > rowStart && first->x0 <= spans.back().x1) {
+                spans.back().x1 = std::max(spans.back().x1, first->x1);
+            } else {
+                spans.push_back(*first);
+            }
+        }
+    }
+}
+
+// MergeSpans for runs in no order, by counting where they are heaped on their
+// box, else row by row.
+void MergeUnordered(SpanList& spans, const QRect& box) {
+    if (size_t(box.width() + 1) * size_t(box.height()) <= kCountedCellsPerRowSortedRun * spans.size()) {
+        MergeByCounting(spans, box);
+    } else {
+        MergeByRows(spans, box);
+    }
 }
 
 }  // namespace
@@ -556,35 +701,46 @@ void LineSteps(Point from, Point to, std::vector<Point>& steps) {
 void OvalLineSpans(const Point* corners, size_t count, int width, int height, const QRect& within, SpanList& spans) {
     spans.clear();
     if (width <= 0 || height <= 0 || count == 0) return;
-    thread_local std::vector<int> insets;
+    thread_local std::vector<int> ovalInsets;
+    thread_local OvalSweepRows sweepRows;
+    std::vector<int>& insets = ovalInsets;
+    OvalSweepRows& rows = sweepRows;
     insets.resize(size_t(height));
     for (int j = 0; j < height; ++j) insets[size_t(j)] = OvalInset(width, height, j);
     if (count == 1) {
-        SweepOval(corners[0], corners[0], width, height, insets, within, [&spans](int y, int x0, int x1) {
+        SweepOval(corners[0], corners[0], width, insets, within, rows, [&spans](int y, int x0, int x1) {
             spans.push_back({y, x0, x1});
         });
         return;
     }
-    JoinSweeps(count, spans, [&](size_t i, auto&& run) {
-        SweepOval(corners[i - 1], corners[i], width, height, insets, within, run);
-    });
+    JoinSweeps(count, spans,
+               [&](size_t i, auto&& run) { SweepOval(corners[i - 1], corners[i], width, insets, within, rows, run); });
 }
 
 SpanList& MergeHeapedSpans(SpanList& spans) {
     if (spans.empty()) return spans;
-    // Merged where the runs would paint their box over several times: counting
-    // costs about one pass over the box.
+    // Merged where the runs would paint their box over several times: merging
+    // costs at most about one pass over the box.
     int64_t painted = 0;
     for (const Span& s : spans) painted += std::max(0, s.x1 - s.x0);
     const QRect box = SpansBox(spans);
-    if (painted >= kOverpaintsToMerge * int64_t(box.width() + 1) * box.height()) MergeByCounting(spans, box);
+    if (painted >= kOverpaintsToMerge * int64_t(box.width() + 1) * box.height()) MergeUnordered(spans, box);
     return spans;
 }
 
 SpanList& MergeSpans(SpanList& spans) {
-    if (MergedByCounting(spans)) return spans;
     const auto inOrder = [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; };
-    if (!std::is_sorted(spans.begin(), spans.end(), inOrder)) std::sort(spans.begin(), spans.end(), inOrder);
+    if (!std::is_sorted(spans.begin(), spans.end(), inOrder)) {
+        // Sorted all at once only where the rows outnumber the runs and the
+        // runs stand for many cells of their box each.
+        const QRect box = SpansBox(spans);
+        if (size_t(box.height()) <= spans.size() ||
+            size_t(box.width() + 1) * size_t(box.height()) <= kCountedRunsPerSpan * spans.size()) {
+            MergeUnordered(spans, box);
+            return spans;
+        }
+        std::sort(spans.begin(), spans.end(), inOrder);
+    }
     size_t kept = 0;
     for (const Span& s : spans) {
         if (kept > 0 && spans[kept - 1].y == s.y && s.x0 <= spans[kept - 1].x1) {

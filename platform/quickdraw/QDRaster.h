@@ -12,6 +12,7 @@ struct Span {
     int y = 0;
     int x0 = 0;  // first pixel
     int x1 = 0;  // one past the last pixel
+    bool operator==(const Span&) const = default;
 };
 using SpanList = std::vector<Span>;
 

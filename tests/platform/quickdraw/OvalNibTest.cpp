@@ -183,6 +183,36 @@ TEST(QuickDrawOvalNib, IntoAPictureRecordsAnOvalAtEveryStep) {
               }));
 }
 
+// The rows of one line's swept oval, against the union of the oval at each of its
+// steps: lines of every slope, short and far longer than the nib (where a row's
+// furthest nib lies away from both ends of the nibs covering it), up to an eraser's nib.
+TEST(QuickDrawOvalNib, SweepsTheUnionOfTheOvalsAtItsSteps) {
+    const int offsets[] = {-140, -100, -37, -4, -1, 0, 1, 3, 9, 60, 132};
+    const int nibs[][2] = {{1, 1}, {2, 2}, {13, 13}, {20, 9}, {9, 31}, {115, 115}, {116, 116}};
+    std::vector<Point> steps;
+    for (const auto& nib : nibs) {
+        for (const int dh : offsets) {
+            for (const int dv : offsets) {
+                const Point from{10, 20};
+                const Point to{SInt16(10 + dv), SInt16(20 + dh)};
+                SpanList swept;
+                const Point ends[] = {from, to};
+                QDRaster::OvalLineSpans(ends, 2, nib[0], nib[1], QDRaster::kWholePlane, swept);
+                SpanList ovals;
+                QDRaster::LineSteps(from, to, steps);
+                for (const Point& p : steps) {
+                    const Rect r = R(p.h, p.v, SInt16(p.h + nib[0]), SInt16(p.v + nib[1]));
+                    const SpanList one = QDRaster::OvalSpans(r, QDRaster::kWholePlane);
+                    ovals.insert(ovals.end(), one.begin(), one.end());
+                }
+                const QRegion want = QDRaster::SpansToRegion(QDRaster::MergeSpans(ovals));
+                EXPECT_EQ(QDRaster::SpansToRegion(QDRaster::MergeSpans(swept)), want)
+                    << "nib " << nib[0] << "x" << nib[1] << ", line by " << dh << ", " << dv;
+            }
+        }
+    }
+}
+
 // The steps an oval nib is drawn at: the longer axis moves each step, the other
 // once its share of the line has grown by a whole pixel.
 TEST(QuickDrawOvalNib, StepsThroughEveryPixelOfTheLongerAxis) {
