@@ -88,11 +88,12 @@ void CSplashHandler::StartSplash(short inPPob, double inSeconds) {
     if (!mVersionText.empty()) SetSplashVersion(mVersionText);
     if (!mSplashMessage.empty()) SetSplashMessage(mSplashMessage);
     mSplashWindow->Show();
+    // Drawn whole here, while the application goes on building itself; nothing is left for the
+    // next update event to draw again.
     mSplashWindow->UpdatePort();
     mFinished = false;
     mEndTicks = TicksFromNow(inSeconds);
     StartIdling();
-    mSplashWindow->Refresh();
 }
 
 void CSplashHandler::FinishSplash() {

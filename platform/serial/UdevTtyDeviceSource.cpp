@@ -2,8 +2,10 @@
 #include <libudev.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
+#include <string>
 
 #include "TtyDevices.h"
 #include "UdevPtr.h"
@@ -22,6 +24,22 @@ void ForEachDevice(udev* context, const char* subsystem, Visit visit) {
     udev_list_entry* entry;
     udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumerate.get())) {
         UdevPtr<udev_device> device(udev_device_new_from_syspath(context, udev_list_entry_get_name(entry)));
+        if (device) visit(device.get());
+    }
+}
+
+// Walks the tty devices that sit on hardware; visit gets each device (not owned). Most of the tty
+// class is consoles and pseudo-terminals (virtual: their folder has no "device" link), and a udev
+// enumeration would read each one's properties and parents, several milliseconds at every scan;
+// the class folder's links tell them apart for a look-up each.
+template <class Visit>
+void ForEachHardwareTty(udev* context, Visit visit) {
+    const std::string classFolder = "/sys/class/tty/";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(classFolder, ec)) {
+        const std::string syspath = entry.path().string();
+        if (access((syspath + "/device").c_str(), F_OK) != 0) continue;
+        UdevPtr<udev_device> device(udev_device_new_from_syspath(context, syspath.c_str()));
         if (device) visit(device.get());
     }
 }
@@ -49,8 +67,7 @@ public:
         std::vector<TtyDevice> list;
         UdevPtr<udev> context(udev_new());
         if (!context) return list;
-        ForEachDevice(context.get(), "tty", [&](udev_device* device) {
-            // Consoles and pseudo-terminals are virtual: no hardware parent.
+        ForEachHardwareTty(context.get(), [&](udev_device* device) {
             if (!udev_device_get_parent(device) || !udev_device_get_devnode(device)) return;
             // A serial controller slot without a UART behind it.
             if (Text(udev_device_get_sysattr_value(device, "type")) == "0") return;

@@ -6,10 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "LException.h"
@@ -34,6 +37,17 @@ std::string Printable(std::string_view text) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
     }
     return out;
+}
+
+// "Corvane<n>" for an instance number n, written as std::to_string writes it.
+bool IsInstanceName(const std::string& name) {
+    constexpr std::string_view kPrefix = "Corvane";
+    if (name.size() <= kPrefix.size() || name.compare(0, kPrefix.size(), kPrefix) != 0) return false;
+    const std::string digits = name.substr(kPrefix.size());
+    if (digits.size() > 3 || digits[0] == '0' ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    return std::stoi(digits) <= kMaxInstances;
 }
 
 bool OwnedByUsOrRoot(const struct stat& st) { return st.st_uid == geteuid() || st.st_uid == 0; }
@@ -65,9 +79,13 @@ CMerrowindCommunication::~CMerrowindCommunication() {
     }
 }
 
+// The folder is read once: asking for each of the 999 names took most of a millisecond at every start.
 void CMerrowindCommunication::RemoveDeadFifos(const std::string& folder) {
-    for (int n = 1; n <= kMaxInstances; ++n) {
-        const std::string path = folder + "/Corvane" + std::to_string(n);
+    std::vector<std::string> named;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (IsInstanceName(entry.path().filename().string())) named.push_back(entry.path().string());
+    for (const std::string& path : named) {
         struct stat st {};
         if (lstat(path.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode) || st.st_uid != geteuid()) continue;
         // Opening for writing without waiting fails with ENXIO only while no one reads: a running

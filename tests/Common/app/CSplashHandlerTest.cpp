@@ -134,6 +134,13 @@ TEST_F(Splash, ShowsItsTextsCutToTwoHundredFiftyFiveBytes) {
     for (const auto& [in, out] : cases) EXPECT_EQ(Ellipse255(in).ToString(), out);
 }
 
+TEST_F(Splash, IsDrawnWholeWhenItShowsWithNothingLeftForTheNextUpdate) {
+    FakeClock clock;
+    CSplashHandler splash(&mSuper, kSplash, 2.0, "2.1", "Starting", true);
+    ASSERT_NE(splash.GetSplashWindow(), nullptr);
+    EXPECT_FALSE(splash.GetSplashWindow()->HasUpdate());
+}
+
 TEST_F(Splash, TheAboutBoxClosesTheSplashAndStaysAMinute) {
     FakeClock clock(500);
     CSplashHandler splash(&mSuper, kSplash, 2.0, "2.1", "", true);
