@@ -27,6 +27,12 @@ OSErr CCursorDeviceLike::DoMouseUpDown(bool down) {
     return noErr;
 }
 
+Point CCursorDeviceLike::DoMoveToAndMouseDown(long h, long v) {
+    if (!mButtonDown[1].exchange(true)) return mPoster->MoveToAndSetButton(SInt32(h), SInt32(v), 1, true);
+    DoMoveTo(h, v);
+    return mPoster->GetMouse();
+}
+
 OSErr CCursorDeviceLike::DoMoveToWithMouseButtons(long h, long v, bool button1, bool button2) {
     mPoster->MoveTo(SInt32(h), SInt32(v));
     SetButton(1, button1);

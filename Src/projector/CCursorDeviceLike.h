@@ -27,6 +27,9 @@ public:
     OSErr DoMoveTo(long h, long v);
     // The primary button, where the pointer is.
     OSErr DoMouseUpDown(bool down);
+    // A move to (h, v) and a press of the primary button (when it is up); answers where the pointer is
+    // as the button goes down, global.
+    Point DoMoveToAndMouseDown(long h, long v);
     OSErr DoMoveToWithMouseButtons(long h, long v, bool button1, bool button2);
     // Where the pointer is now, global.
     Point GetGlobalMouse() { return mPoster->GetMouse(); }

@@ -79,18 +79,23 @@ bool CProjector::Pen_Interrupt(const CPenPosition& sample) {
         }
         if (sample.mPenDown) {
             if (!inside) return true;
-            input.device->DoMoveTo(p.h, p.v);
             mHiResH.store(x);
             mHiResV.store(y);
             const bool press = !mMouseDownByPen.load();
-            if (press) mPressPoint.store(Pack(input.device->GetGlobalMouse()));
+            // Where the move goes, until the window system answers the press with where it has the pointer.
+            if (press) mPressPoint.store(Pack(p));
             if (press || Unpack(mPressPoint.load()) == p) {
                 mPressHiResH.store(x);
                 mPressHiResV.store(y);
             }
             // Set before the press is posted: the board view that takes the press asks for it at once.
             mMouseDownByPen.store(true);
-            input.device->DoMouseUpDown(true);
+            if (press) {
+                mPressPoint.store(Pack(input.device->DoMoveToAndMouseDown(p.h, p.v)));
+            } else {
+                input.device->DoMoveTo(p.h, p.v);
+                input.device->DoMouseUpDown(true);
+            }
             mPenState.store(kPenPointing);
             return true;
         }

@@ -178,8 +178,10 @@ public:
         unsetenv("WAYLAND_DISPLAY");
         mScreen = mDisplays.AddDisplay(Rect{0, 0, 768, 1024}, true);
         UFrontProcess::SetOracle([] { return true; });
-        // No pause after a sample: the line's own speed paces the simulator.
-        mProgram = std::make_unique<BenchProgram>(0x7E00, std::vector<std::string>{"--interval", "0"});
+        // No pause after a sample: the line's own speed paces the simulator. Its reports say when their
+        // bytes went onto the line.
+        mProgram =
+            std::make_unique<BenchProgram>(0x7E00, std::vector<std::string>{"--interval", "0", "--report-times"});
         mApp = &mProgram->App();
         mSim = &mProgram->Sim();
         mApp->InstallProjector();
@@ -256,6 +258,16 @@ PointerRig& Rig() {
     return *rig;
 }
 
+// When the bytes of the step the simulator reports as `done` went onto its pseudo-terminal, from the report
+// ("done down at NS"); none when the report does not come.
+std::optional<Clock::time_point> BytesWrittenAt(TouchBoardSimProcess& sim, const std::string& done) {
+    const std::string prefix = done + " at ";
+    while (const std::optional<std::string> line = sim.ReadLine(std::chrono::seconds(5)))
+        if (line->starts_with(prefix))
+            return Clock::time_point(std::chrono::nanoseconds(std::stoll(line->substr(prefix.size()))));
+    return std::nullopt;
+}
+
 // Processes that keep every core busy while they live, as other programs' work does on a loaded
 // machine: the input thread, the simulator and the X server must win a core from them at each wake-up.
 class BusyLoops {
@@ -285,10 +297,11 @@ private:
     std::vector<pid_t> mLoops;
 };
 
-// A pen sample is put down at a new place each time, timed from its command to the simulator (which
-// writes its bytes at once, at the line's pace) until projector mode has moved the X pointer for it (a
-// press is synced, so the server has moved the pointer and pressed by then); the pointer is then
-// checked to stand where it was sent. The program's own event loop plays no part, so its idle pace does not count.
+// A pen sample is put down at a new place each time, timed from when the simulator wrote its bytes on the
+// pseudo-terminal (the simulator process's own wake-up for the command is not the program's path) until
+// projector mode has moved the X pointer for it (a press is synced, so the server has moved the pointer and
+// pressed by then); the pointer is then checked to stand where it was sent. The program's own event loop
+// plays no part, so its idle pace does not count.
 void TimeSampleBytesToXPointer(benchmark::State& state) {
     PointerRig& rig = Rig();
     int step = 0;
@@ -298,22 +311,22 @@ void TimeSampleBytesToXPointer(benchmark::State& state) {
         ++step;
         rig.Recorder().Take();
         const Point before = rig.Pointer();
-        const auto start = Clock::now();
         rig.Sim().Send("down " + std::to_string(x) + "," + std::to_string(y));
+        const std::optional<Clock::time_point> start = BytesWrittenAt(rig.Sim(), "done down");
         std::vector<CProjectorSampleRecorder::SArrival> arrived;
-        const auto deadline = start + std::chrono::seconds(5);
+        const auto deadline = Clock::now() + std::chrono::seconds(5);
         while (arrived.empty() && Clock::now() < deadline) {
             arrived = rig.Recorder().Take();
             if (arrived.empty()) std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
-        const bool moved = !arrived.empty() && !(rig.Pointer() == before);
+        const bool moved = start && !arrived.empty() && !(rig.Pointer() == before);
         rig.Sim().Send("up " + std::to_string(x) + "," + std::to_string(y));
         rig.RunUntil([] { return false; }, std::chrono::milliseconds(30));
         if (!moved) {
             state.SkipWithError("the pointer never moved");
             break;
         }
-        const double elapsed = std::chrono::duration<double>(arrived.front().at - start).count();
+        const double elapsed = std::chrono::duration<double>(arrived.front().at - *start).count();
         state.SetIterationTime(elapsed);
         times.push_back(elapsed * 1000);
     }
@@ -359,7 +372,7 @@ void BM_FullLineRateSamplesToXPointer(benchmark::State& state) {
         while (written.size() < size_t(kSamples) + 1) {
             const std::optional<std::string> line = rig.Sim().ReadLine(std::chrono::seconds(5));
             if (!line) break;
-            if (*line == "done down" || *line == "done up") written.push_back(Clock::now());
+            if (line->starts_with("done down") || line->starts_with("done up")) written.push_back(Clock::now());
         }
         rig.RunUntil([&] { return rig.Recorder().Count() >= written.size(); }, std::chrono::seconds(2));
         const std::vector<CProjectorSampleRecorder::SArrival> arrivals = rig.Recorder().Take();

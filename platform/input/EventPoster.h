@@ -20,6 +20,13 @@ public:
     virtual void MoveTo(SInt32 h, SInt32 v) = 0;
     // Button 1 is the primary button, 2 the secondary one.
     virtual void SetButton(int button, bool down) = 0;
+    // MoveTo, SetButton, then where the pointer is as the button goes (GetMouse); a poster that can
+    // tell the window system all three in one exchange does.
+    virtual Point MoveToAndSetButton(SInt32 h, SInt32 v, int button, bool down) {
+        MoveTo(h, v);
+        SetButton(button, down);
+        return GetMouse();
+    }
     // A key by its Mac virtual key code; codes with no key on this system post nothing.
     virtual void PostKey(UInt8 macKeyCode, bool down) = 0;
     // Where the pointer is now, and whether the primary button is held.

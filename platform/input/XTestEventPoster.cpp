@@ -41,10 +41,20 @@ public:
         mDisplay->Sync();
     }
 
-    Point GetMouse() override {
-        const XDisplayLink::SPointer pointer = Query();
-        return Point{SInt16(pointer.y - mOrigin.v), SInt16(pointer.x - mOrigin.h)};
+    // The three go out in one write, and the server answers a query only once it has acted on every
+    // request sent before it: the query is the button's sync, and the whole costs one round trip.
+    Point MoveToAndSetButton(SInt32 h, SInt32 v, int button, bool down) override {
+        if (button < 1 || button > 2) {
+            MoveTo(h, v);
+            return GetMouse();
+        }
+        std::lock_guard lock(mMutex);
+        mDisplay->QueueMotion(int(h + mOrigin.h), int(v + mOrigin.v));
+        mDisplay->QueueButton(kXButtons[button], down);
+        return Global(mDisplay->QueryPointer());
     }
+
+    Point GetMouse() override { return Global(Query()); }
 
     bool IsButtonDown() override { return (Query().buttons & kXButton1Mask) != 0; }
 
@@ -64,6 +74,10 @@ public:
     }
 
 private:
+    Point Global(const XDisplayLink::SPointer& pointer) const {
+        return Point{SInt16(pointer.y - mOrigin.v), SInt16(pointer.x - mOrigin.h)};
+    }
+
     XDisplayLink::SPointer Query() {
         std::lock_guard lock(mMutex);
         return mDisplay->QueryPointer();

@@ -12,8 +12,9 @@
 #include <system_error>
 
 #include "MainThreadCall.h"
+#include "ThreadScheduling.h"
 
-TimerTask::TimerTask(Procedure procedure) : mProcedure(std::move(procedure)) {}
+TimerTask::TimerTask(Procedure procedure, Urgency urgency) : mProcedure(std::move(procedure)), mUrgency(urgency) {}
 
 TimerTask::~TimerTask() { Stop(); }
 
@@ -103,13 +104,10 @@ bool TimerTask::Pass() {
 }
 
 void TimerTask::Run(int periodMs, int wakeFd) {
+    if (mUrgency == Urgency::kPrompt) ThreadScheduling::RequestShortSlice();
     for (;;) {
         if (Rest()) return;
         const WaitEnd end = Wait(periodMs, wakeFd);
         if (end == WaitEnd::kStop || !Pass()) return;
-        if (end == WaitEnd::kInput) {
-            int noInput = -1;
-            if (Wait(kWakeGapMs, noInput) == WaitEnd::kStop) return;
-        }
     }
 }

@@ -34,18 +34,20 @@ private:
 class TimerTask {
 public:
     using Procedure = std::function<void()>;
-    // After a pass that input woke, the task waits this long before it looks at the input again, so
-    // bytes that trickle in are taken a few at a time rather than one pass each.
-    static constexpr int kWakeGapMs = 2;
+    // kPrompt is for a task whose passes must follow their wake-ups at once even when every core is
+    // busy (a device's input): its thread asks for a short time slice.
+    enum class Urgency { kOrdinary, kPrompt };
 
-    explicit TimerTask(Procedure procedure);
+    explicit TimerTask(Procedure procedure, Urgency urgency = Urgency::kOrdinary);
     ~TimerTask();
     TimerTask(const TimerTask&) = delete;
     TimerTask& operator=(const TimerTask&) = delete;
 
     // Starts the task; a running task is stopped first. periodMs must be above 0.
     // With a wake descriptor (the caller keeps it open until Stop) a pass runs
-    // only when the descriptor has something to read, so an idle task sleeps;
+    // only when the descriptor has something to read, and as soon as it has, also
+    // right after a pass (the rest of a report that came in two parts waits for
+    // nothing); so an idle task sleeps;
     // one that fails or hangs up is no longer watched, and from then on the
     // period paces the passes.
     void Start(int periodMs, int wakeFd = -1);
@@ -75,6 +77,7 @@ private:
     bool Rest();
 
     Procedure mProcedure;
+    Urgency mUrgency;
     UniqueFd mStop;    // an event counter that Stop raises
     UniqueFd mWakeUp;  // an event counter that Wake raises
     std::mutex mRestMutex;

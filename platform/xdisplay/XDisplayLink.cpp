@@ -96,16 +96,26 @@ bool XDisplayLink::HasXTest() {
     return extension != nullptr && extension->present;
 }
 
-void XDisplayLink::PostMotion(int x, int y) {
+void XDisplayLink::QueueMotion(int x, int y) {
     xcb_test_fake_input(mConnection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, mRoot, std::int16_t(x), std::int16_t(y),
                         0);
-    xcb_flush(mConnection);
+}
+
+void XDisplayLink::QueueButton(int button, bool down) {
+    xcb_test_fake_input(mConnection, down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, std::uint8_t(button),
+                        XCB_CURRENT_TIME, mRoot, 0, 0, 0);
+}
+
+void XDisplayLink::Flush() { xcb_flush(mConnection); }
+
+void XDisplayLink::PostMotion(int x, int y) {
+    QueueMotion(x, y);
+    Flush();
 }
 
 void XDisplayLink::PostButton(int button, bool down) {
-    xcb_test_fake_input(mConnection, down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, std::uint8_t(button),
-                        XCB_CURRENT_TIME, mRoot, 0, 0, 0);
-    xcb_flush(mConnection);
+    QueueButton(button, down);
+    Flush();
 }
 
 void XDisplayLink::PostKey(std::uint32_t keysym, bool down) {

@@ -43,8 +43,13 @@ public:
     // events are in root-window coordinates; X buttons are 1 (left), 2
     // (middle) and 3 (right). A key is posted by its keysym; one no key of the
     // keyboard produces posts nothing. Posts are sent at once; Sync waits
-    // until the server has acted on everything sent.
+    // until the server has acted on everything sent. A queued event waits in
+    // the connection's buffer for the next post, Flush, Sync or query, so that
+    // several go to the server in one write.
     bool HasXTest();
+    void QueueMotion(int x, int y);
+    void QueueButton(int button, bool down);
+    void Flush();
     void PostMotion(int x, int y);
     void PostButton(int button, bool down);
     void PostKey(std::uint32_t keysym, bool down);

@@ -42,6 +42,8 @@ const char* kUsage =
     "                      corners, as a keystoned projector puts them\n"
     "  --interval MS       pause after each pen sample (default 5); the line's speed\n"
     "                      (9600 baud unless the host sets another) limits it too\n"
+    "  --report-times      end each report with ' at NS': the monotonic clock, in\n"
+    "                      nanoseconds, when the last bytes before it went onto the line\n"
     "  --script FILE       run these commands first\n"
     "  --link PATH         also make PATH a symbolic link to the port\n"
     "  --capture FILE      write every byte received to FILE\n"
@@ -50,6 +52,7 @@ const char* kUsage =
 struct Options {
     SimBoardOptions board;
     int intervalMs = 5;
+    bool reportTimes = false;
     std::string script;
     std::string link;
     std::string capture;
@@ -88,6 +91,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         } else if (a == "--interval" && value(v)) {
             o.intervalMs = std::atoi(v.c_str());
             if (o.intervalMs < 0 || o.intervalMs > 10000) return false;
+        } else if (a == "--report-times") {
+            o.reportTimes = true;
         } else if (a == "--script" && value(o.script)) {
         } else if (a == "--link" && value(o.link)) {
         } else if (a == "--capture" && value(o.capture)) {
@@ -109,9 +114,9 @@ void Say(const std::string& line) {
 // as a real board samples no faster than its line runs and keeps no backlog:
 // so the replies to the host's commands go out between packets, not behind a
 // whole stroke. A report waits likewise, so "done stroke" means that the
-// stroke's bytes are with the host.
+// stroke's bytes are with the host; reportSuffix ends every report.
 int RunSteps(std::deque<SimStep>& steps, SimBoard& board, bool lineBusy, Clock::time_point& sleepUntil, bool& quit,
-             bool& waitsForLine) {
+             bool& waitsForLine, const std::string& reportSuffix) {
     waitsForLine = false;
     while (!steps.empty()) {
         SimStep& s = steps.front();
@@ -137,7 +142,7 @@ int RunSteps(std::deque<SimStep>& steps, SimBoard& board, bool lineBusy, Clock::
                 if (board.TimesReceived(s.text) < s.count) return -1;
                 break;
             case SimStep::Kind::Report:
-                Say(s.text);
+                Say(s.text + reportSuffix);
                 break;
             case SimStep::Kind::Quit:
                 quit = true;
@@ -193,13 +198,16 @@ int main(int argc, char** argv) {
         bool stdinOpen = true;
         bool quit = false;
         std::string typed, pending;
-        Clock::time_point sleepUntil{}, quitDeadline{};
+        Clock::time_point sleepUntil{}, quitDeadline{}, lastWrite{};
         unsigned char buffer[4096];
         SimLinePacer pace;
 
         while (!stop.Stopped()) {
             bool waitsForLine = false;
-            int timeout = RunSteps(steps, board, !pending.empty(), sleepUntil, quit, waitsForLine);
+            const std::string reportSuffix =
+                o.reportTimes ? " at " + std::to_string(std::chrono::nanoseconds(lastWrite.time_since_epoch()).count())
+                              : std::string();
+            int timeout = RunSteps(steps, board, !pending.empty(), sleepUntil, quit, waitsForLine, reportSuffix);
             for (const std::string& line : board.TakeLog()) Say("rx " + line);
             pending += board.TakeOutput();
             // What the board sends goes out at the line's pace, not at once.
@@ -210,6 +218,7 @@ int main(int argc, char** argv) {
                 if (room > 0) {
                     ssize_t n = write(pty.MasterFd(), pending.data(), room);
                     if (n > 0) {
+                        lastWrite = Clock::now();
                         pace.Took(std::size_t(n));
                         pending.erase(0, std::size_t(n));
                     }

@@ -4,7 +4,7 @@
 #include "MainThreadCall.h"
 
 CPortInputHandler::CPortInputHandler(CPort* port, bool timerMode)
-    : mTimerMode(timerMode), mPort(port), mTimer([this] { TimerTask(); }) {}
+    : mTimerMode(timerMode), mPort(port), mTimer([this] { TimerTask(); }, ::TimerTask::Urgency::kPrompt) {}
 
 // A subclass's parser is gone by now, so the passes must already be stopped:
 // the port stops its handler before deleting it. This only guards the thread.

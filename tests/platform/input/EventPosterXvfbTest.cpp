@@ -114,6 +114,30 @@ TEST_F(EventPosterOnXvfb, APressLandsWhereTheMovesBeforeItLeftThePointer) {
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(window.presses[i], ends[i]) << i;
 }
 
+// A pen's press goes out with its move in one exchange: it lands there, held, and answers where the server has
+// the pointer, in the same global frame as GetMouse; a second press while the button is held presses nothing.
+TEST_F(EventPosterOnXvfb, AMoveAndPressInOneExchangeLandsThereAndAnswersThePointer) {
+    KeyWindow window;
+    window.setGeometry(0, 0, 400, 300);
+    window.show();
+    ASSERT_TRUE(PumpUntil([&] { return window.isVisible(); }));
+    std::string whyNot;
+    auto shifted = EventPosting::OpenSystemPoster(Point{10, 20}, whyNot);
+    ASSERT_NE(shifted, nullptr) << whyNot;
+    CCursorDeviceLike device(std::move(shifted));
+    EXPECT_EQ(device.DoMoveToAndMouseDown(120, 80), (Point{80, 120}));
+    unsigned mask = 0;
+    EXPECT_EQ(Pointer(&mask), (Point{90, 140}));
+    EXPECT_NE(mask & XPointerProbe::kButton1, 0u) << "the answer came after the press";
+    EXPECT_EQ(device.DoMoveToAndMouseDown(150, 90), (Point{90, 150})) << "held: only moved";
+    device.DoMouseUpDown(false);
+    ASSERT_TRUE(PumpUntil([&] { return !window.presses.empty(); }));
+    // The release is synced: a second press would have reached Qt's connection before it.
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(window.presses.size(), 1u);
+    EXPECT_EQ(window.presses[0], QPoint(140, 90));
+}
+
 TEST_F(EventPosterOnXvfb, PostedKeysReachTheFocusedWindow) {
     KeyWindow window;
     window.setGeometry(0, 0, 300, 200);

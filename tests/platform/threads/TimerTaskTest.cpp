@@ -1,19 +1,31 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "Eventually.h"
 #include "MainThreadCall.h"
+#include "ThreadScheduling.h"
 #include "TimerTask.h"
 #include "UniqueFd.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+
+// The calling thread's time slice in nanoseconds, as the kernel shows it; 0 where it does not.
+long long ThisThreadsSliceNs() {
+    std::ifstream sched("/proc/thread-self/sched");
+    for (std::string line; std::getline(sched, line);)
+        if (line.starts_with("se.slice")) return std::stoll(line.substr(line.find(':') + 1));
+    return 0;
+}
 
 }  // namespace
 
@@ -119,4 +131,34 @@ TEST(TimerTask, InputOnTheWakeDescriptorRunsAPassAtOnceAndAHangUpOnlyStopsTheWat
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - hungUp);
     EXPECT_LE(wakes, spentMs.count() / 5 + 1);
     task.Stop();
+}
+
+// An input thread asks for a short slice; it must keep running its passes, keep the nice value the program
+// was started with (tests run niced), and, where the kernel grants such requests, hold the slice.
+TEST(TimerTask, APromptTasksThreadHoldsAShortSliceAndItsNiceValue) {
+    long long probeSlice = 0;
+    bool granted = false;
+    std::thread([&] {
+        granted = ThreadScheduling::RequestShortSlice();
+        probeSlice = ThisThreadsSliceNs();
+    }).join();
+    const int nice = ::getpriority(PRIO_PROCESS, 0);
+    std::atomic<int> passes{0}, passNice{-100};
+    std::atomic<long long> passSlice{0};
+    TimerTask task(
+        [&] {
+            passSlice = ThisThreadsSliceNs();
+            passNice = ::getpriority(PRIO_PROCESS, 0);
+            ++passes;
+        },
+        TimerTask::Urgency::kPrompt);
+    task.Start(1);
+    EXPECT_TRUE(Eventually([&] { return passes >= 3; }));
+    task.Stop();
+    EXPECT_EQ(passNice, nice);
+    const long long asked = std::chrono::nanoseconds(ThreadScheduling::kInputSlice).count();
+    if (granted && probeSlice == asked)
+        EXPECT_EQ(passSlice, asked);
+    else
+        GTEST_LOG_(INFO) << "this kernel keeps its own slice (" << probeSlice << " ns)";
 }
