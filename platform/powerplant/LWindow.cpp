@@ -379,6 +379,8 @@ void LWindow::Show() {
     TakeOwner();
     mVisible = ETriState::On;
     PassStateToSubPanes(EPaneState::Visible, true);
+    mWidget->FitOnScreen();
+    AdaptToContentSize();  // a hidden widget may get no resize event
     mWidget->ShowInPlace();
     Refresh();
 }

@@ -14,6 +14,7 @@
 
 #include "EventPump.h"
 #include "LWindow.h"
+#include "LWindowFit.h"
 #include "MacRoman.h"
 #include "MenuKeys.h"
 #include "Ticks.h"
@@ -41,6 +42,12 @@ LWindowWidget::~LWindowWidget() = default;
 // again, once.
 void LWindowWidget::NoteMapping(QEvent::Type inType) {
     if (inType == QEvent::Hide) mKeptAbove = false;
+    // The frame is known once the window is mapped, not before: the window is fitted again with it.
+    if (inType == QEvent::Expose && mFitOnceFramed && windowHandle()->isExposed()) {
+        mFitOnceFramed = false;
+        QMetaObject::invokeMethod(
+            this, [this] { FitOnScreen(); }, Qt::QueuedConnection);
+    }
     if (inType != QEvent::Expose || mKeptAbove || !windowHandle()->isExposed() ||
         !(windowFlags() & Qt::WindowStaysOnTopHint) || !PlatformReportsPositions())
         return;
@@ -66,7 +73,29 @@ void LWindowWidget::ShowInPlace() {
         setGeometry(QRect(place, size()));
         mXFrame->NoteShown(place);
     }
+    mFitOnceFramed = !isVisible();
     show();
+}
+
+// Windows that cover a display, popups, and windows whose size the platform sets are where they are meant to be.
+// The offscreen platform's one screen is no screen the program is shown on.
+bool LWindowWidget::IsFittedToScreen() const {
+    const Qt::WindowType type = windowType();
+    return !mFullScreenAsked && !IsSizedByPlatform() &&
+           !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
+           !(windowFlags() & Qt::FramelessWindowHint) && type != Qt::ToolTip && type != Qt::Popup &&
+           QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
+void LWindowWidget::FitOnScreen() {
+    if (!IsFittedToScreen()) return;
+    QScreen* screen = QGuiApplication::screenAt(geometry().center());
+    if (screen == nullptr) screen = this->screen();
+    if (screen == nullptr) return;
+    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    const QRect fitted = LWindowFit::FitInside(geometry(), frame, screen->availableGeometry(), minimumSize(), !mFixed,
+                                               PlatformReportsPositions());
+    if (fitted != geometry()) ApplyGeometry(fitted);
 }
 
 void LWindowWidget::HideInTurn() {

@@ -34,6 +34,11 @@ public:
     // be left without focus in between, which reads as its going to the background.
     void HideInTurn();
 
+    // Keeps the window, with the window manager's frame where the platform reports it, inside the free area of the
+    // screen it opens on: larger, it shrinks (a fixed one only moves); one that fits is left alone. Shown, the window
+    // is fitted again once the platform has framed it.
+    void FitOnScreen();
+
     // A menu bar across the top: the content (the backing image) lies below it.
     void SetMenuBar(QWidget* inMenuBar);
     int ContentTop() const { return mContentTop; }
@@ -99,6 +104,7 @@ private:
     void StopAwaiting();
     void PlacePopupsAbove();
     void NoteMapping(QEvent::Type inType);
+    bool IsFittedToScreen() const;
     LWindow* mWindow;
     Qt::WindowFlags mOwnType;  // the window type it was made with, which a popup goes back to
     QWidget* mMenuBar = nullptr;
@@ -110,6 +116,7 @@ private:
     bool mSizedByPlatform = false;
     bool mKeptAbove = false;                // a window that stays on top said so again since it was mapped
     bool mPopupsPlaced = false;             // above the window since it was mapped full screen
+    bool mFitOnceFramed = false;            // shown, and not fitted again since the platform framed it
     std::optional<QRect> mPendingGeometry;  // asked for while the platform set the size
     QPointer<QWindow> mAwaited;             // the window whose showing this one's hiding waits for
     std::unique_ptr<XWindowFrame> mXFrame;  // where the window manager needs it followed

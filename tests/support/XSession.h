@@ -1,6 +1,7 @@
 // An X server of its own (Xvfb, on the display number it picks) with the
 // openbox window manager, and the command-line X tools a test drives it with
-// (xdotool, xprop, import), run with that display.
+// (xdotool, xprop, import), run with that display. The screen is 1280x800
+// unless a test asks for another size.
 #pragma once
 
 #include <fcntl.h>
@@ -36,13 +37,12 @@ class XSession {
 public:
     static constexpr int kScreenWidth = 1280, kScreenHeight = 800;
 
-    XSession() {
+    explicit XSession(int inWidth = kScreenWidth, int inHeight = kScreenHeight) {
         int fds[2];
         if (pipe(fds) != 0) return;
         const std::string fd = std::to_string(fds[1]);
-        mServer =
-            Spawn({"Xvfb", "-displayfd", fd, "-screen", "0",
-                   std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24", "-nolisten", "tcp"});
+        mServer = Spawn({"Xvfb", "-displayfd", fd, "-screen", "0",
+                         std::to_string(inWidth) + "x" + std::to_string(inHeight) + "x24", "-nolisten", "tcp"});
         close(fds[1]);
         pollfd ready{fds[0], POLLIN, 0};
         char number[16] = {0};
