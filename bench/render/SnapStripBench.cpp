@@ -12,6 +12,7 @@
 #include "CSnapListView.h"
 #include "LApplication.h"
 #include "LWindow.h"
+#include "PageTestSupport.h"
 #include "PaneTestSupport.h"
 #include "SnapTestSupport.h"
 
@@ -31,22 +32,13 @@ void NeedApplication() {
     new QApplication(argc, argv);
 }
 
-CPenPosition Sample(SInt32 x, SInt32 y, bool down) {
-    CPenPosition p;
-    p.mX = x;
-    p.mY = y;
-    p.mPenDown = down;
-    p.mPenKind = msg_BlackPen;
-    return p;
-}
-
 // A few wavy strokes, different on every page, and a title of its own.
 void FillPage(CPenList& page, int index) {
     CPenList::PenVector pens;
     for (int s = 0; s < 5; ++s) {
         for (int i = 0; i < 30; ++i) {
             const SInt32 y = 40 + s * 50 + SInt32(20.0 * std::sin(i * 0.4 + index + s));
-            pens.push_back(Sample(20 + i * 12, y, i < 29));
+            pens.push_back(PageTest::Sample(20 + i * 12, y, i < 29));
         }
     }
     page.SetPens(pens);

@@ -45,11 +45,10 @@ public:
 
     // Starts the task; a running task is stopped first. periodMs must be above 0.
     // With a wake descriptor (the caller keeps it open until Stop) a pass runs
-    // only when the descriptor has something to read, and as soon as it has, also
-    // right after a pass (the rest of a report that came in two parts waits for
-    // nothing); so an idle task sleeps;
-    // one that fails or hangs up is no longer watched, and from then on the
-    // period paces the passes.
+    // as soon as the descriptor has something to read, right after another pass
+    // too (the rest of a report that came in two parts waits for nothing), and
+    // only then, so an idle task sleeps; one that fails or hangs up is no longer
+    // watched, and from then on the period paces the passes.
     void Start(int periodMs, int wakeFd = -1);
     void Stop();
     // False once stopped, or once an escaping exception ended the task.
