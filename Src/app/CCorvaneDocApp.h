@@ -165,7 +165,7 @@ public:
     LBroadcaster* GetPrefsBroadcaster() override;
     LListener* GetApplicationListener() override { return this; }
     SProjectorState GetProjectorState() override;
-    AProjectorMode* FindProjector() override { return mProjector; }
+    ADocumentProjector* FindProjector() override { return mProjector; }
     void SetPrinting(bool inPrinting) override { CCorvaneApp::SetPrinting(inPrinting); }
     bool HasImageFeature() override { return mImageFeature; }
     bool GetScreenQuad(SScreenQuad& outCorners) override { return mProjector->GetScreenQuad(outCorners); }

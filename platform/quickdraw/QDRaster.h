@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QRegion>
+#include <algorithm>
 #include <vector>
 
 #include "QDPort.h"
@@ -39,12 +40,6 @@ void FillSpans(GrafPort& port, const SpanList& spans, const QDPaint& paint);
 void FillRegion(GrafPort& port, const QRegion& localRgn, const QDPaint& paint);
 
 QRegion SpansToRegion(const SpanList& spans);
-// Puts the runs in order, row by row and left to right, and makes the runs of a
-// row that overlap or touch one run.
-SpanList& MergeSpans(SpanList& spans);
-// As MergeSpans where the runs are heaped on one another (a scrubbing eraser
-// leaves hundreds a row), which it does fast; leaves other runs as they are.
-SpanList& MergeHeapedSpans(SpanList& spans);
 
 // Where a drawing in the port can land, in local coordinates: the bounds of its
 // clip within its pixels. Shapes are rasterised only there, so a shape far
@@ -52,28 +47,20 @@ SpanList& MergeHeapedSpans(SpanList& spans);
 QRect ReachableArea(const GrafPort& port);
 // Every point a shape's coordinates can name: for shapes collected into regions.
 inline const QRect kWholePlane(-0x10000, -0x10000, 0x20000, 0x20000);
+// The rows of [top, bottom) that lie within the area: from FirstRow up to EndRow.
+inline int FirstRow(int top, const QRect& within) { return std::max(top, within.top()); }
+inline int EndRow(int bottom, const QRect& within) { return std::min(bottom, within.bottom() + 1); }
 
 // Whether painting a pixel twice with the paint leaves what painting it once
 // does (every mode but the inverting ones), so overlapping shapes may be painted as one.
 bool RepaintsAlike(const GrafPort& port, const QDPaint& paint);
 
 // Each shape's spans, cut to `within` (local coordinates).
-// The swept pen along the lines through the points in turn: the pen rectangle at
-// every step of each line, ends included. Where a line's run on a row touches the
-// run of the line before it, the two are one run, so the nib at their shared end
-// and the overlap of a slow stroke are painted once; lines further apart may
-// still overlap (runs in no order, several a row).
-void PolyLineSpans(const Point* points, size_t count, int penWidth, int penHeight, const QRect& within,
-                   SpanList& spans);
-// The pixels a line steps through, ends included: the longer axis moves one pixel
-// a step, the other when its share of the line has grown by a whole pixel.
-void LineSteps(Point from, Point to, std::vector<Point>& steps);
-// A width x height oval at every step of the lines through the corners in turn
-// (the top left of the oval's rectangle), joined as PolyLineSpans joins a pen's lines.
-void OvalLineSpans(const Point* corners, size_t count, int width, int height, const QRect& within, SpanList& spans);
 SpanList RectSpans(const Rect& r, const QRect& within);
 // The frame inside r, penWidth wide at the sides and penHeight at top and bottom.
 QRegion FrameRectRegion(const Rect& r, int penWidth, int penHeight);
+// How far row j of a w x h oval stands in from the oval's left and right edges.
+int OvalInset(int w, int h, int j);
 SpanList OvalSpans(const Rect& r, const QRect& within);
 SpanList RoundRectSpans(const Rect& r, int ovalWidth, int ovalHeight, const QRect& within);
 // Several runs a row where the wedge is cut by the angles.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "QDLineSweep.h"
 #include "QDShapeDispatch.h"
 
 using QDShape::Verb;

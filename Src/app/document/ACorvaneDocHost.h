@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "AProjectorMode.h"
+#include "ADocumentProjector.h"
 #include "Handle.h"
 #include "ToolboxTypes.h"
 
@@ -37,14 +37,14 @@ public:
     virtual LListener* GetApplicationListener() = 0;
     virtual SProjectorState GetProjectorState() = 0;
     // The projector mode; nullptr without one.
-    virtual AProjectorMode* FindProjector() { return nullptr; }
+    virtual ADocumentProjector* FindProjector() { return nullptr; }
     // The application's flag: the projector's print-screen path waits while a document prints.
     virtual void SetPrinting(bool /*printing*/) {}
     // Pictures as backdrops and image export are there.
     virtual bool HasImageFeature() { return false; }
     // The pen the user picked: every document and the boards follow.
     virtual void BroadcastGlobalColor(SInt32 /*penKind*/) {}
-    // The projected screen on the board (AProjectorMode::GetScreenQuad); false without one.
+    // The projected screen on the board (the projector's GetScreenQuad); false without one.
     virtual bool GetScreenQuad(SScreenQuad& /*corners*/) { return false; }
     // The screen as a picture, or nullptr when none could be had.
     virtual Handle GrabScreen() = 0;

@@ -371,7 +371,7 @@ void CCorvaneCommandDoc::PrintFromBoard(MessageT inMessage) {
     } printing;
     // While projecting, what is printed is the projected screen, unless this program is in front
     // without an annotation: then the print dialog runs as for the palette.
-    AProjectorMode* projector = HostProjector();
+    ADocumentProjector* projector = HostProjector();
     if (projector != nullptr && projector->IsOn()) {
         if (projector->IsAnnotating() || !CUserAttention::IsFrontApp()) {
             projector->PrintScreen();
@@ -491,7 +491,7 @@ void CCorvaneCommandDoc::PageKeyForFrontProgram(bool inNext) {
 }
 
 void CCorvaneCommandDoc::LeaveAnnotation() {
-    AProjectorMode* projector = HostProjector();
+    ADocumentProjector* projector = HostProjector();
     if (projector == nullptr || !projector->ReturnFromAnnotation(true)) SetFullScreenMode(false, nullptr);
 }
 
@@ -524,7 +524,7 @@ void CCorvaneCommandDoc::RevertAfterAsking() {
 void CCorvaneCommandDoc::ShowLiveBoardByMode(MessageT inMessage) {
     const EProgramMode mode = GetProgramMode();
     if (mode == kMode_Annotation) return;
-    AProjectorMode* projector = HostProjector();
+    ADocumentProjector* projector = HostProjector();
     if (mode == kMode_ProjectorFront && inMessage == msg_ShowBoardButton) {
         // The board's button takes the user back to the program this one came in front of.
         if (projector != nullptr) projector->ReturnToPreviousApplication();
@@ -571,7 +571,7 @@ void CCorvaneCommandDoc::ListenToMessage(MessageT inMessage, void* ioParam) {
             PrintFromBoard(inMessage);
             return;
         case msg_ToolButton:
-            if (AProjectorMode* projector = HostProjector()) projector->ToggleDashboard();
+            if (ADocumentProjector* projector = HostProjector()) projector->ToggleDashboard();
             return;
         case msg_AllowButtonMessage:
             if (ioParam != nullptr && !AllowsButton(*static_cast<SInt32*>(ioParam), GetButtonFacts())) {

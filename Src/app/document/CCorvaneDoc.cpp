@@ -67,7 +67,7 @@ void CCorvaneDoc::SetHost(ACorvaneDocHost* inHost) { sHost = inHost; }
 
 ACorvaneDocHost* CCorvaneDoc::GetHost() { return sHost; }
 
-AProjectorMode* CCorvaneDoc::HostProjector() { return sHost == nullptr ? nullptr : sHost->FindProjector(); }
+ADocumentProjector* CCorvaneDoc::HostProjector() { return sHost == nullptr ? nullptr : sHost->FindProjector(); }
 
 void CCorvaneDoc::SetPublishing(APagePublishing* inPublishing) { sPublishing = inPublishing; }
 

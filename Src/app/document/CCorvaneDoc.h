@@ -60,7 +60,7 @@ public:
     static void SetHost(ACorvaneDocHost* inHost);
     static ACorvaneDocHost* GetHost();
     // The host's projector mode; nullptr without a host.
-    static AProjectorMode* HostProjector();
+    static ADocumentProjector* HostProjector();
     // The publish and mail commands; nullptr leaves them disabled.
     static void SetPublishing(APagePublishing* inPublishing);
     static APagePublishing* GetPublishing();

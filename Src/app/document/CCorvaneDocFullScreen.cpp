@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "AProjectorMode.h"
+#include "ADocumentProjector.h"
 #include "CBoardView.h"
 #include "CCorvaneDoc.h"
 #include "CCorvaneSettings.h"
@@ -61,7 +61,7 @@ void CCorvaneDoc::SetFullScreenMode(bool inOn, GDHandle inScreen) {
     if (inOn == mFullScreen) return;
     if (mToolbar == nullptr) CreateToolbar();
     CFullBoardScreen& board = FullBoard();
-    AProjectorMode* projector = HostProjector();
+    ADocumentProjector* projector = HostProjector();
     if (inOn) {
         GDHandle screen = inScreen;
         if (screen == nullptr && projector != nullptr && Host().GetProjectorState().mOn) {

@@ -42,5 +42,5 @@ bool CAddNotesAction::CanRedo() const { return CPageAction::CanRedo() && LiveCha
 void CAddNotesAction::Apply(bool inNew) {
     if (!inNew) return;
     mDoc.AddNotes(GetPenList());
-    if (AProjectorMode* projector = CCorvaneDoc::HostProjector()) projector->ReturnFromAnnotation(true);
+    if (ADocumentProjector* projector = CCorvaneDoc::HostProjector()) projector->ReturnFromAnnotation(true);
 }

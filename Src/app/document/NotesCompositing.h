@@ -5,7 +5,7 @@
 // carried into the board's (AddNotesDistort).
 #pragma once
 
-#include "AProjectorMode.h"
+#include "ADocumentProjector.h"
 
 class CBoardMetrics;
 class CPenList;

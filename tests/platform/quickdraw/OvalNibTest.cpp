@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "QDLineSweep.h"
 #include "QDRaster.h"
 #include "QuickDrawTestSupport.h"
 

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <vector>
 
-#include "QDRaster.h"
+#include "QDLineSweep.h"
 
 void PrintTo(const Span& s, std::ostream* out) { *out << "row " << s.y << " [" << s.x0 << ", " << s.x1 << ")"; }
 

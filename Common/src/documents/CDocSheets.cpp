@@ -4,9 +4,10 @@
 // drawing and periodical tasks go on.
 #include <string>
 
-#include "CApp.h"
+#include "ADocumentCreator.h"
 #include "CDoc.h"
 #include "CWindow.h"
+#include "LApplication.h"
 #include "LException.h"
 #include "MacRoman.h"
 #include "ResourceStore.h"
@@ -22,7 +23,8 @@ NavDialogRequest RequestFor(const CDoc& inDoc) {
     request.fileName = inDoc.CopyCFDescriptor();
     request.parent = inDoc.GetFirstWindow();
     request.fileType = inDoc.GetFileType();
-    request.creator = CApp::gLastApp != nullptr ? CApp::gLastApp->GetCreator() : 0;
+    const auto* application = dynamic_cast<const ADocumentCreator*>(LApplication::GetApplication());
+    request.creator = application != nullptr ? application->GetCreator() : 0;
     return request;
 }
 

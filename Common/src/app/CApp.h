@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ADialogDisposer.h"
+#include "ADocumentCreator.h"
 #include "CSplashHandler.h"
 #include "Events.h"
 #include "Files.h"
@@ -22,7 +24,7 @@ class CPreferences;
 // The oldest system the application runs on (Gestalt 'sysv').
 constexpr SInt32 kOldestSystemVersion = 0x1020;
 
-class CApp : public LDocApplication, public CSplashHandler {
+class CApp : public LDocApplication, public CSplashHandler, public ADialogDisposer, public ADocumentCreator {
 public:
     // The key that, held as a menu opens, offers the menu items kept for technicians. Shift, because
     // GNOME and KDE keep Super for themselves and move windows with Alt.
@@ -62,11 +64,11 @@ public:
 
     // A dialog that ends itself from inside its own message handling is deleted at the start of the next
     // event-loop step, outside its own call chain.
-    void SafeDialogDelete(CModalDialog* inDialog);
+    void SafeDialogDelete(CModalDialog* inDialog) override;
     void DoSafeDialogDeletes();
 
     CPreferences* GetPreferences() const { return mPreferences; }
-    OSType GetCreator() const { return mCreator; }
+    OSType GetCreator() const override { return mCreator; }
     bool IsSingleDocument() const { return mSingleDocument; }
 
     // A folder of that name beside the program; false (outputs unchanged) when there is none.

@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-#include "CApp.h"
+#include "ADialogDisposer.h"
 #include "CFloatEditText.h"
+#include "LApplication.h"
 #include "LControl.h"
 #include "LEditText.h"
 #include "LException.h"
@@ -19,7 +20,7 @@ bool CModalDialog::HandleDialog() {
     const bool ok = RespondToOK();
     if (ok) {
         Hide();
-        if (auto* app = dynamic_cast<CApp*>(LApplication::GetApplication())) app->SafeDialogDelete(this);
+        if (auto* app = dynamic_cast<ADialogDisposer*>(LApplication::GetApplication())) app->SafeDialogDelete(this);
     }
     return ok;
 }

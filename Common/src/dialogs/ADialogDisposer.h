@@ -1,0 +1,12 @@
+// What a modal dialog that ends itself asks of the application running it: to
+// delete it at the start of the next event-loop step, outside its own call
+// chain. The application skeleton implements it.
+#pragma once
+
+class CModalDialog;
+
+class ADialogDisposer {
+public:
+    virtual ~ADialogDisposer() = default;
+    virtual void SafeDialogDelete(CModalDialog* inDialog) = 0;
+};

@@ -1,0 +1,48 @@
+// Projector mode as the application object holds it: the whole of what the
+// projector answers, from which the application hands the board manager its
+// part (AWhiteboardProjector) and documents theirs (ADocumentProjector), and
+// what the application itself and its links ask besides: the state, the
+// switch, the dashboard and the on-screen keyboard, suspend and resume, modal
+// dialogs, the calibration's cancel, and the pen's fine pointer. The projector
+// answers them itself. The defaults answer as a program without a projector:
+// nothing is on and every request is refused, so the commands that need one
+// stay disabled.
+#pragma once
+
+#include "ADocumentProjector.h"
+#include "DisplayList.h"
+#include "ToolboxTypes.h"
+#include "WhiteboardServices.h"
+
+class LBroadcaster;
+
+class AProjectorMode : public AWhiteboardProjector, public ADocumentProjector {
+public:
+    // Asked by both the board manager and documents.
+    bool IsOn() const override { return false; }
+    bool IsAnnotating() const override { return false; }
+    bool ReturnFromAnnotation(bool /*toPreviousApplication*/) override { return false; }
+
+    virtual bool IsCalibrating() const { return false; }
+    virtual bool IsDashboardVisible() const { return false; }
+    virtual void EnableProjector(bool /*on*/) {}
+    void ToggleDashboard() override {}
+    virtual void SuspendedApplication() {}
+    virtual void ResumedApplication() {}
+    virtual void SetModalState(bool /*modal*/) {}
+    // Hears msg_Cancel while a calibration runs; nullptr without one.
+    virtual LBroadcaster* GetBroadcaster() { return nullptr; }
+
+    GDHandle GetScreen() const override { return nullptr; }
+    void NotifyScreenMode(bool /*fullScreen*/) override {}
+    // What a board view needs while the pen holds the mouse button: whether the pen's unrounded position belongs
+    // to the press at this global point, and that position.
+    virtual bool UseHiResMouse(Point /*global*/) const { return false; }
+    virtual void GetHiResMouse(double& outH, double& outV) const { outH = outV = 0; }
+    void PrintScreen() override {}
+    void SwitchToCorvane() override {}
+    void ReturnToPreviousApplication() override {}
+    // Where the screen lies on the board, as the projector worked it out when it was switched on;
+    // false while it is off or has none.
+    virtual bool GetScreenQuad(SScreenQuad& /*corners*/) const { return false; }
+};
