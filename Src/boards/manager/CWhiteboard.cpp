@@ -152,7 +152,7 @@ void CWhiteboard::ListenToMessage(MessageT message, void* parameter) {
             if (mCalibrating) {
                 BroadcastMessage(msg_CalibrationPenPosition, parameter);
             } else {
-                AddLiveSample(*static_cast<const CPenPosition*>(parameter));
+                AddLiveSample(*PenPositionOf(parameter));
             }
             return;
         case msg_PhysicalBoardStatus:
