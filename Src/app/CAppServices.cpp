@@ -22,7 +22,7 @@
 #include "TouchBoardHost.h"
 #include "ViewServices.h"
 
-CAppServices::CAppServices(CCorvaneDocApp& inApp) : mApp(inApp) {
+CAppServices::CAppServices(CCorvaneDocApp& inApp) : mApp(inApp), mBoardSelection(inApp) {
     CCorvaneDocApp* app = &mApp;
     // What documents find of the application, and how their windows and file type are made.
     CCorvaneDoc::SetHost(app);
@@ -58,9 +58,11 @@ CAppServices::CAppServices(CCorvaneDocApp& inApp) : mApp(inApp) {
     mApp.SetPreferencesDialog([app](CCorvaneSettings& ioCopy, int inPanel) {
         return CCorvanePrefsDialog::HandleDialog(app, ioCopy, inPanel);
     });
+    CBoardSelectDialog::SetHost(&mBoardSelection);
 }
 
 CAppServices::~CAppServices() {
+    if (CBoardSelectDialog::GetHost() == &mBoardSelection) CBoardSelectDialog::SetHost(nullptr);
     mApp.SetPreferencesDialog(nullptr);
     if (CCorvanePrefView::GetPanelServices().mExportGraphics == &mApp.GetExportGraphics()) {
         CCorvanePrefView::SetPanelServices({});

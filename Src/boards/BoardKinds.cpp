@@ -7,21 +7,11 @@
 #include "CBoardIdentifier.h"
 #include "CBoardMetrics.h"
 #include "CButtonMap.h"
-#include "CLaserBoard.h"
-#include "CNimboBoard.h"
-#include "CPortNode.h"
-#include "CRemoteReceiver.h"
-#include "CTouchBoard.h"
 #include "FloatToInt.h"
 #include "ResourceStore.h"
 #include "StringListIDs.h"
 
 namespace {
-
-template <class TBoard>
-CPhysicalBoard* MakeProbeBoard(CPort* port) {
-    return new TBoard(port);
-}
 
 bool NeverPortrait(const CBoardIdentifier&) { return false; }
 SInt16 NoButtons(const CBoardIdentifier&) { return 0; }
@@ -83,29 +73,27 @@ constinit const SBoardKind kNoBoard = {
 // In probe order: the remote receiver is known by its port's USB identity
 // alone, so it goes first and costs the other kinds no time.
 constinit const SBoardKind kProbedKinds[] = {
-    {kBoardKindRemoteReceiver, "remote receiver", 1u << 3, kBoardCarriesPanelRemote, MakeProbeBoard<CRemoteReceiver>,
-     14, NeverPortrait, ReceiverOrientation, ReceiverIcon, NoButtons, ReceiverKindItem, ReceiverSize},
+    {kBoardKindRemoteReceiver, "remote receiver", 1u << 3, kBoardCarriesPanelRemote,
+     BoardKinds::MakeRemoteReceiverProbe, 14, NeverPortrait, ReceiverOrientation, ReceiverIcon, NoButtons,
+     ReceiverKindItem, ReceiverSize},
     {kBoardKindTouch, "touch board", 1u << 0,
      kBoardAlignsItselfWhenSensingLight | kBoardCarriesPanelRemoteOnAPanel | kBoardListedWithTouchBoards,
-     MakeProbeBoard<CTouchBoard>, 9, TouchIsPortrait, TouchOrientation, TouchIcon, TouchButtonCount, TouchKindItem,
+     BoardKinds::MakeTouchBoardProbe, 9, TouchIsPortrait, TouchOrientation, TouchIcon, TouchButtonCount, TouchKindItem,
      TouchSize},
     {kBoardKindLaser, "laser board", 1u << 1, kBoardCalibratesWithLaserDialog | kBoardListedWithLaserBoards,
-     MakeProbeBoard<CLaserBoard>, 10, NeverPortrait, StripOrientation, StripIcon, StripButtonCount, LaserKindItem,
+     BoardKinds::MakeLaserBoardProbe, 10, NeverPortrait, StripOrientation, StripIcon, StripButtonCount, LaserKindItem,
      LaserSize},
     {kBoardKindNimbo, "Nimbo board", 1u << 2,
      kBoardMovesPointerOnly | kBoardCalibratesWithLaserDialog | kBoardListedWithLaserBoards,
-     MakeProbeBoard<CNimboBoard>, 11, NeverPortrait, StripOrientation, StripIcon, StripButtonCount, NimboKindItem,
+     BoardKinds::MakeNimboBoardProbe, 11, NeverPortrait, StripOrientation, StripIcon, StripButtonCount, NimboKindItem,
      NimboSize},
 };
-
-// Past the last probe step a port node ends its probe.
-static_assert(std::size(kProbedKinds) < std::size_t(CPortNode::kStepExhausted));
 
 }  // namespace
 
 namespace BoardKinds {
 
-std::span<const SBoardKind> ProbeOrder() { return kProbedKinds; }
+std::span<const SBoardKind, kProbedKindCount> ProbeOrder() { return kProbedKinds; }
 
 const SBoardKind& Of(UInt16 kind) {
     const auto* row = std::find_if(std::begin(kProbedKinds), std::end(kProbedKinds),

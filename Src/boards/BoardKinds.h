@@ -5,44 +5,17 @@
 // capability, never for a kind by name.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 
+#include "BoardKindIds.h"
 #include "ToolboxTypes.h"
 
 class CBoardIdentifier;
 class CBoardMetrics;
 class CPhysicalBoard;
 class CPort;
-
-// The kinds board records store; a new kind takes the next number.
-enum EBoardKind : UInt16 {
-    kBoardKindNone = 0,
-    kBoardKindTouch = 1,
-    kBoardKindLaser = 2,
-    kBoardKindNimbo = 3,
-    kBoardKindRemoteReceiver = 4,
-};
-
-// What the program asks of a kind of board.
-enum EBoardCapability : UInt32 {
-    // The board moves the pointer over the projected screen and keeps no ink
-    // of its own: the projector runs while it is adopted, the machine stays
-    // awake, and a stroke outside the projection is no ink.
-    kBoardMovesPointerOnly = 1u << 0,
-    // A board of this kind that senses light finds the projected image itself,
-    // so it aligns itself to the projection.
-    kBoardAlignsItselfWhenSensingLight = 1u << 1,
-    // The board is calibrated through the laser board's dialog.
-    kBoardCalibratesWithLaserDialog = 1u << 2,
-    // The hand-held remote of the interactive panel reaches the application
-    // through the board, always or when the board sits on the panel.
-    kBoardCarriesPanelRemote = 1u << 3,
-    kBoardCarriesPanelRemoteOnAPanel = 1u << 4,
-    // Where the board selection's kind filter lists the kind.
-    kBoardListedWithTouchBoards = 1u << 5,
-    kBoardListedWithLaserBoards = 1u << 6,
-};
 
 struct SBoardKind {
     UInt16 mKind;
@@ -70,9 +43,14 @@ struct SBoardKind {
 
 namespace BoardKinds {
 
+// How many kinds a port is probed for. ProbeOrder's type holds the table to
+// it, and the port node checks that its probe steps stay below the step that
+// ends a probe.
+inline constexpr std::size_t kProbedKindCount = 4;
+
 // The rows of the kinds a port is probed for, in the order a port node
 // probes them: probe step s (from 1) looks for the kind of row s - 1.
-std::span<const SBoardKind> ProbeOrder();
+std::span<const SBoardKind, kProbedKindCount> ProbeOrder();
 // The row of this kind; no board, and a kind this program does not know, get
 // the row of no board.
 const SBoardKind& Of(UInt16 kind);
@@ -80,5 +58,12 @@ const SBoardKind& Of(UInt16 kind);
 UInt32 AllProbeBits();
 // The probe bits of the kinds that have this capability.
 UInt32 ProbeBitsWith(EBoardCapability capability);
+
+// The probe boards of the rows: each kind's room makes its own board, so the
+// table needs none of the boards' headers.
+CPhysicalBoard* MakeRemoteReceiverProbe(CPort* port);
+CPhysicalBoard* MakeTouchBoardProbe(CPort* port);
+CPhysicalBoard* MakeLaserBoardProbe(CPort* port);
+CPhysicalBoard* MakeNimboBoardProbe(CPort* port);
 
 }  // namespace BoardKinds

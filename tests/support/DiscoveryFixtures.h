@@ -120,7 +120,7 @@ private:
 class TestBoardManager : public ABoardConfigurationOwner {
 public:
     TestBoardManager() : configuration(this) {
-        if (CPortManager* manager = CPortManager::GetPortManager()) manager->SetBoardConfiguration(&configuration);
+        if (CPortManager* manager = CPortManager::GetPortManager()) manager->SetActiveBoardSource(&configuration);
     }
 
     void ApplyBoard(CVirtualBoard* record, bool, bool) override {

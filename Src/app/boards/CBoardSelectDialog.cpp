@@ -4,10 +4,9 @@
 #include "AlertSink.h"
 #include "BoardKinds.h"
 #include "BoardMessages.h"
+#include "CApp.h"
 #include "CColObjPortNode.h"
-#include "CCorvaneDocApp.h"
 #include "CCorvaneHelpButton.h"
-#include "CCorvanePrefs.h"
 #include "CCursorUtil.h"
 #include "CDialogHandler.h"
 #include "CObjectColumn.h"
@@ -29,6 +28,7 @@
 #include "Ticks.h"
 
 UInt32 CBoardSelectDialog::sProductsToCheck = BoardKinds::AllProbeBits();
+ABoardSelectionHost* CBoardSelectDialog::sHost = nullptr;
 CDialogLocation CBoardSelectDialog::mFindLocation;
 CDialogLocation CBoardSelectDialog::mCalibrateLocation;
 
@@ -62,17 +62,11 @@ void ForceUserInteraction() {
 
 // The firmware download window and the board-status notices stay away while the dialog shows the boards itself.
 void SuppressBoardWindows(bool inSuppress) {
-    if (auto* app = dynamic_cast<CCorvaneDocApp*>(CApp::gLastApp)) {
-        app->GetDownloadManager().SuppressDownloadWindow(inSuppress);
-        app->SuppressStatusNotifier(inSuppress);
-    }
+    if (ABoardSelectionHost* host = CBoardSelectDialog::GetHost()) host->SuppressBoardWindows(inSuppress);
 }
 
 void StoreRemoteFilter() {
-    if (auto* app = dynamic_cast<CCorvaneApp*>(CApp::gLastApp)) {
-        if (CCorvanePrefs* prefs = app->GetCorvanePrefs())
-            prefs->mSettings.mGeneral.mRemoteIDFilter = gMerrowindRemoteIDFilter;
-    }
+    if (ABoardSelectionHost* host = CBoardSelectDialog::GetHost()) host->KeepRemoteFilter(gMerrowindRemoteIDFilter);
 }
 
 CColObjPortNode* RowOf(CColObj* inObj) { return dynamic_cast<CColObjPortNode*>(inObj); }

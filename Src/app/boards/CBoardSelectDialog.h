@@ -14,6 +14,18 @@
 #include "LListener.h"
 #include "StringListIDs.h"
 
+// What the board selection needs of the application around it: the firmware
+// download window and the board-status notices kept away while the dialog
+// shows the boards itself, and the remote filter the presenter confirmed kept
+// in the settings. The application registers it; without one the dialog does
+// without.
+class ABoardSelectionHost {
+public:
+    virtual ~ABoardSelectionHost() = default;
+    virtual void SuppressBoardWindows(bool suppress) = 0;
+    virtual void KeepRemoteFilter(SInt32 filter) = 0;
+};
+
 class CColObjPortNode;
 class CObjectColumn;
 class CPortNode;
@@ -31,6 +43,9 @@ public:
     // configured board chosen again answers true in calibration mode and false in find mode.
     // *outCoordinates (may be nil) tells whether 'Coor' ended the dialog.
     static bool HandleDialog(LCommander* inSuper, CVirtualBoard** ioRecord, bool* outCoordinates, bool inCalibrate);
+    // nil removes the host; the host outlives every dialog it serves.
+    static void SetHost(ABoardSelectionHost* inHost) { sHost = inHost; }
+    static ABoardSelectionHost* GetHost() { return sHost; }
 
     void ListenToMessage(MessageT inMessage, void* ioParam) override;
     bool IsValid() const;
@@ -51,4 +66,6 @@ public:
 
 private:
     CObjectColumn& List() const;
+
+    static ABoardSelectionHost* sHost;
 };

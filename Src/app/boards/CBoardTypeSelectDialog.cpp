@@ -99,7 +99,7 @@ void CBoardCoordsDialog::SetBoard(CPhysicalBoard* inBoard) {
 
 void CBoardCoordsDialog::ListenToMessage(MessageT inMessage, void* ioParam) {
     if (inMessage == msg_PenPosition && ioParam != nullptr) {
-        const auto* sample = static_cast<const CPenPosition*>(ioParam);
+        const CPenPosition* sample = PenPositionOf(ioParam);
         mX = sample->mX;
         mY = sample->mY;
         UpdateCoords();

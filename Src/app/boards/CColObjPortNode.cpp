@@ -31,15 +31,12 @@ enum EColumn {
     kFilterColumn
 };
 
-// The firmware download's step, past the probed kinds, reads as the laser board's search.
-constexpr SInt32 kDownloadStep = 6;
-constexpr SInt16 kDownloadSearchItem = 10;
 constexpr SInt16 kNoSearchItem = 4;
 
 SInt16 SearchItem(SInt32 inStep) {
     const auto probed = BoardKinds::ProbeOrder();
     if (inStep >= 1 && std::size_t(inStep) <= probed.size()) return probed[std::size_t(inStep - 1)].mSearchingItem;
-    return inStep == kDownloadStep ? kDownloadSearchItem : kNoSearchItem;
+    return kNoSearchItem;
 }
 
 }  // namespace

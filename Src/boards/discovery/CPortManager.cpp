@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "CBoardConfiguration.h"
 #include "CCarbonXSerialPort.h"
 #include "CPhysicalBoard.h"
 #include "CPort.h"
@@ -89,8 +88,8 @@ UInt32 CPortManager::TicksUntilWanted() {
 }
 
 bool CPortManager::HaveActiveBoard() {
-    if (!mConfiguration) Throw_(err_NilPointer);
-    return mConfiguration->HaveActiveBoard();
+    if (!mActiveBoardSource) Throw_(err_NilPointer);
+    return mActiveBoardSource->HaveActiveBoard();
 }
 
 void CPortManager::CheckNodes() {

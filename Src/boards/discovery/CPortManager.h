@@ -17,7 +17,6 @@
 #include "LPeriodical.h"
 #include "ToolboxTypes.h"
 
-class CBoardConfiguration;
 class CPhysicalBoard;
 class CPort;
 class CPortAllocator;
@@ -29,6 +28,15 @@ class LStream;
 constexpr MessageT msg_OfferBoard = 2700;
 // A port scan made a node for a new port; the payload is the CPortNode.
 constexpr MessageT msg_PortNodeCreated = 2701;
+
+// What a port scan asks of the boards in use, before it tells that no port
+// holds a working board: whether one of them works. The board configuration
+// answers.
+class AActiveBoardSource {
+public:
+    virtual ~AActiveBoardSource() = default;
+    virtual bool HaveActiveBoard() const = 0;
+};
 
 class CPortManager : public LPeriodical, public LBroadcaster {
 public:
@@ -89,11 +97,11 @@ public:
     bool GetPreviousflag() const { return mPreviousBoard; }
     void SetPreviousflag(bool previous) { mPreviousBoard = previous; }
 
-    // The board configuration the scan asks whether a board is active; the
-    // board manager sets it. Without one, a scan that needs it throws
+    // What the scan asks whether a board is active: the board manager sets
+    // its board configuration. Without one, a scan that needs it throws
     // err_NilPointer.
-    void SetBoardConfiguration(CBoardConfiguration* configuration) { mConfiguration = configuration; }
-    CBoardConfiguration* GetBoardConfiguration() const { return mConfiguration; }
+    void SetActiveBoardSource(AActiveBoardSource* source) { mActiveBoardSource = source; }
+    AActiveBoardSource* GetActiveBoardSource() const { return mActiveBoardSource; }
 
     // The identity of a port, written and read with this manager's allocator.
     void StreamOutPort(LStream& stream, CPort* port);
@@ -113,5 +121,5 @@ private:
     std::vector<CPortNode*> mNodes;
     bool mPanelRunning = false;
     bool mPreviousBoard = true;
-    CBoardConfiguration* mConfiguration = nullptr;
+    AActiveBoardSource* mActiveBoardSource = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "CPortNode.h"
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -12,9 +13,10 @@
 
 namespace {
 
-// The firmware download step lies past the last probed kind and is never
-// reached by the probe: advancing beyond the last kind ends it.
+// Advancing beyond the last probed kind ends the probe, so every probe step
+// must stay below the step that ends it.
 SInt32 LastProbeStep() { return SInt32(BoardKinds::ProbeOrder().size()); }
+static_assert(BoardKinds::kProbedKindCount < std::size_t(CPortNode::kStepExhausted));
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "BoardKinds.h"
 #include "BoardMessages.h"
 #include "BoardRequestMessages.h"
 #include "BoardSettings.h"
@@ -14,7 +15,6 @@
 #include "CSoftKeys.h"
 #include "LBroadcaster.h"
 #include "Ticks.h"
-#include "WhiteboardMessages.h"
 #include "WhiteboardTrace.h"
 
 using namespace LaserWire;
@@ -370,3 +370,5 @@ void CLaserBoard::ResetSoftKeyMap() {
     }
     mSoftKeys.Publish(map);
 }
+
+CPhysicalBoard* BoardKinds::MakeLaserBoardProbe(CPort* port) { return new CLaserBoard(port); }

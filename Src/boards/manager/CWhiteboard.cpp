@@ -31,7 +31,7 @@ constexpr SInt32 kStatusWorking = 2;
 
 CWhiteboard::CWhiteboard(std::string panelFolder, key_t shmKey) : mLivePage(0, 0), mConfiguration(this) {
     SetServices({});
-    if (CPortManager* manager = CPortManager::GetPortManager()) manager->SetBoardConfiguration(&mConfiguration);
+    if (CPortManager* manager = CPortManager::GetPortManager()) manager->SetActiveBoardSource(&mConfiguration);
     AddStreamSubordinate(mLivePage, 1);
     AddStreamSubordinate(mConfiguration, 1);
     SetColor(msg_BlackPen);
@@ -152,7 +152,7 @@ void CWhiteboard::ListenToMessage(MessageT message, void* parameter) {
             if (mCalibrating) {
                 BroadcastMessage(msg_CalibrationPenPosition, parameter);
             } else {
-                AddLiveSample(*static_cast<const CPenPosition*>(parameter));
+                AddLiveSample(*PenPositionOf(parameter));
             }
             return;
         case msg_PhysicalBoardStatus:

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "BoardKindIds.h"
 #include "CBoardIdentifier.h"
 #include "CPhysicalBoard.h"
 #include "CPortManager.h"

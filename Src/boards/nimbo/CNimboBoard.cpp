@@ -1,5 +1,6 @@
 #include "CNimboBoard.h"
 
+#include "BoardKinds.h"
 #include "BoardMessages.h"
 #include "BoardSettings.h"
 #include "CBoardHost.h"
@@ -129,3 +130,5 @@ void CNimboBoard::AdjustBoardExtents(double& physicalWidth, int& x0, int& y0, in
     x1 = kX1;
     y1 = kY1;
 }
+
+CPhysicalBoard* BoardKinds::MakeNimboBoardProbe(CPort* port) { return new CNimboBoard(port); }

@@ -3,8 +3,6 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "CMerrowindCommunication.h"
-
 namespace {
 
 using namespace MerrowindLimits;

@@ -10,6 +10,22 @@
 
 #include "ToolboxTypes.h"
 
+// The words of the FIFO protocol.
+class Constants {
+public:
+    static const char* Delimeter() { return "|"; }
+    static const char* BoardListRequest() { return "eBoardList"; }
+    static const char* BoardReleaseRequest() { return "eBoardRelease"; }
+    static const char* BoardAvailableRequest() { return "eBoardAvailable"; }
+    static const char* BoardScanRequest() { return "eBoardScan"; }
+    static const char* ReleaseOnStartUp() { return "ReleaseOnStartUp"; }
+    static const char* BoardListEvent() { return "eBoardList"; }
+    static const char* BoardReleaseEvent() { return "eBoardReleased"; }
+    static const char* ReleasedOnStartUp() { return "ReleasedOnStartUp"; }
+    static const char* MerrowindStartUp() { return "MerrowindStartUp"; }
+    static const char* MerrowindExit() { return "MerrowindExit"; }
+};
+
 // A board the panel application drives or hands over.
 struct MerrowindBoard {
     std::string name;

@@ -1,6 +1,7 @@
 #include "CRemoteReceiver.h"
 
 #include "BoardActions.h"
+#include "BoardKinds.h"
 #include "BoardRequestMessages.h"
 #include "BoardSettings.h"
 #include "CCarbonXSerialPort.h"
@@ -95,3 +96,5 @@ bool CRemoteReceiverCommand::HandleResponse(CPhysicalBoard*, UInt16, unsigned ch
     mOK = true;
     return true;
 }
+
+CPhysicalBoard* BoardKinds::MakeRemoteReceiverProbe(CPort* port) { return new CRemoteReceiver(port); }

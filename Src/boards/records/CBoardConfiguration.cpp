@@ -24,8 +24,8 @@ CBoardConfiguration::CBoardConfiguration(ABoardConfigurationOwner* owner) : mOwn
 
 CBoardConfiguration::~CBoardConfiguration() {
     StopChecking();
-    if (CPortManager* manager = CPortManager::GetPortManager(); manager && manager->GetBoardConfiguration() == this)
-        manager->SetBoardConfiguration(nullptr);
+    if (CPortManager* manager = CPortManager::GetPortManager(); manager && manager->GetActiveBoardSource() == this)
+        manager->SetActiveBoardSource(nullptr);
     DeleteBoards();
 }
 

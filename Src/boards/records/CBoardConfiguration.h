@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CBoardMetrics.h"
+#include "CPortManager.h"
 #include "CStreamable.h"
 #include "LBroadcaster.h"
 #include "LListener.h"
@@ -26,7 +27,7 @@ public:
     virtual void WriteShm() = 0;
 };
 
-class CBoardConfiguration : public LListener, public LBroadcaster, public CStreamable {
+class CBoardConfiguration : public LListener, public LBroadcaster, public CStreamable, public AActiveBoardSource {
 public:
     // Default metrics, no records; listens to the application's port manager
     // (CPortManager::GetPortManager), when there is one.
@@ -51,7 +52,7 @@ public:
     // A board that moves the pointer only, or one that aligns itself, is
     // among the records.
     bool HavePointerOnlyBoard() const;
-    bool HaveActiveBoard() const;
+    bool HaveActiveBoard() const override;
     bool HaveSelfAligningBoard() const;
     CVirtualBoard* FindVirtualBoardForPhysicalBoard(CPhysicalBoard* board, bool strict);
     // A new port that a waiting record used is probed for every kind.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "BoardKindIds.h"
 #include "BoardMessages.h"
 #include "BoardRequestMessages.h"
 #include "CPhysicalBoard.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "BoardActions.h"
+#include "BoardKinds.h"
 #include "BoardSettings.h"
 #include "CBoardHost.h"
 #include "CCarbonXSerialPort.h"
@@ -423,3 +424,5 @@ bool CTouchBoard::EndCalibration() {
         touch->Abandon();
     return mCalibrationResult;
 }
+
+CPhysicalBoard* BoardKinds::MakeTouchBoardProbe(CPort* port) { return new CTouchBoard(port); }

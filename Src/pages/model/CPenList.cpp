@@ -91,7 +91,7 @@ bool CPenList::IsSupportedVersion(SInt32 version) { return version == 3 || versi
 void CPenList::ListenToMessage(MessageT message, void* param) {
     if (message == msg_PenPosition) {
         if (param == nullptr) return;
-        AddPenPosition(*static_cast<const CPenPosition*>(param));
+        AddPenPosition(*PenPositionOf(param));
         SetModified(true);
     } else if (message == msg_PrefsChanged) {
         // The backdrop is drawn with options from the preferences.

@@ -4,6 +4,8 @@
 
 #include "ToolboxTypes.h"
 
+struct CPenPosition;
+
 // Broadcast by a page. When one change sends several they go as
 // MetricsChanged, StrokesChanged, Changed.
 constexpr MessageT msg_PenListChanged = 2600;         // SRect32* changed area in board units, nil = whole page
@@ -16,6 +18,11 @@ constexpr MessageT msg_PenListAreaErased = 2605;      // SRect32*
 // Heard by a page.
 constexpr MessageT msg_PenPosition = 2801;  // CPenPosition*, a board sample
 constexpr MessageT msg_PrefsChanged = 3100;
+
+// The sample a msg_PenPosition carries, and the calibration's copy of it
+// passes on; nil when the message carries none. Every listener reads it here,
+// so the path of a sample can be followed by this name.
+inline const CPenPosition* PenPositionOf(void* payload) { return static_cast<const CPenPosition*>(payload); }
 
 // An area payload without surface: right <= left or bottom <= top.
 constexpr bool EmptyRect32(const SRect32& r) { return r.right <= r.left || r.bottom <= r.top; }

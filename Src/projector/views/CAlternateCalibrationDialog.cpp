@@ -270,7 +270,7 @@ void CAlternateCalibrationDialog::Confirm() {
 
 void CAlternateCalibrationDialog::ListenToMessage(MessageT message, void* parameter) {
     if (message == msg_CalibrationPenPosition && parameter != nullptr) {
-        const CPenPosition sample = *static_cast<const CPenPosition*>(parameter);
+        const CPenPosition sample = *PenPositionOf(parameter);
         bool tap = false, ended = false;
         CheckStroke(sample, tap, ended);
         if (mStep < kStrokeSteps) {

@@ -315,7 +315,7 @@ void CCalibrateTouchBoardDialog::ListenToMessage(MessageT message, void* paramet
     if (message == msg_BroadcasterDied) {
         if (mBoard && parameter == static_cast<LBroadcaster*>(mBoard)) mBoard = nullptr;
     } else if (message == msg_PenPosition) {
-        const auto* sample = static_cast<const CPenPosition*>(parameter);
+        const CPenPosition* sample = PenPositionOf(parameter);
         if (sample != nullptr && mCollecting && TickCount() > mGuardTime && !sample->mPenDown) {
             mCollecting = false;
             mPointX = sample->mX;

@@ -103,7 +103,7 @@ bool CProjectorCalibrationDialog::NextPosition() {
 
 void CProjectorCalibrationDialog::ListenToMessage(MessageT message, void* parameter) {
     if (message == msg_CalibrationPenPosition) {
-        const auto* sample = static_cast<const CPenPosition*>(parameter);
+        const CPenPosition* sample = PenPositionOf(parameter);
         if (sample == nullptr || !mCollecting || mPosition >= mPositionCount || TickCount() <= mNextPointTicks) return;
         if (sample->mPenDown) {
             mPenWasDown = true;

@@ -136,7 +136,7 @@ bool CSimpleCalibrationDialog::HandleDialog(LCommander* super, GDHandle device, 
 
 void CSimpleCalibrationDialog::ListenToMessage(MessageT message, void* parameter) {
     if (message == msg_CalibrationPenPosition) {
-        const auto* sample = static_cast<const CPenPosition*>(parameter);
+        const CPenPosition* sample = PenPositionOf(parameter);
         if (sample == nullptr || !mCollecting || mPointIndex > mPointCount || TickCount() <= mNextPointTicks) return;
         if (sample->mPenDown) {
             mPenWasDown = true;

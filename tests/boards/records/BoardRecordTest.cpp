@@ -3,6 +3,7 @@
 // simulator's touch board.
 #include <gtest/gtest.h>
 
+#include "BoardKinds.h"
 #include "BoardRequestMessages.h"
 #include "CBoardHost.h"
 #include "CRemoteReceiver.h"

@@ -8,6 +8,7 @@
 
 #include "AlertSink.h"
 #include "BoardDialogSupport.h"
+#include "BoardKinds.h"
 #include "CBoardSelectDialog.h"
 #include "CColObjPortNode.h"
 #include "CCorvaneHelpButton.h"

@@ -8,7 +8,9 @@
 #include "AppTestSupport.h"
 #include "BoardDialogSupport.h"
 #include "CBoardSelectDialog.h"
+#include "CCorvanePrefs.h"
 #include "CPhysicalBoard.h"
+#include "CTouchBoardParser.h"
 #include "CVirtualBoard.h"
 #include "CWhiteboard.h"
 #include "DiscoveryFixtures.h"
@@ -54,6 +56,9 @@ TEST_F(ConfigureBoard, TheBoardChosenInTheDialogReplacesTheFirstOneFound) {
     const std::string first = ConfiguredPort();
     const std::string other = first == linkA ? linkB : linkA;
 
+    // The remote filter the dialog confirms goes into the settings.
+    gMerrowindRemoteIDFilter = 2;
+    app.GetCorvanePrefs()->mSettings.mGeneral.mRemoteIDFilter = 0;
     std::vector<std::string> listed;
     bool downloadWindowHidden = false;
     User user({{[](LWindow& d) { return ListOf(d).GetCount() == 2; },
@@ -73,4 +78,6 @@ TEST_F(ConfigureBoard, TheBoardChosenInTheDialogReplacesTheFirstOneFound) {
     EXPECT_EQ(ConfiguredPort(), other);
     EXPECT_TRUE(downloadWindowHidden) << "the firmware download window stays away while the dialog runs";
     EXPECT_FALSE(app.GetDownloadManager().IsDownloadWindowSuppressed());
+    EXPECT_EQ(app.GetCorvanePrefs()->mSettings.mGeneral.mRemoteIDFilter, 2);
+    gMerrowindRemoteIDFilter = 0;
 }

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "BoardKinds.h"
+#include "BoardKindIds.h"
 #include "CStreamable.h"
 #include "StringListIDs.h"
 

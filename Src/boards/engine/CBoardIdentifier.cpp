@@ -1,5 +1,6 @@
 #include "CBoardIdentifier.h"
 
+#include "BoardKinds.h"
 #include "CStreamData.h"
 #include "LStream.h"
 #include "ResourceStore.h"
