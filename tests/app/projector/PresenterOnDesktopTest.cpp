@@ -295,4 +295,40 @@ TEST_F(PresenterOnDesktop, SpotlightAndRevealAfterAnAnnotationShowTheScreenAsItI
     EXPECT_TRUE(TapCover(dashboard, kReveal, false)) << "the dashboard did not end Reveal";
 }
 
+// The dashboard cuts its pens off while this program is in front and shows them again behind another, unfolded or
+// folded to its strip: it changes its size, never its window, which keeps its place above the others.
+TEST_F(PresenterOnDesktop, TheDashboardKeepsItsWindowWhenItsPensComeAndGo) {
+    StartWithBoard();
+    CDashboard& dashboard = ProjectBehindAnotherProgram();
+    const unsigned long window = dashboard.GetWidget()->windowHandle()->winId();
+    SInt16 width = 0, withPens = 0;
+    dashboard.GetDashboardSize(width, withPens);
+    const auto height = [&] {
+        SInt16 w = 0, h = 0;
+        dashboard.GetDashboardSize(w, h);
+        return h;
+    };
+    for (const bool folded : {false, true}) {
+        SCOPED_TRACE(folded ? "folded" : "unfolded");
+        if (folded) {
+            Tap(dashboard, CDashboard::kFoldButton);
+            ASSERT_TRUE(RunUntil([&] { return !dashboard.IsContentShown(); }, 10s)) << "the dashboard did not fold";
+        }
+        const SInt16 shown = height();
+        mSession->Output("xdotool windowactivate --sync " + std::to_string(mDocWindow));
+        ASSERT_TRUE(RunUntil([&] { return !dashboard.AreAnnotationToolsEnabled(); }, 10s));
+        if (!folded) {
+            EXPECT_LT(height(), withPens) << "in front the dashboard keeps its pens";
+        }
+        EXPECT_EQ(dashboard.GetWidget()->windowHandle()->winId(), window) << "the dashboard is a new window";
+        EXPECT_TRUE(DashboardOnTop(dashboard));
+
+        mSession->Output("xdotool windowactivate --sync " + mOther);
+        ASSERT_TRUE(RunUntil([&] { return dashboard.AreAnnotationToolsEnabled(); }, 10s));
+        EXPECT_EQ(height(), shown);
+        EXPECT_EQ(dashboard.GetWidget()->windowHandle()->winId(), window) << "the dashboard is a new window";
+        EXPECT_TRUE(DashboardOnTop(dashboard));
+    }
+}
+
 }  // namespace
