@@ -1,8 +1,9 @@
 // Projector mode as a presenter meets it through a whole annotation, on a
 // desktop with a window manager (openbox) and a simulated board on a
 // pseudo-terminal: the board taps the dashboard's pens and its Esc over
-// another program in front, the strip's pen buttons choose the pen, and the
-// keys reach the document window.
+// another program in front, the strip's pen buttons choose the pen, the
+// keys reach the document window, and every way out of a cover leaves the
+// program in front as it was.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <QWindow>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "AppCommands.h"
@@ -122,7 +124,8 @@ protected:
             3s);
     }
 
-    static constexpr PaneIDT kSpotlight = FourCC("Spot"), kReveal = FourCC("Revl");
+    static constexpr PaneIDT kSpotlight = FourCC("Spot"), kReveal = FourCC("Revl"), kEscape = FourCC("Esca");
+    static constexpr PaneIDT kAnnotation = 0;  // a cover begun with a pen
 
     TouchBoardSimProcess mSim;
     unsigned long mDocWindow = 0;
@@ -293,6 +296,53 @@ TEST_F(PresenterOnDesktop, SpotlightAndRevealAfterAnAnnotationShowTheScreenAsItI
     EXPECT_TRUE(green(board.GetBackingImage().pixel(revealed.h, revealed.v)))
         << "the revealed part is an earlier picture";
     EXPECT_TRUE(TapCover(dashboard, kReveal, false)) << "the dashboard did not end Reveal";
+}
+
+// Every way out of a cover begun from the dashboard over the program in front leaves that program in front, above
+// the document window and holding the keyboard (the board's page keys go to it), and the dashboard in the one window
+// it has had all along.
+TEST_F(PresenterOnDesktop, EveryWayOutOfACoverLeavesTheProgramInFrontWithTheKeys) {
+    CCorvaneDoc& doc = StartWithBoard();
+    CDashboard& dashboard = ProjectBehindAnotherProgram();
+    const unsigned long dashboardWindow = dashboard.GetWidget()->windowHandle()->winId();
+    const auto begin = [&](PaneIDT inCover) {
+        if (inCover != kAnnotation) return TapCover(dashboard, inCover, true);
+        Tap(dashboard, kTool_BluePen);
+        const bool on = RunUntil([&] { return Projector().IsAnnotating(); }, 10s);
+        Settle();
+        return on;
+    };
+    struct SExit {
+        const char* name;
+        PaneIDT cover;
+        std::function<void()> leave;
+    };
+    const SExit exits[] = {
+        {"Spotlight, then Spotlight", kSpotlight, [&] { Tap(dashboard, kSpotlight); }},
+        {"Reveal, then Reveal", kReveal, [&] { Tap(dashboard, kReveal); }},
+        {"Spotlight, then Esc", kSpotlight, [&] { Tap(dashboard, kEscape); }},
+        {"Reveal, then Esc", kReveal, [&] { Tap(dashboard, kEscape); }},
+        {"an annotation, then the arrow", kAnnotation, [&] { Tap(dashboard, kTool_Arrow); }},
+        {"an annotation, then Esc", kAnnotation, [&] { Tap(dashboard, kEscape); }},
+        // Last: projector mode stays off.
+        {"Spotlight, then projector mode off", kSpotlight,
+         [&] { EXPECT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector)); }},
+    };
+    for (const SExit& exit : exits) {
+        SCOPED_TRACE(exit.name);
+        mSession->Output("xdotool windowactivate --sync " + mOther);
+        ASSERT_TRUE(RunUntil([&] { return dashboard.AreAnnotationToolsEnabled() && ActiveWindow() == Other(); }, 10s));
+        ASSERT_TRUE(begin(exit.cover)) << "the cover did not begin";
+        exit.leave();
+        ASSERT_TRUE(RunUntil([&] { return !doc.IsFullBoardVisible(); }, 10s)) << "the cover stayed";
+        EXPECT_TRUE(RunUntil([&] { return ActiveWindow() == Other() && StackedAbove(Other(), mDocWindow); }, 5s))
+            << "the document window came over the presented program or took the keys";
+        Settle();
+        EXPECT_EQ(ActiveWindow(), Other()) << "the keys went from the presented program afterwards";
+        EXPECT_TRUE(StackedAbove(Other(), mDocWindow));
+        EXPECT_TRUE(doc.GetDocWindow()->IsVisible()) << "the document window is gone";
+        EXPECT_EQ(dashboard.GetWidget()->windowHandle()->winId(), dashboardWindow) << "the dashboard is a new window";
+    }
 }
 
 // The dashboard cuts its pens off while this program is in front and shows them again behind another, unfolded or
