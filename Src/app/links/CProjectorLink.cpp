@@ -191,7 +191,11 @@ void CProjectorLink::SetDocumentPenLineType(OSType lineType) {
     if (CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc()) doc->SetPenLineType(lineType);
 }
 
-void CProjectorLink::SelectPenKind(SInt32 penKind) { mApp.BroadcastGlobalColor(penKind); }
+// An annotation begins with its pen also where every palette showed that pen already.
+void CProjectorLink::SelectPenKind(SInt32 penKind) {
+    mApp.BroadcastGlobalColor(penKind);
+    if (CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc()) doc->SelectPenTool(penKind);
+}
 
 void CProjectorLink::SuppressNextBoardDraw() { gHackSuppressBoardImageDraw = 1; }
 

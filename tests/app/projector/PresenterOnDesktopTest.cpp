@@ -345,6 +345,35 @@ TEST_F(PresenterOnDesktop, EveryWayOutOfACoverLeavesTheProgramInFrontWithTheKeys
     }
 }
 
+// The strip's pen chosen before projector mode, as the board's demo ends with black: the dashboard shows it chosen,
+// and tapped there it starts an annotation that the board's pen writes; so it does again after an annotation left
+// with the arrow, which changed no palette's pen.
+TEST_F(PresenterOnDesktop, ThePenTheBoardChoseWritesWhenTappedOnTheDashboard) {
+    CCorvaneDoc& doc = StartWithBoard();
+    for (const char* pen : {"black", "red", "black"}) mSim.Send(std::string("button ") + pen);
+    ASSERT_TRUE(RunUntil([&] { return mApp->GetWhiteboard()->GetColor() == msg_BlackPen; }, 10s));
+    Settle();
+    ASSERT_EQ(mApp->GetWhiteboard()->GetColor(), msg_BlackPen);
+    CDashboard& dashboard = ProjectBehindAnotherProgram();
+    for (const char* before : {"the board chose black", "an annotation left with the arrow"}) {
+        SCOPED_TRACE(before);
+        Tap(dashboard, kTool_BlackPen);
+        ASSERT_TRUE(RunUntil([&] { return Projector().IsAnnotating(); }, 10s)) << "the black pen started no annotation";
+        Settle();
+        CPenList* notes = doc.GetTemporaryPage();
+        ASSERT_NE(notes, nullptr);
+        mSim.Send("stroke 6000,9000 8000,9000 8000,7000");
+        EXPECT_TRUE(RunUntil([&] { return notes->GetPens().size() > 2; }, 10s)) << "the black pen left no ink";
+        EXPECT_EQ(mApp->GetWhiteboard()->GetColor(), msg_BlackPen);
+        Settle();
+        Tap(dashboard, kTool_Arrow);
+        ASSERT_TRUE(RunUntil([&] { return !Projector().IsAnnotating(); }, 10s)) << "the arrow did not end it";
+        mSession->Output("xdotool windowactivate --sync " + mOther);
+        ASSERT_TRUE(RunUntil([&] { return dashboard.AreAnnotationToolsEnabled(); }, 10s));
+        Settle();
+    }
+}
+
 // The dashboard cuts its pens off while this program is in front and shows them again behind another, unfolded or
 // folded to its strip: it changes its size, never its window, which keeps its place above the others.
 TEST_F(PresenterOnDesktop, TheDashboardKeepsItsWindowWhenItsPensComeAndGo) {
