@@ -298,12 +298,24 @@ TEST_F(PresenterOnDesktop, SpotlightAndRevealAfterAnAnnotationShowTheScreenAsItI
     EXPECT_TRUE(TapCover(dashboard, kReveal, false)) << "the dashboard did not end Reveal";
 }
 
-// Every way out of a cover begun from the dashboard over the program in front leaves that program in front, above
-// the document window and holding the keyboard (the board's page keys go to it), and the dashboard in the one window
-// it has had all along.
-TEST_F(PresenterOnDesktop, EveryWayOutOfACoverLeavesTheProgramInFrontWithTheKeys) {
+// Every way out of a cover begun from the dashboard over the program in front leaves the windows stacked as they
+// were (the document window below a third program, that one below the presented program), the presented program
+// holding the keyboard (the board's page keys go to it), and the dashboard in the one window it has had all along.
+TEST_F(PresenterOnDesktop, EveryWayOutOfACoverLeavesTheStackingAsItWas) {
     CCorvaneDoc& doc = StartWithBoard();
     CDashboard& dashboard = ProjectBehindAnotherProgram();
+    const std::string thirdProcess =
+        mSession->Output("xlogo -geometry 300x200+900+520 -title 'Third program' >/dev/null 2>&1 & echo $!");
+    const std::string third = mSession->WaitForWindow("Third program", 10s);
+    ASSERT_FALSE(third.empty());
+    const auto order = [&] {
+        std::vector<unsigned long> ids;
+        for (const unsigned long id : Stacking()) {
+            if (id == mDocWindow || id == Other() || id == std::stoul(third)) ids.push_back(id);
+        }
+        return ids;
+    };
+    const std::vector<unsigned long> stacked{mDocWindow, std::stoul(third), Other()};
     const unsigned long dashboardWindow = dashboard.GetWidget()->windowHandle()->winId();
     const auto begin = [&](PaneIDT inCover) {
         if (inCover != kAnnotation) return TapCover(dashboard, inCover, true);
@@ -330,19 +342,22 @@ TEST_F(PresenterOnDesktop, EveryWayOutOfACoverLeavesTheProgramInFrontWithTheKeys
     };
     for (const SExit& exit : exits) {
         SCOPED_TRACE(exit.name);
-        mSession->Output("xdotool windowactivate --sync " + mOther);
-        ASSERT_TRUE(RunUntil([&] { return dashboard.AreAnnotationToolsEnabled() && ActiveWindow() == Other(); }, 10s));
+        mSession->Output("xdotool windowactivate --sync " + third + " windowactivate --sync " + mOther);
+        ASSERT_TRUE(RunUntil(
+            [&] { return dashboard.AreAnnotationToolsEnabled() && ActiveWindow() == Other() && order() == stacked; },
+            10s));
         ASSERT_TRUE(begin(exit.cover)) << "the cover did not begin";
         exit.leave();
         ASSERT_TRUE(RunUntil([&] { return !doc.IsFullBoardVisible(); }, 10s)) << "the cover stayed";
-        EXPECT_TRUE(RunUntil([&] { return ActiveWindow() == Other() && StackedAbove(Other(), mDocWindow); }, 5s))
-            << "the document window came over the presented program or took the keys";
+        EXPECT_TRUE(RunUntil([&] { return ActiveWindow() == Other() && order() == stacked; }, 5s))
+            << "the windows are stacked otherwise, or the presented program lost the keys";
         Settle();
         EXPECT_EQ(ActiveWindow(), Other()) << "the keys went from the presented program afterwards";
-        EXPECT_TRUE(StackedAbove(Other(), mDocWindow));
+        EXPECT_EQ(order(), stacked);
         EXPECT_TRUE(doc.GetDocWindow()->IsVisible()) << "the document window is gone";
         EXPECT_EQ(dashboard.GetWidget()->windowHandle()->winId(), dashboardWindow) << "the dashboard is a new window";
     }
+    mSession->Output("kill " + thirdProcess);
 }
 
 // The strip's pen chosen before projector mode, as the board's demo ends with black: the dashboard shows it chosen,
