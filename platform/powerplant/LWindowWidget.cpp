@@ -19,6 +19,7 @@
 #include "MenuKeys.h"
 #include "Ticks.h"
 #include "XCutAwayInput.h"
+#include "XWindowAbove.h"
 #include "XWindowFrame.h"
 
 LWindowWidget::LWindowWidget(LWindow* inWindow, Qt::WindowFlags inFlags)
@@ -39,7 +40,7 @@ LWindowWidget::~LWindowWidget() = default;
 
 // A window manager forgets a window's wish to stay above the others when the window is hidden and shown again
 // quickly (it takes the wish away on the hiding, after the window restated it): once mapped, the window says it
-// again, once.
+// again, once, to the window manager itself, which keeps the window the one it was.
 void LWindowWidget::NoteMapping(QEvent::Type inType) {
     if (inType == QEvent::Hide) mKeptAbove = false;
     // The frame is known once the window is mapped, not before: the window is fitted again with it.
@@ -56,10 +57,7 @@ void LWindowWidget::NoteMapping(QEvent::Type inType) {
         this,
         [this] {
             QWindow* window = windowHandle();
-            if (window == nullptr || !window->isVisible()) return;
-            const Qt::WindowFlags flags = window->flags();
-            window->setFlags(flags & ~Qt::WindowStaysOnTopHint);
-            window->setFlags(flags);
+            if (window != nullptr && window->isVisible()) XWindowAbove::Restate(std::uint32_t(window->winId()));
         },
         Qt::QueuedConnection);
 }

@@ -29,5 +29,11 @@ bool Activate(const SFrontWindow& inWindow);
 // The same for one of this program's windows: the window manager is asked as by a pager, which it honours
 // although another program holds the focus.
 bool ActivateOwn(const LWindow& inWindow);
+// The nearest window of another program that the window manager stacks above one of this program's windows;
+// 0 when there is none or no X display.
+std::uint32_t OtherWindowAbove(const LWindow& inWindow);
+// Asks the window manager, as a pager does, to put one of this program's windows back right below that window;
+// false without an X display.
+bool PutBelow(const LWindow& inWindow, std::uint32_t inAbove);
 
 }  // namespace UFrontProcess

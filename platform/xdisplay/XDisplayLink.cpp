@@ -188,17 +188,45 @@ std::optional<std::uint32_t> XDisplayLink::ActiveWindowProcess() {
     return window ? WindowProcess(*window) : std::nullopt;
 }
 
-void XDisplayLink::ActivateWindow(std::uint32_t window) {
+namespace {
+
+constexpr std::uint32_t kFromPager = 2;  // the source indication of a pager, which window managers honour at once
+
+}  // namespace
+
+void XDisplayLink::SendToManager(std::uint32_t window, const char* request, std::uint32_t first, std::uint32_t second,
+                                 std::uint32_t third) {
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = window;
-    message.type = InternAtom(mConnection, "_NET_ACTIVE_WINDOW");
-    message.data.data32[0] = 2;  // the request comes from a pager, which window managers honour at once
-    message.data.data32[1] = XCB_CURRENT_TIME;
+    message.type = InternAtom(mConnection, request);
+    message.data.data32[0] = first;
+    message.data.data32[1] = second;
+    message.data.data32[2] = third;
     xcb_send_event(mConnection, 0, mRoot, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(mConnection);
+}
+
+void XDisplayLink::ActivateWindow(std::uint32_t window) {
+    SendToManager(window, "_NET_ACTIVE_WINDOW", kFromPager, XCB_CURRENT_TIME, 0);
+}
+
+std::vector<std::uint32_t> XDisplayLink::ClientStacking() {
+    const xcb_atom_t name = InternAtom(mConnection, "_NET_CLIENT_LIST_STACKING");
+    if (name == XCB_ATOM_NONE) return {};
+    // As many windows as a desktop holds, and more.
+    constexpr std::uint32_t kMostWindows = 4096;
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        mConnection, xcb_get_property(mConnection, 0, mRoot, name, XCB_ATOM_WINDOW, 0, kMostWindows), nullptr));
+    if (!reply || reply->format != 32) return {};
+    const auto* windows = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return std::vector<std::uint32_t>(windows, windows + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+void XDisplayLink::RestackBelow(std::uint32_t window, std::uint32_t sibling) {
+    SendToManager(window, "_NET_RESTACK_WINDOW", kFromPager, sibling, XCB_STACK_MODE_BELOW);
 }
 
 std::string XDisplay::EdidMonitorName(const std::uint8_t* edid, std::size_t length) {

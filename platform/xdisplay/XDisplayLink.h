@@ -68,9 +68,17 @@ public:
     // Asks the window manager to raise and focus the window, as a pager or
     // task bar does on the user's behalf.
     void ActivateWindow(std::uint32_t window);
+    // The managed windows, bottom first (_NET_CLIENT_LIST_STACKING).
+    std::vector<std::uint32_t> ClientStacking();
+    // Asks the window manager, as a pager does, to put the window right below
+    // the sibling.
+    void RestackBelow(std::uint32_t window, std::uint32_t sibling);
 
 private:
     XDisplayLink(xcb_connection_t* connection, std::uint32_t root);
+    // A request about a managed window to the window manager, as a pager sends it.
+    void SendToManager(std::uint32_t window, const char* request, std::uint32_t first, std::uint32_t second,
+                       std::uint32_t third);
     std::uint8_t KeycodeOf(std::uint32_t keysym);
 
     xcb_connection_t* mConnection;

@@ -31,6 +31,7 @@
 #include "StWatchCursor.h"
 #include "StringListIDs.h"
 #include "TextUtils.h"
+#include "ToolPenKinds.h"
 #include "UDesktop.h"
 #include "ViewMessages.h"
 
@@ -285,6 +286,11 @@ void CCorvaneDoc::SetPenLineType(OSType inLineType) {
     mBody.SetPenLineType(inLineType);
     LiveBoard().SetPenLineType(inLineType);
     BroadcastMessage(msg_PenLineTypeChanged, LineTypePayload(inLineType));
+}
+
+void CCorvaneDoc::SelectPenTool(SInt32 inPenKind) {
+    if (const SToolPenKinds* pen = FindToolOfBoardPenKind(EPenKind(inPenKind)))
+        BroadcastMessage(MessageT(pen->tool), nullptr);
 }
 
 void CCorvaneDoc::Synchronize() {

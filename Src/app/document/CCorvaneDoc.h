@@ -104,6 +104,9 @@ public:
     std::vector<CPenList*> GetSnapSelection(SInt32 inKind) const;
     OSType GetPenLineType() const { return mBody.GetPenLineType(); }
     void SetPenLineType(OSType inLineType);
+    // The views draw with the pen of that board pen kind (nothing changes for another number). A palette that
+    // changes its pen tells them so itself; one that showed the pen already tells them nothing.
+    void SelectPenTool(SInt32 inPenKind);
     UInt32 GetChangeCount() const { return mSnaps.GetChangeCount(); }
     SInt32 GetZoomState() const { return mZoomState; }
     void SetZoomState(SInt32 inState) { mZoomState = inState; }

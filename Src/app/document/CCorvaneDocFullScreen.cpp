@@ -85,13 +85,15 @@ void CCorvaneDoc::SetFullScreenMode(bool inOn, GDHandle inScreen) {
         const SProjectorState projectorState = Host().GetProjectorState();
         if (mWindow != nullptr && !(projectorState.mOn && projectorState.mAnnotating)) mWindow->Hide();
     } else {
-        if (ProjectorPresents()) DropTemporaryPage();
+        // The projector gives the front back to the program it presented: the document window comes back where
+        // it stood, not over that program.
+        const bool presents = ProjectorPresents();
+        if (presents) DropTemporaryPage();
         board.ReturnBoard(dynamic_cast<ADocumentWindow*>(mWindow));
-        const bool keptInPlace = mWindow != nullptr && mWindow->IsVisible();
         if (mWindow != nullptr) mWindow->Show();
         mToolbar->Hide();
         board.HideFullScreen();
-        if (mWindow != nullptr && !keptInPlace) UDesktop::SelectDeskWindow(mWindow);
+        if (mWindow != nullptr && !presents) UDesktop::SelectDeskWindow(mWindow);
     }
     mFullScreen = inOn;
     if (projector != nullptr) projector->NotifyScreenMode(inOn);

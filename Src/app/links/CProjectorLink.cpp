@@ -1,6 +1,7 @@
 #include "CProjectorLink.h"
 
 #include <QGuiApplication>
+#include <utility>
 
 #include "AlertIDs.h"
 #include "AlertSink.h"
@@ -114,13 +115,20 @@ bool CProjectorLink::GetFrontProcess(SFrontProcess& outProcess) {
     return true;
 }
 
-// This program's windows stay as they are: they were visible when the other program was recorded.
+// This program's windows stay as they are: they were visible when the other program was recorded. The window
+// raised to bring this program forward goes back below the window it stood below.
 void CProjectorLink::SetFrontProcess(const SFrontProcess& process, bool) {
     UFrontProcess::Activate(UFrontProcess::SFrontWindow{process.window, std::uint32_t(process.id)});
+    const UInt32 raised = std::exchange(mRaisedWindowID, 0);
+    const std::uint32_t below = std::exchange(mRaisedBelow, 0);
+    LWindow* window = LWindow::FetchWindowObject(raised);
+    if (window != nullptr && window->IsVisible() && below != process.window) UFrontProcess::PutBelow(*window, below);
 }
 
 bool CProjectorLink::BringSelfToFront() {
     if (LWindow* front = UDesktop::FetchTopRegular()) {
+        mRaisedWindowID = front->GetWindowID();
+        mRaisedBelow = UFrontProcess::OtherWindowAbove(*front);
         UDesktop::SelectDeskWindow(front);
         // The presenter's click on the dashboard, which takes no focus, is what brings this program forward.
         UFrontProcess::ActivateOwn(*front);
@@ -191,7 +199,11 @@ void CProjectorLink::SetDocumentPenLineType(OSType lineType) {
     if (CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc()) doc->SetPenLineType(lineType);
 }
 
-void CProjectorLink::SelectPenKind(SInt32 penKind) { mApp.BroadcastGlobalColor(penKind); }
+// An annotation begins with its pen also where every palette showed that pen already.
+void CProjectorLink::SelectPenKind(SInt32 penKind) {
+    mApp.BroadcastGlobalColor(penKind);
+    if (CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc()) doc->SelectPenTool(penKind);
+}
 
 void CProjectorLink::SuppressNextBoardDraw() { gHackSuppressBoardImageDraw = 1; }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -104,4 +105,7 @@ private:
     CWhiteboard& mWhiteboard;
     std::unique_ptr<CProjector> mProjector;
     CInputHost mInputHost;
+    // The window raised to bring this program forward, and the other program's window it stood below (0: none).
+    UInt32 mRaisedWindowID = 0;
+    std::uint32_t mRaisedBelow = 0;
 };

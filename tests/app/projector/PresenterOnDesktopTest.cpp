@@ -1,8 +1,9 @@
 // Projector mode as a presenter meets it through a whole annotation, on a
 // desktop with a window manager (openbox) and a simulated board on a
 // pseudo-terminal: the board taps the dashboard's pens and its Esc over
-// another program in front, the strip's pen buttons choose the pen, and the
-// keys reach the document window.
+// another program in front, the strip's pen buttons choose the pen, the
+// keys reach the document window, and every way out of a cover leaves the
+// program in front as it was.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <QWindow>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "AppCommands.h"
@@ -122,7 +124,8 @@ protected:
             3s);
     }
 
-    static constexpr PaneIDT kSpotlight = FourCC("Spot"), kReveal = FourCC("Revl");
+    static constexpr PaneIDT kSpotlight = FourCC("Spot"), kReveal = FourCC("Revl"), kEscape = FourCC("Esca");
+    static constexpr PaneIDT kAnnotation = 0;  // a cover begun with a pen
 
     TouchBoardSimProcess mSim;
     unsigned long mDocWindow = 0;
@@ -293,6 +296,133 @@ TEST_F(PresenterOnDesktop, SpotlightAndRevealAfterAnAnnotationShowTheScreenAsItI
     EXPECT_TRUE(green(board.GetBackingImage().pixel(revealed.h, revealed.v)))
         << "the revealed part is an earlier picture";
     EXPECT_TRUE(TapCover(dashboard, kReveal, false)) << "the dashboard did not end Reveal";
+}
+
+// Every way out of a cover begun from the dashboard over the program in front leaves the windows stacked as they
+// were (the document window below a third program, that one below the presented program), the presented program
+// holding the keyboard (the board's page keys go to it), and the dashboard in the one window it has had all along.
+TEST_F(PresenterOnDesktop, EveryWayOutOfACoverLeavesTheStackingAsItWas) {
+    CCorvaneDoc& doc = StartWithBoard();
+    CDashboard& dashboard = ProjectBehindAnotherProgram();
+    const std::string thirdProcess =
+        mSession->Output("xlogo -geometry 300x200+900+520 -title 'Third program' >/dev/null 2>&1 & echo $!");
+    const std::string third = mSession->WaitForWindow("Third program", 10s);
+    ASSERT_FALSE(third.empty());
+    const auto order = [&] {
+        std::vector<unsigned long> ids;
+        for (const unsigned long id : Stacking()) {
+            if (id == mDocWindow || id == Other() || id == std::stoul(third)) ids.push_back(id);
+        }
+        return ids;
+    };
+    const std::vector<unsigned long> stacked{mDocWindow, std::stoul(third), Other()};
+    const unsigned long dashboardWindow = dashboard.GetWidget()->windowHandle()->winId();
+    const auto begin = [&](PaneIDT inCover) {
+        if (inCover != kAnnotation) return TapCover(dashboard, inCover, true);
+        Tap(dashboard, kTool_BluePen);
+        const bool on = RunUntil([&] { return Projector().IsAnnotating(); }, 10s);
+        Settle();
+        return on;
+    };
+    struct SExit {
+        const char* name;
+        PaneIDT cover;
+        std::function<void()> leave;
+    };
+    const SExit exits[] = {
+        {"Spotlight, then Spotlight", kSpotlight, [&] { Tap(dashboard, kSpotlight); }},
+        {"Reveal, then Reveal", kReveal, [&] { Tap(dashboard, kReveal); }},
+        {"Spotlight, then Esc", kSpotlight, [&] { Tap(dashboard, kEscape); }},
+        {"Reveal, then Esc", kReveal, [&] { Tap(dashboard, kEscape); }},
+        {"an annotation, then the arrow", kAnnotation, [&] { Tap(dashboard, kTool_Arrow); }},
+        {"an annotation, then Esc", kAnnotation, [&] { Tap(dashboard, kEscape); }},
+        // Last: projector mode stays off.
+        {"Spotlight, then projector mode off", kSpotlight,
+         [&] { EXPECT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector)); }},
+    };
+    for (const SExit& exit : exits) {
+        SCOPED_TRACE(exit.name);
+        mSession->Output("xdotool windowactivate --sync " + third + " windowactivate --sync " + mOther);
+        ASSERT_TRUE(RunUntil(
+            [&] { return dashboard.AreAnnotationToolsEnabled() && ActiveWindow() == Other() && order() == stacked; },
+            10s));
+        ASSERT_TRUE(begin(exit.cover)) << "the cover did not begin";
+        exit.leave();
+        ASSERT_TRUE(RunUntil([&] { return !doc.IsFullBoardVisible(); }, 10s)) << "the cover stayed";
+        EXPECT_TRUE(RunUntil([&] { return ActiveWindow() == Other() && order() == stacked; }, 5s))
+            << "the windows are stacked otherwise, or the presented program lost the keys";
+        Settle();
+        EXPECT_EQ(ActiveWindow(), Other()) << "the keys went from the presented program afterwards";
+        EXPECT_EQ(order(), stacked);
+        EXPECT_TRUE(doc.GetDocWindow()->IsVisible()) << "the document window is gone";
+        EXPECT_EQ(dashboard.GetWidget()->windowHandle()->winId(), dashboardWindow) << "the dashboard is a new window";
+    }
+    mSession->Output("kill " + thirdProcess);
+}
+
+// The strip's pen chosen before projector mode, as the board's demo ends with black: the dashboard shows it chosen,
+// and tapped there it starts an annotation that the board's pen writes; so it does again after an annotation left
+// with the arrow, which changed no palette's pen.
+TEST_F(PresenterOnDesktop, ThePenTheBoardChoseWritesWhenTappedOnTheDashboard) {
+    CCorvaneDoc& doc = StartWithBoard();
+    for (const char* pen : {"black", "red", "black"}) mSim.Send(std::string("button ") + pen);
+    ASSERT_TRUE(RunUntil([&] { return mApp->GetWhiteboard()->GetColor() == msg_BlackPen; }, 10s));
+    Settle();
+    ASSERT_EQ(mApp->GetWhiteboard()->GetColor(), msg_BlackPen);
+    CDashboard& dashboard = ProjectBehindAnotherProgram();
+    for (const char* before : {"the board chose black", "an annotation left with the arrow"}) {
+        SCOPED_TRACE(before);
+        Tap(dashboard, kTool_BlackPen);
+        ASSERT_TRUE(RunUntil([&] { return Projector().IsAnnotating(); }, 10s)) << "the black pen started no annotation";
+        Settle();
+        CPenList* notes = doc.GetTemporaryPage();
+        ASSERT_NE(notes, nullptr);
+        mSim.Send("stroke 6000,9000 8000,9000 8000,7000");
+        EXPECT_TRUE(RunUntil([&] { return notes->GetPens().size() > 2; }, 10s)) << "the black pen left no ink";
+        EXPECT_EQ(mApp->GetWhiteboard()->GetColor(), msg_BlackPen);
+        Settle();
+        Tap(dashboard, kTool_Arrow);
+        ASSERT_TRUE(RunUntil([&] { return !Projector().IsAnnotating(); }, 10s)) << "the arrow did not end it";
+        mSession->Output("xdotool windowactivate --sync " + mOther);
+        ASSERT_TRUE(RunUntil([&] { return dashboard.AreAnnotationToolsEnabled(); }, 10s));
+        Settle();
+    }
+}
+
+// The dashboard cuts its pens off while this program is in front and shows them again behind another, unfolded or
+// folded to its strip: it changes its size, never its window, which keeps its place above the others.
+TEST_F(PresenterOnDesktop, TheDashboardKeepsItsWindowWhenItsPensComeAndGo) {
+    StartWithBoard();
+    CDashboard& dashboard = ProjectBehindAnotherProgram();
+    const unsigned long window = dashboard.GetWidget()->windowHandle()->winId();
+    SInt16 width = 0, withPens = 0;
+    dashboard.GetDashboardSize(width, withPens);
+    const auto height = [&] {
+        SInt16 w = 0, h = 0;
+        dashboard.GetDashboardSize(w, h);
+        return h;
+    };
+    for (const bool folded : {false, true}) {
+        SCOPED_TRACE(folded ? "folded" : "unfolded");
+        if (folded) {
+            Tap(dashboard, CDashboard::kFoldButton);
+            ASSERT_TRUE(RunUntil([&] { return !dashboard.IsContentShown(); }, 10s)) << "the dashboard did not fold";
+        }
+        const SInt16 shown = height();
+        mSession->Output("xdotool windowactivate --sync " + std::to_string(mDocWindow));
+        ASSERT_TRUE(RunUntil([&] { return !dashboard.AreAnnotationToolsEnabled(); }, 10s));
+        if (!folded) {
+            EXPECT_LT(height(), withPens) << "in front the dashboard keeps its pens";
+        }
+        EXPECT_EQ(dashboard.GetWidget()->windowHandle()->winId(), window) << "the dashboard is a new window";
+        EXPECT_TRUE(DashboardOnTop(dashboard));
+
+        mSession->Output("xdotool windowactivate --sync " + mOther);
+        ASSERT_TRUE(RunUntil([&] { return dashboard.AreAnnotationToolsEnabled(); }, 10s));
+        EXPECT_EQ(height(), shown);
+        EXPECT_EQ(dashboard.GetWidget()->windowHandle()->winId(), window) << "the dashboard is a new window";
+        EXPECT_TRUE(DashboardOnTop(dashboard));
+    }
 }
 
 }  // namespace
