@@ -148,6 +148,13 @@ public:
         stream->ReadBlock(mText.data(), length);
         return true;
     }
+    // Whole when its length word counts the bytes after it.
+    bool FileReadsWhole(const FSSpec& spec) override {
+        const std::string bytes = ReadWhole(FileSystem::PathOf(spec));
+        if (bytes.size() < 4) return false;
+        const auto byte = [&bytes](std::size_t at) { return std::size_t(static_cast<unsigned char>(bytes[at])); };
+        return (byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3)) == bytes.size() - 4;
+    }
     void WriteTheData(LFileStream* stream) override {
         if (mWriteThrows) std::rethrow_exception(mWriteThrows);
         *stream << SInt32(mText.size());
