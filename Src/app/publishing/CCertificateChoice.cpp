@@ -22,6 +22,7 @@ constexpr SInt16 kNoneChosen = 1;
 constexpr SInt16 kFilesDescription = 2;
 constexpr SInt16 kUnreadable = 3;
 constexpr SInt16 kNotPEM = 4;
+constexpr SInt16 kChooserTitle = 5;
 
 LPane& Require(LWindow& dialog, PaneIDT id) {
     LPane* pane = dialog.FindPaneByID(id);
@@ -55,6 +56,7 @@ bool CCertificateChoice::Respond(MessageT inMessage) {
         ChooseFile();
     } else if (inMessage == kClear) {
         mFile.clear();
+        mChosenHere = true;
         Show();
     } else {
         return false;
@@ -66,6 +68,7 @@ void CCertificateChoice::ChooseFile() {
     NavFileType certificates;
     certificates.description = MacRoman::ToUtf8(ResourceStore::GetIndString(STRx_CertificateTexts, kFilesDescription));
     certificates.otherEndings = {"pem", "crt"};
+    certificates.chooserTitle = MacRoman::ToUtf8(ResourceStore::GetIndString(STRx_CertificateTexts, kChooserTitle));
     UFileDialogs::RegisterFileType(kCertificateFilesType, certificates);
     FSSpec spec;
     if (!UFileDialogs::ChooseOneFile(kCertificateFilesType, spec)) return;
@@ -73,6 +76,7 @@ void CCertificateChoice::ChooseFile() {
     switch (FtpServerCertificates::Check(chosen)) {
         case FtpServerCertificates::EFileCheck::kCertificate:
             mFile = chosen.string();
+            mChosenHere = true;
             Show();
             break;
         case FtpServerCertificates::EFileCheck::kUnreadable:
@@ -82,6 +86,12 @@ void CCertificateChoice::ChooseFile() {
             RefuseFile(chosen.filename().string(), kNotPEM);
             break;
     }
+}
+
+void CCertificateChoice::FollowServer(std::string inServersFile) {
+    if (mChosenHere) return;
+    mFile = std::move(inServersFile);
+    Show();
 }
 
 void CCertificateChoice::Show() {

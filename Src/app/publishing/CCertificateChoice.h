@@ -21,6 +21,10 @@ public:
 
     // Acts on a message of the row's buttons; false for any other.
     bool Respond(MessageT inMessage);
+    // The Server field names another server: the row shows the file kept for
+    // it, unless a file was chosen or cleared in this dialog (that choice goes
+    // to the server the field names at OK).
+    void FollowServer(std::string inServersFile);
     const std::string& File() const { return mFile; }
 
 private:
@@ -29,4 +33,5 @@ private:
 
     LWindow& mDialog;
     std::string mFile;  // UTF-8 path
+    bool mChosenHere = false;
 };

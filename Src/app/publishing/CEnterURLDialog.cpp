@@ -136,6 +136,8 @@ bool CEnterURLDialog::HandleDialog(LCommander* inSuper, CPublishPrefs& ioPrefs) 
         message = handler.DoDialog();
         if (message == kPlainFtp) {
             ConfirmPlainFtp(*dialog, plain, plainWasOn);
+        } else if (message == kServer) {
+            certificate.FollowServer(FtpServerCertificates::Find(MacRoman::ToUtf8(TextOf(*dialog, kServer))));
         } else {
             certificate.Respond(message);
         }

@@ -310,6 +310,54 @@ TEST_F(PublishDialogs, TheServersCertificateIsAPemFileCheckedWhenChosenAndKeptFo
     EXPECT_EQ(FtpServerCertificates::Find("host.example:2121"), "");
 }
 
+// Each server has its own certificate: the row follows the Server field to
+// the file kept for the server it names, until a file is chosen here. The
+// file chooser says what it chooses.
+TEST_F(PublishDialogs, TheCertificateRowShowsTheFileKeptForTheServerTheFieldNames) {
+    TempFolder folder("corvane-certificates");
+    const fs::path first = folder / "first.pem", second = folder / "second.pem", chosen = folder / "chosen.pem";
+    for (const fs::path& file : {first, second, chosen})
+        std::ofstream(file) << "-----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----\n";
+    ASSERT_TRUE(FtpServerCertificates::Choose("first.example", first.string()));
+    ASSERT_TRUE(FtpServerCertificates::Choose("second.example", second.string()));
+    ScriptedNavDialogs files;
+    CPublishPrefs prefs;
+    prefs.mServer = CString("first.example");
+    std::vector<std::string> labels;
+    const auto typeServer = [&](const char* server) {
+        return [&, server](LWindow& w) {
+            labels.push_back(LabelOf(w, "CerF"));
+            Type(w, "SerN", server);
+            // As the field tells of each change typed into it.
+            auto* field = dynamic_cast<LEditText*>(w.FindPaneByID(FourCC("SerN")));
+            field->BroadcastMessage(FourCC("SerN"), field);
+        };
+    };
+    DialogSteps user(FourCC("Cert"),
+                     {typeServer("second.example"), typeServer("third.example"), typeServer("second.example"),
+                      [&](LWindow& w) {
+                          labels.push_back(LabelOf(w, "CerF"));
+                          files.mChosenFile = chosen.string();
+                          Click(w, "Cert");
+                      },
+                      typeServer("first.example"),
+                      [&](LWindow& w) {
+                          labels.push_back(LabelOf(w, "CerF"));
+                          Click(w, "okok");
+                      }});
+    ASSERT_TRUE(CEnterURLDialog::HandleDialog(mDoc, prefs));
+    const std::string none = "None (the system\u2019s authorities)";
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{"first.pem", "second.pem", none, "second.pem", "chosen.pem", "chosen.pem"}));
+    EXPECT_EQ(FtpServerCertificates::Find("first.example"), chosen.string()) << "the choice goes to the server at OK";
+    EXPECT_EQ(FtpServerCertificates::Find("second.example"), second.string());
+    NavFileType certificates;
+    ASSERT_TRUE(UFileDialogs::FindFileType(FourCC("PEMf"), certificates));
+    EXPECT_EQ(certificates.chooserTitle, "Choose the Server's Certificate");
+    FtpServerCertificates::Choose("first.example", "");
+    FtpServerCertificates::Choose("second.example", "");
+}
+
 TEST_F(PublishDialogs, APasswordThatCannotBeRememberedIsSaidSoAndTheRecordDoesNotClaimIt) {
     NoCredentialStore none;
     SetCredentialStore(&none);
