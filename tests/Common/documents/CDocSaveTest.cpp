@@ -4,7 +4,6 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,7 +17,6 @@
 #include "DocumentTestSupport.h"
 #include "LDocApplication.h"
 #include "MacRoman.h"
-#include "ProductIdentity.h"
 #include "SafeFileWriter.h"
 
 namespace {
@@ -386,22 +384,6 @@ TEST_F(DocumentFiles, AKillDuringAnInPlaceSaveIsOfferedTheBackupAtTheNextOpen) {
     EXPECT_GT(offered + stale, 1) << "too few kills fell into a write in place";
 }
 
-namespace {
-
-// A copy beside the document marked as its backup, as a save in place leaves it (or as someone
-// else who can write to the folder may).
-void PlantBackup(const fs::path& inPath, const fs::path& inBackup, const std::string& inText, uid_t inOwner) {
-    WriteWhole(inBackup, TextDocBytes(inText));
-    struct stat document {};
-    ASSERT_EQ(::stat(inPath.c_str(), &document), 0);
-    const std::string mark = "user." + ProductIdentity::Get().mKey + ".in-place-backup-of";
-    const std::string identity = std::to_string(document.st_dev) + ":" + std::to_string(document.st_ino);
-    ASSERT_EQ(::setxattr(inBackup.c_str(), mark.c_str(), identity.data(), identity.size(), 0), 0);
-    ASSERT_EQ(::chown(inBackup.c_str(), inOwner, inOwner), 0);
-}
-
-}  // namespace
-
 // A backup is offered only for a document that does not read whole: one that
 // does is the finished save's, killed before its backup went, and opens with
 // the mark gone and the copy left beside it.
@@ -412,7 +394,7 @@ TEST_F(DocumentFiles, AMarkedBackupIsOfferedOnlyForADocumentThatDoesNotReadWhole
         mAlerts.mShown.clear();
         const std::string saved = TextDocBytes("the newest save") + (whole ? "" : "and the older tail");
         WriteWhole(path, saved);
-        PlantBackup(path, backup, "the save before", ::geteuid());
+        MarkAsBackupOf(path, backup, TextDocBytes("the save before"), ::geteuid());
         FSSpec spec = SpecOf(path);
         TextDoc doc(&spec);
         doc.OpenFile(spec);
@@ -437,7 +419,7 @@ TEST_F(DocumentFiles, APlantedBackupIsNotOfferedAndAFailedRestoreStillOpensTheDo
     fs::permissions(shared, fs::perms(01777));
     WriteWhole(path, TextDocBytes("the teacher's lesson"));
     fs::create_hard_link(path, shared / "Linked.tvfl");
-    PlantBackup(path, backup, "the student's lesson", kStudent);
+    MarkAsBackupOf(path, backup, TextDocBytes("the student's lesson"), kStudent);
     // The document is torn, as if a save in place had been stopped: it would be offered a backup of its own.
     WriteWhole(path, TextDocBytes("the teacher's lesson") + "and a tail");
     FSSpec spec = SpecOf(path);
@@ -450,7 +432,7 @@ TEST_F(DocumentFiles, APlantedBackupIsNotOfferedAndAFailedRestoreStillOpensTheDo
 
     // The teacher's own backup, swapped for the student's file once it is offered.
     fs::remove(backup);
-    PlantBackup(path, backup, "the lesson before the save", ::geteuid());
+    MarkAsBackupOf(path, backup, TextDocBytes("the lesson before the save"), ::geteuid());
     struct SwappingSink : RecordingAlertSink {
         std::function<void()> swap;
         SInt16 ShowAlert(const AlertRequest& request) override {
@@ -460,7 +442,7 @@ TEST_F(DocumentFiles, APlantedBackupIsNotOfferedAndAFailedRestoreStillOpensTheDo
     } sink;
     sink.swap = [&] {
         fs::remove(backup);
-        PlantBackup(path, backup, "the student's lesson", kStudent);
+        MarkAsBackupOf(path, backup, TextDocBytes("the student's lesson"), kStudent);
     };
     TextDoc doc(&spec);
     doc.OpenFile(spec);
