@@ -52,7 +52,7 @@ CDoc* CCorvaneDocApp::InternalMakeNewDocument() {
 void CCorvaneDocApp::RegisterDocumentType() {
     std::string description;
     if (!ResourceStore::GetStringResource(FourCC("STR "), STR_DocumentKind, description)) description = "Corvane";
-    UFileDialogs::RegisterFileType(kCorvaneDocType, {MacRoman::ToUtf8(description), kCorvaneDocExtension, {}});
+    UFileDialogs::RegisterFileType(kCorvaneDocType, {MacRoman::ToUtf8(description), kCorvaneDocExtension, {}, {}});
 }
 
 void CCorvaneDocApp::GetDocTypeList(OSType (&outTypes)[4], long* ioCount) {

@@ -102,7 +102,7 @@ CHtmlPublisher::CHtmlPublisher(const std::vector<CPenList*>& pages, const SPubli
     mAccount.server = settings.server;
     mAccount.user = MacRoman::ToUtf8(settings.userName);
     mAccount.folder = MacRoman::ToUtf8(settings.serverPath);
-    mAccount.caFile = settings.caFile;
+    mAccount.caCertificates = settings.caCertificates;
     mAccount.plainAllowed = settings.plainFtp;
 }
 

@@ -30,8 +30,8 @@ struct SPublishSettings {
     std::string serverPath;
     std::string userName;
     bool rememberPassword = false;
-    std::string caFile;     // for servers with a certificate of their own
-    bool plainFtp = false;  // the user chose plain FTP for the server
+    std::string caCertificates;  // PEM text, for servers with a certificate of their own
+    bool plainFtp = false;       // the user chose plain FTP for the server
 };
 
 class CHtmlPublisher {

@@ -1,49 +1,130 @@
 #include "FtpServerCertificates.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
-#include <fstream>
+#include <cerrno>
+#include <system_error>
 
 #include "AppDefaults.h"
+#include "FileManager.h"
 #include "FtpServerKey.h"
 #include "FtpUpload.h"
+#include "SafeFileWriter.h"
+#include "UniqueFd.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
-// A bundle of every authority a system trusts is well under this; what follows is not looked at.
-constexpr std::size_t kMaxBytesLooked = 4 * 1024 * 1024;
+constexpr std::string_view kEntry = "FtpServerCertificates";
 constexpr std::string_view kPemCertificate = "-----BEGIN CERTIFICATE-----";
 
-std::string KeyOf(const std::string& server) { return FtpServerKey("FtpServerCertificates", server); }
+std::string KeyOf(const std::string& server) { return FtpServerKey(kEntry, server); }
+
+// Where the server's copy lives: a folder of its own below the preferences folder, only its user's.
+fs::path CopyFolderOf(const std::string& server, bool create) {
+    SInt16 vRefNum = 0;
+    SInt32 dirID = 0;
+    std::string preferences;
+    if (FindFolder(0, kPreferencesFolderType, create, &vRefNum, &dirID) != noErr ||
+        !FileSystem::FolderPath(vRefNum, dirID, preferences)) {
+        return {};
+    }
+    return fs::path(preferences) / KeyOf(server);
+}
+
+bool MakePrivateFolder(const fs::path& folder) {
+    for (const fs::path& level : {folder.parent_path(), folder}) {
+        if (::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        struct stat info {};
+        if (::lstat(level.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) return false;
+        ::chmod(level.c_str(), 0700);
+    }
+    return true;
+}
+
+void RemoveCopies(const std::string& server) {
+    const fs::path folder = CopyFolderOf(server, false);
+    std::error_code ec;
+    if (!folder.empty()) fs::remove_all(folder, ec);
+}
 
 // The defaults file trims its values, so a path with spaces at either end would come back as another.
-bool CanBeKept(const std::string& file) {
-    return file.empty() || (!std::isspace(static_cast<unsigned char>(file.front())) &&
-                            !std::isspace(static_cast<unsigned char>(file.back())));
+bool CanBeALine(const std::string& text) {
+    return !text.empty() && !std::isspace(static_cast<unsigned char>(text.front())) &&
+           !std::isspace(static_cast<unsigned char>(text.back()));
 }
 
 }  // namespace
 
 std::string FtpServerCertificates::Find(const std::string& inServer) {
     if (!IsPlainFtpServer(inServer)) return {};
+    const std::string kept = AppDefaults::GetString(KeyOf(inServer)).value_or(std::string());
+    if (kept.empty() || fs::path(kept).parent_path() == CopyFolderOf(inServer, false)) return kept;
+    std::string bytes;
+    if (Read(kept, bytes) != EFileCheck::kCertificate || !Choose(inServer, fs::path(kept).filename(), bytes)) {
+        AppDefaults::Set(KeyOf(inServer), std::nullopt);
+        return {};
+    }
     return AppDefaults::GetString(KeyOf(inServer)).value_or(std::string());
 }
 
-bool FtpServerCertificates::Choose(const std::string& inServer, const std::string& inFile) {
-    // A name no upload can use has nothing to forget, and nothing worth keeping.
-    if (!IsPlainFtpServer(inServer)) return inFile.empty();
-    if (inFile == Find(inServer)) return true;
-    if (!CanBeKept(inFile)) return false;
-    return AppDefaults::Set(KeyOf(inServer), inFile.empty() ? std::nullopt : std::optional<std::string>(inFile));
+std::string FtpServerCertificates::CertificatesOf(const std::string& inServer) {
+    const std::string copy = Find(inServer);
+    std::string bytes;
+    if (copy.empty() || Read(copy, bytes) != EFileCheck::kCertificate) return {};
+    return bytes;
 }
 
-FtpServerCertificates::EFileCheck FtpServerCertificates::Check(const std::filesystem::path& inFile) {
+bool FtpServerCertificates::Choose(const std::string& inServer, const std::string& inName, const std::string& inBytes) {
+    // A name no upload can use has nothing to forget, and nothing worth keeping.
+    if (!IsPlainFtpServer(inServer)) return inBytes.empty();
+    if (inBytes.empty()) {
+        RemoveCopies(inServer);
+        return AppDefaults::Set(KeyOf(inServer), std::nullopt);
+    }
+    const fs::path folder = CopyFolderOf(inServer, true);
+    const std::string name = fs::path(inName).filename();
+    if (folder.empty() || name.empty() || name == "." || name == ".." || !MakePrivateFolder(folder)) return false;
+    const std::string copy = (folder / name).string();
+    if (!CanBeALine(copy)) return false;
+    try {
+        SafeFileWriter writer(copy, 0600);
+        writer.Stream() << inBytes;
+        writer.Commit();
+    } catch (const std::system_error&) {
+        return false;
+    }
+    // Only the one copy stays: an earlier choice's goes.
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(inFile, ec)) return EFileCheck::kUnreadable;
-    std::ifstream in(inFile, std::ios::binary);
-    if (!in) return EFileCheck::kUnreadable;
-    std::string text(kMaxBytesLooked, '\0');
-    in.read(text.data(), std::streamsize(text.size()));
-    if (in.bad()) return EFileCheck::kUnreadable;
-    text.resize(std::size_t(in.gcount()));
-    return text.find(kPemCertificate) != std::string::npos ? EFileCheck::kCertificate : EFileCheck::kNotPEM;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path() != copy) fs::remove(it->path(), ec);
+    }
+    return AppDefaults::Set(KeyOf(inServer), copy);
+}
+
+FtpServerCertificates::EFileCheck FtpServerCertificates::Read(const fs::path& inFile, std::string& outBytes) {
+    // Without waiting: a FIFO opens at once this way, and is then refused as no regular file.
+    UniqueFd file(::open(inFile.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat info {};
+    if (!file.IsOpen() || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return EFileCheck::kUnreadable;
+    // Another user could change it to trust another server.
+    if (info.st_uid != ::geteuid()) return EFileCheck::kOtherUsers;
+    if (std::size_t(info.st_size) > kMaxBytes) return EFileCheck::kTooLarge;
+    std::string text(std::size_t(info.st_size), '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t done = ::pread(file.Get(), text.data() + got, text.size() - got, off_t(got));
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0) return EFileCheck::kUnreadable;
+        if (done == 0) break;
+        got += std::size_t(done);
+    }
+    text.resize(got);
+    if (text.find(kPemCertificate) == std::string::npos) return EFileCheck::kNotPEM;
+    outBytes = std::move(text);
+    return EFileCheck::kCertificate;
 }

@@ -3,14 +3,20 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QByteArray>
 #include <QString>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "LoginListLog.h"
@@ -51,20 +57,69 @@ bool APList::OpenWithPath(const std::string& path) {
     return false;
 }
 
+namespace {
+
+// The uid of the process that holds the lock on inLock, as the kernel lists
+// it; empty when none is listed (a holder in another name space).
+std::string LockHolderUid(const struct stat& inLock) {
+    std::ifstream locks("/proc/locks");
+    const std::string file = [&inLock] {
+        char text[64];
+        std::snprintf(text, sizeof text, "%02x:%02x:%llu", major(inLock.st_dev), minor(inLock.st_dev),
+                      static_cast<unsigned long long>(inLock.st_ino));
+        return std::string(text);
+    }();
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, pid, where;
+        fields >> number >> kind >> mode >> access >> pid >> where;
+        if (kind != "FLOCK" || where != file) continue;
+        struct stat process {};
+        if (::stat(("/proc/" + pid).c_str(), &process) == 0) return std::to_string(process.st_uid);
+    }
+    return {};
+}
+
+}  // namespace
+
 // The lock is a file of its own: the list itself is replaced by each write, and a lock on the
 // replaced file would let the next editor read the old list. An editor that is killed lets go
-// of it with its last descriptor.
+// of it with its last descriptor. Another user's lock file is refused, and a lock held for
+// longer than a run takes is given up on: either would keep this run waiting on someone else.
 bool APList::Lock(const std::string& path) {
     const std::string lockPath = path + ".lock";
-    mLock.Reset(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
-    int result = mLock.IsOpen() ? 0 : -1;
-    while (result == 0 && ::flock(mLock.Get(), LOCK_EX) != 0) {
-        if (errno != EINTR) result = -1;
+    mLock.Reset(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644));
+    struct stat info {};
+    if (!mLock.IsOpen() || ::fstat(mLock.Get(), &info) != 0) {
+        LoginListLog::Line("cannot lock " + path + " (" + lockPath + "): " + Reason(errno));
+        mLock.Reset();
+        return false;
     }
-    if (result == 0) return true;
-    LoginListLog::Line("cannot lock " + path + " (" + lockPath + "): " + Reason(errno));
-    mLock.Reset();
-    return false;
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        LoginListLog::Line("cannot lock " + path + ": " + lockPath + " belongs to uid " + std::to_string(info.st_uid) +
+                           (S_ISREG(info.st_mode) ? "" : " and is not a regular file"));
+        mLock.Reset();
+        return false;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    while (::flock(mLock.Get(), LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error != EWOULDBLOCK && error != EINTR) {
+            LoginListLog::Line("cannot lock " + path + " (" + lockPath + "): " + Reason(error));
+            mLock.Reset();
+            return false;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            const std::string holder = LockHolderUid(info);
+            LoginListLog::Line("cannot lock " + path + ": " + lockPath + " is held by " +
+                               (holder.empty() ? "another process" : "a process of uid " + holder) + " (waited " +
+                               std::to_string(kLockWait.count()) + " s)");
+            mLock.Reset();
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 
 bool APList::Read(const std::string& path) {

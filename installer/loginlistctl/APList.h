@@ -5,6 +5,7 @@
 
 #include <plist/plist.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@ public:
     static constexpr std::uintmax_t kMaxFileSize = 1024 * 1024;
     // Lists nested deeper are refused before they are parsed (the login items lie three deep).
     static constexpr int kMostNesting = 32;
+    // How long a run waits for another to let go of the list; a run takes a moment.
+    static constexpr std::chrono::seconds kLockWait{5};
 
     explicit APList(std::string loginItemsPath = kLoginItemsPath);
     ~APList();  // closes, so an open list is written back
@@ -30,7 +33,9 @@ public:
     // one is refused unread, without waiting for a writer. False, with the
     // reason logged, when nothing is open. From here to Close the list is
     // locked against other editors ("<path>.lock" beside it), so that two
-    // runs at once each change the list the other left.
+    // runs at once each change the list the other left. A lock file of
+    // another user's is refused, and a lock held longer than kLockWait fails
+    // the open naming its holder's uid.
     bool OpenWithPath(const std::string& path);
     // Writes an open list back as XML through the safe writer (the old file's
     // owner, group and permissions carry over) and closes it. True when

@@ -173,7 +173,11 @@ OSStatus CurlFtpUploader::UploadFile(const SFtpAccount& account, const std::stri
     curl_easy_setopt(c, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_RETRY));
     curl_easy_setopt(c, CURLOPT_USE_SSL, long(account.plainAllowed ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     curl_easy_setopt(c, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
-    if (!account.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, account.caFile.c_str());
+    if (!account.caCertificates.empty()) {
+        curl_blob authorities{const_cast<char*>(account.caCertificates.data()), account.caCertificates.size(),
+                              CURL_BLOB_COPY};
+        curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &authorities);
+    }
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
     // A stalled server ends the transfer rather than hanging the program.
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);

@@ -38,8 +38,10 @@ struct SFtpAccount {
     // The folder on the server that receives the files, "/"-separated and
     // not encoded; relative to the account's home folder.
     std::string folder;
-    // A CA bundle to trust instead of the system's (servers with a certificate of their own).
-    std::string caFile;
+    // The PEM text of the authorities to trust instead of the system's (servers
+    // with a certificate of their own); the bytes themselves, so that no file
+    // read at the upload can change whom the password goes to.
+    std::string caCertificates;
     // The user chose plain FTP for this server: TLS still when the server offers it.
     bool plainAllowed = false;
 };

@@ -114,11 +114,11 @@ bool QtNavDialogs::StartAskSaveChanges(const NavDialogRequest& inRequest, NavSav
 bool QtNavDialogs::ChooseOneFile(OSType inFileType, std::string& outPath) {
     if (QApplication::instance() == nullptr) return false;
     NavFileType type;
-    const QString filters =
-        UFileDialogs::FindFileType(inFileType, type) ? FilterOf(type) + ";;" + AllFiles() : AllFiles();
-    const QString path =
-        QFileDialog::getOpenFileName(nullptr, QString(), QString::fromStdString(UFileDialogs::StartFolder()), filters,
-                                     nullptr, QFileDialog::DontUseNativeDialog);
+    const bool known = UFileDialogs::FindFileType(inFileType, type);
+    const QString filters = known ? FilterOf(type) + ";;" + AllFiles() : AllFiles();
+    const QString path = QFileDialog::getOpenFileName(nullptr, QString::fromStdString(type.chooserTitle),
+                                                      QString::fromStdString(UFileDialogs::StartFolder()), filters,
+                                                      nullptr, QFileDialog::DontUseNativeDialog);
     if (path.isEmpty()) return false;
     outPath = path.toStdString();
     UFileDialogs::NoteChosenFolder(QFileInfo(path).absolutePath().toStdString());

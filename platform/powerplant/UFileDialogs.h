@@ -30,6 +30,7 @@ struct NavFileType {
     std::string description;                // UTF-8, "Corvane documents"
     std::string extension;                  // without the dot, "tvfl"; empty for none
     std::vector<std::string> otherEndings;  // further endings its files may have ("jpeg")
+    std::string chooserTitle;               // UTF-8: the open-file dialog's title when one is chosen; empty for none
 };
 
 struct NavDialogRequest {

@@ -187,11 +187,27 @@ std::string IdentityOf(const struct stat& inInfo) {
     return std::to_string(inInfo.st_dev) + ":" + std::to_string(inInfo.st_ino);
 }
 
-bool IsBackupOf(const std::string& inBackup, const struct stat& inFile) {
+// A backup is taken only from a file this user's own save can have made: a
+// regular file of the user's, with no other name, reached by its own name and
+// not through a link. In a folder others may write to, anyone can put a file
+// carrying the mark beside the document; restoring it would write their
+// contents into it. Answers the backup open for reading, or no descriptor.
+UniqueFd OpenBackupOf(const std::string& inBackup, const struct stat& inFile) {
+    struct stat named {};
+    // Looked at first without opening: opening a device or a FIFO may itself act on it.
+    if (::lstat(inBackup.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return {};
+    UniqueFd backup(::open(inBackup.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (!backup.IsOpen() || ::fstat(backup.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+        info.st_nlink != 1) {
+        return {};
+    }
     const std::string expected = IdentityOf(inFile);
     std::vector<char> value(expected.size() + 1);
-    const ssize_t length = ::lgetxattr(inBackup.c_str(), BackupMark().c_str(), value.data(), value.size());
-    return length == ssize_t(expected.size()) && std::string_view(value.data(), std::size_t(length)) == expected;
+    const ssize_t length = ::fgetxattr(backup.Get(), BackupMark().c_str(), value.data(), value.size());
+    if (length != ssize_t(expected.size()) || std::string_view(value.data(), std::size_t(length)) != expected)
+        return {};
+    return backup;
 }
 
 // Copies inFrom's bytes over inTo's, cuts inTo to them and syncs it.
@@ -460,24 +476,30 @@ std::string SafeFileWriter::TornWriteBackup(const std::string& inPath) {
     }
     for (int attempt = 0; attempt <= kMostBackups; ++attempt) {
         const std::string backup = BackupName(path, attempt);
-        if (IsBackupOf(backup, file)) return backup;
+        if (OpenBackupOf(backup, file).IsOpen()) return backup;
     }
     return {};
 }
 
 void SafeFileWriter::RestoreBackup(const std::string& inPath, const std::string& inBackup) {
-    UniqueFd old(::open(inBackup.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!old.IsOpen()) ThrowErrno(errno, inBackup);
     UniqueFd target(::open(inPath.c_str(), O_RDWR | O_CLOEXEC));
-    if (!target.IsOpen()) ThrowErrno(errno, inPath);
+    struct stat file {};
+    if (!target.IsOpen() || ::fstat(target.Get(), &file) != 0) ThrowErrno(errno, inPath);
+    // Looked at again as it is opened: what TornWriteBackup found may have been swapped since.
+    UniqueFd old = OpenBackupOf(inBackup, file);
+    if (!old.IsOpen()) ThrowErrno(EPERM, inBackup + " is no backup of " + inPath);
     // Stopped again half way, the copy still carries its mark and is offered again.
     if (int error = 0; !CopyOver(old.Get(), target.Get(), error)) ThrowErrno(error, inPath);
     if (::unlink(inBackup.c_str()) != 0) ThrowErrno(errno, inBackup);
     SyncFolder(FolderOf(inBackup));
 }
 
-void SafeFileWriter::KeepBackup(const std::string& inBackup) {
-    if (::lremovexattr(inBackup.c_str(), BackupMark().c_str()) != 0 && errno != ENODATA) ThrowErrno(errno, inBackup);
+void SafeFileWriter::KeepBackup(const std::string& inPath, const std::string& inBackup) {
+    struct stat file {};
+    if (::stat(inPath.c_str(), &file) != 0) ThrowErrno(errno, inPath);
+    UniqueFd backup = OpenBackupOf(inBackup, file);
+    if (!backup.IsOpen()) ThrowErrno(EPERM, inBackup + " is no backup of " + inPath);
+    if (::fremovexattr(backup.Get(), BackupMark().c_str()) != 0 && errno != ENODATA) ThrowErrno(errno, inBackup);
 }
 
 void SafeFileWriter::RemoveAbandoned(const std::string& inFolder) {

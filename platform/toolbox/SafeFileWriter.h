@@ -78,14 +78,16 @@ public:
 
     // The backup that a write in place of inPath left when it was stopped
     // before the new contents were whole, so that the file may hold old and
-    // new mixed; empty when there is none.
+    // new mixed; empty when there is none. Only a regular file of this user's
+    // with one name, not a link, marked as the backup of this very file, is
+    // one: a file that someone else put beside it is not.
     static std::string TornWriteBackup(const std::string& inPath);
     // Puts the backup's contents back into the file (in place, so every name
     // sees them) and removes the backup. Throws std::system_error.
     static void RestoreBackup(const std::string& inPath, const std::string& inBackup);
     // Leaves the backup as a plain copy beside the file, no longer the mark
     // of a torn write. Throws std::system_error.
-    static void KeepBackup(const std::string& inBackup);
+    static void KeepBackup(const std::string& inPath, const std::string& inBackup);
 
 private:
     class FileBuf;

@@ -32,6 +32,11 @@ struct MemoryStore : CredentialStore {
     std::map<std::string, std::string> mEntries;
 };
 
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 struct FtpUploadTest : ::testing::Test {
     FtpUploadTest() : mGraphics(std::vector<QByteArray>{"jpeg"}) {
         mPrevious = SetCredentialStore(&mStore);
@@ -41,7 +46,7 @@ struct FtpUploadTest : ::testing::Test {
         mSettings.userName = "teacher";
         mSettings.serverPath = "class/2b";
         mSettings.rememberPassword = true;
-        mSettings.caFile = TrustedCertificate();
+        mSettings.caCertificates = Bytes(TrustedCertificate());
     }
     ~FtpUploadTest() override { SetCredentialStore(mPrevious); }
     void SetUp() override {
@@ -66,11 +71,6 @@ struct FtpUploadTest : ::testing::Test {
     SPublishSettings mSettings;
     std::vector<std::unique_ptr<CPenList>> mPages;
 };
-
-std::string Bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST_F(FtpUploadTest, ThePublicationArrivesFileByFileOverTlsAndTheRunSaysWhenItIsDone) {
     FtpServer server("teacher", "s3cret", TrustedCertificate());
@@ -237,7 +237,7 @@ TEST(FtpTlsTest, ACertificateThatFailsVerificationGetsNoLoginAndItsCauseIsNamed)
         FtpServer server("teacher", "s3cret", both);
         ASSERT_TRUE(server.Running());
         std::ofstream(keys / "page.txt") << "secure";
-        SFtpAccount account{server.Address(), "teacher", "s3cret", "up", c.trusted ? cert : ""};
+        SFtpAccount account{server.Address(), "teacher", "s3cret", "up", c.trusted ? Bytes(cert) : ""};
         EXPECT_EQ(GetFtpUploader().UploadFile(account, "page.txt", keys / "page.txt", {}), c.result) << c.what;
         EXPECT_FALSE(fs::exists(server.Home() / "up")) << c.what;
         EXPECT_EQ(server.Commands().find("USER"), std::string::npos) << c.what;

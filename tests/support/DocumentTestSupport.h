@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <deque>
@@ -18,6 +21,7 @@
 #include "FileManager.h"
 #include "LException.h"
 #include "LFileStream.h"
+#include "ProductIdentity.h"
 #include "TempFolder.h"
 #include "TextUtils.h"
 #include "UFileDialogs.h"
@@ -48,6 +52,18 @@ inline std::string ReadWhole(const fs::path& path) {
 
 inline void WriteWhole(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Puts bytes beside a document as the backup a save in place leaves, marked as
+// that document's (as anyone who may write to the folder can), owned by owner.
+inline void MarkAsBackupOf(const fs::path& document, const fs::path& backup, const std::string& bytes, uid_t owner) {
+    WriteWhole(backup, bytes);
+    struct stat info {};
+    ASSERT_EQ(::stat(document.c_str(), &info), 0);
+    const std::string mark = "user." + ProductIdentity::Get().mKey + ".in-place-backup-of";
+    const std::string identity = std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+    ASSERT_EQ(::setxattr(backup.c_str(), mark.c_str(), identity.data(), identity.size(), 0), 0);
+    ASSERT_EQ(::chown(backup.c_str(), owner, owner), 0);
 }
 
 inline int CountFilesStartingWith(const fs::path& folder, const std::string& prefix) {
@@ -147,6 +163,13 @@ public:
         mText.assign(size_t(length), '\0');
         stream->ReadBlock(mText.data(), length);
         return true;
+    }
+    // Whole when its length word counts the bytes after it.
+    bool FileReadsWhole(const FSSpec& spec) override {
+        const std::string bytes = ReadWhole(FileSystem::PathOf(spec));
+        if (bytes.size() < 4) return false;
+        const auto byte = [&bytes](std::size_t at) { return std::size_t(static_cast<unsigned char>(bytes[at])); };
+        return (byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3)) == bytes.size() - 4;
     }
     void WriteTheData(LFileStream* stream) override {
         if (mWriteThrows) std::rethrow_exception(mWriteThrows);

@@ -28,3 +28,5 @@ constexpr ResIDT ALRT_ScreenNotGrabbed = 1022;
 constexpr ResIDT ALRT_TornSave = 1024;  // an in-place save was stopped halfway: restore the backup?
 constexpr ResIDT ALRT_NotACertificate = 1025;
 constexpr ResIDT ALRT_CertificateNotKept = 1026;
+constexpr ResIDT ALRT_BackupNotRestored = 1027;
+constexpr ResIDT ALRT_BackupNotKept = 1028;

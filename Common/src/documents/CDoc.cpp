@@ -36,26 +36,48 @@ void DisplayTitle(const FSSpec& inSpec, Str255 outTitle) {
 
 constexpr SInt16 kRestoreBackup = 1;
 
-// A save that wrote a file with several names in place, stopped (killed, a
-// crash) before the new contents were whole, may have left old and new mixed;
-// the old contents wait in its backup. The person opening chooses: the backup
-// goes back into the file, or the file opens as it is and the backup stays
-// beside it as a plain copy.
-void OfferTornSaveBackup(const FSSpec& inSpec) {
+// A restore or a keep that fails leaves the backup where it was; the person is
+// told why, and the document opens as it is all the same.
+void TellBackupNotMended(ResIDT inAlert, ConstStringPtr inName, ConstStringPtr inBackupName,
+                         const std::system_error& inError) {
+    Str255 reason = {0};
+    PString::Assign(reason, MacRoman::FromUtf8(inError.code().message()));
+    ParamText(inName, inBackupName, reason, nullptr);
+    StopAlert(inAlert);
+}
+
+}  // namespace
+
+void CDoc::OfferTornSaveBackup(const FSSpec& inSpec, const std::function<bool(const FSSpec&)>& inReadsWhole) {
     const std::string path = FileSystem::PathOf(inSpec);
+    // A save killed between naming its backup and dropping the backup's hidden name left it a second link.
+    SafeFileWriter::RemoveAbandoned(std::filesystem::path(path).parent_path().string());
     const std::string backup = SafeFileWriter::TornWriteBackup(path);
     if (backup.empty()) return;
     Str255 name = {0}, backupName = {0};
     DisplayTitle(inSpec, name);
     PString::Assign(backupName, MacRoman::FromUtf8(std::filesystem::path(backup).filename().string()));
-    ParamText(name, backupName, nullptr, nullptr);
-    if (CautionAlert(ALRT_TornSave) == kRestoreBackup)
-        SafeFileWriter::RestoreBackup(path, backup);
-    else
-        SafeFileWriter::KeepBackup(backup);
+    // A file that reads whole is the finished save's: it was killed after the
+    // last sync, before the backup went. Its mark alone is stale.
+    if (!inReadsWhole(inSpec)) {
+        ParamText(name, backupName, nullptr, nullptr);
+        if (CautionAlert(ALRT_TornSave) == kRestoreBackup) {
+            try {
+                SafeFileWriter::RestoreBackup(path, backup);
+            } catch (const std::system_error& e) {
+                TellBackupNotMended(ALRT_BackupNotRestored, name, backupName, e);
+            }
+            return;
+        }
+    }
+    try {
+        SafeFileWriter::KeepBackup(path, backup);
+    } catch (const std::system_error& e) {
+        TellBackupNotMended(ALRT_BackupNotKept, name, backupName, e);
+    }
 }
 
-}  // namespace
+bool CDoc::FileReadsWhole(const FSSpec&) { return false; }
 
 SInt32 ReportDocumentFailure(std::exception_ptr inError, SInt32 inActionID, const FSSpec& inFile) {
     SInt32 code = 1;
@@ -274,10 +296,9 @@ std::unique_ptr<LFileStream> CDoc::MakeTempFile(const FSSpec& inSpec, int inFD) 
 
 void CDoc::OpenFile(FSSpec& inSpec) {
     SInt32 action = kDocActionOpening;
-    // Copies that a save killed before its rename left beside the document.
-    SafeFileWriter::RemoveAbandoned(std::filesystem::path(FileSystem::PathOf(inSpec)).parent_path().string());
     try {
-        OfferTornSaveBackup(inSpec);
+        // Also removes copies that a save killed before its rename left beside the document.
+        OfferTornSaveBackup(inSpec, [this](const FSSpec& inFile) { return FileReadsWhole(inFile); });
         delete mFile;
         mFile = nullptr;
         mFile = CreateFileObject(inSpec);

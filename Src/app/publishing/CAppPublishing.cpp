@@ -70,7 +70,7 @@ SPublishSettings CAppPublishing::SettingsOf(const CPublishPrefs& inPrefs) {
     settings.userName = inPrefs.mUserName.GetString();
     settings.rememberPassword = inPrefs.mRememberPassword;
     settings.plainFtp = PlainFtpServers::IsChosen(settings.server);
-    settings.caFile = FtpServerCertificates::Find(settings.server);
+    settings.caCertificates = FtpServerCertificates::CertificatesOf(settings.server);
     return settings;
 }
 

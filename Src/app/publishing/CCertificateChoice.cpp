@@ -22,6 +22,9 @@ constexpr SInt16 kNoneChosen = 1;
 constexpr SInt16 kFilesDescription = 2;
 constexpr SInt16 kUnreadable = 3;
 constexpr SInt16 kNotPEM = 4;
+constexpr SInt16 kChooserTitle = 5;
+constexpr SInt16 kOtherUsers = 6;
+constexpr SInt16 kTooLarge = 7;
 
 LPane& Require(LWindow& dialog, PaneIDT id) {
     LPane* pane = dialog.FindPaneByID(id);
@@ -43,6 +46,20 @@ void RefuseFile(const std::string& name, SInt16 why) {
     StopAlert(ALRT_NotACertificate);
 }
 
+// The line of the certificate texts that says why a file cannot serve.
+SInt16 ReasonOf(FtpServerCertificates::EFileCheck inCheck) {
+    switch (inCheck) {
+        case FtpServerCertificates::EFileCheck::kNotPEM:
+            return kNotPEM;
+        case FtpServerCertificates::EFileCheck::kOtherUsers:
+            return kOtherUsers;
+        case FtpServerCertificates::EFileCheck::kTooLarge:
+            return kTooLarge;
+        default:
+            return kUnreadable;
+    }
+}
+
 }  // namespace
 
 CCertificateChoice::CCertificateChoice(LWindow& inDialog, std::string inFile)
@@ -55,6 +72,8 @@ bool CCertificateChoice::Respond(MessageT inMessage) {
         ChooseFile();
     } else if (inMessage == kClear) {
         mFile.clear();
+        mBytes.clear();
+        mChosenHere = true;
         Show();
     } else {
         return false;
@@ -66,22 +85,27 @@ void CCertificateChoice::ChooseFile() {
     NavFileType certificates;
     certificates.description = MacRoman::ToUtf8(ResourceStore::GetIndString(STRx_CertificateTexts, kFilesDescription));
     certificates.otherEndings = {"pem", "crt"};
+    certificates.chooserTitle = MacRoman::ToUtf8(ResourceStore::GetIndString(STRx_CertificateTexts, kChooserTitle));
     UFileDialogs::RegisterFileType(kCertificateFilesType, certificates);
     FSSpec spec;
     if (!UFileDialogs::ChooseOneFile(kCertificateFilesType, spec)) return;
     const std::filesystem::path chosen = FileSystem::PathOf(spec);
-    switch (FtpServerCertificates::Check(chosen)) {
-        case FtpServerCertificates::EFileCheck::kCertificate:
-            mFile = chosen.string();
-            Show();
-            break;
-        case FtpServerCertificates::EFileCheck::kUnreadable:
-            RefuseFile(chosen.filename().string(), kUnreadable);
-            break;
-        case FtpServerCertificates::EFileCheck::kNotPEM:
-            RefuseFile(chosen.filename().string(), kNotPEM);
-            break;
+    std::string bytes;
+    const FtpServerCertificates::EFileCheck check = FtpServerCertificates::Read(chosen, bytes);
+    if (check != FtpServerCertificates::EFileCheck::kCertificate) {
+        RefuseFile(chosen.filename().string(), ReasonOf(check));
+        return;
     }
+    mFile = chosen.string();
+    mBytes = std::move(bytes);
+    mChosenHere = true;
+    Show();
+}
+
+void CCertificateChoice::FollowServer(std::string inServersFile) {
+    if (mChosenHere) return;
+    mFile = std::move(inServersFile);
+    Show();
 }
 
 void CCertificateChoice::Show() {

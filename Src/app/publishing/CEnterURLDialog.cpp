@@ -61,7 +61,7 @@ void ConfirmPlainFtp(LWindow& dialog, LPane& plain, bool& ioWasOn) {
 // The choices kept outside the record: the password for this run and, when it is to be remembered, in the
 // credential store; plain FTP and the certificate trusted in the defaults file.
 void KeepChoices(CPublishPrefs& ioPrefs, const std::string& inPassword, bool inPlainFtp,
-                 const std::string& inCertificate) {
+                 const CCertificateChoice& inCertificate) {
     const std::string server = Utf8(ioPrefs.mServer);
     const std::string user = Utf8(ioPrefs.mUserName);
     RunPasswords::Keep(server, user, inPassword);
@@ -78,7 +78,8 @@ void KeepChoices(CPublishPrefs& ioPrefs, const std::string& inPassword, bool inP
         ParamServer(ioPrefs.mServer.GetString());
         StopAlert(ALRT_PlainFtpNotKept);
     }
-    if (!FtpServerCertificates::Choose(server, inCertificate)) {
+    if (inCertificate.ChosenHere() &&
+        !FtpServerCertificates::Choose(server, inCertificate.File(), inCertificate.Bytes())) {
         ParamServer(ioPrefs.mServer.GetString());
         StopAlert(ALRT_CertificateNotKept);
     }
@@ -136,6 +137,8 @@ bool CEnterURLDialog::HandleDialog(LCommander* inSuper, CPublishPrefs& ioPrefs) 
         message = handler.DoDialog();
         if (message == kPlainFtp) {
             ConfirmPlainFtp(*dialog, plain, plainWasOn);
+        } else if (message == kServer) {
+            certificate.FollowServer(FtpServerCertificates::Find(MacRoman::ToUtf8(TextOf(*dialog, kServer))));
         } else {
             certificate.Respond(message);
         }
@@ -144,6 +147,6 @@ bool CEnterURLDialog::HandleDialog(LCommander* inSuper, CPublishPrefs& ioPrefs) 
     if (message != msg_OK) return false;
     const std::string typed = Utf8(working.mPassword);
     ioPrefs = working;
-    KeepChoices(ioPrefs, typed, plain.GetValue() != 0, certificate.File());
+    KeepChoices(ioPrefs, typed, plain.GetValue() != 0, certificate);
     return true;
 }

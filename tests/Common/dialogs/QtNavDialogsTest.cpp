@@ -63,7 +63,7 @@ TEST(QtFileDialogs, SaveAsGivesARegisteredTypeItsEndingAndOpensWhereTheLastSaveW
     TestQtApp();
     TempFolder folder;
     constexpr OSType kType = FourCC("tsTD");
-    UFileDialogs::RegisterFileType(kType, {"Test documents", "tstd", {}});
+    UFileDialogs::RegisterFileType(kType, {"Test documents", "tstd", {}, {}});
     QtNavDialogs dialogs;
     for (const std::string typed : {"Lecture 3", "Lecture 4.tstd"}) {
         NavDialogRequest request;

@@ -2,6 +2,7 @@
 // Save As, and a save interrupted by killing the process that makes it.
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -308,13 +309,15 @@ TEST_F(DocumentFiles, AKillDuringSaveLeavesTheOldOrTheNewFileWholeAndNoCopies) {
 // A document with a second name is saved in place; a kill half way through
 // leaves old and new mixed. The next open never reads such a mix unasked: it
 // offers the backup, and restoring it gives the whole document as it was
-// before that save, under both names.
+// before that save, under both names. A kill after the new contents were
+// whole, before the backup went, offers nothing: the finished save opens.
 TEST_F(DocumentFiles, AKillDuringAnInPlaceSaveIsOfferedTheBackupAtTheNextOpen) {
     const fs::path path = mFolder.Path() / "Board", linked = mFolder.Path() / "Linked";
     constexpr std::size_t kLength = 400000;
+    // Lengths differ from one save to the next, so that a mix of two never reads whole.
     auto generation = [](int g) {
         const std::string number = std::to_string(g);
-        return number + std::string(kLength - number.size(), char('a' + g % 26));
+        return number + std::string(kLength + std::size_t(g % 3) * 4096 - number.size(), char('a' + g % 26));
     };
     auto generationOf = [&generation](const std::string& text) {
         const int g = std::atoi(text.c_str());
@@ -323,7 +326,7 @@ TEST_F(DocumentFiles, AKillDuringAnInPlaceSaveIsOfferedTheBackupAtTheNextOpen) {
     WriteWhole(path, TextDocBytes(generation(0)));
     fs::create_hard_link(path, linked);
     std::mt19937 random(20270114);
-    int offered = 0;
+    int offered = 0, stale = 0;
     for (int round = 0; round < 250; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         SaveUntilKilled(
@@ -331,15 +334,32 @@ TEST_F(DocumentFiles, AKillDuringAnInPlaceSaveIsOfferedTheBackupAtTheNextOpen) {
             useconds_t(std::uniform_int_distribution<int>(0, 15000)(random)));
 
         mAlerts.mShown.clear();
+        // What a kill between the backup's naming and its hidden name's removal left, as an open removes it.
+        SafeFileWriter::RemoveAbandoned(mFolder.Path().string());
         const std::string backup = SafeFileWriter::TornWriteBackup(path);
         const std::string before = backup.empty() ? "" : ReadWhole(backup);
+        const std::string saved = ReadWhole(path);
+        const bool whole = saved == TextDocBytes(saved.substr(std::min<std::size_t>(4, saved.size())));
         mAlerts.mAnswer = SInt16(1 + offered % 2);
         FSSpec spec = SpecOf(path);
         auto* reopened = new TextDoc(&spec);
-        reopened->OpenFile(spec);
-        EXPECT_EQ(mAlerts.mShown.size(), backup.empty() ? 0u : 1u);
-        if (backup.empty()) {
+        try {
+            reopened->OpenFile(spec);
+        } catch (const LException& e) {
+            // Opened as it is, a mix that does not read is reported as any damaged document is.
+            EXPECT_EQ(e.GetErrorCode(), err_AlreadyReported);
+            EXPECT_EQ(mAlerts.mAnswer, 2);
+            EXPECT_EQ(mAlerts.mShown.size(), 2u);
+        }
+        EXPECT_EQ(mAlerts.mShown.empty() ? 0 : mAlerts.mShown[0].alertID, backup.empty() || whole ? 0 : 1024);
+        if (backup.empty() || whole) {
             ASSERT_GE(generationOf(reopened->mText), 0) << "a mixed document opened unasked";
+            EXPECT_EQ(ReadWhole(path), saved) << "the finished save is what opens";
+            if (!backup.empty()) {
+                ++stale;
+                EXPECT_EQ(SafeFileWriter::TornWriteBackup(path), "") << "its stale mark is gone";
+                fs::remove(backup);
+            }
         } else {
             ++offered;
             EXPECT_EQ(mAlerts.mShown[0].alertID, 1024);
@@ -361,7 +381,77 @@ TEST_F(DocumentFiles, AKillDuringAnInPlaceSaveIsOfferedTheBackupAtTheNextOpen) {
         EXPECT_EQ(CountFilesStartingWith(mFolder.Path(), "Board~"), 0);
         delete reopened;
     }
-    EXPECT_GT(offered, 1) << "too few kills fell into a write in place";
+    EXPECT_GT(offered + stale, 1) << "too few kills fell into a write in place";
+}
+
+// A backup is offered only for a document that does not read whole: one that
+// does is the finished save's, killed before its backup went, and opens with
+// the mark gone and the copy left beside it.
+TEST_F(DocumentFiles, AMarkedBackupIsOfferedOnlyForADocumentThatDoesNotReadWhole) {
+    const fs::path path = mFolder.Path() / "Board", backup = mFolder.Path() / "Board~";
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "whole" : "torn");
+        mAlerts.mShown.clear();
+        const std::string saved = TextDocBytes("the newest save") + (whole ? "" : "and the older tail");
+        WriteWhole(path, saved);
+        MarkAsBackupOf(path, backup, TextDocBytes("the save before"), ::geteuid());
+        FSSpec spec = SpecOf(path);
+        TextDoc doc(&spec);
+        doc.OpenFile(spec);
+        EXPECT_EQ(mAlerts.mShown.size(), whole ? 0u : 1u);
+        EXPECT_EQ(doc.mText, whole ? "the newest save" : "the save before");
+        EXPECT_EQ(SafeFileWriter::TornWriteBackup(path), "");
+        EXPECT_EQ(fs::exists(backup), whole) << "a stale mark's copy stays as a plain copy";
+        fs::remove(backup);
+    }
+}
+
+// A class folder anyone may write to: a student's "<name>~", marked as the
+// teacher's document's backup, is neither offered nor written into the
+// document, at this open or any later one. A restore of the user's own backup
+// that fails (here the backup is swapped for the student's between the offer
+// and the answer) is told, and the document opens as it is.
+TEST_F(DocumentFiles, APlantedBackupIsNotOfferedAndAFailedRestoreStillOpensTheDocument) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a file of another user needs root to make";
+    constexpr uid_t kStudent = 65534;
+    const fs::path shared = mFolder.Path() / "class", path = shared / "Lesson.tvfl", backup = shared / "Lesson.tvfl~";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms(01777));
+    WriteWhole(path, TextDocBytes("the teacher's lesson"));
+    fs::create_hard_link(path, shared / "Linked.tvfl");
+    MarkAsBackupOf(path, backup, TextDocBytes("the student's lesson"), kStudent);
+    // The document is torn, as if a save in place had been stopped: it would be offered a backup of its own.
+    WriteWhole(path, TextDocBytes("the teacher's lesson") + "and a tail");
+    FSSpec spec = SpecOf(path);
+    for (int open = 0; open < 2; ++open) {
+        TextDoc doc(&spec);
+        doc.OpenFile(spec);
+        EXPECT_EQ(doc.mText, "the teacher's lesson");
+        EXPECT_TRUE(mAlerts.mShown.empty()) << mAlerts.mShown[0].alertID;
+    }
+
+    // The teacher's own backup, swapped for the student's file once it is offered.
+    fs::remove(backup);
+    MarkAsBackupOf(path, backup, TextDocBytes("the lesson before the save"), ::geteuid());
+    struct SwappingSink : RecordingAlertSink {
+        std::function<void()> swap;
+        SInt16 ShowAlert(const AlertRequest& request) override {
+            if (request.alertID == 1024) swap();
+            return RecordingAlertSink::ShowAlert(request);
+        }
+    } sink;
+    sink.swap = [&] {
+        fs::remove(backup);
+        MarkAsBackupOf(path, backup, TextDocBytes("the student's lesson"), kStudent);
+    };
+    TextDoc doc(&spec);
+    doc.OpenFile(spec);
+    EXPECT_EQ(doc.mText, "the teacher's lesson") << "opened as it is";
+    ASSERT_EQ(sink.mShown.size(), 2u);
+    EXPECT_EQ(sink.mShown[0].alertID, 1024);
+    EXPECT_EQ(sink.mShown[1].alertID, 1027) << "the failed restore is told";
+    EXPECT_EQ(sink.mShown[1].params[1], "Lesson.tvfl~");
+    EXPECT_EQ(ReadWhole(shared / "Linked.tvfl"), TextDocBytes("the teacher's lesson") + "and a tail");
 }
 
 // One document, one writer: copy A (a child process) opens the document and saves it twice; this

@@ -2,7 +2,9 @@
 // Python's plistlib, an independent reader, reads them back.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -328,6 +330,51 @@ TEST_F(LoginListCtl, SimultaneousRunsLoseNoItem) {
     std::sort(listed.begin(), listed.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(listed, expected);
+}
+
+// Root edits a user's list: a lock file that user made, or a lock a process of
+// another user holds, fails the run with a message rather than keeping the
+// installer waiting for ever.
+TEST_F(LoginListCtl, AnotherUsersLockFailsTheRunNamingItInsteadOfWaiting) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's lock needs root to make";
+    constexpr uid_t kOther = 65534;
+    const std::string lock = File() + ".lock";
+    Write(kTwoItems);
+    std::ofstream(lock).close();
+    ASSERT_EQ(::chown(lock.c_str(), kOther, kOther), 0);
+    CommandResult result = TestSupport::Run({"timeout", "60", LOGINLISTCTL_PATH, "--file", File(), "-add", "/A.app"});
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find("cannot lock " + File() + ": " + lock + " belongs to uid 65534"), std::string::npos)
+        << result.output;
+
+    ASSERT_EQ(::chown(lock.c_str(), 0, 0), 0);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        const int fd = ::open(lock.c_str(), O_RDONLY);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::setresgid(kOther, kOther, kOther) != 0 ||
+            ::setresuid(kOther, kOther, kOther) != 0) {
+            ::_exit(1);
+        }
+        ::write(ready[1], "r", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    result = TestSupport::Run({"timeout", "60", LOGINLISTCTL_PATH, "--file", File(), "-add", "/A.app"});
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find("cannot lock " + File() + ": " + lock + " is held by a process of uid 65534"),
+              std::string::npos)
+        << result.output;
+    EXPECT_EQ(Bytes(), kTwoItems);
+    EXPECT_EQ(Ctl({"-add", "/A.app"}).status, 0) << "once let go of, the list is edited";
 }
 
 TEST_F(LoginListCtl, FilesThatCannotBeReadOrWrittenFail) {

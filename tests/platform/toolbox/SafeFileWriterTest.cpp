@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <system_error>
 #include <vector>
 
 #include "AbandonedSave.h"
+#include "ProductIdentity.h"
 #include "RunCommand.h"
 #include "SafeFileWriter.h"
 #include "TempFolder.h"
@@ -193,6 +195,56 @@ TEST(SafeFileWriter, AFileWithOtherHardLinksIsWrittenInPlace) {
     EXPECT_EQ(folder.Contents("Board~"), "someone's own backup");
     EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"Board", "Board~", "Linked"}));
     EXPECT_EQ(SafeFileWriter::TornWriteBackup(path), "") << "someone's own backup marks no torn write";
+}
+
+// In a folder anyone may write to, anyone can put a "<name>~" carrying the
+// mark beside a document. Only the user's own regular file with one name,
+// reached by that name and not through a link, is taken for the backup and
+// restored; no other is, even when RestoreBackup is asked to by name.
+TEST(SafeFileWriter, OnlyTheUsersOwnFileBesideTheDocumentIsTakenForItsBackup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a file of another user needs root to make";
+    constexpr uid_t kOther = 65534;
+    const std::string mark = "user." + ProductIdentity::Get().mKey + ".in-place-backup-of";
+    const struct Case {
+        const char* what;
+        std::function<void(const fs::path& backup, const fs::path& elsewhere)> plant;
+        bool taken;
+    } cases[] = {
+        {"the user's own backup", [](const fs::path&, const fs::path&) {}, true},
+        {"another user's file",
+         [](const fs::path& b, const fs::path&) { ASSERT_EQ(::chown(b.c_str(), kOther, kOther), 0); }, false},
+        {"a file with a second name", [](const fs::path& b, const fs::path& e) { fs::create_hard_link(b, e / "kept"); },
+         false},
+        {"a link to the user's own backup",
+         [](const fs::path& b, const fs::path& e) {
+             fs::rename(b, e / "kept");
+             fs::create_symlink(e / "kept", b);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder shared, elsewhere;
+        ASSERT_EQ(::chmod(shared.Path().c_str(), 01777), 0);
+        const fs::path path = shared / "Lesson.tvfl", backup = shared / "Lesson.tvfl~";
+        std::ofstream(path) << "the teacher's lesson";
+        fs::create_hard_link(path, shared / "Linked.tvfl");
+        std::ofstream(backup) << "the lesson beside it";
+        struct stat document {};
+        ASSERT_EQ(::stat(path.c_str(), &document), 0);
+        const std::string identity = std::to_string(document.st_dev) + ":" + std::to_string(document.st_ino);
+        ASSERT_EQ(::setxattr(backup.c_str(), mark.c_str(), identity.data(), identity.size(), 0), 0);
+        c.plant(backup, elsewhere.Path());
+
+        EXPECT_EQ(SafeFileWriter::TornWriteBackup(path), c.taken ? backup.string() : "");
+        try {
+            SafeFileWriter::RestoreBackup(path, backup);
+            EXPECT_TRUE(c.taken) << "restored from it";
+        } catch (const std::system_error& error) {
+            EXPECT_FALSE(c.taken) << error.what();
+        }
+        EXPECT_EQ(shared.Contents("Lesson.tvfl"), c.taken ? "the lesson beside it" : "the teacher's lesson");
+    }
 }
 
 // A sync ahead of the commit (on a worker thread) leaves the path alone; what is written after it still goes in.

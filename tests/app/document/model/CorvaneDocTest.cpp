@@ -15,6 +15,7 @@
 #include "DocumentMessages.h"
 #include "DocumentTestSupport.h"
 #include "ResourceStore.h"
+#include "SafeFileWriter.h"
 #include "SoundTestSupport.h"
 #include "Ticks.h"
 #include "UFrontProcess.h"
@@ -259,6 +260,42 @@ TEST_F(CorvaneDoc, AnOpenTakesThePagesOfItsCheckUnlessTheFileChangedSince) {
     ASSERT_EQ(opened->GetSnapList().Count(), 2);
     EXPECT_EQ(opened->GetSnapList().GetSnaps()[1]->GetStoredTitle(), CString("second"));
     EXPECT_FALSE(opened->IsModified());
+}
+
+// The check before the open lesson closes offers a torn save's backup: a
+// lesson that reads whole is the finished save's (its stale mark goes and
+// nothing is asked); a torn one is offered the backup rather than refused as
+// damaged, and once restored its pages are the ones the check read.
+TEST_F(CorvaneDoc, TheCheckOffersATornSavesBackupOnlyForALessonThatDoesNotReadWhole) {
+    const fs::path path = mFolder.Path() / "Lesson", backup = mFolder.Path() / "Lesson~";
+    std::unique_ptr<CCorvaneDoc> lesson(SavedDoc("Lesson"));
+    lesson->GetSnapList().AddSnap(DocTest::InkedPage("first", 1000), -1, msg_SnapAdded);
+    lesson->DoSave();
+    const std::string older = ReadWhole(path);
+    lesson->GetSnapList().AddSnap(DocTest::InkedPage("second", 3000), -1, msg_SnapAdded);
+    lesson->DoSave();
+    lesson.reset();
+    const std::string newer = ReadWhole(path);
+    FSSpec spec = SpecOf(path);
+    for (const bool torn : {false, true}) {
+        SCOPED_TRACE(torn ? "torn" : "whole");
+        mAlerts.mShown.clear();
+        // Stopped half way through writing the longer lesson over the shorter.
+        WriteWhole(path, torn ? newer.substr(0, newer.size() / 2) : newer);
+        MarkAsBackupOf(path, backup, older, ::geteuid());
+        std::unique_ptr<CCheckedDocumentFile> checked = CCorvaneDoc::CheckFile(spec);
+        ASSERT_NE(checked, nullptr);
+        ASSERT_EQ(mAlerts.mShown.size(), torn ? 1u : 0u);
+        if (torn) {
+            EXPECT_EQ(mAlerts.mShown[0].alertID, 1024);
+        }
+        EXPECT_EQ(SafeFileWriter::TornWriteBackup(path.string()), "");
+        EXPECT_EQ(ReadWhole(path), torn ? older : newer);
+        std::unique_ptr<CCorvaneDoc> opened(new CCorvaneDoc(nullptr, &spec, std::move(checked)));
+        EXPECT_EQ(opened->GetSnapList().Count(), torn ? 1 : 2);
+        EXPECT_EQ(mAlerts.mShown.size(), torn ? 1u : 0u) << "asked once";
+        fs::remove(backup);
+    }
 }
 
 TEST_F(CorvaneDoc, EraseAllWithTheProjectorInFrontErasesThePageThatEnabledIt) {

@@ -259,7 +259,11 @@ TEST_F(PublishCommands, ChoosingTheServersOwnCertificateInTheServerDialogLetsThe
     CPublishPrefs& prefs = PublishTo(server);
     const auto remote = server.Home() / "web";
     ScriptedNavDialogs files;
-    files.mChosenFile = (std::filesystem::path(serverPem).parent_path() / "cert.pem").string();
+    TempFolder chosenFolder("corvane-chosen-cert");
+    const std::filesystem::path chosen = chosenFolder / "server.crt";
+    std::filesystem::copy_file(std::filesystem::path(serverPem).parent_path() / "cert.pem", chosen);
+    const std::string chosenBytes = chosenFolder.Contents("server.crt");
+    files.mChosenFile = chosen.string();
 
     {
         RecordingAlertSink alerts;
@@ -280,12 +284,30 @@ TEST_F(PublishCommands, ChoosingTheServersOwnCertificateInTheServerDialogLetsThe
     EXPECT_TRUE(RunUntil([&] { return notices.mService->mNotices.size() == 1; }, std::chrono::seconds(5)));
     EXPECT_TRUE(std::filesystem::is_regular_file(remote / "Lesson.html"));
     EXPECT_LT(server.Commands().find("AUTH TLS"), server.Commands().find("USER teacher"));
-    EXPECT_EQ(CAppPublishing::SettingsOf(prefs).caFile, files.mChosenFile);
+    EXPECT_EQ(CAppPublishing::SettingsOf(prefs).caCertificates, chosenBytes);
     const int port = std::stoi(server.Address().substr(server.Address().rfind(':') + 1));
     CPublishPrefs other;
     other = prefs;
     other.mServer = CString(("127.0.0.1:" + std::to_string(port + 1)).c_str());
-    EXPECT_EQ(CAppPublishing::SettingsOf(other).caFile, "") << "another port of the host is another server";
+    EXPECT_EQ(CAppPublishing::SettingsOf(other).caCertificates, "") << "another port of the host is another server";
+
+    // The chosen file replaced, by another certificate and then by a FIFO: the publish trusts what was
+    // chosen, and waits on nothing.
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "another certificate");
+        std::filesystem::remove_all(remote);
+        std::filesystem::remove(chosen);
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(chosen.c_str(), 0600), 0);
+        } else {
+            std::ofstream(chosen) << "-----BEGIN CERTIFICATE-----\nMIIBanother\n-----END CERTIFICATE-----\n";
+        }
+        alerts.mShown.clear();
+        PublishToServerUser again({});
+        ChooseFileMenuItem("Publish\u2026");
+        for (const AlertRequest& alert : alerts.mShown) ADD_FAILURE() << alert.params[1];
+        EXPECT_TRUE(std::filesystem::is_regular_file(remote / "Lesson.html"));
+    }
 }
 
 TEST_F(PublishCommands, MailHandsAPDFOfThePagesToTheMailProgram) {

@@ -1,10 +1,12 @@
 // The Publish, FTP server and Mail settings dialogs on their records.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <vector>
 
 #include "AlertSink.h"
+#include "AppDefaults.h"
 #include "CCertificateChoice.h"
 #include "CEnterURLDialog.h"
 #include "CFtpLoginDialog.h"
@@ -289,7 +291,9 @@ TEST_F(PublishDialogs, TheServersCertificateIsAPemFileCheckedWhenChosenAndKeptFo
     EXPECT_NE(alerts.mShown[0].params[1].find("no certificate in PEM form"), std::string::npos);
     EXPECT_EQ(alerts.mShown[1].params[0], "certs.pem");
     EXPECT_NE(alerts.mShown[1].params[1].find("not a file that can be read"), std::string::npos);
-    EXPECT_EQ(FtpServerCertificates::Find("host.example:2121"), pem.string());
+    EXPECT_EQ(fs::path(FtpServerCertificates::Find("host.example:2121")).filename(), "server.crt");
+    EXPECT_EQ(FtpServerCertificates::CertificatesOf("host.example:2121"),
+              "-----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----\n");
     for (const char* other : {"host.example:2122", "host.example", "other.example:2121"})
         EXPECT_EQ(FtpServerCertificates::Find(other), "") << other;
 
@@ -308,6 +312,120 @@ TEST_F(PublishDialogs, TheServersCertificateIsAPemFileCheckedWhenChosenAndKeptFo
     EXPECT_EQ(labels, (std::vector<std::string>{"server.crt", none}));
     EXPECT_TRUE(alerts.mShown.empty());
     EXPECT_EQ(FtpServerCertificates::Find("host.example:2121"), "");
+}
+
+// Each server has its own certificate: the row follows the Server field to
+// the file kept for the server it names, until a file is chosen here. The
+// file chooser says what it chooses.
+TEST_F(PublishDialogs, TheCertificateRowShowsTheFileKeptForTheServerTheFieldNames) {
+    TempFolder folder("corvane-certificates");
+    const fs::path chosen = folder / "chosen.pem";
+    const std::string pem = "-----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----\n";
+    std::ofstream(chosen) << pem;
+    ASSERT_TRUE(FtpServerCertificates::Choose("first.example", "first.pem", pem));
+    ASSERT_TRUE(FtpServerCertificates::Choose("second.example", "second.pem", pem));
+    ScriptedNavDialogs files;
+    CPublishPrefs prefs;
+    prefs.mServer = CString("first.example");
+    std::vector<std::string> labels;
+    const auto typeServer = [&](const char* server) {
+        return [&, server](LWindow& w) {
+            labels.push_back(LabelOf(w, "CerF"));
+            Type(w, "SerN", server);
+            // As the field tells of each change typed into it.
+            auto* field = dynamic_cast<LEditText*>(w.FindPaneByID(FourCC("SerN")));
+            field->BroadcastMessage(FourCC("SerN"), field);
+        };
+    };
+    DialogSteps user(FourCC("Cert"),
+                     {typeServer("second.example"), typeServer("third.example"), typeServer("second.example"),
+                      [&](LWindow& w) {
+                          labels.push_back(LabelOf(w, "CerF"));
+                          files.mChosenFile = chosen.string();
+                          Click(w, "Cert");
+                      },
+                      typeServer("first.example"),
+                      [&](LWindow& w) {
+                          labels.push_back(LabelOf(w, "CerF"));
+                          Click(w, "okok");
+                      }});
+    ASSERT_TRUE(CEnterURLDialog::HandleDialog(mDoc, prefs));
+    const std::string none = "None (the system\u2019s authorities)";
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{"first.pem", "second.pem", none, "second.pem", "chosen.pem", "chosen.pem"}));
+    EXPECT_EQ(fs::path(FtpServerCertificates::Find("first.example")).filename(), "chosen.pem")
+        << "the choice goes to the server at OK";
+    EXPECT_EQ(fs::path(FtpServerCertificates::Find("second.example")).filename(), "second.pem");
+    NavFileType certificates;
+    ASSERT_TRUE(UFileDialogs::FindFileType(FourCC("PEMf"), certificates));
+    EXPECT_EQ(certificates.chooserTitle, "Choose the Server's Certificate");
+    FtpServerCertificates::Choose("first.example", "", "");
+    FtpServerCertificates::Choose("second.example", "", "");
+}
+
+// A file chosen is read then and only then, without waiting on it: a FIFO
+// is refused unread, as is a file another user could change to vouch for
+// another server.
+TEST_F(PublishDialogs, AFifoOrAnotherUsersFileIsRefusedAsTheServersCertificate) {
+    TempFolder folder("corvane-certificates");
+    const fs::path fifo = folder / "pipe.pem", others = folder / "others.pem";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(others) << "-----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----\n";
+    const bool twoUsers = ::geteuid() == 0 && ::chown(others.c_str(), 65534, 65534) == 0;
+    RecordingAlertSink alerts;
+    ScriptedNavDialogs files;
+    CPublishPrefs prefs;
+    prefs.mServer = CString("host.example");
+    std::vector<std::function<void(LWindow&)>> steps;
+    for (const fs::path& file : {fifo, others}) {
+        steps.push_back([&, file](LWindow& w) {
+            files.mChosenFile = file.string();
+            Click(w, "Cert");
+        });
+    }
+    steps.push_back([&](LWindow& w) { Click(w, "okok"); });
+    DialogSteps user(FourCC("Cert"), steps);
+    ASSERT_TRUE(CEnterURLDialog::HandleDialog(mDoc, prefs));
+    ASSERT_EQ(alerts.mShown.size(), twoUsers ? 2u : 1u);
+    EXPECT_EQ(alerts.mShown[0].params[0], "pipe.pem");
+    EXPECT_NE(alerts.mShown[0].params[1].find("not a file that can be read"), std::string::npos);
+    if (twoUsers) {
+        EXPECT_EQ(alerts.mShown[1].params[0], "others.pem");
+        EXPECT_NE(alerts.mShown[1].params[1].find("belongs to another user"), std::string::npos);
+    }
+    EXPECT_EQ(FtpServerCertificates::Find("host.example").empty(), twoUsers) << "nothing refused is kept";
+    FtpServerCertificates::Choose("host.example", "", "");
+}
+
+// A choice kept by an earlier version names the file chosen: its bytes are
+// read once, checked as a new choice is, and kept in a copy only the user may
+// read; the file changing later changes nothing. One that no longer serves
+// leaves no choice.
+TEST_F(PublishDialogs, ACertificateKeptByItsPathIsTakenOverByItsBytesOnce) {
+    TempFolder folder("corvane-certificates");
+    const fs::path file = folder / "server.crt";
+    const std::string pem = "-----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----\n";
+    std::ofstream(file) << pem;
+    ASSERT_TRUE(AppDefaults::Set("FtpServerCertificates/host.example", file.string()));
+
+    EXPECT_EQ(FtpServerCertificates::CertificatesOf("host.example"), pem);
+    const fs::path copy = FtpServerCertificates::Find("host.example");
+    EXPECT_EQ(copy.filename(), "server.crt");
+    EXPECT_NE(copy, file);
+    struct stat info {};
+    ASSERT_EQ(::stat(copy.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(copy.parent_path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    std::ofstream(file) << "-----BEGIN CERTIFICATE-----\nanother server's\n-----END CERTIFICATE-----\n";
+    EXPECT_EQ(FtpServerCertificates::CertificatesOf("host.example"), pem) << "the file changed after";
+
+    ASSERT_EQ(::mkfifo((folder / "pipe.pem").c_str(), 0600), 0);
+    ASSERT_TRUE(AppDefaults::Set("FtpServerCertificates/other.example", folder / "pipe.pem"));
+    EXPECT_EQ(FtpServerCertificates::CertificatesOf("other.example"), "") << "read without waiting, and refused";
+    EXPECT_EQ(AppDefaults::GetString("FtpServerCertificates/other.example"), std::nullopt);
+    FtpServerCertificates::Choose("host.example", "", "");
+    EXPECT_FALSE(fs::exists(copy));
 }
 
 TEST_F(PublishDialogs, APasswordThatCannotBeRememberedIsSaidSoAndTheRecordDoesNotClaimIt) {
