@@ -23,6 +23,11 @@ void CSnapThumbsAhead::SpendTime(const EventRecord& /*inMacEvent*/) {
     // One page a thread: a pass takes about the time of one thumbnail, and events wait no longer.
     missing.resize(std::min(missing.size(), ParallelTasks::DefaultThreads()));
     PageImages::MakeThumbImages(missing);
+    // Pages that cannot be drawn stay missing: rather than trying them again on every pass, the
+    // next draw of the list tries again.
+    const bool madeAny = std::any_of(missing.begin(), missing.end(),
+                                     [](const CPenList* page) { return page->GetThumbnail()->IsInMemory(); });
+    if (!madeAny) StopIdling();
 }
 
 std::vector<CPenList*> CSnapThumbsAhead::MissingNearby() const {
