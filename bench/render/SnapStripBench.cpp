@@ -2,7 +2,9 @@
 // its backing image: showing the strip (every thumbnail built and the frame
 // drawn) takes at most 16 ms; scrolling by a screenful at most 8 ms and by an
 // eighth of a screen at most 3 ms, each counted to the end of the update that
-// draws what the scroll revealed.
+// draws what the scroll revealed. The goals hold for a lesson's heavy pages
+// (150 strokes of 60 samples) in the document window's strip, 1008 x 518, about
+// 50 thumbnails; light pages in a narrow strip run beside them.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,6 +13,7 @@
 
 #include "CSnapListView.h"
 #include "LApplication.h"
+#include "LPeriodical.h"
 #include "LWindow.h"
 #include "PageTestSupport.h"
 #include "PaneTestSupport.h"
@@ -19,9 +22,17 @@
 namespace {
 
 constexpr int kPages = 1000;
+
+// What a strip shows: its size and what its pages hold.
+struct Scene {
+    SInt16 width;
+    SInt16 height;
+    bool heavy;
+};
 // Two columns of eight rows: a strip beside a board on a 1080-line screen.
-constexpr SInt16 kStripWidth = 230;
-constexpr SInt16 kStripHeight = 816;
+constexpr Scene kLight{230, 816, false};
+// The document window's strip: nine columns of five rows.
+constexpr Scene kHeavy{1008, 518, true};
 
 void NeedApplication() {
     if (QCoreApplication::instance() != nullptr) return;
@@ -33,7 +44,7 @@ void NeedApplication() {
 }
 
 // A few wavy strokes, different on every page, and a title of its own.
-void FillPage(CPenList& page, int index) {
+void FillLightPage(CPenList& page, int index) {
     CPenList::PenVector pens;
     for (int s = 0; s < 5; ++s) {
         for (int i = 0; i < 30; ++i) {
@@ -42,6 +53,28 @@ void FillPage(CPenList& page, int index) {
         }
     }
     page.SetPens(pens);
+}
+
+// A lesson's page: 150 wavy strokes of 60 samples in the four pen colours over the whole board.
+void FillHeavyPage(CPenList& page, int index) {
+    page.SetMetrics(CBoardMetrics(8000, 4500, 50.0, 28.125, 0.16, false));
+    CPenList::PenVector pens;
+    pens.reserve(150 * 60);
+    for (int s = 0; s < 150; ++s) {
+        for (int i = 0; i < 60; ++i) {
+            const SInt32 x = 200 + (s * 37 + i * 11 + index) % 7600;
+            const SInt32 y = 2250 + SInt32(2000 * std::sin(0.05 * i + s + index));
+            pens.push_back(PageTest::Sample(x, y, i < 59, msg_BluePen + s % 4, UInt32(s * 60 + i)));
+        }
+    }
+    page.SetPens(pens);
+}
+
+void FillPage(CPenList& page, int index, bool heavy) {
+    if (heavy)
+        FillHeavyPage(page, index);
+    else
+        FillLightPage(page, index);
     const std::string title = "Lesson page " + std::to_string(index + 1);
     page.SetTitle(CString(title.c_str()));
 }
@@ -50,12 +83,12 @@ const unsigned char kWindowTitle[] = "\005Strip";
 
 // The strip alone in a shown window, its pages built but no thumbnail yet.
 struct Strip {
-    Strip() {
+    explicit Strip(const Scene& inScene) : scene(inScene) {
         NeedApplication();
-        for (int i = 0; i < kPages; ++i) FillPage(*doc.Append(), i);
-        window = new LWindow(&app, Rect{40, 40, SInt16(40 + kStripHeight), SInt16(40 + kStripWidth)}, kWindowTitle);
+        for (int i = 0; i < kPages; ++i) FillPage(*doc.Append(), i, scene.heavy);
+        window = new LWindow(&app, Rect{40, 40, SInt16(40 + scene.height), SInt16(40 + scene.width)}, kWindowTitle);
         window->Show();
-        list = new CSnapListView(PaneAt(window, FourCC("ThmL"), 0, 0, kStripWidth, kStripHeight), ImageOf(0, 0));
+        list = new CSnapListView(PaneAt(window, FourCC("ThmL"), 0, 0, scene.width, scene.height), ImageOf(0, 0));
         list->FinishCreate();
         window->UpdatePort();
     }
@@ -69,7 +102,7 @@ struct Strip {
         list->GetScrollPosition(position);
         SDimension32 image;
         list->GetImageSize(image);
-        const SInt32 last = image.height - kStripHeight;
+        const SInt32 last = image.height - scene.height;
         SInt32 next = position.v + mDirection * inStep;
         if (next < 0 || next > last) {
             mDirection = -mDirection;
@@ -79,6 +112,14 @@ struct Strip {
         window->UpdatePort();
     }
 
+    // The idle time a scroll leaves before the next: the idlers run until none is left, at most
+    // as long as a few frames would give.
+    static void GiveIdleTime() {
+        const EventRecord idle{};
+        for (int pass = 0; pass < 40 && LPeriodical::CountIdlers() > 0; ++pass) LPeriodical::DevoteTimeToIdlers(idle);
+    }
+
+    Scene scene;
     FakeSnapDoc doc;
     ScopedSnapServices services{&doc};
     LApplication app;
@@ -87,28 +128,47 @@ struct Strip {
     SInt32 mDirection = 1;
 };
 
+const Scene& SceneOf(const benchmark::State& state) { return state.range(0) != 0 ? kHeavy : kLight; }
+
+std::string LabelOf(const Scene& scene) {
+    return std::string(scene.heavy ? "heavy" : "light") + " pages, " + std::to_string(scene.width) + " x " +
+           std::to_string(scene.height);
+}
+
+// The argument picks the scene: 0 light pages in the narrow strip, 1 heavy pages in the window's strip.
 void BM_ShowTheStrip(benchmark::State& state) {
-    Strip strip;
+    Strip strip(SceneOf(state));
     for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < kPages; ++i) strip.doc.At(size_t(i))->DumpThumbImage();
+        state.ResumeTiming();
         strip.list->AdjustThumbs(true);
         strip.window->UpdatePort();
     }
-    state.SetLabel("1,000 pages, 230 x 816");
+    state.SetLabel(LabelOf(strip.scene));
 }
-BENCHMARK(BM_ShowTheStrip)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowTheStrip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_ScrollAScreenful(benchmark::State& state) {
-    Strip strip;
-    for (auto _ : state) strip.ScrollAndUpdate(kStripHeight);
-    state.SetLabel("816 pixels, scroll and update");
+// Scrolls by a part of the strip's height; the second argument gives the idle time of a few frames
+// between the scrolls, untimed.
+void RunScroll(benchmark::State& state, SInt16 inParts, const char* inWhat) {
+    Strip strip(SceneOf(state));
+    const bool idleBetween = state.range(1) != 0;
+    for (auto _ : state) {
+        if (idleBetween) {
+            state.PauseTiming();
+            Strip::GiveIdleTime();
+            state.ResumeTiming();
+        }
+        strip.ScrollAndUpdate(strip.scene.height / inParts);
+    }
+    state.SetLabel(LabelOf(strip.scene) + ", " + inWhat + (idleBetween ? ", idle time between" : ""));
 }
-BENCHMARK(BM_ScrollAScreenful)->Unit(benchmark::kMillisecond);
 
-void BM_ScrollAnEighth(benchmark::State& state) {
-    Strip strip;
-    for (auto _ : state) strip.ScrollAndUpdate(kStripHeight / 8);
-    state.SetLabel("102 pixels, scroll and update");
-}
-BENCHMARK(BM_ScrollAnEighth)->Unit(benchmark::kMillisecond);
+void BM_ScrollAScreenful(benchmark::State& state) { RunScroll(state, 1, "scroll a screen and update"); }
+BENCHMARK(BM_ScrollAScreenful)->Args({0, 0})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
+
+void BM_ScrollAnEighth(benchmark::State& state) { RunScroll(state, 8, "scroll an eighth and update"); }
+BENCHMARK(BM_ScrollAnEighth)->Args({0, 0})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -64,6 +65,8 @@ WriteLocks& Locks() {
     static auto* table = new WriteLocks;
     return *table;
 }
+
+constexpr SInt32 kReadAheadBytes = 8192;
 
 // Saves of other copies that may replace the file while it is being opened, one after another.
 constexpr int kMostReopens = 10;
@@ -150,6 +153,7 @@ void LFileStream::Adopt(UniqueFd inFD, bool inWriting) {
         mInode = key.second;
     }
     mFD = std::move(inFD);
+    DropReadAhead();
     mMarker = 0;
     mLength = SInt32(info.st_size);
 }
@@ -157,6 +161,7 @@ void LFileStream::Adopt(UniqueFd inFD, bool inWriting) {
 void LFileStream::CloseDataFork() {
     if (!mFD.IsOpen()) return;
     mFD.Reset();
+    DropReadAhead();
     if (mHoldsLock) {
         Locks().Release({mDevice, mInode});
         mHoldsLock = false;
@@ -168,6 +173,7 @@ void LFileStream::CloseDataFork() {
 void LFileStream::SetLength(SInt32 length) {
     if (!mFD.IsOpen()) Throw_(fnOpnErr);
     length = std::max<SInt32>(length, 0);
+    DropReadAhead();
     if (::ftruncate(mFD.Get(), length) != 0) Throw_(ioErr);
     LStream::SetLength(length);
 }
@@ -182,6 +188,7 @@ ExceptionCode LFileStream::PutBytes(const void* buffer, SInt32& ioCount) {
         ioCount = 0;
         return tooFar ? ExceptionCode(ioErr) : ExceptionCode(noErr);
     }
+    DropReadAhead();
     SInt32 done = 0;
     ExceptionCode err = noErr;
     const auto* bytes = static_cast<const char*>(buffer);
@@ -211,18 +218,45 @@ ExceptionCode LFileStream::GetBytes(void* buffer, SInt32& ioCount) {
         ioCount = mLength - mMarker;
         err = eofErr;
     }
-    SInt32 done = 0;
-    auto* bytes = static_cast<char*>(buffer);
-    while (done < ioCount) {
-        ssize_t n = ::pread(mFD.Get(), bytes + done, size_t(ioCount - done), off_t(mMarker) + done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            err = n == 0 ? ExceptionCode(eofErr) : ExceptionCode(ioErr);
-            break;
-        }
-        done += SInt32(n);
+    auto* bytes = static_cast<UInt8*>(buffer);
+    SInt32 done = TakeReadAhead(bytes, ioCount);
+    if (done < ioCount && ioCount - done >= kReadAheadBytes) {
+        SInt32 direct = 0;
+        const ExceptionCode readErr = ReadAt(mMarker, bytes + done, ioCount - done, direct);
+        mMarker += direct;
+        done += direct;
+        if (readErr != noErr) err = readErr;
+    } else if (done < ioCount) {
+        if (const ExceptionCode fillErr = FillReadAhead(); fillErr != noErr) err = fillErr;
+        done += TakeReadAhead(bytes + done, ioCount - done);
+        if (done < ioCount && err == noErr) err = eofErr;
     }
     ioCount = done;
-    mMarker += done;
     return err;
+}
+
+ExceptionCode LFileStream::ReadAt(SInt32 inOffset, UInt8* outBytes, SInt32 inCount, SInt32& outDone) const {
+    outDone = 0;
+    while (outDone < inCount) {
+        const ssize_t n = ::pread(mFD.Get(), outBytes + outDone, size_t(inCount - outDone), off_t(inOffset) + outDone);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n == 0 ? ExceptionCode(eofErr) : ExceptionCode(ioErr);
+        outDone += SInt32(n);
+    }
+    return noErr;
+}
+
+SInt32 LFileStream::TakeReadAhead(UInt8* outBytes, SInt32 inCount) {
+    const SInt32 skip = mMarker - mReadAheadStart;
+    if (skip < 0 || skip >= mReadAheadCount) return 0;
+    const SInt32 count = std::min(inCount, mReadAheadCount - skip);
+    std::memcpy(outBytes, mReadAhead.get() + skip, size_t(count));
+    mMarker += count;
+    return count;
+}
+
+ExceptionCode LFileStream::FillReadAhead() {
+    if (!mReadAhead) mReadAhead = std::make_unique<UInt8[]>(kReadAheadBytes);
+    mReadAheadStart = mMarker;
+    return ReadAt(mMarker, mReadAhead.get(), std::min(kReadAheadBytes, mLength - mMarker), mReadAheadCount);
 }

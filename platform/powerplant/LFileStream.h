@@ -8,8 +8,14 @@
 // it for writing elsewhere fails with opWrErr. A safe save keeps the refusal:
 // its stream on the new file holds that file's lock before the rename puts it
 // at the path, and a lock taken on a file no longer at its path is let go.
+//
+// Small reads are served from a block read ahead of them (a document's page
+// headers are a score of small fields each, and a system call apiece was most of
+// their cost); a read of a block or more goes straight into the caller's memory.
+// Writing through the stream drops what was read ahead.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "Files.h"
@@ -48,10 +54,19 @@ private:
     void Adopt(UniqueFd inFD, bool inWriting);
     // True while the path names the file this stream holds locked.
     bool IsAt(const std::string& inPath) const;
+    // Reads inCount bytes at inOffset into outBytes; outDone says how many came.
+    ExceptionCode ReadAt(SInt32 inOffset, UInt8* outBytes, SInt32 inCount, SInt32& outDone) const;
+    // Moves what the read-ahead block holds at the marker, at most inCount bytes; answers the count.
+    SInt32 TakeReadAhead(UInt8* outBytes, SInt32 inCount);
+    ExceptionCode FillReadAhead();
+    void DropReadAhead() { mReadAheadCount = 0; }
 
     FSSpec mSpec;
     UniqueFd mFD;
     bool mHoldsLock = false;
     unsigned long mDevice = 0;
     unsigned long mInode = 0;
+    std::unique_ptr<UInt8[]> mReadAhead;
+    SInt32 mReadAheadStart = 0;
+    SInt32 mReadAheadCount = 0;
 };

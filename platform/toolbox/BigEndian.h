@@ -12,15 +12,21 @@
 
 namespace ByteOrderDetail {
 
+// The compiler's byte swap is one instruction; a loop of shifts is not always seen as one, and the
+// samples of a document (tens of millions of fields) pass through here.
 template <typename T>
 constexpr T Reverse(T value) {
     static_assert(std::is_unsigned_v<T>);
-    T out = 0;
-    for (size_t i = 0; i < sizeof(T); ++i) {
-        out = T((out << 8) | (value & 0xFF));
-        value = T(value >> 8);
+    if constexpr (sizeof(T) == 1) {
+        return value;
+    } else if constexpr (sizeof(T) == 2) {
+        return __builtin_bswap16(value);
+    } else if constexpr (sizeof(T) == 4) {
+        return __builtin_bswap32(value);
+    } else {
+        static_assert(sizeof(T) == 8);
+        return __builtin_bswap64(value);
     }
-    return out;
 }
 
 // The calls of one byte order; BigEndian and LittleEndian name the two.

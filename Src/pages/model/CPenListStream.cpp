@@ -35,9 +35,10 @@ void EncodeRecord(UInt8* r, const CPenPosition& p) {
 }
 
 // Older layouts read with the fields they lack at 0 and the colour black.
-CPenPosition DecodeRecord(const UInt8* r, SInt32 recordSize) {
+template <SInt32 kRecordSize>
+CPenPosition DecodeRecord(const UInt8* r) {
     CPenPosition p;
-    if (recordSize == kRecordSize3) {
+    if constexpr (kRecordSize == kRecordSize3) {
         p.mPenDown = r[0] != 0;
         p.mPenKind = SInt32(BigEndian::Read32(r + 1));
         p.mX = SInt32(BigEndian::Read32(r + 5));
@@ -51,7 +52,7 @@ CPenPosition DecodeRecord(const UInt8* r, SInt32 recordSize) {
     p.mPenDown = r[14] != 0;
     p.mWidthLevel = SInt8(r[15]);
     p.mPenWidth = BigEndian::ReadFloat(r + 16);
-    if (recordSize == kRecordSize6) {
+    if constexpr (kRecordSize == kRecordSize6) {
         p.mColor.red = BigEndian::Read16(r + 20);
         p.mColor.green = BigEndian::Read16(r + 22);
         p.mColor.blue = BigEndian::Read16(r + 24);
@@ -62,6 +63,20 @@ CPenPosition DecodeRecord(const UInt8* r, SInt32 recordSize) {
 SInt32 Clamp(SInt32 value, SInt32 extent) {
     value = std::min(value, extent - 1);
     return value <= 0 ? 0 : value;
+}
+
+// Decodes forwards, each record read whole before its sample is stored. The records may lie at the
+// far end of the samples' own memory: a sample is never shorter than its record, so no sample is
+// stored over a record not yet decoded.
+template <SInt32 kRecordSize>
+void DecodeRecords(const UInt8* records, CPenPosition* samples, size_t count, SInt32 width, SInt32 height) {
+    static_assert(sizeof(CPenPosition) >= size_t(kRecordSize));
+    for (size_t i = 0; i < count; ++i, records += kRecordSize) {
+        CPenPosition p = DecodeRecord<kRecordSize>(records);
+        p.mX = Clamp(p.mX, width);
+        p.mY = Clamp(p.mY, height);
+        samples[i] = p;
+    }
 }
 
 }  // namespace
@@ -120,24 +135,25 @@ void CPenList::StreamInPens(const CStreamData& data, PenVector& list) {
     // before anything is allocated for it.
     if (UInt64(count) * UInt64(recordSize) > UInt64(std::max<SInt32>(stream.GetRemaining(), 0))) Throw_(eofErr);
 
-    PenVector read;
-    read.reserve(count);
-    std::vector<UInt8> block(std::min<size_t>(count, kBlockRecords) * size_t(recordSize));
-    const SInt32 width = mMetrics.mWidth, height = mMetrics.mHeight;
-    for (size_t done = 0; done < count;) {
-        const size_t n = std::min<size_t>(kBlockRecords, count - done);
-        stream.ReadBlock(block.data(), SInt32(n * size_t(recordSize)));
-        for (size_t i = 0; i < n; ++i) {
-            CPenPosition p = DecodeRecord(block.data() + i * size_t(recordSize), recordSize);
-            p.mX = Clamp(p.mX, width);
-            p.mY = Clamp(p.mY, height);
-            read.push_back(p);
-        }
-        done += n;
+    // The stored records are read into the far end of the samples' own memory and decoded
+    // there: the file's bytes need no buffer of their own and pass through memory once.
+    const size_t first = list.size();
+    list.resize(first + count);
+    CPenPosition* samples = list.data() + first;
+    const size_t bytes = size_t(count) * size_t(recordSize);
+    UInt8* records = reinterpret_cast<UInt8*>(samples + count) - bytes;
+    try {
+        stream.ReadBlock(records, SInt32(bytes));
+    } catch (...) {
+        list.resize(first);
+        throw;
     }
-    if (list.empty())
-        list.swap(read);
+    const SInt32 width = mMetrics.mWidth, height = mMetrics.mHeight;
+    if (recordSize == kRecordSize6)
+        DecodeRecords<kRecordSize6>(records, samples, count, width, height);
+    else if (recordSize == kRecordSize5)
+        DecodeRecords<kRecordSize5>(records, samples, count, width, height);
     else
-        list.insert(list.end(), read.begin(), read.end());
+        DecodeRecords<kRecordSize3>(records, samples, count, width, height);
     ++mChangeCount;
 }

@@ -1,5 +1,6 @@
 #include "PageImages.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "CBoardImage.h"
@@ -9,6 +10,7 @@
 #include "LException.h"
 #include "LGWorld.h"
 #include "MacRoman.h"
+#include "ParallelTasks.h"
 #include "QDGuards.h"
 #include "Ticks.h"
 
@@ -69,15 +71,63 @@ Rect GetThumbRect(const CPenList& page) {
     return Rect{0, 0, TruncateToInt16(kThumbWidth / a), kThumbWidth};
 }
 
-void MakeThumbImage(CPenList& page) {
+namespace {
+
+// The page drawn at thumbnail size and recorded; reads the page only.
+PicHandle DrawThumbPicture(CPenList& page) {
     StGrafPortSaver saver;
     StColorPenState state;
-    page.DumpThumbImage();
     const Rect r = GetThumbRect(page);
     std::unique_ptr<LGWorld> drawn = DrawPage(page, r, true, 0);
-    PicHandle picture = RecordPixels(*drawn, r);
+    return RecordPixels(*drawn, r);
+}
+
+void SetThumbPicture(CPenList& page, PicHandle picture) {
     if (picture == nullptr) return;
     page.SetThumbnail(CPicRef(new CPicHandle(picture, true, false, false)));
+}
+
+}  // namespace
+
+void MakeThumbImage(CPenList& page) {
+    page.DumpThumbImage();
+    SetThumbPicture(page, DrawThumbPicture(page));
+}
+
+void MakeThumbImages(const std::vector<CPenList*>& pages) {
+    std::vector<CPenList*> alone;
+    size_t samples = 0;
+    for (CPenList* page : pages) {
+        if (page == nullptr || page->GetThumbnail()->IsInMemory()) continue;
+        if (page->GetBackdrop()->HoldsPicture()) {
+            MakeThumbImage(*page);
+        } else {
+            alone.push_back(page);
+            samples += page->GetPens().size();
+        }
+    }
+    // A thread is worth making for about a millisecond of drawing, not for a few light pages.
+    constexpr size_t kSamplesPerThread = 20000;
+    // A board draw the projector asked to pass over is counted off by whichever draw comes next, on this
+    // thread, as it always was.
+    const size_t threads = gHackSuppressBoardImageDraw > 0
+                               ? 1
+                               : std::min(ParallelTasks::DefaultThreads(), 1 + samples / kSamplesPerThread);
+    std::vector<PicHandle> pictures(alone.size(), nullptr);
+    ParallelTasks::Run(
+        alone.size(),
+        [&](size_t i) {
+            try {
+                pictures[i] = DrawThumbPicture(*alone[i]);
+            } catch (...) {
+                pictures[i] = nullptr;
+            }
+        },
+        threads);
+    for (size_t i = 0; i < alone.size(); ++i) {
+        alone[i]->DumpThumbImage();
+        SetThumbPicture(*alone[i], pictures[i]);
+    }
 }
 
 bool DrawThumbImage(CPenList& page, const Rect& bounds) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "CPicRef.h"
 #include "CString.h"
@@ -26,6 +27,12 @@ Rect GetThumbRect(const CPenList& page);
 // Draws the page into a new purgeable thumbnail picture without disk copy.
 // A failure to make an offscreen image propagates.
 void MakeThumbImage(CPenList& page);
+// Makes the thumbnails that the pages lack in memory, several at once: the pages
+// are drawn on worker threads while this thread waits, so they are only read
+// meanwhile. A page with a backdrop picture is drawn on this thread, since pages
+// may share a picture. A page that fails gets no thumbnail here; drawing it makes
+// one or reports the failure, as before.
+void MakeThumbImages(const std::vector<CPenList*>& pages);
 // Draws the thumbnail scaled into bounds of the current port, making it first
 // when it is not in memory; false when nothing could be drawn.
 bool DrawThumbImage(CPenList& page, const Rect& bounds);

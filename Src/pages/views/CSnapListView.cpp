@@ -8,9 +8,11 @@
 #include "CSnapGroup.h"
 #include "CSnapListSlots.h"
 #include "CSnapPane.h"
+#include "CSnapThumbsAhead.h"
 #include "EventPump.h"
 #include "LUndoer.h"
 #include "LWindow.h"
+#include "PageImages.h"
 #include "Pictures.h"
 #include "ProductCodes.h"
 #include "QDGuards.h"
@@ -38,10 +40,16 @@ private:
 }  // namespace
 
 CSnapListView::CSnapListView(LStream* inStream)
-    : CCommanderView(inStream), CDropArea(this), mSnapGroup(new CSnapGroup(this, nullptr)) {}
+    : CCommanderView(inStream),
+      CDropArea(this),
+      mSnapGroup(new CSnapGroup(this, nullptr)),
+      mThumbsAhead(std::make_unique<CSnapThumbsAhead>(*this)) {}
 
 CSnapListView::CSnapListView(const SPaneInfo& inPaneInfo, const SViewInfo& inViewInfo)
-    : CCommanderView(inPaneInfo, inViewInfo), CDropArea(this), mSnapGroup(new CSnapGroup(this, nullptr)) {}
+    : CCommanderView(inPaneInfo, inViewInfo),
+      CDropArea(this),
+      mSnapGroup(new CSnapGroup(this, nullptr)),
+      mThumbsAhead(std::make_unique<CSnapThumbsAhead>(*this)) {}
 
 // The thumbnails go before the view's own members do, since each one leaves the list as it goes.
 CSnapListView::~CSnapListView() { DeleteSnapPanes(); }
@@ -86,6 +94,39 @@ void CSnapListView::ResizeImage() {
     }
     const SInt32 rows = n / mColumns + (n % mColumns != 0 ? 1 : 0);
     ResizeImageTo(ThumbSpacing() + kSlotWidth * std::min(n, mColumns), ThumbSpacing() + kSlotHeight * rows, false);
+}
+
+void CSnapListView::Draw(RgnHandle inSuperDrawRgn) {
+    if (!IsVisible()) return;
+    PageImages::MakeThumbImages(PagesShownIn(inSuperDrawRgn));
+    CCommanderView::Draw(inSuperDrawRgn);
+    mThumbsAhead->ListDrew();
+}
+
+std::vector<CPenList*> CSnapListView::PagesShownIn(RgnHandle inDrawRgn) const {
+    Rect revealed;
+    if (!CalcPortRevealedRect(revealed)) return {};
+    std::vector<CPenList*> pages;
+    Rect shown;
+    for (CSnapPane* pane : GetSnapPanesWithin(revealed.top, revealed.bottom)) {
+        if (pane->GetPenList() == nullptr || !pane->IsVisible() || !pane->CalcPortRevealedRect(shown)) continue;
+        if (inDrawRgn == nullptr || ::RectInRgn(&shown, inDrawRgn)) pages.push_back(pane->GetPenList());
+    }
+    return pages;
+}
+
+std::vector<CSnapPane*> CSnapListView::GetSnapPanesWithin(SInt32 inTop, SInt32 inBottom) const {
+    // The panes stand in rows in list order, so their tops only grow.
+    const auto top = [](const CSnapPane* pane) {
+        SPoint32 at;
+        pane->GetFrameLocation(at);
+        return at.v;
+    };
+    const auto first = std::partition_point(mSnapPanes.begin(), mSnapPanes.end(),
+                                            [&](const CSnapPane* pane) { return top(pane) + ThumbHeight() <= inTop; });
+    const auto last =
+        std::partition_point(first, mSnapPanes.end(), [&](const CSnapPane* pane) { return top(pane) < inBottom; });
+    return {first, last};
 }
 
 void CSnapListView::ResizeFrameBy(SInt16 inWidthDelta, SInt16 inHeightDelta, Boolean inRefresh) {

@@ -5,6 +5,7 @@
 // files. It owns the document's selection group.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "CCommanderView.h"
@@ -17,6 +18,7 @@ class ASnapDocument;
 class CPenList;
 class CSnapGroup;
 class CSnapPane;
+class CSnapThumbsAhead;
 
 // The grid: a slot advances 110 pixels across and 102 down.
 constexpr SInt16 ThumbWidth() { return 100; }
@@ -44,6 +46,8 @@ public:
     bool HaveSnaps() const { return !mSnapPanes.empty(); }
     // The thumbnails in list order.
     const std::vector<CSnapPane*>& GetSnapPanes() const { return mSnapPanes; }
+    // The thumbnails whose frames reach into the rows from inTop to inBottom (port coordinates).
+    std::vector<CSnapPane*> GetSnapPanesWithin(SInt32 inTop, SInt32 inBottom) const;
     // A thumbnail being deleted leaves the list.
     void ForgetSnapPane(CSnapPane* inPane);
     CSnapPane* FindSnap(const CPenList* inPage) const;
@@ -59,6 +63,8 @@ public:
     SInt32 GetDropIndex() const { return mDropIndex; }
     const Rect& GetDropRect() const { return mDropRect; }
 
+    // The thumbnails about to be drawn that are not made yet are made first, all at once.
+    void Draw(RgnHandle inSuperDrawRgn) override;
     void ResizeFrameBy(SInt16 inWidthDelta, SInt16 inHeightDelta, Boolean inRefresh) override;
     void ClickSelf(const SMouseDownEvent& inMouseDown) override;
     void FinishCreateSelf() override;
@@ -86,6 +92,8 @@ public:
 
 private:
     bool IsListOnDuty() const;
+    // The pages of the thumbnails that drawing inDrawRgn (port coordinates; nullptr: all) shows.
+    std::vector<CPenList*> PagesShownIn(RgnHandle inDrawRgn) const;
     void MakePaneCurrent(CSnapPane* inPane);
     void AddPageAtDropIndex(CPenList* inPage);
     void DeleteSnapPanes();
@@ -98,6 +106,7 @@ private:
     LPane* mTitlePane = nullptr;
     SInt32 mColumns = 1;
     AMouseSource* mMouse = &AMouseSource::Pump();
+    std::unique_ptr<CSnapThumbsAhead> mThumbsAhead;
 };
 
 // The container of the snapshot panel: its scroller 'ScrL' adjusts its bars as a plain scroller does.

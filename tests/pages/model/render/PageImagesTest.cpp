@@ -110,6 +110,42 @@ TEST(PageThumbnail, IsRecordedAsAPictureOfThumbnailSizeAndMadeAgainAfterChanges)
     EXPECT_TRUE(page->GetThumbnail()->IsInMemory());
 }
 
+// Made several at once on worker threads, thumbnails are the pictures made one by one, byte for byte;
+// a page that has its thumbnail keeps it.
+TEST(PageThumbnail, MadeSeveralAtOnceTheyAreThoseMadeOneByOne) {
+    std::vector<std::unique_ptr<CPenList>> pages, alone;
+    for (int i = 0; i < 12; ++i) {
+        for (auto* list : {&pages, &alone}) {
+            list->push_back(PageOfAspect(4, 3));
+            CPenList& page = *list->back();
+            // Enough samples that several threads share the pages, in every kind that draws differently.
+            for (int s = 0; s < 40; ++s) {
+                const SInt32 kinds[] = {msg_BluePen, msg_RedPen, msg_HighlighterPen, msg_LargeEraser, msg_BlackPen};
+                for (int k = 0; k < 100; ++k)
+                    page.AddPenPosition(Pen(150 * k + 37 * i, 700 + 160 * s + 9 * ((k * s) % 7), k < 99,
+                                            kinds[(s + i) % 5], s % 3, RGBColor{0xFFFF, 0xE000, 0x4000}));
+            }
+        }
+    }
+    pages.push_back(PageOfAspect(16, 9));  // empty, of another shape
+    alone.push_back(PageOfAspect(16, 9));
+    PageImages::MakeThumbImage(*pages[3]);
+    CPicHandle* kept = pages[3]->GetThumbnail().GetPicHandle();
+
+    std::vector<CPenList*> all;
+    for (auto& page : pages) all.push_back(page.get());
+    PageImages::MakeThumbImages(all);
+    EXPECT_EQ(pages[3]->GetThumbnail().GetPicHandle(), kept);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        PageImages::MakeThumbImage(*alone[i]);
+        ASSERT_TRUE(pages[i]->GetThumbnail()->IsInMemory()) << i;
+        EXPECT_TRUE(pages[i]->GetThumbnail()->IsPurgeable()) << i;
+        EXPECT_EQ(PageTest::BytesOf(pages[i]->GetThumbnail()->GetPicture()),
+                  PageTest::BytesOf(alone[i]->GetThumbnail()->GetPicture()))
+            << i;
+    }
+}
+
 TEST(PageThumbnail, FrozenThumbnailSurvivesChangesUntilUnfrozen) {
     auto page = PageOfAspect(4, 3);
     PageImages::FreezeThumb(*page, true);

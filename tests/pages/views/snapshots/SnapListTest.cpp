@@ -10,8 +10,10 @@
 #include "EventPump.h"
 #include "FileManager.h"
 #include "LHandleStream.h"
+#include "LPeriodical.h"
 #include "LWindow.h"
 #include "LWindowWidget.h"
+#include "PageTestSupport.h"
 #include "PictImages.h"
 #include "ProductCodes.h"
 #include "ResourceStore.h"
@@ -49,6 +51,17 @@ SDropDrag DragOf(std::vector<CDropItem> items, Point local = {0, 0}) {
     drag.mouseLocal = local;
     return drag;
 }
+
+// A document window with a backing image, so that the list draws.
+struct ShownDocWindow : TestRootView, ADocumentWindow {
+    ShownDocWindow(SInt16 width, SInt16 height) : TestRootView(width, height) { GiveImage(); }
+    void SelectBoard(CPenList*, bool) override {}
+    void GoToSelectionPanel() override {}
+    void GetCurrentBoard(CPenList*& outPage, bool& outIsLive) override {
+        outPage = nullptr;
+        outIsLive = true;
+    }
+};
 
 }  // namespace
 
@@ -469,4 +482,35 @@ TEST(SnapListDrops, AQtDropOnTheWindowReachesTheListAtTheMousePosition) {
     EXPECT_EQ(doc.At(0)->GetStoredTitle(), CString("from elsewhere"));
     EXPECT_FALSE(list->mIsHilited);
     delete window;
+}
+
+// Drawing makes the thumbnails shown, all at once; the idle time after it makes those within a screen
+// above and below, no further, and then asks for no more time.
+TEST(SnapListThumbnails, DrawingMakesTheShownOnesAndIdleTimeThoseAScreenAway) {
+    TestApp();
+    FakeSnapDoc doc;
+    ScopedSnapServices services(&doc);
+    for (int i = 0; i < 60; ++i) {
+        CPenList* page = doc.Append();
+        page->SetPens({PageTest::Sample(20, 20 + i), PageTest::Sample(380, 280 - i, false)});
+    }
+    ShownDocWindow window(230, 204);  // two columns of two rows
+    auto* list = new CSnapListView(PaneIn(&window, 0, 0, 230, 204), ImageOf(0, 0));
+    list->FinishCreate();
+    list->ScrollImageTo(0, 10 * 102, false);  // rows 10 and 11: pages 20 to 23
+    const auto made = [&](int page) { return doc.At(size_t(page))->GetThumbnail()->IsInMemory(); };
+    const SInt32 idlers = LPeriodical::CountIdlers();
+
+    window.Draw(nullptr);
+    for (int page = 16; page < 28; ++page) EXPECT_EQ(made(page), page >= 20 && page < 24) << page;
+    ASSERT_EQ(LPeriodical::CountIdlers(), idlers + 1) << "idles while thumbnails nearby are missing";
+
+    const EventRecord idle{};
+    for (int pass = 0; pass < 100 && LPeriodical::CountIdlers() > idlers; ++pass) LPeriodical::DevoteTimeToIdlers(idle);
+    EXPECT_EQ(LPeriodical::CountIdlers(), idlers) << "stops once they are made";
+    // A screen is two rows: rows 8 to 13 are made, rows 7 and 14 are not.
+    for (int page = 12; page < 32; ++page) EXPECT_EQ(made(page), page >= 16 && page < 28) << page;
+
+    window.Draw(nullptr);
+    EXPECT_EQ(LPeriodical::CountIdlers(), idlers) << "nothing missing nearby: no idling";
 }

@@ -135,3 +135,56 @@ TEST_F(FileStreamTest, TheWriteLockLastsUntilTheLastStreamOnTheFileCloses) {
     second.CloseDataFork();
     EXPECT_EQ(Contents("shared"), "still ours");
 }
+
+// Small reads come out of a block read ahead and large ones straight from the file: reads of
+// every size, forwards and backwards, across the block's edges and up to the end, give the
+// file's bytes.
+TEST_F(FileStreamTest, ReadsOfEverySizeAndPlaceGiveTheFileBytes) {
+    std::string bytes(40000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char((i * 7 + i / 251) & 0xFF);
+    std::ofstream(mFolder / "pattern", std::ios::binary) << bytes;
+    LFileStream file(SpecFor("pattern"));
+    file.OpenDataFork(fsRdPerm);
+
+    struct Read {
+        SInt32 at;
+        SInt32 count;
+    };
+    const Read reads[] = {
+        {0, 4},        {4, 1},    {5, 300},      {305, 8000},  // the last runs past the first block read ahead
+        {100, 16},                                             // back inside a block read before
+        {8000, 20000},                                         // large, starting inside the block
+        {39990, 10},                                           // up to the end
+        {2, 9000},     {9002, 3}, {39000, 1000},
+    };
+    for (const Read& read : reads) {
+        file.SetMarker(read.at, streamFrom_Start);
+        std::string got(size_t(read.count), '\0');
+        file.ReadBlock(got.data(), read.count);
+        EXPECT_EQ(got, bytes.substr(size_t(read.at), size_t(read.count))) << read.at << "+" << read.count;
+        EXPECT_EQ(file.GetMarker(), read.at + read.count);
+    }
+    file.SetMarker(39995, streamFrom_Start);
+    char tail[16] = {};
+    EXPECT_EQ(file.ReadData(tail, 16), 5);
+    EXPECT_EQ(std::string(tail, 5), bytes.substr(39995));
+    EXPECT_THROW(file.ReadBlock(tail, 1), LException);
+}
+
+TEST_F(FileStreamTest, ReadsAfterAWriteOrATruncationSeeTheFileAsItIsNow) {
+    std::ofstream(mFolder / "changed") << "abcdefghijklmnop";
+    LFileStream file(SpecFor("changed"));
+    file.OpenDataFork(fsRdWrPerm);
+    char got[4] = {};
+    file.ReadBlock(got, 2);  // reads ahead over the whole file
+    file.SetMarker(8, streamFrom_Start);
+    file.WriteBlock("XY", 2);
+    file.SetMarker(6, streamFrom_Start);
+    file.ReadBlock(got, 4);
+    EXPECT_EQ(std::string(got, 4), "ghXY");
+
+    file.SetLength(7);
+    file.SetMarker(4, streamFrom_Start);
+    EXPECT_EQ(file.ReadData(got, 4), 3);
+    EXPECT_EQ(std::string(got, 3), "efg");
+}
