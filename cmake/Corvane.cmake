@@ -118,21 +118,27 @@ function(corvane_add_leaf_folders root)
     endforeach()
 endfunction()
 
-# corvane_folder_library(name [ORDERED_ROOMS] [ROOMS folder ...] [DEPS ...] [PRIVATE_DEPS ...])
+# corvane_folder_library(name [ORDERED_ROOMS] [NARROW_INCLUDE_CIRCLES] [ROOMS folder ...] [DEPS ...]
+#                        [PRIVATE_DEPS ...])
 # The library of one source folder: every .cpp and .h in the folder (not below),
 # and in each of its ROOMS, the sub-folders that group a large library's classes
 # by what they serve; each room is an include directory of its own. With
 # ORDERED_ROOMS the rooms are listed in the direction of the arrows between
-# them, and a test (tests/cmake) refuses an include against that order.
+# them, and a test (tests/cmake) refuses an include against that order. With
+# NARROW_INCLUDE_CIRCLES a test refuses an include circle over more than two
+# of the library's file pairs.
 # Several people add classes to one folder at once, so the list is globbed
 # rather than kept by hand. A folder that holds only headers so far becomes an
 # interface library, so its dependents link either way.
 function(corvane_folder_library name)
-    cmake_parse_arguments(ARG "ORDERED_ROOMS" "" "ROOMS;DEPS;PRIVATE_DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "ORDERED_ROOMS;NARROW_INCLUDE_CIRCLES" "" "ROOMS;DEPS;PRIVATE_DEPS" ${ARGN})
+    string(REPLACE ";" "," rooms "${ARG_ROOMS}")
+    set_property(GLOBAL PROPERTY CORVANE_ROOMS_OF_${name} "${CMAKE_CURRENT_SOURCE_DIR}|${rooms}")
     if(ARG_ORDERED_ROOMS)
         set_property(GLOBAL APPEND PROPERTY CORVANE_ORDERED_ROOM_LIBRARIES ${name})
-        string(REPLACE ";" "," rooms "${ARG_ROOMS}")
-        set_property(GLOBAL PROPERTY CORVANE_ROOMS_OF_${name} "${CMAKE_CURRENT_SOURCE_DIR}|${rooms}")
+    endif()
+    if(ARG_NARROW_INCLUDE_CIRCLES)
+        set_property(GLOBAL APPEND PROPERTY CORVANE_NARROW_CIRCLE_LIBRARIES ${name})
     endif()
     set(folders ${CMAKE_CURRENT_SOURCE_DIR})
     foreach(room IN LISTS ARG_ROOMS)

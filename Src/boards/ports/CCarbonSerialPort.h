@@ -53,7 +53,6 @@ public:
     void SetPortNames(const CCarbonSerialPort_portNameT& names) override;
     bool IsConnected() override { return mOpen; }
     bool IsEqual(CPort* other) override;
-    using CPort::IsEqual;
     SInt16 Read_Interrupt(unsigned char* buffer, unsigned long* count) override;
     CCarbonSerialPort_portNameT GetCarbonPortName() override;
 

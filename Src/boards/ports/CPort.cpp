@@ -1,9 +1,7 @@
 #include "CPort.h"
 
 #include <cstring>
-#include <memory>
 
-#include "CPortDescriptor.h"
 #include "CPortInputHandler.h"
 
 CPort::CPort(CString className) : mClassName(std::move(className)) {}
@@ -27,11 +25,6 @@ void CPort::Idle() {
 void CPort::Stop() {
     if (mInputHandler) mInputHandler->Stop();
     StopSelf();
-}
-
-bool CPort::IsEqual(const CPortDescriptor& descriptor) {
-    std::unique_ptr<CPort> other(const_cast<CPortDescriptor&>(descriptor).CreatePort());
-    return other && IsEqual(other.get());
 }
 
 bool CPort::Write(const unsigned char* bytes, unsigned long count) { return WriteSelf(bytes, count); }

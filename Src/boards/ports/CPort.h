@@ -9,7 +9,6 @@
 #include "CStreamable.h"
 #include "CString.h"
 
-class CPortDescriptor;
 class CPortInputHandler;
 
 // The three names of a serial port: the display name, the device path that
@@ -62,8 +61,6 @@ public:
     virtual void SetPortNames(const CCarbonSerialPort_portNameT& names) = 0;
     virtual bool IsConnected() = 0;
     virtual bool IsEqual(CPort* other) = 0;
-    // Makes a port from the descriptor and compares; false when none results.
-    virtual bool IsEqual(const CPortDescriptor& descriptor);
     // The input handler's read: non-blocking, at most *count bytes, *count set
     // to what was read. Safe on the input thread.
     virtual SInt16 Read_Interrupt(unsigned char* buffer, unsigned long* count) = 0;

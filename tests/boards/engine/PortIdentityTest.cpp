@@ -87,7 +87,18 @@ TEST(CPortDescriptor, CopiesAPortAndMakesAnEqualOneAgain) {
     std::unique_ptr<CPort> again(descriptor.CreatePort());
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->IsEqual(&port));
-    EXPECT_TRUE(port.IsEqual(descriptor));
+    EXPECT_TRUE(descriptor.IsEqual(&port));
+}
+
+TEST(CPortDescriptor, AnswersNotEqualForAnotherPortNoPortAndAnIdentityOfAnotherKind) {
+    CCarbonXSerialPort port({"ttyUSB0", "/dev/ttyUSB0", ""});
+    CCarbonXSerialPort other({"ttyUSB0", "/dev/ttyUSB1", ""});
+    CPortDescriptor descriptor(&port);
+    EXPECT_FALSE(descriptor.IsEqual(&other));
+    EXPECT_FALSE(descriptor.IsEqual(nullptr));
+    CPortDescriptor classic;
+    Load(classic, ClassicIdentity());
+    EXPECT_FALSE(classic.IsEqual(&port)) << "the serial allocator makes no port of the classic kind";
 }
 
 TEST(CPortDescriptor, StreamsNameCountAndIdentityBytesAndReadsThemBack) {
