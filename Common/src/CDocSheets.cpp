@@ -29,9 +29,7 @@ NavDialogRequest RequestFor(const CDoc& inDoc) {
 // "Save “lesson1”": the dialog says which document it saves, as several may be open.
 std::string SaveTitle(const std::string& inFileName) {
     constexpr SInt16 kSaveTitle = 20;
-    std::string title = MacRoman::ToUtf8(ResourceStore::GetIndString(1000, kSaveTitle));
-    if (const std::size_t at = title.find("^0"); at != std::string::npos) title.replace(at, 2, inFileName);
-    return title;
+    return ResourceStore::GetIndText(1000, kSaveTitle, inFileName);
 }
 
 }  // namespace
