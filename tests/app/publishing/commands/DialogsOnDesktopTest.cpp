@@ -1,11 +1,15 @@
 // Dialogs on a large desktop with a window manager (openbox): each opens
-// centred on the window it serves, a dialog over a dialog on that dialog, and
-// the save dialog says which document it saves.
+// centred on the window it serves, a dialog over a dialog on that dialog, the
+// save dialog says which document it saves, and a small dialog's title bar
+// shows its whole title.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QImage>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 #include <chrono>
 #include <cstdio>
@@ -21,9 +25,11 @@
 #include "CWindow.h"
 #include "DocumentMessages.h"
 #include "FrameworkMessages.h"
+#include "ImageWriterSettings.h"
 #include "LControl.h"
 #include "LPeriodical.h"
 #include "LWindow.h"
+#include "QtImageSettingsDialog.h"
 
 namespace {
 
@@ -179,6 +185,77 @@ TEST_F(DialogsOnDesktop, TheSaveDialogIsTitledAfterTheDocument) {
     doc.ProcessCommand(cmd_SaveAs);
     EXPECT_FALSE(user.timedOut);
     EXPECT_EQ(title.toStdString(), "Save \u201cUntitled\u201d");
+}
+
+// The width of the title's text in a window's title bar as the window manager drew it on the screen: the light
+// pixels of the active title between the window's icon and its buttons.
+int TitleTextWidth(const ProgramTest::XSession& inSession, const std::string& inFile, WId inWindow) {
+    const std::optional<QRect> client = ShownGeometry(inSession, inWindow);
+    const std::string extents = inSession.Output("xprop -id " + std::to_string(inWindow) + " _NET_FRAME_EXTENTS");
+    int left = 0, right = 0, top = 0, bottom = 0;
+    const size_t at = extents.find('=');
+    if (!client || at == std::string::npos ||
+        std::sscanf(extents.c_str() + at + 1, "%d, %d, %d, %d", &left, &right, &top, &bottom) != 4)
+        return -1;
+    inSession.Output("import -window root '" + inFile + "'");
+    const QImage shot(QString::fromStdString(inFile));
+    constexpr int kIcon = 24, kButtons = 66;  // the title bar's layout: icon, label, three buttons
+    int first = -1, last = -1;
+    for (int x = client->left() + kIcon; x < client->right() - kButtons; ++x)
+        for (int y = client->top() - top; y < client->top(); ++y) {
+            const QRgb pixel = shot.pixel(x, y);
+            if (qRed(pixel) < 230 || qGreen(pixel) < 230 || qBlue(pixel) < 230) continue;
+            if (first < 0) first = x;
+            last = x;
+        }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+TEST_F(DialogsOnDesktop, TheImageOptionsDialogShowsItsWholeTitle) {
+    StartWithItsWindowShown();
+    // As the program names itself: the desktop's title bars show the name after each window's title.
+    QGuiApplication::setApplicationDisplayName("Corvane");
+    const std::string file = (mHome / "screen.png").string();
+    // The same title on a window wide enough for any title bar.
+    QWidget wide;
+    wide.setWindowTitle("JPEG Options");
+    wide.setGeometry(0, 600, 900, 100);
+    wide.show();
+    int whole = -1;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (!ShownGeometry(*mSession, wide.winId())) return false;
+            // The active title's text is the light one measured.
+            if (!wide.isActiveWindow()) {
+                mSession->Output("xdotool windowactivate " + std::to_string(wide.winId()));
+                return false;
+            }
+            whole = TitleTextWidth(*mSession, file, wide.winId());
+            return whole > 0;
+        },
+        20s));
+    wide.hide();
+    ASSERT_GT(whole, 40) << "the wide window's title is not where it is looked for";
+
+    int drawn = -1;
+    QTimer user;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(widget);
+            if (dialog == nullptr || !dialog->isVisible()) continue;
+            // A dialog that never comes up active is given up, so the test never hangs in it.
+            if (std::chrono::steady_clock::now() > deadline) dialog->reject();
+            if (!dialog->isActiveWindow() || !ShownGeometry(*mSession, dialog->winId())) return;
+            drawn = TitleTextWidth(*mSession, file, dialog->winId());
+            dialog->reject();
+        }
+    });
+    user.start(300);
+    const QtImageSettingsDialog dialogs;  // as the desktop session installs it
+    ImageWriterSettings settings;
+    RequestImageSettings("JPEG", {true, true}, settings);
+    EXPECT_LE(std::abs(drawn - whole), 2) << "the title shows " << drawn << " of its " << whole << " pixels";
 }
 
 }  // namespace
