@@ -246,7 +246,11 @@ TEST_F(DialogsOnDesktop, TheImageOptionsDialogShowsItsWholeTitle) {
             if (dialog == nullptr || !dialog->isVisible()) continue;
             // A dialog that never comes up active is given up, so the test never hangs in it.
             if (std::chrono::steady_clock::now() > deadline) dialog->reject();
-            if (!dialog->isActiveWindow() || !ShownGeometry(*mSession, dialog->winId())) return;
+            if (!ShownGeometry(*mSession, dialog->winId())) return;
+            if (!dialog->isActiveWindow()) {
+                mSession->Output("xdotool windowactivate " + std::to_string(dialog->winId()));
+                return;
+            }
             drawn = TitleTextWidth(*mSession, file, dialog->winId());
             dialog->reject();
         }
