@@ -1,6 +1,6 @@
 // What a publishing run needs of the program around it: a progress window
 // that says what the run does, a private temporary folder, a way to ask for
-// the FTP user name and password, and a word when the upload is done. The
+// the FTP user name and password, and a word when the publication is done. The
 // program installs its own; tests install one that records.
 #pragma once
 
@@ -27,6 +27,7 @@ public:
     // True with the user name and password the user typed, false when the user gave up.
     virtual bool AskForLogin(const std::string& server, ELogin why, std::string& ioUser, std::string& outPassword) = 0;
 
-    // Everything is on the server; text (UTF-8) says what went where.
-    virtual void Published(const std::string& text) = 0;
+    // Everything is where it goes; text (UTF-8) says what went where. folder: the folder on this computer that
+    // holds the publication, empty for one on a server.
+    virtual void Published(const std::string& text, const std::filesystem::path& folder) = 0;
 };

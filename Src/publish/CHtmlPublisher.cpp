@@ -32,10 +32,11 @@ constexpr SInt16 kNotAFolder = 6;
 constexpr SInt16 kNoUsableName = 10;
 constexpr SInt16 kNotWritten = 11;
 constexpr SInt16 kBadServer = 12;
-constexpr SInt16 kUploading = 13;  // "Uploading “^0” to ^1…"
-constexpr SInt16 kPublished = 14;  // "“^0” is published on ^1."
-constexpr SInt16 kNotOurs = 15;    // "“^0” is a link, or a folder of another user: ..."
-constexpr SInt16 kKeepFiles = 2;   // the alert's second button
+constexpr SInt16 kUploading = 13;    // "Uploading “^0” to ^1…"
+constexpr SInt16 kPublished = 14;    // "“^0” is published on ^1."
+constexpr SInt16 kNotOurs = 15;      // "“^0” is a link, or a folder of another user: ..."
+constexpr SInt16 kPublishedIn = 16;  // "“^0” is published in ^1."
+constexpr SInt16 kKeepFiles = 2;     // the alert's second button
 
 // Removes the run's temporary folder whichever way the run ends.
 struct StTempFolder {
@@ -58,11 +59,7 @@ SInt32 ActionOf(SInt16 item) { return (SInt32(STRx_PublishErrors) << 16) | item;
 
 // An item of the publishing texts (UTF-8) with ^0 and ^1 replaced.
 std::string TextOf(SInt16 item, const std::string& first, const std::string& second) {
-    std::string text = MacRoman::ToUtf8(ResourceStore::GetIndString(STRx_PublishErrors, item));
-    for (const auto& [mark, value] : {std::pair{"^0", &first}, std::pair{"^1", &second}}) {
-        if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, 2, *value);
-    }
-    return text;
+    return ResourceStore::GetIndText(STRx_PublishErrors, item, first, second);
 }
 
 // A folder that only this user can change: no one else can put a link into it while the run writes.
@@ -283,7 +280,9 @@ bool CHtmlPublisher::ExportHtml() {
         return false;
     if (!Step() || !WriteHtml(mSubDir / HtmlPublication::IndexName(mBase), HtmlPublication::ThumbnailIndex(mBase, n)))
         return false;
-    return !mSettings.toServer || UploadPublication();
+    if (mSettings.toServer) return UploadPublication();
+    PublishedInFolder(HtmlPublication::MainName(mBase));
+    return true;
 }
 
 bool CHtmlPublisher::UploadPublication() {
@@ -339,7 +338,7 @@ bool CHtmlPublisher::UploadFiles(const std::vector<std::pair<std::string, fs::pa
         }
         if (!Step()) return false;
     }
-    mHost.Published(TextOf(kPublished, files.empty() ? mBase : files.back().first, PlaceOf(mAccount)));
+    mHost.Published(TextOf(kPublished, files.empty() ? mBase : files.back().first, PlaceOf(mAccount)), {});
     return true;
 }
 
@@ -373,5 +372,11 @@ bool CHtmlPublisher::ExportPDF() {
         std::error_code ec;
         if (mSettings.toServer) fs::remove(images / name, ec);
     }
-    return !mSettings.toServer || UploadFiles({{HtmlPublication::PDFName(mBase), mPDFPath}});
+    if (mSettings.toServer) return UploadFiles({{HtmlPublication::PDFName(mBase), mPDFPath}});
+    PublishedInFolder(mPDFPath.filename().string());
+    return true;
+}
+
+void CHtmlPublisher::PublishedInFolder(const std::string& name) {
+    mHost.Published(TextOf(kPublishedIn, name, mDestDir.string()), mDestDir);
 }

@@ -66,6 +66,8 @@ private:
     bool WriteHtml(const std::filesystem::path& file, const std::string& text);
     bool UploadPublication();
     bool UploadFiles(const std::vector<std::pair<std::string, std::filesystem::path>>& files);
+    // The host says where the pages are: name, the main file, in the destination folder.
+    void PublishedInFolder(const std::string& name);
     // The password for the run: the one typed during this run of the program, else the remembered one,
     // else the user's answer; false when the user gave up.
     bool FindPassword();

@@ -60,6 +60,14 @@ std::optional<QPageSize> LocalePaper() {
     return QPageSize(QSizeF(width, height), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
 }
 
+// The paper of the system's default printer (CUPS), else of the user's locale: what a job that nobody set up prints on.
+std::optional<QPageSize> DefaultPaper() {
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    if (const QPageSize paper = printer.isNull() ? QPageSize() : printer.defaultPageSize(); paper.isValid())
+        return paper;
+    return LocalePaper();
+}
+
 // Where the job may print, in dots from the sheet's top-left: inside the page setup's margins, and
 // never where the printer cannot print. The printer runs in full-page mode, whose own paint rectangle
 // is the whole sheet.
@@ -104,8 +112,8 @@ QPrinter& LPrintSpec::GetPrinter() {
         mPrinter->setFullPage(true);
         if (auto record = PrintRecord::Read(mRecord)) {
             mMissingPrinter = Apply(*mPrinter, *record);
-        } else if (auto paper = LocalePaper()) {
-            // Nothing set up yet: the paper the user's country uses.
+        } else if (auto paper = DefaultPaper()) {
+            // Nothing set up yet: the paper the system prints on, or that the user's country uses.
             mPrinter->setPageSize(*paper);
         }
     }

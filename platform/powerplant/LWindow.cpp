@@ -110,8 +110,11 @@ LWindow::SWindowInfo LWindow::ReadWindowInfo(LStream& inStream) {
 
 LWindow::LWindow(LStream* inStream) : LWindow(LCommander::GetDefaultCommander(), ReadWindowInfo(*inStream)) {}
 
+// A dialog's layout gives its size; where it opens is where the user looks, on the window it serves.
 LWindow::LWindow(LCommander* inSuper, const SWindowInfo& inInfo)
-    : LWindow(inSuper, inInfo.bounds, inInfo.title, inInfo.attributes) {}
+    : LWindow(inSuper, inInfo.bounds, inInfo.title, inInfo.attributes) {
+    if (HasAttribute(windAttr_Modal)) CentreOnOwner();
+}
 
 LWindow* LWindow::CreateWindow(ResIDT inID, LCommander* inSuper) {
     return UReanimator::CreateView<LWindow>(inID, nullptr, inSuper);
@@ -298,6 +301,12 @@ void LWindow::SetOwnerWindow(LWindow* inOwner) {
         TakeOwner();
         mWidget->ShowInPlace();
     }
+}
+
+void LWindow::CentreOnOwner() {
+    const LWindow* owner = FetchWindowObject(mOwnerID);
+    if (owner == nullptr) owner = FetchFrontOwner(this);
+    if (owner != nullptr) mWidget->CentreOn(*owner->mWidget);
 }
 
 // A palette, toolbar or dialog stands by its owner: the one it was given, else the front window.

@@ -78,6 +78,9 @@ public:
     // such a window takes the front window when shown. nullptr: none. A shown window is shown again above its new
     // owner.
     void SetOwnerWindow(LWindow* inOwner);
+    // Puts the window's middle on the middle of the window it serves: the owner it was given, else the front
+    // window. Without either it stays where it is. A dialog of a view resource comes up so by itself.
+    void CentreOnOwner();
     // Shows the window only within the region (port coordinates): elsewhere the screen below shows through, with
     // or without a compositor, and clicks reach what lies below; on X11. A Wayland compositor puts a full-screen
     // window on a background of its own, so there the window stays whole. nullptr shows the whole window again.

@@ -96,6 +96,12 @@ void LWindowWidget::FitOnScreen() {
     if (fitted != geometry()) ApplyGeometry(fitted);
 }
 
+void LWindowWidget::CentreOn(const LWindowWidget& inOther) {
+    QRect whole = geometry();
+    whole.moveCenter(inOther.geometry().center());
+    move(whole.topLeft());
+}
+
 void LWindowWidget::HideInTurn() {
     StopAwaiting();
     if (!PlatformReportsPositions() && windowHandle() != nullptr && QGuiApplication::focusWindow() == windowHandle()) {

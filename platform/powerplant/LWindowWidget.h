@@ -38,6 +38,8 @@ public:
     // screen it opens on: larger, it shrinks (a fixed one only moves); one that fits is left alone. Shown, the window
     // is fitted again once the platform has framed it.
     void FitOnScreen();
+    // Moves the window so that its middle lies on inOther's middle.
+    void CentreOn(const LWindowWidget& inOther);
 
     // A menu bar across the top: the content (the backing image) lies below it.
     void SetMenuBar(QWidget* inMenuBar);

@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QPointer>
 #include <algorithm>
 
@@ -30,10 +31,18 @@ QCheckBox* AddSwitch(QFormLayout& ioForm, const char* inName, const QString& inT
     return box;
 }
 
+// The title as the title bar shows it: Qt adds the program's name after a title that does not end in it.
+QString ShownTitle(const QWidget& inWindow) {
+    const QString title = inWindow.windowTitle();
+    const QString name = QGuiApplication::applicationDisplayName();
+    if (name.isEmpty() || title.endsWith(name)) return title;
+    return title + QStringLiteral(" \u2014 ") + name;
+}
+
 // A form this small is narrower than its title bar wants: the window manager puts an icon and its
 // buttons beside the title and cuts the title short.
 void WidenForTitle(QDialog& ioDialog) {
-    const int titleWidth = QFontMetrics(ioDialog.font()).horizontalAdvance(ioDialog.windowTitle());
+    const int titleWidth = QFontMetrics(ioDialog.font()).horizontalAdvance(ShownTitle(ioDialog));
     ioDialog.setMinimumWidth(std::max(ioDialog.sizeHint().width(), titleWidth + QtImageSettingsDialog::kTitleBarRoom));
 }
 

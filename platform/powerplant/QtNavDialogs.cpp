@@ -33,7 +33,8 @@ QString AllFiles() { return QObject::tr("All files (*)"); }
 
 bool QtNavDialogs::StartPutFile(const NavDialogRequest& inRequest, NavPutFileDone inDone) {
     if (QApplication::instance() == nullptr) return false;
-    auto* dialog = new QFileDialog(ParentOf(inRequest), QString::fromStdString(inRequest.clientName));
+    const std::string& title = inRequest.title.empty() ? inRequest.clientName : inRequest.title;
+    auto* dialog = new QFileDialog(ParentOf(inRequest), QString::fromStdString(title));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(QFileDialog::AcceptSave);

@@ -35,6 +35,7 @@ struct NavFileType {
 
 struct NavDialogRequest {
     std::string clientName;     // UTF-8: the application's name
+    std::string title;          // UTF-8: the put-file dialog's title; empty: the client's name
     std::string fileName;       // UTF-8: the document's name
     LWindow* parent = nullptr;  // the sheet is window-modal to it; nullptr: application-modal
     OSType fileType = 0;

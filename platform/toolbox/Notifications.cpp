@@ -10,6 +10,11 @@ namespace {
 ANotificationSink* gSink = nullptr;
 std::vector<NMRec*> gInstalled;
 
+std::string Utf8Of(ConstStringPtr inText) {
+    if (inText == nullptr) return {};
+    return MacRoman::ToUtf8(std::string_view(reinterpret_cast<const char*>(inText + 1), inText[0]));
+}
+
 }  // namespace
 
 ANotificationSink* SetNotificationSink(ANotificationSink* inSink) {
@@ -30,9 +35,8 @@ OSErr NMInstall(NMRec* inRec) {
     gInstalled.push_back(inRec);
     if (gSink != nullptr) {
         SNotice notice;
-        if (inRec->nmStr != nullptr)
-            notice.text =
-                MacRoman::ToUtf8(std::string_view(reinterpret_cast<const char*>(inRec->nmStr + 1), inRec->nmStr[0]));
+        notice.text = Utf8Of(inRec->nmStr);
+        if (inRec->nmAction != nullptr) notice.action = Utf8Of(inRec->nmActionStr);
         notice.icon = inRec->nmIcon;
         notice.markApplication = inRec->nmMark != 0;
         notice.alertSound = inRec->nmSound == -1;
@@ -52,4 +56,9 @@ OSErr NMRemove(NMRec* inRec) {
 void NMAnswered(NMRec* inRec) {
     if (!NMIsInstalled(inRec) || inRec->nmResp == nullptr) return;
     inRec->nmResp(inRec);
+}
+
+void NMActed(NMRec* inRec) {
+    if (!NMIsInstalled(inRec) || inRec->nmAction == nullptr) return;
+    inRec->nmAction(inRec);
 }

@@ -29,6 +29,10 @@ struct NMRec {
     StringPtr nmStr = nullptr;  // Mac OS Roman; nullptr for no text
     NMUPP nmResp = nullptr;
     long nmRefCon = 0;
+    // The one thing the notice offers to do, beside being answered: the button's text and the routine the user
+    // choosing it runs (on the main thread). nullptr for none.
+    StringPtr nmActionStr = nullptr;  // Mac OS Roman
+    NMUPP nmAction = nullptr;
 };
 
 // What the sink shows for one record.
@@ -37,12 +41,14 @@ struct SNotice {
     ResIDT icon = 0;
     bool markApplication = false;
     bool alertSound = false;
+    std::string action;  // UTF-8: the button of what the notice offers to do; empty for none
 };
 
 class ANotificationSink {
 public:
     virtual ~ANotificationSink() = default;
-    // Shows the notice of an installed record; when the user answers it, the sink calls NMAnswered.
+    // Shows the notice of an installed record; when the user answers it, the sink calls NMAnswered, and NMActed
+    // when the user chooses what it offers.
     virtual void Post(NMRec* inRec, const SNotice& inNotice) = 0;
     // The record was removed: its notice goes.
     virtual void Withdraw(NMRec* inRec) = 0;
@@ -60,3 +66,6 @@ bool NMIsInstalled(const NMRec* inRec);
 // The user answered the notice of the record: its response routine runs. Nothing for a record that was
 // removed meanwhile.
 void NMAnswered(NMRec* inRec);
+// The user chose what the notice of the record offers: its action routine runs. Nothing for a record that was
+// removed meanwhile.
+void NMActed(NMRec* inRec);

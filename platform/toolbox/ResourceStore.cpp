@@ -197,6 +197,14 @@ std::string GetIndString(ResIDT listID, SInt16 index) {
     return it->second[size_t(index) - 1];
 }
 
+std::string GetIndText(ResIDT listID, SInt16 index, const std::string& inFirst, const std::string& inSecond) {
+    std::string text = MacRoman::ToUtf8(GetIndString(listID, index));
+    for (const auto& [mark, value] : {std::pair{"^0", &inFirst}, std::pair{"^1", &inSecond}}) {
+        if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, 2, *value);
+    }
+    return text;
+}
+
 SInt16 CountIndStrings(ResIDT listID) {
     Store& store = TheStore();
     std::lock_guard lock(store.mutex);

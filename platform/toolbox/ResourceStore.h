@@ -40,6 +40,8 @@ std::string GetRoot();
 // Item index (from 1) of string list listID; empty when either is missing.
 std::string GetIndString(ResIDT listID, SInt16 index);
 SInt16 CountIndStrings(ResIDT listID);
+// The item in UTF-8, its ^0 and ^1 replaced by inFirst and inSecond (UTF-8).
+std::string GetIndText(ResIDT listID, SInt16 index, const std::string& inFirst = {}, const std::string& inSecond = {});
 // A one-string resource ('STR ', 'Estr', 'Eact'); false when it is missing.
 bool GetStringResource(ResType type, ResIDT id, std::string& outText);
 // The 'ALRT' template of an alert; false when there is none.

@@ -25,17 +25,19 @@ namespace ProgramTest {
 
 class AppOnDesktop : public AppTest::AppFixture {
 protected:
-    explicit AppOnDesktop(std::vector<std::string> inTools) : mTools(std::move(inTools)) {}
+    explicit AppOnDesktop(std::vector<std::string> inTools, int inWidth = XSession::kScreenWidth,
+                          int inHeight = XSession::kScreenHeight)
+        : mTools(std::move(inTools)), mWidth(inWidth), mHeight(inHeight) {}
 
     void SetUp() override {
         if (!HavePrograms(mTools)) GTEST_SKIP() << "tools/setup-debian installs the X tools";
-        mSession = std::make_unique<XSession>();
+        mSession = std::make_unique<XSession>(mWidth, mHeight);
         ASSERT_TRUE(mSession->Ready()) << "no X server with a window manager";
         setenv("DISPLAY", mSession->Display().c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         mUseFakeClock = false;
         mDisplays.emplace();
-        mScreen = mDisplays->AddDisplay(Rect{0, 0, XSession::kScreenHeight, XSession::kScreenWidth}, true);
+        mScreen = mDisplays->AddDisplay(Rect{0, 0, SInt16(mHeight), SInt16(mWidth)}, true);
         AppFixture::SetUp();
     }
     void TearDown() override {
@@ -93,6 +95,7 @@ protected:
 
 private:
     std::vector<std::string> mTools;
+    int mWidth, mHeight;
 };
 
 }  // namespace ProgramTest

@@ -1,6 +1,7 @@
 // The desktop's notification service as a test plays it: it takes the
 // freedesktop Notify and CloseNotification calls on its own connection to a
-// private bus, records them, and can close a notice as the user would.
+// private bus, records them, and can close a notice or choose its action as
+// the user would.
 #pragma once
 
 #include <QDBusArgument>
@@ -22,6 +23,7 @@ public:
     struct SNotify {
         uint id = 0;
         std::string body;
+        QStringList actions;  // keys and labels, in pairs
         QVariantMap hints;
         int expire = -1;
         bool open = true;
@@ -46,6 +48,7 @@ public:
             SNotify notice;
             notice.id = ++mLastID;
             notice.body = args[4].toString().toStdString();
+            notice.actions = args[5].toStringList();
             notice.hints = qdbus_cast<QVariantMap>(args[6]);
             notice.expire = args[7].toInt();
             mNotices.push_back(notice);
@@ -63,6 +66,14 @@ public:
 
     // The user dismisses the notice (reason 2).
     void Dismiss(uint inID) { Close(inID, 2); }
+    // The user chooses the notice's action of that key; the service then closes it, as services do.
+    void Invoke(uint inID, const QString& inKey) {
+        QDBusMessage signal = QDBusMessage::createSignal(CDesktopNotifications::kPath,
+                                                         CDesktopNotifications::kInterface, "ActionInvoked");
+        signal << inID << inKey;
+        mBus.send(signal);
+        Dismiss(inID);
+    }
 
     std::vector<SNotify> mNotices;
     // The bodies of the notices still open.

@@ -40,7 +40,10 @@ struct RecordingHost : APublishHost {
         outPassword = mLoginAnswer;
         return true;
     }
-    void Published(const std::string& text) override { mPublished.push_back(text); }
+    void Published(const std::string& text, const std::filesystem::path& folder) override {
+        mPublished.push_back(text);
+        mPublishedFolders.push_back(folder);
+    }
     bool TempFoldersGone() const {
         for (const auto& folder : mFolders) {
             if (std::filesystem::exists(folder)) return false;
@@ -55,6 +58,7 @@ struct RecordingHost : APublishHost {
     std::string mLoginUser, mLoginAnswer;
     std::vector<ELogin> mWhy;
     std::vector<std::string> mStatus, mPublished;
+    std::vector<std::filesystem::path> mPublishedFolders;
 };
 
 // pyftpdlib on a free loopback port with one user whose home is a fresh folder:

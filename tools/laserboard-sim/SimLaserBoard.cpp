@@ -1,7 +1,9 @@
 #include "SimLaserBoard.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -238,20 +240,23 @@ void SimLaserBoard::Stroke(const std::vector<std::pair<int, int>>& points) {
     first[7] = std::uint8_t(points[0].second >> 8);
     first[8] = std::uint8_t(mColour);
     Short(0x01, first);
-    int x = points[0].first, y = points[0].second;
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        // Deltas of at most 127 each way; 0x80 (-128) would end the stream.
-        while (x != points[i].first || y != points[i].second) {
-            const int dx = std::clamp(points[i].first - x, -127, 127);
-            const int dy = std::clamp(points[i].second - y, -127, 127);
-            mOutput += char(std::int8_t(dx));
-            mOutput += char(std::int8_t(dy));
-            x += dx;
-            y += dy;
-        }
-    }
+    for (std::size_t i = 1; i < points.size(); ++i) Segment(points[i - 1], points[i]);
     mOutput += char(0x80);
     Short(0x03, {});
+}
+
+// Deltas of at most 127 each way (0x80, -128, would end the stream). A long
+// segment goes as equal steps along it, so the ink stays on the straight line
+// a pen drew instead of bending where one axis runs out.
+void SimLaserBoard::Segment(std::pair<int, int> from, std::pair<int, int> to) {
+    constexpr int kMaxDelta = 127;
+    const int dx = to.first - from.first, dy = to.second - from.second;
+    const int steps = (std::max(std::abs(dx), std::abs(dy)) + kMaxDelta - 1) / kMaxDelta;
+    auto along = [steps](int distance, int step) { return int(std::lround(double(distance) * step / steps)); };
+    for (int step = 1; step <= steps; ++step) {
+        mOutput += char(std::int8_t(along(dx, step) - along(dx, step - 1)));
+        mOutput += char(std::int8_t(along(dy, step) - along(dy, step - 1)));
+    }
 }
 
 void SimLaserBoard::Standby() {

@@ -54,6 +54,7 @@ private:
     void ReceiveBoot(std::uint8_t b);
     void Short(int id, const std::vector<std::uint8_t>& data);
     void Long(int id, const std::vector<std::uint8_t>& data);
+    void Segment(std::pair<int, int> from, std::pair<int, int> to);
     void Log(const std::string& line);
     void Heard(int code, const std::vector<std::uint8_t>& data);
     std::vector<std::uint8_t> BoardInfo() const;

@@ -31,6 +31,8 @@ constexpr ResIDT STRx_PublishTitles = 1017;
 constexpr ResIDT STRx_LoginTexts = 1018;
 // 1 no server certificate chosen, 2 what the file dialog calls certificates, 3 and 4 why a file is refused
 constexpr ResIDT STRx_CertificateTexts = 1019;
+// 1 the button that opens the folder of finished output, then what each finished output says
+constexpr ResIDT STRx_DoneNotices = 1020;
 constexpr ResIDT STRx_ToolButtonNames = 1025;  // the tooltips of the palette's picture buttons
 constexpr ResIDT STRx_AlignmentTexts = 2015;
 constexpr ResIDT STRx_ActionTexts = 2102;  // the undo and redo texts of the document's actions

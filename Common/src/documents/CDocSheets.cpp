@@ -28,6 +28,12 @@ NavDialogRequest RequestFor(const CDoc& inDoc) {
     return request;
 }
 
+// "Save “lesson1”": the dialog says which document it saves, as several may be open.
+std::string SaveTitle(const std::string& inFileName) {
+    constexpr SInt16 kSaveTitle = 20;
+    return ResourceStore::GetIndText(1000, kSaveTitle, inFileName);
+}
+
 }  // namespace
 
 bool CDoc::AskSaveAs(FSSpec& ioSpec, bool inRecordIt) {
@@ -38,12 +44,13 @@ bool CDoc::AskSaveAs(FSSpec& ioSpec, bool inRecordIt) {
     NavUserAction action = kNavUserActionNone;
     NavReplyRecord reply;
     if (GetFirstWindow() != nullptr) UDesktop::SelectDeskWindow(GetFirstWindow());
-    const bool started =
-        provider->StartPutFile(RequestFor(*this), [&](NavUserAction inAction, const NavReplyRecord& inReply) {
-            action = inAction;
-            reply = inReply;
-            done = true;
-        });
+    NavDialogRequest request = RequestFor(*this);
+    request.title = SaveTitle(request.fileName);
+    const bool started = provider->StartPutFile(request, [&](NavUserAction inAction, const NavReplyRecord& inReply) {
+        action = inAction;
+        reply = inReply;
+        done = true;
+    });
     if (!started || !UFileDialogs::TurnEventLoopUntil(done)) return false;
     // The document may have gone while the sheet was up.
     if (action != kNavUserActionSaveAs || !IsValidDocument(this)) return false;

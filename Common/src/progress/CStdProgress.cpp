@@ -137,6 +137,8 @@ void CStdProgress::PrepareWindow() {
     if (mTitleID != 0 && !mTitle.empty()) SetTitle(mTitle);
     if (mMessageID != 0) SetMessage(mMessage);
     PrepareCancel();
+    // Placed once its size is known: a window hiding its cancel button is shorter.
+    if (mOwnsWindow) mWindow->CentreOnOwner();
 }
 
 void CStdProgress::PrepareCancel() {

@@ -13,6 +13,7 @@
 #include "CPenList.h"
 #include "CPublishDialog.h"
 #include "CPublishRunHost.h"
+#include "DoneNotices.h"
 #include "Files.h"
 #include "FtpServerCertificates.h"
 #include "MacRoman.h"
@@ -29,6 +30,7 @@ constexpr SInt16 kMailHelpersFolder = 1;
 constexpr SInt16 kPublishingTitle = 1;
 constexpr SInt16 kMailTitle = 2;
 constexpr SInt16 kManyPagesName = 3;
+constexpr SInt16 kMailed = 4;  // of the done notices
 
 // The document's name without the documents' own extension (UTF-8).
 std::string DocumentTitle(CCorvaneDoc& inDoc) {
@@ -119,7 +121,8 @@ void CAppPublishing::Mail(CCorvaneDoc& inDoc) {
     CCorvaneSettings& all = host->GetSettings();
     CMailPrefs& mail = all.mMail;
     if (!CMailSettingsDialog::HandleDialog(&inDoc, mail)) return;
-    CPublishRunHost publishing(&inDoc, ResourceStore::GetIndString(STRx_PublishTitles, kMailTitle));
+    CPublishRunHost publishing(&inDoc, ResourceStore::GetIndString(STRx_PublishTitles, kMailTitle),
+                               CPublishRunHost::EDone::kSayNothing);
     SPublishSettings settings;
     settings.quality = mail.mQuality;
     settings.imageSize = mail.mImageSize;
@@ -142,6 +145,9 @@ void CAppPublishing::Mail(CCorvaneDoc& inDoc) {
     how.subject = CEmailLauncher::SubjectOf(title);
     how.comeForward = [host] { host->ForceUserInteraction(); };
     const bool handedOver = publisher.ExportPDF() && CEmailLauncher::SendPDF(publisher.PDFPath(), how);
+    if (handedOver)
+        DoneNotices::Tell(
+            ResourceStore::GetIndText(STRx_DoneNotices, kMailed, publisher.PDFPath().filename().string()));
     // The folder stays only while the mail program may still read the PDF in it.
     if (!handedOver) {
         std::error_code ec;

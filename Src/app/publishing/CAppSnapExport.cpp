@@ -10,6 +10,7 @@
 #include "CPenList.h"
 #include "CSnapGroup.h"
 #include "CStdProgress.h"
+#include "DoneNotices.h"
 #include "ExportNames.h"
 #include "Files.h"
 #include "MacRoman.h"
@@ -28,6 +29,8 @@ constexpr SInt16 kManyPagesName = 3;
 constexpr SInt16 kProgressTitle = 4;
 constexpr SInt16 kKeepFiles = 2;  // the replace alert's second button
 constexpr OSType kImageFilesType = FourCC("Imgs");
+constexpr SInt16 kExportedOne = 2;  // of the done notices
+constexpr SInt16 kExportedMany = 3;
 
 std::string Text(ResIDT list, SInt16 index) { return MacRoman::ToUtf8(ResourceStore::GetIndString(list, index)); }
 
@@ -46,6 +49,17 @@ void ReportFailure(const std::string& file, const std::string& error) {
     const std::string roman = MacRoman::FromUtf8(text);
     CErr report(roman.c_str(), -1);
     report.DisplayError();
+}
+
+// Where the pages are now, with the folder to open.
+void TellExported(const std::vector<std::filesystem::path>& files) {
+    const std::filesystem::path folder = files.front().parent_path();
+    const std::string text =
+        files.size() == 1
+            ? ResourceStore::GetIndText(STRx_DoneNotices, kExportedOne, files.front().filename().string(),
+                                        folder.string())
+            : ResourceStore::GetIndText(STRx_DoneNotices, kExportedMany, std::to_string(files.size()), folder.string());
+    DoneNotices::Tell(text, folder);
 }
 
 }  // namespace
@@ -144,7 +158,10 @@ void CAppSnapExport::ExportImages(LCommander*, const std::vector<CPenList*>& pag
         window.Increment(1);
     };
     // Declining to replace or cancelling the settings ends it before any page, and says nothing.
-    if (mGraphics.ExportPages(kept, format, chosen, confirm, progress, &error, mAskSettings)) return;
+    if (mGraphics.ExportPages(kept, format, chosen, confirm, progress, &error, mAskSettings)) {
+        TellExported(files);
+        return;
+    }
     if (writing.empty()) {
         keepPreviousType();
     } else {

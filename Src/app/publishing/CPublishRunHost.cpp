@@ -3,30 +3,12 @@
 #include "CCorvaneTempItems.h"
 #include "CFtpLoginDialog.h"
 #include "CStdProgress.h"
+#include "DoneNotices.h"
 #include "Files.h"
 #include "MacRoman.h"
-#include "Notifications.h"
-#include "TextUtils.h"
 
-namespace {
-
-// The last run's notice: it outlives the run until the user answers it or the next run replaces it.
-struct SPublishedNotice {
-    NMRec rec;
-    Str255 text{};
-};
-
-SPublishedNotice& Notice() {
-    static SPublishedNotice notice;
-    return notice;
-}
-
-void Answered(NMRec* inRec) { NMRemove(inRec); }
-
-}  // namespace
-
-CPublishRunHost::CPublishRunHost(LCommander* inSuper, std::string inTitle)
-    : mSuper(inSuper), mTitle(std::move(inTitle)) {}
+CPublishRunHost::CPublishRunHost(LCommander* inSuper, std::string inTitle, EDone inDone)
+    : mSuper(inSuper), mTitle(std::move(inTitle)), mDone(inDone) {}
 
 CPublishRunHost::~CPublishRunHost() = default;
 
@@ -58,12 +40,6 @@ bool CPublishRunHost::AskForLogin(const std::string& inServer, ELogin inWhy, std
     return CFtpLoginDialog::AskForLogin(mSuper, inServer, inWhy, ioUser, outPassword);
 }
 
-void CPublishRunHost::Published(const std::string& inText) {
-    SPublishedNotice& notice = Notice();
-    NMRemove(&notice.rec);
-    PString::Assign(notice.text, MacRoman::FromUtf8(inText).substr(0, 255));
-    notice.rec.qType = nmType;
-    notice.rec.nmStr = notice.text;
-    notice.rec.nmResp = &Answered;
-    NMInstall(&notice.rec);
+void CPublishRunHost::Published(const std::string& inText, const std::filesystem::path& inFolder) {
+    if (mDone == EDone::kTellWhere) DoneNotices::Tell(inText, inFolder);
 }

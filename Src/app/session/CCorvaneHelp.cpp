@@ -58,6 +58,8 @@ AHelpViewer* CCorvaneHelp::SetViewer(AHelpViewer* viewer) {
     return previous;
 }
 
+bool CCorvaneHelp::OpenWithViewer(const std::string& url) { return gViewer != nullptr && gViewer->OpenURL(url); }
+
 bool CCorvaneHelp::HelpStartup() {
     if (sHelpInited) return true;
     Str255 folderName;
@@ -85,7 +87,7 @@ void CCorvaneHelp::HelpShutdown() { sHelpInited = false; }
 
 SInt32 CCorvaneHelp::Show(const std::string& url) {
     if (gViewer == nullptr) return -1;
-    if (gViewer->OpenURL(url)) return 1;
+    if (OpenWithViewer(url)) return 1;
     // Without a browser the request would end in a terminal line nobody at the board sees.
     const std::string message =
         "No program to show web pages is set up on this computer. The page is " + MacRoman::FromUtf8(url) + ".";

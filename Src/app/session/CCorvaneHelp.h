@@ -11,7 +11,7 @@
 #include "StringListIDs.h"
 #include "ToolboxTypes.h"
 
-// Opens a URL in the user's web browser.
+// Opens a URL with the desktop's handler for it: a page in the user's web browser, a folder in the file manager.
 class AHelpViewer {
 public:
     virtual ~AHelpViewer() = default;
@@ -22,6 +22,8 @@ class CCorvaneHelp {
 public:
     // nullptr: nothing can be shown. Answers the viewer it replaces.
     static AHelpViewer* SetViewer(AHelpViewer* viewer);
+    // Hands the URL to the viewer, without the help system; false when there is none or it refused.
+    static bool OpenWithViewer(const std::string& url);
 
     static bool HelpStartup();
     static void HelpShutdown();

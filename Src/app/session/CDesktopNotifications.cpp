@@ -38,6 +38,16 @@ int ExpiryOf(const SNotice& inNotice) {
 
 QString AppName() { return QString::fromStdString(ProductIdentity::Get().mName); }
 
+// What the notice offers is its button and also what a click on the notice itself does.
+constexpr const char* kActionKey = "act";
+constexpr const char* kDefaultKey = "default";
+
+QStringList ActionsOf(const SNotice& inNotice) {
+    if (inNotice.action.empty()) return {};
+    const QString label = QString::fromStdString(inNotice.action);
+    return {kDefaultKey, label, kActionKey, label};
+}
+
 }  // namespace
 
 void CDesktopNotifications::SDeleteLater::operator()(QWidget* inWindow) const {
@@ -48,6 +58,7 @@ void CDesktopNotifications::SDeleteLater::operator()(QWidget* inWindow) const {
 CDesktopNotifications::CDesktopNotifications(QDBusConnection inBus) : mBus(std::move(inBus)) {
     if (mBus.isConnected()) {
         mBus.connect(kService, kPath, kInterface, "NotificationClosed", this, SLOT(NotificationClosed(uint, uint)));
+        mBus.connect(kService, kPath, kInterface, "ActionInvoked", this, SLOT(ActionInvoked(uint, QString)));
     }
 }
 
@@ -57,6 +68,7 @@ CDesktopNotifications::~CDesktopNotifications() {
     }
     if (mBus.isConnected()) {
         mBus.disconnect(kService, kPath, kInterface, "NotificationClosed", this, SLOT(NotificationClosed(uint, uint)));
+        mBus.disconnect(kService, kPath, kInterface, "ActionInvoked", this, SLOT(ActionInvoked(uint, QString)));
     }
 }
 
@@ -88,7 +100,7 @@ void CDesktopNotifications::Post(NMRec* inRec, const SNotice& inNotice) {
     if (inNotice.alertSound) hints.insert("sound-name", QString("dialog-warning"));
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, "Notify");
     call << AppName() << uint(0) << QString("corvane") << AppName() << QString::fromStdString(inNotice.text)
-         << QStringList() << hints << ExpiryOf(inNotice);
+         << ActionsOf(inNotice) << hints << ExpiryOf(inNotice);
     shown->pending = true;
     // Asked without waiting: a slow or missing service never holds up the board's status.
     auto* watcher = new QDBusPendingCallWatcher(mBus.asyncCall(call), this);
@@ -125,11 +137,19 @@ void CDesktopNotifications::ShowOwnWindow(SShown& ioShown, const SNotice& inNoti
     row->addWidget(icon, 0, Qt::AlignTop);
     row->addWidget(text, 1);
     auto* ok = new QPushButton(QObject::tr("OK"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    NMRec* rec = ioShown.rec;
+    if (!inNotice.action.empty()) {
+        auto* act = new QPushButton(QString::fromStdString(inNotice.action));
+        buttons->addWidget(act);
+        connect(act, &QPushButton::clicked, this, [rec] { UEventPump::RunGuarded([rec] { NMActed(rec); }); });
+    }
+    buttons->addWidget(ok);
     auto* column = new QVBoxLayout(window.get());
     column->addLayout(row);
-    column->addWidget(ok, 0, Qt::AlignRight);
-    NMRec* rec = ioShown.rec;
-    connect(ok, &QPushButton::clicked, this, [this, rec] { UEventPump::RunGuarded([this, rec] { NMAnswered(rec); }); });
+    column->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, [rec] { UEventPump::RunGuarded([rec] { NMAnswered(rec); }); });
     window->adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -163,12 +183,25 @@ QWidget* CDesktopNotifications::GetNoticeWindow(const NMRec* inRec) const {
     return nullptr;
 }
 
+CDesktopNotifications::SShown* CDesktopNotifications::FindShown(uint inID) {
+    if (inID == 0) return nullptr;
+    for (const auto& shown : mShown) {
+        if (shown->id == inID && !shown->withdrawn) return shown.get();
+    }
+    return nullptr;
+}
+
+void CDesktopNotifications::ActionInvoked(uint inID, const QString& inKey) {
+    const SShown* shown = FindShown(inID);
+    if (shown == nullptr || (inKey != kActionKey && inKey != kDefaultKey)) return;
+    NMRec* rec = shown->rec;
+    UEventPump::RunGuarded([rec] { NMActed(rec); });
+}
+
 void CDesktopNotifications::NotificationClosed(uint inID, uint inReason) {
-    if (inID == 0 || inReason == kClosedByCall) return;
-    auto it = std::find_if(mShown.begin(), mShown.end(),
-                           [inID](const std::unique_ptr<SShown>& shown) { return shown->id == inID; });
-    if (it == mShown.end() || (*it)->withdrawn) return;
-    NMRec* rec = (*it)->rec;
-    (*it)->id = 0;  // the service has let it go
+    SShown* shown = FindShown(inID);
+    if (shown == nullptr || inReason == kClosedByCall) return;
+    NMRec* rec = shown->rec;
+    shown->id = 0;  // the service has let it go
     UEventPump::RunGuarded([rec] { NMAnswered(rec); });
 }

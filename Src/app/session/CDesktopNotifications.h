@@ -1,7 +1,8 @@
 // Notices on the desktop: each installed notice goes to the freedesktop
 // notification service on the session bus; where no service answers, the
 // program shows it in a small notice window of its own. The user closing
-// the notice (or pressing its OK) answers it. A notice that asks for it also
+// the notice (or pressing its OK) answers it; what a notice offers to do is
+// its button. A notice that asks for it also
 // marks the program's windows as wanting attention.
 #pragma once
 
@@ -33,6 +34,7 @@ public:
 
 private slots:
     void NotificationClosed(uint inID, uint inReason);
+    void ActionInvoked(uint inID, const QString& inKey);
 
 private:
     // A window may go while its own button's click is being handled.
@@ -48,6 +50,7 @@ private:
     };
 
     SShown* Find(const NMRec* inRec);
+    SShown* FindShown(uint inID);  // by the service's number
     void ShowOwnWindow(SShown& ioShown, const SNotice& inNotice);
     void Forget(const NMRec* inRec);
     void CloseOnService(uint inID);

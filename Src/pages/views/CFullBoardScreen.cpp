@@ -45,9 +45,23 @@ void CFullBoardScreen::ShowFullScreen() {
         scroller->ShowHorizontal(false);
         scroller->ShowVertical(false);
     }
+    EndBoardViewAtTheEdges();
     FullScreenDrawing(true);
     if (mBoardView != nullptr) mBoardView->SetFitToWindow();
     CFullScreen::ShowFullScreen();
+}
+
+// The layout leaves the scroll bars a pixel less room than a hidden bar gives back: the board view would reach a
+// pixel past the window's right and bottom edges, and the screen it shows, scaled to it, would stand a pixel to the
+// right of where it is. Its bindings keep it at the edges from here on.
+void CFullBoardScreen::EndBoardViewAtTheEdges() {
+    if (mBoardView == nullptr) return;
+    SDimension16 window;
+    GetFrameSize(window);
+    Rect frame;
+    mBoardView->CalcPortFrameRect(frame);
+    if (frame.right != window.width || frame.bottom != window.height)
+        mBoardView->ResizeFrameBy(SInt16(window.width - frame.right), SInt16(window.height - frame.bottom), false);
 }
 
 // The compositor or window manager keeps a window's transients above it, even a full-screen one; an ordinary

@@ -45,6 +45,7 @@ public:
 
 private:
     void FullScreenDrawing(bool inOn);
+    void EndBoardViewAtTheEdges();
     void DrawBoardNow();
     // The window shows only what spotlight or reveal covers, while they run without annotation.
     void UpdateCover();

@@ -6,7 +6,9 @@
 
 #include <QImage>
 #include <QWidget>
+#include <QWindow>
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "AppCommands.h"
@@ -29,7 +31,8 @@ constexpr int kW = XSession::kScreenWidth, kH = XSession::kScreenHeight;
 
 class CoverOnDesktop : public ProgramTest::AppOnDesktop {
 protected:
-    CoverOnDesktop() : AppOnDesktop({"Xvfb", "openbox", "xdotool", "xlogo", "xsetroot", "import"}) {}
+    explicit CoverOnDesktop(int inWidth = kW, int inHeight = kH)
+        : AppOnDesktop({"Xvfb", "openbox", "xdotool", "xlogo", "xsetroot", "import"}, inWidth, inHeight) {}
 
     // Projector mode on, with another program in front, away from the middle and the top of the screen.
     CProjectorLink& StartBehindAnotherProgram() {
@@ -44,9 +47,9 @@ protected:
         UFrontProcess::SetOracle([] { return true; });
         EXPECT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
         UFrontProcess::SetOracle(nullptr);
-        const std::string other = OpenOtherProgram("300x200+20+560");
-        EXPECT_FALSE(other.empty());
-        mSession->Output("xdotool windowactivate --sync " + other);
+        mOther = OpenOtherProgram("300x200+20+560");
+        EXPECT_FALSE(mOther.empty());
+        mSession->Output("xdotool windowactivate --sync " + mOther);
         RunUntil([] { return false; }, 500ms);
         return link;
     }
@@ -63,6 +66,7 @@ protected:
 
     std::vector<SPosted> mPosted;
     std::mutex mMutex;
+    std::string mOther;  // the other program's window
 };
 
 TEST_F(CoverOnDesktop, TheSpotShowsTheScreenAndTheRestIsDimmed) {
@@ -107,6 +111,78 @@ TEST_F(CoverOnDesktop, TheRevealedPartShowsTheScreenAndFollowsTheCurtain) {
     EXPECT_TRUE(Green(shot.pixel(40, line + 80))) << "the part the curtain uncovered does not show the screen";
     EXPECT_TRUE(link.GetProjector().IsRevealing()) << "let go above the bottom, the curtain stays";
 
+    ASSERT_TRUE(link.GetProjector().ReturnFromAnnotation(true));
+}
+
+// How many pixels of a part of one shot differ from the other's, the latter shifted by inShift.
+long Differing(const QImage& inBefore, const QImage& inDuring, const QRect& inPart, QPoint inShift) {
+    long differing = 0;
+    for (int y = inPart.top(); y <= inPart.bottom(); ++y)
+        for (int x = inPart.left(); x <= inPart.right(); ++x)
+            if (inDuring.pixel(x + inShift.x(), y + inShift.y()) != inBefore.pixel(x, y)) ++differing;
+    return differing;
+}
+
+// The shift, within three pixels each way, at which a part of the screen matches best what it was before.
+QPoint ShiftBetween(const QImage& inBefore, const QImage& inDuring, const QRect& inPart) {
+    QPoint best;
+    long fewest = -1;
+    for (int dy = -3; dy <= 3; ++dy) {
+        for (int dx = -3; dx <= 3; ++dx) {
+            const long differing = Differing(inBefore, inDuring, inPart, QPoint(dx, dy));
+            if (fewest < 0 || differing < fewest) {
+                fewest = differing;
+                best = QPoint(dx, dy);
+            }
+        }
+    }
+    return best;
+}
+
+// On the screen size where it was seen.
+class AnnotationOnDesktop : public CoverOnDesktop {
+protected:
+    AnnotationOnDesktop() : CoverOnDesktop(1024, 768) {}
+
+    // The screen once inReady holds for what it shows; a null image when it never does.
+    QImage ScreenWhen(const std::function<bool(const QImage&)>& inReady) {
+        const std::string file = (mHome / "screen.png").string();
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            Passes(3);
+            mSession->Output("import -window root " + file);
+            QImage shot(QString::fromStdString(file));
+            if (!shot.isNull() && inReady(shot)) return shot;
+        }
+        return {};
+    }
+};
+
+TEST_F(AnnotationOnDesktop, TheAnnotationShowsTheScreenWhereItIs) {
+    CProjectorLink& link = StartBehindAnotherProgram();
+    // The other program's window and what is around it: edges both ways.
+    const QRect around(10, 545, 320, 215);
+    QImage previous;
+    const QImage before = ScreenWhen([&](const QImage& shot) {
+        const bool settled = !previous.isNull() && Differing(previous, shot, around, {}) == 0;
+        previous = shot;
+        return settled;
+    });
+    ASSERT_FALSE(before.isNull());
+    link.GetProjector().Annotate(msg_RedPen, false);
+    ASSERT_TRUE(RunUntil([&] { return link.GetProjector().IsAnnotating(); }, 10s));
+    // The program moves away behind the annotation, which keeps showing the screen as it was.
+    mSession->Output("xdotool windowmove " + mOther + " 600 100");
+    CFullBoardScreen* cover = CCorvaneDocApp::FindFrontDoc()->GetFullBoardScreen();
+    const QImage during = ScreenWhen([&](const QImage& shot) {
+        const QWindow* window = cover->GetWidget()->windowHandle();
+        return window != nullptr && window->isExposed() &&
+               Differing(before, shot, around, ShiftBetween(before, shot, around)) <
+                   around.width() * around.height() / 100;
+    });
+    ASSERT_FALSE(during.isNull()) << "the annotation never showed the screen";
+    const QPoint shift = ShiftBetween(before, during, around);
+    EXPECT_EQ(shift, QPoint(0, 0)) << "the screen shows shifted by " << shift.x() << "," << shift.y();
     ASSERT_TRUE(link.GetProjector().ReturnFromAnnotation(true));
 }
 

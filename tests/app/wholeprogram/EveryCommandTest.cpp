@@ -56,6 +56,7 @@
 #include "LPrintSpec.h"
 #include "PrivateBus.h"
 #include "ProjectorTestSupport.h"
+#include "RecordingViewer.h"
 #include "RunCommand.h"
 #include "SnapMessages.h"
 #include "SnapServices.h"
@@ -152,17 +153,6 @@ private:
     NavDialogProvider* mNav;
     APrintDialogProvider* mPrint;
     AImageSettingsDialog* mImageSettings;
-};
-
-struct RecordingViewer : AHelpViewer {
-    RecordingViewer() : mPrevious(CCorvaneHelp::SetViewer(this)) {}
-    ~RecordingViewer() override { CCorvaneHelp::SetViewer(mPrevious); }
-    bool OpenURL(const std::string& url) override {
-        mOpened.push_back(url);
-        return true;
-    }
-    std::vector<std::string> mOpened;
-    AHelpViewer* mPrevious;
 };
 
 struct SCommandRow;
@@ -392,7 +382,7 @@ public:
     CCorvaneWindow* mWindow = nullptr;
     DialogCanceller mDialogs;
     SystemDialogs mSystem;
-    RecordingViewer mHelp;
+    AppTest::RecordingViewer mHelp;
 };
 
 // One menu command in one state: how to reach the state, whether the item is enabled there, and, when it

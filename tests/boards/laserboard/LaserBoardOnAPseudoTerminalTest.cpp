@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -100,6 +101,34 @@ TEST_F(LaserBoardOnAPseudoTerminal, InkArrivesInBoardUnitsWithItsColour) {
     EXPECT_EQ(log.pens.back().mY, 1000);
     EXPECT_FALSE(log.pens.back().mPenDown);
     for (const CPenPosition& p : log.pens) EXPECT_EQ(p.mPenKind, msg_RedPen);
+}
+
+TEST_F(LaserBoardOnAPseudoTerminal, LongStraightStrokesArriveStraight) {
+    Open<CLaserBoard>({});
+    ASSERT_TRUE(board->Start(true));
+    PumpUntil("rx 80");
+    Settle();
+    struct Segment {
+        int x0, y0, x1, y1;
+    };
+    // Raw units, from the board's origin (100, 200): shallow, steep and backwards runs that each
+    // need several deltas, and one that needs exactly two.
+    const Segment segments[] = {
+        {1100, 1200, 1700, 1400}, {3000, 1000, 2900, 1500}, {5000, 4000, 4200, 3900}, {2000, 2000, 2254, 2127}};
+    for (const Segment& s : segments) {
+        SCOPED_TRACE(testing::Message() << s.x0 << "," << s.y0 << " to " << s.x1 << "," << s.y1);
+        log.pens.clear();
+        Do("stroke " + std::to_string(s.x0) + "," + std::to_string(s.y0) + " " + std::to_string(s.x1) + "," +
+           std::to_string(s.y1));
+        ASSERT_GE(log.pens.size(), 3u);
+        const double ax = s.x0 - 100, ay = s.y0 - 200, dx = s.x1 - s.x0, dy = s.y1 - s.y0;
+        EXPECT_EQ(log.pens.back().mX, s.x1 - 100);
+        EXPECT_EQ(log.pens.back().mY, s.y1 - 200);
+        for (const CPenPosition& p : log.pens) {
+            const double offLine = std::abs((p.mX - ax) * dy - (p.mY - ay) * dx) / std::hypot(dx, dy);
+            EXPECT_LE(offLine, 1.0) << "at " << p.mX << "," << p.mY;
+        }
+    }
 }
 
 TEST_F(LaserBoardOnAPseudoTerminal, StandbyAndWakeFollowTheBoard) {

@@ -1,10 +1,14 @@
 // tools/run-corvane --board nimbo as a presenter starts it on an X desktop
 // with a window manager: the simulated Nimbo board brings projector mode up,
-// answers its calibration, and its strokes then drive the pointer.
+// answers its calibration, its strokes then drive the pointer, and the
+// presenter annotates a program in front from the Dashboard and leaves the
+// annotation with the Dashboard's Esc.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <QImage>
+#include <QString>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -63,10 +67,34 @@ std::vector<pid_t> ChildrenOf(pid_t inParent) {
     return children;
 }
 
+// How many pixels of the screen show the red pen's ink.
+int RedPixels(const XSession& inSession, const std::filesystem::path& inFile) {
+    inSession.Output("import -window root '" + inFile.string() + "'");
+    const QImage shot(QString::fromStdString(inFile.string()));
+    int red = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb pixel = shot.pixel(x, y);
+            if (qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60) ++red;
+        }
+    return red;
+}
+
+// Waits for the screen to show red ink (inShown) or none, until the deadline.
+bool UntilRedInk(const XSession& inSession, const std::filesystem::path& inFile, bool inShown,
+                 std::chrono::steady_clock::time_point inDeadline) {
+    constexpr int kStroke = 300;  // pixels of a written line, more than any red the desktop shows
+    while (std::chrono::steady_clock::now() < inDeadline) {
+        if ((RedPixels(inSession, inFile) >= kStroke) == inShown) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
 }  // namespace
 
-TEST(RunCorvaneNimbo, TheDemoCalibratesProjectorModeAndThenMovesThePointer) {
-    if (!HavePrograms({"Xvfb", "openbox", "xdotool", "xprop"}))
+TEST(RunCorvaneNimbo, TheDemoCalibratesMovesThePointerAndAnnotatesTheProgramInFront) {
+    if (!HavePrograms({"Xvfb", "openbox", "xdotool", "xprop", "xlogo", "import"}))
         GTEST_SKIP() << "tools/setup-debian installs the X tools";
     XSession session;
     ASSERT_TRUE(session.Ready()) << "no X server with a window manager";
@@ -97,6 +125,12 @@ TEST(RunCorvaneNimbo, TheDemoCalibratesProjectorModeAndThenMovesThePointer) {
     EXPECT_TRUE(NearTheEnd(now)) << "the pointer is at " << now.h << "," << now.v << ", not at the demo's end " << kEndH
                                  << "," << kEndV << ": " << script.ErrorSoFar();
     EXPECT_FALSE(session.WaitForWindow("Dashboard", std::chrono::seconds(5)).empty()) << "projector mode is not on";
+
+    const std::filesystem::path shot = folder.Path() / "screen.png";
+    const auto inkDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    EXPECT_TRUE(UntilRedInk(session, shot, true, inkDeadline)) << "no annotation ink showed: " << script.ErrorSoFar();
+    EXPECT_TRUE(UntilRedInk(session, shot, false, inkDeadline)) << "the annotation did not end";
+    EXPECT_FALSE(session.WaitForWindow("xlogo", std::chrono::seconds(5)).empty()) << "the program is not in front";
 
     // A Corvane held in a modal dialog may outlast the script that started it.
     const std::vector<pid_t> children = ChildrenOf(script.Pid());

@@ -14,6 +14,7 @@
 #include "DocumentTestSupport.h"
 #include "ImageWriterSettings.h"
 #include "MacRoman.h"
+#include "RecordingNotices.h"
 #include "SnapMessages.h"
 #include "SnapServices.h"
 #include "TempFolder.h"
@@ -76,6 +77,25 @@ TEST_F(ExportCommands, APageIsExportedInTheChosenFormatAndImportedBackAsASnapsho
     mDialogs.mChosenFile = written.string();
     mDoc->ProcessCommand(kImportImageAsSnap);
     EXPECT_EQ(SnapCount(), before + 1);
+}
+
+TEST_F(ExportCommands, AFinishedExportSaysWhereThePagesAreAndOffersTheFolder) {
+    DocTest::Draw(Live(), 1000, 1000);
+    AppTest::RecordingNotices notices;
+    AnswerExport(mFolder.Path() / "Lesson.png", "PNG");
+    Export({&Live()});
+    AnswerExport(mFolder.Path() / "Pages.png", "PNG");
+    Export({&Live(), &Live()});
+    ASSERT_EQ(notices.mPosted.size(), 2u);
+    const std::string folder = mFolder.Path().string();
+    EXPECT_EQ(notices.mPosted[0].second.text, "\u201cLesson.png\u201d is exported to " + folder + ".");
+    EXPECT_EQ(notices.mPosted[1].second.text, "2 pages are exported to " + folder + ".");
+    EXPECT_EQ(notices.mPosted[1].second.action, "Open Folder");
+
+    RecordingAlertSink alerts;
+    AnswerExport(mFolder.Path() / "missing" / "Lesson.png", "PNG");
+    Export({&Live()});
+    EXPECT_EQ(notices.mPosted.size(), 2u) << "a failed export tells no success";
 }
 
 // Camera photos and scans larger than a page's picture are brought down to it, aspect kept.

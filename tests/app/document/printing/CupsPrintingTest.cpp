@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -75,6 +76,15 @@ public:
         if (added.status != 0) return "the queue could not be made: " + added.output;
         return "";
     }
+    // A queue with a printer's description that prints on inPaper by default, made the system's default printer.
+    std::string AddDefaultQueue(const char* inQueue, const std::string& inPaper) {
+        const auto added =
+            PDFTest::Run({"/usr/sbin/lpadmin", "-h", Socket(), "-p", inQueue, "-E", "-v", "file:///dev/null", "-m",
+                          "drv:///sample.drv/generic.ppd", "-o", "PageSize=" + inPaper});
+        if (added.status != 0) return "the queue could not be made: " + added.output;
+        const auto chosen = PDFTest::Run({"/usr/sbin/lpadmin", "-h", Socket(), "-d", inQueue});
+        return chosen.status == 0 ? "" : "the queue could not be made the default: " + chosen.output;
+    }
     std::string Socket() const { return (mRoot / "cups.sock").string(); }
     // The kept document files of finished jobs (d<job>-<file>).
     std::vector<std::string> SpooledFiles() const {
@@ -114,6 +124,8 @@ protected:
         // Before the program asks CUPS anything, so that every question goes to the private server.
         mSpool.emplace(mCupsDir.Path());
         mWhyNot = mSpool->Start();
+        if (mWhyNot.empty() && mDefaultPaper != nullptr)
+            mWhyNot = mSpool->AddDefaultQueue(kDefaultQueue, mDefaultPaper);
         if (!mWhyNot.empty()) GTEST_SKIP() << mWhyNot;
         setenv("CUPS_SERVER", mSpool->Socket().c_str(), 1);
         PrintingFixture::SetUp();
@@ -124,6 +136,17 @@ protected:
         unsetenv("CUPS_SERVER");
     }
 
+    // The kept files of the queue's jobs, once there is one.
+    std::vector<std::string> WaitForSpooledFiles() const {
+        std::vector<std::string> spooled;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while ((spooled = mSpool->SpooledFiles()).empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return spooled;
+    }
+
+    static constexpr const char* kDefaultQueue = "corvane-default";
+    const char* mDefaultPaper = nullptr;  // set before SetUp: the system's default printer prints on it
     TempFolder mCupsDir{"corvane-cups"};
     std::optional<PrivateCupsd> mSpool;
     std::string mWhyNot;
@@ -139,15 +162,30 @@ TEST_F(CupsPrintingFixture, FilePrintSpoolsTheDocumentsPagesToTheQueueUnderTheDo
     mDialogs.mQueue = PrivateCupsd::kQueue;
     ChooseFileMenuItem("Print\u2026");
     EXPECT_TRUE(mAlerts.mShown.empty());
-    std::vector<std::string> spooled;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while ((spooled = mSpool->SpooledFiles()).empty() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::vector<std::string> spooled = WaitForSpooledFiles();
     ASSERT_EQ(spooled.size(), 1u) << mSpool->ErrorLog();
     EXPECT_EQ(PDFTest::Run({"qpdf", "--check", spooled[0]}).status, 0);
     const auto pages = PDFTest::Run({"qpdf", "--show-npages", spooled[0]});
     EXPECT_EQ(pages.output, "3\n");
     EXPECT_EQ(mSpool->JobName(), name);
+}
+
+class CupsDefaultPrinter : public CupsPrintingFixture {
+protected:
+    CupsDefaultPrinter() { mDefaultPaper = "Letter"; }
+};
+
+TEST_F(CupsDefaultPrinter, WithoutAPageSetupPagesPrintOnTheDefaultPrintersPaperNotTheLocales) {
+    ASSERT_NE(::setlocale(LC_PAPER, "C"), nullptr);  // whose paper is A4
+    MakePages();
+    mDialogs.mClick = 3;
+    mDialogs.mQueue = kDefaultQueue;
+    ChooseFileMenuItem("Print\u2026");
+    EXPECT_TRUE(mAlerts.mShown.empty());
+    const std::vector<std::string> spooled = WaitForSpooledFiles();
+    ASSERT_EQ(spooled.size(), 1u) << mSpool->ErrorLog();
+    const std::string info = PDFTest::Run({"pdfinfo", spooled[0]}).output;
+    EXPECT_NE(info.find("612 x 792 pts"), std::string::npos) << info;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "CredentialStore.h"
 #include "DocumentTestSupport.h"
 #include "FakeNotificationService.h"
+#include "Files.h"
 #include "LControl.h"
 #include "LEditText.h"
 #include "LPeriodical.h"
@@ -24,6 +25,8 @@
 #include "PrintingFixture.h"
 #include "PrivateBus.h"
 #include "PublishTestSupport.h"
+#include "RecordingNotices.h"
+#include "RecordingViewer.h"
 #include "SettingsBytes.h"
 #include "TextUtils.h"
 
@@ -128,6 +131,42 @@ protected:
     MemoryStore mStore;
     CredentialStore* mPrevious = nullptr;
 };
+
+TEST_F(PublishCommands, PublishingIntoAFolderSaysWhereThePagesAreAndOpensTheFolder) {
+    DesktopNotices notices;
+    if (!notices.mService) GTEST_SKIP() << "dbus-daemon is not available";
+    MakePages();
+    PDFTest::TempDir folder;
+    struct SCase {
+        PaneIDT format;
+        const char* file;
+    };
+    for (const SCase& c : {SCase{FourCC("HTML"), "Lesson.html"}, SCase{FourCC("PDF "), "Lesson.pdf"}}) {
+        SCOPED_TRACE(c.file);
+        CPublishPrefs& prefs = Publish();
+        prefs.mFileName = CString("Lesson");
+        prefs.mToServer = false;
+        FSSpec spec;
+        ASSERT_EQ(FileSystem::MakeSpec(folder.Path().string(), spec), noErr);
+        prefs.mFolder.SetSpec(spec);
+        const size_t before = notices.mService->mNotices.size();
+        DialogUser user({c.format, FourCC("pAll"), FourCC("okok")});
+        ChooseFileMenuItem("Publish\u2026");
+        EXPECT_TRUE(user.mClicked);
+        ASSERT_TRUE(std::filesystem::is_regular_file(folder.Path() / c.file));
+        ASSERT_TRUE(RunUntil([&] { return notices.mService->mNotices.size() > before; }, std::chrono::seconds(5)));
+        const AppTest::FakeNotificationService::SNotify notice = notices.mService->mNotices.back();
+        EXPECT_EQ(notice.body,
+                  std::string("\u201c") + c.file + "\u201d is published in " + folder.Path().string() + ".");
+        EXPECT_EQ(notice.expire, -1) << "news of done work expires as the desktop's notices do";
+        ASSERT_TRUE(notice.actions.contains("Open Folder")) << notice.actions.join(",").toStdString();
+
+        AppTest::RecordingViewer viewer;
+        notices.mService->Invoke(notice.id, "act");
+        ASSERT_TRUE(RunUntil([&] { return !viewer.mOpened.empty(); }, std::chrono::seconds(5)));
+        EXPECT_EQ(viewer.mOpened, std::vector<std::string>{"file://" + folder.Path().string()});
+    }
+}
 
 TEST_F(PublishCommands, PublishSendsTheWebPagesToAServerChosenForPlainFtpOnly) {
     if (!PublishTest::HaveFtpServer()) GTEST_SKIP() << "pyftpdlib is not installed";
@@ -327,10 +366,16 @@ TEST_F(PublishCommands, MailHandsAPDFOfThePagesToTheMailProgram) {
     PString::Assign(name, hostile);
     mDoc->SetDescriptor(name);
 
+    AppTest::RecordingNotices notices;
     DialogUser user({FourCC("pAll"), FourCC("OK  ")});
     ChooseFileMenuItem("Mail\u2026");
     ::setenv("PATH", path.c_str(), 1);
     EXPECT_TRUE(user.mClicked);
+    ASSERT_EQ(notices.mPosted.size(), 1u) << "the hand-over is told";
+    EXPECT_EQ(notices.mPosted[0].second.text,
+              "\u201cLesson_attachment_x2fetc_x2fhostname_subject_Notes.pdf\u201d is handed to the mail program as a "
+              "new message.");
+    EXPECT_EQ(notices.mPosted[0].second.action, "") << "the private folder is nothing to open";
     std::ifstream in(record);
     std::vector<std::string> args;
     for (std::string line; std::getline(in, line);) args.push_back(line);

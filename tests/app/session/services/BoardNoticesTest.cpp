@@ -20,6 +20,7 @@
 #include "ResourceStore.h"
 #include "SnapServices.h"
 #include "StringListIDs.h"
+#include "TextUtils.h"
 #include "Ticks.h"
 
 namespace {
@@ -213,6 +214,36 @@ TEST_F(BoardNotices, WithoutANotificationServiceTheProgramsOwnWindowShowsTheNoti
     Pump();
     EXPECT_FALSE(notifier.IsActive()) << "OK answers the notice";
     EXPECT_TRUE(window.isNull() || !window->isVisible());
+}
+
+TEST_F(BoardNotices, WithoutANotificationServiceWhatANoticeOffersIsAButtonOfItsWindow) {
+    mService.reset();
+    Pump();
+    static bool acted = false;
+    acted = false;
+    Str255 text, action;
+    PString::Assign(text, "\xD2Lesson.html\xD3 is published in /tmp.");
+    PString::Assign(action, "Open Folder");
+    NMRec rec;
+    rec.qType = nmType;
+    rec.nmStr = text;
+    rec.nmActionStr = action;
+    rec.nmAction = [](NMRec*) { acted = true; };
+    ASSERT_EQ(NMInstall(&rec), noErr);
+    QPushButton* offered = nullptr;
+    QElapsedTimer timer;
+    timer.start();
+    while (offered == nullptr && timer.elapsed() < 5000) {
+        Pump(20);
+        if (QWidget* window = mSink->GetNoticeWindow(&rec))
+            for (QPushButton* button : window->findChildren<QPushButton*>())
+                if (button->text() == "Open Folder") offered = button;
+    }
+    ASSERT_NE(offered, nullptr) << "the notice's window offers nothing";
+    offered->click();
+    Pump();
+    EXPECT_TRUE(acted);
+    NMRemove(&rec);
 }
 
 }  // namespace
