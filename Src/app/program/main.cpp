@@ -9,6 +9,7 @@
 #include <QDBusConnection>
 #include <QIcon>
 #include <QScreen>
+#include <QThreadPool>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -84,6 +85,10 @@ int main(int argc, char** argv) {
     }
     ProductIdentity::Set(kCorvaneIdentity);
     QApplication qt(argc, argv);
+    // Qt splits a fill or line of a hundred rows or pixels over its helper threads: a window's scroll
+    // bars and headers woke every idle helper, several times a paint, for work of microseconds. One
+    // helper takes those splits in turn; the work that is big runs on workers of our own.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     QApplication::setApplicationName(QString::fromStdString(kCorvaneIdentity.mName));
     // Window titles end in the program's name ("lesson1 — Corvane"), as the desktop's own do.
     QApplication::setApplicationDisplayName(QString::fromStdString(kCorvaneIdentity.mName));

@@ -1,12 +1,14 @@
 // The document window as the desktop shows it: the title names the lesson
 // and the program, and marks unsaved changes until they are saved; the first
-// window opens in the middle of the screen.
+// window opens in the middle of the screen, and painting it wakes no crowd of
+// helper threads.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -38,9 +40,34 @@ protected:
         return title;
     }
 
+    // Whether the window shows what was painted into it, waiting up to the limit: a window not yet
+    // painted is one colour.
+    bool PaintedWithin(const std::string& inWindow, std::chrono::seconds inLimit) const {
+        const auto deadline = std::chrono::steady_clock::now() + inLimit;
+        do {
+            const std::string colours =
+                mSession.Output("xwd -silent -id " + inWindow + " | convert xwd:- -format %k info:");
+            if (std::atoi(colours.c_str()) > 1) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
+    }
+
     XSession mSession;
     TempFolder mFolder{"corvane-window-test"};
 };
+
+// The threads of a process that carry the name Qt gives its pool's helpers.
+int PooledThreads(pid_t inPid) {
+    int count = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(inPid) + "/task", error)) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        if (name == "Thread (pooled)") ++count;
+    }
+    return count;
+}
 
 TEST_F(DocumentWindowOnDesktop, TheTitleNamesTheLessonAndTheProgramAndMarksUnsavedChanges) {
     const std::filesystem::path lesson = mFolder.Path() / "lesson1.tvfl";
@@ -74,6 +101,18 @@ TEST_F(DocumentWindowOnDesktop, TheFirstWindowOpensInTheMiddleOfTheScreen) {
     // The screen is 1280 by 800; the window manager's frame and the menu bar may shift it by their height.
     EXPECT_LE(std::abs((x + width / 2) - 640), 2) << geometry;
     EXPECT_LE(std::abs((y + height / 2) - 400), 30) << geometry;
+}
+
+// Each idle helper Qt's pool keeps wakes for its share of a split fill; a helper lives 30 s unused, so
+// the count after the first paint is the count that paint woke.
+TEST_F(DocumentWindowOnDesktop, PaintingTheFirstWindowWakesOneHelperThreadAtMost) {
+    if (!HavePrograms({"xwd", "convert"})) GTEST_SKIP() << "tools/setup-debian installs xwd and ImageMagick";
+    RunningProgram corvane({CORVANE_PATH}, Environment(), mFolder.Path());
+    ASSERT_TRUE(corvane.Started());
+    const std::string window = mSession.WaitForWindow("Untitled.*", std::chrono::seconds(20));
+    ASSERT_FALSE(window.empty()) << corvane.ErrorSoFar();
+    ASSERT_TRUE(PaintedWithin(window, std::chrono::seconds(20))) << corvane.ErrorSoFar();
+    EXPECT_LE(PooledThreads(corvane.Pid()), 1);
 }
 
 }  // namespace
