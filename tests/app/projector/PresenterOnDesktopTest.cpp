@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -65,7 +66,7 @@ protected:
         EXPECT_NE(dashboard, nullptr);
         EXPECT_TRUE(RunUntil([&] { return dashboard->AreAnnotationToolsEnabled(); }, 10s))
             << "behind another program the dashboard shows no pens";
-        Settle();
+        EXPECT_TRUE(DashboardOnTop(*dashboard)) << "the dashboard is under another window";
         return *dashboard;
     }
     CProjector& Projector() { return mApp->GetProjectorLink()->GetProjector(); }
@@ -74,31 +75,38 @@ protected:
     void Tap(LWindow& window, PaneIDT id) {
         mSim.Send("tap " + AppTest::RawAt(*mApp, Middle(GlobalFrame(window, id))));
     }
-    void Settle() {
-        RunUntil([] { return false; }, 700ms);
+    // The full-screen board, once the manager stacks it above the program in front.
+    bool BoardAboveTheProgram() {
+        CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+        if (doc == nullptr || doc->GetFullBoardScreen() == nullptr) return false;
+        const unsigned long board = doc->GetFullBoardScreen()->GetWidget()->windowHandle()->winId();
+        return RunUntil([&] { return StackedAbove(board, Other()); }, 10s);
     }
     // An annotation begun with the dashboard's blue pen, a stroke, and the dashboard's Esc.
     bool AnnotateAndEsc(CDashboard& dashboard) {
         Tap(dashboard, kTool_BluePen);
-        if (!RunUntil([&] { return Projector().IsAnnotating(); }, 10s)) {
+        if (!RunUntil([&] { return Projector().IsAnnotating(); }, 10s) || !BoardAboveTheProgram()) {
             ADD_FAILURE() << "the blue pen started no annotation";
             return false;
         }
-        Settle();
+        CPenList* page = CCorvaneDocApp::FindFrontDoc()->GetFullBoardScreen()->GetBoardView()->GetPenList();
+        const size_t before = page->GetPens().size();
         mSim.Send("stroke 6000,9000 8000,9000");
-        Settle();
+        EXPECT_TRUE(RunUntil([&] { return page->GetPens().size() > before; }, 10s) && Released())
+            << "the stroke left no ink";
         Tap(dashboard, FourCC("Esca"));
         const bool ended = RunUntil([&] { return !Projector().IsAnnotating(); }, 10s);
         EXPECT_TRUE(ended) << "Esc did not end the annotation";
-        return ended;
+        return ended && DashboardManaged(dashboard);
     }
     // Spotlight or Reveal from the dashboard, on or off, waiting for the projector to say it is so.
     bool TapCover(CDashboard& dashboard, PaneIDT id, bool inOn) {
         const auto isOn = [&] { return id == kSpotlight ? Projector().IsSpotlighting() : Projector().IsRevealing(); };
         Tap(dashboard, id);
         const bool done = RunUntil([&] { return isOn() == inOn; }, 10s);
-        Settle();
-        return done;
+        if (inOn) return done && BoardAboveTheProgram() && DashboardOnTop(dashboard);
+        return done && RunUntil([] { return !CCorvaneDocApp::FindFrontDoc()->IsFullBoardVisible(); }, 10s) &&
+               DashboardManaged(dashboard);
     }
     // The spot on the desktop, the full-screen board's spotlight oval's bounds.
     static Rect SpotOnScreen(CFullBoardScreen& board) {
@@ -111,7 +119,7 @@ protected:
         ::OffsetRect(&spot, SInt16(topLeft.h - spot.left), SInt16(topLeft.v - spot.top));
         return spot;
     }
-    // Whether the dashboard is the topmost of the managed windows, waiting a little for the manager.
+    // Whether the dashboard is the topmost of the managed windows, waiting for the manager.
     bool DashboardOnTop(CDashboard& dashboard) {
         const unsigned long id = dashboard.GetWidget()->windowHandle()->winId();
         return RunUntil(
@@ -119,7 +127,18 @@ protected:
                 const std::vector<unsigned long> order = Stacking();
                 return !order.empty() && order.back() == id;
             },
-            3s);
+            10s);
+    }
+
+    // Whether the manager has the dashboard's window, which the dashboard makes anew as its owner changes.
+    bool DashboardManaged(CDashboard& dashboard) {
+        return RunUntil(
+            [&] {
+                const std::vector<unsigned long> order = Stacking();
+                return std::find(order.begin(), order.end(), dashboard.GetWidget()->windowHandle()->winId()) !=
+                       order.end();
+            },
+            10s);
     }
 
     static constexpr PaneIDT kSpotlight = FourCC("Spot"), kReveal = FourCC("Revl");
@@ -138,14 +157,12 @@ TEST_F(PresenterOnDesktop, AfterAnAnnotationTheProgramStaysInFrontAndTheDashboar
     ASSERT_TRUE(DashboardOnTop(dashboard));
 
     ASSERT_TRUE(AnnotateAndEsc(dashboard));
-    Settle();
-    EXPECT_TRUE(RunUntil([&] { return StackedAbove(Other(), mDocWindow); }, 3s))
+    EXPECT_TRUE(RunUntil([&] { return StackedAbove(Other(), mDocWindow); }, 10s))
         << "the document window covers the presented program after the annotation";
     EXPECT_TRUE(DashboardOnTop(dashboard)) << "the dashboard is under another window after the annotation";
 
     // The presenter brings the program forward again: the dashboard stays above it.
     mSession->Output("xdotool windowactivate --sync " + mOther);
-    Settle();
     EXPECT_TRUE(DashboardOnTop(dashboard)) << "the program brought forward covers the dashboard";
 
     // The strip's green pen, chosen meanwhile, is the dashboard's chosen pen: tapped, it starts an annotation.
@@ -153,7 +170,6 @@ TEST_F(PresenterOnDesktop, AfterAnAnnotationTheProgramStaysInFrontAndTheDashboar
     LPane* green = dashboard.FindPaneByID(kTool_GreenPen);
     ASSERT_NE(green, nullptr);
     ASSERT_TRUE(RunUntil([&] { return green->GetValue() == 1; }, 10s)) << "the dashboard does not mark the green pen";
-    Settle();
     Tap(dashboard, kTool_GreenPen);
     EXPECT_TRUE(RunUntil([&] { return Projector().IsAnnotating(); }, 10s))
         << "the pen already chosen started no annotation";
@@ -186,10 +202,15 @@ TEST_F(PresenterOnDesktop, SpotlightCoversTheScreenExactlyAndLeavesTheDashboardF
     CDashboard& dashboard = ProjectBehindAnotherProgram();
     Tap(dashboard, FourCC("Spot"));
     ASSERT_TRUE(RunUntil([&] { return Projector().IsSpotlighting(); }, 10s)) << "Spotlight did not start";
-    Settle();
     const std::string board = std::to_string(doc.GetFullBoardScreen()->GetWidget()->windowHandle()->winId());
-    const std::string geometry = mSession->Output("xdotool getwindowgeometry --shell " + board);
-    EXPECT_NE(geometry.find("X=0\nY=0\nWIDTH=1280\nHEIGHT=800"), std::string::npos) << geometry;
+    std::string geometry;
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            geometry = mSession->Output("xdotool getwindowgeometry --shell " + board);
+            return geometry.find("X=0\nY=0\nWIDTH=1280\nHEIGHT=800") != std::string::npos;
+        },
+        10s))
+        << geometry;
     const Rect controls = GlobalFrame(dashboard, FourCC("Spot"));
     for (LWindow* window : LWindow::GetWindowList()) {
         if (window == &dashboard || !window->IsVisible() || window == doc.GetFullBoardScreen()) continue;
@@ -255,7 +276,7 @@ TEST_F(PresenterOnDesktop, ADragInTheSpotMovesOrResizesItAndSpotlightStays) {
         };
         EXPECT_TRUE(RunUntil([&] { return near(SpotOnScreen(board), expected); }, 10s))
             << "the spot did not follow the drag";
-        Settle();
+        EXPECT_TRUE(Released());
         ASSERT_TRUE(Projector().IsSpotlighting()) << "the drag ended Spotlight";
         EXPECT_TRUE(doc.IsFullBoardVisible());
     }
@@ -269,8 +290,8 @@ TEST_F(PresenterOnDesktop, SpotlightAndRevealAfterAnAnnotationShowTheScreenAsItI
     mSession->Output("xsetroot -solid '#C00000'");
     CDashboard& dashboard = ProjectBehindAnotherProgram("300x200+20+560");
     ASSERT_TRUE(AnnotateAndEsc(dashboard));
+    // xsetroot ends once the server has painted the root.
     mSession->Output("xsetroot -solid '#00C000'");
-    Settle();
 
     // Green, or green dimmed: the desktop as it is now; red would be the one grabbed for the annotation.
     const auto green = [](QRgb inPixel) {
