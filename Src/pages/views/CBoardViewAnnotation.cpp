@@ -388,11 +388,11 @@ void CBoardViewAnnotation::HandleSpotlightClick(const SMouseDownEvent& inMouseDo
                 break;
         }
         if (n.right - n.left < 101 || n.bottom - n.top < 101 || ::EqualRect(&n, &last)) return true;
-        const Rect old = renderer.mSpotlightRect;
-        if (!::EqualRect(&n, &old)) renderer.DisposeSpotlightEdgeRegion();
+        Rect oldLocal = renderer.SpotlightDrawnRect();
+        if (!::EqualRect(&n, &renderer.mSpotlightRect)) renderer.DisposeSpotlightEdgeRegion();
         renderer.mSpotlightRect = n;
         StNewRgn both, added;
-        Rect oldLocal = old, newLocal = n;
+        Rect newLocal = renderer.SpotlightDrawnRect();
         ::OffsetRect(&oldLocal, image.left, image.top);
         ::OffsetRect(&newLocal, image.left, image.top);
         MakeOvalRgn(both, oldLocal);

@@ -75,6 +75,12 @@ protected:
     void Tap(LWindow& window, PaneIDT id) {
         mSim.Send("tap " + AppTest::RawAt(*mApp, Middle(GlobalFrame(window, id))));
     }
+    // The dashboard makes its window anew as its owner changes, at the start and end of an annotation, Spotlight
+    // and Reveal, and a tap on the new one before it takes input is lost; nothing the test can see says when it
+    // does. Passes of the event loop for a while, as the presenter's next tap comes.
+    void SettleDashboard() {
+        RunUntil([] { return false; }, 700ms);
+    }
     // The full-screen board, once the manager stacks it above the program in front.
     bool BoardAboveTheProgram() {
         CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
@@ -97,16 +103,21 @@ protected:
         Tap(dashboard, FourCC("Esca"));
         const bool ended = RunUntil([&] { return !Projector().IsAnnotating(); }, 10s);
         EXPECT_TRUE(ended) << "Esc did not end the annotation";
-        return ended && DashboardManaged(dashboard);
+        const bool shown = ended && DashboardManaged(dashboard);
+        SettleDashboard();
+        return shown;
     }
     // Spotlight or Reveal from the dashboard, on or off, waiting for the projector to say it is so.
     bool TapCover(CDashboard& dashboard, PaneIDT id, bool inOn) {
         const auto isOn = [&] { return id == kSpotlight ? Projector().IsSpotlighting() : Projector().IsRevealing(); };
         Tap(dashboard, id);
         const bool done = RunUntil([&] { return isOn() == inOn; }, 10s);
-        if (inOn) return done && BoardAboveTheProgram() && DashboardOnTop(dashboard);
-        return done && RunUntil([] { return !CCorvaneDocApp::FindFrontDoc()->IsFullBoardVisible(); }, 10s) &&
-               DashboardManaged(dashboard);
+        const bool shown =
+            inOn ? done && BoardAboveTheProgram() && DashboardOnTop(dashboard)
+                 : done && RunUntil([] { return !CCorvaneDocApp::FindFrontDoc()->IsFullBoardVisible(); }, 10s) &&
+                       DashboardManaged(dashboard);
+        SettleDashboard();
+        return shown;
     }
     // The spot on the desktop, the full-screen board's spotlight oval's bounds.
     static Rect SpotOnScreen(CFullBoardScreen& board) {
@@ -252,10 +263,10 @@ TEST_F(PresenterOnDesktop, ADragInTheSpotMovesOrResizesItAndSpotlightStays) {
                                                       : "the bottom edge"));
         const Rect before = SpotOnScreen(board);
         const Point middle = Middle(before);
-        // Two pixels inside the oval, where its edge takes the drag.
+        // Eight pixels inside the oval: its edge takes the drag there, where a pen on a board hits it.
         const Point from = drag.from == EFrom::Inside      ? Point{SInt16(middle.v + 10), SInt16(middle.h - 20)}
-                           : drag.from == EFrom::RightEdge ? Point{middle.v, SInt16(before.right - 2)}
-                                                           : Point{SInt16(before.bottom - 2), middle.h};
+                           : drag.from == EFrom::RightEdge ? Point{middle.v, SInt16(before.right - 8)}
+                                                           : Point{SInt16(before.bottom - 8), middle.h};
         const Point to{SInt16(from.v + drag.dv), SInt16(from.h + drag.dh)};
         if (pen) {
             mSim.Send("stroke " + AppTest::RawAt(*mApp, from) + " " + AppTest::RawAt(*mApp, to));
@@ -280,6 +291,16 @@ TEST_F(PresenterOnDesktop, ADragInTheSpotMovesOrResizesItAndSpotlightStays) {
         ASSERT_TRUE(Projector().IsSpotlighting()) << "the drag ended Spotlight";
         EXPECT_TRUE(doc.IsFullBoardVisible());
     }
+    // A ring just outside the rim shows where the edge is.
+    const Rect last = SpotOnScreen(board);
+    Point rim{Middle(last).v, SInt16(last.right + 1)};
+    board.GlobalToPortPoint(rim);
+    EXPECT_EQ(board.GetBackingImage().pixel(rim.h, rim.v), qRgb(0xE0, 0xE0, 0xE0)) << "no ring on the rim";
+
+    // The next Spotlight starts where this one was left.
+    ASSERT_TRUE(TapCover(dashboard, kSpotlight, false)) << "the dashboard did not end Spotlight";
+    ASSERT_TRUE(TapCover(dashboard, kSpotlight, true)) << "Spotlight did not start again";
+    EXPECT_EQ(SpotOnScreen(board), last) << "the spot went back to the middle";
     EXPECT_TRUE(TapCover(dashboard, kSpotlight, false)) << "the dashboard did not end Spotlight";
 }
 
