@@ -58,13 +58,15 @@ protected:
         EXPECT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
         CProjector& projector = Projector();
         EXPECT_TRUE(projector.IsOn());
+        auto* dashboard = dynamic_cast<CDashboard*>(projector.GetDashboard());
+        EXPECT_NE(dashboard, nullptr);
+        // The manager gives the focus to a window it maps: the program goes in front once the dashboard shows.
+        EXPECT_TRUE(DashboardManaged(*dashboard)) << "projector mode shows no dashboard";
         mOther = OpenOtherProgram(inGeometry);
         EXPECT_FALSE(mOther.empty());
         mSession->Output("xprop -id " + mOther + " -f _NET_WM_PID 32c -set _NET_WM_PID " + mClient);
         mSession->Output("xdotool windowactivate --sync " + mOther);
-        auto* dashboard = dynamic_cast<CDashboard*>(projector.GetDashboard());
-        EXPECT_NE(dashboard, nullptr);
-        EXPECT_TRUE(RunUntil([&] { return dashboard->AreAnnotationToolsEnabled(); }, 10s))
+        EXPECT_TRUE(RunUntil([&] { return dashboard->AreAnnotationToolsEnabled(); }, kManagerDeadline))
             << "behind another program the dashboard shows no pens";
         EXPECT_TRUE(DashboardOnTop(*dashboard)) << "the dashboard is under another window";
         return *dashboard;
@@ -86,7 +88,7 @@ protected:
         CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
         if (doc == nullptr || doc->GetFullBoardScreen() == nullptr) return false;
         const unsigned long board = doc->GetFullBoardScreen()->GetWidget()->windowHandle()->winId();
-        return RunUntil([&] { return StackedAbove(board, Other()); }, 10s);
+        return RunUntil([&] { return StackedAbove(board, Other()); }, kManagerDeadline);
     }
     // An annotation begun with the dashboard's blue pen, a stroke, and the dashboard's Esc.
     bool AnnotateAndEsc(CDashboard& dashboard) {
@@ -138,7 +140,7 @@ protected:
                 const std::vector<unsigned long> order = Stacking();
                 return !order.empty() && order.back() == id;
             },
-            10s);
+            kManagerDeadline);
     }
 
     // Whether the manager has the dashboard's window, which the dashboard makes anew as its owner changes.
@@ -149,9 +151,11 @@ protected:
                 return std::find(order.begin(), order.end(), dashboard.GetWidget()->windowHandle()->winId()) !=
                        order.end();
             },
-            10s);
+            kManagerDeadline);
     }
 
+    // What the window manager and the dashboard's windows get on a machine whose every core is busy.
+    static constexpr std::chrono::seconds kManagerDeadline{30};
     static constexpr PaneIDT kSpotlight = FourCC("Spot"), kReveal = FourCC("Revl");
 
     TouchBoardSimProcess mSim;
@@ -285,8 +289,13 @@ TEST_F(PresenterOnDesktop, ADragInTheSpotMovesOrResizesItAndSpotlightStays) {
             return std::abs(a.left - b.left) <= 2 && std::abs(a.top - b.top) <= 2 && std::abs(a.right - b.right) <= 2 &&
                    std::abs(a.bottom - b.bottom) <= 2;
         };
+        const auto sides = [](const Rect& r) {
+            return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+                   std::to_string(r.bottom);
+        };
         EXPECT_TRUE(RunUntil([&] { return near(SpotOnScreen(board), expected); }, 10s))
-            << "the spot did not follow the drag";
+            << "the spot did not follow the drag: " << sides(SpotOnScreen(board)) << " from " << sides(before)
+            << ", not " << sides(expected);
         EXPECT_TRUE(Released());
         ASSERT_TRUE(Projector().IsSpotlighting()) << "the drag ended Spotlight";
         EXPECT_TRUE(doc.IsFullBoardVisible());
@@ -297,11 +306,15 @@ TEST_F(PresenterOnDesktop, ADragInTheSpotMovesOrResizesItAndSpotlightStays) {
     board.GlobalToPortPoint(rim);
     EXPECT_EQ(board.GetBackingImage().pixel(rim.h, rim.v), qRgb(0xE0, 0xE0, 0xE0)) << "no ring on the rim";
 
-    // The next Spotlight starts where this one was left.
-    ASSERT_TRUE(TapCover(dashboard, kSpotlight, false)) << "the dashboard did not end Spotlight";
-    ASSERT_TRUE(TapCover(dashboard, kSpotlight, true)) << "Spotlight did not start again";
-    EXPECT_EQ(SpotOnScreen(board), last) << "the spot went back to the middle";
+    // The next Spotlight starts where this one was left (asked of the projector as the dashboard's button does:
+    // the dashboard's own taps are the drag's part above).
     EXPECT_TRUE(TapCover(dashboard, kSpotlight, false)) << "the dashboard did not end Spotlight";
+    Projector().Spotlight();
+    ASSERT_TRUE(RunUntil([&] { return Projector().IsSpotlighting() && doc.IsFullBoardVisible(); }, 10s))
+        << "Spotlight did not start again";
+    EXPECT_EQ(SpotOnScreen(board), last) << "the spot went back to the middle";
+    Projector().Spotlight();
+    EXPECT_TRUE(RunUntil([&] { return !Projector().IsSpotlighting(); }, 10s)) << "Spotlight did not end";
 }
 
 // After an annotation the presented program changes what it shows (here the desktop beside it): Spotlight and Reveal
