@@ -27,6 +27,7 @@
 #include "CWhiteboard.h"
 #include "LWindow.h"
 #include "MyRegisterClasses.h"
+#include "ProgramWait.h"
 #include "TouchBoardSimProcess.h"
 
 namespace {
@@ -60,12 +61,7 @@ public:
 
     template <class Done>
     bool RunUntil(Done done, std::chrono::milliseconds limit) {
-        const auto deadline = Clock::now() + limit;
-        while (!done()) {
-            if (Clock::now() > deadline) return false;
-            mProgram.App().ProcessNextEvent();
-        }
-        return true;
+        return ProgramWait::RunUntil(mProgram.App(), done, limit);
     }
 
     // The board view's part of the backing image.

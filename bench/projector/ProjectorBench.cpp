@@ -3,15 +3,19 @@
 // while projector mode is off, and the latency from a pen sample's bytes
 // on the simulated board's pseudo-terminal to the X pointer's move, through
 // the whole program on a private Xvfb: one sample at a time (on a quiet machine
-// and beside as many busy loops as the machine has cores), and a long run of
-// samples at the board's full line rate, with a count of samples lost.
+// and beside as many busy loops as the machine has cores, there against the
+// floor a plain reader of a pseudo-terminal gets for the same hop and the X
+// server's), and a long run of samples at the board's full line rate, with a
+// count of samples lost.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <QApplication>
-#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -35,8 +39,8 @@
 #include "CSplashHandler.h"
 #include "CWhiteboard.h"
 #include "DisplayList.h"
-#include "MainThreadCall.h"
 #include "MyRegisterClasses.h"
+#include "ProgramWait.h"
 #include "ProjectorSampleRecorder.h"
 #include "ProjectorTestSupport.h"
 #include "SnapMessages.h"
@@ -201,20 +205,9 @@ public:
     }
     ~PointerRig() { Stop(); }
 
-    // At rest the program's loop sleeps until its next periodical, seconds away: a timer wakes it at the
-    // limit, so that a pause lasts what it says.
     template <class Done>
     bool RunUntil(Done done, std::chrono::milliseconds limit) {
-        const auto deadline = Clock::now() + limit;
-        QTimer wake;
-        wake.setSingleShot(true);
-        QObject::connect(&wake, &QTimer::timeout, [] { WakeMainThread(); });
-        wake.start(limit);
-        while (!done()) {
-            if (Clock::now() > deadline) return false;
-            mApp->ProcessNextEvent();
-        }
-        return true;
+        return ProgramWait::RunUntil(*mApp, done, limit);
     }
     Point Pointer() { return mProbe->Pointer(); }
     TouchBoardSimProcess& Sim() { return *mSim; }
@@ -241,12 +234,15 @@ private:
     std::unique_ptr<XPointerProbe> mProbe;
 };
 
-void ReportTimes(benchmark::State& state, std::vector<double> times) {
-    if (times.empty()) return;
+// Reports the median, the 99th percentile and the longest of the times (in ms); the percentile, 0 without times.
+double ReportTimes(benchmark::State& state, std::vector<double> times) {
+    if (times.empty()) return 0;
     std::sort(times.begin(), times.end());
+    const double p99 = times[std::min(times.size() - 1, times.size() * 99 / 100)];
     state.counters["median_ms"] = times[times.size() / 2];
-    state.counters["p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+    state.counters["p99_ms"] = p99;
     state.counters["max_ms"] = times.back();
+    return p99;
 }
 
 PointerRig& Rig() {
@@ -297,12 +293,106 @@ private:
     std::vector<pid_t> mLoops;
 };
 
+// The floor under the program's path, as a plain program gets it on the same machine: a reader thread blocked
+// on a raw pseudo-terminal wakes for a sample's bytes, then moves the X pointer there and presses by XTest and
+// waits for the server, as projector mode does for a pen-down sample. Timed as the program's path is, from when
+// the bytes were written until the server has pressed.
+class PtyToXPointerFloor {
+public:
+    PtyToXPointerFloor() {
+        mWriter = posix_openpt(O_RDWR | O_NOCTTY);
+        if (mWriter < 0 || grantpt(mWriter) != 0 || unlockpt(mWriter) != 0)
+            throw std::runtime_error("no pseudo-terminal");
+        mReader = open(ptsname(mWriter), O_RDWR | O_NOCTTY);
+        if (mReader < 0) throw std::runtime_error("the pseudo-terminal's other end does not open");
+        termios raw{};
+        tcgetattr(mReader, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(mReader, TCSANOW, &raw);
+        mThread = std::thread([this] { Read(); });
+    }
+    ~PtyToXPointerFloor() {
+        const unsigned char stop[kSampleBytes] = {kStop};
+        if (write(mWriter, stop, sizeof stop) != ssize_t(sizeof stop)) close(mReader);
+        mThread.join();
+        close(mReader);
+        close(mWriter);
+    }
+    PtyToXPointerFloor(const PtyToXPointerFloor&) = delete;
+    PtyToXPointerFloor& operator=(const PtyToXPointerFloor&) = delete;
+
+    // Seconds from the sample's bytes written to the server's press there; none when the reader never answered.
+    std::optional<double> Hop(int x, int y) {
+        const unsigned long before = mHops.load(std::memory_order_acquire);
+        const unsigned char sample[kSampleBytes] = {kDown, Byte(x >> 8), Byte(x), Byte(y >> 8), Byte(y)};
+        if (write(mWriter, sample, sizeof sample) != ssize_t(sizeof sample)) return std::nullopt;
+        const Clock::time_point written = Clock::now();
+        const auto deadline = written + std::chrono::seconds(5);
+        while (mHops.load(std::memory_order_acquire) == before) {
+            if (Clock::now() > deadline) return std::nullopt;
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        return std::max(0.0, std::chrono::duration<double>(mPressedAt - written).count());
+    }
+
+private:
+    static constexpr unsigned char kDown = 1, kStop = 2;
+    static constexpr size_t kSampleBytes = 5;
+    static unsigned char Byte(int inValue) { return static_cast<unsigned char>(inValue & 0xFF); }
+
+    void Read() {
+        XPointerProbe server;  // a connection of its own, as projector mode's poster has
+        unsigned char sample[kSampleBytes];
+        for (;;) {
+            for (size_t got = 0; got < sizeof sample;) {
+                const ssize_t n = read(mReader, sample + got, sizeof sample - got);
+                if (n <= 0) return;
+                got += size_t(n);
+            }
+            if (sample[0] == kStop) return;
+            const int x = sample[1] << 8 | sample[2], y = sample[3] << 8 | sample[4];
+            server.PressAt(x, y, true);
+            mPressedAt = Clock::now();
+            server.PressAt(x, y, false);
+            mHops.fetch_add(1, std::memory_order_release);
+        }
+    }
+
+    int mWriter = -1, mReader = -1;
+    Clock::time_point mPressedAt;  // written before each count of mHops, read after it
+    std::atomic<unsigned long> mHops{0};
+    std::thread mThread;
+};
+
+// The floor's 99th percentile beside the busy loops, once measured: the program's is shown against it.
+double gFloorP99Ms = 0;
+
+void BM_PlainPtyToXPointerBesideBusyLoops(benchmark::State& state) {
+    Rig();  // its X server, with the program idle on it
+    PtyToXPointerFloor floor;
+    const BusyLoops loops;
+    int step = 0;
+    std::vector<double> times;
+    for (auto _ : state) {
+        const int x = 100 + (step * 170) % 800, y = 100 + (step * 230) % 600;
+        ++step;
+        const std::optional<double> hop = floor.Hop(x, y);
+        if (!hop) {
+            state.SkipWithError("the reader never answered");
+            break;
+        }
+        state.SetIterationTime(*hop);
+        times.push_back(*hop * 1000);
+    }
+    gFloorP99Ms = ReportTimes(state, std::move(times));
+}
+
 // A pen sample is put down at a new place each time, timed from when the simulator wrote its bytes on the
 // pseudo-terminal (the simulator process's own wake-up for the command is not the program's path) until
 // projector mode has moved the X pointer for it (a press is synced, so the server has moved the pointer and
 // pressed by then); the pointer is then checked to stand where it was sent. The program's own event loop
 // plays no part, so its idle pace does not count.
-void TimeSampleBytesToXPointer(benchmark::State& state) {
+double TimeSampleBytesToXPointer(benchmark::State& state) {
     PointerRig& rig = Rig();
     int step = 0;
     std::vector<double> times;
@@ -321,7 +411,7 @@ void TimeSampleBytesToXPointer(benchmark::State& state) {
         }
         const bool moved = start && !arrived.empty() && !(rig.Pointer() == before);
         rig.Sim().Send("up " + std::to_string(x) + "," + std::to_string(y));
-        rig.RunUntil([] { return false; }, std::chrono::milliseconds(30));
+        rig.RunUntil([&] { return rig.Recorder().Count() > 0; }, std::chrono::seconds(5));
         if (!moved) {
             state.SkipWithError("the pointer never moved");
             break;
@@ -330,16 +420,20 @@ void TimeSampleBytesToXPointer(benchmark::State& state) {
         state.SetIterationTime(elapsed);
         times.push_back(elapsed * 1000);
     }
-    ReportTimes(state, std::move(times));
+    return ReportTimes(state, std::move(times));
 }
 
 void BM_SampleBytesToXPointer(benchmark::State& state) { TimeSampleBytesToXPointer(state); }
 BENCHMARK(BM_SampleBytesToXPointer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
+// The floor first, so that the program's run beside the same loops shows its 99th percentile against it.
+BENCHMARK(BM_PlainPtyToXPointerBesideBusyLoops)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
 void BM_SampleBytesToXPointerBesideBusyLoops(benchmark::State& state) {
     Rig();  // built before the loops start: only the samples' path runs beside them
     const BusyLoops loops;
-    TimeSampleBytesToXPointer(state);
+    const double p99 = TimeSampleBytesToXPointer(state);
+    if (gFloorP99Ms > 0) state.counters["p99_over_floor"] = p99 / gFloorP99Ms;
 }
 BENCHMARK(BM_SampleBytesToXPointerBesideBusyLoops)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 

@@ -6,10 +6,11 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
-#include <QElapsedTimer>
 #include <QVariantList>
+#include <chrono>
 
 #include "CCorvaneDBusAdaptor.h"
+#include "ProgramWait.h"
 
 namespace AppTest {
 
@@ -23,9 +24,8 @@ QDBusMessage CallAdaptor(App& app, QDBusConnection& server, QDBusConnection& cli
     // The answer arrives on the connection's own thread; the watcher posts its end to this one, so a framework
     // step that sleeps until there is something to do wakes for it.
     const QDBusPendingCallWatcher watcher(pending);
-    QElapsedTimer timer;
-    timer.start();
-    while (!pending.isFinished() && timer.elapsed() < 5000) app.ProcessNextEvent();
+    ProgramWait::RunUntil(
+        app, [&] { return pending.isFinished(); }, std::chrono::seconds(5));
     return pending.reply();
 }
 

@@ -17,6 +17,7 @@
 
 #include "AppTestSupport.h"
 #include "DisplayList.h"
+#include "EventPump.h"
 #include "LPane.h"
 #include "LWindow.h"
 #include "XSession.h"
@@ -85,6 +86,15 @@ protected:
         window.PortToGlobalPoint(topLeft);
         ::OffsetRect(&frame, SInt16(topLeft.h - frame.left), SInt16(topLeft.v - frame.top));
         return frame;
+    }
+    // Once the pointer's button is up and the program past the release, waiting for it.
+    bool Released() {
+        return RunUntil(
+            [] {
+                EventRecord up;
+                return !UEventPump::IsButtonDown() && !UEventPump::TakeEvent(mUpMask, up, false);
+            },
+            std::chrono::seconds(10));
     }
     static Point Middle(const Rect& r) { return Point{SInt16((r.top + r.bottom) / 2), SInt16((r.left + r.right) / 2)}; }
 

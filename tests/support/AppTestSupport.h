@@ -22,6 +22,7 @@
 #include "CSplashHandler.h"
 #include "LDocument.h"
 #include "MyRegisterClasses.h"
+#include "ProgramWait.h"
 #include "TempFolder.h"
 #include "Ticks.h"
 
@@ -103,13 +104,7 @@ protected:
     template <class Done>
     bool RunUntil(Done done, std::chrono::milliseconds limit) {
         const StShortSleep shortSleep(*mApp);
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        bool isDone = done();
-        while (!isDone && std::chrono::steady_clock::now() <= deadline) {
-            mApp->ProcessNextEvent();
-            isDone = done();
-        }
-        return isDone;
+        return ProgramWait::RunUntil(*mApp, done, limit);
     }
     // A few passes of the event loop, for what they deliver; none waits for an event that may not come.
     void Passes(int count) {

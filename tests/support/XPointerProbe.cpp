@@ -19,6 +19,13 @@ Point XPointerProbe::Pointer(unsigned* outButtons) {
     return Point{SInt16(y), SInt16(x)};
 }
 
+void XPointerProbe::PressAt(int x, int y, bool down) {
+    auto* display = static_cast<Display*>(mDisplay);
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, down ? True : False, CurrentTime);
+    XSync(display, False);
+}
+
 void XPointerProbe::Focus(unsigned long window) {
     auto* display = static_cast<Display*>(mDisplay);
     XSetInputFocus(display, Window(window), RevertToParent, CurrentTime);

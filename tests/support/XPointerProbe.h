@@ -18,6 +18,9 @@ public:
     bool IsOpen() const { return mDisplay != nullptr; }
     // The pointer's root position and the state of its buttons.
     Point Pointer(unsigned* outButtons = nullptr);
+    // Moves the pointer to a root position and presses or releases its first button, as XTest does, and
+    // waits until the server has done both.
+    void PressAt(int x, int y, bool down);
     // Gives the keyboard focus to a window by its X id.
     void Focus(unsigned long window);
     // Presses or releases a key, by its X keysym, as the keyboard would.

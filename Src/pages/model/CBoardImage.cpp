@@ -20,6 +20,7 @@ constexpr RGBColor sGreen{0x2D2D, 0x6464, 0x1919};
 constexpr RGBColor sGray{0xC000, 0xC000, 0xC000};
 constexpr RGBColor sPurple{0x5000, 0x0000, 0x0000};
 constexpr RGBColor kSpotlightGray{0x6000, 0x6000, 0x6000};
+constexpr RGBColor kSpotlightRim{0xE000, 0xE000, 0xE000};
 
 Rect MakeRect(int left, int top, int right, int bottom) {
     return Rect{SInt16(top), SInt16(left), SInt16(bottom), SInt16(right)};
@@ -123,6 +124,7 @@ void CBoardImage::ComposeModes(RgnHandle clip) {
         MakeOvalRgn(oval, mSpotlightRect);
         CopyBits(WorldBits(*mDimWorld), WorldBits(*mCompositeWorld), &all, &all, srcCopy, clip);
         CopyBits(WorldBits(*mPageCopyWorld), WorldBits(*mCompositeWorld), &all, &all, srcCopy, oval);
+        DrawSpotlightRim();
         CopyBits(WorldBits(*mCompositeWorld), PortBits(port), &all, &all, srcCopy, clip);
     }
 }
@@ -446,12 +448,28 @@ void CBoardImage::SetRevealMode(bool on) {
     if (!on) ReleaseModeWorlds();
 }
 
+// Just outside the oval, so that it shows where the window is cut to let the screen show through the spot.
+void CBoardImage::DrawSpotlightRim() {
+    StGrafPortSaver saver(mCompositeWorld->GetMacGWorld());
+    const Rect rim = SpotlightDrawnRect();
+    PenSize(kSpotlightRimWidth, kSpotlightRimWidth);
+    RGBForeColor(&kSpotlightRim);
+    FrameOval(&rim);
+    PenNormal();
+}
+
+Rect CBoardImage::SpotlightDrawnRect() const {
+    Rect drawn = mSpotlightRect;
+    InsetRect(&drawn, SInt16(-kSpotlightRimWidth), SInt16(-kSpotlightRimWidth));
+    return drawn;
+}
+
 RgnHandle CBoardImage::GetSpotlightEdgeRegion() {
     if (mSpotlightEdgeRgn == nullptr) {
         Rect outer = mSpotlightRect;
-        InsetRect(&outer, -3, -3);
+        InsetRect(&outer, SInt16(-mSpotlightEdgeBand), SInt16(-mSpotlightEdgeBand));
         Rect inner = outer;
-        InsetRect(&inner, 6, 6);
+        InsetRect(&inner, SInt16(2 * mSpotlightEdgeBand), SInt16(2 * mSpotlightEdgeBand));
         StNewRgn a, b;
         MakeOvalRgn(a, outer);
         MakeOvalRgn(b, inner);
@@ -470,10 +488,10 @@ void CBoardImage::DisposeSpotlightEdgeRegion() {
 int CBoardImage::GetSpotlightEdgeCode(Point pt) {
     if (!PtInRgn(pt, GetSpotlightEdgeRegion())) return 0;
     const Rect& r = mSpotlightRect;
-    if (std::abs(pt.v - r.top) <= 3) return 1;
-    if (std::abs(pt.v - r.bottom) <= 3) return 2;
-    if (std::abs(pt.h - r.left) <= 3) return 3;
-    if (std::abs(pt.h - r.right) <= 3) return 4;
+    if (std::abs(pt.v - r.top) <= mSpotlightEdgeBand) return 1;
+    if (std::abs(pt.v - r.bottom) <= mSpotlightEdgeBand) return 2;
+    if (std::abs(pt.h - r.left) <= mSpotlightEdgeBand) return 3;
+    if (std::abs(pt.h - r.right) <= mSpotlightEdgeBand) return 4;
     const int midV = r.top + (r.bottom - r.top) / 2;
     const int midH = r.left + (r.right - r.left) / 2;
     if (pt.v < midV) return pt.h >= midH ? 6 : 5;

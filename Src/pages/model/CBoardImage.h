@@ -57,11 +57,16 @@ public:
     void SetRevealMode(bool on);
     bool GetSpotlightMode() const { return mSpotlightMode; }
     bool GetRevealMode() const { return mRevealMode; }
+    // The ring mSpotlightEdgeBand pixels either side of the spotlight oval's rim, where a drag resizes it.
     RgnHandle GetSpotlightEdgeRegion();
     // 0 off the edge ring; 1 top, 2 bottom, 3 left, 4 right, 5-8 the quarters
     // upper left, upper right, lower left, lower right.
     int GetSpotlightEdgeCode(Point pt);
     void DisposeSpotlightEdgeRegion();
+    // What drawing the spotlight changes around its oval: the oval and the ring drawn just outside its rim.
+    Rect SpotlightDrawnRect() const;
+    // The width of the ring drawn outside the oval's rim, which shows where the edge takes a resize.
+    static constexpr SInt16 kSpotlightRimWidth = 3;
 
     Rect GetThumbRect() const;
     CString GetTitle() const;
@@ -76,12 +81,15 @@ public:
     std::vector<SPoint32> mProjectorOutline;
     int mRevealTop = 100;
     Rect mSpotlightRect{0, 0, 0, 0};
+    // Half the width of the edge ring; the owner sets it for the screen (a pen must be able to hit it).
+    SInt16 mSpotlightEdgeBand = 3;
 
 private:
     void DrawBackdropInto(const Rect& r);
     void DrawBackdropFromCopy(int left, int top, int right, int bottom);
     void DrawPenTo(const CPenPosition& sample, bool circular);
     void ComposeModes(RgnHandle clip);
+    void DrawSpotlightRim();
     void ReleaseModeWorlds();
 
     std::unique_ptr<SBackdropOptions> mBackdropOptions;

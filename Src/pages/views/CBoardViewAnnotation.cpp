@@ -48,6 +48,17 @@ private:
     }
 };
 
+// Hands inTrack the mouse at each pass while the button is down and once more where it went up, until inTrack
+// answers false. On a busy machine the last moves come in the same pass of the event loop as the release: read only
+// while the button is down, they would be lost, and a drag all of whose moves came late would do nothing.
+template <class Track>
+void TrackMouse(AMouseSource& inMouse, Track inTrack) {
+    for (bool down = true; down;) {
+        down = inMouse.StillDown();
+        if (!inTrack(inMouse.GetGlobalMouse())) return;
+    }
+}
+
 }  // namespace
 
 namespace AnnotationServices {
@@ -277,19 +288,18 @@ void CBoardViewAnnotation::DrawStroke(const SMouseDownEvent& inMouseDown, EPenKi
     outRestart = false;
     {
         StStillDownLoop tracking;
-        while (mMouse->StillDown()) {
+        TrackMouse(*mMouse, [&](Point inGlobal) {
             // The remote's erase button turns a pen stroke into an eraser stroke from here on.
             if (!stroke.IsEraser() && gAnnotationServices != nullptr && gAnnotationServices->IsRemoteErasing()) {
                 mView->mTool = EToolCode::LargeEraser;
                 outRestart = true;
                 tracking.Release();
-                break;
+                return false;
             }
-            const UInt32 ticks = ::TickCount();
             mView->FocusDraw();
-            const Point global = mMouse->GetGlobalMouse();
-            stroke.TrackTo(LocalMouse(global), global, ticks);
-        }
+            stroke.TrackTo(LocalMouse(inGlobal), inGlobal, ::TickCount());
+            return true;
+        });
         stroke.HideNib();
     }
     CCursorUtil::SetTheCursor(kWatchCursor);
@@ -316,9 +326,9 @@ void CBoardViewAnnotation::HandleRevealClick(const SMouseDownEvent& inMouseDown)
     int last = r0;
     {
         StStillDownLoop tracking;
-        while (mMouse->StillDown()) {
-            const int r = r0 + (mMouse->GetGlobalMouse().v - m0.v);
-            if (r == last) continue;
+        TrackMouse(*mMouse, [&](Point inGlobal) {
+            const int r = r0 + (inGlobal.v - m0.v);
+            if (r == last) return true;
             const Rect band{SInt16(image.top + std::min(last, r)), SInt16(image.left),
                             SInt16(image.top + std::max(last, r)), SInt16(image.left + 10000)};
             StNewRgn region(band);
@@ -326,7 +336,8 @@ void CBoardViewAnnotation::HandleRevealClick(const SMouseDownEvent& inMouseDown)
             RedrawImage(region);
             mView->NoteCoverChanged();
             last = r;
-        }
+            return true;
+        });
     }
     // Compared in the view's own coordinates: the display need not start at the top of the desktop.
     const Point local = mView->LocalToImageAreaPoint(LocalMouse(mMouse->GetGlobalMouse()));
@@ -342,9 +353,8 @@ void CBoardViewAnnotation::HandleSpotlightClick(const SMouseDownEvent& inMouseDo
     const Rect image = mView->GetLocalImageFrame();
     Rect last = start;
     StStillDownLoop tracking;
-    while (mMouse->StillDown()) {
-        const Point mouse = mMouse->GetGlobalMouse();
-        const SInt16 dh = SInt16(mouse.h - m0.h), dv = SInt16(mouse.v - m0.v);
+    TrackMouse(*mMouse, [&](Point inGlobal) {
+        const SInt16 dh = SInt16(inGlobal.h - m0.h), dv = SInt16(inGlobal.v - m0.v);
         Rect n = start;
         switch (code) {
             case 0:
@@ -377,12 +387,12 @@ void CBoardViewAnnotation::HandleSpotlightClick(const SMouseDownEvent& inMouseDo
             default:
                 break;
         }
-        if (n.right - n.left < 101 || n.bottom - n.top < 101 || ::EqualRect(&n, &last)) continue;
-        const Rect old = renderer.mSpotlightRect;
-        if (!::EqualRect(&n, &old)) renderer.DisposeSpotlightEdgeRegion();
+        if (n.right - n.left < 101 || n.bottom - n.top < 101 || ::EqualRect(&n, &last)) return true;
+        Rect oldLocal = renderer.SpotlightDrawnRect();
+        if (!::EqualRect(&n, &renderer.mSpotlightRect)) renderer.DisposeSpotlightEdgeRegion();
         renderer.mSpotlightRect = n;
         StNewRgn both, added;
-        Rect oldLocal = old, newLocal = n;
+        Rect newLocal = renderer.SpotlightDrawnRect();
         ::OffsetRect(&oldLocal, image.left, image.top);
         ::OffsetRect(&newLocal, image.left, image.top);
         MakeOvalRgn(both, oldLocal);
@@ -391,5 +401,6 @@ void CBoardViewAnnotation::HandleSpotlightClick(const SMouseDownEvent& inMouseDo
         RedrawImage(both);
         mView->NoteCoverChanged();
         last = n;
-    }
+        return true;
+    });
 }

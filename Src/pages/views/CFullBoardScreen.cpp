@@ -17,6 +17,22 @@ namespace {
 constexpr PaneIDT kScrollerID = FourCC("ScrL");
 constexpr SInt16 kSpotlightHalf = 100;
 
+// Where a Spotlight starts in an image of that size: where the last one was left when it still fits, else a square
+// in the middle.
+Rect StartingSpotlight(const std::optional<Rect>& inKept, const SDimension32& inImage) {
+    const auto fits = [&](const Rect& inSpot) {
+        return inSpot.left >= 0 && inSpot.top >= 0 && inSpot.right <= inImage.width && inSpot.bottom <= inImage.height;
+    };
+    if (inKept && fits(*inKept)) return *inKept;
+    const SInt16 midV = SInt16(inImage.height / 2), midH = SInt16(inImage.width / 2);
+    return Rect{SInt16(midV - kSpotlightHalf), SInt16(midH - kSpotlightHalf), SInt16(midV + kSpotlightHalf),
+                SInt16(midH + kSpotlightHalf)};
+}
+
+// The edge ring a pen can hit on a board: about 1/64 of the screen's height either side of the rim, 12 pixels
+// at least.
+SInt16 SpotlightEdgeBand(const SDimension32& inImage) { return SInt16(std::max<SInt32>(12, inImage.height / 64)); }
+
 }  // namespace
 
 void CFullBoardScreen::FinishCreateSelf() {
@@ -119,14 +135,16 @@ void CFullBoardScreen::DrawBoardNow() {
 void CFullBoardScreen::SetSpotlightMode(bool inOn) {
     if (mBoardView == nullptr) return;
     CBoardImage& renderer = mBoardView->mBoardImage;
+    if (!inOn && renderer.GetSpotlightMode()) mKeptSpotlight = renderer.mSpotlightRect;
     renderer.SetSpotlightMode(inOn);
     SDimension32 image;
     mBoardView->GetImageSize(image);
-    const SInt16 midV = SInt16(image.height / 2), midH = SInt16(image.width / 2);
-    const Rect square{SInt16(midV - kSpotlightHalf), SInt16(midH - kSpotlightHalf), SInt16(midV + kSpotlightHalf),
-                      SInt16(midH + kSpotlightHalf)};
-    if (!::EqualRect(&square, &renderer.mSpotlightRect)) renderer.DisposeSpotlightEdgeRegion();
-    renderer.mSpotlightRect = square;
+    const Rect spot = StartingSpotlight(mKeptSpotlight, image);
+    const SInt16 band = SpotlightEdgeBand(image);
+    if (!::EqualRect(&spot, &renderer.mSpotlightRect) || band != renderer.mSpotlightEdgeBand)
+        renderer.DisposeSpotlightEdgeRegion();
+    renderer.mSpotlightRect = spot;
+    renderer.mSpotlightEdgeBand = band;
     // A board draw suppressed when the grabbed screen was handed over is for the picture before the mode:
     // the mode's own drawing must show.
     if (inOn) gHackSuppressBoardImageDraw = 0;

@@ -6,6 +6,8 @@
 // platform cuts windows (X11); elsewhere they show the grabbed picture.
 #pragma once
 
+#include <optional>
+
 #include "CFullScreen.h"
 #include "LListener.h"
 
@@ -52,4 +54,6 @@ private:
 
     CCorvaneToolbar* mToolbar = nullptr;
     CBoardView* mBoardView = nullptr;
+    // The spot's size and place as the last Spotlight left them: the next one starts there.
+    std::optional<Rect> mKeptSpotlight;
 };

@@ -8,6 +8,7 @@ class AMouseSource {
 public:
     virtual ~AMouseSource() = default;
     virtual bool StillDown() = 0;
+    // Where the button went up once it did.
     virtual Point GetGlobalMouse() = 0;
 
     // The live mouse of the event pump.

@@ -4,6 +4,7 @@
 // the spot show the screen itself, live, also where the curtain is dragged.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QWidget>
 #include <QWindow>
@@ -50,16 +51,24 @@ protected:
         mOther = OpenOtherProgram("300x200+20+560");
         EXPECT_FALSE(mOther.empty());
         mSession->Output("xdotool windowactivate --sync " + mOther);
-        RunUntil([] { return false; }, 500ms);
+        EXPECT_TRUE(RunUntil([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, 10s))
+            << "the program stayed active behind the other one";
         return link;
     }
     // The screen after the cover is up: the desktop behind it turns green, which only the screen itself shows.
-    QImage ScreenWithGreenDesktop() {
+    // Shot until it shows what inWanted looks for, or the last shot after a while: a busy machine draws late.
+    QImage ScreenWithGreenDesktop(const std::function<bool(const QImage&)>& inWanted) {
         mSession->Output("xsetroot -solid '#00C000'");
-        RunUntil([] { return false; }, 700ms);
         const std::string file = (mHome / "screen.png").string();
-        mSession->Output("import -window root " + file);
-        return QImage(QString::fromStdString(file));
+        QImage shot;
+        RunUntil(
+            [&] {
+                mSession->Output("import -window root " + file);
+                shot = QImage(QString::fromStdString(file));
+                return shot.size() == QSize(kW, kH) && inWanted(shot);
+            },
+            10s);
+        return shot;
     }
     static bool Green(QRgb inPixel) { return qRed(inPixel) < 16 && qGreen(inPixel) > 0xB0 && qBlue(inPixel) < 16; }
     static bool Black(QRgb inPixel) { return qRed(inPixel) < 16 && qGreen(inPixel) < 16 && qBlue(inPixel) < 16; }
@@ -76,11 +85,15 @@ TEST_F(CoverOnDesktop, TheSpotShowsTheScreenAndTheRestIsDimmed) {
     CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
     ASSERT_TRUE(doc != nullptr && doc->IsFullBoardVisible());
 
-    const QImage shot = ScreenWithGreenDesktop();
+    const auto dimmed = [](const QImage& inShot) {
+        const QRgb pixel = inShot.pixel(kW / 2, kH - 60);
+        return !Green(pixel) && pixel != qRgb(255, 255, 255);
+    };
+    const QImage shot = ScreenWithGreenDesktop(
+        [&](const QImage& inShot) { return Green(inShot.pixel(kW / 2, kH / 2)) && dimmed(inShot); });
     ASSERT_EQ(shot.size(), QSize(kW, kH));
     EXPECT_TRUE(Green(shot.pixel(kW / 2, kH / 2))) << "the spot does not show the screen";
-    const QRgb dimmed = shot.pixel(kW / 2, kH - 60);
-    EXPECT_FALSE(Green(dimmed) || dimmed == qRgb(255, 255, 255)) << "the rest is not the dimmed picture";
+    EXPECT_TRUE(dimmed(shot)) << "the rest is not the dimmed picture";
 
     ASSERT_TRUE(link.GetProjector().ReturnFromAnnotation(true));
     EXPECT_FALSE(doc->IsFullBoardVisible());
@@ -96,7 +109,8 @@ TEST_F(CoverOnDesktop, TheRevealedPartShowsTheScreenAndFollowsTheCurtain) {
     const int line = renderer.mRevealTop;
     ASSERT_GT(line, 20);
 
-    QImage shot = ScreenWithGreenDesktop();
+    QImage shot = ScreenWithGreenDesktop(
+        [&](const QImage& inShot) { return Green(inShot.pixel(40, line / 2)) && Black(inShot.pixel(kW / 2, kH / 2)); });
     ASSERT_EQ(shot.size(), QSize(kW, kH));
     EXPECT_TRUE(Green(shot.pixel(40, line / 2))) << "the revealed part does not show the screen";
     EXPECT_TRUE(Black(shot.pixel(kW / 2, kH / 2))) << "the curtain does not cover the rest";
@@ -106,8 +120,8 @@ TEST_F(CoverOnDesktop, TheRevealedPartShowsTheScreenAndFollowsTheCurtain) {
         "(xdotool mousemove 600 400 mousedown 1 sleep 0.2 mousemove 600 450 sleep 0.2 mousemove 600 500 "
         "sleep 0.3 mouseup 1) > /dev/null 2>&1 &");
     ASSERT_TRUE(RunUntil([&] { return renderer.mRevealTop >= line + 100; }, 10s)) << "the curtain did not move";
-    RunUntil([] { return false; }, 500ms);
-    shot = ScreenWithGreenDesktop();
+    EXPECT_TRUE(Released()) << "the release never came";
+    shot = ScreenWithGreenDesktop([&](const QImage& inShot) { return Green(inShot.pixel(40, line + 80)); });
     EXPECT_TRUE(Green(shot.pixel(40, line + 80))) << "the part the curtain uncovered does not show the screen";
     EXPECT_TRUE(link.GetProjector().IsRevealing()) << "let go above the bottom, the curtain stays";
 

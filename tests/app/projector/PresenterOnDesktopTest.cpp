@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -59,15 +60,17 @@ protected:
         EXPECT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
         CProjector& projector = Projector();
         EXPECT_TRUE(projector.IsOn());
+        auto* dashboard = dynamic_cast<CDashboard*>(projector.GetDashboard());
+        EXPECT_NE(dashboard, nullptr);
+        // The manager gives the focus to a window it maps: the program goes in front once the dashboard shows.
+        EXPECT_TRUE(DashboardManaged(*dashboard)) << "projector mode shows no dashboard";
         mOther = OpenOtherProgram(inGeometry);
         EXPECT_FALSE(mOther.empty());
         mSession->Output("xprop -id " + mOther + " -f _NET_WM_PID 32c -set _NET_WM_PID " + mClient);
         mSession->Output("xdotool windowactivate --sync " + mOther);
-        auto* dashboard = dynamic_cast<CDashboard*>(projector.GetDashboard());
-        EXPECT_NE(dashboard, nullptr);
-        EXPECT_TRUE(RunUntil([&] { return dashboard->AreAnnotationToolsEnabled(); }, 10s))
+        EXPECT_TRUE(RunUntil([&] { return dashboard->AreAnnotationToolsEnabled(); }, kManagerDeadline))
             << "behind another program the dashboard shows no pens";
-        Settle();
+        EXPECT_TRUE(DashboardOnTop(*dashboard)) << "the dashboard is under another window";
         return *dashboard;
     }
     CProjector& Projector() { return mApp->GetProjectorLink()->GetProjector(); }
@@ -76,31 +79,49 @@ protected:
     void Tap(LWindow& window, PaneIDT id) {
         mSim.Send("tap " + AppTest::RawAt(*mApp, Middle(GlobalFrame(window, id))));
     }
-    void Settle() {
+    // The dashboard makes its window anew as its owner changes, at the start and end of an annotation, Spotlight
+    // and Reveal, and a tap on the new one before it takes input is lost; nothing the test can see says when it
+    // does. Passes of the event loop for a while, as the presenter's next tap comes.
+    void SettleDashboard() {
         RunUntil([] { return false; }, 700ms);
+    }
+    // The full-screen board, once the manager stacks it above the program in front.
+    bool BoardAboveTheProgram() {
+        CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+        if (doc == nullptr || doc->GetFullBoardScreen() == nullptr) return false;
+        const unsigned long board = doc->GetFullBoardScreen()->GetWidget()->windowHandle()->winId();
+        return RunUntil([&] { return StackedAbove(board, Other()); }, kManagerDeadline);
     }
     // An annotation begun with the dashboard's blue pen, a stroke, and the dashboard's Esc.
     bool AnnotateAndEsc(CDashboard& dashboard) {
         Tap(dashboard, kTool_BluePen);
-        if (!RunUntil([&] { return Projector().IsAnnotating(); }, 10s)) {
+        if (!RunUntil([&] { return Projector().IsAnnotating(); }, 10s) || !BoardAboveTheProgram()) {
             ADD_FAILURE() << "the blue pen started no annotation";
             return false;
         }
-        Settle();
+        CPenList* page = CCorvaneDocApp::FindFrontDoc()->GetFullBoardScreen()->GetBoardView()->GetPenList();
+        const size_t before = page->GetPens().size();
         mSim.Send("stroke 6000,9000 8000,9000");
-        Settle();
+        EXPECT_TRUE(RunUntil([&] { return page->GetPens().size() > before; }, 10s) && Released())
+            << "the stroke left no ink";
         Tap(dashboard, FourCC("Esca"));
         const bool ended = RunUntil([&] { return !Projector().IsAnnotating(); }, 10s);
         EXPECT_TRUE(ended) << "Esc did not end the annotation";
-        return ended;
+        const bool shown = ended && DashboardManaged(dashboard);
+        SettleDashboard();
+        return shown;
     }
     // Spotlight or Reveal from the dashboard, on or off, waiting for the projector to say it is so.
     bool TapCover(CDashboard& dashboard, PaneIDT id, bool inOn) {
         const auto isOn = [&] { return id == kSpotlight ? Projector().IsSpotlighting() : Projector().IsRevealing(); };
         Tap(dashboard, id);
         const bool done = RunUntil([&] { return isOn() == inOn; }, 10s);
-        Settle();
-        return done;
+        const bool shown =
+            inOn ? done && BoardAboveTheProgram() && DashboardOnTop(dashboard)
+                 : done && RunUntil([] { return !CCorvaneDocApp::FindFrontDoc()->IsFullBoardVisible(); }, 10s) &&
+                       DashboardManaged(dashboard);
+        SettleDashboard();
+        return shown;
     }
     // The spot on the desktop, the full-screen board's spotlight oval's bounds.
     static Rect SpotOnScreen(CFullBoardScreen& board) {
@@ -113,7 +134,7 @@ protected:
         ::OffsetRect(&spot, SInt16(topLeft.h - spot.left), SInt16(topLeft.v - spot.top));
         return spot;
     }
-    // Whether the dashboard is the topmost of the managed windows, waiting a little for the manager.
+    // Whether the dashboard is the topmost of the managed windows, waiting for the manager.
     bool DashboardOnTop(CDashboard& dashboard) {
         const unsigned long id = dashboard.GetWidget()->windowHandle()->winId();
         return RunUntil(
@@ -121,9 +142,22 @@ protected:
                 const std::vector<unsigned long> order = Stacking();
                 return !order.empty() && order.back() == id;
             },
-            3s);
+            kManagerDeadline);
     }
 
+    // Whether the manager has the dashboard's window, which the dashboard makes anew as its owner changes.
+    bool DashboardManaged(CDashboard& dashboard) {
+        return RunUntil(
+            [&] {
+                const std::vector<unsigned long> order = Stacking();
+                return std::find(order.begin(), order.end(), dashboard.GetWidget()->windowHandle()->winId()) !=
+                       order.end();
+            },
+            kManagerDeadline);
+    }
+
+    // What the window manager and the dashboard's windows get on a machine whose every core is busy.
+    static constexpr std::chrono::seconds kManagerDeadline{30};
     static constexpr PaneIDT kSpotlight = FourCC("Spot"), kReveal = FourCC("Revl"), kEscape = FourCC("Esca");
     static constexpr PaneIDT kAnnotation = 0;  // a cover begun with a pen
 
@@ -141,14 +175,12 @@ TEST_F(PresenterOnDesktop, AfterAnAnnotationTheProgramStaysInFrontAndTheDashboar
     ASSERT_TRUE(DashboardOnTop(dashboard));
 
     ASSERT_TRUE(AnnotateAndEsc(dashboard));
-    Settle();
-    EXPECT_TRUE(RunUntil([&] { return StackedAbove(Other(), mDocWindow); }, 3s))
+    EXPECT_TRUE(RunUntil([&] { return StackedAbove(Other(), mDocWindow); }, 10s))
         << "the document window covers the presented program after the annotation";
     EXPECT_TRUE(DashboardOnTop(dashboard)) << "the dashboard is under another window after the annotation";
 
     // The presenter brings the program forward again: the dashboard stays above it.
     mSession->Output("xdotool windowactivate --sync " + mOther);
-    Settle();
     EXPECT_TRUE(DashboardOnTop(dashboard)) << "the program brought forward covers the dashboard";
 
     // The strip's green pen, chosen meanwhile, is the dashboard's chosen pen: tapped, it starts an annotation.
@@ -156,7 +188,6 @@ TEST_F(PresenterOnDesktop, AfterAnAnnotationTheProgramStaysInFrontAndTheDashboar
     LPane* green = dashboard.FindPaneByID(kTool_GreenPen);
     ASSERT_NE(green, nullptr);
     ASSERT_TRUE(RunUntil([&] { return green->GetValue() == 1; }, 10s)) << "the dashboard does not mark the green pen";
-    Settle();
     Tap(dashboard, kTool_GreenPen);
     EXPECT_TRUE(RunUntil([&] { return Projector().IsAnnotating(); }, 10s))
         << "the pen already chosen started no annotation";
@@ -189,10 +220,15 @@ TEST_F(PresenterOnDesktop, SpotlightCoversTheScreenExactlyAndLeavesTheDashboardF
     CDashboard& dashboard = ProjectBehindAnotherProgram();
     Tap(dashboard, FourCC("Spot"));
     ASSERT_TRUE(RunUntil([&] { return Projector().IsSpotlighting(); }, 10s)) << "Spotlight did not start";
-    Settle();
     const std::string board = std::to_string(doc.GetFullBoardScreen()->GetWidget()->windowHandle()->winId());
-    const std::string geometry = mSession->Output("xdotool getwindowgeometry --shell " + board);
-    EXPECT_NE(geometry.find("X=0\nY=0\nWIDTH=1280\nHEIGHT=800"), std::string::npos) << geometry;
+    std::string geometry;
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            geometry = mSession->Output("xdotool getwindowgeometry --shell " + board);
+            return geometry.find("X=0\nY=0\nWIDTH=1280\nHEIGHT=800") != std::string::npos;
+        },
+        10s))
+        << geometry;
     const Rect controls = GlobalFrame(dashboard, FourCC("Spot"));
     for (LWindow* window : LWindow::GetWindowList()) {
         if (window == &dashboard || !window->IsVisible() || window == doc.GetFullBoardScreen()) continue;
@@ -234,10 +270,10 @@ TEST_F(PresenterOnDesktop, ADragInTheSpotMovesOrResizesItAndSpotlightStays) {
                                                       : "the bottom edge"));
         const Rect before = SpotOnScreen(board);
         const Point middle = Middle(before);
-        // Two pixels inside the oval, where its edge takes the drag.
+        // Eight pixels inside the oval: its edge takes the drag there, where a pen on a board hits it.
         const Point from = drag.from == EFrom::Inside      ? Point{SInt16(middle.v + 10), SInt16(middle.h - 20)}
-                           : drag.from == EFrom::RightEdge ? Point{middle.v, SInt16(before.right - 2)}
-                                                           : Point{SInt16(before.bottom - 2), middle.h};
+                           : drag.from == EFrom::RightEdge ? Point{middle.v, SInt16(before.right - 8)}
+                                                           : Point{SInt16(before.bottom - 8), middle.h};
         const Point to{SInt16(from.v + drag.dv), SInt16(from.h + drag.dh)};
         if (pen) {
             mSim.Send("stroke " + AppTest::RawAt(*mApp, from) + " " + AppTest::RawAt(*mApp, to));
@@ -256,13 +292,32 @@ TEST_F(PresenterOnDesktop, ADragInTheSpotMovesOrResizesItAndSpotlightStays) {
             return std::abs(a.left - b.left) <= 2 && std::abs(a.top - b.top) <= 2 && std::abs(a.right - b.right) <= 2 &&
                    std::abs(a.bottom - b.bottom) <= 2;
         };
+        const auto sides = [](const Rect& r) {
+            return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+                   std::to_string(r.bottom);
+        };
         EXPECT_TRUE(RunUntil([&] { return near(SpotOnScreen(board), expected); }, 10s))
-            << "the spot did not follow the drag";
-        Settle();
+            << "the spot did not follow the drag: " << sides(SpotOnScreen(board)) << " from " << sides(before)
+            << ", not " << sides(expected);
+        EXPECT_TRUE(Released());
         ASSERT_TRUE(Projector().IsSpotlighting()) << "the drag ended Spotlight";
         EXPECT_TRUE(doc.IsFullBoardVisible());
     }
+    // A ring just outside the rim shows where the edge is.
+    const Rect last = SpotOnScreen(board);
+    Point rim{Middle(last).v, SInt16(last.right + 1)};
+    board.GlobalToPortPoint(rim);
+    EXPECT_EQ(board.GetBackingImage().pixel(rim.h, rim.v), qRgb(0xE0, 0xE0, 0xE0)) << "no ring on the rim";
+
+    // The next Spotlight starts where this one was left (asked of the projector as the dashboard's button does:
+    // the dashboard's own taps are the drag's part above).
     EXPECT_TRUE(TapCover(dashboard, kSpotlight, false)) << "the dashboard did not end Spotlight";
+    Projector().Spotlight();
+    ASSERT_TRUE(RunUntil([&] { return Projector().IsSpotlighting() && doc.IsFullBoardVisible(); }, 10s))
+        << "Spotlight did not start again";
+    EXPECT_EQ(SpotOnScreen(board), last) << "the spot went back to the middle";
+    Projector().Spotlight();
+    EXPECT_TRUE(RunUntil([&] { return !Projector().IsSpotlighting(); }, 10s)) << "Spotlight did not end";
 }
 
 // After an annotation the presented program changes what it shows (here the desktop beside it): Spotlight and Reveal
@@ -272,8 +327,8 @@ TEST_F(PresenterOnDesktop, SpotlightAndRevealAfterAnAnnotationShowTheScreenAsItI
     mSession->Output("xsetroot -solid '#C00000'");
     CDashboard& dashboard = ProjectBehindAnotherProgram("300x200+20+560");
     ASSERT_TRUE(AnnotateAndEsc(dashboard));
+    // xsetroot ends once the server has painted the root.
     mSession->Output("xsetroot -solid '#00C000'");
-    Settle();
 
     // Green, or green dimmed: the desktop as it is now; red would be the one grabbed for the annotation.
     const auto green = [](QRgb inPixel) {

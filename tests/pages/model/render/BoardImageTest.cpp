@@ -283,6 +283,9 @@ TEST(BoardImage, SpotlightDimsAroundTheOval) {
     EXPECT_NE(corner, kWhite);
     EXPECT_GT(corner & 0xFF, 0x60u) << "a blend of grey and white, lighter than the grey";
     EXPECT_EQ(canvas.At(22, 22), corner) << "outside the inscribed oval";
+    EXPECT_EQ(canvas.At(81, 50), 0xE0E0E0u) << "a ring just outside the rim shows the edge";
+    EXPECT_EQ(canvas.At(78, 50), kWhite) << "the ring leaves the oval as it is";
+    EXPECT_EQ(canvas.At(86, 50), corner) << "the ring is narrow";
 }
 
 TEST(BoardImage, SpotlightEdgeCodes) {
@@ -309,6 +312,15 @@ TEST(BoardImage, SpotlightEdgeCodes) {
         Point pt{SInt16(200 + 100 * std::sin(q.angle)), SInt16(250 + 150 * std::cos(q.angle))};
         EXPECT_EQ(image.GetSpotlightEdgeCode(pt), q.code) << q.angle;
     }
+
+    // A band a pen can hit, either side of the rim.
+    image.mSpotlightEdgeBand = 12;
+    image.DisposeSpotlightEdgeRegion();
+    const Case band[] = {
+        {{200, 389}, 4}, {{200, 411}, 4}, {{200, 386}, 0}, {{200, 414}, 0},  // right extreme, 11 px in and out
+        {{111, 250}, 1}, {{289, 250}, 2}, {{200, 111}, 3},                   // the others 11 px inside
+    };
+    for (const Case& c : band) EXPECT_EQ(image.GetSpotlightEdgeCode(c.pt), c.code) << c.pt.v << "," << c.pt.h;
 }
 
 TEST(BoardImage, ZeroLengthCircularLinePaintsOneNib) {

@@ -197,16 +197,45 @@ TEST_F(AnnotationFixture, TheSpotlightMovesAndResizesButNeverBelow101Pixels) {
     view->mBoardImage.SetSpotlightMode(true);
     view->mBoardImage.mSpotlightRect = Rect{50, 50, 250, 250};
     Press(150, 150, {Global(170, 160)});  // inside: the whole oval moves
-    Rect r = view->mBoardImage.mSpotlightRect;
-    EXPECT_TRUE(EqualRect(&r, &(r = Rect{60, 70, 260, 270}, r)));
+    EXPECT_EQ(view->mBoardImage.mSpotlightRect, (Rect{60, 70, 260, 270}));
 
     // Drag the right edge (h 270) leftwards.
     Press(270, 160, {Global(171, 160)});  // 101 wide: taken
-    r = view->mBoardImage.mSpotlightRect;
+    Rect r = view->mBoardImage.mSpotlightRect;
     EXPECT_EQ(r.right - r.left, 101);
     Press(171, 160, {Global(170, 160)});  // 100 wide: refused
     r = view->mBoardImage.mSpotlightRect;
     EXPECT_EQ(r.right - r.left, 101);
+}
+
+// On a busy machine the pass of the event loop that sees a drag's moves sees its release too: the drag still ends
+// where the button went up.
+TEST_F(AnnotationFixture, ADragWhoseMovesCameWithTheReleaseEndsWhereTheButtonWentUp) {
+    struct ReleasedMouse : AMouseSource {
+        bool StillDown() override { return false; }
+        Point GetGlobalMouse() override { return at; }
+        Point at{0, 0};
+    } released;
+    annotation->SetMouseSource(&released);
+
+    view->mBoardImage.SetSpotlightMode(true);
+    view->mBoardImage.mSpotlightRect = Rect{50, 50, 250, 250};
+    released.at = Global(170, 160);
+    Press(150, 150, {});
+    EXPECT_EQ(view->mBoardImage.mSpotlightRect, (Rect{60, 70, 260, 270})) << "the spot did not move";
+    view->mBoardImage.SetSpotlightMode(false);
+
+    view->mBoardImage.SetRevealMode(true);
+    view->mBoardImage.mRevealTop = 100;
+    released.at = Global(50, 150);
+    Press(50, 100, {});
+    EXPECT_EQ(view->mBoardImage.mRevealTop, 150) << "the curtain did not move";
+    view->mBoardImage.SetRevealMode(false);
+
+    view->mTool = EToolCode::RedPen;
+    released.at = Global(100, 70);
+    Press(50, 40, {});
+    EXPECT_EQ(Page().GetReplay().size(), 3u) << "the stroke lost its end";  // down at the click, the move, up
 }
 
 TEST_F(AnnotationFixture, CursorsFollowModeZoomAndTool) {

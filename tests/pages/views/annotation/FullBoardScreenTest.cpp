@@ -84,15 +84,20 @@ TEST_F(FullScreenFixture, ItFollowsTheWindowsSelectionOnlyWhileShown) {
     EXPECT_FALSE(view->mLiveBoard);
 }
 
-TEST_F(FullScreenFixture, SpotlightAndRevealStartFromTheCentreAndTheTopTenth) {
+TEST_F(FullScreenFixture, SpotlightStartsInTheCentreThenWhereTheLastOneWasAndRevealAtTheTopTenth) {
     screen->SetSpotlightMode(true);
-    Rect r = view->mBoardImage.mSpotlightRect;
-    EXPECT_TRUE(EqualRect(&r, &(const Rect&)Rect{50, 100, 250, 300}));
+    EXPECT_EQ(view->mBoardImage.mSpotlightRect, (Rect{50, 100, 250, 300}));
+    EXPECT_EQ(view->mBoardImage.mSpotlightEdgeBand, 12) << "a band a pen can hit";
     view->mBoardImage.mSpotlightRect = Rect{0, 0, 150, 150};
     screen->SetSpotlightMode(false);
     screen->SetSpotlightMode(true);
-    r = view->mBoardImage.mSpotlightRect;
-    EXPECT_TRUE(EqualRect(&r, &(const Rect&)Rect{50, 100, 250, 300}));  // centred again
+    EXPECT_EQ(view->mBoardImage.mSpotlightRect, (Rect{0, 0, 150, 150})) << "the spot as it was left";
+    // Left beyond the image (a smaller page shown since), it starts in the middle again.
+    view->mBoardImage.mSpotlightRect = Rect{200, 300, 420, 520};
+    screen->SetSpotlightMode(false);
+    screen->SetSpotlightMode(true);
+    EXPECT_EQ(view->mBoardImage.mSpotlightRect, (Rect{50, 100, 250, 300}));
+    screen->SetSpotlightMode(false);
 
     view->ResizeImageTo(10000, 7500, false);
     screen->SetRevealMode(true);
