@@ -79,11 +79,13 @@ protected:
     void Tap(LWindow& window, PaneIDT id) {
         mSim.Send("tap " + AppTest::RawAt(*mApp, Middle(GlobalFrame(window, id))));
     }
-    // The dashboard makes its window anew as its owner changes, at the start and end of an annotation, Spotlight
-    // and Reveal, and a tap on the new one before it takes input is lost; nothing the test can see says when it
-    // does. Passes of the event loop for a while, as the presenter's next tap comes.
-    void SettleDashboard() {
+    // The dashboard is shown again as a cover begins and ends, and a tap on it before it takes input again is lost;
+    // nothing the test can see says when it does. Once the manager has it on top, passes of the event loop for a
+    // while, as the presenter's next tap comes.
+    bool DashboardShownAgain(CDashboard& dashboard) {
+        const bool shown = DashboardManaged(dashboard) && DashboardOnTop(dashboard);
         RunUntil([] { return false; }, 700ms);
+        return shown;
     }
     // The full-screen board, once the manager stacks it above the program in front.
     bool BoardAboveTheProgram() {
@@ -107,9 +109,7 @@ protected:
         Tap(dashboard, FourCC("Esca"));
         const bool ended = RunUntil([&] { return !Projector().IsAnnotating(); }, 10s);
         EXPECT_TRUE(ended) << "Esc did not end the annotation";
-        const bool shown = ended && DashboardManaged(dashboard);
-        SettleDashboard();
-        return shown;
+        return ended && DashboardShownAgain(dashboard);
     }
     // Spotlight or Reveal from the dashboard, on or off, waiting for the projector to say it is so.
     bool TapCover(CDashboard& dashboard, PaneIDT id, bool inOn) {
@@ -117,10 +117,9 @@ protected:
         Tap(dashboard, id);
         const bool done = RunUntil([&] { return isOn() == inOn; }, 10s);
         const bool shown =
-            inOn ? done && BoardAboveTheProgram() && DashboardOnTop(dashboard)
+            inOn ? done && BoardAboveTheProgram() && DashboardShownAgain(dashboard)
                  : done && RunUntil([] { return !CCorvaneDocApp::FindFrontDoc()->IsFullBoardVisible(); }, 10s) &&
-                       DashboardManaged(dashboard);
-        SettleDashboard();
+                       DashboardShownAgain(dashboard);
         return shown;
     }
     // The spot on the desktop, the full-screen board's spotlight oval's bounds.
@@ -145,7 +144,7 @@ protected:
             kManagerDeadline);
     }
 
-    // Whether the manager has the dashboard's window, which the dashboard makes anew as its owner changes.
+    // Whether the manager has the dashboard's window.
     bool DashboardManaged(CDashboard& dashboard) {
         return RunUntil(
             [&] {
@@ -315,7 +314,8 @@ TEST_F(PresenterOnDesktop, ADragInTheSpotMovesOrResizesItAndSpotlightStays) {
     Projector().Spotlight();
     ASSERT_TRUE(RunUntil([&] { return Projector().IsSpotlighting() && doc.IsFullBoardVisible(); }, 10s))
         << "Spotlight did not start again";
-    EXPECT_EQ(SpotOnScreen(board), last) << "the spot went back to the middle";
+    EXPECT_TRUE(RunUntil([&] { return SpotOnScreen(board) == last; }, 10s))
+        << "the spot went back to the middle: " << SpotOnScreen(board).left << "," << SpotOnScreen(board).top;
     Projector().Spotlight();
     EXPECT_TRUE(RunUntil([&] { return !Projector().IsSpotlighting(); }, 10s)) << "Spotlight did not end";
 }
@@ -375,9 +375,7 @@ TEST_F(PresenterOnDesktop, EveryWayOutOfACoverLeavesTheStackingAsItWas) {
     const auto begin = [&](PaneIDT inCover) {
         if (inCover != kAnnotation) return TapCover(dashboard, inCover, true);
         Tap(dashboard, kTool_BluePen);
-        const bool on = RunUntil([&] { return Projector().IsAnnotating(); }, 10s);
-        Settle();
-        return on;
+        return RunUntil([&] { return Projector().IsAnnotating(); }, 10s) && BoardAboveTheProgram();
     };
     struct SExit {
         const char* name;
@@ -406,9 +404,9 @@ TEST_F(PresenterOnDesktop, EveryWayOutOfACoverLeavesTheStackingAsItWas) {
         ASSERT_TRUE(RunUntil([&] { return !doc.IsFullBoardVisible(); }, 10s)) << "the cover stayed";
         EXPECT_TRUE(RunUntil([&] { return ActiveWindow() == Other() && order() == stacked; }, 5s))
             << "the windows are stacked otherwise, or the presented program lost the keys";
-        Settle();
-        EXPECT_EQ(ActiveWindow(), Other()) << "the keys went from the presented program afterwards";
-        EXPECT_EQ(order(), stacked);
+        // A raise that came late would still take the keys: watched for a while after the cover ended.
+        EXPECT_FALSE(RunUntil([&] { return ActiveWindow() != Other() || order() != stacked; }, 700ms))
+            << "the keys went from the presented program afterwards";
         EXPECT_TRUE(doc.GetDocWindow()->IsVisible()) << "the document window is gone";
         EXPECT_EQ(dashboard.GetWidget()->windowHandle()->winId(), dashboardWindow) << "the dashboard is a new window";
     }
@@ -420,27 +418,26 @@ TEST_F(PresenterOnDesktop, EveryWayOutOfACoverLeavesTheStackingAsItWas) {
 // with the arrow, which changed no palette's pen.
 TEST_F(PresenterOnDesktop, ThePenTheBoardChoseWritesWhenTappedOnTheDashboard) {
     CCorvaneDoc& doc = StartWithBoard();
-    for (const char* pen : {"black", "red", "black"}) mSim.Send(std::string("button ") + pen);
-    ASSERT_TRUE(RunUntil([&] { return mApp->GetWhiteboard()->GetColor() == msg_BlackPen; }, 10s));
-    Settle();
-    ASSERT_EQ(mApp->GetWhiteboard()->GetColor(), msg_BlackPen);
+    for (const auto& [pen, color] : {std::pair{"black", msg_BlackPen}, {"red", msg_RedPen}, {"black", msg_BlackPen}}) {
+        mSim.Send(std::string("button ") + pen);
+        ASSERT_TRUE(RunUntil([&] { return mApp->GetWhiteboard()->GetColor() == color; }, 10s)) << pen;
+    }
     CDashboard& dashboard = ProjectBehindAnotherProgram();
     for (const char* before : {"the board chose black", "an annotation left with the arrow"}) {
         SCOPED_TRACE(before);
         Tap(dashboard, kTool_BlackPen);
-        ASSERT_TRUE(RunUntil([&] { return Projector().IsAnnotating(); }, 10s)) << "the black pen started no annotation";
-        Settle();
+        ASSERT_TRUE(RunUntil([&] { return Projector().IsAnnotating(); }, 10s) && BoardAboveTheProgram())
+            << "the black pen started no annotation";
         CPenList* notes = doc.GetTemporaryPage();
         ASSERT_NE(notes, nullptr);
         mSim.Send("stroke 6000,9000 8000,9000 8000,7000");
         EXPECT_TRUE(RunUntil([&] { return notes->GetPens().size() > 2; }, 10s)) << "the black pen left no ink";
         EXPECT_EQ(mApp->GetWhiteboard()->GetColor(), msg_BlackPen);
-        Settle();
+        EXPECT_TRUE(Released());
         Tap(dashboard, kTool_Arrow);
         ASSERT_TRUE(RunUntil([&] { return !Projector().IsAnnotating(); }, 10s)) << "the arrow did not end it";
         mSession->Output("xdotool windowactivate --sync " + mOther);
-        ASSERT_TRUE(RunUntil([&] { return dashboard.AreAnnotationToolsEnabled(); }, 10s));
-        Settle();
+        ASSERT_TRUE(RunUntil([&] { return dashboard.AreAnnotationToolsEnabled(); }, 10s) && DashboardOnTop(dashboard));
     }
 }
 
