@@ -11,12 +11,15 @@
 #include <cmath>
 #include <string>
 
+#include "CBoardImage.h"
 #include "CSnapListView.h"
 #include "LApplication.h"
 #include "LPeriodical.h"
 #include "LWindow.h"
+#include "PageImages.h"
 #include "PageTestSupport.h"
 #include "PaneTestSupport.h"
+#include "QDGuards.h"
 #include "SnapTestSupport.h"
 
 namespace {
@@ -170,5 +173,21 @@ BENCHMARK(BM_ScrollAScreenful)->Args({0, 0})->Args({1, 0})->Args({1, 1})->Unit(b
 
 void BM_ScrollAnEighth(benchmark::State& state) { RunScroll(state, 8, "scroll an eighth and update"); }
 BENCHMARK(BM_ScrollAnEighth)->Args({0, 0})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
+
+// One heavy page drawn at thumbnail size, its samples placed on the pixels by a
+// division each (0) or on the thumbnail's pixel grid (1), as thumbnails are made.
+void BM_ThumbnailOfAHeavyPage(benchmark::State& state) {
+    CPenList page(0, 0);
+    FillHeavyPage(page, 3);
+    const Rect r = PageImages::GetThumbRect(page);
+    LGWorld world(r, 32);
+    StGrafPortSaver saver(world.GetMacGWorld());
+    CBoardImage image(&page);
+    image.mThinPens = true;
+    image.mReduceToPixels = state.range(0) != 0;
+    for (auto _ : state) image.DrawBoard(r.left, r.top, r.right, r.bottom, nullptr, false);
+    state.SetLabel(image.mReduceToPixels ? "on the pixel grid" : "a division a sample");
+}
+BENCHMARK(BM_ThumbnailOfAHeavyPage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "CCursorUtil.h"
 #include "CPenList.h"
@@ -40,6 +41,36 @@ bool PenDiffers(const CPenPosition& a, const CPenPosition& b) {
 // Whether the pen set up for b would not draw a: an eraser's nib follows its own width too.
 bool NibDiffers(const CPenPosition& a, const CPenPosition& b) {
     return PenDiffers(a, b) || (IsEraserKind(a.mPenKind) && a.mPenWidth != b.mPenWidth);
+}
+
+// The direction of a line that steps through the same pixels in every way of
+// stepping a line: along a row, a column or a diagonal; else none (0, 0).
+Point StraightStep(Point from, Point to) {
+    const int dh = to.h - from.h;
+    const int dv = to.v - from.v;
+    if (dh != 0 && dv != 0 && std::abs(dh) != std::abs(dv)) return Point{0, 0};
+    return Point{SInt16((dv > 0) - (dv < 0)), SInt16((dh > 0) - (dh < 0))};
+}
+
+// Leaves out the points of the lines from start through the stroke that add no
+// pixel to the pixels the lines step through: a point repeating the one before,
+// and the points inside a run of lines along one row, column or diagonal. The
+// pen painted at every step of what is left covers the same pixels.
+void LeaveOutPointsAddingNoPixel(Point start, std::vector<Point>& stroke) {
+    thread_local std::vector<Point> kept;
+    kept.assign(1, start);
+    for (const Point& p : stroke) {
+        const size_t n = kept.size();
+        if (n >= 2 && p == kept[n - 1]) continue;
+        const Point before = n >= 2 ? StraightStep(kept[n - 2], kept[n - 1]) : Point{0, 0};
+        const bool nothingBefore = n >= 2 && kept[n - 2] == kept[n - 1];
+        const bool alongBefore = (before.h != 0 || before.v != 0) && before == StraightStep(kept[n - 1], p);
+        if (nothingBefore || alongBefore)
+            kept[n - 1] = p;
+        else
+            kept.push_back(p);
+    }
+    stroke.assign(kept.begin() + 1, kept.end());
 }
 
 const BitMap* PortBits(GrafPtr port) { return GetPortBitMapForCopyBits(port); }
@@ -337,6 +368,9 @@ void CBoardImage::DrawList(int left, int top, int right, int bottom, int which) 
     if (mNibOverride == 1) circular = true;
     if (mNibOverride == 2) circular = false;
 
+    std::optional<PageMapping::ViewGrid> grid;
+    if (mReduceToPixels && PageMapping::ViewGrid::Fits(*mPenList)) grid.emplace(*mPenList, w, h);
+
     const CPenList::PenVector& pens = mPenList->GetPens();
     const size_t count = pens.size();
     // The lines of one pen are gathered and swept together, so that where
@@ -346,6 +380,11 @@ void CBoardImage::DrawList(int left, int top, int right, int bottom, int which) 
     std::vector<Point> stroke;
     auto sweep = [&] {
         if (stroke.empty()) return;
+        if (mReduceToPixels) {
+            PenState pen;
+            GetPenState(&pen);
+            LeaveOutPointsAddingNoPixel(pen.pnLoc, stroke);
+        }
         if (strokeNib == Nib::kSquare)
             SquareLinesTo(stroke.data(), stroke.size());
         else
@@ -361,7 +400,10 @@ void CBoardImage::DrawList(int left, int top, int right, int bottom, int which) 
             sweep();
             SetUpPen(s, width, height);
         }
-        PageMapping::MapToViewPosition(*mPenList, w, h, s);
+        if (grid)
+            grid->MapToViewPosition(s);
+        else
+            PageMapping::MapToViewPosition(*mPenList, w, h, s);
         s.mX += left;
         s.mY += top;
         // An eraser's repeated samples are drawn all the same, as they always were.
@@ -375,7 +417,10 @@ void CBoardImage::DrawList(int left, int top, int right, int bottom, int which) 
                 stroke.push_back(Point{SInt16(s.mY), SInt16(s.mX)});
             }
         }
-        previous = s;
+        // Copied from the page, not from s just written, which would wait on the stores to s.
+        previous = pens[i];
+        previous.mX = s.mX;
+        previous.mY = s.mY;
     }
     sweep();
     PenNormal();

@@ -78,6 +78,12 @@ public:
     // Pens one pixel wide (the highlighter three) when the metrics give no pen size.
     bool mThinPens = false;
     int mNibOverride = 0;  // 0 as the pen preferences say, 1 circular, 2 square
+    // The samples reduced to what the view's pixels show, for views that show many
+    // samples a pixel (thumbnails): each placed on its pixel by comparisons, not a
+    // division, and a stroke's points that add no pixel to it left out. Only for
+    // drawing into an image's pixels, where a stroke is painted once as one area:
+    // the pixels drawn stay the same.
+    bool mReduceToPixels = false;
     std::vector<SPoint32> mProjectorOutline;
     int mRevealTop = 100;
     Rect mSpotlightRect{0, 0, 0, 0};

@@ -37,7 +37,8 @@ PicHandle RecordPixels(const LGWorld& drawn, const Rect& r) {
 }
 
 // Draws the whole page over r of a new white offscreen image.
-std::unique_ptr<LGWorld> DrawPage(CPenList& page, const Rect& r, bool thinPens, int nibOverride) {
+std::unique_ptr<LGWorld> DrawPage(CPenList& page, const Rect& r, bool thinPens, int nibOverride,
+                                  bool reduceToPixels = false) {
     auto world = std::make_unique<LGWorld>(r, 32, useTempMem);
     StGrafPortSaver saver(world->GetMacGWorld());
     StColorPenState state;
@@ -45,6 +46,7 @@ std::unique_ptr<LGWorld> DrawPage(CPenList& page, const Rect& r, bool thinPens, 
     image.mShowBackdropMark = true;
     image.mThinPens = thinPens;
     image.mNibOverride = nibOverride;
+    image.mReduceToPixels = reduceToPixels;
     image.DrawBoard(r.left, r.top, r.right, r.bottom, nullptr, false);
     return world;
 }
@@ -78,7 +80,8 @@ PicHandle DrawThumbPicture(CPenList& page) {
     StGrafPortSaver saver;
     StColorPenState state;
     const Rect r = GetThumbRect(page);
-    std::unique_ptr<LGWorld> drawn = DrawPage(page, r, true, 0);
+    // A thumbnail's pixel holds many samples of a heavy page.
+    std::unique_ptr<LGWorld> drawn = DrawPage(page, r, true, 0, true);
     return RecordPixels(*drawn, r);
 }
 

@@ -1,6 +1,7 @@
 #include "PageMapping.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "CPenList.h"
 #include "FloatToInt.h"
@@ -62,6 +63,39 @@ void MapFromViewPosition(const CPenList& page, unsigned long w, unsigned long h,
         x = ClampWhole(x, m.mWidth);
         y = ClampWhole(y, m.mHeight);
     }
+}
+
+bool ViewGrid::Fits(const CPenList& page) { return page.GetMetrics().mWidth > 0 && page.GetMetrics().mHeight > 0; }
+
+ViewGrid::ViewGrid(const CPenList& page, unsigned long w, unsigned long h)
+    : mX(w, page.GetMetrics().mWidth), mY(h, page.GetMetrics().mHeight) {}
+
+// With units above 0, ToView never falls as v grows, so pixel k starts at the
+// least v that ToView takes to k or beyond: found by bisection from a guess.
+ViewGrid::Axis::Axis(unsigned long pixels, SInt32 units) {
+    const SInt64 last = std::max<SInt64>(SInt64(pixels) - 1, 0);
+    starts.reserve(size_t(last));
+    for (SInt64 k = 1; k <= last; ++k) {
+        const auto reaches = [&](SInt64 v) { return ToView(SInt32(v), pixels, units) >= k; };
+        const SInt64 guess =
+            std::clamp<SInt64>(SInt64((double(k) - 0.5) * double(units) / double(pixels)), INT32_MIN, INT32_MAX);
+        SInt64 below = std::max<SInt64>(guess - 2, INT32_MIN);
+        SInt64 reached = std::min<SInt64>(guess + 2, INT32_MAX);
+        if (reaches(below) || !reaches(reached)) {
+            below = INT32_MIN;
+            reached = INT32_MAX;
+        }
+        while (reached - below > 1) {
+            const SInt64 mid = below + (reached - below) / 2;
+            (reaches(mid) ? reached : below) = mid;
+        }
+        starts.push_back(SInt32(reached));
+    }
+}
+
+SInt32 ViewGrid::Axis::Search(SInt32 v) {
+    at = size_t(std::upper_bound(starts.begin(), starts.end(), v) - starts.begin());
+    return SInt32(at);
 }
 
 }  // namespace PageMapping
