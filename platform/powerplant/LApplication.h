@@ -19,6 +19,9 @@ public:
     virtual void ProcessNextEvent();
     virtual void DoQuit(SInt32 inSaveOption = 0);
     bool IsQuitting() const { return mQuitting; }
+    // The session is ending and nobody is there to answer: every wait for an answer gives up.
+    void StopWaitingForAnswers() { mAnswersStopped = true; }
+    bool AreAnswersStopped() const { return mAnswersStopped; }
 
     // The longest a step sleeps, in ticks, when no periodical's deadline comes sooner;
     // UEventPump::kSleepForever sets no limit.
@@ -41,5 +44,6 @@ private:
     UInt32 mSleepTime = 60;
     bool mIdleAfterEvent = false;
     bool mQuitting = false;
+    bool mAnswersStopped = false;
     static LApplication* sApplication;
 };
