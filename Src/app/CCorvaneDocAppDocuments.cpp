@@ -9,7 +9,6 @@
 #include "CPenList.h"
 #include "CWhiteboard.h"
 #include "CWindow.h"
-#include "EventPump.h"
 #include "LDocument.h"
 #include "LWindow.h"
 #include "MacRoman.h"
@@ -89,11 +88,11 @@ void CCorvaneDocApp::EndSession() {
     StopWaitingForAnswers();
     for (LDocument* doc : std::vector<LDocument*>(LDocument::sDocumentList))
         if (auto* corvane = dynamic_cast<CCorvaneDoc*>(doc)) corvane->SaveForSessionEnd();
-    if (UFileDialogs::IsWaitingForAnAnswer()) {
+    if (IsWaitingForAnAnswer()) {
         // A question is up, and its caller still holds its document: the quit comes once the waits, which
         // now give up, have returned.
         SetAlertSink(shown);
-        UEventPump::PostFrameworkCall([this] { EndSession(); });
+        CallAtTopLevel([this] { EndSession(); });
         return;
     }
     try {

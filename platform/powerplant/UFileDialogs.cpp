@@ -28,9 +28,6 @@ std::string& LastFolder() {
     return folder;
 }
 
-// How many waits for an answer are running, one inside another.
-int sWaitsForAnswers = 0;
-
 }  // namespace
 
 namespace UFileDialogs {
@@ -76,18 +73,13 @@ NavDialogProvider* GetProvider() {
 bool TurnEventLoopUntil(const bool& inDone) {
     LApplication* app = LApplication::GetApplication();
     if (app == nullptr) return false;
-    ++sWaitsForAnswers;
-    const struct StEndWait {
-        ~StEndWait() { --sWaitsForAnswers; }
-    } endWait;
+    const LApplication::StWaitForAnswer waiting;
     while (!inDone) {
-        if (app->AreAnswersStopped()) return false;
+        if (LApplication::AreAnswersStopped()) return false;
         app->ProcessNextEvent();
     }
     return true;
 }
-
-bool IsWaitingForAnAnswer() { return sWaitsForAnswers > 0; }
 
 // The typed name cut to 255 UTF-16 units (never inside a surrogate pair), and further, at a character,
 // until its UTF-8 bytes fit a file-system name.

@@ -82,8 +82,6 @@ bool AskPutFile(const NavDialogRequest& inRequest, NavReplyRecord& outReply);
 // Runs the application's event-loop step until inDone is set; false without an application to run, or
 // when the application stops waiting for answers meanwhile.
 bool TurnEventLoopUntil(const bool& inDone);
-// Whether a TurnEventLoopUntil is running: a step taken now runs inside a wait for an answer.
-bool IsWaitingForAnAnswer();
 // The typed name cut to 255 UTF-16 units (never inside a surrogate pair), and further, at a character,
 // until its UTF-8 bytes fit a file-system name.
 std::string NameFromReply(std::u16string inName);

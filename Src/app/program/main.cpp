@@ -67,6 +67,8 @@ std::unique_ptr<WatchedDescriptor> QuitOnStopSignals(CCorvaneDocApp& app) {
         for (ssize_t got; (got = read(pipeFds[0], drained, sizeof drained)) > 0;)
             for (ssize_t i = 0; i < got; ++i) sessionEnds = sessionEnds || drained[i] != char(SIGINT);
         if (sessionEnds) {
+            // At once: an alert up now, which runs no framework step, gives up too.
+            LApplication::StopWaitingForAnswers();
             UEventPump::PostFrameworkCall([&app] { app.EndSession(); });
         } else {
             UEventPump::PostFrameworkCall([&app] { app.DoQuit(); });

@@ -30,8 +30,8 @@ std::string FileBytes(const std::filesystem::path& inPath) {
 class SessionEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HavePrograms({"Xvfb", "openbox", "xdotool", "xprop", "dbus-daemon"}))
-            GTEST_SKIP() << "tools/setup-debian installs the X tools and dbus-daemon";
+        if (!HavePrograms({"Xvfb", "openbox", "xdotool", "xprop", "dbus-daemon", "gdbus"}))
+            GTEST_SKIP() << "tools/setup-debian installs the X tools, dbus-daemon and gdbus";
         ASSERT_TRUE(mSession.Ready()) << "no X server with a window manager";
         ASSERT_FALSE(mBus.Address().isEmpty()) << "no session bus of our own";
         std::filesystem::create_directories(mFolder.Path() / "home" / "config");
@@ -57,6 +57,13 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         return true;
+    }
+    // A method of the running Corvane called over the session bus, not waited for.
+    void CallInBackground(const std::string& inMethod) const {
+        mSession.Output("DBUS_SESSION_BUS_ADDRESS='" + mBus.Address().toStdString() +
+                        "' timeout 60 gdbus call --session --dest org.corvane.Corvane --object-path "
+                        "/org/corvane/Corvane --method org.corvane.Corvane." +
+                        inMethod + " >/dev/null 2>&1 &");
     }
     // TERM, as the session sends it; the run must end by itself well before the limit.
     static SRun EndSession(RunningProgram& inProgram) {
@@ -100,6 +107,21 @@ TEST_F(SessionEnd, ATermWritesTheUnsavedLessonAndQuitsAndTheNextStartOpensIt) {
     const SRun endedAgain = EndSession(*second);
     EXPECT_FALSE(endedAgain.stopped) << endedAgain.err;
     EXPECT_EQ(endedAgain.exitCode, 0) << endedAgain.err;
+}
+
+// A dialog up (the preferences, opened from the bus) gives up as a question does.
+TEST_F(SessionEnd, ATermEndsCorvaneWithADialogUpAndWritesTheUnsavedLesson) {
+    const std::filesystem::path lesson = mLessons / "lesson.tvfl";
+    std::filesystem::copy_file(CORVANE_TEST_DATA "/document/two-snapshots.tvfl", lesson);
+    const std::string before = FileBytes(lesson);
+    auto run = Start("run", "lesson.tvfl");
+    ASSERT_FALSE(mSession.WaitForWindow("lesson.*", std::chrono::seconds(20)).empty()) << run->ErrorSoFar();
+    CallInBackground("Preferences");
+    ASSERT_FALSE(mSession.WaitForWindow("Preferences.*", std::chrono::seconds(20)).empty()) << run->ErrorSoFar();
+    const SRun ended = EndSession(*run);
+    ASSERT_FALSE(ended.stopped) << "TERM did not end Corvane: " << ended.err;
+    EXPECT_EQ(ended.exitCode, 0) << ended.err;
+    EXPECT_NE(FileBytes(lesson), before) << "the unsaved change was not written";
 }
 
 }  // namespace
