@@ -1,21 +1,20 @@
 // Picture files whose headers promise far more pixels than they carry, or
 // whose few bytes decode to a huge picture (made by tools/make-image-bombs),
-// are imported in a child process whose resident peak is measured, under an
-// address-space limit where no sanitizer reserves its own: each is refused as
-// too large, naming its size, or read within the import's bound.
+// are imported in a process of their own whose resident peak is measured,
+// under an address-space limit where no sanitizer reserves its own: each is
+// refused as too large, naming its size, or read within the import's bound.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QBuffer>
 #include <QImageReader>
-#include <fstream>
 #include <string>
 
-#include "CExportGraphics.h"
 #include "ImportedImages.h"
-#include "Pictures.h"
+
+extern char** environ;
 
 namespace {
 
@@ -35,59 +34,41 @@ constexpr long kMegabyte = 1024 * 1024;
 constexpr long kBoundBytes = long(ImportedImages::kDecodeLimitMegabytes) * kMegabyte;
 // What the process may grow by beyond the bound: the libraries' own tables, Qt's plugins loaded on first use.
 constexpr long kSlackBytes = 64 * kMegabyte;
-// The address space the child may add: the bound, and the arenas and stacks of the threads Qt's scaling
+// The address space the import's process may add: the bound, and the arenas and stacks of the threads Qt's scaling
 // starts, which reserve far more than they touch. A codec that ran away fails here rather than take the
 // machine's memory.
 constexpr long kAddressSpaceGrowth = 3L * 1024 * kMegabyte;
 
-long StatusKb(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::string(key).size()));
-    return -1;
-}
-
 struct SImport {
     std::string outcome;  // "WxH" of the picture made, else the reason given
-    long peakGrowth = 0;  // bytes the child's resident peak grew by while it imported
+    long peakGrowth = 0;  // bytes the process's resident peak grew by while it imported
 };
 
-// The file imported in a child process; its outcome and peak growth come back through a pipe.
-SImport ImportInChild(const std::string& path) {
-    int fds[2];
-    if (pipe(fds) != 0) return {"no pipe", 0};
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        std::ofstream("/proc/self/clear_refs") << "5";
-        const long before = StatusKb("VmHWM:");
-        if (kAddressSpaceIsOurs) {
-            const rlim_t limit = rlim_t(StatusKb("VmSize:")) * 1024 + rlim_t(kAddressSpaceGrowth);
-            const rlimit space{limit, limit};
-            setrlimit(RLIMIT_AS, &space);
-        }
-        std::string error;
-        std::string outcome;
-        if (PicHandle picture = CExportGraphics::ImportImage(path, &error)) {
-            const Rect frame = GetPictureFrame(picture);
-            outcome = std::to_string(frame.right - frame.left) + "x" + std::to_string(frame.bottom - frame.top);
-            KillPicture(picture);
-        } else {
-            outcome = error;
-        }
-        const std::string report = std::to_string((StatusKb("VmHWM:") - before) * 1024) + " " + outcome;
-        (void)!write(fds[1], report.data(), report.size());
-        _exit(0);
-    }
-    close(fds[1]);
+// The file imported in a fresh process (import_in_fresh_process); its outcome and peak growth come back on
+// its output. A fork of this process would inherit Qt's thread pool without its threads.
+SImport ImportInFreshProcess(const std::string& path) {
+    int out[2];
+    if (pipe(out) != 0) return {"no pipe", 0};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string program = IMPORT_IN_FRESH_PROCESS_PATH;
+    std::string file = path;
+    std::string growth = std::to_string(kAddressSpaceIsOurs ? kAddressSpaceGrowth : 0);
+    char* args[] = {program.data(), file.data(), growth.data(), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, args, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
     std::string report;
     char chunk[256];
-    for (ssize_t got; (got = read(fds[0], chunk, sizeof chunk)) > 0;) report.append(chunk, size_t(got));
-    close(fds[0]);
+    for (ssize_t got; (got = read(out[0], chunk, sizeof chunk)) > 0;) report.append(chunk, size_t(got));
+    close(out[0]);
     int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || report.empty()) return {"the child ended with status " + std::to_string(status), 0};
+    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || report.empty())
+        return {"the import's process ended with status " + std::to_string(status), 0};
+    while (!report.empty() && report.back() == '\n') report.pop_back();
     const size_t space = report.find(' ');
     return {report.substr(space + 1), std::stol(report.substr(0, space))};
 }
@@ -116,7 +97,7 @@ TEST(ImageImportBound, BombsAreRefusedAsTooLargeOrReadWithinTheBound) {
         {"palette-7000.png", "4095x4095"},
     };
     for (const Case& c : cases) {
-        const SImport import = ImportInChild(std::string(CORVANE_TEST_DATA "/import/") + c.file);
+        const SImport import = ImportInFreshProcess(std::string(CORVANE_TEST_DATA "/import/") + c.file);
         EXPECT_LE(import.peakGrowth, kBoundBytes + kSlackBytes)
             << c.file << " took " << import.peakGrowth / kMegabyte << " MB: " << import.outcome;
         EXPECT_NE(import.outcome.find(c.outcome), std::string::npos) << c.file << ": " << import.outcome;
