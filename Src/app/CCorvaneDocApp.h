@@ -98,6 +98,9 @@ public:
     void GetDocTypeList(OSType (&outTypes)[4], long* ioCount) override;
     static CCorvaneDoc* FindFrontDoc();
     void DoQuit(SInt32 inSaveOption = 0) override;
+    // The session ends (a TERM, a hang-up) and nobody is there to answer: every document's unsaved
+    // changes are written where the next start opens them, and the run quits without a question.
+    void EndSession();
     void ListenToMessage(MessageT inMessage, void* ioParam) override;
 
     // Settings.

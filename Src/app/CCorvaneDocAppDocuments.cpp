@@ -1,5 +1,6 @@
 // The application's documents: making and opening them, their file type, the
 // front one, and the documents recorded at quitting for the next start.
+#include "AlertSink.h"
 #include "CCheckedDocumentFile.h"
 #include "CCorvaneCommandDoc.h"
 #include "CCorvaneDocApp.h"
@@ -79,6 +80,28 @@ void CCorvaneDocApp::DoQuit(SInt32 inSaveOption) {
         throw;
     }
     mRecordingClosingDocs = false;
+}
+
+void CCorvaneDocApp::EndSession() {
+    // A failed save's alert goes to the log: nobody would dismiss it.
+    AlertSink* shown = SetAlertSink(nullptr);
+    StopWaitingForAnswers();
+    for (LDocument* doc : std::vector<LDocument*>(LDocument::sDocumentList))
+        if (auto* corvane = dynamic_cast<CCorvaneDoc*>(doc)) corvane->SaveForSessionEnd();
+    if (IsWaitingForAnAnswer()) {
+        // A question is up, and its caller still holds its document: the quit comes once the waits, which
+        // now give up, have returned.
+        SetAlertSink(shown);
+        CallAtTopLevel([this] { EndSession(); });
+        return;
+    }
+    try {
+        DoQuit(kAENo);
+    } catch (...) {
+        SetAlertSink(shown);
+        throw;
+    }
+    SetAlertSink(shown);
 }
 
 void CCorvaneDocApp::ListenToMessage(MessageT inMessage, void* ioParam) {

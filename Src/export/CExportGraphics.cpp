@@ -434,10 +434,7 @@ PicHandle CExportGraphics::ImportImageBytes(const QByteArray& bytes, std::string
             return h;
         }
     }
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    const QImage image = ImportedImages::ReadFitted(buffer, outError);
+    const QImage image = ImportedImages::ReadFitted(bytes, outError);
     if (image.isNull()) return nullptr;
     const QByteArray pict = PictImages::FromImage(image);
     Handle h = nullptr;

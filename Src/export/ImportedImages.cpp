@@ -1,6 +1,9 @@
 #include "ImportedImages.h"
 
+#include <QBuffer>
 #include <QImageReader>
+
+#include "PictureHeaders.h"
 
 namespace ImportedImages {
 
@@ -20,12 +23,109 @@ private:
     int mPrevious;
 };
 
-constexpr qint64 kBytesPerPixel = 4;
-constexpr qint64 kMaxDecodedPixels = qint64(kDecodeLimitMegabytes) * 1024 * 1024 / kBytesPerPixel;
+constexpr qint64 kMegabyte = 1024 * 1024;
+constexpr qint64 kBoundBytes = qint64(kDecodeLimitMegabytes) * kMegabyte;
+constexpr int kLargestJPEGReduction = 8;
 
-bool ExceedsDecodeLimit(QSize size) { return qint64(size.width()) * size.height() > kMaxDecodedPixels; }
+// A format Qt's readers leave unnamed before decoding counts as four bytes a pixel, as most decode.
+int BitsPerPixel(QImage::Format format) {
+    const int bits = format == QImage::Format_Invalid ? 0 : int(QImage::toPixelFormat(format).bitsPerPixel());
+    return bits != 0 ? bits : 32;
+}
+
+qint64 ImageBytes(QSize size, QImage::Format format) {
+    return (qint64(size.width()) * BitsPerPixel(format) + 7) / 8 * size.height();
+}
+
+QSize Fitted(QSize full) {
+    if (full.width() <= kMaxSide && full.height() <= kMaxSide) return full;
+    return full.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio);
+}
+
+// The format QImage's smooth scaling works in: it converts any other into it first, in a copy of the whole.
+QImage::Format ScalingFormat(QImage::Format format) {
+    switch (format) {
+        case QImage::Format_RGB32:
+        case QImage::Format_ARGB32_Premultiplied:
+        case QImage::Format_RGBX64:
+        case QImage::Format_RGBA64_Premultiplied:
+            return format;
+        case QImage::Format_RGBA64:
+        case QImage::Format_Grayscale16:
+            return QImage::Format_RGBA64_Premultiplied;
+        default:
+            // ARGB32_Premultiplied for a format with alpha, RGB32 without: the same size.
+            return QImage::Format_ARGB32_Premultiplied;
+    }
+}
+
+// What reading an image decoded at decoded in format and scaling it to fitted hold at once: the decoded
+// image; where smooth scaling works in another format, the whole image's copy in that format and, at the
+// end, the scaled image brought back into the decoded format; the scaled image.
+qint64 DecodeAndScaleBytes(QSize decoded, QImage::Format format, QSize fitted) {
+    qint64 bytes = ImageBytes(decoded, format);
+    if (decoded == fitted) return bytes;
+    const QImage::Format scaling = ScalingFormat(format);
+    if (scaling != format && format != QImage::Format_Invalid)
+        bytes += ImageBytes(decoded, scaling) + ImageBytes(fitted, format);
+    return bytes + ImageBytes(fitted, scaling);
+}
+
+// Qt's PNG reader scales eight-bit colour rows as it reads them, into the scaled image alone; every other
+// PNG it decodes whole first.
+bool PNGScalesWhileReading(const PictureHeaders::SPNGHeader& header) {
+    constexpr int kColour = 2, kGreyAlpha = 4, kColourAlpha = 6;
+    return !header.interlaced && header.bitDepth == 8 &&
+           (header.colourType == kColour || header.colourType == kGreyAlpha || header.colourType == kColourAlpha);
+}
+
+// libjpeg decodes at 1/2, 1/4 or 1/8 of the size; Qt takes the smallest of these not below the size asked.
+QSize JPEGDecodedSize(QSize full, QSize fitted) {
+    int reduction = 1;
+    while (reduction < kLargestJPEGReduction && full.width() / (2 * reduction) >= fitted.width() &&
+           full.height() / (2 * reduction) >= fitted.height())
+        reduction *= 2;
+    return {(full.width() + reduction - 1) / reduction, (full.height() + reduction - 1) / reduction};
+}
+
+// What the codec will allocate, told by the headers before anything is decoded.
+struct SDecodePlan {
+    QSize full;             // the image's size; invalid when the headers do not tell it
+    QSize decoded;          // the size the codec decodes at, asked for the fitted size
+    qint64 codecBytes = 0;  // what the codec holds beside the image
+};
+
+SDecodePlan PlanDecode(const QByteArray& bytes, const QByteArray& format, QImageReader& reader) {
+    SDecodePlan plan;
+    plan.full = reader.size();
+    if (format == "jpeg") {
+        if (const auto frame = PictureHeaders::ReadJPEGFrame(bytes)) {
+            plan.full = frame->size;
+            plan.codecBytes = frame->coefficientBytes;
+        }
+        plan.decoded = JPEGDecodedSize(plan.full, Fitted(plan.full));
+    } else if (format == "png") {
+        const auto header = PictureHeaders::ReadPNGHeader(bytes);
+        plan.decoded = header && PNGScalesWhileReading(*header) ? Fitted(plan.full) : plan.full;
+    } else if (format == "svg" || format == "svgz") {
+        plan.decoded = Fitted(plan.full);
+    } else {
+        // Qt's GIF reader names the first frame's size, but decodes into the whole canvas.
+        if (format == "gif") {
+            if (const auto canvas = PictureHeaders::GIFCanvas(bytes)) plan.full = *canvas;
+        }
+        plan.decoded = plan.full;
+    }
+    return plan;
+}
 
 std::string SizeText(QSize size) { return std::to_string(size.width()) + " by " + std::to_string(size.height()); }
+
+std::string TooLargeText(QSize size, qint64 bytes) {
+    return "at " + SizeText(size) + " pixels it is too large: reading it would take " +
+           std::to_string((bytes + kMegabyte - 1) / kMegabyte) + " MB, more than the " +
+           std::to_string(kDecodeLimitMegabytes) + " MB an import may use";
+}
 
 std::string ReasonOf(const QImageReader& reader) {
     switch (reader.error()) {
@@ -46,20 +146,22 @@ void SetError(std::string* outError, const std::string& text) {
 
 }  // namespace
 
-QImage ReadFitted(QIODevice& device, std::string* outError) {
+QImage ReadFitted(const QByteArray& bytes, std::string* outError) {
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
     QImageReader reader(&device);
-    const QSize full = reader.size();
-    const bool tooLarge = full.isValid() && (full.width() > kMaxSide || full.height() > kMaxSide);
-    const QSize fitted = tooLarge ? full.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio) : full;
-    // Qt's JPEG codec decodes at a reduced size and never holds the whole image; the others decode whole and
-    // then scale, whatever options they list.
-    const bool decodesReduced = reader.format() == "jpeg";
-    if (full.isValid() && ExceedsDecodeLimit(decodesReduced ? fitted : full)) {
-        SetError(outError, "at " + SizeText(full) + " pixels it is larger than Corvane can read (at most " +
-                               std::to_string(kMaxDecodedPixels / 1000000) + " million pixels)");
-        return {};
+    const SDecodePlan plan = PlanDecode(bytes, reader.format(), reader);
+    const QSize fitted = Fitted(plan.full);
+    if (plan.full.isValid()) {
+        const qint64 needed =
+            bytes.size() + plan.codecBytes + DecodeAndScaleBytes(plan.decoded, reader.imageFormat(), fitted);
+        if (needed > kBoundBytes) {
+            SetError(outError, TooLargeText(plan.full, needed));
+            return {};
+        }
+        if (fitted != plan.full) reader.setScaledSize(fitted);
     }
-    if (tooLarge) reader.setScaledSize(fitted);
     QImage image;
     {
         const StAllocationLimit limit(kDecodeLimitMegabytes);
@@ -69,9 +171,15 @@ QImage ReadFitted(QIODevice& device, std::string* outError) {
         SetError(outError, ReasonOf(reader));
         return {};
     }
-    if (image.width() > kMaxSide || image.height() > kMaxSide)
-        image = image.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return image;
+    const QSize target = Fitted(image.size());
+    if (target == image.size()) return image;
+    // A size the headers did not tell is counted now, before the scaling copies anything.
+    const qint64 needed = bytes.size() + DecodeAndScaleBytes(image.size(), image.format(), target);
+    if (needed > kBoundBytes) {
+        SetError(outError, TooLargeText(image.size(), needed));
+        return {};
+    }
+    return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 }  // namespace ImportedImages

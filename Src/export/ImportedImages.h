@@ -3,20 +3,21 @@
 // largest picture a page holds while they are read, in bounded memory.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <string>
-
-class QIODevice;
 
 namespace ImportedImages {
 
 // The largest side of a page's picture: a picture's pixel row holds at most 0x3FFF bytes of four-byte pixels.
 constexpr int kMaxSide = 4095;
-// What one decode may take; a codec that cannot decode at a reduced size needs the whole image in it.
+// What one import may hold at once while it reads and scales: the file's bytes, the codec's own buffers,
+// the decoded image and the scaled one.
 constexpr int kDecodeLimitMegabytes = 512;
 
-// The image in the device, scaled down to fit kMaxSide by kMaxSide keeping its aspect; a null image, with
-// the reason in words in outError, when it cannot be read.
-QImage ReadFitted(QIODevice& device, std::string* outError);
+// The image in bytes, scaled down to fit kMaxSide by kMaxSide keeping its aspect; a null image, with the
+// reason in words in outError, when it cannot be read. What would take more than the bound is refused as
+// too large, from its headers, before anything is decoded.
+QImage ReadFitted(const QByteArray& bytes, std::string* outError);
 
 }  // namespace ImportedImages

@@ -6,23 +6,17 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "JPEGErrorJump.h"
+
 namespace JPEGWriter {
 namespace {
-
-struct ErrorJump {
-    jpeg_error_mgr mgr;
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void JumpOut(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorJump*>(info->err)->jump, 1); }
 
 // Everything libjpeg allocates lives in this frame, so the long jump out of
 // an error leaves nothing with a destructor behind.
 bool EncodeRows(const QImage& pixels, int quality, bool progressive, unsigned char** buffer, unsigned long* size) {
     jpeg_compress_struct info;
-    ErrorJump error;
-    info.err = jpeg_std_error(&error.mgr);
-    error.mgr.error_exit = JumpOut;
+    JPEGErrorJump::SErrorJump error;
+    JPEGErrorJump::Install(&info.err, error);
     if (setjmp(error.jump)) {
         jpeg_destroy_compress(&info);
         return false;

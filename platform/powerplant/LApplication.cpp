@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "Diagnostics.h"
 #include "EventPump.h"
@@ -31,6 +32,7 @@ void LApplication::Run() {
     while (!mQuitting) {
         try {
             ProcessNextEvent();
+            if (sAtTopLevel && !IsWaitingForAnAnswer()) std::exchange(sAtTopLevel, nullptr)();
         } catch (...) {
             ReportEscapedException(std::current_exception());
         }

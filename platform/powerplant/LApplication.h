@@ -6,6 +6,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 
 #include "LCommander.h"
 #include "LEventDispatcher.h"
@@ -19,6 +20,23 @@ public:
     virtual void ProcessNextEvent();
     virtual void DoQuit(SInt32 inSaveOption = 0);
     bool IsQuitting() const { return mQuitting; }
+    // The session is ending and nobody is there to answer: every wait for an answer (a question, an
+    // alert, a dialog's pass) gives up, answering cancel, so that what waits on it unwinds.
+    static void StopWaitingForAnswers() { sAnswersStopped = true; }
+    static bool AreAnswersStopped() { return sAnswersStopped; }
+    // Whether a step taken now runs inside a wait for an answer, whose caller still holds what it asks about.
+    static bool IsWaitingForAnAnswer() { return sWaitsForAnswers > 0; }
+    // Runs inCall at the top of the event loop, once every wait for an answer has returned: a step taken
+    // inside such a wait must not close what its caller still holds. A later call replaces an earlier one.
+    static void CallAtTopLevel(std::function<void()> inCall) { sAtTopLevel = std::move(inCall); }
+    // Marks a wait for an answer while it lives.
+    class StWaitForAnswer {
+    public:
+        StWaitForAnswer() { ++sWaitsForAnswers; }
+        ~StWaitForAnswer() { --sWaitsForAnswers; }
+        StWaitForAnswer(const StWaitForAnswer&) = delete;
+        StWaitForAnswer& operator=(const StWaitForAnswer&) = delete;
+    };
 
     // The longest a step sleeps, in ticks, when no periodical's deadline comes sooner;
     // UEventPump::kSleepForever sets no limit.
@@ -42,4 +60,7 @@ private:
     bool mIdleAfterEvent = false;
     bool mQuitting = false;
     static LApplication* sApplication;
+    static inline bool sAnswersStopped = false;
+    static inline int sWaitsForAnswers = 0;
+    static inline std::function<void()> sAtTopLevel;
 };

@@ -36,8 +36,9 @@ bool LDocument::AttemptClose(bool inRecordIt) {
     return CloseAfterAsking(IsModified() ? AskSaveChanges(false) : SInt16(answer_DontSave), inRecordIt);
 }
 
-bool LDocument::AttemptQuitSelf(SInt32) {
-    return CloseAfterAsking(IsModified() ? AskSaveChanges(true) : SInt16(answer_DontSave), false);
+bool LDocument::AttemptQuitSelf(SInt32 inSaveOption) {
+    const bool ask = IsModified() && inSaveOption != kAENo;
+    return CloseAfterAsking(ask ? AskSaveChanges(true) : SInt16(answer_DontSave), false);
 }
 
 void LDocument::Close() { delete this; }

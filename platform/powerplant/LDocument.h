@@ -12,6 +12,10 @@
 // Answers of AskSaveChanges, as the framework's alerts numbered them.
 enum : SInt16 { answer_Save = 1, answer_Cancel = 2, answer_DontSave = 3 };
 
+// The save options of a quit: ask about unsaved changes, or close without asking.
+constexpr SInt32 kAEAsk = FourCC("ask ");
+constexpr SInt32 kAENo = FourCC("no  ");
+
 class LDocument : public LCommander {
 public:
     explicit LDocument(LCommander* inSuper);
@@ -24,7 +28,7 @@ public:
 
     // Asks about unsaved changes; on agreement the document is deleted and the answer is true.
     virtual bool AttemptClose(bool inRecordIt);
-    // As AttemptClose, asking in the form used when the application quits.
+    // As AttemptClose, asking in the form used when the application quits; kAENo closes without asking.
     virtual bool AttemptQuitSelf(SInt32 inSaveOption);
     // Deletes the document.
     virtual void Close();

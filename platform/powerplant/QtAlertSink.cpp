@@ -7,6 +7,7 @@
 
 #include "AlertSink.h"
 #include "EventPump.h"
+#include "LApplication.h"
 #include "LWindow.h"
 #include "MacRoman.h"
 #include "ResourceStore.h"
@@ -120,7 +121,11 @@ SInt16 QtAlertSink::ShowAlert(const AlertRequest& inRequest) {
     mShown = box;
     mShownInformative = box->informativeText();
     box->open();
-    UEventPump::PumpWhile([&] { return !done && !box.isNull(); });
+    {
+        const LApplication::StWaitForAnswer waiting;
+        UEventPump::PumpWhile([&] { return !done && !box.isNull() && !LApplication::AreAnswersStopped(); });
+    }
+    if (!box.isNull() && !done) box->close();
     mShown = outer;
     mShownInformative = outerInformative;
     return answer;

@@ -1,6 +1,7 @@
 #include "StDialogHandler.h"
 
 #include "EventPump.h"
+#include "LApplication.h"
 #include "LPeriodical.h"
 #include "LUndoer.h"
 #include "LWindow.h"
@@ -48,6 +49,11 @@ void StDialogHandler::EventMouseDown(const EventRecord& inMacEvent) {
 }
 
 MessageT StDialogHandler::DoDialog() {
+    // Once: a loop that takes no cancel goes on stepping, as before.
+    if (LApplication::AreAnswersStopped() && !mCancelledForTheSessionEnd) {
+        mCancelledForTheSessionEnd = true;
+        return msg_Cancel;
+    }
     EventRecord event;
     if (::WaitNextEvent(everyEvent, &event, mSleepTime, nullptr)) {
         ExecuteAttachmentsAndDispatch(event);

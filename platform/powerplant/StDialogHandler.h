@@ -8,6 +8,7 @@
 // deactivated around a modal dialog.
 #pragma once
 
+#include "LApplication.h"
 #include "LCommander.h"
 #include "LEventDispatcher.h"
 #include "LListener.h"
@@ -19,7 +20,8 @@ public:
     StDialogHandler(ResIDT inDialogID, LCommander* inSuper);
     ~StDialogHandler() override;  // deletes the dialog
 
-    // One pass: the message heard since the previous pass ended (msg_Nothing while none was).
+    // One pass: the message heard since the previous pass ended (msg_Nothing while none was);
+    // msg_Cancel, without a pass, the first time after the application stops waiting for answers.
     MessageT DoDialog();
     LWindow* GetDialog() const { return mDialog; }
     void SetSleepTime(UInt32 inTicks) { mSleepTime = inTicks; }
@@ -34,4 +36,6 @@ private:
     MessageT mMessage = msg_Nothing;
     UInt32 mSleepTime = 6;
     bool mDeactivatedDesktop = false;
+    bool mCancelledForTheSessionEnd = false;
+    const LApplication::StWaitForAnswer mWaiting;
 };

@@ -73,7 +73,11 @@ NavDialogProvider* GetProvider() {
 bool TurnEventLoopUntil(const bool& inDone) {
     LApplication* app = LApplication::GetApplication();
     if (app == nullptr) return false;
-    while (!inDone) app->ProcessNextEvent();
+    const LApplication::StWaitForAnswer waiting;
+    while (!inDone) {
+        if (LApplication::AreAnswersStopped()) return false;
+        app->ProcessNextEvent();
+    }
     return true;
 }
 

@@ -81,7 +81,8 @@ NavDialogProvider* GetProvider();
 bool ChooseOneFile(OSType inFileType, FSSpec& outSpec);
 // Runs the installed provider's save dialog to its end; true, with the reply, when the user chose a place.
 bool AskPutFile(const NavDialogRequest& inRequest, NavReplyRecord& outReply);
-// Runs the application's event-loop step until inDone is set; false without an application to run.
+// Runs the application's event-loop step until inDone is set; false without an application to run, or
+// when the application stops waiting for answers meanwhile.
 bool TurnEventLoopUntil(const bool& inDone);
 // The typed name cut to 255 UTF-16 units (never inside a surrogate pair), and further, at a character,
 // until its UTF-8 bytes fit a file-system name.

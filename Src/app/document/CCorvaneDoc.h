@@ -193,6 +193,10 @@ public:
     void TryAutoSave() override;
     void TryAutoSnap() override;
     const CDocAutoTimers& GetTimers() const { return mTimers; }
+    // The session ends: unsaved changes are written as the autosave writes them, into the document's
+    // file, and an untitled document's into a new file of the recovery folder, which it then names.
+    // Nothing is asked; a failure is only reported.
+    void SaveForSessionEnd();
 
     // The window place beside the file; Get answers whether the window took one.
     void TryPutWindowLocation();

@@ -1,6 +1,11 @@
 // The document's autosave and autosnap: the timers' settings and what each
-// does when it falls due.
+// does when it falls due; and the save at the session's end, which writes as
+// the autosave does without asking anything.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 
 #include "ALiveBoard.h"
 #include "AlertSink.h"
@@ -8,11 +13,33 @@
 #include "CCorvaneSettings.h"
 #include "CPenList.h"
 #include "CWindow.h"
+#include "ExportNames.h"
+#include "FileManager.h"
+#include "MacRoman.h"
+#include "ProductCodes.h"
 #include "UDesktop.h"
 
 namespace {
 
 constexpr SInt16 kTurnAutoSaveOff = 2;  // the untitled-autosave alert's second button
+constexpr const char* kRecoveryFolderName = "Recovered Documents";
+
+// A file not yet made in the recovery folder (in the preferences folder, this user's alone), named as the
+// untitled document is; false when there is no such place.
+bool FindRecoveryFile(FSSpec& outSpec) {
+    SInt16 vRefNum = 0;
+    SInt32 dirID = 0;
+    std::string preferences;
+    if (FindFolder(0, kPreferencesFolderType, true, &vRefNum, &dirID) != noErr ||
+        !FileSystem::FolderPath(vRefNum, dirID, preferences))
+        return false;
+    const std::filesystem::path folder = std::filesystem::path(preferences) / kRecoveryFolderName;
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    const StringPtr untitled = GetUntitledDocName();
+    const std::string base = MacRoman::ToUtf8(std::string(reinterpret_cast<const char*>(untitled + 1), untitled[0]));
+    const std::string name = ExportNames::FreeName(folder, base, std::string(".") + kCorvaneDocExtension);
+    return !name.empty() && FileSystem::MakeSpec((folder / name).string(), outSpec) == fnfErr;
+}
 
 }  // namespace
 
@@ -55,3 +82,17 @@ void CCorvaneDoc::TryAutoSave() {
 }
 
 void CCorvaneDoc::TryAutoSnap() { DoSnap(); }
+
+void CCorvaneDoc::SaveForSessionEnd() {
+    if (!IsModified()) return;
+    try {
+        if (GetFile() != nullptr) {
+            DoSave();
+            return;
+        }
+        FSSpec recovery;
+        if (FindRecoveryFile(recovery)) DoAESave(recovery, kCorvaneDocType);
+    } catch (...) {
+        // Reported already; the other documents are saved all the same.
+    }
+}

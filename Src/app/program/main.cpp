@@ -42,15 +42,17 @@ namespace {
 // The signal handler's end of a pipe that the event loop watches, so that no timer wakes it to look.
 std::atomic<int> gStopWriteFd{-1};
 
-extern "C" void RequestStop(int) {
-    const char stop = 1;
+extern "C" void RequestStop(int signal) {
+    const char stop = char(signal);
     const int saved = errno;
     (void)!write(gStopWriteFd.load(), &stop, 1);
     errno = saved;
 }
 
-// Ctrl-C in the terminal or a TERM from the session quits as the menu's Quit does, so the
-// preferences are saved, the boards' ports are given back and unsaved documents are asked about.
+// Ctrl-C in the terminal quits as the menu's Quit does, so the preferences are saved, the boards'
+// ports are given back and unsaved documents are asked about. A TERM or a hang-up is the session
+// ending (logout, shutdown, the service stopped): nobody is there to answer, so unsaved documents
+// are written where the next start opens them, and the quit asks nothing.
 std::unique_ptr<WatchedDescriptor> QuitOnStopSignals(CCorvaneDocApp& app) {
     static int pipeFds[2] = {-1, -1};
     if (pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) return nullptr;
@@ -58,14 +60,20 @@ std::unique_ptr<WatchedDescriptor> QuitOnStopSignals(CCorvaneDocApp& app) {
     struct sigaction action {};
     action.sa_handler = RequestStop;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
     UEventPump::Install();
     return WatchDescriptor(pipeFds[0], [&app] {
+        bool sessionEnds = false;
         char drained[16];
-        while (read(pipeFds[0], drained, sizeof drained) > 0) {
+        for (ssize_t got; (got = read(pipeFds[0], drained, sizeof drained)) > 0;)
+            for (ssize_t i = 0; i < got; ++i) sessionEnds = sessionEnds || drained[i] != char(SIGINT);
+        if (sessionEnds) {
+            // At once: an alert up now, which runs no framework step, gives up too.
+            LApplication::StopWaitingForAnswers();
+            UEventPump::PostFrameworkCall([&app] { app.EndSession(); });
+        } else {
+            UEventPump::PostFrameworkCall([&app] { app.DoQuit(); });
         }
-        UEventPump::PostFrameworkCall([&app] { app.DoQuit(); });
     });
 }
 

@@ -133,7 +133,7 @@ TEST_F(ExportCommands, ALargePhotoIsImportedScaledToFitKeepingItsAspect) {
 
 TEST_F(ExportCommands, APictureThatCannotBeReadIsRefusedSayingWhy) {
     const auto saved = [&](const char* name, QSize size) {
-        QImage image(size, QImage::Format_RGB32);
+        QImage image(size, QImage::Format_Grayscale8);
         image.fill(Qt::white);
         const std::filesystem::path file = mFolder.Path() / name;
         EXPECT_TRUE(image.save(QString::fromStdString(file.string())));
@@ -143,7 +143,7 @@ TEST_F(ExportCommands, APictureThatCannotBeReadIsRefusedSayingWhy) {
         const std::filesystem::path whole = saved("whole.png", {400, 300});
         std::filesystem::resize_file(whole, std::filesystem::file_size(whole) / 2);
     }
-    // A PNG whose header promises more pixels than any decode may hold.
+    // A grey PNG, which is decoded whole, whose header promises more pixels than any decode may hold.
     const std::filesystem::path huge = saved("huge.png", {30000, 1});
     {
         std::fstream patch(huge, std::ios::in | std::ios::out | std::ios::binary);

@@ -462,4 +462,36 @@ TEST_F(CorvaneDoc, AnUntitledDocumentAsksAndItsSecondButtonTurnsAutosaveOff) {
     EXPECT_EQ(mAlerts.mShown.size(), 1u);
 }
 
+// At the session's end nothing is asked: a document with a file is saved into it, an untitled one into a new
+// file of the recovery folder, this user's alone, which the document then names.
+TEST_F(CorvaneDoc, AtTheSessionsEndUnsavedDocumentsAreWrittenWithoutAsking) {
+    const fs::path preferences = mFolder.Path() / "prefs";
+    FileSystem::SetSpecialFolder(kPreferencesFolderType, preferences.string());
+    const fs::path recovered = preferences / "Recovered Documents";
+    for (const char* name : {"untitled.tvfl", "untitled 1.tvfl"}) {
+        std::unique_ptr<CCorvaneDoc> untitled(new CCorvaneDoc(nullptr, nullptr));
+        DocTest::Draw(mHost.mBoard.mLive, 500, 500);
+        untitled->DoSnap();
+        ASSERT_TRUE(untitled->IsModified());
+        untitled->SaveForSessionEnd();
+        EXPECT_FALSE(untitled->IsModified()) << name;
+        FSSpec spec;
+        ASSERT_TRUE(untitled->GetFileSpec(&spec)) << name;
+        EXPECT_EQ(FileSystem::PathOf(spec), (recovered / name).string());
+        EXPECT_GT(fs::file_size(recovered / name), 0u) << name;
+    }
+    EXPECT_EQ(fs::status(recovered).permissions(), fs::perms::owner_all);
+
+    std::unique_ptr<CCorvaneDoc> lesson(SavedDoc("Lesson"));
+    const auto saved = fs::file_size(mFolder.Path() / "Lesson");
+    DocTest::Draw(mHost.mBoard.mLive, 700, 700);
+    lesson->DoSnap();
+    ASSERT_TRUE(lesson->IsModified());
+    lesson->SaveForSessionEnd();
+    EXPECT_FALSE(lesson->IsModified());
+    EXPECT_GT(fs::file_size(mFolder.Path() / "Lesson"), saved) << "the new snapshot is in the file";
+    EXPECT_TRUE(mAlerts.mShown.empty());
+    FileSystem::SetSpecialFolder(kPreferencesFolderType, "");
+}
+
 }  // namespace

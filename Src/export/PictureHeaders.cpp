@@ -1,0 +1,115 @@
+#include "PictureHeaders.h"
+
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <climits>
+#include <csetjmp>
+#include <cstdio>
+
+#include "JPEGErrorJump.h"
+#include "ToolboxTypes.h"
+
+namespace PictureHeaders {
+
+namespace {
+
+qint64 RoundUp(qint64 value, qint64 step) { return (value + step - 1) / step * step; }
+
+// As libjpeg's coefficient controller sizes its whole-image arrays: each component's blocks, padded to
+// its sampling factors.
+qint64 CoefficientBytes(const jpeg_decompress_struct& info) {
+    qint64 bytes = 0;
+    for (int i = 0; i < info.num_components; ++i) {
+        const jpeg_component_info& component = info.comp_info[i];
+        bytes += RoundUp(component.width_in_blocks, component.h_samp_factor) *
+                 RoundUp(component.height_in_blocks, component.v_samp_factor) * qint64(sizeof(JBLOCK));
+    }
+    return bytes;
+}
+
+// Everything libjpeg allocates lives in this frame, so the long jump out of an error leaves nothing with a
+// destructor behind.
+bool ReadFrame(const unsigned char* data, unsigned long length, SJPEGFrame& frame) {
+    jpeg_decompress_struct info;
+    JPEGErrorJump::SErrorJump error;
+    JPEGErrorJump::Install(&info.err, error);
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, length);
+    const bool read = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
+    if (read) {
+        frame.size = QSize(int(std::min<JDIMENSION>(info.image_width, INT_MAX)),
+                           int(std::min<JDIMENSION>(info.image_height, INT_MAX)));
+        frame.coefficientBytes = jpeg_has_multiple_scans(&info) ? CoefficientBytes(info) : 0;
+    }
+    jpeg_destroy_decompress(&info);
+    return read;
+}
+
+UInt32 BigEndian32(const QByteArray& bytes, qsizetype at) {
+    UInt32 value = 0;
+    for (qsizetype i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+unsigned LittleEndian16(const QByteArray& bytes, qsizetype at) {
+    return unsigned(static_cast<unsigned char>(bytes[at])) | unsigned(static_cast<unsigned char>(bytes[at + 1])) << 8;
+}
+
+}  // namespace
+
+std::optional<SJPEGFrame> ReadJPEGFrame(const QByteArray& bytes) {
+    if (!bytes.startsWith("\xFF\xD8")) return std::nullopt;
+    SJPEGFrame frame;
+    if (!ReadFrame(reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()),
+                   frame))
+        return std::nullopt;
+    return frame;
+}
+
+std::optional<SPNGHeader> ReadPNGHeader(const QByteArray& bytes) {
+    // The signature, then the header chunk's length and type, then its fields.
+    constexpr qsizetype kFieldsAt = 16, kFieldsEnd = 29;
+    if (!bytes.startsWith("\x89PNG\r\n\x1a\n") || bytes.size() < kFieldsEnd || bytes.mid(12, 4) != "IHDR")
+        return std::nullopt;
+    SPNGHeader header;
+    header.size = QSize(int(std::min<UInt32>(BigEndian32(bytes, kFieldsAt), INT_MAX)),
+                        int(std::min<UInt32>(BigEndian32(bytes, kFieldsAt + 4), INT_MAX)));
+    header.bitDepth = static_cast<unsigned char>(bytes[kFieldsAt + 8]);
+    header.colourType = static_cast<unsigned char>(bytes[kFieldsAt + 9]);
+    header.interlaced = bytes[kFieldsAt + 12] != 0;
+    return header;
+}
+
+std::optional<QSize> GIFCanvas(const QByteArray& bytes) {
+    constexpr qsizetype kScreenAt = 6, kScreenEnd = 13;
+    constexpr unsigned char kExtension = 0x21, kImage = 0x2C;
+    if (!bytes.startsWith("GIF8") || bytes.size() < kScreenEnd) return std::nullopt;
+    int width = int(LittleEndian16(bytes, kScreenAt));
+    int height = int(LittleEndian16(bytes, kScreenAt + 2));
+    const auto flags = static_cast<unsigned char>(bytes[kScreenAt + 4]);
+    qsizetype at = kScreenEnd + ((flags & 0x80) != 0 ? 3 * (qsizetype(2) << (flags & 0x07)) : 0);
+    while (at < bytes.size()) {
+        const auto introducer = static_cast<unsigned char>(bytes[at]);
+        if (introducer == kImage) {
+            if (at + 9 > bytes.size()) return std::nullopt;
+            if (width == 0 || height == 0) {
+                width = int(LittleEndian16(bytes, at + 1) + LittleEndian16(bytes, at + 5));
+                height = int(LittleEndian16(bytes, at + 3) + LittleEndian16(bytes, at + 7));
+            }
+            return QSize(width, height);
+        }
+        if (introducer != kExtension) return std::nullopt;
+        // The label, then data blocks, each led by its length, up to an empty one.
+        at += 2;
+        while (at < bytes.size() && bytes[at] != 0) at += 1 + static_cast<unsigned char>(bytes[at]);
+        ++at;
+    }
+    return std::nullopt;
+}
+
+}  // namespace PictureHeaders

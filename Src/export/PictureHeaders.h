@@ -1,0 +1,37 @@
+// What a picture file's headers tell of the memory its decoding will hold,
+// read before anything is decoded: the codecs size their buffers by these
+// headers, whatever the file holds after them.
+#pragma once
+
+#include <QByteArray>
+#include <QSize>
+#include <QtGlobal>
+#include <optional>
+
+namespace PictureHeaders {
+
+struct SJPEGFrame {
+    QSize size;
+    // Progressive and multi-scan files keep every coefficient of the whole image until the last scan,
+    // whatever size they are read at; a single-scan file keeps a row of blocks.
+    qint64 coefficientBytes = 0;
+};
+
+// The frame of a JPEG, read up to its first scan; nothing when the data is no JPEG libjpeg can start on.
+std::optional<SJPEGFrame> ReadJPEGFrame(const QByteArray& bytes);
+
+struct SPNGHeader {
+    QSize size;
+    int bitDepth = 0;
+    int colourType = 0;
+    bool interlaced = false;
+};
+
+// The header of a PNG; nothing when the data is no PNG or too short for its header.
+std::optional<SPNGHeader> ReadPNGHeader(const QByteArray& bytes);
+
+// The canvas a GIF's first frame is decoded into: its logical screen, or where that is empty the first
+// frame's extent; nothing when the data is no GIF or ends before its first frame.
+std::optional<QSize> GIFCanvas(const QByteArray& bytes);
+
+}  // namespace PictureHeaders
