@@ -418,9 +418,9 @@ TEST_F(PresenterOnDesktop, EveryWayOutOfACoverLeavesTheStackingAsItWas) {
 // with the arrow, which changed no palette's pen.
 TEST_F(PresenterOnDesktop, ThePenTheBoardChoseWritesWhenTappedOnTheDashboard) {
     CCorvaneDoc& doc = StartWithBoard();
-    for (const auto& [pen, color] : {std::pair{"black", msg_BlackPen}, {"red", msg_RedPen}, {"black", msg_BlackPen}}) {
-        mSim.Send(std::string("button ") + pen);
-        ASSERT_TRUE(RunUntil([&] { return mApp->GetWhiteboard()->GetColor() == color; }, 10s)) << pen;
+    for (const auto& pick : {std::pair{"black", msg_BlackPen}, {"red", msg_RedPen}, {"black", msg_BlackPen}}) {
+        mSim.Send(std::string("button ") + pick.first);
+        ASSERT_TRUE(RunUntil([&] { return mApp->GetWhiteboard()->GetColor() == pick.second; }, 10s)) << pick.first;
     }
     CDashboard& dashboard = ProjectBehindAnotherProgram();
     for (const char* before : {"the board chose black", "an annotation left with the arrow"}) {
