@@ -2,8 +2,10 @@
 // pixels of the page drawn from every sample, each placed by a division.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <set>
 
@@ -41,7 +43,8 @@ TEST(ViewGrid, PlacesEveryPositionWhereTheDivisionDoes) {
         for (const SInt32 v : values) {
             CPenPosition byGrid;
             byGrid.mX = v;
-            byGrid.mY = c.units - v;
+            // The other axis runs the other way, held within the sample's range at the extremes.
+            byGrid.mY = SInt32(std::clamp<std::int64_t>(std::int64_t(c.units) - v, INT_MIN, INT_MAX));
             CPenPosition byDivision = byGrid;
             grid.MapToViewPosition(byGrid);
             PageMapping::MapToViewPosition(*page, c.pixels, c.pixels, byDivision);
