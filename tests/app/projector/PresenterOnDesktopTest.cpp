@@ -437,7 +437,8 @@ TEST_F(PresenterOnDesktop, ThePenTheBoardChoseWritesWhenTappedOnTheDashboard) {
         Tap(dashboard, kTool_Arrow);
         ASSERT_TRUE(RunUntil([&] { return !Projector().IsAnnotating(); }, 10s)) << "the arrow did not end it";
         mSession->Output("xdotool windowactivate --sync " + mOther);
-        ASSERT_TRUE(RunUntil([&] { return dashboard.AreAnnotationToolsEnabled(); }, 10s) && DashboardOnTop(dashboard));
+        ASSERT_TRUE(RunUntil([&] { return dashboard.AreAnnotationToolsEnabled(); }, 10s) &&
+                    DashboardShownAgain(dashboard));
     }
 }
 
