@@ -94,16 +94,30 @@ public:
     }
     // The id of the first visible window of that name, waiting up to inLimit; empty when none shows.
     std::string WaitForWindow(const std::string& inName, std::chrono::milliseconds inLimit) const {
-        const auto deadline = std::chrono::steady_clock::now() + inLimit;
-        for (;;) {
-            std::string id = Output("xdotool search --onlyvisible --name '^" + inName + "$' | head -n 1");
-            while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
-            if (!id.empty() || std::chrono::steady_clock::now() > deadline) return id;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
+        std::string id;
+        WaitFor([&] { return !(id = VisibleWindow(inName)).empty(); }, inLimit);
+        return id;
+    }
+    // Whether no visible window of that name is left, waiting up to inLimit.
+    bool WaitForNoWindow(const std::string& inName, std::chrono::milliseconds inLimit) const {
+        return WaitFor([&] { return VisibleWindow(inName).empty(); }, inLimit);
     }
 
 private:
+    std::string VisibleWindow(const std::string& inName) const {
+        std::string id = Output("xdotool search --onlyvisible --name '^" + inName + "$' | head -n 1");
+        while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+        return id;
+    }
+    template <class Done>
+    static bool WaitFor(Done inDone, std::chrono::milliseconds inLimit) {
+        const auto deadline = std::chrono::steady_clock::now() + inLimit;
+        for (;;) {
+            if (inDone()) return true;
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
     pid_t Spawn(std::vector<std::string> inArgs) const {
         std::vector<std::string> environment;
         for (char** entry = environ; *entry != nullptr; ++entry) {

@@ -78,8 +78,9 @@ TEST_F(DocumentWindowOnDesktop, TheTitleNamesTheLessonAndTheProgramAndMarksUnsav
     ASSERT_FALSE(window.empty()) << corvane.ErrorSoFar();
     EXPECT_EQ(TitleOnceItReads(window, "lesson1 \u2014 Corvane"), "lesson1 \u2014 Corvane");
 
-    // The first thumbnail clicked and duplicated: the snapshots change.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // The first thumbnail clicked and duplicated: the snapshots change. Until the splash goes the program
+    // dispatches no input.
+    ASSERT_TRUE(mSession.WaitForNoWindow("Corvane", std::chrono::seconds(20))) << "the splash stayed";
     mSession.Output("xdotool windowactivate --sync " + window + " mousemove --window " + window + " 40 140 click 1");
     mSession.Output("xdotool key --clearmodifiers ctrl+d");
     EXPECT_EQ(TitleOnceItReads(window, "*lesson1 \u2014 Corvane"), "*lesson1 \u2014 Corvane");

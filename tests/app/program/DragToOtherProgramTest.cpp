@@ -88,7 +88,8 @@ TEST(DragToOtherProgram, AGtkWindowGetsTheSnapshotsFileAndPictureEachTime) {
                            folder.Path() / "corvane");
     const std::string window = session.WaitForWindow("lesson1.*", std::chrono::seconds(20));
     ASSERT_FALSE(window.empty()) << corvane.ErrorSoFar();
-    std::this_thread::sleep_for(std::chrono::seconds(2));  // the start-up settles, as it does before a presenter acts
+    // Until the splash goes the program dispatches no input.
+    ASSERT_TRUE(session.WaitForNoWindow("Corvane", std::chrono::seconds(20))) << "the splash stayed";
     int left = 0, top = 0;
     ASSERT_TRUE(WindowPosition(session, window, left, top));
 

@@ -41,8 +41,8 @@ TEST(FullScreenUnderWindowManager, TheToolbarShowsAboveTheFullScreenBoard) {
     ASSERT_TRUE(corvane.Started());
     const std::string window = session.WaitForWindow("Untitled.*", std::chrono::seconds(20));
     ASSERT_FALSE(window.empty()) << corvane.ErrorSoFar();
-
-    std::this_thread::sleep_for(std::chrono::seconds(2));  // the start-up settles, as it does before a presenter acts
+    // Until the splash goes the program dispatches no input.
+    ASSERT_TRUE(session.WaitForNoWindow("Corvane", std::chrono::seconds(20))) << "the splash stayed";
     session.Output("xdotool windowactivate --sync " + window + " key --clearmodifiers ctrl+f");
     const std::string tools = session.WaitForWindow("Tools.*", std::chrono::seconds(10));
     ASSERT_FALSE(tools.empty()) << "no toolbar in full screen";

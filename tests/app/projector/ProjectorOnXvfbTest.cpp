@@ -269,7 +269,15 @@ TEST_F(ProjectorOnXvfb, TheBoardViewsTakeThePensFinePositionAndEndRevealThroughT
     CPenList* page = doc->GetTemporaryPage();
     ASSERT_NE(page, nullptr);
     CBoardView& view = *doc->GetFullBoardScreen()->GetBoardView();
-    // The full-screen board settles on the display first; a loaded machine takes longer.
+    // The pen's clicks go to the window under the pointer: the full-screen board must be on the server first.
+    QWidget& board = *doc->GetFullBoardScreen()->GetWidget();
+    const auto boardShown = [&] {
+        return board.windowHandle()->isExposed() && board.geometry() == QRect(0, 0, 1024, 768);
+    };
+    ASSERT_TRUE(RunUntil(boardShown, std::chrono::seconds(10))) << "the full-screen board never showed on the server";
+    // On a loaded machine a stroke begun right after the board showed starts at the rounded pixel, and nothing
+    // the test can see says when that has passed: passes of the event loop for a while, as the presenter's pen
+    // comes.
     RunUntil([] { return false; }, std::chrono::milliseconds(1500));
 
     const std::string at = std::to_string(rawX) + "," + std::to_string(rawY);
@@ -297,7 +305,8 @@ TEST_F(ProjectorOnXvfb, TheBoardViewsTakeThePensFinePositionAndEndRevealThroughT
     // Reveal over the annotation; the pen drags the curtain from the middle to the bottom of the screen.
     link.GetProjector().Reveal();
     ASSERT_TRUE(link.GetProjector().IsRevealing());
-    RunUntil([] { return false; }, std::chrono::milliseconds(300));
+    ASSERT_TRUE(RunUntil([&] { return view.mBoardImage.GetRevealMode() && boardShown(); }, std::chrono::seconds(10)))
+        << "the curtain is not on the full-screen board";
     sim.Send("stroke " + std::to_string(rawX) + ",8200 " + std::to_string(rawX) + ",4000 " + std::to_string(rawX) +
              ",1000 " + std::to_string(rawX) + ",700");
     EXPECT_TRUE(RunUntil([&] { return !link.GetProjector().IsRevealing(); }, std::chrono::seconds(20)))

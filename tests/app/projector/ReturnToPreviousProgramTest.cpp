@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "AppTestSupport.h"
 #include "CProjectorLink.h"
@@ -61,11 +60,7 @@ protected:
     }
     bool ActiveBecomes(const std::string& window) {
         const unsigned long wanted = std::stoul(window);
-        for (int i = 0; i < 50; ++i) {
-            if (ActiveWindow() == wanted) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
+        return RunUntil([&] { return ActiveWindow() == wanted; }, std::chrono::seconds(10));
     }
     static std::string Trimmed(std::string text) {
         while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
@@ -104,8 +99,9 @@ TEST_F(ReturnToPreviousProgram, ReturningActivatesTheWindowThatWasInFront) {
     mSession->Output("xdotool windowactivate --sync " + corvane);
     ASSERT_TRUE(ActiveBecomes(corvane));
     link.GetProjector().ReturnToPreviousApplication();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(ActiveWindow(), std::stoul(corvane));
+    // An activation asked for would come within a moment: the desktop is watched for a while.
+    EXPECT_FALSE(RunUntil([&] { return ActiveWindow() != std::stoul(corvane); }, std::chrono::seconds(1)))
+        << "active window " << ActiveWindow();
 }
 
 // Without an X display there is no front program to record, and returning asks nothing of anyone.

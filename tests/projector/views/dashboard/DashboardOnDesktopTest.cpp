@@ -48,6 +48,16 @@ protected:
         }
         return double(same) / ((r.bottom - r.top) * (r.right - r.left));
     }
+    // Whether the screen shows the pane as its window draws it.
+    bool ShownOnScreen(LWindow& window, PaneIDT id) const {
+        Rect local{};
+        window.FindPaneByID(id)->CalcPortFrameRect(local);
+        const Rect global = GlobalFrame(window, id);
+        const int width = local.right - local.left, height = local.bottom - local.top;
+        const QImage drawn = window.GetWidget()->grab(QRect(local.left, local.top, width, height)).toImage();
+        const QImage shown = Screen().copy(global.left, global.top, width, height);
+        return drawn.size() == shown.size() && Alike(drawn, shown, Rect{0, 0, SInt16(height), SInt16(width)}) > 0.9;
+    }
     // A program of its own in front of Corvane.
     std::string OpenOtherProgramInFront() {
         const std::string window = OpenOtherProgram("600x500+300+150");
@@ -79,11 +89,15 @@ TEST_F(DashboardOnDesktop, APenClickedOverAnotherProgramStartsAnnotationWithoutT
     auto* dashboard = dynamic_cast<CDashboard*>(link.GetProjector().GetDashboard());
     ASSERT_NE(dashboard, nullptr);
 
-    ASSERT_FALSE(OpenOtherProgramInFront().empty());
+    const std::string other = OpenOtherProgramInFront();
+    ASSERT_FALSE(other.empty());
     ASSERT_TRUE(RunUntil([&] { return dashboard->AreAnnotationToolsEnabled(); }, 10s))
         << "behind another program the dashboard shows its pens";
-    RunUntil([] { return false; }, 500ms);
     const unsigned long dashboardWindow = dashboard->GetWidget()->winId();
+    ASSERT_TRUE(RunUntil(
+        [&] { return StackedAbove(dashboardWindow, std::stoul(other)) && ShownOnScreen(*dashboard, FourCC("Corv")); },
+        10s))
+        << "the dashboard is not on the screen above the program";
     EXPECT_NE(mSession->Output("xprop -id " + std::to_string(dashboardWindow) + " WM_HINTS")
                   .find("accepts input or input focus: False"),
               std::string::npos)
@@ -127,8 +141,8 @@ TEST_F(DashboardOnDesktop, APenClickedOverAnotherProgramStartsAnnotationWithoutT
 
     // The grabbed screen shown on the board has no dashboard in it.
     dashboard->Hide();
-    RunUntil([] { return false; }, 500ms);
-    EXPECT_LT(Alike(Screen(), withDashboard, buttons), 0.5) << "the dashboard is in the grabbed screen";
+    EXPECT_TRUE(RunUntil([&] { return Alike(Screen(), withDashboard, buttons) < 0.5; }, 10s))
+        << "the dashboard is in the grabbed screen";
     dashboard->Show();
 
     EXPECT_TRUE(link.GetProjector().ReturnFromAnnotation(true));

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "AlertIDs.h"
@@ -20,9 +22,12 @@
 #include "AppTestSupport.h"
 #include "CAutoAlignmentWindow.h"
 #include "CCarbonXSerialPort.h"
+#include "CPhysicalBoard.h"
 #include "CProjectorLink.h"
 #include "CSimpleCalibrationDialog.h"
 #include "CSkyrenderCalibrationDialog.h"
+#include "CSkyrenderSearchCommand.h"
+#include "CVirtualBoard.h"
 #include "CWhiteboard.h"
 #include "CalibrationOnXServer.h"
 #include "CalibrationTestSupport.h"
@@ -70,7 +75,23 @@ protected:
         EXPECT_TRUE(followed) << "pointer at " << at.h << "," << at.v << ", touched " << sx << "," << sy;
     }
 
+    // The dialog asks for the point at inIndex, its last batch refused or not, and takes a touch: it ignores
+    // touches for its guard time after it shows a point, on the program's clock.
+    static std::function<bool(LWindow&)> Asks(int inIndex, bool inRefused = false) {
+        return [inIndex, inRefused, shownAt = std::optional<UInt32>()](LWindow& w) mutable {
+            auto* dialog = dynamic_cast<CSimpleCalibrationDialog*>(&w);
+            if (dialog == nullptr || !dialog->IsCollecting() || dialog->GetPointIndex() != inIndex ||
+                (dialog->GetRefusal() != CSimpleCalibrationDialog::ERefusal::kNotRefused) != inRefused)
+                return false;
+            if (!shownAt) shownAt = TickCount();
+            return TickCount() - *shownAt > CSimpleCalibrationDialog::kGuardTicks;
+        };
+    }
+
     CProjectorLink& Link() { return *mApp->GetProjectorLink(); }
+    CPhysicalBoard& Board() {
+        return *mApp->GetWhiteboard()->GetBoardConfiguration().GetFirstBoard()->GetPhysicalBoard();
+    }
 };
 
 }  // namespace
@@ -82,18 +103,11 @@ TEST_F(CalibrationOnXvfb, ByHandThePenTouchesTheFourCornersAndThenDrivesThePoint
 
     const std::pair<int, int> corners[] = {{0, 0}, {kW, 0}, {kW, kH}, {0, kH}};
     std::vector<Step> steps;
-    auto last = std::chrono::steady_clock::now();
     bool sawBlankCursor = false;
     for (int i = 0; i < 4; ++i) {
-        steps.push_back({[i, &last](LWindow& w) {
-                             auto* dialog = dynamic_cast<CSimpleCalibrationDialog*>(&w);
-                             return dialog != nullptr && dialog->IsCollecting() && dialog->GetPointIndex() == i &&
-                                    std::chrono::steady_clock::now() - last > 700ms;
-                         },
-                         [&, i](LWindow& w) {
+        steps.push_back({Asks(i), [&, i](LWindow& w) {
                              sawBlankCursor = sawBlankCursor || (w.GetWidget() != nullptr &&
                                                                  w.GetWidget()->cursor().shape() == Qt::BlankCursor);
-                             last = std::chrono::steady_clock::now();
                              sim.Send("tap " + RawAt(corners[i].first, corners[i].second));
                          }});
     }
@@ -122,24 +136,11 @@ TEST_F(CalibrationOnXvfb, TheFirstShapeIsBrightAndARefusedBatchSaysWhy) {
     QImage first, refused;
     std::array<std::string, 2> why;
     std::string number;
-    auto last = std::chrono::steady_clock::now();
-    const auto asked = [&last](int index, bool refusal) {
-        return [index, refusal, &last](LWindow& w) {
-            auto* dialog = dynamic_cast<CSimpleCalibrationDialog*>(&w);
-            return dialog != nullptr && dialog->IsCollecting() && dialog->GetPointIndex() == index &&
-                   (dialog->GetRefusal() != CSimpleCalibrationDialog::ERefusal::kNotRefused) == refusal &&
-                   std::chrono::steady_clock::now() - last > 700ms;
-        };
-    };
-    const auto tap = [&](int x, int y) {
-        last = std::chrono::steady_clock::now();
-        sim.Send("tap " + RawAt(x, y));
-    };
     // Two touches at the top-left corner: the batch is refused; then the four corners.
     const std::pair<int, int> touches[] = {{0, 0}, {0, 0}, {kW, kH}, {0, kH}, {0, 0}, {kW, 0}, {kW, kH}, {0, kH}};
     std::vector<Step> steps;
     for (int i = 0; i < 8; ++i) {
-        steps.push_back({asked(i % 4, i == 4), [&, i](LWindow& w) {
+        steps.push_back({Asks(i % 4, i == 4), [&, i](LWindow& w) {
                              if (i == 0) first = screen();
                              if (i == 4) {
                                  auto& dialog = dynamic_cast<CSimpleCalibrationDialog&>(w);
@@ -148,7 +149,7 @@ TEST_F(CalibrationOnXvfb, TheFirstShapeIsBrightAndARefusedBatchSaysWhy) {
                                  number = TextOf(dialog, "Mess");
                                  refused = screen();
                              }
-                             tap(touches[i].first, touches[i].second);
+                             sim.Send("tap " + RawAt(touches[i].first, touches[i].second));
                          }});
     }
     User user(std::move(steps), 60s);
@@ -238,6 +239,9 @@ TEST_F(CalibrationOnXvfb, EscapeOrTheTimeLimitEndsTheAlignmentOfABoardThatNeverA
     EXPECT_FALSE(UCursorBackend::IsCursorHidden());
     EXPECT_FALSE(mapper.mUsePolynomial);
     EXPECT_EQ(mapper.mQuadratic.mNumPoints, 3);
-    // The searches given up time out later and tell nobody.
-    RunUntil([] { return false; }, 2s);
+    // The board drops the searches given up, and they tell nobody.
+    EXPECT_TRUE(
+        RunUntil([&] { return dynamic_cast<CSkyrenderSearchCommand*>(Board().GetCurrentCommand()) == nullptr; }, 10s))
+        << "the board kept a search given up";
+    EXPECT_TRUE(mAlerts.mShown.empty());
 }
