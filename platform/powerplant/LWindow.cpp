@@ -295,12 +295,16 @@ void LWindow::SetOwnerWindow(LWindow* inOwner) {
     const UInt32 owner = inOwner != nullptr ? inOwner->mWindowID : 0;
     if (owner == mOwnerID) return;
     mOwnerID = owner;
-    // The platform takes a window's owner when the window is mapped: a shown one is shown anew above its owner.
-    if (IsVisible() && owner != 0) {
-        mWidget->hide();
+    if (!IsVisible() || owner == 0) return;
+    // An X window manager follows the owner a shown window names; elsewhere the platform takes a window's owner only
+    // when the window is mapped: a shown one is shown anew above its owner.
+    if (LWindowWidget::TakesOwnerWhileShown()) {
         TakeOwner();
-        mWidget->ShowInPlace();
+        return;
     }
+    mWidget->hide();
+    TakeOwner();
+    mWidget->ShowInPlace();
 }
 
 void LWindow::CentreOnOwner() {

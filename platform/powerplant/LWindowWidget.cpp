@@ -21,6 +21,7 @@
 #include "XCutAwayInput.h"
 #include "XWindowAbove.h"
 #include "XWindowFrame.h"
+#include "XWindowOwner.h"
 
 LWindowWidget::LWindowWidget(LWindow* inWindow, Qt::WindowFlags inFlags)
     : QWidget(nullptr, inFlags), mWindow(inWindow), mOwnType(inFlags & Qt::WindowType_Mask) {
@@ -241,8 +242,13 @@ void LWindowWidget::SetOwner(LWindowWidget* inOwner, bool inFloating) {
     if (inOwner == nullptr) return;
     winId();
     inOwner->winId();
-    if (QWindow* window = windowHandle()) window->setTransientParent(inOwner->windowHandle());
+    QWindow* window = windowHandle();
+    if (window == nullptr) return;
+    window->setTransientParent(inOwner->windowHandle());
+    if (isVisible()) XWindowOwner::Restate(std::uint32_t(window->winId()), std::uint32_t(inOwner->winId()));
 }
+
+bool LWindowWidget::TakesOwnerWhileShown() { return XWindowOwner::IsAvailable(); }
 
 QPoint LWindowWidget::ContentGlobalTopLeft() const { return geometry().topLeft() + QPoint(0, mContentTop); }
 

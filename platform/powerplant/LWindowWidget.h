@@ -70,6 +70,8 @@ public:
     // toplevels and lowers it below the desktop's panel when one of them is activated, while a popup stays above
     // its owner and is never activated.
     void SetOwner(LWindowWidget* inOwner, bool inFloating);
+    // Whether a shown window takes a new owner as it stands (an X window manager follows the owner it names).
+    static bool TakesOwnerWhileShown();
     // False where the platform never tells a window where it is (Wayland): positions are only requests.
     static bool PlatformReportsPositions();
     // The screen that shows the display; nullptr when none does.

@@ -17,6 +17,9 @@ inline xcb_connection_t* Connection() {
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
+// Whether Qt's windows are on an X server (its xcb platform).
+inline bool IsQtOnX() { return QGuiApplication::platformName() == QLatin1String("xcb") && Connection() != nullptr; }
+
 // The first screen's root window; 0 when the server names none.
 inline xcb_window_t Root(xcb_connection_t* inConnection) {
     const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(inConnection));

@@ -67,9 +67,7 @@ XCutAwayInput::~XCutAwayInput() {
     xcb_flush(connection);
 }
 
-bool XCutAwayInput::IsAvailable() {
-    return QGuiApplication::platformName() == QLatin1String("xcb") && QtX::Connection() != nullptr;
-}
+bool XCutAwayInput::IsAvailable() { return QtX::IsQtOnX(); }
 
 void XCutAwayInput::Follow() {
     xcb_connection_t* connection = QtX::Connection();

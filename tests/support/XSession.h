@@ -53,9 +53,19 @@ public:
         close(fds[0]);
         if (mDisplay.empty()) return;
         mManager = Spawn({"openbox"});
-        // The manager is up once it names itself on the root window.
-        for (int i = 0;
-             i < 100 && Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos; ++i) {
+        // The manager is up once it names itself on the root window. On a busy machine it now and then ends before
+        // that, saying nothing: it is started again.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                if (mManager > 0) {
+                    kill(mManager, SIGTERM);
+                    waitpid(mManager, nullptr, 0);
+                }
+                mManager = -1;
+                return;
+            }
+            if (mManager <= 0 || waitpid(mManager, nullptr, WNOHANG) == mManager) mManager = Spawn({"openbox"});
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }

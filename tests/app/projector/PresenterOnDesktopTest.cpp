@@ -37,7 +37,7 @@ using namespace std::chrono_literals;
 
 class PresenterOnDesktop : public ProgramTest::AppOnDesktop {
 protected:
-    PresenterOnDesktop() : AppOnDesktop({"Xvfb", "openbox", "xdotool", "xprop", "xlogo", "xsetroot"}) {}
+    PresenterOnDesktop() : AppOnDesktop({"Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "xlogo", "xsetroot"}) {}
     void TearDown() override {
         AppOnDesktop::TearDown();
         CCarbonXSerialPort::SetExtraPortPaths({});
@@ -79,13 +79,14 @@ protected:
     void Tap(LWindow& window, PaneIDT id) {
         mSim.Send("tap " + AppTest::RawAt(*mApp, Middle(GlobalFrame(window, id))));
     }
-    // The dashboard is shown again as a cover begins and ends, and a tap on it before it takes input again is lost;
-    // nothing the test can see says when it does. Once the manager has it on top, passes of the event loop for a
-    // while, as the presenter's next tap comes.
+    // The dashboard is shown again as a cover begins and ends: once the server shows it and the manager has it on
+    // top, the presenter's next tap is the dashboard's.
     bool DashboardShownAgain(CDashboard& dashboard) {
-        const bool shown = DashboardManaged(dashboard) && DashboardOnTop(dashboard);
-        RunUntil([] { return false; }, 700ms);
-        return shown;
+        const std::string window = std::to_string(dashboard.GetWidget()->windowHandle()->winId());
+        const auto viewable = [&] {
+            return mSession->Output("xwininfo -id " + window).find("Map State: IsViewable") != std::string::npos;
+        };
+        return RunUntil(viewable, kManagerDeadline) && DashboardManaged(dashboard) && DashboardOnTop(dashboard);
     }
     // The full-screen board, once the manager stacks it above the program in front.
     bool BoardAboveTheProgram() {
