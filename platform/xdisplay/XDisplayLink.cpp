@@ -5,7 +5,8 @@
 #include <xcb/xtest.h>
 
 #include <cstdlib>
-#include <cstring>
+
+#include "XManagerMessage.h"
 
 namespace {
 
@@ -16,11 +17,7 @@ struct FreeReply {
 template <class T>
 using Reply = std::unique_ptr<T, FreeReply<T>>;
 
-xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
-    Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, std::uint16_t(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
+using XManagerMessage::InternAtom;
 
 std::string MonitorNameOf(xcb_connection_t* connection, xcb_randr_output_t output, xcb_atom_t edidAtom) {
     if (edidAtom == XCB_ATOM_NONE) return {};
@@ -196,17 +193,7 @@ constexpr std::uint32_t kFromPager = 2;  // the source indication of a pager, wh
 
 void XDisplayLink::SendToManager(std::uint32_t window, const char* request, std::uint32_t first, std::uint32_t second,
                                  std::uint32_t third) {
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = InternAtom(mConnection, request);
-    message.data.data32[0] = first;
-    message.data.data32[1] = second;
-    message.data.data32[2] = third;
-    xcb_send_event(mConnection, 0, mRoot, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(mConnection);
+    XManagerMessage::Send(mConnection, mRoot, window, request, {first, second, third, 0, 0});
 }
 
 void XDisplayLink::ActivateWindow(std::uint32_t window) {
