@@ -4,17 +4,13 @@
 // under an address-space limit where no sanitizer reserves its own: each is
 // refused as too large, naming its size, or read within the import's bound.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QBuffer>
 #include <QImageReader>
 #include <string>
 
 #include "ImportedImages.h"
-
-extern char** environ;
+#include "RunCommand.h"
 
 namespace {
 
@@ -47,28 +43,14 @@ struct SImport {
 // The file imported in a fresh process (import_in_fresh_process); its outcome and peak growth come back on
 // its output. A fork of this process would inherit Qt's thread pool without its threads.
 SImport ImportInFreshProcess(const std::string& path) {
-    int out[2];
-    if (pipe(out) != 0) return {"no pipe", 0};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string program = IMPORT_IN_FRESH_PROCESS_PATH;
-    std::string file = path;
-    std::string growth = std::to_string(kAddressSpaceIsOurs ? kAddressSpaceGrowth : 0);
-    char* args[] = {program.data(), file.data(), growth.data(), nullptr};
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, args, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string report;
-    char chunk[256];
-    for (ssize_t got; (got = read(out[0], chunk, sizeof chunk)) > 0;) report.append(chunk, size_t(got));
-    close(out[0]);
-    int status = 0;
-    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || report.empty())
-        return {"the import's process ended with status " + std::to_string(status), 0};
+    const TestSupport::CommandResult run = TestSupport::Run(
+        {IMPORT_IN_FRESH_PROCESS_PATH, path, std::to_string(kAddressSpaceIsOurs ? kAddressSpaceGrowth : 0)});
+    std::string report = run.output;
     while (!report.empty() && report.back() == '\n') report.pop_back();
+    // The report is the last line: the codecs' own warnings on the error stream come before it.
+    report = report.substr(report.find_last_of('\n') + 1);
+    if (run.status < 0 || report.empty())
+        return {"the import's process ended with status " + std::to_string(run.status), 0};
     const size_t space = report.find(' ');
     return {report.substr(space + 1), std::stol(report.substr(0, space))};
 }
