@@ -261,13 +261,22 @@ void CLaserDSPDownload::Idle() {
         // A step that is waiting for the board or the line ends this call.
         if (mStage == stage && mStep == step && mPosition == position && !complete) break;
     }
-    if (mStep != 0 && mStage != kNotRunning) {
-        double progress = GetProgress();
-        BroadcastMessage(msg_DownloadProgress, &progress);
-    }
+    if (mStage != kNotRunning && ProgressIsCurrent()) ReportProgress();
 }
 
+// A block or text stage reads the previous stage's position and size until its first step has loaded its own
+// image; the final check has none and is whole.
+bool CLaserDSPDownload::ProgressIsCurrent() const { return mStep != 0 || mStage >= kAwaitingAnswer; }
+
+void CLaserDSPDownload::ReportProgress() {
+    double progress = GetProgress();
+    BroadcastMessage(msg_DownloadProgress, &progress);
+}
+
+// A stage can begin and end within one call on a busy machine, where the board's answers are waiting each time the
+// stage looks: it reports where it ended before the next one begins.
 void CLaserDSPDownload::CompleteStage() {
+    ReportProgress();
     ++mStage;
     mStep = 0;
     mNextStep = TickCount();

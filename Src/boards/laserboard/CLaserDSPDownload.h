@@ -109,6 +109,8 @@ private:
     bool AwaitByte(UInt8& b);
     bool AwaitAnswer(UInt8 expected, const std::string& who, const std::string& what);
     bool ReadRecord();
+    bool ProgressIsCurrent() const;
+    void ReportProgress();
     void CompleteStage();
 
     CCarbonSerialPort* mPort;

@@ -35,8 +35,8 @@ public:
 
     GDHandle GetScreen() const override { return nullptr; }
     void NotifyScreenMode(bool /*fullScreen*/) override {}
-    // What a board view needs while the pen holds the mouse button: whether the pen's unrounded position belongs
-    // to the press at this global point, and that position.
+    // What a board view needs for a press the pen made, held or already let go: whether the pen's unrounded
+    // position belongs to the press at this global point, and that position.
     virtual bool UseHiResMouse(Point /*global*/) const { return false; }
     virtual void GetHiResMouse(double& outH, double& outV) const { outH = outV = 0; }
     void PrintScreen() override {}

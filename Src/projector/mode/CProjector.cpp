@@ -79,8 +79,6 @@ bool CProjector::Pen_Interrupt(const CPenPosition& sample) {
         }
         if (sample.mPenDown) {
             if (!inside) return true;
-            mHiResH.store(x);
-            mHiResV.store(y);
             const bool press = !mMouseDownByPen.load();
             // Where the move goes, until the window system answers the press with where it has the pointer.
             if (press) mPressPoint.store(Pack(p));
@@ -109,12 +107,8 @@ bool CProjector::Pen_Interrupt(const CPenPosition& sample) {
         if (!inside) {
             const SInt32 pinned = PinRect(&input.screen, p);
             p = Point{SInt16(pinned >> 16), SInt16(pinned & 0xFFFF)};
-            x = p.h;
-            y = p.v;
         }
         input.device->DoMoveTo(p.h, p.v);
-        mHiResH.store(x);
-        mHiResV.store(y);
         mMouseDownByPen.store(false);
         input.device->DoMouseUpDown(false);
         mPenState.store(kPenLifted);
@@ -580,14 +574,12 @@ void CProjector::ToggleKeyboard() {
 
 // ---- for the board views
 
-bool CProjector::UseHiResMouse(Point p) const {
-    return mProjecting && mMouseDownByPen.load() && Unpack(mPressPoint.load()) == p;
-}
+// The board view takes a press when the main thread gets to it, and on a busy machine the pen may have moved on
+// and let go by then: the press keeps its fine position until the pen presses again, whether the pen still holds
+// the button or not. Another press at that pixel gets a position inside the same pixel.
+bool CProjector::UseHiResMouse(Point p) const { return mProjecting && Unpack(mPressPoint.load()) == p; }
 
 void CProjector::GetHiResMouse(double& h, double& v) const {
-    // A quick stroke has moved on by the time the board view takes its press: what belongs to the press
-    // point is the last fine position that lay in it.
-    const bool pressed = mMouseDownByPen.load();
-    h = pressed ? mPressHiResH.load() : mHiResH.load();
-    v = pressed ? mPressHiResV.load() : mHiResV.load();
+    h = mPressHiResH.load();
+    v = mPressHiResV.load();
 }

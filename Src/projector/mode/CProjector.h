@@ -231,9 +231,7 @@ private:
     // Written by the input threads; the main thread resets them while no device is published.
     std::atomic<EPenState> mPenState{kPenLifted};
     std::atomic<bool> mMouseDownByPen{false};
-    std::atomic<UInt32> mPressPoint{0};
-    std::atomic<double> mHiResH{0.0};
-    std::atomic<double> mHiResV{0.0};
+    std::atomic<UInt32> mPressPoint{0};     // the pen's last press, kept after it lets go
     std::atomic<double> mPressHiResH{0.0};  // the last fine position inside the press point
     std::atomic<double> mPressHiResV{0.0};
     std::atomic<bool> mTouchpadButton1{false};

@@ -275,13 +275,19 @@ TEST_F(ProjectorOnXvfb, TheBoardViewsTakeThePensFinePositionAndEndRevealThroughT
         return board.windowHandle()->isExposed() && board.geometry() == QRect(0, 0, 1024, 768);
     };
     ASSERT_TRUE(RunUntil(boardShown, std::chrono::seconds(10))) << "the full-screen board never showed on the server";
-    // On a loaded machine a stroke begun right after the board showed starts at the rounded pixel, and nothing
-    // the test can see says when that has passed: passes of the event loop for a while, as the presenter's pen
-    // comes.
-    RunUntil([] { return false; }, std::chrono::milliseconds(1500));
 
+    // The program takes the press only after the pen has let go, as on a machine too busy to keep up with the pen:
+    // the event loop does not run until the input thread has had the pen-up sample.
+    mRecorder = std::make_unique<CProjectorSampleRecorder>();
     const std::string at = std::to_string(rawX) + "," + std::to_string(rawY);
     sim.Send("stroke " + at + " " + std::to_string(rawX + 600) + "," + std::to_string(rawY));
+    const auto liftedBy = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool lifted = false;
+    while (!lifted && std::chrono::steady_clock::now() < liftedBy) {
+        for (const auto& arrival : mRecorder->Take()) lifted = lifted || !arrival.sample.mPenDown;
+        if (!lifted) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(lifted) << "the pen-up sample never reached projector mode";
     ASSERT_TRUE(RunUntil([&] { return page->GetPens().size() > 2 && !page->GetPens().back().mPenDown; },
                          std::chrono::seconds(20)))
         << "the pen drew nothing on the full-screen board";

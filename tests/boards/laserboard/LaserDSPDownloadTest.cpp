@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <thread>
 
 #include "CBoardHost.h"
@@ -25,12 +26,17 @@ namespace {
 
 class DownloadLog : public LListener {
 public:
+    struct SProgress {
+        SInt32 stage;
+        double progress;
+    };
+    const CLaserDSPDownload* download = nullptr;
     std::vector<MessageT> messages;
     std::vector<std::string> captions;
-    double lastProgress = -1;
+    std::vector<SProgress> progress;
     void ListenToMessage(MessageT message, void* parameter) override {
         if (message == msg_DownloadProgress) {
-            lastProgress = *static_cast<double*>(parameter);
+            progress.push_back({download->GetStage(), *static_cast<double*>(parameter)});
             return;
         }
         if (message == msg_DownloadStatusText) captions.push_back(*static_cast<std::string*>(parameter));
@@ -63,6 +69,7 @@ protected:
         sim = std::make_unique<SimulatorProcess>(LASERBOARD_SIM_PATH, options);
         port = std::make_unique<CCarbonXSerialPort>(CCarbonSerialPort_portNameT{"sim", sim->PortPath(), ""});
         download = std::make_unique<CLaserDSPDownload>(port.get());
+        log.download = download.get();
         download->AddListener(&log);
     }
 
@@ -106,7 +113,19 @@ TEST_F(LaserDSPDownloadOnAPseudoTerminal, SendsEveryStageAndEndsVerified) {
     EXPECT_TRUE(download->IsVerified());
     EXPECT_TRUE(download->VerifiedLT());
     EXPECT_TRUE(download->GetError().empty());
-    EXPECT_GT(log.lastProgress, 0.5);  // reported while the program goes out
+    // However many steps one pass of the event loop takes, each stage reports, and the bar never goes back.
+    std::set<SInt32> reported;
+    for (size_t i = 0; i < log.progress.size(); ++i) {
+        reported.insert(log.progress[i].stage);
+        if (i > 0) {
+            EXPECT_GE(log.progress[i].progress, log.progress[i - 1].progress) << "report " << i;
+        }
+    }
+    EXPECT_EQ(reported, (std::set<SInt32>{CLaserDSPDownload::kFirstBlock, CLaserDSPDownload::kSecondBlock,
+                                          CLaserDSPDownload::kLoaderStage, CLaserDSPDownload::kProgramStage,
+                                          CLaserDSPDownload::kAwaitingAnswer, CLaserDSPDownload::kVerifying}));
+    ASSERT_FALSE(log.progress.empty());
+    EXPECT_EQ(log.progress.back().progress, 1.0);
     EXPECT_EQ(log.messages.front(), msg_DownloadStarted);
     EXPECT_EQ(log.messages[1], msg_DownloadBootAccepted);
     EXPECT_EQ(log.messages.back(), msg_DownloadStopped);

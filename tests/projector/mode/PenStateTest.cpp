@@ -98,4 +98,26 @@ TEST(ProjectorPenState, TheHiResPositionIsTheUnroundedMappedOne) {
     EXPECT_NEAR(v, 56.9, 1e-6);
 }
 
+// On a busy machine the main thread takes the press after the pen has let go: the press still has its fine
+// position, until the pen presses again.
+TEST(ProjectorPenState, APressTakenAfterThePenLetGoKeepsItsFinePosition) {
+    SProjectorRig rig;
+    rig.projector.TurnOn();
+    rig.projector.Pen_Interrupt(Sample(1234, 567, true));
+    rig.projector.Pen_Interrupt(Sample(1500, 900, true));
+    rig.projector.Pen_Interrupt(Sample(1500, 900, false));
+    double h = 0, v = 0;
+    EXPECT_TRUE(rig.projector.UseHiResMouse(Point{57, 123}));
+    rig.projector.GetHiResMouse(h, v);
+    EXPECT_NEAR(h, 123.4, 1e-6);
+    EXPECT_NEAR(v, 56.7, 1e-6);
+
+    rig.projector.Pen_Interrupt(Sample(4321, 765, true));
+    EXPECT_FALSE(rig.projector.UseHiResMouse(Point{57, 123}));
+    EXPECT_TRUE(rig.projector.UseHiResMouse(Point{77, 432}));
+    rig.projector.GetHiResMouse(h, v);
+    EXPECT_NEAR(h, 432.1, 1e-6);
+    EXPECT_NEAR(v, 76.5, 1e-6);
+}
+
 }  // namespace
