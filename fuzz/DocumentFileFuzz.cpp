@@ -1,14 +1,20 @@
 // libFuzzer entry point for document files: the body of a saved document (its
-// snapshots and the board's page) read into a fresh snapshot list.
+// snapshots and the board's page) read into a fresh snapshot list, from memory
+// and from a file (where heavy pages are read several at once).
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "ALiveBoard.h"
 #include "CCorvaneDocStream.h"
 #include "CPenList.h"
 #include "CSnapList.h"
 #include "DocumentMessages.h"
+#include "Files.h"
 #include "FuzzStreams.h"
+#include "LFileStream.h"
 #include "ViewMessages.h"
 
 namespace {
@@ -30,18 +36,31 @@ public:
     CPenList mLive{0, 0};
 };
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+void ReadBody(LStream& stream) {
     QuietOwner owner;
     CSnapList list(owner);
     LiveBoard board;
     CCorvaneDocStream body(list, kPenLineThin);
     body.SetLiveBoard(&board);
-    Fuzz::InputStream stream(data, size);
     try {
         body.StreamIn(stream, false);
     } catch (const LException&) {
     }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Fuzz::InputStream stream(data, size);
+    ReadBody(stream);
+
+    static const std::string path = (std::filesystem::temp_directory_path() / "document.tvfl").string();
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    FSSpec spec;
+    FileSystem::MakeSpec(path, spec);
+    LFileStream file(spec);
+    file.OpenDataFork(fsRdPerm);
+    ReadBody(file);
     return 0;
 }

@@ -246,6 +246,18 @@ ExceptionCode LFileStream::ReadAt(SInt32 inOffset, UInt8* outBytes, SInt32 inCou
     return noErr;
 }
 
+ExceptionCode LFileStream::ReadBytesAt(SInt32 inOffset, void* outBytes, SInt32 inCount) const {
+    if (!mFD.IsOpen()) return fnOpnErr;
+    if (inOffset < 0 || inCount < 0) return ioErr;
+    SInt32 done = 0;
+    return ReadAt(inOffset, static_cast<UInt8*>(outBytes), inCount, done);
+}
+
+SInt32 LFileStream::GetReadAheadCount() const {
+    const SInt32 skip = mMarker - mReadAheadStart;
+    return skip < 0 || skip >= mReadAheadCount ? 0 : mReadAheadCount - skip;
+}
+
 SInt32 LFileStream::TakeReadAhead(UInt8* outBytes, SInt32 inCount) {
     const SInt32 skip = mMarker - mReadAheadStart;
     if (skip < 0 || skip >= mReadAheadCount) return 0;

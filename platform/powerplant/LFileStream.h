@@ -50,6 +50,13 @@ public:
     ExceptionCode PutBytes(const void* buffer, SInt32& ioCount) override;
     ExceptionCode GetBytes(void* buffer, SInt32& ioCount) override;
 
+    // Reads inCount bytes at inOffset without moving the marker or touching what is read ahead, so
+    // several threads may read at once while nothing else uses the stream. Answers noErr, eofErr
+    // for bytes beyond the file's end, or ioErr.
+    ExceptionCode ReadBytesAt(SInt32 inOffset, void* outBytes, SInt32 inCount) const;
+    // The bytes at the marker already read ahead: a read of them makes no system call.
+    SInt32 GetReadAheadCount() const;
+
 private:
     void Adopt(UniqueFd inFD, bool inWriting);
     // True while the path names the file this stream holds locked.

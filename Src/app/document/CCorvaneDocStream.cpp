@@ -1,16 +1,38 @@
 #include "CCorvaneDocStream.h"
 
 #include <memory>
+#include <optional>
 
 #include "ALiveBoard.h"
 #include "CPenList.h"
+#include "CPenListSampleReads.h"
 #include "CSnapList.h"
 #include "LException.h"
+#include "LFileStream.h"
 #include "LStream.h"
 
 namespace {
 
 using PagePtr = std::unique_ptr<CPenList>;
+
+// A file's heavy samples are read several pages at once, at their offsets in the file.
+std::optional<CPenListSampleReads> LaterSampleReads(LStream& stream) {
+    const auto* file = dynamic_cast<const LFileStream*>(&stream);
+    if (file == nullptr) return std::nullopt;
+    return std::optional<CPenListSampleReads>(
+        std::in_place, stream,
+        [file](SInt32 offset, UInt8* bytes, SInt32 count) { return file->ReadBytesAt(offset, bytes, count); },
+        [file] { return file->GetReadAheadCount(); });
+}
+
+void ReadPage(LStream& stream, CPenList& page, std::optional<CPenListSampleReads>& laterSamples) {
+    if (!laterSamples) {
+        page.StreamIn(stream, false);
+        return;
+    }
+    page.StreamIn(stream, *laterSamples);
+    if (laterSamples->HasBatch()) laterSamples->ReadTaken();
+}
 
 bool SameShape(const CPenList& a, const CPenList& b) {
     const CBoardMetrics& m = a.GetMetrics();
@@ -90,14 +112,16 @@ CCorvaneDocStream::SReadBody CCorvaneDocStream::ReadBody(LStream& stream) const 
     // Every page takes at least its version word.
     if (count > UInt32(stream.GetRemaining()) / 4) Throw_(eofErr);
 
+    std::optional<CPenListSampleReads> laterSamples = LaterSampleReads(stream);
     body.pages.reserve(count);
     for (UInt32 k = 1; k <= count; ++k) {
         body.pages.push_back(std::make_unique<CPenList>(0, 0));
-        body.pages.back()->StreamIn(stream, false);
+        ReadPage(stream, *body.pages.back(), laterSamples);
         Report(int(k), int(count));
     }
     body.livePage = std::make_unique<CPenList>(0, 0);
-    body.livePage->StreamIn(stream, false);
+    ReadPage(stream, *body.livePage, laterSamples);
+    if (laterSamples) laterSamples->ReadTaken();
     Report(int(count), int(count));
 
     UInt32 recordSize = 0;

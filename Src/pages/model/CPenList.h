@@ -16,6 +16,8 @@
 #include "LListener.h"
 #include "PageMessages.h"
 
+class CPenListSampleReads;
+
 class CPenList : public LBroadcaster, public LListener, public CStreamable {
 public:
     using PenVector = std::vector<CPenPosition>;
@@ -87,6 +89,10 @@ public:
     // in the layout of the version read, with coordinates clamped into the page.
     void StreamOutPens(const CStreamData& data, const PenVector& list);
     void StreamInPens(const CStreamData& data, PenVector& list);
+    // Reads the page as StreamIn(stream, false) does, leaving its heavy sample lists to laterSamples:
+    // they are empty until it reads them.
+    void StreamIn(LStream& stream, CPenListSampleReads& laterSamples);
+    using CStreamable::StreamIn;
 
     // The thumbnail goes unless frozen; the next draw makes a new one.
     void DumpThumbImage();
@@ -120,6 +126,7 @@ protected:
     PenVector mReplay;
 
 private:
+    CPenListSampleReads* mLaterSamples = nullptr;  // while a StreamIn leaves its samples to it
     void SizeForPicture(int width, int height);
     void CopyFrom(const CPenList& source);
     void StrokesChanged();

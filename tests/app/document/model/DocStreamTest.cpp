@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -13,6 +15,8 @@
 #include "CorvaneDocTestSupport.h"
 #include "DocumentMessages.h"
 #include "LException.h"
+#include "LFileStream.h"
+#include "TempFolder.h"
 #include "ViewMessages.h"
 
 namespace {
@@ -163,6 +167,69 @@ TEST_F(DocStream, ADamagedFileFailsWithoutTouchingTheLiveBoardOrThePrintRecord) 
         EXPECT_EQ(mBoard.mLive.GetChangeCount(), boardChanges);
         EXPECT_TRUE(DocTest::SameInk(mBoard.mLive, boardBefore));
         EXPECT_EQ(mBody.GetPrintRecord(), (Bytes{1, 2, 3}));
+    }
+}
+
+// A file's heavy pages are read several at once at their offsets in the file: they read as the
+// same bytes read from memory do, and a file cut short anywhere fails the same way.
+TEST_F(DocStream, AFileOfHeavyPagesReadsAsItsBytesDoInMemory) {
+    for (int k = 0; k < 40; ++k) {
+        CPenList* page = InkedPage("Heavy", 100 + k);
+        CPenList::PenVector pens;
+        for (int i = 0; i < (k % 5 == 0 ? 30 : 9000); ++i)
+            pens.push_back(PageTest::Sample((k * 31 + i * 7) % 8000, (i * 13) % 6000, i % 60 != 59));
+        page->SetPens(pens);
+        page->SetReplay(pens);
+        mList.AddSnap(page, -1, msg_SnapAdded);
+    }
+    mBody.SetPrintRecord(kPrintRecord);
+    const Bytes written = PageTest::StreamBytes(mBody);
+    TempFolder folder("corvane-docstream");
+    std::ofstream(folder / "heavy.tvfl", std::ios::binary)
+        .write(reinterpret_cast<const char*>(written.data()), std::streamsize(written.size()));
+    const auto readFile = [&](CCorvaneDocStream& body) {
+        LFileStream file(folder.Spec("heavy.tvfl"));
+        file.OpenDataFork(fsRdPerm);
+        body.StreamIn(file, false);
+        EXPECT_EQ(file.GetMarker(), file.GetLength()) << "the whole file was read";
+    };
+
+    RecordingOwner owner;
+    CSnapList fromFile(owner), fromMemory(owner);
+    CCorvaneDocStream fileBody(fromFile, kPenLineThin), memoryBody(fromMemory, kPenLineThin);
+    fileBody.SetLiveBoard(&mBoard);
+    memoryBody.SetLiveBoard(&mBoard);
+    readFile(fileBody);
+    PageTest::ReadBytes(memoryBody, written);
+    ASSERT_EQ(fromFile.Count(), 40);
+    for (int k = 0; k < 40; ++k) {
+        const CPenList& page = *fromFile.GetSnaps()[size_t(k)];
+        EXPECT_TRUE(DocTest::SameInk(page, *fromMemory.GetSnaps()[size_t(k)])) << "page " << k;
+        EXPECT_EQ(page.GetReplay().size(), page.GetPens().size()) << "page " << k;
+    }
+    EXPECT_EQ(PageTest::StreamBytes(fileBody), written);
+
+    const auto errorOf = [](const std::function<void()>& read) {
+        try {
+            read();
+        } catch (const LException& e) {
+            return e.GetErrorCode();
+        }
+        return ExceptionCode(noErr);
+    };
+    for (const size_t cut :
+         {written.size() / 3, written.size() / 2 + 5000, written.size() - kPrintRecord.size() - 100}) {
+        SCOPED_TRACE(cut);
+        std::ofstream(folder / "heavy.tvfl", std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(written.data()), std::streamsize(cut));
+        CSnapList list(owner);
+        CCorvaneDocStream body(list, kPenLineThin);
+        body.SetLiveBoard(&mBoard);
+        const ExceptionCode fromCutFile = errorOf([&] { readFile(body); });
+        EXPECT_NE(fromCutFile, noErr);
+        EXPECT_EQ(fromCutFile,
+                  errorOf([&] { PageTest::ReadBytes(body, Bytes(written.begin(), written.begin() + long(cut))); }));
+        EXPECT_EQ(list.Count(), 0);
     }
 }
 

@@ -8,6 +8,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "FileManager.h"
 #include "LFileStream.h"
@@ -187,4 +190,35 @@ TEST_F(FileStreamTest, ReadsAfterAWriteOrATruncationSeeTheFileAsItIsNow) {
     file.SetMarker(4, streamFrom_Start);
     EXPECT_EQ(file.ReadData(got, 4), 3);
     EXPECT_EQ(std::string(got, 3), "efg");
+}
+
+TEST_F(FileStreamTest, ReadsAtAnOffsetLeaveTheMarkerAndWhatIsReadAhead) {
+    std::string bytes(40000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char((i * 11 + i / 253) & 0xFF);
+    std::ofstream(mFolder / "pattern", std::ios::binary) << bytes;
+    LFileStream file(SpecFor("pattern"));
+    file.OpenDataFork(fsRdPerm);
+    char head[4] = {};
+    file.ReadBlock(head, 4);
+    const SInt32 held = file.GetReadAheadCount();
+    EXPECT_GT(held, 0) << "the small read read ahead";
+    EXPECT_LE(held, 40000 - 4);
+
+    // Threads read at once, as a document's pages are read.
+    std::vector<std::string> got(4, std::string(9000, '\0'));
+    std::vector<ExceptionCode> errors(got.size(), -1);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < got.size(); ++t)
+        threads.emplace_back([&, t] { errors[t] = file.ReadBytesAt(SInt32(t * 9000 + 3000), got[t].data(), 9000); });
+    for (std::thread& thread : threads) thread.join();
+    for (size_t t = 0; t < got.size(); ++t) {
+        EXPECT_EQ(errors[t], noErr);
+        EXPECT_EQ(got[t], bytes.substr(t * 9000 + 3000, 9000)) << "thread " << t;
+    }
+    EXPECT_EQ(file.GetMarker(), 4);
+    EXPECT_EQ(file.GetReadAheadCount(), held);
+    EXPECT_EQ(file.ReadBytesAt(39990, got[0].data(), 11), eofErr);
+
+    file.SetMarker(4 + held, streamFrom_Start);
+    EXPECT_EQ(file.GetReadAheadCount(), 0);
 }
