@@ -2,6 +2,8 @@
 // click, the wait at the end of start-up, Shift, and the texts it shows.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include "CCursorUtil.h"
 #include "CSplashHandler.h"
 #include "DocumentTestSupport.h"
@@ -105,6 +107,22 @@ TEST_F(Splash, TheWaitAtTheEndOfStartUpLastsAtMostThreeSeconds) {
     EXPECT_EQ(CCursorUtil::sLastCursor, 0);  // the arrow again
     longSplash.WaitForSplash();              // finished: returns at once
     EXPECT_LT(clock.FakeClock::Ticks() - after, 5u);
+}
+
+TEST_F(Splash, TheWaitEndsAsSoonAsTheSplashClosesByItsOwnTime) {
+    RunningClock clock(0);
+    CSplashHandler splash(&mSuper, kSplash, 2.0, "", "", true);
+    clock.SetTicks(150);  // its own time is over; the wait's own end is three seconds away
+    // The wait pumps Qt while it sleeps: a timer that fires at every pump tells whether it slept on.
+    bool pumpedAfterClosing = false;
+    QTimer everyPump;
+    everyPump.setInterval(0);
+    QObject::connect(&everyPump, &QTimer::timeout, [&] { pumpedAfterClosing |= splash.IsSplashFinished(); });
+    everyPump.start();
+    splash.WaitForSplash();
+    everyPump.stop();
+    EXPECT_TRUE(splash.IsSplashFinished());
+    EXPECT_FALSE(pumpedAfterClosing);
 }
 
 TEST_F(Splash, HoldingShiftKeepsTheWaitGoing) {
