@@ -18,14 +18,19 @@ constexpr short kSplash = 1002;
 constexpr short kAbout = 1003;
 constexpr short kNotASplash = 1004;
 
-// A clock that moves one tick each time it is read, so busy waits come to an end.
+// A clock that moves a step of ticks each time it is read, so waits come to an end. The waits
+// sleep in real time for the ticks they have left, so a long wait takes big steps.
 class RunningClock : public FakeClock {
 public:
-    using FakeClock::FakeClock;
+    explicit RunningClock(UInt32 ticks, UInt32 step = 1) : FakeClock(ticks), mStep(step) {}
     UInt32 Ticks() override {
-        AdvanceTicks(1);
+        AdvanceTicks(mStep);
         return FakeClock::Ticks();
     }
+    void SetStep(UInt32 step) { mStep = step; }
+
+private:
+    UInt32 mStep;
 };
 
 class Splash : public ::testing::Test {
@@ -98,6 +103,7 @@ TEST_F(Splash, TheWaitAtTheEndOfStartUpLastsAtMostThreeSeconds) {
     }
     CSplashHandler longSplash(&mSuper, kSplash, 10.0, "", "", true);
     clock.SetTicks(60);
+    clock.SetStep(30);
     CCursorUtil::SetTheCursor(1);
     longSplash.WaitForSplash();
     EXPECT_TRUE(longSplash.IsSplashFinished());
@@ -126,7 +132,7 @@ TEST_F(Splash, TheWaitEndsAsSoonAsTheSplashClosesByItsOwnTime) {
 }
 
 TEST_F(Splash, HoldingShiftKeepsTheWaitGoing) {
-    RunningClock clock(0);
+    RunningClock clock(0, 30);
     CSplashHandler splash(&mSuper, kSplash, 1.0, "", "", true);
     UEventPump::SetModifierSource([&] { return clock.Ticks() < 600 ? EventModifiers(shiftKey) : 0; });
     splash.WaitForSplash();
