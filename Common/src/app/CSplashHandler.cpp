@@ -133,8 +133,9 @@ void CSplashHandler::WaitForSplash(unsigned long inSeconds, bool inFinish) {
     const UInt32 end = TicksFromNow(double(inSeconds));
     for (;;) {
         const bool shiftHeld = (GetCurrentKeyModifiers() & shiftKey) != 0;
-        if (!shiftHeld && (mFinished || SInt32(TickCount() - end) >= 0)) break;
+        // The pass that closes the splash (its time up, or a click) ends the wait at once.
         Idle();
+        if (!shiftHeld && (mFinished || SInt32(TickCount() - end) >= 0)) break;
         // Nothing is dispatched meanwhile (the screen stays live), so only time ends the wait: it
         // sleeps until the wait's end or the splash's, whichever comes first. Shift alone can hold
         // it past both; it is looked at again a few times a second while it does.

@@ -2,6 +2,8 @@
 // click, the wait at the end of start-up, Shift, and the texts it shows.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include "CCursorUtil.h"
 #include "CSplashHandler.h"
 #include "DocumentTestSupport.h"
@@ -16,14 +18,19 @@ constexpr short kSplash = 1002;
 constexpr short kAbout = 1003;
 constexpr short kNotASplash = 1004;
 
-// A clock that moves one tick each time it is read, so busy waits come to an end.
+// A clock that moves a step of ticks each time it is read, so waits come to an end. The waits
+// sleep in real time for the ticks they have left, so a long wait takes big steps.
 class RunningClock : public FakeClock {
 public:
-    using FakeClock::FakeClock;
+    explicit RunningClock(UInt32 ticks, UInt32 step = 1) : FakeClock(ticks), mStep(step) {}
     UInt32 Ticks() override {
-        AdvanceTicks(1);
+        AdvanceTicks(mStep);
         return FakeClock::Ticks();
     }
+    void SetStep(UInt32 step) { mStep = step; }
+
+private:
+    UInt32 mStep;
 };
 
 class Splash : public ::testing::Test {
@@ -96,6 +103,7 @@ TEST_F(Splash, TheWaitAtTheEndOfStartUpLastsAtMostThreeSeconds) {
     }
     CSplashHandler longSplash(&mSuper, kSplash, 10.0, "", "", true);
     clock.SetTicks(60);
+    clock.SetStep(30);
     CCursorUtil::SetTheCursor(1);
     longSplash.WaitForSplash();
     EXPECT_TRUE(longSplash.IsSplashFinished());
@@ -107,8 +115,24 @@ TEST_F(Splash, TheWaitAtTheEndOfStartUpLastsAtMostThreeSeconds) {
     EXPECT_LT(clock.FakeClock::Ticks() - after, 5u);
 }
 
-TEST_F(Splash, HoldingShiftKeepsTheWaitGoing) {
+TEST_F(Splash, TheWaitEndsAsSoonAsTheSplashClosesByItsOwnTime) {
     RunningClock clock(0);
+    CSplashHandler splash(&mSuper, kSplash, 2.0, "", "", true);
+    clock.SetTicks(150);  // its own time is over; the wait's own end is three seconds away
+    // The wait pumps Qt while it sleeps: a timer that fires at every pump tells whether it slept on.
+    bool pumpedAfterClosing = false;
+    QTimer everyPump;
+    everyPump.setInterval(0);
+    QObject::connect(&everyPump, &QTimer::timeout, [&] { pumpedAfterClosing |= splash.IsSplashFinished(); });
+    everyPump.start();
+    splash.WaitForSplash();
+    everyPump.stop();
+    EXPECT_TRUE(splash.IsSplashFinished());
+    EXPECT_FALSE(pumpedAfterClosing);
+}
+
+TEST_F(Splash, HoldingShiftKeepsTheWaitGoing) {
+    RunningClock clock(0, 30);
     CSplashHandler splash(&mSuper, kSplash, 1.0, "", "", true);
     UEventPump::SetModifierSource([&] { return clock.Ticks() < 600 ? EventModifiers(shiftKey) : 0; });
     splash.WaitForSplash();
