@@ -127,14 +127,26 @@ public:
 
     // The PNG file of what the output shows now; empty when none could be taken.
     std::filesystem::path Screenshot() const {
+        return ScreenshotWhile([](const auto& inTaken) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!inTaken() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        });
+    }
+    // The same, taken while inRunUntil runs the caller's event loop until the predicate it is given holds: a
+    // program of this process goes on drawing meanwhile, and no fixed span of its loop stands for the shot.
+    template <class RunUntil>
+    std::filesystem::path ScreenshotWhile(RunUntil inRunUntil) const {
         const std::filesystem::path folder = mRuntimeDir / "shots";
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        const std::string command = "cd '" + folder.string() + "' && XDG_RUNTIME_DIR='" + mRuntimeDir.string() +
-                                    "' WAYLAND_DISPLAY=" + mSocket + " weston-screenshooter > /dev/null 2>&1";
-        if (std::system(command.c_str()) != 0) return {};
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) return entry.path();
-        return {};
+        const std::filesystem::path png = folder / "shot.png";
+        ProgramTest::RunningProgram shooter(
+            {"sh", "-c", "cd '" + folder.string() + "' && weston-screenshooter && mv wayland-screenshot*.png shot.png"},
+            ProgramTest::EnvironmentWith({{"XDG_RUNTIME_DIR", mRuntimeDir.string()}, {"WAYLAND_DISPLAY", mSocket}}),
+            folder);
+        inRunUntil([&] { return shooter.Exited(); });
+        return shooter.Exited() && std::filesystem::exists(png) ? png : std::filesystem::path();
     }
 
     // A click of the pointer at a place of the output, through the X server weston shows its output in.
@@ -180,6 +192,17 @@ public:
             titles.push_back(inLine.substr(start, inLine.rfind("\")") - start));
         });
         return titles;
+    }
+
+    // How many times the clients committed a surface's state, a frame drawn among them; only where the protocol
+    // is logged.
+    int Commits() const {
+        int commits = 0;
+        ForEachLogLine([&](const std::string& inLine) {
+            commits +=
+                inLine.find(kProtocolScope) != std::string::npos && inLine.find(".commit()") != std::string::npos;
+        });
+        return commits;
     }
 
 private:
