@@ -194,6 +194,19 @@ public:
         return titles;
     }
 
+    // Whether the compositor gave the keyboard to a window once a client had asked for one titled inTitle; only
+    // where the protocol is logged.
+    bool KeyboardGivenAfterTitle(const std::string& inTitle) const {
+        const std::string asked = ".set_title(\"" + inTitle + "\")";
+        bool titled = false, given = false;
+        ForEachLogLine([&](const std::string& inLine) {
+            if (inLine.find(kProtocolScope) == std::string::npos) return;
+            given = given || (titled && inLine.find("wl_keyboard@") != std::string::npos &&
+                              inLine.find(".enter(") != std::string::npos);
+            titled = titled || inLine.find(asked) != std::string::npos;
+        });
+        return given;
+    }
     // How many times the clients committed a surface's state, a frame drawn among them; only where the protocol
     // is logged.
     int Commits() const {
