@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -50,6 +51,10 @@ public:
         }
         mRuntimeDir = folder;
         chmod(folder, 0700);
+        // The desktop fades in from black after its start: a screenshot meanwhile shows every pixel a shade off,
+        // and two of them in a row may agree all the same. Without the fade the first picture is the last.
+        const std::filesystem::path config = mRuntimeDir / "weston.ini";
+        std::ofstream(config) << "[shell]\nstartup-animation=none\nanimation=none\nclose-animation=none\n";
         std::vector<std::string> command{"weston",
                                          "--backend=x11-backend.so",
                                          "--use-pixman",
@@ -58,7 +63,7 @@ public:
                                          "--width=" + std::to_string(inWidth),
                                          "--height=" + std::to_string(inHeight),
                                          "--idle-time=0",
-                                         "--no-config"};
+                                         "--config=" + config.string()};
         if (inXServer == EXServer::XWayland) command.push_back("--xwayland");
         if (inLog == ELog::MessagesAndProtocol) command.push_back("--logger-scopes=log,proto");
         mWeston = std::make_unique<ProgramTest::RunningProgram>(
