@@ -29,7 +29,7 @@ public:
     enum class ELog { Messages, MessagesAndProtocol };
 
     WestonSession(int inWidth, int inHeight, EXServer inXServer = EXServer::None, ELog inLog = ELog::Messages)
-        : mWidth(inWidth), mHeight(inHeight) {
+        : mWidth(inWidth), mHeight(inHeight), mXServer(inXServer) {
         std::vector<const char*> tools{"weston", "weston-screenshooter", "Xvfb", "xdotool"};
         if (inXServer == EXServer::XWayland) tools.push_back("Xwayland");
         for (const char* tool : tools) {
@@ -65,7 +65,10 @@ public:
                                          "--idle-time=0",
                                          "--config=" + config.string()};
         if (inXServer == EXServer::XWayland) command.push_back("--xwayland");
-        if (inLog == ELog::MessagesAndProtocol) command.push_back("--logger-scopes=log,proto");
+        std::string scopes = "--logger-scopes=log";
+        if (inLog == ELog::MessagesAndProtocol) scopes += std::string(",") + kProtocolScope;
+        if (inXServer == EXServer::XWayland) scopes += std::string(",") + kWindowManagerScope;
+        command.push_back(scopes);
         mWeston = std::make_unique<ProgramTest::RunningProgram>(
             command,
             ProgramTest::EnvironmentWith(
@@ -159,14 +162,22 @@ public:
         (void)std::system((PointerTo(inX, inY) + " click 1 > /dev/null 2>&1").c_str());
     }
 
-    // A drag with the pointer from one place of the output to another, in steps as a hand makes it.
+    // A drag with the pointer from one place of the output to another. A press on a title bar of XWayland's
+    // reaches weston's window manager through the X server, and only then does the move take the pointer: with
+    // XWayland the pointer moves once the window manager has had the press.
     void Drag(int inFromX, int inFromY, int inToX, int inToY) const {
-        std::string command = PointerTo(inFromX, inFromY) + " mousedown 1";
+        const int pressesBefore = WindowManagerPresses();
+        (void)std::system((PointerTo(inFromX, inFromY) + " mousedown 1 > /dev/null 2>&1").c_str());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (mXServer == EXServer::XWayland && WindowManagerPresses() == pressesBefore &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::string command = "DISPLAY=" + mX->Display() + " xdotool";
         for (int step = 1; step <= 4; ++step) {
-            command += " sleep 0.1 mousemove " + std::to_string(inFromX + (inToX - inFromX) * step / 4) + " " +
+            command += " mousemove " + std::to_string(inFromX + (inToX - inFromX) * step / 4) + " " +
                        std::to_string(inFromY + (inToY - inFromY) * step / 4);
         }
-        command += " sleep 0.1 mouseup 1 > /dev/null 2>&1";
+        command += " mouseup 1 > /dev/null 2>&1";
         (void)std::system(command.c_str());
     }
 
@@ -180,7 +191,7 @@ public:
     std::string ReadLog() const {
         std::string text;
         ForEachLogLine([&](const std::string& inLine) {
-            if (inLine.find(kProtocolScope) == std::string::npos) text += inLine + '\n';
+            if (!InScope(inLine, kProtocolScope) && !InScope(inLine, kWindowManagerScope)) text += inLine + '\n';
         });
         return text.size() > 2000 ? text.substr(text.size() - 2000) : text;
     }
@@ -192,7 +203,7 @@ public:
         std::vector<std::string> titles;
         ForEachLogLine([&](const std::string& inLine) {
             const size_t at = inLine.find(kSetTitle);
-            if (inLine.find(kProtocolScope) == std::string::npos || at == std::string::npos) return;
+            if (!InScope(inLine, kProtocolScope) || at == std::string::npos) return;
             const size_t start = at + sizeof kSetTitle - 1;
             titles.push_back(inLine.substr(start, inLine.rfind("\")") - start));
         });
@@ -205,7 +216,7 @@ public:
         const std::string asked = ".set_title(\"" + inTitle + "\")";
         bool titled = false, given = false;
         ForEachLogLine([&](const std::string& inLine) {
-            if (inLine.find(kProtocolScope) == std::string::npos) return;
+            if (!InScope(inLine, kProtocolScope)) return;
             given = given || (titled && inLine.find("wl_keyboard@") != std::string::npos &&
                               inLine.find(".enter(") != std::string::npos);
             titled = titled || inLine.find(asked) != std::string::npos;
@@ -217,14 +228,27 @@ public:
     int Commits() const {
         int commits = 0;
         ForEachLogLine([&](const std::string& inLine) {
-            commits +=
-                inLine.find(kProtocolScope) != std::string::npos && inLine.find(".commit()") != std::string::npos;
+            commits += InScope(inLine, kProtocolScope) && inLine.find(".commit()") != std::string::npos;
         });
         return commits;
     }
 
 private:
-    static constexpr char kProtocolScope[] = "[proto]";
+    static constexpr char kProtocolScope[] = "proto";
+    // What weston's window manager for XWayland gets from the X server.
+    static constexpr char kWindowManagerScope[] = "xwm-wm-x11";
+
+    static bool InScope(const std::string& inLine, const char* inScope) {
+        return inLine.find(std::string("[") + inScope + "]") != std::string::npos;
+    }
+    // How many presses of the pointer's button the window manager for XWayland has had.
+    int WindowManagerPresses() const {
+        int presses = 0;
+        ForEachLogLine([&](const std::string& inLine) {
+            presses += InScope(inLine, kWindowManagerScope) && inLine.find("XCB_BUTTON_PRESS") != std::string::npos;
+        });
+        return presses;
+    }
 
     template <class Each>
     void ForEachLogLine(Each inEach) const {
@@ -238,13 +262,13 @@ private:
     // A move to where the X pointer already is moves neither. So the pointer goes to one corner and then to
     // the other, where both stop at the edge and agree from then on.
     std::string PointerTo(int inX, int inY) const {
-        return "DISPLAY=" + mX->Display() + " xdotool mousemove 0 0 sleep 0.1 mousemove " + std::to_string(mWidth - 1) +
-               " " + std::to_string(mHeight - 1) + " sleep 0.1 mousemove " + std::to_string(inX) + " " +
-               std::to_string(inY) + " sleep 0.1";
+        return "DISPLAY=" + mX->Display() + " xdotool mousemove 0 0 mousemove " + std::to_string(mWidth - 1) + " " +
+               std::to_string(mHeight - 1) + " mousemove " + std::to_string(inX) + " " + std::to_string(inY);
     }
 
     int mWidth;
     int mHeight;
+    EXServer mXServer;
     std::string mWhyNot;
     std::unique_ptr<XvfbServer> mX;
     std::filesystem::path mRuntimeDir;
