@@ -62,17 +62,18 @@ TEST(WaylandDesktopRun, TheRunScriptStartsCorvaneOnWaylandAndFullScreenFillsTheO
     ASSERT_TRUE(focused) << "the document window did not get the keyboard: " << corvane.ErrorSoFar();
 
     session.Key("ctrl+f");
+    // A little may match by chance (the same colour in the same place), not the panel or the desktop's edge.
+    constexpr int kByChance = kWidth * kPanelHeight / 20;
     int panelLeft = kWidth * kPanelHeight;
     int bottomLeft = kWidth * kPanelHeight;
-    for (int i = 0; i < 50 && (panelLeft > 0 || bottomLeft > 0) && !corvane.Exited(); ++i) {
+    for (int i = 0; i < 50 && (panelLeft >= kByChance || bottomLeft >= kByChance) && !corvane.Exited(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         const QImage shot = Shot(session);
         panelLeft = SameAsDesktop(shot, desktop, 0, kPanelHeight);
         bottomLeft = SameAsDesktop(shot, desktop, kHeight - kPanelHeight, kPanelHeight);
     }
-    // A little may match by chance (the same colour in the same place), not the panel or the desktop's edge.
-    EXPECT_LT(panelLeft, kWidth * kPanelHeight / 20) << "the panel still shows over the full-screen board";
-    EXPECT_LT(bottomLeft, kWidth * kPanelHeight / 20) << "the bottom of the output is not covered";
+    EXPECT_LT(panelLeft, kByChance) << "the panel still shows over the full-screen board";
+    EXPECT_LT(bottomLeft, kByChance) << "the bottom of the output is not covered";
     EXPECT_FALSE(corvane.Exited()) << corvane.ErrorSoFar();
 }
 
