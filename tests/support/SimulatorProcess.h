@@ -58,8 +58,8 @@ public:
                 mBuffer.erase(0, end + 1);
                 return line;
             }
-            auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            // Rounded up: a wait of under a millisecond left still polls.
+            auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) return std::nullopt;
             pollfd fd{mFromSim, POLLIN, 0};
             if (poll(&fd, 1, int(left.count())) <= 0) continue;

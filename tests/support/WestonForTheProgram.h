@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QString>
 #include <QWidget>
 #include <QWindow>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -109,6 +112,12 @@ protected:
         if (doc == nullptr || !RunUntil([&] { return HasFocus(doc->GetDocWindow()); }, std::chrono::seconds(20)))
             return nullptr;
         return doc;
+    }
+    // What the output shows, taken while the program runs.
+    QImage ShotWhileRunning() {
+        const std::filesystem::path shot = WestonForTheProgram::Desktop().ScreenshotWhile(
+            [&](const auto& inTaken) { RunUntil(inTaken, std::chrono::seconds(20)); });
+        return QImage(QString::fromStdString(shot.string()));
     }
     static bool HasFocus(LWindow* inWindow) {
         return inWindow != nullptr && inWindow->GetWidget()->windowHandle() != nullptr &&

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -28,7 +29,7 @@ public:
     enum class ELog { Messages, MessagesAndProtocol };
 
     WestonSession(int inWidth, int inHeight, EXServer inXServer = EXServer::None, ELog inLog = ELog::Messages)
-        : mWidth(inWidth), mHeight(inHeight) {
+        : mWidth(inWidth), mHeight(inHeight), mXServer(inXServer) {
         std::vector<const char*> tools{"weston", "weston-screenshooter", "Xvfb", "xdotool"};
         if (inXServer == EXServer::XWayland) tools.push_back("Xwayland");
         for (const char* tool : tools) {
@@ -50,6 +51,10 @@ public:
         }
         mRuntimeDir = folder;
         chmod(folder, 0700);
+        // The desktop fades in from black after its start: a screenshot meanwhile shows every pixel a shade off,
+        // and two of them in a row may agree all the same. Without the fade the first picture is the last.
+        const std::filesystem::path config = mRuntimeDir / "weston.ini";
+        std::ofstream(config) << "[shell]\nstartup-animation=none\nanimation=none\nclose-animation=none\n";
         std::vector<std::string> command{"weston",
                                          "--backend=x11-backend.so",
                                          "--use-pixman",
@@ -58,9 +63,12 @@ public:
                                          "--width=" + std::to_string(inWidth),
                                          "--height=" + std::to_string(inHeight),
                                          "--idle-time=0",
-                                         "--no-config"};
+                                         "--config=" + config.string()};
         if (inXServer == EXServer::XWayland) command.push_back("--xwayland");
-        if (inLog == ELog::MessagesAndProtocol) command.push_back("--logger-scopes=log,proto");
+        std::string scopes = "--logger-scopes=log";
+        if (inLog == ELog::MessagesAndProtocol) scopes += std::string(",") + kProtocolScope;
+        if (inXServer == EXServer::XWayland) scopes += std::string(",") + kWindowManagerScope;
+        command.push_back(scopes);
         mWeston = std::make_unique<ProgramTest::RunningProgram>(
             command,
             ProgramTest::EnvironmentWith(
@@ -127,14 +135,26 @@ public:
 
     // The PNG file of what the output shows now; empty when none could be taken.
     std::filesystem::path Screenshot() const {
+        return ScreenshotWhile([](const auto& inTaken) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!inTaken() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        });
+    }
+    // The same, taken while inRunUntil runs the caller's event loop until the predicate it is given holds: a
+    // program of this process goes on drawing meanwhile, and no fixed span of its loop stands for the shot.
+    template <class RunUntil>
+    std::filesystem::path ScreenshotWhile(RunUntil inRunUntil) const {
         const std::filesystem::path folder = mRuntimeDir / "shots";
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        const std::string command = "cd '" + folder.string() + "' && XDG_RUNTIME_DIR='" + mRuntimeDir.string() +
-                                    "' WAYLAND_DISPLAY=" + mSocket + " weston-screenshooter > /dev/null 2>&1";
-        if (std::system(command.c_str()) != 0) return {};
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) return entry.path();
-        return {};
+        const std::filesystem::path png = folder / "shot.png";
+        ProgramTest::RunningProgram shooter(
+            {"sh", "-c", "cd '" + folder.string() + "' && weston-screenshooter && mv wayland-screenshot*.png shot.png"},
+            ProgramTest::EnvironmentWith({{"XDG_RUNTIME_DIR", mRuntimeDir.string()}, {"WAYLAND_DISPLAY", mSocket}}),
+            folder);
+        inRunUntil([&] { return shooter.Exited(); });
+        return shooter.Exited() && std::filesystem::exists(png) ? png : std::filesystem::path();
     }
 
     // A click of the pointer at a place of the output, through the X server weston shows its output in.
@@ -142,14 +162,22 @@ public:
         (void)std::system((PointerTo(inX, inY) + " click 1 > /dev/null 2>&1").c_str());
     }
 
-    // A drag with the pointer from one place of the output to another, in steps as a hand makes it.
+    // A drag with the pointer from one place of the output to another. A press on a title bar of XWayland's
+    // reaches weston's window manager through the X server, and only then does the move take the pointer: with
+    // XWayland the pointer moves once the window manager has had the press.
     void Drag(int inFromX, int inFromY, int inToX, int inToY) const {
-        std::string command = PointerTo(inFromX, inFromY) + " mousedown 1";
+        const int pressesBefore = WindowManagerPresses();
+        (void)std::system((PointerTo(inFromX, inFromY) + " mousedown 1 > /dev/null 2>&1").c_str());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (mXServer == EXServer::XWayland && WindowManagerPresses() == pressesBefore &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::string command = "DISPLAY=" + mX->Display() + " xdotool";
         for (int step = 1; step <= 4; ++step) {
-            command += " sleep 0.1 mousemove " + std::to_string(inFromX + (inToX - inFromX) * step / 4) + " " +
+            command += " mousemove " + std::to_string(inFromX + (inToX - inFromX) * step / 4) + " " +
                        std::to_string(inFromY + (inToY - inFromY) * step / 4);
         }
-        command += " sleep 0.1 mouseup 1 > /dev/null 2>&1";
+        command += " mouseup 1 > /dev/null 2>&1";
         (void)std::system(command.c_str());
     }
 
@@ -163,7 +191,7 @@ public:
     std::string ReadLog() const {
         std::string text;
         ForEachLogLine([&](const std::string& inLine) {
-            if (inLine.find(kProtocolScope) == std::string::npos) text += inLine + '\n';
+            if (!InScope(inLine, kProtocolScope) && !InScope(inLine, kWindowManagerScope)) text += inLine + '\n';
         });
         return text.size() > 2000 ? text.substr(text.size() - 2000) : text;
     }
@@ -175,15 +203,52 @@ public:
         std::vector<std::string> titles;
         ForEachLogLine([&](const std::string& inLine) {
             const size_t at = inLine.find(kSetTitle);
-            if (inLine.find(kProtocolScope) == std::string::npos || at == std::string::npos) return;
+            if (!InScope(inLine, kProtocolScope) || at == std::string::npos) return;
             const size_t start = at + sizeof kSetTitle - 1;
             titles.push_back(inLine.substr(start, inLine.rfind("\")") - start));
         });
         return titles;
     }
 
+    // Whether the compositor gave the keyboard to a window once a client had asked for one titled inTitle; only
+    // where the protocol is logged.
+    bool KeyboardGivenAfterTitle(const std::string& inTitle) const {
+        const std::string asked = ".set_title(\"" + inTitle + "\")";
+        bool titled = false, given = false;
+        ForEachLogLine([&](const std::string& inLine) {
+            if (!InScope(inLine, kProtocolScope)) return;
+            given = given || (titled && inLine.find("wl_keyboard@") != std::string::npos &&
+                              inLine.find(".enter(") != std::string::npos);
+            titled = titled || inLine.find(asked) != std::string::npos;
+        });
+        return given;
+    }
+    // How many times the clients committed a surface's state, a frame drawn among them; only where the protocol
+    // is logged.
+    int Commits() const {
+        int commits = 0;
+        ForEachLogLine([&](const std::string& inLine) {
+            commits += InScope(inLine, kProtocolScope) && inLine.find(".commit()") != std::string::npos;
+        });
+        return commits;
+    }
+
 private:
-    static constexpr char kProtocolScope[] = "[proto]";
+    static constexpr char kProtocolScope[] = "proto";
+    // What weston's window manager for XWayland gets from the X server.
+    static constexpr char kWindowManagerScope[] = "xwm-wm-x11";
+
+    static bool InScope(const std::string& inLine, const char* inScope) {
+        return inLine.find(std::string("[") + inScope + "]") != std::string::npos;
+    }
+    // How many presses of the pointer's button the window manager for XWayland has had.
+    int WindowManagerPresses() const {
+        int presses = 0;
+        ForEachLogLine([&](const std::string& inLine) {
+            presses += InScope(inLine, kWindowManagerScope) && inLine.find("XCB_BUTTON_PRESS") != std::string::npos;
+        });
+        return presses;
+    }
 
     template <class Each>
     void ForEachLogLine(Each inEach) const {
@@ -197,13 +262,13 @@ private:
     // A move to where the X pointer already is moves neither. So the pointer goes to one corner and then to
     // the other, where both stop at the edge and agree from then on.
     std::string PointerTo(int inX, int inY) const {
-        return "DISPLAY=" + mX->Display() + " xdotool mousemove 0 0 sleep 0.1 mousemove " + std::to_string(mWidth - 1) +
-               " " + std::to_string(mHeight - 1) + " sleep 0.1 mousemove " + std::to_string(inX) + " " +
-               std::to_string(inY) + " sleep 0.1";
+        return "DISPLAY=" + mX->Display() + " xdotool mousemove 0 0 mousemove " + std::to_string(mWidth - 1) + " " +
+               std::to_string(mHeight - 1) + " mousemove " + std::to_string(inX) + " " + std::to_string(inY);
     }
 
     int mWidth;
     int mHeight;
+    EXServer mXServer;
     std::string mWhyNot;
     std::unique_ptr<XvfbServer> mX;
     std::filesystem::path mRuntimeDir;

@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -146,9 +147,11 @@ protected:
         QWindow* handle = inWindow.GetWidget()->windowHandle();
         return handle != nullptr && handle->isExposed();
     }
+    // What the output shows, taken while the program runs.
     QImage Shot() {
-        RunFor(std::chrono::milliseconds(300));  // the compositor draws what was committed
-        return QImage(QString::fromStdString(Session().Screenshot().string()));
+        const std::filesystem::path shot =
+            Session().ScreenshotWhile([&](const std::function<bool()>& inTaken) { RunUntil(inTaken); });
+        return QImage(QString::fromStdString(shot.string()));
     }
     // Screenshots until one shows what is wanted, or the last one after a while: the compositor shows a
     // window once it has drawn it, which on a busy machine takes seconds.

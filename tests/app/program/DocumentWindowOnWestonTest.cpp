@@ -30,14 +30,17 @@ WestonSession& Desktop() { return AppTest::WestonForTheProgram::Desktop(); }
 
 class DocumentWindowOnWeston : public AppTest::AppOnWeston {
 protected:
-    // The output below the panel, whose clock moves, once two screenshots in a row show the same.
-    QImage SettledOutput() {
+    // The output below the panel, whose clock moves, once the window has drawn itself anew and two screenshots
+    // in a row show the same.
+    QImage SettledOutput(QWidget* inWindow) {
+        const int before = Desktop().Commits();
+        inWindow->update();
+        if (!RunUntil([&] { return Desktop().Commits() > before; }, 20s)) return {};
         const auto deadline = std::chrono::steady_clock::now() + 20s;
         QImage last, shot;
         do {
             last = shot;
-            RunUntil([] { return false; }, 300ms);
-            shot = QImage(QString::fromStdString(Desktop().Screenshot().string())).copy(0, kPanelHeight, kW, kH);
+            shot = ShotWhileRunning().copy(0, kPanelHeight, kW, kH);
         } while ((shot.isNull() || shot != last) && std::chrono::steady_clock::now() < deadline);
         return shot;
     }
@@ -55,11 +58,10 @@ TEST_F(DocumentWindowOnWeston, TheNewDocumentsTitleNamesItAndTheProgramAsOnX11) 
 
     // The same title bar with X11's text written in shows what the program's shows; Qt draws it anew with the
     // window's next frame.
-    const QImage shown = SettledOutput();
     QWidget* widget = doc->GetDocWindow()->GetWidget();
+    const QImage shown = SettledOutput(widget);
     widget->windowHandle()->setTitle(QString::fromUtf8(kX11Title));
-    widget->update();
-    const QImage withX11Text = SettledOutput();
+    const QImage withX11Text = SettledOutput(widget);
     ASSERT_FALSE(shown.isNull());
     EXPECT_TRUE(shown == withX11Text) << "the title bar reads another text";
 }

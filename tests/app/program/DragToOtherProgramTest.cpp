@@ -41,23 +41,38 @@ bool WindowPosition(const XSession& inSession, const std::string& inWindow, int&
     return outH >= 0 && outV >= 0;
 }
 
-// Presses at the point, moves in steps over the screen to the target's middle and lets go there.
-void DragTo(const XSession& inSession, int inH, int inV) {
+bool WaitForFile(const fs::path& inFile, std::chrono::milliseconds inLimit) {
+    const auto deadline = std::chrono::steady_clock::now() + inLimit;
+    while (!fs::exists(inFile) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return fs::exists(inFile);
+}
+
+// Presses at the point, moves in steps over the screen to the target's middle and lets go there once the target
+// has told the program it would take the drop (inOver made): a release before that answer is a drag given up.
+// The drag tells the target where it is as the pointer moves, and on a busy machine it may start only once the
+// pointer is there: the hand stirs over the target until the answer comes.
+bool DragTo(const XSession& inSession, int inH, int inV, const fs::path& inOver) {
     const int toH = kTargetLeft + kTargetWidth / 2, toV = kTargetTop + kTargetHeight / 2;
-    std::string line =
-        "xdotool mousemove " + std::to_string(inH) + " " + std::to_string(inV) + " sleep 0.3 mousedown 1 sleep 0.2";
+    fs::remove(inOver);
+    std::string line = "xdotool mousemove " + std::to_string(inH) + " " + std::to_string(inV) + " mousedown 1";
     for (int step = 1; step <= 8; ++step) {
         line += " mousemove " + std::to_string(inH + (toH - inH) * step / 8) + " " +
-                std::to_string(inV + (toV - inV) * step / 8) + " sleep 0.15";
+                std::to_string(inV + (toV - inV) * step / 8);
     }
-    line += " mousemove " + std::to_string(toH + 3) + " " + std::to_string(toV + 3) + " sleep 0.4 mouseup 1";
     inSession.Output(line);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    bool over = false;
+    for (int stir = 0; !over && std::chrono::steady_clock::now() < deadline; ++stir) {
+        inSession.Output("xdotool mousemove " + std::to_string(toH + 3 * (stir % 2)) + " " + std::to_string(toV + 3));
+        over = WaitForFile(inOver, std::chrono::milliseconds(200));
+    }
+    inSession.Output("xdotool mouseup 1");
+    return over;
 }
 
 nlohmann::json WaitForReport(const fs::path& inReport, std::chrono::seconds inLimit) {
-    const auto deadline = std::chrono::steady_clock::now() + inLimit;
-    while (!fs::exists(inReport) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    WaitForFile(inReport, std::chrono::duration_cast<std::chrono::milliseconds>(inLimit));
     std::ifstream in(inReport);
     return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
 }
@@ -93,12 +108,19 @@ TEST(DragToOtherProgram, AGtkWindowGetsTheSnapshotsFileAndPictureEachTime) {
     int left = 0, top = 0;
     ASSERT_TRUE(WindowPosition(session, window, left, top));
 
-    // The second time the thumbnail is selected and has the focus ring around it.
+    // The second time the thumbnail is selected and has the focus ring around it. A press there within the
+    // double-click time of the last (Qt's 400 ms: no settings daemon on this desktop) would be a double click,
+    // which opens the selection panel: the presenter's second drag comes later, as a hand's does.
+    constexpr auto kPastADoubleClick = std::chrono::milliseconds(500);
+    std::chrono::steady_clock::time_point lastDrop;
     for (const char* time : {"first", "second"}) {
         SCOPED_TRACE(time);
         fs::remove(report);
-        DragTo(session, left + kThumbnailH, top + kThumbnailV);
+        std::this_thread::sleep_until(lastDrop + kPastADoubleClick);
+        ASSERT_TRUE(DragTo(session, left + kThumbnailH, top + kThumbnailV, report.string() + ".over"))
+            << "the drag never reached the target";
         const nlohmann::json got = WaitForReport(report, std::chrono::seconds(15));
+        lastDrop = std::chrono::steady_clock::now();
         ASSERT_TRUE(got.is_object()) << "the target got no drop";
         const auto& offered = got["offered"];
         EXPECT_NE(std::find(offered.begin(), offered.end(), "text/uri-list"), offered.end());

@@ -16,6 +16,7 @@ namespace {
 using namespace ProgramTest;
 
 constexpr int kWidth = 1024, kHeight = 768, kPanelHeight = 32;
+constexpr char kDocumentTitle[] = "Untitled \u2014 Corvane";
 
 // How many pixels of a strip across the output are as the empty desktop showed them.
 int SameAsDesktop(const QImage& inShot, const QImage& inDesktop, int inTop, int inHeight) {
@@ -29,7 +30,7 @@ int SameAsDesktop(const QImage& inShot, const QImage& inDesktop, int inTop, int 
 QImage Shot(const WestonSession& inSession) { return QImage(QString::fromStdString(inSession.Screenshot().string())); }
 
 TEST(WaylandDesktopRun, TheRunScriptStartsCorvaneOnWaylandAndFullScreenFillsTheOutput) {
-    WestonSession session(kWidth, kHeight);
+    WestonSession session(kWidth, kHeight, WestonSession::EXServer::None, WestonSession::ELog::MessagesAndProtocol);
     if (!session.Ready()) GTEST_SKIP() << session.WhyNot();
     const QImage desktop = Shot(session);
     ASSERT_EQ(desktop.size(), QSize(kWidth, kHeight));
@@ -52,20 +53,27 @@ TEST(WaylandDesktopRun, TheRunScriptStartsCorvaneOnWaylandAndFullScreenFillsTheO
                 (kHeight - kPanelHeight) * kWidth * 97 / 100;
     }
     ASSERT_TRUE(shown) << "no window on the Wayland desktop: " << corvane.ErrorSoFar();
-    std::this_thread::sleep_for(std::chrono::seconds(1));  // the start-up settles, as it does before a presenter acts
+    // The presenter waits for the document window, after the splash, and types into it.
+    bool focused = false;
+    for (int i = 0; i < 100 && !focused && !corvane.Exited(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        focused = session.KeyboardGivenAfterTitle(kDocumentTitle);
+    }
+    ASSERT_TRUE(focused) << "the document window did not get the keyboard: " << corvane.ErrorSoFar();
 
     session.Key("ctrl+f");
+    // A little may match by chance (the same colour in the same place), not the panel or the desktop's edge.
+    constexpr int kByChance = kWidth * kPanelHeight / 20;
     int panelLeft = kWidth * kPanelHeight;
     int bottomLeft = kWidth * kPanelHeight;
-    for (int i = 0; i < 50 && (panelLeft > 0 || bottomLeft > 0) && !corvane.Exited(); ++i) {
+    for (int i = 0; i < 50 && (panelLeft >= kByChance || bottomLeft >= kByChance) && !corvane.Exited(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         const QImage shot = Shot(session);
         panelLeft = SameAsDesktop(shot, desktop, 0, kPanelHeight);
         bottomLeft = SameAsDesktop(shot, desktop, kHeight - kPanelHeight, kPanelHeight);
     }
-    // A little may match by chance (the same colour in the same place), not the panel or the desktop's edge.
-    EXPECT_LT(panelLeft, kWidth * kPanelHeight / 20) << "the panel still shows over the full-screen board";
-    EXPECT_LT(bottomLeft, kWidth * kPanelHeight / 20) << "the bottom of the output is not covered";
+    EXPECT_LT(panelLeft, kByChance) << "the panel still shows over the full-screen board";
+    EXPECT_LT(bottomLeft, kByChance) << "the bottom of the output is not covered";
     EXPECT_FALSE(corvane.Exited()) << corvane.ErrorSoFar();
 }
 

@@ -4,6 +4,8 @@
 # for text/uri-list and then image/png, and writes what it got to a JSON
 # report: the types offered, each file of the list (whether it was there and
 # its size when the list arrived) and the image's size in bytes and pixels.
+# Once it has told the source it would take the drag there, it makes a file
+# named as the report with ".over" added: the sign that a drop may follow.
 import json
 import sys
 from urllib.parse import unquote, urlparse
@@ -55,6 +57,13 @@ def summary():
     return "\n".join(lines)
 
 
+def on_motion(widget, context, x, y, time):
+    # The answer to the source went out before this handler; it leaves with the flush, before the file is there.
+    widget.get_display().flush()
+    open(REPORT + ".over", "w").close()
+    return False
+
+
 def on_drop(widget, context, x, y, time):
     report["offered"] = [str(target) for target in context.list_targets()]
     widget.pending = list(WANTED)
@@ -90,6 +99,7 @@ area = Gtk.Label(label="Drop here")
 window.add(area)
 area.drag_dest_set(Gtk.DestDefaults.MOTION | Gtk.DestDefaults.HIGHLIGHT,
                    [Gtk.TargetEntry.new(t, 0, i) for i, t in enumerate(WANTED)], Gdk.DragAction.COPY)
+area.connect("drag-motion", on_motion)
 area.connect("drag-drop", on_drop)
 area.connect("drag-data-received", on_received)
 window.connect("destroy", Gtk.main_quit)

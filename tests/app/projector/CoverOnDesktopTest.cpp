@@ -115,10 +115,9 @@ TEST_F(CoverOnDesktop, TheRevealedPartShowsTheScreenAndFollowsTheCurtain) {
     EXPECT_TRUE(Green(shot.pixel(40, line / 2))) << "the revealed part does not show the screen";
     EXPECT_TRUE(Black(shot.pixel(kW / 2, kH / 2))) << "the curtain does not cover the rest";
 
-    // The pen drags the curtain down: the screen shows down to where it was let go.
-    mSession->Output(
-        "(xdotool mousemove 600 400 mousedown 1 sleep 0.2 mousemove 600 450 sleep 0.2 mousemove 600 500 "
-        "sleep 0.3 mouseup 1) > /dev/null 2>&1 &");
+    // The pen drags the curtain down: the screen shows down to where it was let go. The whole drag may come in
+    // one pass of the program's loop, as on a busy machine.
+    mSession->Output("xdotool mousemove 600 400 mousedown 1 mousemove 600 450 mousemove 600 500 mouseup 1");
     ASSERT_TRUE(RunUntil([&] { return renderer.mRevealTop >= line + 100; }, 10s)) << "the curtain did not move";
     EXPECT_TRUE(Released()) << "the release never came";
     shot = ScreenWithGreenDesktop([&](const QImage& inShot) { return Green(inShot.pixel(40, line + 80)); });

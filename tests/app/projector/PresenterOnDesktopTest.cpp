@@ -281,8 +281,9 @@ TEST_F(PresenterOnDesktop, ADragInTheSpotMovesOrResizesItAndSpotlightStays) {
             const std::string at = std::to_string(from.h) + " " + std::to_string(from.v);
             const std::string half = std::to_string(from.h + drag.dh / 2) + " " + std::to_string(from.v + drag.dv / 2);
             const std::string end = std::to_string(to.h) + " " + std::to_string(to.v);
-            mSession->Output("(xdotool mousemove " + at + " mousedown 1 sleep 0.2 mousemove " + half +
-                             " sleep 0.2 mousemove " + end + " sleep 0.3 mouseup 1) > /dev/null 2>&1 &");
+            // The whole drag may come in one pass of the program's loop, as on a busy machine.
+            mSession->Output("xdotool mousemove " + at + " mousedown 1 mousemove " + half + " mousemove " + end +
+                             " mouseup 1");
         }
         Rect expected = before;
         if (drag.from == EFrom::Inside) ::OffsetRect(&expected, drag.dh, drag.dv);

@@ -88,7 +88,7 @@ TEST(WhiteboardLiveInk, SamplesFromASimulatedBoardBecomeLiveInkInOrder) {
     rig.sim.Send("stroke 2000,2000 6000,3000 9000,9000 12000,4000");
     ASSERT_TRUE(PumpUntil([&] { return rig.StrokeEnded(); }, 8s))
         << "the stroke reaches the live page and ends with the pen lifted";
-    PumpFor(100ms);
+    PumpFor(100ms);  // what the board sends after the pen lifted comes meanwhile, for the counts below
 
     const auto& pens = board.GetLivePage().GetPens();
     ASSERT_GE(pens.size(), 4u) << "the turning points survive the merging of collinear samples";

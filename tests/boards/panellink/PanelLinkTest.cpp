@@ -8,6 +8,7 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "CMerrowindCommunication.h"
@@ -28,6 +29,19 @@ protected:
     TempFolder mFolder;
     RecordingHost mHost;
 };
+
+// Whether a thread of this process other than the caller sleeps in poll(), as the link's reader does while it
+// waits for a writer.
+bool AnotherThreadWaitsInPoll() {
+    const std::string self = std::to_string(::gettid());
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        if (task.path().filename() == self) continue;
+        std::string where;
+        std::ifstream(task.path() / "wchan") >> where;
+        if (where.find("poll") != std::string::npos) return true;
+    }
+    return false;
+}
 
 // Asks for the board list, expecting no answer, while the clock moves a tick
 // at a time from the moment the request is out; the ticks the wait took.
@@ -258,7 +272,7 @@ TEST_F(PanelLink, LeavingWhileTheReaderWaitsJoinsItAndRemovesTheFifo) {
     {
         CMerrowindCommunication link(mHost, mFolder.Path());
         path = link.GetFifoPath();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the reader is waiting for a writer
+        ASSERT_TRUE(Eventually(AnotherThreadWaitsInPoll)) << "the reader never waited for a writer";
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
     struct stat st {};

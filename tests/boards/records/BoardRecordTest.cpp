@@ -3,6 +3,10 @@
 // simulator's touch board.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "BoardKinds.h"
 #include "BoardRequestMessages.h"
 #include "CBoardHost.h"
@@ -94,10 +98,12 @@ TEST(BoardRecord, AdoptingARunningBoardResetsItAndReportsTheRecordWorking) {
     EXPECT_EQ(record.GetBoardIdentifier().GetKind(), kBoardKindTouch);
     EXPECT_EQ(board.GetOffsetX(), 120);
     EXPECT_EQ(board.GetOffsetY(), 40);
-    PumpUntil([] { return false; }, std::chrono::milliseconds(300));
-    const auto lines = sim.ReadUntil("rx R", std::chrono::seconds(3));
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "rx R") << "a board that was running is reset";
+    std::vector<std::string> lines;
+    const bool reset = PumpUntil([&] {
+        while (auto line = sim.ReadLine(std::chrono::milliseconds(2))) lines.push_back(*line);
+        return std::find(lines.begin(), lines.end(), "rx R") != lines.end();
+    });
+    EXPECT_TRUE(reset) << "a board that was running is reset";
 
     // The record's destruction stops the board, which stays with its owner.
     record.RemoveListener(&log);

@@ -45,7 +45,9 @@ protected:
     static bool BlackOverTheOutput(const QImage& inShot) {
         return Find(inShot, kBlack).count > kOutputWidth * kOutputHeight * 99 / 100;
     }
-    // The pointer clicks at a place of the output; the program takes the click.
+    // The pointer clicks at a place of the output; the program takes the click. What the tests look at next is
+    // what a click must not do (reach a blocked window, bring a window over a palette), which no event tells:
+    // the program runs on for a bounded while.
     void ClickAt(QPoint inWhere) {
         Session().Click(inWhere.x(), inWhere.y());
         RunFor(std::chrono::milliseconds(400));
@@ -230,7 +232,7 @@ TEST_F(WaylandWindows, APlaceKeepsTheSizeAndTheDisplayButNoPositionTheCompositor
     CWindowPlace::Restore(again, &record);
     again.Show();
     ASSERT_TRUE(RunUntil([&] { return Shown(again); }));
-    RunFor(std::chrono::milliseconds(200));
+    RunFor(std::chrono::milliseconds(200));  // no size from the compositor comes to change the saved one
     SDimension16 frame;
     again.GetFrameSize(frame);
     EXPECT_EQ(frame.width, 300);

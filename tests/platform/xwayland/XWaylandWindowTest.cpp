@@ -8,8 +8,10 @@
 #include <QImage>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 
 #include "CFullScreen.h"
+#include "RunCommand.h"
 #include "WestonWindowTestSupport.h"
 #include "WindowTestSupport.h"
 
@@ -25,20 +27,29 @@ class XWaylandWindows : public WestonWindowTest {
 protected:
     XWaylandWindows() : WestonWindowTest("xcb") {}
 
-    // Where the output shows the colour, once the window manager has placed the window and it stays: the
-    // same place in three shots in a row, since the compositor can show a window's old surface beside its
-    // new one for two shots after it is mapped again.
+    // Where the output shows the colour, once the window manager has placed the window and it stays: one
+    // rectangle, the same in three shots in a row. After a window is mapped again the compositor can show its
+    // old surface beside its new one for a while, two places of the colour whose bounds hold far more than
+    // it; the pointer over the window leaves only a little of it out.
     QRect SettledPlaceOf(const RGBColor& inColor) {
         QRect last;
         int same = 0;
         for (int i = 0; i < 40; ++i) {
             const SBox box = Find(Shot(), inColor);
-            const QRect place = box.count > 0 ? box.bounds : QRect();
+            const bool whole = box.count > 0 && box.count >= box.bounds.width() * box.bounds.height() * 95 / 100;
+            const QRect place = whole ? box.bounds : QRect();
             same = !place.isEmpty() && place == last ? same + 1 : 0;
             if (same == 2) return place;
             last = place;
         }
         return last;
+    }
+    // Whether the window manager has taken the window as hidden (its WM_STATE withdrawn), which it does once it
+    // has handled the unmap.
+    static bool Withdrawn(LWindow& inWindow) {
+        const TestSupport::CommandResult state =
+            TestSupport::Run({"xprop", "-id", std::to_string(inWindow.GetWidget()->winId()), "WM_STATE"});
+        return state.status == 0 && state.output.find("Withdrawn") != std::string::npos;
     }
 };
 
@@ -58,8 +69,7 @@ TEST_F(XWaylandWindows, AWindowComesBackFromFullScreenWhereItWasAndWhereTheUserM
     const auto roundTrip = [&] {
         board.ShowFullScreen();
         main.Hide();
-        ASSERT_TRUE(RunUntil([&] { return Shown(board); }));
-        RunFor(std::chrono::milliseconds(300));
+        ASSERT_TRUE(RunUntil([&] { return Shown(board) && Withdrawn(main); }));
         main.Show();
         board.HideFullScreen();
         main.Select();
@@ -89,7 +99,7 @@ TEST_F(XWaylandWindows, AWindowShownAgainGoesWhereTheProgramAskedMeanwhile) {
     const QRect first = SettledPlaceOf(kBlue);
     ASSERT_FALSE(first.isEmpty());
     window.Hide();
-    RunFor(std::chrono::milliseconds(300));
+    ASSERT_TRUE(RunUntil([&] { return Withdrawn(window); }));
     window.DoSetBounds(Rect{250, 400, 450, 700});
     window.Show();
     ASSERT_TRUE(RunUntil([&] { return Shown(window); }));

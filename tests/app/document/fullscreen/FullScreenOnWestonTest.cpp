@@ -83,8 +83,7 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + 20s;
         QImage shot;
         do {
-            RunUntil([] { return false; }, 200ms);
-            shot = QImage(QString::fromStdString(Desktop().Screenshot().string()));
+            shot = ShotWhileRunning();
         } while (!inWanted(shot) && std::chrono::steady_clock::now() < deadline);
         return shot;
     }

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
@@ -29,10 +32,26 @@ using Texts = std::vector<std::string>;
 
 std::string TextOf(SInt32 status) { return ResourceStore::GetIndString(STRx_BoardStatusTexts, SInt16(status)); }
 
-void Pump(int ms = 60) {
+constexpr char kAppConnection[] = "notices-app";
+
+void Pump(int ms) {
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Runs the event loop until a call sent now on the program's connection has come back from the notification
+// service's place (an answer or an error): what the program sent before has reached the service, and what the
+// service sent back before its answer is handled.
+void Pump() {
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(CDesktopNotifications::kService, CDesktopNotifications::kPath,
+                                       CDesktopNotifications::kInterface, "GetServerInformation");
+    const QDBusPendingCall pending = QDBusConnection(kAppConnection).asyncCall(call);
+    QElapsedTimer timer;
+    timer.start();
+    while (!pending.isFinished() && timer.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();  // the messages that came before the answer
 }
 
 class BoardNotices : public ::testing::Test {
@@ -49,10 +68,10 @@ protected:
         Pump();
         if (mSink) SetNotificationSink(mPrevious);
         mSink.reset();
-        QDBusConnection::disconnectFromBus("notices-app");
+        QDBusConnection::disconnectFromBus(kAppConnection);
     }
     void MakeSink() {
-        mSink = std::make_unique<CDesktopNotifications>(QDBusConnection::connectToBus(mBus.Address(), "notices-app"));
+        mSink = std::make_unique<CDesktopNotifications>(QDBusConnection::connectToBus(mBus.Address(), kAppConnection));
         mPrevious = SetNotificationSink(mSink.get());
     }
     CBoardStatusNotifier& Notifier(SInt32 status = kRecordWorking) {
