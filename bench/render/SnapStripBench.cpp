@@ -148,6 +148,7 @@ void BM_ShowTheStrip(benchmark::State& state) {
         strip.list->AdjustThumbs(true);
         strip.window->UpdatePort();
     }
+    state.counters["kept_KiB"] = double(strip.list->KeptImageBytes()) / 1024.0;
     state.SetLabel(LabelOf(strip.scene));
 }
 BENCHMARK(BM_ShowTheStrip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -165,6 +166,7 @@ void RunScroll(benchmark::State& state, SInt16 inParts, const char* inWhat) {
         }
         strip.ScrollAndUpdate(strip.scene.height / inParts);
     }
+    state.counters["kept_KiB"] = double(strip.list->KeptImageBytes()) / 1024.0;
     state.SetLabel(LabelOf(strip.scene) + ", " + inWhat + (idleBetween ? ", idle time between" : ""));
 }
 

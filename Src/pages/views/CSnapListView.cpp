@@ -62,6 +62,7 @@ void CSnapListView::DeleteSnapPanes() {
 void CSnapListView::ForgetSnapPane(CSnapPane* inPane) {
     const auto it = std::find(mSnapPanes.rbegin(), mSnapPanes.rend(), inPane);
     if (it != mSnapPanes.rend()) mSnapPanes.erase(std::next(it).base());
+    if (inPane->KeepsImages()) std::erase(mPanesKeepingImages, inPane);
 }
 
 void CSnapListView::FinishCreateSelf() {
@@ -98,21 +99,46 @@ void CSnapListView::ResizeImage() {
 
 void CSnapListView::Draw(RgnHandle inSuperDrawRgn) {
     if (!IsVisible()) return;
-    PageImages::MakeThumbImages(PagesShownIn(inSuperDrawRgn));
+    KeepImagesNearShown();
+    PageImages::MakeThumbImages(ThumbsShownIn(inSuperDrawRgn));
     CCommanderView::Draw(inSuperDrawRgn);
     mThumbsAhead->ListDrew();
 }
 
-std::vector<CPenList*> CSnapListView::PagesShownIn(RgnHandle inDrawRgn) const {
+std::vector<PageImages::ThumbRequest> CSnapListView::ThumbsShownIn(RgnHandle inDrawRgn) const {
     Rect revealed;
     if (!CalcPortRevealedRect(revealed)) return {};
-    std::vector<CPenList*> pages;
+    std::vector<PageImages::ThumbRequest> thumbs;
     Rect shown;
     for (CSnapPane* pane : GetSnapPanesWithin(revealed.top, revealed.bottom)) {
         if (pane->GetPenList() == nullptr || !pane->IsVisible() || !pane->CalcPortRevealedRect(shown)) continue;
-        if (inDrawRgn == nullptr || ::RectInRgn(&shown, inDrawRgn)) pages.push_back(pane->GetPenList());
+        if (inDrawRgn == nullptr || ::RectInRgn(&shown, inDrawRgn)) thumbs.push_back(pane->GetThumbRequest());
     }
-    return pages;
+    return thumbs;
+}
+
+std::vector<CSnapPane*> CSnapListView::GetSnapPanesNearShown() const {
+    Rect shown;
+    if (!IsVisible() || !CalcPortRevealedRect(shown)) return {};
+    const SInt32 screen = shown.bottom - shown.top;
+    return GetSnapPanesWithin(shown.top - screen, shown.bottom + screen);
+}
+
+void CSnapListView::KeepImagesNearShown() {
+    std::vector<CSnapPane*> near = GetSnapPanesNearShown();
+    for (CSnapPane* pane : near) pane->KeepImages(true);
+    // Sorted by address for the look-ups; the panes that keep images stand in no order.
+    std::sort(near.begin(), near.end());
+    for (CSnapPane* pane : mPanesKeepingImages) {
+        if (!std::binary_search(near.begin(), near.end(), pane)) pane->KeepImages(false);
+    }
+    mPanesKeepingImages = std::move(near);
+}
+
+size_t CSnapListView::KeptImageBytes() const {
+    size_t bytes = 0;
+    for (const CSnapPane* pane : mPanesKeepingImages) bytes += pane->KeptImageBytes();
+    return bytes;
 }
 
 std::vector<CSnapPane*> CSnapListView::GetSnapPanesWithin(SInt32 inTop, SInt32 inBottom) const {
