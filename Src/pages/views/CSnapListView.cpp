@@ -79,11 +79,16 @@ void CSnapListView::SetDoc(ASnapDocument* inDoc) {
     }
 }
 
-Rect CSnapListView::GetThumbRect(int inIndex) const {
+SPoint32 CSnapListView::GetThumbLocation(int inIndex) const {
     const SInt32 row = inIndex / mColumns;
     const SInt32 column = inIndex % mColumns;
-    const SInt16 left = SInt16(ThumbSpacing() + kSlotWidth * column);
-    const SInt16 top = SInt16(ThumbSpacing() + kSlotHeight * row);
+    return SPoint32{ThumbSpacing() + kSlotWidth * column, ThumbSpacing() + kSlotHeight * row};
+}
+
+Rect CSnapListView::GetThumbRect(int inIndex) const {
+    const SPoint32 at = GetThumbLocation(inIndex);
+    const auto left = SInt16(at.h);
+    const auto top = SInt16(at.v);
     return Rect{top, left, SInt16(top + ThumbHeight()), SInt16(left + ThumbWidth())};
 }
 
@@ -230,15 +235,15 @@ void CSnapListView::AdjustThumbs(bool inForce) {
 }
 
 CSnapPane* CSnapListView::AddSnap(CPenList* inPage, bool inRefresh, bool inMakeTarget, bool inSetTitle) {
-    const Rect r = GetThumbRect(CountSnaps());
+    const SPoint32 at = GetThumbLocation(CountSnaps());
     SPaneInfo info;
     info.paneID = 0;
     info.width = ThumbWidth();
     info.height = ThumbHeight();
     info.visible = false;
     info.enabled = true;
-    info.left = r.left;
-    info.top = r.top;
+    info.left = at.h;
+    info.top = at.v;
     info.userCon = 0;
     info.superView = this;
     CSnapPane* pane;
@@ -250,7 +255,7 @@ CSnapPane* CSnapListView::AddSnap(CPenList* inPage, bool inRefresh, bool inMakeT
     pane->FinishCreate();
     if (inRefresh) {
         ResizeImage();
-        SRect32 slot{r.left, r.top, SInt32(r.left + ThumbWidth()), SInt32(r.top + ThumbHeight())};
+        SRect32 slot{at.h, at.v, at.h + ThumbWidth(), at.v + ThumbHeight()};
         ScrollImageRectIntoFrame(slot, true);
     }
     pane->Show();

@@ -94,6 +94,22 @@ TEST(SnapListGrid, ColumnsAndImageFollowTheFrameAndTheCount) {
     EXPECT_EQ(slot.bottom, 204);
 }
 
+// Past the first 32,767 pixels of the list (321 rows) thumbnails still stand in their rows, in order, and
+// the last one is shown at the end of the list.
+TEST(SnapListGrid, ThumbnailsStandInTheirRowsFarDownALongList) {
+    SnapListFixture f(700, 220, 204);  // two columns of 350 rows: 35,710 pixels
+    const auto top = [&](int i) {
+        SPoint32 at;
+        f.Pane(i)->GetFrameLocation(at);
+        return at.v;
+    };
+    for (const int i : {0, 642, 643, 699}) EXPECT_EQ(top(i) - top(0), 102 * (i / 2)) << i;
+    f.list->ScrollImageTo(0, 349 * 102, false);
+    const std::vector<CSnapPane*> near = f.list->GetSnapPanesWithin(0, 204);
+    ASSERT_FALSE(near.empty());
+    EXPECT_EQ(near.back(), f.Pane(699));
+}
+
 TEST(SnapListGrid, FollowsTheDocumentAndKeepsTheTitle) {
     SnapListFixture f(2);
     TitlePane title;
