@@ -4,7 +4,8 @@
 // eighth of a screen at most 3 ms, each counted to the end of the update that
 // draws what the scroll revealed. The goals hold for a lesson's heavy pages
 // (150 strokes of 60 samples) in the document window's strip, 1008 x 518, about
-// 50 thumbnails; light pages in a narrow strip run beside them.
+// 50 thumbnails; light pages in a narrow strip run beside them. kept_KiB is the
+// memory the thumbnails near the shown rows hold in kept pixels and drawn titles.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -148,6 +149,7 @@ void BM_ShowTheStrip(benchmark::State& state) {
         strip.list->AdjustThumbs(true);
         strip.window->UpdatePort();
     }
+    state.counters["kept_KiB"] = double(strip.list->KeptImageBytes()) / 1024.0;
     state.SetLabel(LabelOf(strip.scene));
 }
 BENCHMARK(BM_ShowTheStrip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -165,6 +167,7 @@ void RunScroll(benchmark::State& state, SInt16 inParts, const char* inWhat) {
         }
         strip.ScrollAndUpdate(strip.scene.height / inParts);
     }
+    state.counters["kept_KiB"] = double(strip.list->KeptImageBytes()) / 1024.0;
     state.SetLabel(LabelOf(strip.scene) + ", " + inWhat + (idleBetween ? ", idle time between" : ""));
 }
 

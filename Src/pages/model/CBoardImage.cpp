@@ -111,7 +111,7 @@ void CBoardImage::DrawBoard(int left, int top, int right, int bottom, RgnHandle 
     if (mPenList == nullptr) return;
 
     if (useThumb) {
-        if (PageImages::DrawThumbImage(*mPenList, MakeRect(left, top, right, bottom))) return;
+        if (PageImages::DrawThumbImage(*mPenList, MakeRect(left, top, right, bottom), mThumbPixels)) return;
     }
     // While reveal or spotlight runs, the copy taken when it started stands for the page.
     if (!mPageCopyWorld) {

@@ -14,6 +14,9 @@
 #include "ViewServices.h"
 
 class CPenList;
+namespace PageImages {
+class ThumbPixels;
+}
 
 // While above 0, each DrawBoard only counts it down and draws nothing: the
 // projector sets it before a reveal or spotlight starts so the one redraw
@@ -84,6 +87,8 @@ public:
     // drawing into an image's pixels, where a stroke is painted once as one area:
     // the pixels drawn stay the same.
     bool mReduceToPixels = false;
+    // Where a view that draws the thumbnail again and again keeps its pixels (not owned; nullptr: not kept).
+    PageImages::ThumbPixels* mThumbPixels = nullptr;
     std::vector<SPoint32> mProjectorOutline;
     int mRevealTop = 100;
     Rect mSpotlightRect{0, 0, 0, 0};

@@ -75,37 +75,106 @@ Rect GetThumbRect(const CPenList& page) {
 
 namespace {
 
+// A page's thumbnail: its pixels as drawn, and the picture recorded from them.
+struct SThumb {
+    std::unique_ptr<LGWorld> pixels;
+    PicHandle picture = nullptr;
+};
+
 // The page drawn at thumbnail size and recorded; reads the page only.
-PicHandle DrawThumbPicture(CPenList& page) {
+SThumb DrawThumb(CPenList& page) {
     StGrafPortSaver saver;
     StColorPenState state;
     const Rect r = GetThumbRect(page);
+    SThumb thumb;
     // A thumbnail's pixel holds many samples of a heavy page.
-    std::unique_ptr<LGWorld> drawn = DrawPage(page, r, true, 0, true);
-    return RecordPixels(*drawn, r);
+    thumb.pixels = DrawPage(page, r, true, 0, true);
+    thumb.picture = RecordPixels(*thumb.pixels, r);
+    return thumb;
 }
 
-void SetThumbPicture(CPenList& page, PicHandle picture) {
-    if (picture == nullptr) return;
-    page.SetThumbnail(CPicRef(new CPicHandle(picture, true, false, false)));
+// The page takes the picture; the pixels go where they are kept.
+void SetThumb(CPenList& page, SThumb thumb, ThumbPixels* keep) {
+    if (thumb.picture == nullptr) return;
+    page.SetThumbnail(CPicRef(new CPicHandle(thumb.picture, true, false, false)));
+    if (keep != nullptr) keep->Keep(page, std::move(thumb.pixels));
+}
+
+void MakeThumb(CPenList& page, ThumbPixels* keep) {
+    page.DumpThumbImage();
+    SetThumb(page, DrawThumb(page), keep);
+}
+
+// The thumbnail in memory, unpacked into an image of its frame; nullptr where that image cannot be
+// had, and the picture is drawn as it is.
+std::unique_ptr<LGWorld> UnpackThumb(CPenList& page) {
+    const Rect frame = page.GetThumbnail()->GetPicFrame();
+    if (::EmptyRect(&frame)) return nullptr;
+    try {
+        auto pixels = std::make_unique<LGWorld>(frame, 32, useTempMem);
+        StGrafPortSaver saver(pixels->GetMacGWorld());
+        StColorPenState state;
+        if (!page.GetThumbnail()->DrawPicture(frame)) return nullptr;
+        return pixels;
+    } catch (const LGWorldError&) {
+        return nullptr;
+    }
 }
 
 }  // namespace
 
-void MakeThumbImage(CPenList& page) {
-    page.DumpThumbImage();
-    SetThumbPicture(page, DrawThumbPicture(page));
+size_t ThumbPixels::Bytes() const {
+    if (mPixels == nullptr) return 0;
+    Rect r;
+    mPixels->GetBounds(r);
+    return size_t(r.right - r.left) * size_t(r.bottom - r.top) * 4;
 }
 
-void MakeThumbImages(const std::vector<CPenList*>& pages) {
-    std::vector<CPenList*> alone;
+void ThumbPixels::Release() {
+    mPixels.reset();
+    mPictureID = 0;
+}
+
+bool ThumbPixels::AreOf(const CPenList& page) const {
+    const CPicRef& thumb = page.GetThumbnail();
+    return mPixels != nullptr && thumb->IsInMemory() && thumb->GetID() == mPictureID;
+}
+
+bool ThumbPixels::Draw(const CPenList& page, const Rect& bounds) const {
+    if (!AreOf(page)) return false;
+    Rect frame;
+    mPixels->GetBounds(frame);
+    GrafPtr port = GetQDPort();
+    if (port == nullptr) return false;
+    // As the picture draws its pixels: black on white, copied over the bounds.
+    RGBForeColor(&QDColors::kBlack);
+    RGBBackColor(&QDColors::kWhite);
+    CopyBits(GetPortBitMapForCopyBits(mPixels->GetMacGWorld()), GetPortBitMapForCopyBits(port), &frame, &bounds,
+             srcCopy, nullptr);
+    return true;
+}
+
+void ThumbPixels::Keep(const CPenList& page, std::unique_ptr<LGWorld> pixels) {
+    mPixels = std::move(pixels);
+    mPictureID = mPixels != nullptr ? page.GetThumbnail()->GetID() : 0;
+}
+
+void MakeThumbImage(CPenList& page) { MakeThumb(page, nullptr); }
+
+void MakeThumbImages(const std::vector<ThumbRequest>& requests) {
+    std::vector<ThumbRequest> alone;
     size_t samples = 0;
-    for (CPenList* page : pages) {
-        if (page == nullptr || page->GetThumbnail()->IsInMemory()) continue;
+    for (const ThumbRequest& request : requests) {
+        CPenList* page = request.page;
+        if (page == nullptr) continue;
+        if (page->GetThumbnail()->IsInMemory()) {
+            if (request.keep != nullptr && !request.keep->AreOf(*page)) request.keep->Keep(*page, UnpackThumb(*page));
+            continue;
+        }
         if (page->GetBackdrop()->HoldsPicture()) {
-            MakeThumbImage(*page);
+            MakeThumb(*page, request.keep);
         } else {
-            alone.push_back(page);
+            alone.push_back(request);
             samples += page->GetPens().size();
         }
     }
@@ -116,26 +185,41 @@ void MakeThumbImages(const std::vector<CPenList*>& pages) {
     const size_t threads = gHackSuppressBoardImageDraw > 0
                                ? 1
                                : std::min(ParallelTasks::DefaultThreads(), 1 + samples / kSamplesPerThread);
-    std::vector<PicHandle> pictures(alone.size(), nullptr);
+    std::vector<SThumb> thumbs(alone.size());
     ParallelTasks::Run(
         alone.size(),
         [&](size_t i) {
             try {
-                pictures[i] = DrawThumbPicture(*alone[i]);
+                thumbs[i] = DrawThumb(*alone[i].page);
             } catch (...) {
-                pictures[i] = nullptr;
+                thumbs[i] = SThumb{};
             }
         },
         threads);
     for (size_t i = 0; i < alone.size(); ++i) {
-        alone[i]->DumpThumbImage();
-        SetThumbPicture(*alone[i], pictures[i]);
+        alone[i].page->DumpThumbImage();
+        SetThumb(*alone[i].page, std::move(thumbs[i]), alone[i].keep);
     }
 }
 
-bool DrawThumbImage(CPenList& page, const Rect& bounds) {
-    if (!page.GetThumbnail()->IsInMemory()) MakeThumbImage(page);
-    return page.GetThumbnail()->DrawPicture(bounds);
+bool IsMet(const ThumbRequest& request) {
+    if (request.page == nullptr) return true;
+    if (!request.page->GetThumbnail()->IsInMemory()) return false;
+    return request.keep == nullptr || request.keep->AreOf(*request.page);
+}
+
+bool DrawThumbImage(CPenList& page, const Rect& bounds, ThumbPixels* keep) {
+    if (keep == nullptr) {
+        if (!page.GetThumbnail()->IsInMemory()) MakeThumbImage(page);
+        return page.GetThumbnail()->DrawPicture(bounds);
+    }
+    if (keep->Draw(page, bounds)) return true;
+    if (!page.GetThumbnail()->IsInMemory()) {
+        MakeThumb(page, keep);
+    } else {
+        keep->Keep(page, UnpackThumb(page));
+    }
+    return keep->Draw(page, bounds) || page.GetThumbnail()->DrawPicture(bounds);
 }
 
 void FreezeThumb(CPenList& page, bool freeze) {

@@ -62,6 +62,7 @@ void CSnapListView::DeleteSnapPanes() {
 void CSnapListView::ForgetSnapPane(CSnapPane* inPane) {
     const auto it = std::find(mSnapPanes.rbegin(), mSnapPanes.rend(), inPane);
     if (it != mSnapPanes.rend()) mSnapPanes.erase(std::next(it).base());
+    if (inPane->KeepsImages()) std::erase(mPanesKeepingImages, inPane);
 }
 
 void CSnapListView::FinishCreateSelf() {
@@ -78,11 +79,16 @@ void CSnapListView::SetDoc(ASnapDocument* inDoc) {
     }
 }
 
-Rect CSnapListView::GetThumbRect(int inIndex) const {
+SPoint32 CSnapListView::GetThumbLocation(int inIndex) const {
     const SInt32 row = inIndex / mColumns;
     const SInt32 column = inIndex % mColumns;
-    const SInt16 left = SInt16(ThumbSpacing() + kSlotWidth * column);
-    const SInt16 top = SInt16(ThumbSpacing() + kSlotHeight * row);
+    return SPoint32{ThumbSpacing() + kSlotWidth * column, ThumbSpacing() + kSlotHeight * row};
+}
+
+Rect CSnapListView::GetThumbRect(int inIndex) const {
+    const SPoint32 at = GetThumbLocation(inIndex);
+    const auto left = SInt16(at.h);
+    const auto top = SInt16(at.v);
     return Rect{top, left, SInt16(top + ThumbHeight()), SInt16(left + ThumbWidth())};
 }
 
@@ -98,21 +104,46 @@ void CSnapListView::ResizeImage() {
 
 void CSnapListView::Draw(RgnHandle inSuperDrawRgn) {
     if (!IsVisible()) return;
-    PageImages::MakeThumbImages(PagesShownIn(inSuperDrawRgn));
+    KeepImagesNearShown();
+    PageImages::MakeThumbImages(ThumbsShownIn(inSuperDrawRgn));
     CCommanderView::Draw(inSuperDrawRgn);
     mThumbsAhead->ListDrew();
 }
 
-std::vector<CPenList*> CSnapListView::PagesShownIn(RgnHandle inDrawRgn) const {
+std::vector<PageImages::ThumbRequest> CSnapListView::ThumbsShownIn(RgnHandle inDrawRgn) const {
     Rect revealed;
     if (!CalcPortRevealedRect(revealed)) return {};
-    std::vector<CPenList*> pages;
+    std::vector<PageImages::ThumbRequest> thumbs;
     Rect shown;
     for (CSnapPane* pane : GetSnapPanesWithin(revealed.top, revealed.bottom)) {
         if (pane->GetPenList() == nullptr || !pane->IsVisible() || !pane->CalcPortRevealedRect(shown)) continue;
-        if (inDrawRgn == nullptr || ::RectInRgn(&shown, inDrawRgn)) pages.push_back(pane->GetPenList());
+        if (inDrawRgn == nullptr || ::RectInRgn(&shown, inDrawRgn)) thumbs.push_back(pane->GetThumbRequest());
     }
-    return pages;
+    return thumbs;
+}
+
+std::vector<CSnapPane*> CSnapListView::GetSnapPanesNearShown() const {
+    Rect shown;
+    if (!IsVisible() || !CalcPortRevealedRect(shown)) return {};
+    const SInt32 screen = shown.bottom - shown.top;
+    return GetSnapPanesWithin(shown.top - screen, shown.bottom + screen);
+}
+
+void CSnapListView::KeepImagesNearShown() {
+    std::vector<CSnapPane*> near = GetSnapPanesNearShown();
+    for (CSnapPane* pane : near) pane->KeepImages(true);
+    // Sorted by address for the look-ups; the panes that keep images stand in no order.
+    std::sort(near.begin(), near.end());
+    for (CSnapPane* pane : mPanesKeepingImages) {
+        if (!std::binary_search(near.begin(), near.end(), pane)) pane->KeepImages(false);
+    }
+    mPanesKeepingImages = std::move(near);
+}
+
+size_t CSnapListView::KeptImageBytes() const {
+    size_t bytes = 0;
+    for (const CSnapPane* pane : mPanesKeepingImages) bytes += pane->KeptImageBytes();
+    return bytes;
 }
 
 std::vector<CSnapPane*> CSnapListView::GetSnapPanesWithin(SInt32 inTop, SInt32 inBottom) const {
@@ -204,15 +235,15 @@ void CSnapListView::AdjustThumbs(bool inForce) {
 }
 
 CSnapPane* CSnapListView::AddSnap(CPenList* inPage, bool inRefresh, bool inMakeTarget, bool inSetTitle) {
-    const Rect r = GetThumbRect(CountSnaps());
+    const SPoint32 at = GetThumbLocation(CountSnaps());
     SPaneInfo info;
     info.paneID = 0;
     info.width = ThumbWidth();
     info.height = ThumbHeight();
     info.visible = false;
     info.enabled = true;
-    info.left = r.left;
-    info.top = r.top;
+    info.left = at.h;
+    info.top = at.v;
     info.userCon = 0;
     info.superView = this;
     CSnapPane* pane;
@@ -224,7 +255,7 @@ CSnapPane* CSnapListView::AddSnap(CPenList* inPage, bool inRefresh, bool inMakeT
     pane->FinishCreate();
     if (inRefresh) {
         ResizeImage();
-        SRect32 slot{r.left, r.top, SInt32(r.left + ThumbWidth()), SInt32(r.top + ThumbHeight())};
+        SRect32 slot{at.h, at.v, at.h + ThumbWidth(), at.v + ThumbHeight()};
         ScrollImageRectIntoFrame(slot, true);
     }
     pane->Show();

@@ -12,6 +12,7 @@
 #include "CDropArea.h"
 #include "LListener.h"
 #include "MouseSource.h"
+#include "PageImages.h"
 #include "StringListIDs.h"
 
 class ASnapDocument;
@@ -38,6 +39,9 @@ public:
     void SetTitlePane(LPane* inPane) { mTitlePane = inPane; }
     SInt32 GetColumns() const { return mColumns; }
 
+    // Where the thumbnail at inIndex stands in the list's image; the rectangle holds only the first
+    // 32,767 pixels of it.
+    SPoint32 GetThumbLocation(int inIndex) const;
     Rect GetThumbRect(int inIndex) const;
     void ResizeImage();
     virtual void AdjustThumbs(bool inForce);
@@ -48,6 +52,11 @@ public:
     const std::vector<CSnapPane*>& GetSnapPanes() const { return mSnapPanes; }
     // The thumbnails whose frames reach into the rows from inTop to inBottom (port coordinates).
     std::vector<CSnapPane*> GetSnapPanesWithin(SInt32 inTop, SInt32 inBottom) const;
+    // The thumbnails within a screen above and below what the list shows: they keep their images, and
+    // their thumbnails are made ahead.
+    std::vector<CSnapPane*> GetSnapPanesNearShown() const;
+    // The memory the images kept by the thumbnails take.
+    size_t KeptImageBytes() const;
     // A thumbnail being deleted leaves the list.
     void ForgetSnapPane(CSnapPane* inPane);
     CSnapPane* FindSnap(const CPenList* inPage) const;
@@ -92,8 +101,10 @@ public:
 
 private:
     bool IsListOnDuty() const;
-    // The pages of the thumbnails that drawing inDrawRgn (port coordinates; nullptr: all) shows.
-    std::vector<CPenList*> PagesShownIn(RgnHandle inDrawRgn) const;
+    // The thumbnails that drawing inDrawRgn (port coordinates; nullptr: all) shows.
+    std::vector<PageImages::ThumbRequest> ThumbsShownIn(RgnHandle inDrawRgn) const;
+    // The thumbnails near what is shown keep their images; those that left let theirs go.
+    void KeepImagesNearShown();
     void MakePaneCurrent(CSnapPane* inPane);
     void AddPageAtDropIndex(CPenList* inPage);
     void DeleteSnapPanes();
@@ -107,6 +118,7 @@ private:
     SInt32 mColumns = 1;
     AMouseSource* mMouse = &AMouseSource::Pump();
     std::unique_ptr<CSnapThumbsAhead> mThumbsAhead;
+    std::vector<CSnapPane*> mPanesKeepingImages;
 };
 
 // The container of the snapshot panel: its scroller 'ScrL' adjusts its bars as a plain scroller does.

@@ -170,13 +170,23 @@ void CSnapPane::DrawTitle() {
     GetDescriptor(title);
     if (title[0] == 0) return;
     const std::string text = PString::ToString(title);
-    Rect t = CalcLocalTextRect();
-    const int extra = (t.right - t.left) - UDesktopText::SmallTextWidth(text, t) - 4;
-    if (extra > 1) ::InsetRect(&t, SInt16(extra / 2), 0);
-    ::ForeColor(whiteColor);
-    ::PaintRect(&t);
-    ::ForeColor(blackColor);
-    UDesktopText::DrawSmallCentred(text, t);
+    if (mKeepsImages)
+        mTitleImage.Draw(text, CalcLocalTextRect());
+    else
+        CSnapTitleImage::DrawAnew(text, CalcLocalTextRect());
+}
+
+void CSnapPane::KeepImages(bool inKeep) {
+    if (inKeep == mKeepsImages) return;
+    mKeepsImages = inKeep;
+    mBoardImage.mThumbPixels = inKeep ? &mThumbPixels : nullptr;
+    if (inKeep) return;
+    mThumbPixels.Release();
+    mTitleImage.Release();
+}
+
+PageImages::ThumbRequest CSnapPane::GetThumbRequest() {
+    return PageImages::ThumbRequest{mPenList, mKeepsImages ? &mThumbPixels : nullptr};
 }
 
 void CSnapPane::PrintPanelSelf(const PanelSpec& inPanel) {

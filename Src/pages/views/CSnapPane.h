@@ -6,9 +6,11 @@
 
 #include "CBoardImage.h"
 #include "CPenListListener.h"
+#include "CSnapTitleImage.h"
 #include "LCommander.h"
 #include "LPane.h"
 #include "LPeriodical.h"
+#include "PageImages.h"
 #include "StringListIDs.h"
 
 class CFocusBorder;
@@ -29,6 +31,15 @@ public:
     bool IsEditing() const { return mEditing; }
     CTitleEditField* GetEditField() const { return mEditField; }
     CBoardImage& GetBoardImage() { return mBoardImage; }
+
+    // While kept, the thumbnail's pixels and the drawn title are kept for the next draw; the list keeps
+    // those of the thumbnails in and near what it shows. Letting go frees them.
+    void KeepImages(bool inKeep);
+    bool KeepsImages() const { return mKeepsImages; }
+    // The page, and where its thumbnail's pixels are kept while they are.
+    PageImages::ThumbRequest GetThumbRequest();
+    // The memory the kept images take.
+    size_t KeptImageBytes() const { return mThumbPixels.Bytes() + mTitleImage.Bytes(); }
 
     Rect CalcLocalTextRect() const;
     Rect CalcLocalBoardRect() const;
@@ -59,6 +70,9 @@ private:
     void DrawTitle();
 
     CBoardImage mBoardImage;
+    PageImages::ThumbPixels mThumbPixels;
+    CSnapTitleImage mTitleImage;
+    bool mKeepsImages = false;
     CFocusBorder* mFocusBorder = nullptr;
     bool mPrinting = false;
     bool mEditPending = false;

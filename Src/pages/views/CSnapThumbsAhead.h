@@ -1,25 +1,27 @@
-// Makes, in idle time, the thumbnails of the pages a screen above and below what
-// the snapshot list shows, a few at a time, so that a scroll finds them made. It
-// draws offscreen only and idles only while such a thumbnail is missing.
+// Makes, in idle time, what the thumbnails a screen above and below what the
+// snapshot list shows lack, a few at a time, so that a scroll finds them made:
+// their thumbnails, and the pixels they keep. It draws offscreen only and idles
+// only while such a thumbnail lacks them.
 #pragma once
 
 #include <vector>
 
 #include "LPeriodical.h"
+#include "PageImages.h"
 
-class CPenList;
 class CSnapListView;
 
 class CSnapThumbsAhead : public LPeriodical {
 public:
     explicit CSnapThumbsAhead(const CSnapListView& inList) : mList(inList) {}
 
-    // After the list drew: idles while a page near the shown band has no thumbnail.
+    // After the list drew: idles while a thumbnail near the shown band lacks something.
     void ListDrew();
     void SpendTime(const EventRecord& inMacEvent) override;
 
-    // The pages within a screen of the shown band that have no thumbnail, nearest first.
-    std::vector<CPenList*> MissingNearby() const;
+    // The thumbnails within a screen of the shown band that lack their thumbnail or their kept
+    // pixels, nearest first.
+    std::vector<PageImages::ThumbRequest> MissingNearby() const;
 
 private:
     const CSnapListView& mList;

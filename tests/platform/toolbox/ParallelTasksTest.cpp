@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -46,4 +48,34 @@ TEST(ParallelTasks, AFailingTaskLetsTheOthersRunAndIsRethrownAfter) {
                      4),
                  std::runtime_error);
     EXPECT_EQ(ran.load(), 20);
+}
+
+// The helpers wait for the next call rather than being made for each: beside busy cores a new thread
+// starts milliseconds late, a waiting one at once.
+TEST(ParallelTasks, TheHelpersOfOneCallServeTheNext) {
+    // The system's thread numbers, which a new thread does not take again soon (library thread ids are
+    // addresses that a new thread takes again at once).
+    const auto helpersOf = [] {
+        std::mutex mutex;
+        std::set<pid_t> threads;
+        std::atomic<int> waiting{0};
+        ParallelTasks::Run(
+            4,
+            [&](std::size_t) {
+                {
+                    std::lock_guard lock(mutex);
+                    threads.insert(gettid());
+                }
+                // Each task holds its thread until all four have one, so that four threads take part.
+                waiting.fetch_add(1);
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                while (waiting.load() < 4 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+            },
+            4);
+        threads.erase(gettid());
+        return threads;
+    };
+    const std::set<pid_t> first = helpersOf();
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(helpersOf(), first);
 }

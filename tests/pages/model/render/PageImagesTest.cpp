@@ -132,8 +132,8 @@ TEST(PageThumbnail, MadeSeveralAtOnceTheyAreThoseMadeOneByOne) {
     PageImages::MakeThumbImage(*pages[3]);
     CPicHandle* kept = pages[3]->GetThumbnail().GetPicHandle();
 
-    std::vector<CPenList*> all;
-    for (auto& page : pages) all.push_back(page.get());
+    std::vector<PageImages::ThumbRequest> all;
+    for (auto& page : pages) all.push_back({page.get()});
     PageImages::MakeThumbImages(all);
     EXPECT_EQ(pages[3]->GetThumbnail().GetPicHandle(), kept);
     for (size_t i = 0; i < pages.size(); ++i) {
@@ -144,6 +144,58 @@ TEST(PageThumbnail, MadeSeveralAtOnceTheyAreThoseMadeOneByOne) {
                   PageTest::BytesOf(alone[i]->GetThumbnail()->GetPicture()))
             << i;
     }
+}
+
+// A page of strokes in every pen kind, different for every seed.
+std::unique_ptr<CPenList> PageOfStrokes(int seed) {
+    auto page = PageOfAspect(4, 3);
+    const SInt32 kinds[] = {msg_BluePen, msg_RedPen, msg_HighlighterPen, msg_LargeEraser, msg_BlackPen};
+    for (int s = 0; s < 12; ++s) {
+        for (int k = 0; k < 40; ++k)
+            page->AddPenPosition(Pen(240 * k + 53 * seed, 500 + 560 * s + 7 * ((k * (s + seed)) % 9), k < 39,
+                                     kinds[(s + seed) % 5], s % 3, RGBColor{0x2000, 0xA000, 0x4000}));
+    }
+    return page;
+}
+
+// The thumbnail drawn over bounds of a white canvas, with its pixels kept in keep or not.
+QImage ThumbDrawn(CPenList& page, const Rect& bounds, PageImages::ThumbPixels* keep) {
+    Canvas canvas(160, 120);
+    EXPECT_TRUE(PageImages::DrawThumbImage(page, bounds, keep));
+    return canvas.Image().copy();
+}
+
+// Kept pixels, whether the workers drew them or the picture was unpacked for them, draw what the
+// picture draws, at its size and scaled; once the page changes they are never drawn again.
+TEST(PageThumbnail, KeptPixelsDrawAsThePictureAndNotAfterTheirPageChanged) {
+    const Rect bounds[] = {Rect{0, 0, 75, 100}, Rect{7, 13, 82, 113}, Rect{0, 0, 120, 160}, Rect{10, 5, 50, 60}};
+    auto unpacked = PageOfStrokes(1);
+    auto drawnAhead = PageOfStrokes(2);
+    PageImages::MakeThumbImage(*unpacked);
+    PageImages::ThumbPixels keepUnpacked, keepDrawnAhead;
+    PageImages::MakeThumbImages({{unpacked.get(), &keepUnpacked}, {drawnAhead.get(), &keepDrawnAhead}});
+    for (auto [page, keep] : {std::pair{unpacked.get(), &keepUnpacked}, std::pair{drawnAhead.get(), &keepDrawnAhead}}) {
+        ASSERT_TRUE(keep->AreOf(*page));
+        EXPECT_EQ(keep->Bytes(), 100u * 75u * 4u);
+        for (const Rect& r : bounds) {
+            const QImage asPicture = ThumbDrawn(*page, r, nullptr);
+            EXPECT_EQ(ThumbDrawn(*page, r, keep), asPicture) << r.left << "," << r.top << " " << r.right;
+        }
+    }
+
+    const QImage before = ThumbDrawn(*unpacked, bounds[0], &keepUnpacked);
+    unpacked->AddPenPosition(Pen(5000, 200, true, msg_BlackPen, 2));
+    unpacked->AddPenPosition(Pen(9000, 7000, false, msg_BlackPen, 2));
+    PageImages::MakeThumbImage(*unpacked);  // as another view draws it
+    EXPECT_FALSE(keepUnpacked.AreOf(*unpacked)) << "the page changed";
+    const QImage after = ThumbDrawn(*unpacked, bounds[0], &keepUnpacked);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, ThumbDrawn(*unpacked, bounds[0], nullptr));
+    EXPECT_TRUE(keepUnpacked.AreOf(*unpacked)) << "kept again from the new thumbnail";
+
+    keepUnpacked.Release();
+    EXPECT_FALSE(keepUnpacked.IsKept());
+    EXPECT_EQ(keepUnpacked.Bytes(), 0u);
 }
 
 TEST(PageThumbnail, FrozenThumbnailSurvivesChangesUntilUnfrozen) {

@@ -4,9 +4,11 @@
 #include <QDropEvent>
 #include <QImage>
 #include <QUrl>
+#include <functional>
 
 #include "CBoardImage.h"
 #include "CSnapGroup.h"
+#include "CSnapPane.h"
 #include "EventPump.h"
 #include "FileManager.h"
 #include "LHandleStream.h"
@@ -90,6 +92,22 @@ TEST(SnapListGrid, ColumnsAndImageFollowTheFrameAndTheCount) {
     EXPECT_EQ(slot.top, 112);
     EXPECT_EQ(slot.right, 220);
     EXPECT_EQ(slot.bottom, 204);
+}
+
+// Past the first 32,767 pixels of the list (321 rows) thumbnails still stand in their rows, in order, and
+// the last one is shown at the end of the list.
+TEST(SnapListGrid, ThumbnailsStandInTheirRowsFarDownALongList) {
+    SnapListFixture f(700, 220, 204);  // two columns of 350 rows: 35,710 pixels
+    const auto top = [&](int i) {
+        SPoint32 at;
+        f.Pane(i)->GetFrameLocation(at);
+        return at.v;
+    };
+    for (const int i : {0, 642, 643, 699}) EXPECT_EQ(top(i) - top(0), 102 * (i / 2)) << i;
+    f.list->ScrollImageTo(0, 349 * 102, false);
+    const std::vector<CSnapPane*> near = f.list->GetSnapPanesWithin(0, 204);
+    ASSERT_FALSE(near.empty());
+    EXPECT_EQ(near.back(), f.Pane(699));
 }
 
 TEST(SnapListGrid, FollowsTheDocumentAndKeepsTheTitle) {
@@ -513,4 +531,109 @@ TEST(SnapListThumbnails, DrawingMakesTheShownOnesAndIdleTimeThoseAScreenAway) {
 
     window.Draw(nullptr);
     EXPECT_EQ(LPeriodical::CountIdlers(), idlers) << "nothing missing nearby: no idling";
+}
+
+namespace {
+
+// A page of a few strokes in every pen colour, different for every index, and a title of its own.
+void FillStrokedPage(CPenList& page, int index) {
+    CPenList::PenVector pens;
+    for (int s = 0; s < 8; ++s) {
+        for (int i = 0; i < 25; ++i)
+            pens.push_back(PageTest::Sample(15 + i * 15, 30 + s * 35 + (i * (s + index)) % 23, i < 24,
+                                            msg_BluePen + (s + index) % 4, UInt32(s * 25 + i)));
+    }
+    page.SetPens(pens);
+    const std::string title = index % 3 == 0 ? "A title far too long for the hundred pixels of a thumbnail"
+                                             : "Page " + std::to_string(index + 1);
+    page.SetTitle(CString(title.c_str()));
+}
+
+// The list's thumbnails drawn anew over what the window shows, each as if it kept nothing.
+QImage DrawnAfresh(ShownDocWindow& window, CSnapListView& list) {
+    for (CSnapPane* pane : list.GetSnapPanes()) {
+        pane->KeepImages(false);
+        pane->Draw(nullptr);
+    }
+    return window.image.copy();
+}
+
+}  // namespace
+
+// The thumbnails in and near the shown rows keep their pixels and drawn titles, so that a redraw unpacks
+// and sets nothing again; what they draw is what drawing afresh draws, wholly or partly shown. Those
+// that leave the band let their images go.
+TEST(SnapListThumbnails, KeptImagesDrawWhatDrawingAfreshDrawsAndLeaveWithTheBand) {
+    TestApp();
+    FakeSnapDoc doc;
+    ScopedSnapServices services(&doc);
+    for (int i = 0; i < 60; ++i) FillStrokedPage(*doc.Append(), i);
+    ShownDocWindow window(230, 204);  // two columns of two rows
+    auto* list = new CSnapListView(PaneIn(&window, 0, 0, 230, 204), ImageOf(0, 0));
+    list->FinishCreate();
+    list->ScrollImageTo(0, 10 * 102 + 40, false);  // rows 10 to 12, the first and last in part
+
+    window.Draw(nullptr);
+    const QImage first = window.image.copy();
+    CSnapPane* shown = list->GetSnapPanes()[20];
+    EXPECT_TRUE(shown->KeepsImages());
+    EXPECT_GT(shown->KeptImageBytes(), size_t(100 * 56 * 4));
+    window.Draw(nullptr);
+    EXPECT_EQ(window.image, first) << "drawn again from what is kept";
+    EXPECT_EQ(DrawnAfresh(window, *list), first);
+
+    // A screen is two rows: rows 8 to 14 keep their images, rows 7 and 15 do not.
+    window.Draw(nullptr);
+    for (int page = 12; page < 32; ++page) {
+        EXPECT_EQ(list->GetSnapPanes()[size_t(page)]->KeepsImages(), page >= 16 && page < 30) << page;
+    }
+    const size_t keptBytes = list->KeptImageBytes();
+    EXPECT_GT(keptBytes, 0u);
+    EXPECT_LE(keptBytes, size_t(14 * (100 * 76 + 100 * 16) * 4));
+
+    list->ScrollImageTo(0, 25 * 102, false);
+    window.Draw(nullptr);
+    EXPECT_FALSE(shown->KeepsImages()) << "left the band";
+    EXPECT_EQ(shown->KeptImageBytes(), 0u);
+    EXPECT_TRUE(list->GetSnapPanes()[50]->KeepsImages());
+    EXPECT_EQ(DrawnAfresh(window, *list), window.image.copy());
+}
+
+// A thumbnail whose page changed, whose page was retitled, or whose title has another width of room
+// draws its page and title as they are now, never what it kept before.
+TEST(SnapListThumbnails, KeptImagesFollowAChangedPageATitleAndTheRoomForIt) {
+    TestApp();
+    FakeSnapDoc doc;
+    ScopedSnapServices services(&doc);
+    for (int i = 0; i < 4; ++i) FillStrokedPage(*doc.Append(), i);
+    ShownDocWindow window(230, 204);
+    auto* list = new CSnapListView(PaneIn(&window, 0, 0, 230, 204), ImageOf(0, 0));
+    list->FinishCreate();
+    window.Draw(nullptr);
+    CSnapPane* pane = list->GetSnapPanes()[0];
+    ASSERT_TRUE(pane->KeepsImages());
+
+    CPenList& page = *doc.At(0);
+    const std::vector<std::function<void()>> changes = {
+        [&] {
+            page.AddPenPosition(PageTest::Sample(200, 40, true, msg_RedPen, 500));
+            page.AddPenPosition(PageTest::Sample(380, 280, false, msg_RedPen, 501));
+        },
+        [&] {
+            page.SetPens({PageTest::Sample(30, 250), PageTest::Sample(380, 30, false, msg_BluePen, 1)});
+        },
+        [&] { page.SetTitle(CString("Renamed")); },
+        [&] { page.SetTitle(CString("A title far too long for the hundred pixels of a thumbnail")); },
+        [&] { pane->ResizeFrameBy(-30, 0, true); },
+        [&] { pane->ResizeFrameBy(20, 0, true); },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const QImage before = window.image.copy();
+        changes[i]();
+        window.Draw(nullptr);
+        const QImage now = window.image.copy();
+        EXPECT_NE(now, before) << "change " << i;
+        EXPECT_EQ(DrawnAfresh(window, *list), now) << "change " << i;
+        window.Draw(nullptr);  // keeps them again
+    }
 }
