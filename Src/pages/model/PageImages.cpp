@@ -214,12 +214,13 @@ bool DrawThumbImage(CPenList& page, const Rect& bounds, ThumbPixels* keep) {
         return page.GetThumbnail()->DrawPicture(bounds);
     }
     if (keep->Draw(page, bounds)) return true;
+    // A thumbnail made here keeps the pixels it was drawn in; one made before is drawn from its picture,
+    // which costs no more than unpacking it, and is unpacked in idle time.
     if (!page.GetThumbnail()->IsInMemory()) {
         MakeThumb(page, keep);
-    } else {
-        keep->Keep(page, UnpackThumb(page));
+        if (keep->Draw(page, bounds)) return true;
     }
-    return keep->Draw(page, bounds) || page.GetThumbnail()->DrawPicture(bounds);
+    return page.GetThumbnail()->DrawPicture(bounds);
 }
 
 void FreezeThumb(CPenList& page, bool freeze) {

@@ -117,7 +117,12 @@ std::vector<PageImages::ThumbRequest> CSnapListView::ThumbsShownIn(RgnHandle inD
     Rect shown;
     for (CSnapPane* pane : GetSnapPanesWithin(revealed.top, revealed.bottom)) {
         if (pane->GetPenList() == nullptr || !pane->IsVisible() || !pane->CalcPortRevealedRect(shown)) continue;
-        if (inDrawRgn == nullptr || ::RectInRgn(&shown, inDrawRgn)) thumbs.push_back(pane->GetThumbRequest());
+        if (inDrawRgn != nullptr && !::RectInRgn(&shown, inDrawRgn)) continue;
+        // A frame makes what is missing and keeps the pixels it draws them in; unpacking thumbnails made
+        // before is left to the idle time, as the frame draws their pictures as cheaply.
+        PageImages::ThumbRequest request = pane->GetThumbRequest();
+        if (request.page->GetThumbnail()->IsInMemory()) request.keep = nullptr;
+        thumbs.push_back(request);
     }
     return thumbs;
 }

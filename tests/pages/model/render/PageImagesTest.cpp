@@ -191,7 +191,10 @@ TEST(PageThumbnail, KeptPixelsDrawAsThePictureAndNotAfterTheirPageChanged) {
     const QImage after = ThumbDrawn(*unpacked, bounds[0], &keepUnpacked);
     EXPECT_NE(after, before);
     EXPECT_EQ(after, ThumbDrawn(*unpacked, bounds[0], nullptr));
+    EXPECT_FALSE(keepUnpacked.AreOf(*unpacked)) << "a draw leaves unpacking a thumbnail made before to idle time";
+    PageImages::MakeThumbImages({{unpacked.get(), &keepUnpacked}});
     EXPECT_TRUE(keepUnpacked.AreOf(*unpacked)) << "kept again from the new thumbnail";
+    EXPECT_EQ(ThumbDrawn(*unpacked, bounds[0], &keepUnpacked), after);
 
     keepUnpacked.Release();
     EXPECT_FALSE(keepUnpacked.IsKept());
