@@ -170,10 +170,24 @@ void CSnapPane::DrawTitle() {
     GetDescriptor(title);
     if (title[0] == 0) return;
     const std::string text = PString::ToString(title);
-    if (mKeepsImages)
-        mTitleImage.Draw(text, CalcLocalTextRect());
-    else
-        CSnapTitleImage::DrawAnew(text, CalcLocalTextRect());
+    // A title not drawn yet is set in place, which costs the frame no more than drawing it offscreen;
+    // the list's idle time draws those it keeps.
+    if (mKeepsImages && mTitleImage.DrawKept(text, CalcLocalTextRect())) return;
+    CSnapTitleImage::DrawAnew(text, CalcLocalTextRect());
+}
+
+bool CSnapPane::MissesTitleImage() const {
+    if (!mKeepsImages || mEditing) return false;
+    Str255 title;
+    GetDescriptor(title);
+    return title[0] != 0 && !mTitleImage.Holds(PString::ToString(title), CalcLocalTextRect());
+}
+
+void CSnapPane::KeepTitleImage() {
+    if (!MissesTitleImage()) return;
+    Str255 title;
+    GetDescriptor(title);
+    mTitleImage.Keep(PString::ToString(title), CalcLocalTextRect());
 }
 
 void CSnapPane::KeepImages(bool inKeep) {

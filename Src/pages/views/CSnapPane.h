@@ -40,6 +40,9 @@ public:
     PageImages::ThumbRequest GetThumbRequest();
     // The memory the kept images take.
     size_t KeptImageBytes() const { return mThumbPixels.Bytes() + mTitleImage.Bytes(); }
+    // While images are kept: whether the drawn title is missing, and drawing it offscreen for the next draw.
+    bool MissesTitleImage() const;
+    void KeepTitleImage();
 
     Rect CalcLocalTextRect() const;
     Rect CalcLocalBoardRect() const;

@@ -10,13 +10,20 @@
 #include "ParallelTasks.h"
 
 void CSnapThumbsAhead::ListDrew() {
-    if (!IsIdling() && !MissingNearby().empty()) StartIdling();
+    if (!IsIdling() && (!MissingNearby().empty() || !TitlesMissingNearby().empty())) StartIdling();
 }
 
 void CSnapThumbsAhead::SpendTime(const EventRecord& /*inMacEvent*/) {
     std::vector<PageImages::ThumbRequest> missing = MissingNearby();
     if (missing.empty()) {
-        StopIdling();
+        // A title takes a small part of a thumbnail's time: a pass draws those of a screen or so.
+        constexpr size_t kTitlesAPass = 24;
+        std::vector<CSnapPane*> titles = TitlesMissingNearby();
+        if (titles.size() > kTitlesAPass) titles.resize(kTitlesAPass);
+        for (CSnapPane* pane : titles) pane->KeepTitleImage();
+        // Titles that could not be drawn stay missing until the next draw of the list, as pages do.
+        if (std::all_of(titles.begin(), titles.end(), [](const CSnapPane* pane) { return pane->MissesTitleImage(); }))
+            StopIdling();
         return;
     }
     // One page a thread: a pass takes about the time of one thumbnail, and events wait no longer.
@@ -46,4 +53,10 @@ std::vector<PageImages::ThumbRequest> CSnapThumbsAhead::MissingNearby() const {
     requests.reserve(found.size());
     for (const auto& entry : found) requests.push_back(entry.second);
     return requests;
+}
+
+std::vector<CSnapPane*> CSnapThumbsAhead::TitlesMissingNearby() const {
+    std::vector<CSnapPane*> panes = mList.GetSnapPanesNearShown();
+    std::erase_if(panes, [](const CSnapPane* pane) { return !pane->MissesTitleImage(); });
+    return panes;
 }

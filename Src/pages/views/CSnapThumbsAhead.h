@@ -1,7 +1,7 @@
 // Makes, in idle time, what the thumbnails a screen above and below what the
 // snapshot list shows lack, a few at a time, so that a scroll finds them made:
-// their thumbnails, and the pixels they keep. It draws offscreen only and idles
-// only while such a thumbnail lacks them.
+// their thumbnails, and the pixels and drawn titles they keep. It draws offscreen
+// only and idles only while such a thumbnail lacks them.
 #pragma once
 
 #include <vector>
@@ -10,6 +10,7 @@
 #include "PageImages.h"
 
 class CSnapListView;
+class CSnapPane;
 
 class CSnapThumbsAhead : public LPeriodical {
 public:
@@ -22,6 +23,8 @@ public:
     // The thumbnails within a screen of the shown band that lack their thumbnail or their kept
     // pixels, nearest first.
     std::vector<PageImages::ThumbRequest> MissingNearby() const;
+    // The thumbnails within a screen of the shown band whose drawn titles are missing.
+    std::vector<CSnapPane*> TitlesMissingNearby() const;
 
 private:
     const CSnapListView& mList;

@@ -31,23 +31,9 @@ void CSnapTitleImage::DrawAnew(const std::string& inTitle, const Rect& inRoom) {
     if (!inTitle.empty()) DrawInBox(inTitle, BoxFor(inTitle, inRoom));
 }
 
-void CSnapTitleImage::Draw(const std::string& inTitle, const Rect& inRoom) {
-    if (inTitle.empty()) return;
+bool CSnapTitleImage::DrawKept(const std::string& inTitle, const Rect& inRoom) const {
     GrafPtr port = GetQDPort();
-    if (!TakesPixels(port)) {
-        DrawAnew(inTitle, inRoom);
-        return;
-    }
-    const QFont font = UDesktopText::SmallFont(SInt16(inRoom.bottom - inRoom.top));
-    if (!HoldsDrawingOf(inTitle, inRoom, font)) {
-        try {
-            Make(inTitle, inRoom, font);
-        } catch (const LGWorldError&) {
-            Release();
-            DrawAnew(inTitle, inRoom);
-            return;
-        }
-    }
+    if (!TakesPixels(port) || !Holds(inTitle, inRoom)) return false;
     Rect source;
     mPixels->GetBounds(source);
     Rect box = mBox;
@@ -55,6 +41,21 @@ void CSnapTitleImage::Draw(const std::string& inTitle, const Rect& inRoom) {
     CopyBits(GetPortBitMapForCopyBits(mPixels->GetMacGWorld()), GetPortBitMapForCopyBits(port), &source, &box, srcCopy,
              nullptr);
     ::ForeColor(blackColor);
+    return true;
+}
+
+void CSnapTitleImage::Keep(const std::string& inTitle, const Rect& inRoom) {
+    if (inTitle.empty() || Holds(inTitle, inRoom)) return;
+    try {
+        Make(inTitle, inRoom, UDesktopText::SmallFont(SInt16(inRoom.bottom - inRoom.top)));
+    } catch (const LGWorldError&) {
+        Release();
+    }
+}
+
+bool CSnapTitleImage::Holds(const std::string& inTitle, const Rect& inRoom) const {
+    return mPixels != nullptr &&
+           HoldsDrawingOf(inTitle, inRoom, UDesktopText::SmallFont(SInt16(inRoom.bottom - inRoom.top)));
 }
 
 bool CSnapTitleImage::HoldsDrawingOf(const std::string& inTitle, const Rect& inRoom, const QFont& inFont) const {

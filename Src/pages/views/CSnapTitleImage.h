@@ -14,10 +14,15 @@
 
 class CSnapTitleImage {
 public:
-    // Draws the title in inRoom of the current port.
-    void Draw(const std::string& inTitle, const Rect& inRoom);
-    // The same, the text set anew and nothing kept.
+    // Draws the kept drawing of the title in inRoom of the current port; false, with nothing drawn,
+    // unless it is the drawing of this title in a room of this size and the port takes pixels.
+    bool DrawKept(const std::string& inTitle, const Rect& inRoom) const;
+    // Draws the title in inRoom of the current port, the text set anew and nothing kept.
     static void DrawAnew(const std::string& inTitle, const Rect& inRoom);
+    // Lays out and draws the title for a room of inRoom's size into pixels of its own, unless they
+    // hold that drawing already; without the memory for them, nothing is kept.
+    void Keep(const std::string& inTitle, const Rect& inRoom);
+    bool Holds(const std::string& inTitle, const Rect& inRoom) const;
     bool IsKept() const { return mPixels != nullptr; }
     // The memory the kept pixels take.
     size_t Bytes() const;

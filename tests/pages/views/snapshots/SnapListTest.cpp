@@ -502,6 +502,17 @@ TEST(SnapListDrops, AQtDropOnTheWindowReachesTheListAtTheMousePosition) {
     delete window;
 }
 
+namespace {
+
+// The idle time after a draw, until no more idlers than inIdlersBefore ask for it.
+void IdleUntilNoMoreAsked(SInt32 inIdlersBefore) {
+    const EventRecord idle{};
+    for (int pass = 0; pass < 100 && LPeriodical::CountIdlers() > inIdlersBefore; ++pass)
+        LPeriodical::DevoteTimeToIdlers(idle);
+}
+
+}  // namespace
+
 // Drawing makes the thumbnails shown, all at once; the idle time after it makes those within a screen
 // above and below, no further, and then asks for no more time.
 TEST(SnapListThumbnails, DrawingMakesTheShownOnesAndIdleTimeThoseAScreenAway) {
@@ -523,8 +534,7 @@ TEST(SnapListThumbnails, DrawingMakesTheShownOnesAndIdleTimeThoseAScreenAway) {
     for (int page = 16; page < 28; ++page) EXPECT_EQ(made(page), page >= 20 && page < 24) << page;
     ASSERT_EQ(LPeriodical::CountIdlers(), idlers + 1) << "idles while thumbnails nearby are missing";
 
-    const EventRecord idle{};
-    for (int pass = 0; pass < 100 && LPeriodical::CountIdlers() > idlers; ++pass) LPeriodical::DevoteTimeToIdlers(idle);
+    IdleUntilNoMoreAsked(idlers);
     EXPECT_EQ(LPeriodical::CountIdlers(), idlers) << "stops once they are made";
     // A screen is two rows: rows 8 to 13 are made, rows 7 and 14 are not.
     for (int page = 12; page < 32; ++page) EXPECT_EQ(made(page), page >= 16 && page < 28) << page;
@@ -572,8 +582,10 @@ TEST(SnapListThumbnails, KeptImagesDrawWhatDrawingAfreshDrawsAndLeaveWithTheBand
     auto* list = new CSnapListView(PaneIn(&window, 0, 0, 230, 204), ImageOf(0, 0));
     list->FinishCreate();
     list->ScrollImageTo(0, 10 * 102 + 40, false);  // rows 10 to 12, the first and last in part
+    const SInt32 idlers = LPeriodical::CountIdlers();
 
     window.Draw(nullptr);
+    IdleUntilNoMoreAsked(idlers);
     const QImage first = window.image.copy();
     CSnapPane* shown = list->GetSnapPanes()[20];
     EXPECT_TRUE(shown->KeepsImages());
@@ -584,6 +596,7 @@ TEST(SnapListThumbnails, KeptImagesDrawWhatDrawingAfreshDrawsAndLeaveWithTheBand
 
     // A screen is two rows: rows 8 to 14 keep their images, rows 7 and 15 do not.
     window.Draw(nullptr);
+    IdleUntilNoMoreAsked(idlers);
     for (int page = 12; page < 32; ++page) {
         EXPECT_EQ(list->GetSnapPanes()[size_t(page)]->KeepsImages(), page >= 16 && page < 30) << page;
     }
@@ -609,9 +622,12 @@ TEST(SnapListThumbnails, KeptImagesFollowAChangedPageATitleAndTheRoomForIt) {
     ShownDocWindow window(230, 204);
     auto* list = new CSnapListView(PaneIn(&window, 0, 0, 230, 204), ImageOf(0, 0));
     list->FinishCreate();
+    const SInt32 idlers = LPeriodical::CountIdlers();
     window.Draw(nullptr);
+    IdleUntilNoMoreAsked(idlers);
     CSnapPane* pane = list->GetSnapPanes()[0];
     ASSERT_TRUE(pane->KeepsImages());
+    ASSERT_GT(pane->KeptImageBytes(), size_t(100 * 76 * 4)) << "the thumbnail's pixels and its drawn title";
 
     CPenList& page = *doc.At(0);
     const std::vector<std::function<void()>> changes = {
@@ -634,6 +650,7 @@ TEST(SnapListThumbnails, KeptImagesFollowAChangedPageATitleAndTheRoomForIt) {
         const QImage now = window.image.copy();
         EXPECT_NE(now, before) << "change " << i;
         EXPECT_EQ(DrawnAfresh(window, *list), now) << "change " << i;
-        window.Draw(nullptr);  // keeps them again
+        window.Draw(nullptr);
+        IdleUntilNoMoreAsked(idlers);  // keeps them again
     }
 }
