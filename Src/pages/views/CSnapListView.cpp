@@ -85,13 +85,6 @@ SPoint32 CSnapListView::GetThumbLocation(int inIndex) const {
     return SPoint32{ThumbSpacing() + kSlotWidth * column, ThumbSpacing() + kSlotHeight * row};
 }
 
-Rect CSnapListView::GetThumbRect(int inIndex) const {
-    const SPoint32 at = GetThumbLocation(inIndex);
-    const auto left = SInt16(at.h);
-    const auto top = SInt16(at.v);
-    return Rect{top, left, SInt16(top + ThumbHeight()), SInt16(left + ThumbWidth())};
-}
-
 void CSnapListView::ResizeImage() {
     const SInt32 n = CountSnaps();
     if (n == 0) {

@@ -39,10 +39,8 @@ public:
     void SetTitlePane(LPane* inPane) { mTitlePane = inPane; }
     SInt32 GetColumns() const { return mColumns; }
 
-    // Where the thumbnail at inIndex stands in the list's image; the rectangle holds only the first
-    // 32,767 pixels of it.
+    // Where the thumbnail at inIndex stands in the list's image.
     SPoint32 GetThumbLocation(int inIndex) const;
-    Rect GetThumbRect(int inIndex) const;
     void ResizeImage();
     virtual void AdjustThumbs(bool inForce);
     virtual CSnapPane* AddSnap(CPenList* inPage, bool inRefresh, bool inMakeTarget, bool inSetTitle);

@@ -50,29 +50,29 @@ CSnapListView::SDropPosition CSnapListView::GetDropPosition(Point inLocal) const
     SPoint32 image;
     LocalToImagePoint(inLocal, image);
     const SInt32 h = image.h, v = image.v;
+    // The marks are worked out in image coordinates, which pass 16 bits in a long list.
+    SRect32 imageMark{0, 0, 0, 0};
     if (mColumns == 1) {
         const SInt32 index = std::clamp<SInt32>((v + 51) / kSlotHeight, 0, n);
-        const Rect slot = GetThumbRect(int(index));
+        const SPoint32 slot = GetThumbLocation(int(index));
         result.index = index;
-        result.mark = Rect{SInt16(slot.top - ThumbSpacing()), slot.left, slot.top, slot.right};
+        imageMark = SRect32{slot.h, slot.v - ThumbSpacing(), slot.h + ThumbWidth(), slot.v};
     } else {
         const SInt32 column = std::clamp<SInt32>((h + 55) / kSlotWidth, 0, mColumns);
         const SInt32 row = std::clamp<SInt32>((v - 5) / kSlotHeight, 0, rows);
         SInt32 index = std::max<SInt32>(0, column + row * mColumns);
         if (index > n) {
             index = n;
-            const Rect lastThumb = GetThumbRect(int(n - 1));
-            result.mark =
-                Rect{lastThumb.top, lastThumb.right, lastThumb.bottom, SInt16(lastThumb.right + ThumbSpacing())};
+            const SPoint32 lastThumb = GetThumbLocation(int(n - 1));
+            const SInt32 right = lastThumb.h + ThumbWidth();
+            imageMark = SRect32{right, lastThumb.v, right + ThumbSpacing(), lastThumb.v + ThumbHeight()};
         } else {
-            const SInt16 top = SInt16(5 + kSlotHeight * row);
-            result.mark = Rect{top, SInt16(kSlotWidth * column), SInt16(top + ThumbHeight()),
-                               SInt16(kSlotWidth * column + ThumbSpacing())};
+            const SInt32 top = 5 + kSlotHeight * row;
+            imageMark = SRect32{kSlotWidth * column, top, kSlotWidth * column + ThumbSpacing(), top + ThumbHeight()};
         }
         result.index = index;
     }
-    // The slots are image coordinates; the mark is drawn in local ones.
-    SRect32 imageMark{result.mark.left, result.mark.top, result.mark.right, result.mark.bottom};
+    // The mark is drawn in local coordinates.
     Rect local;
     ImageToLocalRect(imageMark, local);
     result.mark = local;

@@ -133,9 +133,9 @@ TEST_F(DragCommands, ASnapshotDraggedWithinTheListMovesThere) {
     const std::vector<CPenList*> before = Snaps();
     ASSERT_EQ(before.size(), 3u);
     // After the last thumbnail.
-    const Rect last = mList->GetThumbRect(2);
+    const SPoint32 last = mList->GetThumbLocation(2);
     Point end;
-    mList->ImageToLocalPoint(SPoint32{last.right + 5, last.top + 40}, end);
+    mList->ImageToLocalPoint(SPoint32{last.h + ThumbWidth() + 5, last.v + 40}, end);
     mList->LocalToPortPoint(end);
     DragSnapshot(0, DropOn(mWindow, end));
     EXPECT_EQ(Snaps(), (std::vector<CPenList*>{before[1], before[2], before[0]}));

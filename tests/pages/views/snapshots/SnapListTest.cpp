@@ -87,11 +87,11 @@ TEST(SnapListGrid, ColumnsAndImageFollowTheFrameAndTheCount) {
         EXPECT_EQ(image.height, c.imageHeight) << c.width << " " << c.snaps;
     }
     SnapListFixture f(5, 220);
-    const Rect slot = f.list->GetThumbRect(3);  // row 1, column 1
-    EXPECT_EQ(slot.left, 120);
-    EXPECT_EQ(slot.top, 112);
-    EXPECT_EQ(slot.right, 220);
-    EXPECT_EQ(slot.bottom, 204);
+    const SPoint32 slot = f.list->GetThumbLocation(3);  // row 1, column 1
+    EXPECT_EQ(slot.h, 120);
+    EXPECT_EQ(slot.v, 112);
+    EXPECT_EQ(slot.h + ThumbWidth(), 220);
+    EXPECT_EQ(slot.v + ThumbHeight(), 204);
 }
 
 // Past the first 32,767 pixels of the list (321 rows) thumbnails still stand in their rows, in order, and
@@ -272,7 +272,10 @@ TEST(SnapListDrops, InsertionPointsInOneAndSeveralColumns) {
         Point local;
         SInt32 index;
         Rect mark;
+        SInt32 scrolledTo = 0;
     };
+    // Far down a long list, past the first 32,767 pixels (321 rows), the mark still stands at the pointer.
+    constexpr SInt32 kRow340 = 340 * 102;
     const Case cases[] = {
         {110, 3, {45, 50}, 0, {0, 10, 10, 110}},  // one column: the boundary lies at 51
         {110, 3, {60, 50}, 1, {102, 10, 112, 110}},
@@ -281,9 +284,12 @@ TEST(SnapListDrops, InsertionPointsInOneAndSeveralColumns) {
         {230, 4, {50, 215}, 2, {5, 220, 97, 230}},      // right of a full row: the next row's first
         {230, 3, {50, 100}, 1, {5, 110, 97, 120}},      // the gap left of slot 1
         {230, 0, {50, 100}, 0, {0, 0, 400, 230}},       // empty: the whole frame
+        {110, 400, {60, 50}, 341, {102, 10, 112, 110}, kRow340},
+        {230, 800, {50, 100}, 681, {5, 110, 97, 120}, kRow340},
     };
     for (const Case& c : cases) {
         SnapListFixture f(c.snaps, c.width);
+        f.list->ScrollImageTo(0, c.scrolledTo, false);
         const auto position = f.list->GetDropPosition(c.local);
         EXPECT_EQ(position.index, c.index) << c.width << " " << c.local.v << "," << c.local.h;
         EXPECT_TRUE(EqualRect(&position.mark, &c.mark)) << position.mark.top << " " << position.mark.left << " "
