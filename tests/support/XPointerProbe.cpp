@@ -3,7 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
-XPointerProbe::XPointerProbe() : mDisplay(XOpenDisplay(nullptr)) {}
+XPointerProbe::XPointerProbe(const char* inDisplay) : mDisplay(XOpenDisplay(inDisplay)) {}
 
 XPointerProbe::~XPointerProbe() {
     if (mDisplay != nullptr) XCloseDisplay(static_cast<Display*>(mDisplay));

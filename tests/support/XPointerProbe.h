@@ -9,8 +9,8 @@ public:
     static constexpr unsigned kButton1 = 1u << 8;
     static constexpr unsigned kButton3 = 1u << 10;
 
-    // The display named by DISPLAY.
-    XPointerProbe();
+    // The display named, or the one DISPLAY names.
+    explicit XPointerProbe(const char* inDisplay = nullptr);
     ~XPointerProbe();
     XPointerProbe(const XPointerProbe&) = delete;
     XPointerProbe& operator=(const XPointerProbe&) = delete;

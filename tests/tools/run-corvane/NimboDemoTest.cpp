@@ -18,6 +18,7 @@
 
 #include "ProgramRun.h"
 #include "TempFolder.h"
+#include "XPointerProbe.h"
 #include "XSession.h"
 
 namespace {
@@ -32,21 +33,7 @@ constexpr int kScreenHeight = 800;
 constexpr double kEndH = 3600.0 / 4110 * kScreenWidth;
 constexpr double kEndV = (2600.0 - 300) / 2600 * kScreenHeight;
 
-struct SPointer {
-    int h = -1, v = -1;
-};
-
-SPointer Pointer(const XSession& inSession) {
-    std::istringstream line(inSession.Output("xdotool getmouselocation --shell"));
-    SPointer p;
-    for (std::string item; line >> item;) {
-        if (item.rfind("X=", 0) == 0) p.h = std::stoi(item.substr(2));
-        if (item.rfind("Y=", 0) == 0) p.v = std::stoi(item.substr(2));
-    }
-    return p;
-}
-
-bool NearTheEnd(const SPointer& inPointer) {
+bool NearTheEnd(const Point& inPointer) {
     return std::abs(inPointer.h - kEndH) <= 2 && std::abs(inPointer.v - kEndV) <= 2;
 }
 
@@ -101,8 +88,9 @@ TEST(RunCorvaneNimbo, TheDemoCalibratesMovesThePointerAndAnnotatesTheProgramInFr
     TempFolder folder("corvane-run-nimbo");
     const std::filesystem::path home = folder.Path() / "home";
     std::filesystem::create_directories(home / "config");
-    const SPointer before = Pointer(session);
-    ASSERT_FALSE(NearTheEnd(before)) << "the pointer starts where the demo ends";
+    XPointerProbe probe(session.Display().c_str());
+    ASSERT_TRUE(probe.IsOpen());
+    ASSERT_FALSE(NearTheEnd(probe.Pointer())) << "the pointer starts where the demo ends";
 
     RunningProgram script({RUN_CORVANE, "--no-build", "--sim", "--board", "nimbo", "--build-dir", CORVANE_BUILD_DIR},
                           EnvironmentWith({{"DISPLAY", session.Display()},
@@ -116,11 +104,13 @@ TEST(RunCorvaneNimbo, TheDemoCalibratesMovesThePointerAndAnnotatesTheProgramInFr
                           folder.Path());
     ASSERT_TRUE(script.Started());
 
-    SPointer now = before;
+    // The pointer rests where the strokes end only until the presenter turns to the Dashboard, a
+    // tenth of a second or so: the server is asked often, on a connection of the test's own.
+    Point now = probe.Pointer();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!NearTheEnd(now) && !script.Exited() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        now = Pointer(session);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        now = probe.Pointer();
     }
     EXPECT_TRUE(NearTheEnd(now)) << "the pointer is at " << now.h << "," << now.v << ", not at the demo's end " << kEndH
                                  << "," << kEndV << ": " << script.ErrorSoFar();
