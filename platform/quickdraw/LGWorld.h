@@ -3,6 +3,7 @@
 // another port. Making it throws LGWorldError (memFullErr) when there is no memory.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 
 #include "QuickDraw.h"
@@ -34,6 +35,10 @@ public:
     // New bounds; pixels of a new size are made when first used.
     void SetBounds(const Rect& bounds);
     void GetBounds(Rect& bounds) const { bounds = mBounds; }
+    // What its pixels take in memory, 32 bits each.
+    size_t PixelBytes() const {
+        return size_t(mBounds.right - mBounds.left) * size_t(mBounds.bottom - mBounds.top) * 4;
+    }
     GWorldPtr GetMacGWorld() const { return mWorld; }
     PixMapHandle GetPixMap() const { return GetGWorldPixMap(mWorld); }
 

@@ -123,12 +123,7 @@ std::unique_ptr<LGWorld> UnpackThumb(CPenList& page) {
 
 }  // namespace
 
-size_t ThumbPixels::Bytes() const {
-    if (mPixels == nullptr) return 0;
-    Rect r;
-    mPixels->GetBounds(r);
-    return size_t(r.right - r.left) * size_t(r.bottom - r.top) * 4;
-}
+size_t ThumbPixels::Bytes() const { return mPixels == nullptr ? 0 : mPixels->PixelBytes(); }
 
 void ThumbPixels::Release() {
     mPixels.reset();

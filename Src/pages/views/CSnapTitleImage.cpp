@@ -83,12 +83,7 @@ void CSnapTitleImage::Make(const std::string& inTitle, const Rect& inRoom, const
     mFont = inFont;
 }
 
-size_t CSnapTitleImage::Bytes() const {
-    if (mPixels == nullptr) return 0;
-    Rect r;
-    mPixels->GetBounds(r);
-    return size_t(r.right - r.left) * size_t(r.bottom - r.top) * 4;
-}
+size_t CSnapTitleImage::Bytes() const { return mPixels == nullptr ? 0 : mPixels->PixelBytes(); }
 
 void CSnapTitleImage::Release() {
     mPixels.reset();
