@@ -10,7 +10,7 @@
 #include "ParallelTasks.h"
 
 void CSnapThumbsAhead::ListDrew() {
-    if (!IsIdling() && (!MissingNearby().empty() || !TitlesMissingNearby().empty())) StartIdling();
+    if (!IsIdling() && LacksAnythingNearby()) StartIdling();
 }
 
 void CSnapThumbsAhead::SpendTime(const EventRecord& /*inMacEvent*/) {
@@ -53,6 +53,14 @@ std::vector<PageImages::ThumbRequest> CSnapThumbsAhead::MissingNearby() const {
     requests.reserve(found.size());
     for (const auto& entry : found) requests.push_back(entry.second);
     return requests;
+}
+
+// Asked after every draw of the list: one pass that stops at the first thumbnail lacking something.
+bool CSnapThumbsAhead::LacksAnythingNearby() const {
+    const std::vector<CSnapPane*> near = mList.GetSnapPanesNearShown();
+    return std::any_of(near.begin(), near.end(), [](CSnapPane* pane) {
+        return !PageImages::IsMet(pane->GetThumbRequest()) || pane->MissesTitleImage();
+    });
 }
 
 std::vector<CSnapPane*> CSnapThumbsAhead::TitlesMissingNearby() const {

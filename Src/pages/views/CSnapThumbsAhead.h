@@ -27,5 +27,7 @@ public:
     std::vector<CSnapPane*> TitlesMissingNearby() const;
 
 private:
+    bool LacksAnythingNearby() const;
+
     const CSnapListView& mList;
 };
