@@ -259,10 +259,9 @@ SInt32 LFileStream::GetReadAheadCount() const {
 }
 
 SInt32 LFileStream::TakeReadAhead(UInt8* outBytes, SInt32 inCount) {
-    const SInt32 skip = mMarker - mReadAheadStart;
-    if (skip < 0 || skip >= mReadAheadCount) return 0;
-    const SInt32 count = std::min(inCount, mReadAheadCount - skip);
-    std::memcpy(outBytes, mReadAhead.get() + skip, size_t(count));
+    const SInt32 count = std::min(inCount, GetReadAheadCount());
+    if (count <= 0) return 0;
+    std::memcpy(outBytes, mReadAhead.get() + (mMarker - mReadAheadStart), size_t(count));
     mMarker += count;
     return count;
 }

@@ -28,7 +28,7 @@ Rect GetThumbRect(const CPenList& page);
 // thumbnail again and again, so that drawing it copies them rather than
 // unpacking the picture. They stand for the one picture they were taken from:
 // once the page's thumbnail is made anew (the page changed) or is gone, they are
-// not drawn, and the next draw takes the pixels of the picture it draws.
+// not drawn, and the picture is drawn until new pixels are kept.
 class ThumbPixels {
 public:
     bool IsKept() const { return mPixels != nullptr; }
@@ -69,8 +69,8 @@ void MakeThumbImages(const std::vector<ThumbRequest>& requests);
 bool IsMet(const ThumbRequest& request);
 // Draws the thumbnail scaled into bounds of the current port, making it first
 // when it is not in memory; false when nothing could be drawn. With keep, the
-// pixels kept there are drawn when they are the thumbnail's, and else the
-// thumbnail's pixels are kept there for the next draw.
+// pixels kept there are drawn when they are the thumbnail's, and a thumbnail
+// made here keeps its pixels there for the next draw.
 bool DrawThumbImage(CPenList& page, const Rect& bounds, ThumbPixels* keep = nullptr);
 // While frozen, changes of the page keep the thumbnail; unfreezing drops it.
 void FreezeThumb(CPenList& page, bool freeze);

@@ -54,13 +54,9 @@ void CSnapTitleImage::Keep(const std::string& inTitle, const Rect& inRoom) {
 }
 
 bool CSnapTitleImage::Holds(const std::string& inTitle, const Rect& inRoom) const {
-    return mPixels != nullptr &&
-           HoldsDrawingOf(inTitle, inRoom, UDesktopText::SmallFont(SInt16(inRoom.bottom - inRoom.top)));
-}
-
-bool CSnapTitleImage::HoldsDrawingOf(const std::string& inTitle, const Rect& inRoom, const QFont& inFont) const {
     return mPixels != nullptr && mRoomWidth == inRoom.right - inRoom.left &&
-           mRoomHeight == inRoom.bottom - inRoom.top && mTitle == inTitle && mFont == inFont;
+           mRoomHeight == inRoom.bottom - inRoom.top && mTitle == inTitle &&
+           mFont == UDesktopText::SmallFont(SInt16(inRoom.bottom - inRoom.top));
 }
 
 // The text is set in the room placed at the origin, as it would be in place: its glyphs fall on the

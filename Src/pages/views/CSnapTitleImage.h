@@ -23,7 +23,6 @@ public:
     // hold that drawing already; without the memory for them, nothing is kept.
     void Keep(const std::string& inTitle, const Rect& inRoom);
     bool Holds(const std::string& inTitle, const Rect& inRoom) const;
-    bool IsKept() const { return mPixels != nullptr; }
     // The memory the kept pixels take.
     size_t Bytes() const;
     void Release();
@@ -32,7 +31,6 @@ private:
     // The box the title is drawn in: inRoom narrowed to the text, with two pixels either side.
     static Rect BoxFor(const std::string& inTitle, const Rect& inRoom);
     static void DrawInBox(const std::string& inTitle, const Rect& inBox);
-    bool HoldsDrawingOf(const std::string& inTitle, const Rect& inRoom, const QFont& inFont) const;
     void Make(const std::string& inTitle, const Rect& inRoom, const QFont& inFont);
 
     std::string mTitle;
