@@ -24,6 +24,13 @@ class FileStreamTest : public ::testing::Test {
 protected:
     FSSpec SpecFor(const std::string& name) { return mTemp.Spec(name); }
     std::string Contents(const std::string& name) { return mTemp.Contents(name); }
+    // A file "pattern" of 40,000 bytes that repeat nowhere near a block's length, and its bytes.
+    std::string WritePattern(size_t inStep, size_t inPeriod) {
+        std::string bytes(40000, '\0');
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char((i * inStep + i / inPeriod) & 0xFF);
+        std::ofstream(mFolder / "pattern", std::ios::binary) << bytes;
+        return bytes;
+    }
 
     TempFolder mTemp{"corvane-filestream"};
     const fs::path& mFolder = mTemp.Path();
@@ -143,9 +150,7 @@ TEST_F(FileStreamTest, TheWriteLockLastsUntilTheLastStreamOnTheFileCloses) {
 // every size, forwards and backwards, across the block's edges and up to the end, give the
 // file's bytes.
 TEST_F(FileStreamTest, ReadsOfEverySizeAndPlaceGiveTheFileBytes) {
-    std::string bytes(40000, '\0');
-    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char((i * 7 + i / 251) & 0xFF);
-    std::ofstream(mFolder / "pattern", std::ios::binary) << bytes;
+    const std::string bytes = WritePattern(7, 251);
     LFileStream file(SpecFor("pattern"));
     file.OpenDataFork(fsRdPerm);
 
@@ -193,9 +198,7 @@ TEST_F(FileStreamTest, ReadsAfterAWriteOrATruncationSeeTheFileAsItIsNow) {
 }
 
 TEST_F(FileStreamTest, ReadsAtAnOffsetLeaveTheMarkerAndWhatIsReadAhead) {
-    std::string bytes(40000, '\0');
-    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char((i * 11 + i / 253) & 0xFF);
-    std::ofstream(mFolder / "pattern", std::ios::binary) << bytes;
+    const std::string bytes = WritePattern(11, 253);
     LFileStream file(SpecFor("pattern"));
     file.OpenDataFork(fsRdPerm);
     char head[4] = {};
