@@ -10,13 +10,17 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <streambuf>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "Crc64.h"
 #include "ProductIdentity.h"
 
 namespace {
@@ -180,19 +184,67 @@ bool ProcessIsGone(pid_t inPid) { return ::kill(inPid, 0) != 0 && errno == ESRCH
 
 // The attribute that makes a copy the backup of one write in place: it names
 // the file written (device and inode), so that someone's own "<name>~", or a
-// backup of another file since renamed, is never taken for one.
+// backup of another file since renamed, is never taken for one; then the
+// length and digest of the contents that write was to leave, so that an open
+// tells a finished write from one stopped half way, whatever its structure.
 std::string BackupMark() { return "user." + ProductIdentity::Get().mKey + ".in-place-backup-of"; }
 
 std::string IdentityOf(const struct stat& inInfo) {
     return std::to_string(inInfo.st_dev) + ":" + std::to_string(inInfo.st_ino);
 }
 
+// A file's length and digest, read from its start.
+struct SContents {
+    off_t size = 0;
+    std::uint64_t digest = 0;
+    bool operator==(const SContents&) const = default;
+};
+
+bool ContentsOf(int inFD, SContents& outContents, int& outError) {
+    std::vector<char> buffer(64 * 1024);
+    Crc64 crc;
+    outContents.size = 0;
+    for (;;) {
+        const ssize_t got = ::pread(inFD, buffer.data(), buffer.size(), outContents.size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            outError = errno;
+            return false;
+        }
+        if (got == 0) break;
+        crc.Add(buffer.data(), std::size_t(got));
+        outContents.size += got;
+    }
+    outContents.digest = crc.Value();
+    return true;
+}
+
+std::string MarkOf(const struct stat& inFile, const SContents& inIntended) {
+    char digest[17];
+    std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(inIntended.digest));
+    return IdentityOf(inFile) + " " + std::to_string(inIntended.size) + " " + digest;
+}
+
+// What a backup's mark says of the contents its write was to leave; a mark
+// without them (made before marks carried them) says nothing.
+std::optional<SContents> IntendedIn(std::string_view inMark) {
+    const auto space = inMark.find(' ');
+    if (space == std::string_view::npos) return std::nullopt;
+    unsigned long long size = 0, digest = 0;
+    int used = 0;
+    const std::string rest(inMark.substr(space + 1));
+    if (std::sscanf(rest.c_str(), "%llu %16llx%n", &size, &digest, &used) != 2 || std::size_t(used) != rest.size())
+        return std::nullopt;
+    return SContents{off_t(size), std::uint64_t(digest)};
+}
+
 // A backup is taken only from a file this user's own save can have made: a
 // regular file of the user's, with no other name, reached by its own name and
 // not through a link. In a folder others may write to, anyone can put a file
 // carrying the mark beside the document; restoring it would write their
-// contents into it. Answers the backup open for reading, or no descriptor.
-UniqueFd OpenBackupOf(const std::string& inBackup, const struct stat& inFile) {
+// contents into it. Answers the backup open for reading, or no descriptor;
+// outMark gets the mark's value.
+UniqueFd OpenBackupOf(const std::string& inBackup, const struct stat& inFile, std::string* outMark = nullptr) {
     struct stat named {};
     // Looked at first without opening: opening a device or a FIFO may itself act on it.
     if (::lstat(inBackup.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return {};
@@ -202,11 +254,13 @@ UniqueFd OpenBackupOf(const std::string& inBackup, const struct stat& inFile) {
         info.st_nlink != 1) {
         return {};
     }
-    const std::string expected = IdentityOf(inFile);
-    std::vector<char> value(expected.size() + 1);
+    constexpr std::size_t kMostMarkBytes = 128;
+    std::vector<char> value(kMostMarkBytes);
     const ssize_t length = ::fgetxattr(backup.Get(), BackupMark().c_str(), value.data(), value.size());
-    if (length != ssize_t(expected.size()) || std::string_view(value.data(), std::size_t(length)) != expected)
-        return {};
+    if (length <= 0) return {};
+    const std::string_view mark(value.data(), std::size_t(length));
+    if (mark.substr(0, mark.find(' ')) != IdentityOf(inFile)) return {};
+    if (outMark != nullptr) *outMark = mark;
     return backup;
 }
 
@@ -363,7 +417,9 @@ void SafeFileWriter::ReplaceInPlace() {
     // Room for the new contents is claimed first, so a full disk fails the save before anything is written.
     const int claimed = ::fallocate(target.Get(), FALLOC_FL_KEEP_SIZE, 0, incoming.st_size);
     if (claimed != 0 && errno != EOPNOTSUPP && errno != ENOSYS) ThrowErrno(errno, mPath);
-    const std::string backup = WriteBackup(target.Get(), info);
+    SContents intended;
+    if (int error = 0; !ContentsOf(mFD.Get(), intended, error)) ThrowErrno(error, mPath);
+    const std::string backup = WriteBackup(target.Get(), MarkOf(info, intended));
     int error = 0;
     if (CopyOver(mFD.Get(), target.Get(), error)) {
         ::unlink(backup.c_str());
@@ -384,7 +440,7 @@ void SafeFileWriter::ReplaceInPlace() {
 // under a new file's hidden name and given its own only once whole, so that a
 // kill while it is made leaves no half copy under a backup's name (and
 // RemoveAbandoned takes the hidden one).
-std::string SafeFileWriter::WriteBackup(int inTarget, const struct stat& inTargetInfo) {
+std::string SafeFileWriter::WriteBackup(int inTarget, const std::string& inMark) {
     std::string hidden;
     UniqueFd copy;
     for (int attempt = 0; !copy.IsOpen(); ++attempt) {
@@ -395,10 +451,9 @@ std::string SafeFileWriter::WriteBackup(int inTarget, const struct stat& inTarge
     ::flock(copy.Get(), LOCK_EX);
     off_t size = 0;
     int error = 0;
-    const std::string identity = IdentityOf(inTargetInfo);
     const bool whole = CopyBytes(inTarget, copy.Get(), size, error);
     // Without attributes (some file systems) the copy is still made; only a torn write goes unnoticed.
-    if (whole) ::fsetxattr(copy.Get(), BackupMark().c_str(), identity.data(), identity.size(), 0);
+    if (whole) ::fsetxattr(copy.Get(), BackupMark().c_str(), inMark.data(), inMark.size(), 0);
     if (!whole || ::fsync(copy.Get()) != 0) {
         if (error == 0) error = errno;
         ::unlink(hidden.c_str());
@@ -479,6 +534,22 @@ std::string SafeFileWriter::TornWriteBackup(const std::string& inPath) {
         if (OpenBackupOf(backup, file).IsOpen()) return backup;
     }
     return {};
+}
+
+bool SafeFileWriter::WriteWasTorn(const std::string& inPath, const std::string& inBackup) {
+    UniqueFd file(::open(inPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (!file.IsOpen() || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    std::string mark;
+    const UniqueFd backup = OpenBackupOf(inBackup, info, &mark);
+    if (!backup.IsOpen()) return false;
+    SContents now, before;
+    int error = 0;
+    // What cannot be read is no proof of a finished write: the person chooses.
+    if (!ContentsOf(file.Get(), now, error)) return true;
+    if (now == IntendedIn(mark)) return false;
+    // Stopped before a byte was written over them, the old contents are whole too.
+    return !ContentsOf(backup.Get(), before, error) || now != before;
 }
 
 void SafeFileWriter::RestoreBackup(const std::string& inPath, const std::string& inBackup) {

@@ -77,11 +77,16 @@ public:
     static void RemoveAbandoned(const std::string& inFolder);
 
     // The backup that a write in place of inPath left when it was stopped
-    // before the new contents were whole, so that the file may hold old and
-    // new mixed; empty when there is none. Only a regular file of this user's
+    // before the backup went, so that the file may hold old and new mixed
+    // (WriteWasTorn tells); empty when there is none. Only a regular file of this user's
     // with one name, not a link, marked as the backup of this very file, is
     // one: a file that someone else put beside it is not.
     static std::string TornWriteBackup(const std::string& inPath);
+    // Whether the file holds neither the contents its write in place was to
+    // leave (as the backup's mark names them) nor the old ones the backup
+    // kept: a write stopped half way. A finished write killed before its
+    // backup went, or one stopped before it began, is whole.
+    static bool WriteWasTorn(const std::string& inPath, const std::string& inBackup);
     // Puts the backup's contents back into the file (in place, so every name
     // sees them) and removes the backup. Throws std::system_error.
     static void RestoreBackup(const std::string& inPath, const std::string& inBackup);
@@ -98,7 +103,7 @@ private:
     void CopyToNamed();
     bool HasOtherLinks() const;
     void ReplaceInPlace();
-    std::string WriteBackup(int inTarget, const struct stat& inTargetInfo);
+    std::string WriteBackup(int inTarget, const std::string& inMark);
     void Discard();
 
     std::string mPath;

@@ -10,13 +10,16 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "CDoc.h"
+#include "Crc64.h"
 #include "EventPump.h"
 #include "FileManager.h"
 #include "LException.h"
@@ -55,14 +58,23 @@ inline void WriteWhole(const fs::path& path, const std::string& bytes) {
 }
 
 // Puts bytes beside a document as the backup a save in place leaves, marked as
-// that document's (as anyone who may write to the folder can), owned by owner.
-inline void MarkAsBackupOf(const fs::path& document, const fs::path& backup, const std::string& bytes, uid_t owner) {
+// that document's (as anyone who may write to the folder can), owned by owner;
+// the mark names the contents the save was to leave where intended gives them.
+inline void MarkAsBackupOf(const fs::path& document, const fs::path& backup, const std::string& bytes, uid_t owner,
+                           const std::optional<std::string>& intended = std::nullopt) {
     WriteWhole(backup, bytes);
     struct stat info {};
     ASSERT_EQ(::stat(document.c_str(), &info), 0);
     const std::string mark = "user." + ProductIdentity::Get().mKey + ".in-place-backup-of";
-    const std::string identity = std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
-    ASSERT_EQ(::setxattr(backup.c_str(), mark.c_str(), identity.data(), identity.size(), 0), 0);
+    std::string value = std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+    if (intended) {
+        Crc64 crc;
+        crc.Add(intended->data(), intended->size());
+        char digest[17];
+        std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(crc.Value()));
+        value += " " + std::to_string(intended->size()) + " " + digest;
+    }
+    ASSERT_EQ(::setxattr(backup.c_str(), mark.c_str(), value.data(), value.size(), 0), 0);
     ASSERT_EQ(::chown(backup.c_str(), owner, owner), 0);
 }
 
@@ -163,13 +175,6 @@ public:
         mText.assign(size_t(length), '\0');
         stream->ReadBlock(mText.data(), length);
         return true;
-    }
-    // Whole when its length word counts the bytes after it.
-    bool FileReadsWhole(const FSSpec& spec) override {
-        const std::string bytes = ReadWhole(FileSystem::PathOf(spec));
-        if (bytes.size() < 4) return false;
-        const auto byte = [&bytes](std::size_t at) { return std::size_t(static_cast<unsigned char>(bytes[at])); };
-        return (byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3)) == bytes.size() - 4;
     }
     void WriteTheData(LFileStream* stream) override {
         if (mWriteThrows) std::rethrow_exception(mWriteThrows);

@@ -48,7 +48,7 @@ void TellBackupNotMended(ResIDT inAlert, ConstStringPtr inName, ConstStringPtr i
 
 }  // namespace
 
-void CDoc::OfferTornSaveBackup(const FSSpec& inSpec, const std::function<bool(const FSSpec&)>& inReadsWhole) {
+void CDoc::OfferTornSaveBackup(const FSSpec& inSpec) {
     const std::string path = FileSystem::PathOf(inSpec);
     // A save killed between naming its backup and dropping the backup's hidden name left it a second link.
     SafeFileWriter::RemoveAbandoned(std::filesystem::path(path).parent_path().string());
@@ -57,9 +57,9 @@ void CDoc::OfferTornSaveBackup(const FSSpec& inSpec, const std::function<bool(co
     Str255 name = {0}, backupName = {0};
     DisplayTitle(inSpec, name);
     PString::Assign(backupName, MacRoman::FromUtf8(std::filesystem::path(backup).filename().string()));
-    // A file that reads whole is the finished save's: it was killed after the
-    // last sync, before the backup went. Its mark alone is stale.
-    if (!inReadsWhole(inSpec)) {
+    // A file that holds what the save was to leave is the finished save's: it
+    // was killed after the last sync, before the backup went. Its mark alone is stale.
+    if (SafeFileWriter::WriteWasTorn(path, backup)) {
         ParamText(name, backupName, nullptr, nullptr);
         if (CautionAlert(ALRT_TornSave) == kRestoreBackup) {
             try {
@@ -76,8 +76,6 @@ void CDoc::OfferTornSaveBackup(const FSSpec& inSpec, const std::function<bool(co
         TellBackupNotMended(ALRT_BackupNotKept, name, backupName, e);
     }
 }
-
-bool CDoc::FileReadsWhole(const FSSpec&) { return false; }
 
 SInt32 ReportDocumentFailure(std::exception_ptr inError, SInt32 inActionID, const FSSpec& inFile) {
     SInt32 code = 1;
@@ -298,7 +296,7 @@ void CDoc::OpenFile(FSSpec& inSpec) {
     SInt32 action = kDocActionOpening;
     try {
         // Also removes copies that a save killed before its rename left beside the document.
-        OfferTornSaveBackup(inSpec, [this](const FSSpec& inFile) { return FileReadsWhole(inFile); });
+        OfferTornSaveBackup(inSpec);
         delete mFile;
         mFile = nullptr;
         mFile = CreateFileObject(inSpec);

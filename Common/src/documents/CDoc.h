@@ -81,18 +81,13 @@ public:
 
     void NameNewDoc(const unsigned char* inName);
     void OpenFile(FSSpec& inSpec);
-    // Whether the file reads whole as the document one save wrote; a save in
-    // place stopped half way leaves one that does not. Answers false where the
-    // class cannot tell.
-    virtual bool FileReadsWhole(const FSSpec& inSpec);
-
     // A save in place stopped before its new contents were whole left the old
-    // ones in a backup beside the file. Unless inReadsWhole finds the file
-    // whole (that save finished; only the backup's mark was left, and goes),
+    // ones in a backup beside the file. Unless the file holds whole contents
+    // (that save finished, or never began; only the backup's mark was left, and goes),
     // the person opening chooses: the backup goes back into the file, or the
     // file opens as it is and the backup stays as a plain copy. A restore or
     // a keep that fails is told, and the open goes on.
-    static void OfferTornSaveBackup(const FSSpec& inSpec, const std::function<bool(const FSSpec&)>& inReadsWhole);
+    static void OfferTornSaveBackup(const FSSpec& inSpec);
 
     static CDoc* FindNamedDoc(ConstStringPtr inName);
     static bool IsValidDocument(CDoc* inDoc);

@@ -198,7 +198,7 @@ std::unique_ptr<CCheckedDocumentFile> CCorvaneDoc::CheckFile(FSSpec& inSpec) {
     try {
         StWatchCursor watch;
         // A torn save is offered its backup before the check finds the file damaged.
-        OfferTornSaveBackup(inSpec, ReadsWhole);
+        OfferTornSaveBackup(inSpec);
         auto checked = std::make_unique<CCheckedDocumentFile>(inSpec);
         LFileStream file(inSpec);
         file.OpenDataFork(fsRdWrPerm);
@@ -209,18 +209,6 @@ std::unique_ptr<CCheckedDocumentFile> CCorvaneDoc::CheckFile(FSSpec& inSpec) {
     } catch (...) {
         ReportDocumentFailure(std::current_exception(), action, inSpec);
         Throw_(err_AlreadyReported);
-    }
-}
-
-bool CCorvaneDoc::ReadsWhole(const FSSpec& inSpec) {
-    try {
-        LFileStream file(inSpec);
-        file.OpenDataFork(fsRdPerm);
-        RefuseOtherKindsOfFile(file);
-        CCorvaneDocStream::CheckReads(file);
-        return true;
-    } catch (...) {
-        return false;
     }
 }
 

@@ -71,14 +71,11 @@ public:
     // (then throws err_AlreadyReported): a file that cannot be opened costs none of the documents open.
     // The document that opens the file next takes what was read.
     static std::unique_ptr<CCheckedDocumentFile> CheckFile(FSSpec& inSpec);
-    // Whether the file reads whole as a document, as the check reads it.
-    static bool ReadsWhole(const FSSpec& inSpec);
     static CCorvaneDoc* FindOwnerDoc(LPane* inPane);
     static bool IsValidCorvaneDocument(CCorvaneDoc* inDoc);
 
     // CDoc.
     bool ReadTheData(LFileStream* inStream) override;
-    bool FileReadsWhole(const FSSpec& inSpec) override { return ReadsWhole(inSpec); }
     void WriteTheData(LFileStream* outStream) override;
     void DoSave() override;
     void DoRevert() override;

@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <random>
 #include <system_error>
 
@@ -20,6 +23,12 @@
 #include "SafeFileWriter.h"
 
 namespace {
+
+std::string FirstBytes(const fs::path& inPath, std::size_t inCount) {
+    std::string bytes(inCount, '\0');
+    std::ifstream(inPath, std::ios::binary).read(bytes.data(), std::streamsize(inCount));
+    return bytes;
+}
 
 class DocumentFiles : public ::testing::Test {
 protected:
@@ -40,9 +49,10 @@ protected:
     }
 
     // A child process opens the document and saves it over and over, each time with the text that next
-    // gives for the one before, until it is killed inDelay after opening.
+    // gives for the one before, until it is killed inDelay after opening, or with inKillWhen, inDelay after
+    // that first answers true.
     static void SaveUntilKilled(const fs::path& path, const std::function<std::string(const std::string&)>& next,
-                                useconds_t inDelay) {
+                                useconds_t inDelay, const std::function<bool()>& inKillWhen = {}) {
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
@@ -62,6 +72,9 @@ protected:
         char c;
         ASSERT_EQ(::read(ready[0], &c, 1), 1);
         ::close(ready[0]);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (inKillWhen && !inKillWhen() && std::chrono::steady_clock::now() < deadline) {
+        }
         ::usleep(inDelay);
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
@@ -384,26 +397,89 @@ TEST_F(DocumentFiles, AKillDuringAnInPlaceSaveIsOfferedTheBackupAtTheNextOpen) {
     EXPECT_GT(offered + stale, 1) << "too few kills fell into a write in place";
 }
 
-// A backup is offered only for a document that does not read whole: one that
-// does is the finished save's, killed before its backup went, and opens with
-// the mark gone and the copy left beside it.
-TEST_F(DocumentFiles, AMarkedBackupIsOfferedOnlyForADocumentThatDoesNotReadWhole) {
+// A backup is offered only for a document that is not whole: one that holds
+// what its mark says the save was to leave is the finished save's, killed
+// before its backup went, and one that still holds the backup's contents was
+// stopped before the save began. Either opens with the mark gone and the copy
+// left beside it. A mark that names no contents tells only the second.
+TEST_F(DocumentFiles, AMarkedBackupIsOfferedOnlyForADocumentThatIsNotWhole) {
     const fs::path path = mFolder.Path() / "Board", backup = mFolder.Path() / "Board~";
-    for (const bool whole : {true, false}) {
-        SCOPED_TRACE(whole ? "whole" : "torn");
+    const std::string newest = TextDocBytes("the newest save"), before = TextDocBytes("the save before");
+    const std::string mixed = TextDocBytes("the save befest");
+    const struct Case {
+        const char* what;
+        std::string file;
+        std::optional<std::string> intended;
+        bool offered;
+    } cases[] = {
+        {"the save finished", newest, newest, false},
+        {"the save stopped before it began", before, newest, false},
+        {"a longer save stopped half way", newest + "and the older tail", newest, true},
+        {"an equal-length save stopped half way", mixed, newest, true},
+        {"a mark naming no contents, the file changed", newest, std::nullopt, true},
+        {"a mark naming no contents, the file as backed up", before, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         mAlerts.mShown.clear();
-        const std::string saved = TextDocBytes("the newest save") + (whole ? "" : "and the older tail");
-        WriteWhole(path, saved);
-        MarkAsBackupOf(path, backup, TextDocBytes("the save before"), ::geteuid());
+        WriteWhole(path, c.file);
+        MarkAsBackupOf(path, backup, before, ::geteuid(), c.intended);
+        mAlerts.mAnswer = 1;
         FSSpec spec = SpecOf(path);
         TextDoc doc(&spec);
         doc.OpenFile(spec);
-        EXPECT_EQ(mAlerts.mShown.size(), whole ? 0u : 1u);
-        EXPECT_EQ(doc.mText, whole ? "the newest save" : "the save before");
+        EXPECT_EQ(mAlerts.mShown.size(), c.offered ? 1u : 0u);
+        EXPECT_EQ(ReadWhole(path), c.offered ? before : c.file);
         EXPECT_EQ(SafeFileWriter::TornWriteBackup(path), "");
-        EXPECT_EQ(fs::exists(backup), whole) << "a stale mark's copy stays as a plain copy";
+        EXPECT_EQ(fs::exists(backup), !c.offered) << "a stale mark's copy stays as a plain copy";
         fs::remove(backup);
     }
+}
+
+// Saves that keep the document's length (strokes moved or recoloured) leave
+// old and new bytes in one structure when stopped half way. Each kill that
+// tore the file is offered the backup, and no whole document is.
+TEST_F(DocumentFiles, EqualLengthInPlaceSavesKilledHalfWayAreOfferedAndWholeOnesAreNot) {
+    const fs::path path = mFolder.Path() / "Board", linked = mFolder.Path() / "Linked";
+    constexpr std::size_t kLength = 1000000;
+    auto generation = [](int g) {
+        const std::string number = std::to_string(g) + ":";
+        return number + std::string(kLength - number.size(), char('a' + g % 26));
+    };
+    auto isAGeneration = [&generation](const std::string& bytes) {
+        return bytes.size() == kLength + 4 && bytes == TextDocBytes(generation(std::atoi(bytes.c_str() + 4)));
+    };
+    WriteWhole(path, TextDocBytes(generation(0)));
+    fs::create_hard_link(path, linked);
+    std::mt19937 random(20261225);
+    int torn = 0, whole = 0;
+    for (int round = 0; round < 250; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Killed soon after the new contents begin to go over the old.
+        const std::string start = ReadWhole(path).substr(0, 16);
+        SaveUntilKilled(
+            path, [&](const std::string& text) { return generation(std::atoi(text.c_str()) + 1); },
+            useconds_t(std::uniform_int_distribution<int>(0, 600)(random)),
+            [&] { return FirstBytes(path, start.size()) != start; });
+        SafeFileWriter::RemoveAbandoned(mFolder.Path().string());
+        const std::string backup = SafeFileWriter::TornWriteBackup(path);
+        const std::string saved = ReadWhole(path);
+        const bool isWhole = isAGeneration(saved);
+        ASSERT_EQ(saved.size(), kLength + 4) << "every save keeps the length";
+        mAlerts.mShown.clear();
+        mAlerts.mAnswer = 1;
+        FSSpec spec = SpecOf(path);
+        std::unique_ptr<TextDoc> reopened(new TextDoc(&spec));
+        reopened->OpenFile(spec);
+        EXPECT_EQ(mAlerts.mShown.size(), isWhole ? 0u : 1u)
+            << (isWhole ? "a whole document was offered its backup" : "a torn document opened unasked");
+        EXPECT_TRUE(isAGeneration(ReadWhole(path))) << "what opens is one save's whole document";
+        EXPECT_EQ(ReadWhole(linked), ReadWhole(path));
+        if (!backup.empty()) ++(isWhole ? whole : torn);
+        if (fs::exists(backup)) fs::remove(backup);
+    }
+    EXPECT_GE(torn, 10) << "too few kills tore a document";
+    EXPECT_GE(whole, 10) << "too few kills fell between a finished write and its backup's removal";
 }
 
 // A class folder anyone may write to: a student's "<name>~", marked as the

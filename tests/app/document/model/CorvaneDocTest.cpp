@@ -263,10 +263,11 @@ TEST_F(CorvaneDoc, AnOpenTakesThePagesOfItsCheckUnlessTheFileChangedSince) {
 }
 
 // The check before the open lesson closes offers a torn save's backup: a
-// lesson that reads whole is the finished save's (its stale mark goes and
-// nothing is asked); a torn one is offered the backup rather than refused as
-// damaged, and once restored its pages are the ones the check read.
-TEST_F(CorvaneDoc, TheCheckOffersATornSavesBackupOnlyForALessonThatDoesNotReadWhole) {
+// lesson that holds what the save was to leave is the finished save's (its
+// stale mark goes and nothing is asked); a torn one is offered the backup
+// rather than refused as damaged, and once restored its pages are the ones
+// the check read.
+TEST_F(CorvaneDoc, TheCheckOffersATornSavesBackupOnlyForATornLesson) {
     const fs::path path = mFolder.Path() / "Lesson", backup = mFolder.Path() / "Lesson~";
     std::unique_ptr<CCorvaneDoc> lesson(SavedDoc("Lesson"));
     lesson->GetSnapList().AddSnap(DocTest::InkedPage("first", 1000), -1, msg_SnapAdded);
@@ -282,7 +283,7 @@ TEST_F(CorvaneDoc, TheCheckOffersATornSavesBackupOnlyForALessonThatDoesNotReadWh
         mAlerts.mShown.clear();
         // Stopped half way through writing the longer lesson over the shorter.
         WriteWhole(path, torn ? newer.substr(0, newer.size() / 2) : newer);
-        MarkAsBackupOf(path, backup, older, ::geteuid());
+        MarkAsBackupOf(path, backup, older, ::geteuid(), newer);
         std::unique_ptr<CCheckedDocumentFile> checked = CCorvaneDoc::CheckFile(spec);
         ASSERT_NE(checked, nullptr);
         ASSERT_EQ(mAlerts.mShown.size(), torn ? 1u : 0u);
