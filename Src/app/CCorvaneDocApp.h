@@ -85,6 +85,9 @@ public:
     virtual void StartUp();
     void SpendTime(const EventRecord& inMacEvent) override;
     void FinalStartup();
+    // Opens (where inMayOpen) and tells of each lesson whose changes the last session's end saved into a
+    // copy, its own file being unwritable; true when it opened one.
+    bool TellOfSavedInstead(bool inMayOpen);
     void HackFinalStartupPartTwo();
     EStartupStep GetStartupStep() const { return mStep; }
 

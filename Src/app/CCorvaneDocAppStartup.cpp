@@ -1,5 +1,9 @@
 // The application's start-up: the environment and menu bar, the services set
 // up once the preferences are read, and the steps that wait for the boards.
+#include <filesystem>
+
+#include "AlertIDs.h"
+#include "AlertSink.h"
 #include "AppCommands.h"
 #include "CAppSnapExport.h"
 #include "CBoardStatusNotifier.h"
@@ -14,6 +18,8 @@
 #include "LDocument.h"
 #include "LException.h"
 #include "LMenuBar.h"
+#include "MacRoman.h"
+#include "RecoveredDocuments.h"
 #include "ResourceStore.h"
 #include "Ticks.h"
 #include "ViewServices.h"
@@ -110,8 +116,32 @@ void CCorvaneDocApp::FinalStartup() {
             // A document that cannot be opened ends the reopening; the others stay closed.
         }
     }
+    if (TellOfSavedInstead(!opened)) opened = true;
     mStep = EStartupStep::DocumentsReady;
     if (!opened) ProcessCommand(cmd_New, nullptr);
+}
+
+bool CCorvaneDocApp::TellOfSavedInstead(bool inMayOpen) {
+    bool opened = false;
+    for (const RecoveredDocuments::SSavedInstead& note : RecoveredDocuments::TakeNotes()) {
+        FSSpec copy;
+        if (FileSystem::MakeSpec(note.copy, copy) != noErr) continue;
+        try {
+            if (inMayOpen && !opened && TryOpenDocument(&copy) != nullptr) opened = true;
+        } catch (...) {
+            // Reported as any document that does not open; the alert still says where the changes are.
+        }
+        const std::filesystem::path original(note.original);
+        AlertRequest request;
+        request.kind = AlertKind::Caution;
+        request.alertID = ALRT_SavedInstead;
+        request.params[0] = MacRoman::FromUtf8(original.filename().string());
+        request.params[1] = MacRoman::FromUtf8(note.copy);
+        request.params[2] = note.reason;
+        request.params[3] = MacRoman::FromUtf8(original.parent_path().string());
+        ShowAlertRequest(request);
+    }
+    return opened;
 }
 
 void CCorvaneDocApp::HackFinalStartupPartTwo() {

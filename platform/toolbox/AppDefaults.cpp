@@ -21,13 +21,8 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 std::string DefaultsPath(bool create = false) {
-    SInt16 vRefNum = 0;
-    SInt32 dirID = 0;
-    std::string folder;
-    if (FindFolder(0, kPreferencesFolderType, create, &vRefNum, &dirID) != noErr ||
-        !FileSystem::FolderPath(vRefNum, dirID, folder))
-        return {};
-    return folder + "/Defaults";
+    const std::string folder = FileSystem::SpecialFolderPath(kPreferencesFolderType, create);
+    return folder.empty() ? folder : folder + "/Defaults";
 }
 
 // The key of a line that sets one; empty for comments, blank and unreadable lines.

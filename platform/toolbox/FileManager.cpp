@@ -80,14 +80,6 @@ std::string DefaultFolder(OSType folderType) {
     return {};
 }
 
-// The temporary folder must be a real folder of ours that nobody else can enter,
-// or a planted one could receive our temporary files.
-bool IsPrivateFolder(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
-           (info.st_mode & 077) == 0;
-}
-
 }  // namespace
 
 OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, SInt16 /*script*/) {
@@ -175,12 +167,37 @@ OSErr FindFolder(SInt16 /*vRefNum*/, OSType folderType, bool createFolder, SInt1
         fs::create_directories(fs::path(path).parent_path(), ec);
         if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return FromErrno(errno);
     }
-    if (folderType == kTemporaryFolderType && !IsPrivateFolder(path)) return permErr;
+    // A planted temporary folder could receive our temporary files.
+    if (folderType == kTemporaryFolderType && !FileSystem::IsPrivateFolder(path)) return permErr;
     if (!S_ISDIR(info.st_mode) && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) return dirNFErr;
     return FileSystem::FolderID(path, *outVRefNum, *outDirID) ? noErr : dirNFErr;
 }
 
 namespace FileSystem {
+
+std::string SpecialFolderPath(OSType folderType, bool createFolder) {
+    SInt16 vRefNum = 0;
+    SInt32 dirID = 0;
+    std::string path;
+    if (FindFolder(0, folderType, createFolder, &vRefNum, &dirID) != noErr || !FolderPath(vRefNum, dirID, path))
+        return {};
+    return path;
+}
+
+bool IsPrivateFolder(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+           (info.st_mode & 077) == 0;
+}
+
+bool MakePrivateFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    // Looked at as opened, so that what is closed is what was looked at.
+    UniqueFd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info {};
+    if (!folder.IsOpen() || ::fstat(folder.Get(), &info) != 0 || info.st_uid != ::geteuid()) return false;
+    return (info.st_mode & 077) == 0 || ::fchmod(folder.Get(), 0700) == 0;
+}
 
 void SetSpecialFolder(OSType folderType, const std::string& path) {
     std::lock_guard lock(gFolderMutex);

@@ -38,10 +38,17 @@ OSErr DeleteDirectory(SInt16 vRefNum, SInt32 dirID, ConstStringPtr name);
 OSErr FindFolder(SInt16 vRefNum, OSType folderType, bool createFolder, SInt16* outVRefNum, SInt32* outDirID);
 
 namespace FileSystem {
+// The path of a special folder, as FindFolder finds it; empty where there is none.
+std::string SpecialFolderPath(OSType folderType, bool createFolder);
 // Puts a special folder elsewhere (tests); an empty path returns to the default.
 void SetSpecialFolder(OSType folderType, const std::string& path);
 // The File Manager's code for a failed system call's errno.
 OSErr ErrorOfErrno(int error);
 // The same for a standard error code; ioErr for one that is no errno.
 OSErr ErrorOf(const std::error_code& error);
+// Whether the path names, without following a link, a folder of this user's that nobody else may enter.
+bool IsPrivateFolder(const std::string& path);
+// Makes the folder (mode 0700) where nothing stands, and closes a folder of this user's to everyone else;
+// false for anything else at the path (a link, a file, another user's folder), which is left as it is.
+bool MakePrivateFolder(const std::string& path);
 }  // namespace FileSystem

@@ -30,3 +30,4 @@ constexpr ResIDT ALRT_NotACertificate = 1025;
 constexpr ResIDT ALRT_CertificateNotKept = 1026;
 constexpr ResIDT ALRT_BackupNotRestored = 1027;
 constexpr ResIDT ALRT_BackupNotKept = 1028;
+constexpr ResIDT ALRT_SavedInstead = 1029;  // the session ended with a lesson's file unwritable: where its changes are

@@ -191,8 +191,9 @@ public:
     void TryAutoSnap() override;
     const CDocAutoTimers& GetTimers() const { return mTimers; }
     // The session ends: unsaved changes are written as the autosave writes them, into the document's
-    // file, and an untitled document's into a new file of the recovery folder, which it then names.
-    // Nothing is asked; a failure is only reported.
+    // file, and an untitled document's into a new file of the recovered documents, which it then names.
+    // Where the document's own file cannot be written, its changes go into such a copy too, noted with
+    // the file it stands for and why, for the next start to tell; the file stays as it was. Nothing is asked.
     void SaveForSessionEnd();
 
     // The window place beside the file; Get answers whether the window took one.
@@ -209,6 +210,9 @@ protected:
 
 private:
     static void RefuseOtherKindsOfFile(LFileStream& inStream);
+    // inOriginal: the file whose changes the copy holds (empty for an untitled document); inReason why they are
+    // not in it (Mac OS Roman).
+    void SaveIntoRecoveredDocuments(const std::string& inOriginal, const std::string& inReason);
     // ASnapListOwner.
     void BroadcastSnapMessage(MessageT inMessage, void* ioParam) override;
     void SnapListModified() override { DocSetModified(true); }

@@ -1,11 +1,10 @@
 // The document's autosave and autosnap: the timers' settings and what each
 // does when it falls due; and the save at the session's end, which writes as
-// the autosave does without asking anything.
-#include <sys/stat.h>
-
+// the autosave does without asking anything, and what its own file cannot
+// take into a copy among the recovered documents.
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
+#include <string>
 
 #include "ALiveBoard.h"
 #include "AlertSink.h"
@@ -13,32 +12,49 @@
 #include "CCorvaneSettings.h"
 #include "CPenList.h"
 #include "CWindow.h"
-#include "ExportNames.h"
+#include "Diagnostics.h"
 #include "FileManager.h"
 #include "MacRoman.h"
 #include "ProductCodes.h"
+#include "RecoveredDocuments.h"
 #include "UDesktop.h"
 
 namespace {
 
 constexpr SInt16 kTurnAutoSaveOff = 2;  // the untitled-autosave alert's second button
-constexpr const char* kRecoveryFolderName = "Recovered Documents";
 
-// A file not yet made in the recovery folder (in the preferences folder, this user's alone), named as the
-// untitled document is; false when there is no such place.
-bool FindRecoveryFile(FSSpec& outSpec) {
-    SInt16 vRefNum = 0;
-    SInt32 dirID = 0;
-    std::string preferences;
-    if (FindFolder(0, kPreferencesFolderType, true, &vRefNum, &dirID) != noErr ||
-        !FileSystem::FolderPath(vRefNum, dirID, preferences))
-        return false;
-    const std::filesystem::path folder = std::filesystem::path(preferences) / kRecoveryFolderName;
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+// Keeps what the first alert of a failed save says (its message) and passes every alert on as before: at the
+// session's end nobody would dismiss one, so they go to the log.
+class StAlertsKept : public AlertSink {
+public:
+    StAlertsKept() : mPassedTo(SetAlertSink(this)) {}
+    ~StAlertsKept() override { SetAlertSink(mPassedTo); }
+    StAlertsKept(const StAlertsKept&) = delete;
+    StAlertsKept& operator=(const StAlertsKept&) = delete;
+
+    SInt16 ShowAlert(const AlertRequest& inRequest) override {
+        if (mFirstMessage.empty()) mFirstMessage = inRequest.params[1];
+        SetAlertSink(mPassedTo);
+        const SInt16 item = ShowAlertRequest(inRequest);
+        SetAlertSink(this);
+        return item;
+    }
+    const std::string& FirstMessage() const { return mFirstMessage; }
+
+private:
+    AlertSink* mPassedTo;
+    std::string mFirstMessage;
+};
+
+// The name a copy of the document takes: its file's, without the document extension, else the untitled name.
+std::string CopyNameOf(const std::string& inFilePath) {
+    if (!inFilePath.empty()) {
+        const std::filesystem::path file(inFilePath);
+        return file.extension() == std::string(".") + kCorvaneDocExtension ? file.stem().string()
+                                                                           : file.filename().string();
+    }
     const StringPtr untitled = GetUntitledDocName();
-    const std::string base = MacRoman::ToUtf8(std::string(reinterpret_cast<const char*>(untitled + 1), untitled[0]));
-    const std::string name = ExportNames::FreeName(folder, base, std::string(".") + kCorvaneDocExtension);
-    return !name.empty() && FileSystem::MakeSpec((folder / name).string(), outSpec) == fnfErr;
+    return MacRoman::ToUtf8(std::string(reinterpret_cast<const char*>(untitled + 1), untitled[0]));
 }
 
 }  // namespace
@@ -85,14 +101,38 @@ void CCorvaneDoc::TryAutoSnap() { DoSnap(); }
 
 void CCorvaneDoc::SaveForSessionEnd() {
     if (!IsModified()) return;
-    try {
-        if (GetFile() != nullptr) {
+    FSSpec file;
+    const std::string original = GetFileSpec(&file) ? FileSystem::PathOf(file) : std::string();
+    std::string reason;
+    if (!original.empty()) {
+        StAlertsKept alerts;
+        try {
             DoSave();
-            return;
+        } catch (...) {
+            // Told below, with where the changes went instead.
         }
-        FSSpec recovery;
-        if (FindRecoveryFile(recovery)) DoAESave(recovery, kCorvaneDocType);
+        if (!IsModified()) return;
+        reason = alerts.FirstMessage();
+    }
+    SaveIntoRecoveredDocuments(original, reason);
+}
+
+void CCorvaneDoc::SaveIntoRecoveredDocuments(const std::string& inOriginal, const std::string& inReason) {
+    const std::string lost = "the unsaved changes of " + (inOriginal.empty() ? "an untitled lesson" : inOriginal);
+    FSSpec copy;
+    if (!RecoveredDocuments::NewFile(CopyNameOf(inOriginal), copy)) {
+        LogDiagnostic(lost + " could not be saved: there is no folder for recovered documents");
+        return;
+    }
+    try {
+        DoAESave(copy, kCorvaneDocType);
     } catch (...) {
-        // Reported already; the other documents are saved all the same.
+        LogDiagnostic(lost + " could not be saved into " + FileSystem::PathOf(copy));
+        return;
+    }
+    if (!inOriginal.empty()) {
+        const std::string reason = inReason.empty() ? MacRoman::FromUtf8("The file could not be written.") : inReason;
+        if (!RecoveredDocuments::NoteSavedInstead({FileSystem::PathOf(copy), inOriginal, reason}))
+            LogDiagnostic("the changes of " + inOriginal + " are in " + FileSystem::PathOf(copy));
     }
 }

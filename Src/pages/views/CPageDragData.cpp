@@ -41,14 +41,9 @@ std::filesystem::path ReceivePromise(DragReference drag, ItemReference item) {
     HFSFlavor file;
     OSErr err = ReceivePromisedFile(drag, item, &file, nullptr);
     if (err == paramErr) {
-        SInt16 vRefNum = 0;
-        SInt32 dirID = 0;
-        std::string folder;
+        const std::string folder = FileSystem::SpecialFolderPath(kTemporaryFolderType, true);
         FSSpec spec;
-        if (FindFolder(0, kTemporaryFolderType, true, &vRefNum, &dirID) != noErr ||
-            !FileSystem::FolderPath(vRefNum, dirID, folder) || FileSystem::MakeSpec(folder, spec) != noErr) {
-            return {};
-        }
+        if (folder.empty() || FileSystem::MakeSpec(folder, spec) != noErr) return {};
         err = ReceivePromisedFile(drag, item, &file, &spec);
     }
     if (err != noErr) return {};

@@ -24,13 +24,8 @@ QByteArray BytesOf(const void* data, Size size) {
 
 // The per-drag folder promised files are written into, private to this user.
 std::filesystem::path MakeDragFolder() {
-    SInt16 vRefNum = 0;
-    SInt32 dirID = 0;
-    std::string temp;
-    if (FindFolder(0, kTemporaryFolderType, true, &vRefNum, &dirID) != noErr ||
-        !FileSystem::FolderPath(vRefNum, dirID, temp)) {
-        return {};
-    }
+    const std::string temp = FileSystem::SpecialFolderPath(kTemporaryFolderType, true);
+    if (temp.empty()) return {};
     std::string pattern = (std::filesystem::path(temp) / "drag-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) return {};
     return pattern;

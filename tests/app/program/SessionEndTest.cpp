@@ -4,6 +4,7 @@
 // opens unchanged, and opening another in its place asks nothing.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -15,6 +16,7 @@
 
 #include "PrivateBus.h"
 #include "ProgramRun.h"
+#include "RunCommand.h"
 #include "TempFolder.h"
 #include "XSession.h"
 
@@ -122,6 +124,49 @@ TEST_F(SessionEnd, ATermEndsCorvaneWithADialogUpAndWritesTheUnsavedLesson) {
     ASSERT_FALSE(ended.stopped) << "TERM did not end Corvane: " << ended.err;
     EXPECT_EQ(ended.exitCode, 0) << ended.err;
     EXPECT_NE(FileBytes(lesson), before) << "the unsaved change was not written";
+}
+
+// The lesson's folder cannot be written when the session ends: the change goes into a copy among the recovered
+// documents, the lesson's file stays as it was, and the next start opens the copy and says where the change is and why.
+TEST_F(SessionEnd, ATermWithTheLessonsFolderUnwritableKeepsTheChangeAndTheNextStartOpensIt) {
+    const std::filesystem::path lesson = mLessons / "lesson.tvfl";
+    std::filesystem::copy_file(CORVANE_TEST_DATA "/document/two-snapshots.tvfl", lesson);
+    const std::string before = FileBytes(lesson);
+    auto first = Start("first", "lesson.tvfl");
+    ASSERT_FALSE(mSession.WaitForWindow("lesson.*", std::chrono::seconds(20)).empty()) << first->ErrorSoFar();
+    // Root writes into a folder whatever its mode, but not into one marked immutable.
+    struct StUnwritable {
+        explicit StUnwritable(const std::filesystem::path& inFolder) : folder(inFolder) {
+            immutable = TestSupport::Run({"chattr", "+i", folder.string()}).status == 0;
+            if (!immutable && geteuid() != 0) std::filesystem::permissions(folder, std::filesystem::perms(0555));
+        }
+        ~StUnwritable() { Undo(); }
+        void Undo() const {
+            if (immutable) TestSupport::Run({"chattr", "-i", folder.string()});
+            std::filesystem::permissions(folder, std::filesystem::perms(0755));
+        }
+        std::filesystem::path folder;
+        bool immutable = false;
+    } unwritable(mLessons);
+    if (!unwritable.immutable && geteuid() == 0)
+        GTEST_SKIP() << "no folder can be made unwritable for root here (chattr +i)";
+    const SRun ended = EndSession(*first);
+    unwritable.Undo();
+    ASSERT_FALSE(ended.stopped) << "TERM did not end Corvane: " << ended.err;
+    EXPECT_EQ(ended.exitCode, 0) << ended.err;
+    EXPECT_EQ(FileBytes(lesson), before) << "the lesson's own file is as it was";
+    const std::filesystem::path copy =
+        mFolder.Path() / "home" / "config" / "Corvane" / "Recovered Documents" / "lesson.tvfl";
+    ASSERT_TRUE(std::filesystem::exists(copy)) << "the change was written nowhere: " << ended.err;
+    EXPECT_NE(FileBytes(copy), before);
+
+    auto second = Start("second", "");
+    ASSERT_FALSE(mSession.WaitForWindow("lesson.*", std::chrono::seconds(20)).empty())
+        << "the next start did not open the copy: " << second->ErrorSoFar();
+    EXPECT_TRUE(WaitForQuestion(std::chrono::seconds(20)))
+        << "the next start did not say where the change is: " << second->ErrorSoFar();
+    const SRun endedAgain = EndSession(*second);
+    EXPECT_FALSE(endedAgain.stopped) << endedAgain.err;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "CPenList.h"
 #include "CProjectorLink.h"
 #include "CWhiteboard.h"
+#include "CorvaneDocTestSupport.h"
 #include "DisplayList.h"
 #include "DocumentTestSupport.h"
 #include "Files.h"
@@ -226,7 +227,7 @@ TEST_F(Startup, AFileThatCannotBeOpenedCostsNothingOfTheOpenLesson) {
     ASSERT_GT(whole.size(), 16u);
     CCorvaneDoc* lesson = CCorvaneDocApp::FindFrontDoc();
     AppTest::DrawDot(mApp->GetWhiteboard()->GetLivePage());
-    lesson->DoSnap();
+    lesson->GetSnapList().AddSnap(DocTest::InkedPage("after the last save", 1000), -1, msg_SnapAdded);
     ASSERT_TRUE(lesson->IsModified());
     const std::vector<std::pair<const char*, std::string>> files = {
         {"Notes.txt", "Shopping: milk, bread.\n"},
@@ -459,4 +460,44 @@ TEST_F(Startup, TheInstalledProjectorAnswersTheBoardEngineUntilTheProgramHasGone
 
     QuitAndEnd();
     EXPECT_EQ(&GetBoardHost(), standIn);
+}
+
+// The session ends with the lesson's folder gone (a share unmounted): its
+// changes go into a copy among the recovered documents, the lesson's file is
+// as it was, and the next start opens the copy and says where the changes are
+// and why.
+TEST_F(Startup, ASessionEndThatCannotWriteTheLessonKeepsItsChangesInACopyThatTheNextStartTellsOf) {
+    namespace fs = std::filesystem;
+    const fs::path share = mHome / "share", away = mHome / "share-unmounted";
+    fs::create_directory(share);
+    StartAndSettle();
+    SaveFrontDocument("share/Lesson.tvfl");
+    CCorvaneDoc* lesson = CCorvaneDocApp::FindFrontDoc();
+    ASSERT_NE(lesson, nullptr);
+    lesson->GetSnapList().AddSnap(DocTest::InkedPage("after the last save", 1000), -1, msg_SnapAdded);
+    ASSERT_TRUE(lesson->IsModified());
+    const std::string before = ReadWhole(share / "Lesson.tvfl");
+    fs::rename(share, away);
+
+    mApp->EndSession();
+    mApp.reset();
+    const fs::path copy = mHome / "config" / "Corvane" / "Recovered Documents" / "Lesson.tvfl";
+    ASSERT_TRUE(fs::exists(copy)) << "the changes were written nowhere";
+    EXPECT_EQ(ReadWhole(away / "Lesson.tvfl"), before) << "the lesson's own file is as it was";
+    EXPECT_NE(ReadWhole(copy), before);
+
+    RecordingAlertSink alerts;
+    StartAndSettle();
+    EXPECT_EQ(OpenDocumentPath(), copy.string());
+    ASSERT_EQ(alerts.mShown.size(), 1u);
+    EXPECT_EQ(alerts.mShown[0].alertID, ALRT_SavedInstead);
+    EXPECT_EQ(alerts.mShown[0].params[0], "Lesson.tvfl");
+    EXPECT_EQ(MacRoman::ToUtf8(alerts.mShown[0].params[1]), copy.string());
+    EXPECT_NE(alerts.mShown[0].params[2], "") << "why the file could not take them";
+    EXPECT_EQ(MacRoman::ToUtf8(alerts.mShown[0].params[3]), share.string());
+    QuitAndEnd();
+
+    StartAndSettle();
+    EXPECT_EQ(alerts.mShown.size(), 1u) << "told once";
+    QuitAndEnd();
 }

@@ -2,6 +2,10 @@
 // reopening, failed opens that leave nothing behind, erase-all, and autosave
 // under the fake clock.
 #include <sys/xattr.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
 
 #include "AlertSink.h"
 #include "CCheckedDocumentFile.h"
@@ -492,6 +496,58 @@ TEST_F(CorvaneDoc, AtTheSessionsEndUnsavedDocumentsAreWrittenWithoutAsking) {
     EXPECT_FALSE(lesson->IsModified());
     EXPECT_GT(fs::file_size(mFolder.Path() / "Lesson"), saved) << "the new snapshot is in the file";
     EXPECT_TRUE(mAlerts.mShown.empty());
+    FileSystem::SetSpecialFolder(kPreferencesFolderType, "");
+}
+
+// Whatever stands where the recovery folder should, and is not a folder of
+// this user's alone, receives nothing: a folder of the user's open to others
+// is closed, anything else is set aside (kept) and a private folder takes its
+// place, so a link into a shared folder writes nothing there.
+TEST_F(CorvaneDoc, ARecoveryFolderThatIsNotPrivateReceivesNothingAndIsReplaced) {
+    const fs::path preferences = mFolder.Path() / "prefs", shared = mFolder.Path() / "shared";
+    const fs::path recovered = preferences / "Recovered Documents";
+    const struct Case {
+        const char* what;
+        std::function<void()> plant;
+        bool needsRoot;
+        bool setAside;
+    } cases[] = {
+        {"a folder of the user's open to others",
+         [&] {
+             fs::create_directory(recovered);
+             fs::permissions(recovered, fs::perms(0755));
+         },
+         false, false},
+        {"a link to a shared folder", [&] { fs::create_directory_symlink(shared, recovered); }, false, true},
+        {"another user's folder",
+         [&] {
+             fs::create_directory(recovered);
+             ASSERT_EQ(::chown(recovered.c_str(), 65534, 65534), 0);
+         },
+         true, true},
+        {"a file", [&] { WriteWhole(recovered, "not a folder"); }, false, true},
+    };
+    FileSystem::SetSpecialFolder(kPreferencesFolderType, preferences.string());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && ::geteuid() != 0) continue;
+        fs::remove_all(preferences);
+        fs::remove_all(shared);
+        fs::create_directories(preferences);
+        fs::create_directory(shared);
+        fs::permissions(shared, fs::perms(01777));
+        c.plant();
+        std::unique_ptr<CCorvaneDoc> untitled(new CCorvaneDoc(nullptr, nullptr));
+        DocTest::Draw(mHost.mBoard.mLive, 500, 500);
+        untitled->DoSnap();
+        untitled->SaveForSessionEnd();
+        EXPECT_TRUE(fs::is_empty(shared)) << "nothing went into the shared folder";
+        EXPECT_TRUE(fs::is_directory(fs::symlink_status(recovered)));
+        EXPECT_EQ(fs::status(recovered).permissions(), fs::perms::owner_all);
+        EXPECT_TRUE(fs::exists(recovered / "untitled.tvfl"));
+        EXPECT_EQ(fs::exists(fs::symlink_status(preferences / "Recovered Documents (not private)")), c.setAside)
+            << "what stood there is kept aside";
+    }
     FileSystem::SetSpecialFolder(kPreferencesFolderType, "");
 }
 
