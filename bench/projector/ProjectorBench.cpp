@@ -235,14 +235,19 @@ private:
 };
 
 // Reports the median, the 99th percentile and the longest of the times (in ms); the percentile, 0 without times.
-double ReportTimes(benchmark::State& state, std::vector<double> times) {
-    if (times.empty()) return 0;
+struct STimes {
+    double median = 0;
+    double p99 = 0;
+};
+
+STimes ReportTimes(benchmark::State& state, std::vector<double> times) {
+    if (times.empty()) return {};
     std::sort(times.begin(), times.end());
-    const double p99 = times[std::min(times.size() - 1, times.size() * 99 / 100)];
-    state.counters["median_ms"] = times[times.size() / 2];
-    state.counters["p99_ms"] = p99;
+    const STimes figures{times[times.size() / 2], times[std::min(times.size() - 1, times.size() * 99 / 100)]};
+    state.counters["median_ms"] = figures.median;
+    state.counters["p99_ms"] = figures.p99;
     state.counters["max_ms"] = times.back();
-    return p99;
+    return figures;
 }
 
 PointerRig& Rig() {
@@ -254,13 +259,16 @@ PointerRig& Rig() {
     return *rig;
 }
 
-// When the bytes of the step the simulator reports as `done` went onto its pseudo-terminal, from the report
-// ("done down at NS"); none when the report does not come.
+// When the simulator began to write the bytes of a step it reports ("done down at NS").
+Clock::time_point ReportedTime(const std::string& line) {
+    return Clock::time_point(std::chrono::nanoseconds(std::stoll(line.substr(line.rfind(" at ") + 4))));
+}
+
+// When the bytes of the step the simulator reports as `done` went onto its pseudo-terminal; none when the
+// report does not come.
 std::optional<Clock::time_point> BytesWrittenAt(TouchBoardSimProcess& sim, const std::string& done) {
-    const std::string prefix = done + " at ";
     while (const std::optional<std::string> line = sim.ReadLine(std::chrono::seconds(5)))
-        if (line->starts_with(prefix))
-            return Clock::time_point(std::chrono::nanoseconds(std::stoll(line->substr(prefix.size()))));
+        if (line->starts_with(done + " at ")) return ReportedTime(*line);
     return std::nullopt;
 }
 
@@ -321,18 +329,20 @@ public:
     PtyToXPointerFloor(const PtyToXPointerFloor&) = delete;
     PtyToXPointerFloor& operator=(const PtyToXPointerFloor&) = delete;
 
-    // Seconds from the sample's bytes written to the server's press there; none when the reader never answered.
+    // Seconds from just before the sample's bytes are written to the server's press there (stamped after the
+    // write, a writer preempted between the two would shorten the hop, even below zero); none when the reader
+    // never answered.
     std::optional<double> Hop(int x, int y) {
         const unsigned long before = mHops.load(std::memory_order_acquire);
         const unsigned char sample[kSampleBytes] = {kDown, Byte(x >> 8), Byte(x), Byte(y >> 8), Byte(y)};
+        const Clock::time_point writing = Clock::now();
         if (write(mWriter, sample, sizeof sample) != ssize_t(sizeof sample)) return std::nullopt;
-        const Clock::time_point written = Clock::now();
-        const auto deadline = written + std::chrono::seconds(5);
+        const auto deadline = writing + std::chrono::seconds(5);
         while (mHops.load(std::memory_order_acquire) == before) {
             if (Clock::now() > deadline) return std::nullopt;
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
-        return std::max(0.0, std::chrono::duration<double>(mPressedAt - written).count());
+        return std::chrono::duration<double>(mPressedAt - writing).count();
     }
 
 private:
@@ -364,8 +374,8 @@ private:
     std::thread mThread;
 };
 
-// The floor's 99th percentile beside the busy loops, once measured: the program's is shown against it.
-double gFloorP99Ms = 0;
+// The floor's figures beside the busy loops, once measured: the program's are shown against them.
+STimes gFloor;
 
 void BM_PlainPtyToXPointerBesideBusyLoops(benchmark::State& state) {
     Rig();  // its X server, with the program idle on it
@@ -384,15 +394,15 @@ void BM_PlainPtyToXPointerBesideBusyLoops(benchmark::State& state) {
         state.SetIterationTime(*hop);
         times.push_back(*hop * 1000);
     }
-    gFloorP99Ms = ReportTimes(state, std::move(times));
+    gFloor = ReportTimes(state, std::move(times));
 }
 
-// A pen sample is put down at a new place each time, timed from when the simulator wrote its bytes on the
+// A pen sample is put down at a new place each time, timed from just before the simulator wrote its bytes on the
 // pseudo-terminal (the simulator process's own wake-up for the command is not the program's path) until
 // projector mode has moved the X pointer for it (a press is synced, so the server has moved the pointer and
 // pressed by then); the pointer is then checked to stand where it was sent. The program's own event loop
 // plays no part, so its idle pace does not count.
-double TimeSampleBytesToXPointer(benchmark::State& state) {
+STimes TimeSampleBytesToXPointer(benchmark::State& state) {
     PointerRig& rig = Rig();
     int step = 0;
     std::vector<double> times;
@@ -432,15 +442,16 @@ BENCHMARK(BM_PlainPtyToXPointerBesideBusyLoops)->UseManualTime()->Unit(benchmark
 void BM_SampleBytesToXPointerBesideBusyLoops(benchmark::State& state) {
     Rig();  // built before the loops start: only the samples' path runs beside them
     const BusyLoops loops;
-    const double p99 = TimeSampleBytesToXPointer(state);
-    if (gFloorP99Ms > 0) state.counters["p99_over_floor"] = p99 / gFloorP99Ms;
+    const STimes program = TimeSampleBytesToXPointer(state);
+    if (gFloor.median > 0) state.counters["median_over_floor"] = program.median / gFloor.median;
+    if (gFloor.p99 > 0) state.counters["p99_over_floor"] = program.p99 / gFloor.p99;
 }
 BENCHMARK(BM_SampleBytesToXPointerBesideBusyLoops)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // Runs of pen samples written back to back, as fast as the 9600-baud line carries them. The simulator
-// reports each sample once its bytes are on the pseudo-terminal; each sample's latency runs from that
-// report to projector mode having sent the X pointer's move for it (a move is not synced: the server
-// takes it before the poster's next press or query). Every sample written must arrive.
+// reports each sample once its bytes are on the pseudo-terminal, with when it began to write them; each
+// sample's latency runs from then to projector mode having sent the X pointer's move for it (a move is not synced: the
+// server takes it before the poster's next press or query). Every sample written must arrive.
 void BM_FullLineRateSamplesToXPointer(benchmark::State& state) {
     constexpr int kSamples = 200;
     PointerRig& rig = Rig();
@@ -466,7 +477,7 @@ void BM_FullLineRateSamplesToXPointer(benchmark::State& state) {
         while (written.size() < size_t(kSamples) + 1) {
             const std::optional<std::string> line = rig.Sim().ReadLine(std::chrono::seconds(5));
             if (!line) break;
-            if (line->starts_with("done down") || line->starts_with("done up")) written.push_back(Clock::now());
+            if (line->starts_with("done down") || line->starts_with("done up")) written.push_back(ReportedTime(*line));
         }
         rig.RunUntil([&] { return rig.Recorder().Count() >= written.size(); }, std::chrono::seconds(2));
         const std::vector<CProjectorSampleRecorder::SArrival> arrivals = rig.Recorder().Take();
@@ -477,8 +488,7 @@ void BM_FullLineRateSamplesToXPointer(benchmark::State& state) {
             break;
         }
         for (size_t i = 0; i < std::min(arrivals.size(), written.size()); ++i)
-            times.push_back(
-                std::max(0.0, std::chrono::duration<double, std::milli>(arrivals[i].at - written[i]).count()));
+            times.push_back(std::chrono::duration<double, std::milli>(arrivals[i].at - written[i]).count());
         rig.RunUntil([] { return false; }, std::chrono::milliseconds(50));
     }
     state.counters["lost"] = double(lost);

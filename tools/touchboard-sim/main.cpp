@@ -43,7 +43,9 @@ const char* kUsage =
     "  --interval MS       pause after each pen sample (default 5); the line's speed\n"
     "                      (9600 baud unless the host sets another) limits it too\n"
     "  --report-times      end each report with ' at NS': the monotonic clock, in\n"
-    "                      nanoseconds, when the last bytes before it went onto the line\n"
+    "                      nanoseconds, just before the last bytes before it went onto\n"
+    "                      the line (so a time from it is never short, however late the\n"
+    "                      simulator runs after its write)\n"
     "  --script FILE       run these commands first\n"
     "  --link PATH         also make PATH a symbolic link to the port\n"
     "  --capture FILE      write every byte received to FILE\n"
@@ -216,9 +218,10 @@ int main(int argc, char** argv) {
             if (!pending.empty()) {
                 const std::size_t room = std::min(pace.Room(Clock::now(), perSecond), pending.size());
                 if (room > 0) {
+                    const Clock::time_point writing = Clock::now();
                     ssize_t n = write(pty.MasterFd(), pending.data(), room);
                     if (n > 0) {
-                        lastWrite = Clock::now();
+                        lastWrite = writing;
                         pace.Took(std::size_t(n));
                         pending.erase(0, std::size_t(n));
                     }
