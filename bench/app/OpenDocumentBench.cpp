@@ -26,6 +26,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ALiveBoard.h"
 #include "BenchProgram.h"
@@ -193,18 +194,21 @@ struct FreshOpen {
     double seconds = 0;
     long peakKb = -1;
     int pages = -1;
+    long residentKb = -1;  // at the end
 };
 
-FreshOpen OpenInFreshProcess(const char* opener, const std::string& path) {
+FreshOpen OpenInFreshProcess(const char* opener, const std::string& path, const std::vector<std::string>& next = {}) {
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("no pipe");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    char* args[] = {const_cast<char*>(opener), const_cast<char*>(path.c_str()), nullptr};
+    std::vector<char*> args = {const_cast<char*>(opener), const_cast<char*>(path.c_str())};
+    for (const std::string& document : next) args.push_back(const_cast<char*>(document.c_str()));
+    args.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, opener, &actions, nullptr, args, environ);
+    const int spawned = posix_spawn(&pid, opener, &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     std::string said;
@@ -215,7 +219,7 @@ FreshOpen OpenInFreshProcess(const char* opener, const std::string& path) {
     if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error(std::string(opener) + " failed on " + path);
     FreshOpen open;
-    std::istringstream(said) >> open.seconds >> open.peakKb >> open.pages;
+    std::istringstream(said) >> open.seconds >> open.peakKb >> open.pages >> open.residentKb;
     return open;
 }
 
@@ -263,5 +267,35 @@ BENCHMARK(BM_FirstOpenHeavyPages)
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// A closed document gives its memory back: the resident memory of a process that opened 1,000 heavy pages
+// twice, each time an empty document in their place after them (the allocator keeps freed blocks only once
+// it has seen large ones freed), beside that of a fresh process with the empty document alone (one document
+// open in each). Goal: after_close_over_fresh at most 1.5. With a baseline, baseline_… are the
+// other build's figures of the same runs.
+void BM_ResidentAfterClosingHeavyPages(benchmark::State& state) {
+    const std::string heavy = Documents().File(int(state.range(0)), 150, 60), empty = Documents().File(1, 1, 2);
+    const char* baseline = std::getenv("CORVANE_OPEN_BENCH_BASELINE");
+    struct SResident {
+        long freshKb = 0, closedKb = 0;
+        void Measure(const char* opener, const std::string& heavy, const std::string& empty) {
+            freshKb = std::max(freshKb, OpenInFreshProcess(opener, empty).residentKb);
+            closedKb = std::max(closedKb, OpenInFreshProcess(opener, heavy, {empty, heavy, empty}).residentKb);
+        }
+        void Report(benchmark::State& state, const std::string& prefix) const {
+            state.counters[prefix + "fresh_MiB"] = double(freshKb) / 1024.0;
+            state.counters[prefix + "after_close_MiB"] = double(closedKb) / 1024.0;
+            state.counters[prefix + "after_close_over_fresh"] = freshKb > 0 ? double(closedKb) / double(freshKb) : 0;
+        }
+    } program, other;
+    for (auto _ : state) {
+        if (baseline != nullptr) other.Measure(baseline, heavy, empty);
+        program.Measure(OPEN_IN_FRESH_PROCESS_PATH, heavy, empty);
+    }
+    if (program.freshKb <= 0 || program.closedKb <= 0) state.SkipWithError("no resident memory was told");
+    program.Report(state, "");
+    if (baseline != nullptr) other.Report(state, "baseline_");
+}
+BENCHMARK(BM_ResidentAfterClosingHeavyPages)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "CDoc.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <exception>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include "CErr.h"
 #include "CException.h"
 #include "CWindow.h"
+#include "EventPump.h"
 #include "FileManager.h"
 #include "LException.h"
 #include "LFileStream.h"
@@ -35,6 +38,20 @@ void DisplayTitle(const FSSpec& inSpec, Str255 outTitle) {
 }
 
 constexpr SInt16 kRestoreBackup = 1;
+
+// A closed lesson's pages are large blocks the allocator keeps for later
+// use rather than give back (the threshold for giving back rises after the
+// first large frees), so a closed 1,000-page lesson kept its 250 MB resident.
+// Once the close is over, in a step of its own, they go back to the system.
+void ReturnFreedMemoryOnceClosed() {
+    static bool sPending = false;
+    if (sPending) return;
+    sPending = true;
+    UEventPump::PostFrameworkCall([] {
+        sPending = false;
+        ::malloc_trim(0);
+    });
+}
 
 // A restore or a keep that fails leaves the backup where it was; the person is
 // told why, and the document opens as it is all the same.
@@ -130,6 +147,7 @@ CDoc::CDoc(LCommander* inSuper, FSSpec* inSpec, OSType inCreator, OSType inFileT
 
 CDoc::~CDoc() {
     mClosedOne = true;
+    ReturnFreedMemoryOnceClosed();
     std::erase(mDocList, this);
     while (!mWindows.empty()) {
         CWindow* window = mWindows.back();
