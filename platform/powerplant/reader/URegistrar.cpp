@@ -2,15 +2,7 @@
 
 #include <map>
 
-#include "LDialogBox.h"
-#include "LDrawingAttachments.h"
 #include "LException.h"
-#include "LFocusBox.h"
-#include "LPrintout.h"
-#include "LScrollerView.h"
-#include "LStaticText.h"
-#include "LWindow.h"
-#include "UControlRegistry.h"
 
 namespace {
 std::map<ClassIDT, URegistrar::ClassCreatorFunc>& Creators() {
@@ -31,18 +23,4 @@ SReanimated URegistrar::CreateObject(ClassIDT inClassID, LStream* inStream) {
         Throw_(err_UnknownClassID);
     }
     return it->second(inStream);
-}
-
-void URegistrar::RegisterFrameworkClasses() {
-    TRegistrar<LWindow>::Register(FourCC("wind"));
-    TRegistrar<LDialogBox>::Register(FourCC("dlog"));
-    TRegistrar<LPane>::Register(FourCC("pane"));
-    TRegistrar<LView>::Register(FourCC("view"));
-    UControlRegistry::RegisterAMClasses();
-    TRegistrar<LCaption>::Register(FourCC("capt"));
-    TRegistrar<LScrollerView>::Register(FourCC("scrl"));
-    TRegistrar<LFocusBox>::Register(FourCC("fbox"));
-    TRegistrar<LBorderAttachment>::Register(FourCC("brda"));
-    TRegistrar<LColorEraseAttachment>::Register(FourCC("cea "));
-    TRegistrar<LPrintout>::Register(FourCC("prnt"));
 }
