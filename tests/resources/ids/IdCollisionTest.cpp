@@ -165,7 +165,7 @@ const std::vector<SResourceFamily>& ResourceFamilies() {
     static const std::vector<SResourceFamily> kFamilies = {
         {"alert", {"platform/toolbox/AlertSink.h", "Common/src/core/AlertIDs.h"}, std::regex("ALRT_\\w*|\\w*Alert")},
         {"string list",
-         {"platform/powerplant/LUndoer.h", "Common/src/core/StringListIDs.h"},
+         {"platform/powerplant/documents/LUndoer.h", "Common/src/core/StringListIDs.h"},
          std::regex("STRx?_\\w*|\\w*(Strings|Texts|Names)")},
     };
     return kFamilies;

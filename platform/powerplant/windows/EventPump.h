@@ -12,6 +12,8 @@
 #include "Events.h"
 #include "QuickDraw.h"
 
+class APumpedWindows;
+
 class UEventPump {
 public:
     // Pumps Qt: everything pending, then waits up to inMaxWaitMs (0 not at all) until the
@@ -59,6 +61,9 @@ public:
     static bool IsButtonDown();
     static EventModifiers GetModifiers();
     static void SetModifierSource(std::function<EventModifiers()> inSource);  // nullptr: the live state
+
+    // The windows the pump updates and flushes; until they are set it sees none.
+    static void SetWindows(APumpedWindows* inWindows);
 
     // Installs the main-thread waker and the application-state hooks once a Qt application exists.
     static void Install();

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "EventPump.h"
+#include "LControlImp.h"
 #include "LStream.h"
 #include "MacRoman.h"
 #include "ResourceStore.h"
@@ -368,3 +369,5 @@ void LPopupButton::ClickSelf(const SMouseDownEvent& inMouseDown) {
         SetValue(chosen->data().toInt());
     }
 }
+
+void LControlImp::RefreshControlPane(LControl& inControl) { inControl.LPane::Refresh(); }

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "APumpedWindows.h"
+#include "EventPump.h"
 #include "LStream.h"
 #include "LWindowWidget.h"
 #include "MacRoman.h"
@@ -21,6 +23,33 @@ std::vector<LWindow*> LWindow::sWindowList;
 UInt32 LWindow::sNextWindowID = 1;
 
 namespace {
+
+// The windows, front to back, as the event pump asks after them.
+class PumpedWindowList final : public APumpedWindows {
+public:
+    bool FindWindowToUpdate(UInt32& outWindowID) const override {
+        for (LWindow* window : LWindow::GetWindowList()) {
+            if (window->HasUpdate()) {
+                outWindowID = window->GetWindowID();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void FlushAll() override { LWindow::FlushAllWindows(); }
+
+    bool GlobalToWindowPort(GrafPtr inPort, Point& ioPoint) const override {
+        LWindow* window = LWindow::FetchWindowObjectForPort(inPort);
+        if (window == nullptr) {
+            return false;
+        }
+        window->GlobalToPortPoint(ioPoint);
+        return true;
+    }
+};
+
+PumpedWindowList sPumpedWindows;
 
 Qt::WindowFlags FlagsFor(UInt32 inAttributes) {
     Qt::WindowFlags flags = Qt::Window;
@@ -93,6 +122,7 @@ LWindow::LWindow(LCommander* inSuper, const Rect& inBounds, ConstStringPtr inTit
     // Modal to its owner on the platform too: the compositor keeps it above and the owner takes no input.
     if (inAttributes & windAttr_Modal) mWidget->setWindowModality(Qt::WindowModal);
     sWindowList.push_back(this);  // behind the others until selected
+    UEventPump::SetWindows(&sPumpedWindows);
 }
 
 LWindow::SWindowInfo LWindow::ReadWindowInfo(LStream& inStream) {

@@ -17,12 +17,11 @@
 #include <map>
 #include <thread>
 
+#include "APumpedWindows.h"
 #include "DescriptorWatch.h"
 #include "Diagnostics.h"
 #include "LDragTask.h"
 #include "LPeriodical.h"
-#include "LWindow.h"
-#include "LWindowWidget.h"
 #include "MainThreadCall.h"
 #include "QDPort.h"
 #include "Ticks.h"
@@ -40,6 +39,7 @@ struct PumpState {
     std::function<EventModifiers()> modifierSource;
     UInt32 lastRepeaterTick = 0;
     bool installed = false;
+    APumpedWindows* windows = nullptr;
     // What ends a wait besides a queued record or call: the live input state changed (a
     // mouse move, a modifier key), or another thread asked the main thread to look at its queues.
     bool inputNoted = false;
@@ -60,15 +60,21 @@ bool Matches(const EventRecord& inEvent, EventMask inMask) {
 
 // An update record for the frontmost window with something to redraw.
 bool MakeUpdateEvent(EventRecord& outEvent) {
-    for (LWindow* window : LWindow::GetWindowList()) {
-        if (window->HasUpdate()) {
-            UEventPump::MakeNullEvent(outEvent);
-            outEvent.what = updateEvt;
-            outEvent.message = window->GetWindowID();
-            return true;
-        }
+    UInt32 windowID = 0;
+    APumpedWindows* windows = State().windows;
+    if (windows == nullptr || !windows->FindWindowToUpdate(windowID)) {
+        return false;
     }
-    return false;
+    UEventPump::MakeNullEvent(outEvent);
+    outEvent.what = updateEvt;
+    outEvent.message = windowID;
+    return true;
+}
+
+void FlushWindows() {
+    if (APumpedWindows* windows = State().windows) {
+        windows->FlushAll();
+    }
 }
 
 // Whether the framework has something to do now, so a wait must end.
@@ -113,6 +119,8 @@ private:
 };
 
 }  // namespace
+
+void UEventPump::SetWindows(APumpedWindows* inWindows) { State().windows = inWindows; }
 
 void UEventPump::Install() {
     PumpState& state = State();
@@ -167,7 +175,7 @@ bool UEventPump::PumpQt(SInt32 inMaxWaitMs, bool inRunRepeaters) {
             work = SleepInDispatcher(*app, inMaxWaitMs, [&] { return FrameworkWorkPending(state, periodicalChanges); });
         }
     }
-    LWindow::FlushAllWindows();
+    FlushWindows();
     DrainMainThreadCalls();
     if (inRunRepeaters) {
         const UInt32 now = TickCount();
@@ -203,7 +211,7 @@ void UEventPump::PauseFor(SInt32 inMs) {
             if (state.wakeRequested.exchange(false, std::memory_order_acq_rel)) woken = true;
             return MainThreadCallsPending();
         });
-        LWindow::FlushAllWindows();
+        FlushWindows();
         DrainMainThreadCalls();
         RethrowPendingException();
     }
@@ -415,8 +423,8 @@ void GetMouse(Point* outLocal) {
     UEventPump::PumpQt(0);
     Point p = UEventPump::GetGlobalMouse();
     GrafPtr port = GetQDPort();
-    if (LWindow* window = LWindow::FetchWindowObjectForPort(port)) {
-        window->GlobalToPortPoint(p);
+    APumpedWindows* windows = State().windows;
+    if (windows != nullptr && windows->GlobalToWindowPort(port, p)) {
         Rect bounds;
         GetPortBounds(port, &bounds);
         p.h = SInt16(p.h + bounds.left);

@@ -1,37 +1,14 @@
-#include "URegistrar.h"
-
-#include <map>
-
+// The framework's own classes name classes of every room, so their list is
+// wired here, at the library's top, and the registrar stays below them all.
 #include "LDialogBox.h"
 #include "LDrawingAttachments.h"
-#include "LException.h"
 #include "LFocusBox.h"
 #include "LPrintout.h"
 #include "LScrollerView.h"
 #include "LStaticText.h"
 #include "LWindow.h"
 #include "UControlRegistry.h"
-
-namespace {
-std::map<ClassIDT, URegistrar::ClassCreatorFunc>& Creators() {
-    static std::map<ClassIDT, URegistrar::ClassCreatorFunc> creators;
-    return creators;
-}
-}  // namespace
-
-void URegistrar::RegisterClass(ClassIDT inClassID, ClassCreatorFunc inCreator) {
-    Creators()[inClassID] = std::move(inCreator);
-}
-
-bool URegistrar::IsRegistered(ClassIDT inClassID) { return Creators().count(inClassID) != 0; }
-
-SReanimated URegistrar::CreateObject(ClassIDT inClassID, LStream* inStream) {
-    auto it = Creators().find(inClassID);
-    if (it == Creators().end()) {
-        Throw_(err_UnknownClassID);
-    }
-    return it->second(inStream);
-}
+#include "URegistrar.h"
 
 void URegistrar::RegisterFrameworkClasses() {
     TRegistrar<LWindow>::Register(FourCC("wind"));

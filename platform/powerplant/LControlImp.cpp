@@ -1,5 +1,0 @@
-#include "LControlImp.h"
-
-#include "LControl.h"
-
-void LControlImp::RefreshControlPane(LControl& inControl) { inControl.LPane::Refresh(); }
