@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
 #include "COrderedWorkers.h"
@@ -11,12 +10,11 @@
 #include "CPicHandle.h"
 #include "CString.h"
 #include "ExportNames.h"
-#include "ImportedImages.h"
 #include "JPEGWriter.h"
 #include "MacRoman.h"
 #include "MakePDFFromJPEGFiles.h"
 #include "PageImages.h"
-#include "PictImages.h"
+#include "PictureImport.h"
 #include "Pictures.h"
 #include "ProductCodes.h"
 #include "QDPort.h"
@@ -33,9 +31,6 @@ constexpr OSType kJPEGType = FourCC("JPEG");
 constexpr int kPictNameIndex = 1;
 constexpr int kManyPagesNameIndex = 3;
 constexpr size_t kPromisedNameLength = 28;
-
-// Picture files we read are bounded so a hostile file costs little.
-constexpr qint64 kMaxImportBytes = 256 * 1024 * 1024;
 
 // Qt's writers by the file type and extension they have kept for years, so
 // stored preferences find them again; aliases (jpg, tif) share one entry.
@@ -423,45 +418,9 @@ bool CExportGraphics::ExportAsJPEG(CPenList* page, const std::filesystem::path& 
 }
 
 PicHandle CExportGraphics::ImportImageBytes(const QByteArray& bytes, std::string* outError) {
-    const auto* data = reinterpret_cast<const UInt8*>(bytes.constData());
-    // A picture file is 512 bytes of header, then the picture; bare picture bytes are taken too.
-    for (size_t skip : {PictCodec::kFileHeaderSize, size_t(0)}) {
-        if (size_t(bytes.size()) <= skip) continue;
-        const PictCodec::Info info = PictCodec::Examine(data + skip, size_t(bytes.size()) - skip);
-        if (info.version != 0 && info.status != PictCodec::Status::kMalformed) {
-            Handle h = nullptr;
-            if (PtrToHand(data + skip, &h, SInt32(size_t(bytes.size()) - skip)) != noErr) return nullptr;
-            return h;
-        }
-    }
-    const QImage image = ImportedImages::ReadFitted(bytes, outError);
-    if (image.isNull()) return nullptr;
-    const QByteArray pict = PictImages::FromImage(image);
-    Handle h = nullptr;
-    if (pict.isEmpty() || PtrToHand(pict.constData(), &h, SInt32(pict.size())) != noErr) {
-        SetError(outError, "there is not enough memory for the picture");
-        return nullptr;
-    }
-    return h;
+    return PictureImport::FromBytes(bytes, outError);
 }
 
 PicHandle CExportGraphics::ImportImage(const std::filesystem::path& file, std::string* outError) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        SetError(outError, "the file could not be opened");
-        return nullptr;
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size <= 0 || size > kMaxImportBytes) {
-        SetError(outError, size <= 0 ? "the file is empty" : "the file is too large");
-        return nullptr;
-    }
-    in.seekg(0);
-    QByteArray bytes(qsizetype(size), '\0');
-    if (!in.read(bytes.data(), size)) {
-        SetError(outError, "the file could not be read");
-        return nullptr;
-    }
-    return ImportImageBytes(bytes, outError);
+    return PictureImport::FromFile(file, outError);
 }

@@ -1,6 +1,7 @@
 // The one image-export service: the formats pages are written in (our PICT
 // pictures first, then PDF and every image format Qt writes here, by name),
-// the writing of one page in one of them, and the reading of picture files.
+// the writing of one page in one of them, and the reading of picture files
+// (through PictureImport).
 // Every file appears at its path only when complete.
 #pragma once
 
@@ -115,9 +116,8 @@ public:
 
     static Rect GetExportBounds(double ratio, const Rect* rect);
 
-    // A new picture the caller owns of a picture file (PICT) or any image Qt
-    // reads, brought down to the largest picture a page holds (ImportedImages);
-    // nullptr, with the reason in outError, when it reads as neither.
+    // The picture of a picture file or of its bytes (PictureImport), for the
+    // callers of the export service.
     static PicHandle ImportImage(const std::filesystem::path& file, std::string* outError = nullptr);
     static PicHandle ImportImageBytes(const QByteArray& bytes, std::string* outError = nullptr);
 
