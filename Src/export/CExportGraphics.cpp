@@ -1,95 +1,27 @@
 #include "CExportGraphics.h"
 
-#include <QBuffer>
 #include <QImageWriter>
-#include <cstring>
-#include <fstream>
+#include <algorithm>
 #include <system_error>
 
+#include "CJPEGExportWriter.h"
 #include "COrderedWorkers.h"
 #include "CPenList.h"
-#include "CPicHandle.h"
 #include "CString.h"
 #include "ExportNames.h"
-#include "ImportedImages.h"
+#include "ExportWriters.h"
 #include "JPEGWriter.h"
+#include "LGWorld.h"
 #include "MacRoman.h"
-#include "MakePDFFromJPEGFiles.h"
 #include "PageImages.h"
-#include "PictImages.h"
-#include "Pictures.h"
-#include "ProductCodes.h"
-#include "QDPort.h"
+#include "PictureImport.h"
 #include "SafeFileWriter.h"
 #include "ViewServices.h"
 
 namespace {
 
-constexpr OSType kPictFileType = FourCC("PICT");
-constexpr OSType kPictCreator = FourCC("ogle");
-constexpr OSType kPDFType = FourCC("PDF ");
-constexpr OSType kPDFCreator = FourCC("CARO");
-constexpr OSType kJPEGType = FourCC("JPEG");
-constexpr int kPictNameIndex = 1;
 constexpr int kManyPagesNameIndex = 3;
 constexpr size_t kPromisedNameLength = 28;
-
-// Picture files we read are bounded so a hostile file costs little.
-constexpr qint64 kMaxImportBytes = 256 * 1024 * 1024;
-
-// Qt's writers by the file type and extension they have kept for years, so
-// stored preferences find them again; aliases (jpg, tif) share one entry.
-struct KnownWriter {
-    const char* qtName;
-    const char* displayName;
-    OSType fileType;
-    OSType extension;
-};
-constexpr KnownWriter kKnownWriters[] = {
-    {"bmp", "BMP", FourCC("BMPf"), FourCC("bmp ")},   {"cur", "CUR", FourCC("CUR "), FourCC("cur ")},
-    {"gif", "GIF", FourCC("GIFf"), FourCC("gif ")},   {"icns", "ICNS", FourCC("icns"), FourCC("icns")},
-    {"ico", "ICO", FourCC("ICO "), FourCC("ico ")},   {"jpeg", "JPEG", kJPEGType, FourCC("jpg ")},
-    {"jpg", "JPEG", kJPEGType, FourCC("jpg ")},       {"jp2", "JPEG 2000", FourCC("jp2 "), FourCC("jp2 ")},
-    {"pbm", "PBM", FourCC("PBMf"), FourCC("pbm ")},   {"pgm", "PGM", FourCC("PGMf"), FourCC("pgm ")},
-    {"png", "PNG", FourCC("PNGf"), FourCC("png ")},   {"ppm", "PPM", FourCC("PPMf"), FourCC("ppm ")},
-    {"tga", "TGA", FourCC("TPIC"), FourCC("tga ")},   {"tif", "TIFF", FourCC("TIFF"), FourCC("tif ")},
-    {"tiff", "TIFF", FourCC("TIFF"), FourCC("tif ")}, {"wbmp", "WBMP", FourCC("WBMP"), FourCC("wbmp")},
-    {"webp", "WebP", FourCC("WEBP"), FourCC("webp")}, {"xbm", "XBM", FourCC("XBM "), FourCC("xbm ")},
-    {"xpm", "XPM", FourCC("XPM "), FourCC("xpm ")},
-};
-
-// Four characters of the name, upper case for the type and lower case for
-// the extension, padded with blanks: a writer not in the table still keeps
-// one code from run to run.
-OSType CodeOf(const QByteArray& name, bool upper) {
-    OSType code = 0;
-    for (int i = 0; i < 4; ++i) {
-        char c = i < name.size() ? name[i] : ' ';
-        c = upper ? char(std::toupper(static_cast<unsigned char>(c)))
-                  : char(std::tolower(static_cast<unsigned char>(c)));
-        code = code << 8 | static_cast<unsigned char>(c);
-    }
-    return code;
-}
-
-ExporterData WriterEntry(const QByteArray& qtName) {
-    ExporterData entry;
-    entry.kind = ExporterData::kImageWriter;
-    entry.creator = kCorvaneCreator;
-    entry.writer = qtName;
-    for (const KnownWriter& known : kKnownWriters) {
-        if (qtName == known.qtName) {
-            entry.fileType = known.fileType;
-            entry.extension = known.extension;
-            entry.name = known.displayName;
-            return entry;
-        }
-    }
-    entry.fileType = CodeOf(qtName, true);
-    entry.extension = CodeOf(qtName, false);
-    entry.name = qtName.toUpper().toStdString();
-    return entry;
-}
 
 std::vector<QByteArray> QtWriterFormats() {
     std::vector<QByteArray> names;
@@ -99,33 +31,6 @@ std::vector<QByteArray> QtWriterFormats() {
 
 void SetError(std::string* outError, const std::string& text) {
     if (outError != nullptr) *outError = text;
-}
-
-// The page drawn into bounds and encoded by the format's image writer.
-// The quality given wins over any the writer's settings imply.
-bool EncodeImage(CPenList& page, const ExporterData& format, const ImageWriterSettings& settings, const Rect& bounds,
-                 UInt32 quality, std::string& outBytes, std::string* outError) {
-    std::unique_ptr<LGWorld> drawn = PageImages::DrawExportImage(page, bounds);
-    const QImage pixels = ApplySettings(settings, *PixMapImage(drawn->GetPixMap()));
-    if (format.fileType == kJPEGType) {
-        if (!JPEGWriter::Encode(pixels, JPEGWriter::LibJPEGQuality(quality), outBytes, settings.progressive)) {
-            SetError(outError, "the JPEG image could not be made");
-            return false;
-        }
-        return true;
-    }
-    QByteArray encoded;
-    QBuffer buffer(&encoded);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format.writer);
-    ApplySettings(settings, writer);
-    writer.setQuality(JPEGWriter::LibJPEGQuality(quality));
-    if (!writer.write(pixels)) {
-        SetError(outError, writer.errorString().toStdString());
-        return false;
-    }
-    outBytes.assign(encoded.constData(), size_t(encoded.size()));
-    return true;
 }
 
 bool CommitFile(SafeFileWriter& file, std::string* outError,
@@ -159,32 +64,12 @@ private:
 
 CExportGraphics::CExportGraphics() : CExportGraphics(QtWriterFormats()) {}
 
-CExportGraphics::CExportGraphics(const std::vector<QByteArray>& writerFormats) {
-    for (const QByteArray& name : writerFormats) {
-        ExporterData entry = WriterEntry(name);
-        bool known = false;
-        for (const ExporterData& other : mFormats) known = known || other.fileType == entry.fileType;
-        if (!known) mFormats.push_back(std::move(entry));
-    }
-    ExporterData pdf;
-    pdf.kind = ExporterData::kBuiltInPDF;
-    pdf.creator = kPDFCreator;
-    pdf.fileType = kPDFType;
-    pdf.extension = FourCC("pdf ");
-    pdf.name = "PDF";
-    mFormats.push_back(pdf);
-    std::stable_sort(mFormats.begin(), mFormats.end(),
-                     [](const ExporterData& a, const ExporterData& b) { return a.name < b.name; });
-
-    ExporterData pict;
-    pict.kind = ExporterData::kBuiltInPICT;
-    pict.creator = kPictCreator;
-    pict.fileType = ExporterData::kPictListType;
-    pict.extension = FourCC("pict");
-    pict.name = MacRoman::ToUtf8(CString(1001, kPictNameIndex).GetString());
-    if (pict.name.empty()) pict.name = "PICT";
-    mFormats.insert(mFormats.begin(), pict);
+CExportGraphics::CExportGraphics(const std::vector<QByteArray>& writerFormats)
+    : mWriters(ExportWriters::Make(writerFormats)) {
+    for (const auto& writer : mWriters) mFormats.push_back(writer->Format());
 }
+
+CExportGraphics::~CExportGraphics() = default;
 
 namespace {
 
@@ -224,39 +109,33 @@ OSType CExportGraphics::FindExtension(UInt32 type) const {
     return 0;
 }
 
-bool CExportGraphics::FindJPEGExporter(ExporterData& out) const {
-    for (const ExporterData& format : mFormats) {
-        if (format.fileType == kJPEGType) {
-            out = format;
-            return true;
-        }
-    }
-    return false;
+const AExportWriter* CExportGraphics::WriterOf(const ExporterData& format) const {
+    const auto found = std::find_if(mWriters.begin(), mWriters.end(), [&](const auto& writer) {
+        return writer->Format().kind == format.kind && writer->Format().writer == format.writer;
+    });
+    return found == mWriters.end() ? nullptr : found->get();
 }
 
 const ImageWriterSettings* CExportGraphics::FindSettings(const QByteArray& writer) const {
-    const auto found = mSettings.find(writer);
-    return found == mSettings.end() ? nullptr : &found->second;
+    return mSettings.Find(writer);
 }
 
 void CExportGraphics::SetSettings(const QByteArray& writer, const ImageWriterSettings& settings) {
-    mSettings[writer] = settings;
+    mSettings.Set(writer, settings);
 }
 
-ImageWriterSettings CExportGraphics::SettingsOf(const ExporterData& format) const {
-    ExporterData jpeg;
-    const QByteArray writer =
-        format.kind == ExporterData::kBuiltInPDF && FindJPEGExporter(jpeg) ? jpeg.writer : format.writer;
-    const ImageWriterSettings* settings = FindSettings(writer);
-    return settings != nullptr ? *settings : ImageWriterSettings();
+ImageWriterSettings CExportGraphics::SettingsOf(const AExportWriter* writer) const {
+    return writer != nullptr ? mSettings.Of(writer->SettingsName()) : ImageWriterSettings();
 }
 
 bool CExportGraphics::RequestSettings(const ExporterData& format) {
-    if (format.kind != ExporterData::kImageWriter) return true;
-    ImageWriterSettings settings = SettingsOf(format);
-    const OSErr answer = RequestImageSettings(format.name, OptionsOfWriter(format.writer), settings);
+    const AExportWriter* writer = WriterOf(format);
+    const std::optional<ImageWriterOptions> options = writer != nullptr ? writer->Options() : std::nullopt;
+    if (!options) return true;
+    ImageWriterSettings settings = SettingsOf(writer);
+    const OSErr answer = RequestImageSettings(format.name, *options, settings);
     // Any other answer (no dialog here) goes on with the settings as they were.
-    if (answer == noErr) SetSettings(format.writer, settings);
+    if (answer == noErr) mSettings.Set(writer->SettingsName(), settings);
     return answer != userCanceledErr;
 }
 
@@ -264,54 +143,17 @@ Rect CExportGraphics::GetExportBounds(double ratio, const Rect* rect) {
     return ViewServices::GetExportBounds(ratio, rect);
 }
 
-// The page as a JPEG of the export size at the lossless quality, made into a one-page PDF.
-bool CExportGraphics::WritePDF(CPenList& page, const ImageWriterSettings& settings, std::ostream& out,
-                               std::string* outError) const {
-    ExporterData jpeg;
-    if (!FindJPEGExporter(jpeg)) {
-        SetError(outError, "no JPEG writer");
-        return false;
-    }
-    const double ratio = page.GetMetrics().mAspect;
-    const Rect size = GetExportBounds(ratio, nullptr);
-    const Rect bounds = GetExportBounds(ratio, &size);
-    std::string pixels;
-    if (!EncodeImage(page, jpeg, settings, bounds, JPEGWriter::kLosslessQuality, pixels, outError)) return false;
-    if (!MakePDFFromJPEGData(out, pixels.data(), pixels.size(), ratio > 1.0, true, true, 2)) {
-        SetError(outError, "the PDF file could not be written");
-        return false;
-    }
-    return true;
-}
-
-bool CExportGraphics::WritePage(CPenList& page, const ExporterData& format, const ImageWriterSettings& settings,
-                                const Rect* bounds, UInt32 quality, std::ostream& out, std::string* outError) const {
-    if (format.kind == ExporterData::kBuiltInPDF) return WritePDF(page, settings, out, outError);
-    std::string bytes;
-    if (format.kind == ExporterData::kBuiltInPICT) {
-        CPicRef picture = PageImages::MakeVectorImage(page);
-        Handle h = picture->GetPicture();
-        if (h == nullptr) {
-            SetError(outError, "the page gave no picture");
-            return false;
-        }
-        bytes.assign(PictCodec::kFileHeaderSize, '\0');
-        bytes.append(*h, size_t(GetHandleSize(h)));
-    } else {
-        const Rect r = bounds != nullptr ? *bounds : GetExportBounds(page.GetMetrics().mAspect, nullptr);
-        if (!EncodeImage(page, format, settings, r, quality, bytes, outError)) return false;
-    }
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    return true;
-}
-
-std::unique_ptr<SafeFileWriter> CExportGraphics::StagePage(CPenList& page, const ExporterData& format,
+std::unique_ptr<SafeFileWriter> CExportGraphics::StagePage(CPenList& page, const AExportWriter* writer,
                                                            const ImageWriterSettings& settings,
                                                            const std::filesystem::path& path, const Rect* bounds,
-                                                           UInt32 quality, std::string* outError) const {
+                                                           UInt32 quality, std::string* outError) {
+    if (writer == nullptr) {
+        SetError(outError, "no writer makes that format");
+        return nullptr;
+    }
     try {
         auto file = std::make_unique<SafeFileWriter>(path.string());
-        if (!WritePage(page, format, settings, bounds, quality, file->Stream(), outError)) {
+        if (!writer->Write(page, settings, bounds, quality, file->Stream(), outError)) {
             // A write that failed (a full disk) tells why through the sync.
             if (!file->Stream().good()) file->Sync();
             return nullptr;
@@ -330,8 +172,9 @@ std::unique_ptr<SafeFileWriter> CExportGraphics::StagePage(CPenList& page, const
 bool CExportGraphics::InternalExportImage(CPenList* page, const ExporterData& format, const std::filesystem::path& path,
                                           const Rect* bounds, UInt32 quality, std::string* outError) const {
     if (page == nullptr) return false;
+    const AExportWriter* writer = WriterOf(format);
     std::unique_ptr<SafeFileWriter> file =
-        StagePage(*page, format, SettingsOf(format), path, bounds, quality, outError);
+        StagePage(*page, writer, SettingsOf(writer), path, bounds, quality, outError);
     return file != nullptr && CommitFile(*file, outError);
 }
 
@@ -357,7 +200,8 @@ bool CExportGraphics::ExportPages(const std::vector<CPenList*>& pages, const Exp
         if (!existing.empty() && (!confirmReplace || !confirmReplace(existing))) return false;
     }
     if (askSettings && !RequestSettings(format)) return false;
-    const ImageWriterSettings settings = SettingsOf(format);
+    const AExportWriter* writer = WriterOf(format);
+    const ImageWriterSettings settings = SettingsOf(writer);
     // The pages are drawn, encoded and written to their files not yet named on worker threads, a
     // few pages ahead of the one being named; the files are named here, in page order, so that the
     // first page that fails leaves no later page written. The pages are only read meanwhile: this
@@ -368,7 +212,7 @@ bool CExportGraphics::ExportPages(const std::vector<CPenList*>& pages, const Exp
         Workers::Result result;
         if (pages[i] == nullptr) return result;
         result.value =
-            StagePage(*pages[i], format, settings, files[i], nullptr, JPEGWriter::kNormalQuality, &result.error);
+            StagePage(*pages[i], writer, settings, files[i], nullptr, JPEGWriter::kNormalQuality, &result.error);
         result.ok = result.value != nullptr;
         return result;
     });
@@ -409,8 +253,10 @@ std::filesystem::path CExportGraphics::WritePromisedFile(CPenList* page, const s
 
 bool CExportGraphics::ExportAsJPEG(CPenList* page, const std::filesystem::path& path, int width, int height,
                                    int qualityCode, std::string* outError) const {
-    ExporterData jpeg;
-    if (page == nullptr || !FindJPEGExporter(jpeg)) {
+    const auto jpeg = std::find_if(mFormats.begin(), mFormats.end(), [](const ExporterData& format) {
+        return format.fileType == CJPEGExportWriter::kFileType;
+    });
+    if (page == nullptr || jpeg == mFormats.end()) {
         SetError(outError, "no JPEG writer");
         return false;
     }
@@ -419,49 +265,13 @@ bool CExportGraphics::ExportAsJPEG(CPenList* page, const std::filesystem::path& 
     const UInt32 quality = qualityCode == 1   ? JPEGWriter::kNormalQuality
                            : qualityCode == 3 ? JPEGWriter::kLosslessQuality
                                               : JPEGWriter::kHighQuality;
-    return InternalExportImage(page, jpeg, path, &bounds, quality, outError);
+    return InternalExportImage(page, *jpeg, path, &bounds, quality, outError);
 }
 
 PicHandle CExportGraphics::ImportImageBytes(const QByteArray& bytes, std::string* outError) {
-    const auto* data = reinterpret_cast<const UInt8*>(bytes.constData());
-    // A picture file is 512 bytes of header, then the picture; bare picture bytes are taken too.
-    for (size_t skip : {PictCodec::kFileHeaderSize, size_t(0)}) {
-        if (size_t(bytes.size()) <= skip) continue;
-        const PictCodec::Info info = PictCodec::Examine(data + skip, size_t(bytes.size()) - skip);
-        if (info.version != 0 && info.status != PictCodec::Status::kMalformed) {
-            Handle h = nullptr;
-            if (PtrToHand(data + skip, &h, SInt32(size_t(bytes.size()) - skip)) != noErr) return nullptr;
-            return h;
-        }
-    }
-    const QImage image = ImportedImages::ReadFitted(bytes, outError);
-    if (image.isNull()) return nullptr;
-    const QByteArray pict = PictImages::FromImage(image);
-    Handle h = nullptr;
-    if (pict.isEmpty() || PtrToHand(pict.constData(), &h, SInt32(pict.size())) != noErr) {
-        SetError(outError, "there is not enough memory for the picture");
-        return nullptr;
-    }
-    return h;
+    return PictureImport::FromBytes(bytes, outError);
 }
 
 PicHandle CExportGraphics::ImportImage(const std::filesystem::path& file, std::string* outError) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        SetError(outError, "the file could not be opened");
-        return nullptr;
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size <= 0 || size > kMaxImportBytes) {
-        SetError(outError, size <= 0 ? "the file is empty" : "the file is too large");
-        return nullptr;
-    }
-    in.seekg(0);
-    QByteArray bytes(qsizetype(size), '\0');
-    if (!in.read(bytes.data(), size)) {
-        SetError(outError, "the file could not be read");
-        return nullptr;
-    }
-    return ImportImageBytes(bytes, outError);
+    return PictureImport::FromFile(file, outError);
 }

@@ -1,18 +1,18 @@
-// The one image-export service: the formats pages are written in (our PICT
+// The one image-export service: a registry over the export writers (our PICT
 // pictures first, then PDF and every image format Qt writes here, by name),
-// the writing of one page in one of them, and the reading of picture files.
-// Every file appears at its path only when complete.
+// which formats are current, the settings confirmed for them, and the writing
+// of pages in one of them. Every file appears at its path only when complete.
 #pragma once
 
 #include <QByteArray>
 #include <filesystem>
 #include <functional>
-#include <iosfwd>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "AExportWriter.h"
+#include "CExportSettings.h"
 #include "ImageWriterSettings.h"
 #include "Pictures.h"
 #include "QuickDraw.h"
@@ -23,24 +23,15 @@ class LPane;
 class SafeFileWriter;
 struct SMouseDownEvent;
 
-struct ExporterData {
-    enum Kind : SInt32 { kBuiltInPICT = 0, kBuiltInPDF = 1, kImageWriter = 2 };
-    // The file type of the built-in PICT, which the drag shows by its name.
-    static constexpr OSType kPictListType = FourCC("pict");
-    SInt32 kind = kBuiltInPICT;
-    OSType creator = 0;
-    OSType fileType = 0;   // the type preferences store; 'pict' for the built-in PICT
-    OSType extension = 0;  // four characters, blanks allowed; 0 for none
-    std::string name;      // UTF-8, as the format menus show it
-    QByteArray writer;     // Qt's format name (kImageWriter)
-};
-
 class CExportGraphics {
 public:
     // The formats of Qt's image writers on this machine.
     CExportGraphics();
     // The formats of the writers named (Qt's names, "png", "jpeg" …).
     explicit CExportGraphics(const std::vector<QByteArray>& writerFormats);
+    ~CExportGraphics();
+    CExportGraphics(const CExportGraphics&) = delete;
+    CExportGraphics& operator=(const CExportGraphics&) = delete;
 
     const std::vector<ExporterData>& Formats() const { return mFormats; }
 
@@ -62,7 +53,6 @@ public:
 
     // The extension of the first format of that type; 0 for type 0 or none.
     OSType FindExtension(UInt32 type) const;
-    bool FindJPEGExporter(ExporterData& out) const;
 
     // The settings the user last confirmed for a writer in this run; nullptr before.
     const ImageWriterSettings* FindSettings(const QByteArray& writer) const;
@@ -115,28 +105,27 @@ public:
 
     static Rect GetExportBounds(double ratio, const Rect* rect);
 
-    // A new picture the caller owns of a picture file (PICT) or any image Qt
-    // reads, brought down to the largest picture a page holds (ImportedImages);
-    // nullptr, with the reason in outError, when it reads as neither.
+    // The picture of a picture file or of its bytes (PictureImport), for the
+    // callers of the export service.
     static PicHandle ImportImage(const std::filesystem::path& file, std::string* outError = nullptr);
     static PicHandle ImportImageBytes(const QByteArray& bytes, std::string* outError = nullptr);
 
 private:
+    // The writer of that format; nullptr for a format none of ours describes.
+    const AExportWriter* WriterOf(const ExporterData& format) const;
     // The page's new file for path, written and synced but not yet at path
     // (its Commit puts it there); nullptr, with what went wrong in outError,
     // when it could not be made. Any thread: the page and settings are only read.
-    std::unique_ptr<SafeFileWriter> StagePage(CPenList& page, const ExporterData& format,
-                                              const ImageWriterSettings& settings, const std::filesystem::path& path,
-                                              const Rect* bounds, UInt32 quality, std::string* outError) const;
-    // The page's file, as InternalExportImage writes it, into out.
-    bool WritePage(CPenList& page, const ExporterData& format, const ImageWriterSettings& settings, const Rect* bounds,
-                   UInt32 quality, std::ostream& out, std::string* outError) const;
-    bool WritePDF(CPenList& page, const ImageWriterSettings& settings, std::ostream& out, std::string* outError) const;
-    // The remembered settings a format is written with (a PDF's: its JPEG's); main thread.
-    ImageWriterSettings SettingsOf(const ExporterData& format) const;
+    static std::unique_ptr<SafeFileWriter> StagePage(CPenList& page, const AExportWriter* writer,
+                                                     const ImageWriterSettings& settings,
+                                                     const std::filesystem::path& path, const Rect* bounds,
+                                                     UInt32 quality, std::string* outError);
+    // The remembered settings a format is written with; main thread.
+    ImageWriterSettings SettingsOf(const AExportWriter* writer) const;
 
-    std::vector<ExporterData> mFormats;
-    std::map<QByteArray, ImageWriterSettings> mSettings;  // by writer, until quit
+    std::vector<std::unique_ptr<AExportWriter>> mWriters;
+    std::vector<ExporterData> mFormats;  // mWriters' formats, in their order
+    CExportSettings mSettings;
     size_t mExportIndex = 0;
     size_t mDragIndex = 0;
 };

@@ -39,7 +39,7 @@ NavFileType DialogTypeOf(const ExporterData& format) {
     type.description = format.name;
     const std::string suffix = ExportNames::ExtensionSuffix(format.extension);
     if (!suffix.empty()) type.extension = suffix.substr(1);
-    if (format.fileType == FourCC("JPEG")) type.otherEndings = {"jpeg"};
+    type.otherEndings = format.otherEndings;
     return type;
 }
 

@@ -90,9 +90,15 @@ void CStreamingPDFWriter::SetBoxImages(bool box) { mSession.SetBoxImages(box); }
 
 void CStreamingPDFWriter::SetImageBoxLineWidth(unsigned long width) { mSession.SetImageBoxLineWidth(width); }
 
-void CStreamingPDFWriter::SetPageString(const std::string& label) { mSession.SetPageString(label); }
+void CStreamingPDFWriter::SetPageString(const std::string& label) {
+    mSession.SetPageString(label);
+    if (!GetSharedFontObj()) CreateSharedFontObj();
+}
 
-void CStreamingPDFWriter::SetCommonHeaderString(const std::string& header) { mSession.SetCommonHeaderString(header); }
+void CStreamingPDFWriter::SetCommonHeaderString(const std::string& header) {
+    mSession.SetCommonHeaderString(header);
+    if (!GetSharedFontObj()) CreateSharedFontObj();
+}
 
 void CStreamingPDFWriter::SetCommonHeaderSepString(const std::string& separator) {
     mSession.SetCommonHeaderSepString(separator);
@@ -100,7 +106,12 @@ void CStreamingPDFWriter::SetCommonHeaderSepString(const std::string& separator)
 
 CPDFFontObj* CStreamingPDFWriter::GetSharedFontObj() { return mSession.GetSharedFontObj(); }
 
-CPDFFontObj* CStreamingPDFWriter::CreateSharedFontObj() { return mSession.CreateSharedFontObj(); }
+CPDFFontObj* CStreamingPDFWriter::CreateSharedFontObj() {
+    CPDFFontObj* font = mFonts.emplace_back(std::make_unique<CPDFFontObj>(mSession)).get();
+    font->SetShared();
+    mSession.SetSharedFontObj(font);
+    return font;
+}
 
 CPDFCatObj* CStreamingPDFWriter::GetCatObj() { return mCatalog.get(); }
 

@@ -2,14 +2,11 @@
 
 #include <ostream>
 
-#include "CPDFFontObj.h"
+#include "CPDFObj.h"
 
 CPDFWriterSession::CPDFWriterSession(std::ostream& out) : mStream(out) {}
 
-CPDFWriterSession::~CPDFWriterSession() {
-    // The fonts are deleted after this body; their list entries go first.
-    mObjList.clear();
-}
+CPDFWriterSession::~CPDFWriterSession() = default;
 
 std::ostream& CPDFWriterSession::GetStream() { return mStream; }
 
@@ -55,7 +52,6 @@ bool CPDFWriterSession::GetAsciiEncode() const { return mAsciiEncode; }
 void CPDFWriterSession::SetPageString(const std::string& label) {
     mPageString = label;
     EscapeBackSlashAndParensInPDFStringLiteral(mPageString);
-    if (!GetSharedFontObj()) CreateSharedFontObj();
 }
 
 const std::string& CPDFWriterSession::GetPageString() const { return mPageString; }
@@ -63,7 +59,6 @@ const std::string& CPDFWriterSession::GetPageString() const { return mPageString
 void CPDFWriterSession::SetCommonHeaderString(const std::string& header) {
     mCommonHeader = header;
     EscapeBackSlashAndParensInPDFStringLiteral(mCommonHeader);
-    if (!GetSharedFontObj()) CreateSharedFontObj();
 }
 
 const std::string& CPDFWriterSession::GetCommonHeaderString() const { return mCommonHeader; }
@@ -83,13 +78,9 @@ void CPDFWriterSession::SetImageBoxLineWidth(unsigned long width) { mImageBoxLin
 
 unsigned long CPDFWriterSession::GetImageBoxLineWidth() const { return mImageBoxLineWidth; }
 
-CPDFFontObj* CPDFWriterSession::CreateSharedFontObj() {
-    mFonts.push_back(std::make_unique<CPDFFontObj>(*this));
-    mFonts.back()->SetShared();
-    return mFonts.back().get();
-}
+void CPDFWriterSession::SetSharedFontObj(CPDFFontObj* font) { mSharedFont = font; }
 
-CPDFFontObj* CPDFWriterSession::GetSharedFontObj() const { return mFonts.empty() ? nullptr : mFonts.back().get(); }
+CPDFFontObj* CPDFWriterSession::GetSharedFontObj() const { return mSharedFont; }
 
 void CPDFWriterSession::AddObjectToList(CPDFObj* object) { mObjList.push_back(object); }
 

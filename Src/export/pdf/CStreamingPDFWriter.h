@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CPDFWriterSession.h"
 
@@ -44,6 +45,8 @@ public:
     virtual void SetCommonHeaderSepString(const std::string& separator);
 
     virtual CPDFFontObj* GetSharedFontObj();
+    // Makes a new shared font on every call; the header setters call it only
+    // when there is none yet.
     virtual CPDFFontObj* CreateSharedFontObj();
     virtual CPDFCatObj* GetCatObj();
     virtual CPDFPageObj* GetCurPageObj();
@@ -59,6 +62,8 @@ private:
     bool mDocBegun = false;
     CPDFWriterSession mSession;
     UInt32 mXRefOffset = 0;
-    // Declared after the session, so it is deleted first.
+    // Declared after the session, so they are deleted first.
     std::unique_ptr<CPDFCatObj> mCatalog;
+    // Earlier shared fonts stay alive: pages may still list them.
+    std::vector<std::unique_ptr<CPDFFontObj>> mFonts;
 };

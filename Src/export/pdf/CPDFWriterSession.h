@@ -1,11 +1,10 @@
 // The state of one PDF document: object, page, image and font counters, page
 // geometry and image settings, the header texts (kept escaped), the shared
 // font and the list of every object in number order for the cross-reference
-// table. The list does not own its objects.
+// table. Neither the list nor the shared font is owned here.
 #pragma once
 
 #include <iosfwd>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,9 +50,8 @@ public:
     virtual bool GetBoxImages() const;
     virtual void SetImageBoxLineWidth(unsigned long width);
     virtual unsigned long GetImageBoxLineWidth() const;
-    // Makes a new shared font on every call; the string setters call it only
-    // when there is none yet.
-    virtual CPDFFontObj* CreateSharedFontObj();
+    // The font the page headers are set in; nullptr until one is made.
+    virtual void SetSharedFontObj(CPDFFontObj* font);
     virtual CPDFFontObj* GetSharedFontObj() const;
     virtual void AddObjectToList(CPDFObj* object);
 
@@ -78,7 +76,6 @@ private:
     std::string mPageString;
     std::string mCommonHeader;
     std::string mCommonHeaderSep;
-    // Earlier shared fonts stay alive: pages may still list them.
-    std::vector<std::unique_ptr<CPDFFontObj>> mFonts;
+    CPDFFontObj* mSharedFont = nullptr;
     UInt32 mNextPageNum = 1;
 };

@@ -1,0 +1,65 @@
+#include "PictureImport.h"
+
+#include <fstream>
+
+#include "ImportedImages.h"
+#include "PictImages.h"
+
+namespace PictureImport {
+
+namespace {
+
+// Picture files we read are bounded so a hostile file costs little.
+constexpr qint64 kMaxImportBytes = 256 * 1024 * 1024;
+
+void SetError(std::string* outError, const std::string& text) {
+    if (outError != nullptr) *outError = text;
+}
+
+}  // namespace
+
+PicHandle FromBytes(const QByteArray& bytes, std::string* outError) {
+    const auto* data = reinterpret_cast<const UInt8*>(bytes.constData());
+    // A picture file is 512 bytes of header, then the picture; bare picture bytes are taken too.
+    for (size_t skip : {PictCodec::kFileHeaderSize, size_t(0)}) {
+        if (size_t(bytes.size()) <= skip) continue;
+        const PictCodec::Info info = PictCodec::Examine(data + skip, size_t(bytes.size()) - skip);
+        if (info.version != 0 && info.status != PictCodec::Status::kMalformed) {
+            Handle h = nullptr;
+            if (PtrToHand(data + skip, &h, SInt32(size_t(bytes.size()) - skip)) != noErr) return nullptr;
+            return h;
+        }
+    }
+    const QImage image = ImportedImages::ReadFitted(bytes, outError);
+    if (image.isNull()) return nullptr;
+    const QByteArray pict = PictImages::FromImage(image);
+    Handle h = nullptr;
+    if (pict.isEmpty() || PtrToHand(pict.constData(), &h, SInt32(pict.size())) != noErr) {
+        SetError(outError, "there is not enough memory for the picture");
+        return nullptr;
+    }
+    return h;
+}
+
+PicHandle FromFile(const std::filesystem::path& file, std::string* outError) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        SetError(outError, "the file could not be opened");
+        return nullptr;
+    }
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size <= 0 || size > kMaxImportBytes) {
+        SetError(outError, size <= 0 ? "the file is empty" : "the file is too large");
+        return nullptr;
+    }
+    in.seekg(0);
+    QByteArray bytes(qsizetype(size), '\0');
+    if (!in.read(bytes.data(), size)) {
+        SetError(outError, "the file could not be read");
+        return nullptr;
+    }
+    return FromBytes(bytes, outError);
+}
+
+}  // namespace PictureImport
