@@ -78,19 +78,19 @@ CPenList::PenVector Strokes() {
     return pens;
 }
 
-// Drawing of one new sample as the view does it on msg_PenListPositionAdded:
+// Drawing of one new sample as the view does it when the page took one:
 // the last segment (about 4 pixels of a 6-pixel pen) drawn and its rectangle noted.
 void BM_LiveInkSegmentDrawing(benchmark::State& state) {
     Screen screen;
     CPenList& page = screen.board.page;
     page.SetPens({Sample(4000, 2000, true, msg_BlackPen), Sample(4016, 2012, true, msg_BlackPen)});
-    for (auto _ : state) screen.view->ListenToMessage(msg_PenListPositionAdded, nullptr);
+    for (auto _ : state) screen.view->PenPositionAdded(page);
     state.SetLabel("per sample, drawing only");
 }
 BENCHMARK(BM_LiveInkSegmentDrawing)->Unit(benchmark::kMicrosecond);
 
 // The whole road of one live sample: the page takes it (merging, replay list,
-// message) and the view draws its segment.
+// its listeners) and the view draws its segment.
 void BM_LiveInkSampleThroughThePage(benchmark::State& state) {
     Screen screen;
     CPenList& page = screen.board.page;

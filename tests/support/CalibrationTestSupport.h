@@ -72,7 +72,7 @@ inline void Touch(CWhiteboard& whiteboard, SInt32 x, SInt32 y) {
         sample.mX = x;
         sample.mY = y;
         sample.mPenDown = down;
-        whiteboard.ListenToMessage(msg_PenPosition, &sample);
+        whiteboard.TakePenSample(sample);
     }
 }
 

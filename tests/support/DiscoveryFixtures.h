@@ -154,8 +154,9 @@ public:
 };
 
 // Records what a broadcaster announces: offered boards (kind and port name at
-// the offer), created nodes and node changes, record statuses.
-class AnnouncementLog : public LListener {
+// the offer), created nodes and node changes, record statuses; and, as a
+// record's sink, counts the samples it passes on.
+class AnnouncementLog : public LListener, public ALiveInkSink {
 public:
     struct Offer {
         UInt16 kind;
@@ -168,10 +169,9 @@ public:
             if (board) offers.push_back({board->GetBoardIdentifier().GetKind(), board->GetPortName().GetString()});
         } else if (message == msg_PhysicalBoardStatus) {
             statuses.push_back(int(reinterpret_cast<std::intptr_t>(parameter)));
-        } else if (message == msg_PenPosition) {
-            ++pens;
         }
     }
+    void TakePenSample(const CPenPosition& /*sample*/) override { ++pens; }
     int Count(MessageT message) const { return int(std::count(messages.begin(), messages.end(), message)); }
 
     std::vector<MessageT> messages;

@@ -1,5 +1,5 @@
 // Small stand-ins for the application services that pages use, and a recorder
-// of page messages, shared by the page tests.
+// of what pages tell their listeners, shared by the page tests.
 #pragma once
 
 #include <fcntl.h>
@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "APenListListener.h"
 #include "CPenPosition.h"
 #include "CStreamable.h"
 #include "Handle.h"
@@ -143,9 +144,10 @@ inline Bytes BytesOf(PicHandle picture) {
 
 // Records every message a broadcaster sends, with a copy of an area payload
 // (areas live only as long as the broadcast).
-class MessageRecorder : public LListener {
+class MessageRecorder : public LListener, public APenListListener {
 public:
     explicit MessageRecorder(LBroadcaster& source) { source.AddListener(this); }
+    void PenPositionAdded(CPenList& /*page*/) override { ++mPositionsAdded; }
     void ListenToMessage(MessageT message, void* param) override {
         mMessages.push_back({message, param});
         const bool isArea = (message == 2600 || message == 2605) && param != nullptr;
@@ -159,9 +161,11 @@ public:
     void Clear() {
         mMessages.clear();
         mAreas.clear();
+        mPositionsAdded = 0;
     }
     std::vector<std::pair<MessageT, void*>> mMessages;
     std::vector<SRect32> mAreas;
+    int mPositionsAdded = 0;
 };
 
 }  // namespace PageTest

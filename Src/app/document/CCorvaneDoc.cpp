@@ -356,7 +356,6 @@ void CCorvaneDoc::ListenToMessage(MessageT inMessage, void* /*ioParam*/) {
             RefreshAutoSave();
             RefreshAutoSnap();
             break;
-        case msg_PenListPositionAdded:
         case msg_PenListTitleChanged:
             DocSetModified(true);
             break;
@@ -364,6 +363,8 @@ void CCorvaneDoc::ListenToMessage(MessageT inMessage, void* /*ioParam*/) {
             break;
     }
 }
+
+void CCorvaneDoc::PenPositionAdded(CPenList& /*page*/) { DocSetModified(true); }
 
 void CCorvaneDoc::BroadcastSnapMessage(MessageT inMessage, void* ioParam) { BroadcastMessage(inMessage, ioParam); }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ACorvaneDocHost.h"
+#include "APenListListener.h"
 #include "APrintDocument.h"
 #include "AlertIDs.h"
 #include "CCheckedDocumentFile.h"
@@ -44,6 +45,7 @@ constexpr ResIDT PPob_ToolbarVertical = 1091;
 
 class CCorvaneDoc : public CDoc,
                     public LListener,
+                    public APenListListener,
                     public LBroadcaster,
                     public CTimedPeriodical,
                     public APrintDocument,
@@ -91,6 +93,8 @@ public:
     void SetCFDescriptor(const std::string& inDisplayName) override;
     virtual void DumpSnaps();
     void ListenToMessage(MessageT inMessage, void* ioParam) override;
+    // Ink on the live page or on a snapshot changes the document.
+    void PenPositionAdded(CPenList& page) override;
 
     // The snapshots. Every change through the list marks the document modified
     // and tells the views on the document's broadcaster.

@@ -20,7 +20,9 @@ public:
                      bool lightSensing = false);
     // A copy carries kind, model and flags; its reserved word starts at 0.
     CBoardIdentifier(const CBoardIdentifier& other);
-    // Leaves this identifier's reserved word as it is.
+    // Leaves this identifier's reserved word as it is: a record that adopts its
+    // board again keeps the word it read and writes back (a board's own
+    // identifier carries 0).
     CBoardIdentifier& operator=(const CBoardIdentifier& other);
 
     UInt16 GetKind() const { return mKind; }

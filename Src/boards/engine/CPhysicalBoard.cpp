@@ -359,7 +359,9 @@ void CPhysicalBoard::DrainTouches() {
 }
 
 void CPhysicalBoard::HandleTouch(CPenPosition position) {
-    if (Ready()) BroadcastMessage(msg_PenPosition, &position);
+    if (!Ready()) return;
+    if (mLiveInkSink != nullptr) mLiveInkSink->TakePenSample(position);
+    BroadcastMessage(msg_PenPosition, &position);
 }
 
 bool CPhysicalBoard::ServiceCurrentCommand() {

@@ -2,7 +2,8 @@
 // depend on the protocol. It keeps the connection status, runs the protocol's
 // commands one at a time with time-outs, and carries pen samples, button
 // actions and replies from the port's input thread to the main thread through
-// preallocated queues, where it broadcasts them. A protocol driver derives
+// preallocated queues, where it hands the samples to its live-ink sink and
+// broadcasts the rest. A protocol driver derives
 // from it and supplies the pure operations.
 //
 // The *_Interrupt entries run on the input thread: they never allocate,
@@ -11,6 +12,7 @@
 
 #include <atomic>
 
+#include "ALiveInkSink.h"
 #include "BoardActions.h"
 #include "BoardMessages.h"
 #include "CBoard.h"
@@ -97,8 +99,12 @@ public:
     virtual void AskReconnect() = 0;
     virtual bool IsBoardAction(int /*x*/, int /*y*/, int* /*action*/) { return false; }
     virtual void HandleBoardAction(int action) = 0;
-    // Broadcasts the sample while the board is ready.
+    // While the board is ready: gives the sample to the live-ink sink, then
+    // broadcasts it for the dialogs that listen to the board itself.
     virtual void HandleTouch(CPenPosition position);
+    // Main thread; nil for none. The sink outlives its place here.
+    void SetLiveInkSink(ALiveInkSink* sink) { mLiveInkSink = sink; }
+    ALiveInkSink* GetLiveInkSink() const { return mLiveInkSink; }
     // The board takes ownership; nil is ignored.
     virtual void PostCommand(CBoardCommand* command);
     virtual void StartCommand(CBoardCommand* command);
@@ -150,6 +156,7 @@ private:
     bool IsAtRest();
 
     CPort* mPort;
+    ALiveInkSink* mLiveInkSink = nullptr;
     EBoardStatus mStatus = kBoardStopped;
     std::atomic<UInt32> mLastPenTick{0};
     bool mButtonWatchRunning = false;

@@ -147,14 +147,6 @@ void CWhiteboard::ListenToMessage(MessageT message, void* parameter) {
         return;
     }
     switch (message) {
-        case msg_PenPosition:
-            if (parameter == nullptr) return;
-            if (mCalibrating) {
-                BroadcastMessage(msg_CalibrationPenPosition, parameter);
-            } else {
-                AddLiveSample(*PenPositionOf(parameter));
-            }
-            return;
         case msg_PhysicalBoardStatus:
             App().SetBoardStatus(SInt32(reinterpret_cast<std::intptr_t>(parameter)));
             return;
@@ -198,6 +190,15 @@ void CWhiteboard::ListenToMessage(MessageT message, void* parameter) {
     }
 }
 
+void CWhiteboard::TakePenSample(const CPenPosition& sample) {
+    if (!mCalibrating) {
+        AddLiveSample(sample);
+        return;
+    }
+    // The dialogs that collect points read the sample as received, through the payload; none writes it.
+    BroadcastMessage(msg_CalibrationPenPosition, const_cast<CPenPosition*>(&sample));
+}
+
 void CWhiteboard::AddLiveSample(const CPenPosition& sample) {
     BroadcastMessage(msg_LiveInkArriving, &mLivePage);
     CPenPosition copy = sample;
@@ -227,7 +228,7 @@ void CWhiteboard::SynchronizeSelf() {
         mLivePage.Erase(false);
         mLivePage.SetMetrics(mMetrics);
     }
-    mConfiguration.ListenToBoards(this);
+    mConfiguration.ListenToBoards(this, this);
     SetReady(true);
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "ALiveInkSink.h"
 #include "CBoard.h"
 #include "CBoardConfiguration.h"
 #include "CBoardIdentifier.h"
@@ -39,7 +40,8 @@ class CWhiteboard : public CBoard,
                     public LPeriodical,
                     public IMerrowindHost,
                     public ABoardConfigurationOwner,
-                    public APanelPortLink {
+                    public APanelPortLink,
+                    public ALiveInkSink {
 public:
     // The panel link's folder and the segment's key can be moved for tests.
     explicit CWhiteboard(std::string panelFolder = CMerrowindCommunication::kDefaultFolder,
@@ -105,6 +107,8 @@ public:
     SInt32 GetSnapshotChangeCount() const { return mSnapshotChangeCount; }
     void SetSnapshotChangeCount(SInt32 count) { mSnapshotChangeCount = count; }
 
+    // The configured record's samples: points while a calibration collects them, else live ink.
+    void TakePenSample(const CPenPosition& sample) override;
     void ListenToMessage(MessageT message, void* parameter) override;
     void SpendTime(const EventRecord& event) override;
     // Only pairs waiting for the next idle call need time.

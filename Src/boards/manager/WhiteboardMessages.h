@@ -6,8 +6,8 @@
 #include "ToolboxTypes.h"
 #include "ViewMessages.h"
 
-// A pen sample while a projector calibration collects points: the CPenPosition*
-// (PenPositionOf).
+// A pen sample of the configured board while a calibration collects points:
+// the CPenPosition* (PenPositionOf).
 constexpr MessageT msg_CalibrationPenPosition = 2300;
 // A board button while buttons are suspended; no payload.
 constexpr MessageT msg_WhiteboardButtonBlocked = 2301;

@@ -1,7 +1,6 @@
 #include "CPortDescriptor.h"
 
 #include <cstring>
-#include <memory>
 
 #include "CPort.h"
 #include "Handle.h"
@@ -38,12 +37,6 @@ void CPortDescriptor::CopyPort(CPort* port) {
 CPort* CPortDescriptor::CreatePort() {
     SetMarker(0, streamFrom_Start);
     return PortIdentity::StreamInPort(*this, PortIdentity::GetPortAllocator());
-}
-
-bool CPortDescriptor::IsEqual(CPort* port) {
-    if (!port) return false;
-    std::unique_ptr<CPort> made(CreatePort());
-    return made && port->IsEqual(made.get());
 }
 
 void CPortDescriptor::InitializeSelf() {

@@ -20,9 +20,6 @@ public:
     // identity belongs to another kind of port. Throws when the bytes are not
     // an identity at all (an empty descriptor among them).
     CPort* CreatePort();
-    // Whether the port equals the one the identity makes (the port's IsEqual
-    // judges); false for no port and when the identity makes none.
-    bool IsEqual(CPort* port);
 
     const CString& GetName() const { return mName; }
     bool DescribesPort() const { return GetDataHandle() != nullptr && GetLength() > 0; }

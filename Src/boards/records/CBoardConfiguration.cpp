@@ -47,8 +47,11 @@ void CBoardConfiguration::DeleteBoards() {
     for (CVirtualBoard* record : records) delete record;
 }
 
-void CBoardConfiguration::ListenToBoards(LListener* listener) {
-    for (CVirtualBoard* record : mBoards) record->AddListener(listener);
+void CBoardConfiguration::ListenToBoards(LListener* listener, ALiveInkSink* inkSink) {
+    for (CVirtualBoard* record : mBoards) {
+        record->AddListener(listener);
+        record->SetLiveInkSink(inkSink);
+    }
 }
 
 void CBoardConfiguration::BoardMessage(long message, void* parameter) {

@@ -13,6 +13,7 @@
 #include "LBroadcaster.h"
 #include "LListener.h"
 
+class ALiveInkSink;
 class CPhysicalBoard;
 class CPortNode;
 class CVirtualBoard;
@@ -46,7 +47,8 @@ public:
     // Takes the record.
     void AddBoard(CVirtualBoard* record);
     void DeleteBoards();
-    void ListenToBoards(LListener* listener);
+    // The listener hears every record's messages, and the sink takes their samples.
+    void ListenToBoards(LListener* listener, ALiveInkSink* inkSink);
     void BoardMessage(long message, void* parameter);
 
     // A board that moves the pointer only, or one that aligns itself, is

@@ -24,7 +24,6 @@ bool IsRelayed(MessageT message) {
     switch (message) {
         case msg_PhysicalBoardStatus:
         case msg_BoardButtonBlocked:
-        case msg_PenPosition:
         case msg_AllowButtonMessage:
         case cmd_ToggleProjector:
         case msg_ToggleKeyboardButton:
@@ -52,7 +51,7 @@ CVirtualBoard::CVirtualBoard(CPhysicalBoard* board, int x, int y) {
 
 CVirtualBoard::~CVirtualBoard() {
     if (!mBoard) return;
-    mBoard->RemoveListener(this);
+    ReleaseBoard();
     try {
         mBoard->Stop();
     } catch (...) {
@@ -66,15 +65,25 @@ bool CVirtualBoard::NeedsAutomaticProjection() { return mBoard && mBoard->NeedsA
 void CVirtualBoard::AdoptBoard(CPhysicalBoard* board) {
     if (mBoard) {
         mBoard->Stop();
-        mBoard->RemoveListener(this);
+        ReleaseBoard();
     }
     mBoard = board;
     if (!board) return;
     mIdentifier = board->GetBoardIdentifier();
     board->SetBoardOffset(GetOffsetX(), GetOffsetY());
     board->AddListener(this);
+    board->SetLiveInkSink(this);
     if (board->GetBoardStatus() != kBoardStopped) board->ResetBoard();
     BroadcastMessage(msg_PhysicalBoardStatus, StatusPayload(kRecordWorking));
+}
+
+void CVirtualBoard::ReleaseBoard() {
+    mBoard->RemoveListener(this);
+    if (mBoard->GetLiveInkSink() == this) mBoard->SetLiveInkSink(nullptr);
+}
+
+void CVirtualBoard::TakePenSample(const CPenPosition& sample) {
+    if (mLiveInkSink != nullptr) mLiveInkSink->TakePenSample(sample);
 }
 
 bool CVirtualBoard::PortMatch(CPort* port) {

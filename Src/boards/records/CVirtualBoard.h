@@ -1,10 +1,12 @@
 // The remembered record of a configured board: the identity of its port, its
 // kind, offset and geometry, kept in the preferences. The record adopts the
 // physical board found on that port whenever one turns up (the board stays
-// with its port node), relays the board's messages to its own listeners (the
-// board manager) and passes requests on to the board.
+// with its port node), passes the board's samples on to its live-ink sink and
+// relays its other messages to its own listeners (both the board manager), and
+// passes requests on to the board.
 #pragma once
 
+#include "ALiveInkSink.h"
 #include "CBoard.h"
 #include "CBoardIdentifier.h"
 #include "CPortDescriptor.h"
@@ -30,7 +32,7 @@ public:
 void SetBoardRecordHost(ABoardRecordHost* host);
 ABoardRecordHost& GetBoardRecordHost();
 
-class CVirtualBoard : public CBoard, public CStreamable, public LListener {
+class CVirtualBoard : public CBoard, public CStreamable, public LListener, public ALiveInkSink {
 public:
     // A record with default metrics, an empty descriptor and kind 0; with a
     // board it takes the board's metrics and port identity and adopts it.
@@ -61,6 +63,9 @@ public:
     CPortDescriptor& GetPortDescriptor() { return mDescriptor; }
     const CBoardIdentifier& GetBoardIdentifier() const { return mIdentifier; }
 
+    // Where the adopted board's samples go; nil for nowhere. The sink outlives the record.
+    void SetLiveInkSink(ALiveInkSink* sink) { mLiveInkSink = sink; }
+    void TakePenSample(const CPenPosition& sample) override;
     void ListenToMessage(MessageT message, void* parameter) override;
     void InitializeSelf() override;
     void StreamSelf(const CStreamData& data) override;
@@ -68,7 +73,11 @@ public:
     SInt32 CurrentVersion() override { return 2; }
 
 private:
+    // Leaves the board's sink alone when another record has adopted the board since.
+    void ReleaseBoard();
+
     CPhysicalBoard* mBoard = nullptr;
+    ALiveInkSink* mLiveInkSink = nullptr;
     CPortDescriptor mDescriptor;
     CBoardIdentifier mIdentifier;
 };

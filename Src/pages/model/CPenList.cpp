@@ -1,5 +1,6 @@
 #include "CPenList.h"
 
+#include "APenListListener.h"
 #include "FloatToInt.h"
 #include "LException.h"
 #include "PageServices.h"
@@ -125,7 +126,9 @@ bool CPenList::AddPenPosition(const CPenPosition& sample) {
     if (!AddPoint(sample)) return false;
     mReplay.push_back(sample);
     DumpThumbImage();
-    BroadcastMessage(msg_PenListPositionAdded, nullptr);
+    ForEachListener([this](LListener& listener) {
+        if (auto* follower = dynamic_cast<APenListListener*>(&listener)) follower->PenPositionAdded(*this);
+    });
     return true;
 }
 

@@ -2,7 +2,8 @@
 // display list (what is drawn, compacted as samples arrive and edited as a
 // whole) and the replay list (every accepted sample, for timed replay), with
 // its geometry, backdrop, cached thumbnail, title and time stamp. Listeners
-// follow it through the messages of PageMessages.h.
+// follow it through the messages of PageMessages.h, and each sample it takes
+// through APenListListener.
 #pragma once
 
 #include <vector>

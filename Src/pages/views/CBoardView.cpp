@@ -310,9 +310,6 @@ void CBoardView::ListenToMessage(MessageT inMessage, void* ioParam) {
             case msg_PenListChanged:
                 if (IsVisible()) RefreshBoardContents(static_cast<const SRect32*>(ioParam));
                 break;
-            case msg_PenListPositionAdded:
-                if (IsVisible() && !mPrinting) DrawNewSegment();
-                break;
             case msg_PrefsChanged:
                 if (IsVisible() && !mPrinting) RefreshView();
                 break;
@@ -328,6 +325,10 @@ void CBoardView::ListenToMessage(MessageT inMessage, void* ioParam) {
         }
     }
     if (mPenList == nullptr) mBoardImage.mPenList = nullptr;
+}
+
+void CBoardView::PenPositionAdded(CPenList& /*page*/) {
+    if (IsVisible() && !mPrinting) DrawNewSegment();
 }
 
 void CBoardView::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,

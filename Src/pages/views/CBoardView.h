@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "APenListListener.h"
 #include "CBoardImage.h"
 #include "CDrawBoardView.h"
 #include "CPenListListener.h"
@@ -17,7 +18,7 @@
 class AViewDocument;
 class ASnapDocument;
 
-class CBoardView : public CDrawBoardView, public CPenListListener {
+class CBoardView : public CDrawBoardView, public CPenListListener, public APenListListener {
 public:
     static constexpr ClassIDT class_ID = FourCC("BrdV");
 
@@ -36,6 +37,8 @@ public:
                            Str255 outName) override;
     void BeTarget() override;
     void ListenToMessage(MessageT inMessage, void* ioParam) override;
+    // Draws only the new segment.
+    void PenPositionAdded(CPenList& page) override;
     void SetPenList(CPenList* page, bool pageIsDying = false) override;
 
     // The board manager's live page (throws err_NilPointer without one) or none.

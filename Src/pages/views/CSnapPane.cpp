@@ -286,6 +286,10 @@ void CSnapPane::OpenTitleEditor() {
     SwitchTarget(field);
 }
 
+void CSnapPane::PenPositionAdded(CPenList& /*page*/) {
+    if (IsVisible() && mPenList != nullptr && !mPenList->IsThumbFrozen()) Refresh();
+}
+
 void CSnapPane::ListenToMessage(MessageT inMessage, void* ioParam) {
     switch (inMessage) {
         case msg_BroadcasterDied:
@@ -297,9 +301,6 @@ void CSnapPane::ListenToMessage(MessageT inMessage, void* ioParam) {
         case msg_PenListChanged:
         case msg_PenListAreaErased:
             if (IsVisible()) Refresh();
-            break;
-        case msg_PenListPositionAdded:
-            if (IsVisible() && mPenList != nullptr && !mPenList->IsThumbFrozen()) Refresh();
             break;
         case msg_PenListTitleChanged:
             if (IsVisible()) RefreshRect(CalcLocalTextRect());

@@ -4,6 +4,7 @@
 // commands that act on its one page as undoable actions.
 #pragma once
 
+#include "APenListListener.h"
 #include "CBoardImage.h"
 #include "CPenListListener.h"
 #include "CSnapTitleImage.h"
@@ -18,7 +19,11 @@ class CSnapGroup;
 class CSnapListView;
 class CTitleEditField;
 
-class CSnapPane : public LPane, public CPenListListener, public LCommander, public LPeriodical {
+class CSnapPane : public LPane,
+                  public CPenListListener,
+                  public APenListListener,
+                  public LCommander,
+                  public LPeriodical {
 public:
     CSnapPane(CSnapListView* inList, const SPaneInfo& inPaneInfo, CPenList* inPage);
     ~CSnapPane() override;
@@ -58,6 +63,8 @@ public:
     bool ObeyCommand(CommandT inCommand, void* ioParam) override;
     void SpendTime(const EventRecord& inMacEvent) override;
     void ListenToMessage(MessageT inMessage, void* ioParam) override;
+    // Redraws the thumbnail unless it is frozen.
+    void PenPositionAdded(CPenList& page) override;
     void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
                            Str255 outName) override;
     bool HandleKeyPress(const EventRecord& inKeyEvent) override;

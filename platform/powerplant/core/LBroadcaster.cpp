@@ -76,6 +76,19 @@ void LBroadcaster::DetachListener(LListener* inListener) {
 void LBroadcaster::Compact() { std::erase(mListeners, nullptr); }
 
 void LBroadcaster::BroadcastMessage(MessageT inMessage, void* ioParam) {
+    struct SMessage {
+        MessageT number;
+        void* param;
+    } message{inMessage, ioParam};
+    Deliver(
+        [](LListener& listener, void* context) {
+            const auto* m = static_cast<const SMessage*>(context);
+            listener.ListenToMessage(m->number, m->param);
+        },
+        &message);
+}
+
+void LBroadcaster::Deliver(void (*call)(LListener&, void*), void* context) {
     if (!mIsBroadcasting) {
         return;
     }
@@ -88,7 +101,7 @@ void LBroadcaster::BroadcastMessage(MessageT inMessage, void* ioParam) {
         for (std::size_t i = 0; i < mListeners.size(); ++i) {
             LListener* listener = mListeners[i];
             if (listener != nullptr && listener->IsListening()) {
-                listener->ListenToMessage(inMessage, ioParam);
+                call(*listener, context);
                 if (destroyed) {
                     break;
                 }

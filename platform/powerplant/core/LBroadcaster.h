@@ -3,6 +3,7 @@
 // message is being delivered: a removed one is never called afterwards.
 #pragma once
 
+#include <type_traits>
 #include <vector>
 
 #include "FrameworkMessages.h"
@@ -27,8 +28,18 @@ public:
 
     virtual void BroadcastMessage(MessageT inMessage, void* ioParam = nullptr);
 
+protected:
+    // Calls call(listener) on each listener as BroadcastMessage delivers a message, with the same
+    // guarantees: for a broadcaster whose listeners hear one change through an interface of their own.
+    template <class Call>
+    void ForEachListener(Call&& call) {
+        using CallType = std::remove_reference_t<Call>;
+        Deliver([](LListener& listener, void* context) { (*static_cast<CallType*>(context))(listener); }, &call);
+    }
+
 private:
     friend class LListener;
+    void Deliver(void (*call)(LListener&, void*), void* context);
     void DetachListener(LListener* inListener);  // without telling the listener
     void Compact();
 

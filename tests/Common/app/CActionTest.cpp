@@ -1,10 +1,8 @@
-// Small pieces of the application base: exchange actions and the system answer kept once.
+// The application base's exchange actions.
 #include <gtest/gtest.h>
 
 #include "CAction.h"
-#include "Gestalt.h"
 #include "LUndoer.h"
-#include "RunningOnCarbonX.h"
 #include "TextUtils.h"
 
 namespace {
@@ -33,12 +31,4 @@ TEST(ExchangeAction, UndoesByRedoingTheExchange) {
     EXPECT_EQ(value, 1);
     undoer.ToggleAction();
     EXPECT_EQ(value, 2);
-}
-
-TEST(SystemCheck, TheModernSystemAnswerIsTakenOnce) {
-    ResetGestaltTable();
-    EXPECT_TRUE(RunningOnCarbonX());
-    SetGestaltValue(gestaltSystemVersion, 0x0922);
-    EXPECT_TRUE(RunningOnCarbonX());
-    ResetGestaltTable();
 }

@@ -94,6 +94,7 @@ TEST_F(PortManagerScan, FindsABoardThatIsUnpluggedAndPluggedBackAndItsRecordAdop
     ASSERT_TRUE(PumpUntil([&] { return !record->GetPhysicalBoard()->CommandsPending(); }));
     AnnouncementLog recordLog;
     record->AddListener(&recordLog);
+    record->SetLiveInkSink(&recordLog);
 
     sim.reset();  // unplugged: the pseudo-terminal and its link are gone
     ASSERT_TRUE(PumpUntil([&] { return record->GetPhysicalBoard() == nullptr; }, 6s));
@@ -108,9 +109,10 @@ TEST_F(PortManagerScan, FindsABoardThatIsUnpluggedAndPluggedBackAndItsRecordAdop
     EXPECT_EQ(boards->shmWrites, 1);
     EXPECT_EQ(projector.automatic, std::vector<bool>{false});
 
-    // The adopted board's samples reach the record's listeners.
+    // The adopted board's samples reach the record's sink.
     sim->Send("stroke 4000,4000 5000,5000");
     EXPECT_TRUE(PumpUntil([&] { return recordLog.pens > 0; }));
+    record->SetLiveInkSink(nullptr);
 }
 
 // A record written by the program on its first platform names its port the

@@ -87,18 +87,18 @@ TEST(CPortDescriptor, CopiesAPortAndMakesAnEqualOneAgain) {
     std::unique_ptr<CPort> again(descriptor.CreatePort());
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->IsEqual(&port));
-    EXPECT_TRUE(descriptor.IsEqual(&port));
 }
 
-TEST(CPortDescriptor, AnswersNotEqualForAnotherPortNoPortAndAnIdentityOfAnotherKind) {
+TEST(CPortDescriptor, MakesNoOtherPortAndNoneForAnIdentityOfAnotherKind) {
     CCarbonXSerialPort port({"ttyUSB0", "/dev/ttyUSB0", ""});
     CCarbonXSerialPort other({"ttyUSB0", "/dev/ttyUSB1", ""});
-    CPortDescriptor descriptor(&port);
-    EXPECT_FALSE(descriptor.IsEqual(&other));
-    EXPECT_FALSE(descriptor.IsEqual(nullptr));
+    std::unique_ptr<CPort> again(CPortDescriptor(&port).CreatePort());
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->IsEqual(&other));
     CPortDescriptor classic;
     Load(classic, ClassicIdentity());
-    EXPECT_FALSE(classic.IsEqual(&port)) << "the serial allocator makes no port of the classic kind";
+    EXPECT_EQ(std::unique_ptr<CPort>(classic.CreatePort()), nullptr)
+        << "the serial allocator makes no port of the classic kind";
 }
 
 TEST(CPortDescriptor, StreamsNameCountAndIdentityBytesAndReadsThemBack) {

@@ -12,7 +12,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Counts the samples the configured record relays.
+// Counts the samples the configured board hands on.
 class SampleCounter : public LListener {
 public:
     void ListenToMessage(MessageT message, void*) override {
@@ -82,8 +82,8 @@ TEST(WhiteboardLiveInk, SamplesFromASimulatedBoardBecomeLiveInkInOrder) {
         << "the board on the pseudo-terminal is found and applied";
     EXPECT_EQ(rig.settings.saves, 1);
     EXPECT_EQ(rig.app.statuses.back(), 2);
-    SampleCounter relayed;
-    board.GetBoardConfiguration().GetFirstBoard()->AddListener(&relayed);
+    SampleCounter handedOn;
+    rig.Physical()->AddListener(&handedOn);
 
     rig.sim.Send("stroke 2000,2000 6000,3000 9000,9000 12000,4000");
     ASSERT_TRUE(PumpUntil([&] { return rig.StrokeEnded(); }, 8s))
@@ -103,7 +103,7 @@ TEST(WhiteboardLiveInk, SamplesFromASimulatedBoardBecomeLiveInkInOrder) {
     EXPECT_LT(highest->mX, pens.back().mX);
 
     const auto& arriving = rig.log.inkArrivingAt;
-    EXPECT_EQ(relayed.samples, int(arriving.size())) << "every relayed sample is announced once";
+    EXPECT_EQ(handedOn.samples, int(arriving.size())) << "every sample the board hands on is announced once";
     EXPECT_GE(int(arriving.size()), int(pens.size()));
     EXPECT_TRUE(std::is_sorted(arriving.begin(), arriving.end()));
 }

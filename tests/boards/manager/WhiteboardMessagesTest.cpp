@@ -155,8 +155,8 @@ TEST_F(WhiteboardTest, LiveSamplesAreAnnouncedThenAddedWithTheWidthOfThePenLineT
         log.inkArrivingAt.clear();
         CPenPosition down = Sample(100, 100);
         CPenPosition up = Sample(200, 300, false);
-        board.ListenToMessage(msg_PenPosition, &down);
-        board.ListenToMessage(msg_PenPosition, &up);
+        board.TakePenSample(down);
+        board.TakePenSample(up);
         EXPECT_EQ(log.inkArrivingAt, (std::vector<int>{0, 1})) << "announced before each sample is added";
         const auto& pens = board.GetLivePage().GetPens();
         ASSERT_EQ(pens.size(), 2u);
@@ -169,7 +169,7 @@ TEST_F(WhiteboardTest, LiveSamplesAreAnnouncedThenAddedWithTheWidthOfThePenLineT
 TEST_F(WhiteboardTest, WhileACalibrationCollectsPointsSamplesGoOnlyToIt) {
     board.SetCalibrating(true);
     CPenPosition sample = Sample(10, 20);
-    board.ListenToMessage(msg_PenPosition, &sample);
+    board.TakePenSample(sample);
     ASSERT_EQ(log.messages.size(), 1u);
     EXPECT_EQ(log.messages[0].first, msg_CalibrationPenPosition);
     EXPECT_EQ(log.messages[0].second, &sample);
@@ -181,15 +181,15 @@ TEST_F(WhiteboardTest, TheFirstInkAfterASnapshotOrOnAnEmptyPageRefreshesTheComma
     CPenPosition b = Sample(900, 200);
     CPenPosition c = Sample(300, 800);
     LCommander::SetUpdateCommandStatus(false);
-    board.ListenToMessage(msg_PenPosition, &a);
+    board.TakePenSample(a);
     EXPECT_TRUE(LCommander::GetUpdateCommandStatus()) << "first sample on an empty page";
 
     LCommander::SetUpdateCommandStatus(false);
-    board.ListenToMessage(msg_PenPosition, &b);
+    board.TakePenSample(b);
     EXPECT_FALSE(LCommander::GetUpdateCommandStatus()) << "a snapshot was already possible";
 
     board.SetSnapshotChangeCount(board.GetLivePage().GetChangeCount());
-    board.ListenToMessage(msg_PenPosition, &c);
+    board.TakePenSample(c);
     EXPECT_TRUE(LCommander::GetUpdateCommandStatus()) << "first sample after the snapshot";
     LCommander::SetUpdateCommandStatus(false);
 }
@@ -239,7 +239,7 @@ TEST_F(WhiteboardTest, SynchronizingGivesTheLivePageTheConfiguredGeometryAndMake
     EXPECT_EQ(log.readyChanges, 1);
     EXPECT_EQ(board.GetLivePage().GetMetrics().mWidth, 8000) << "the empty page takes the default geometry";
     CPenPosition sample = Sample(100, 100);
-    board.ListenToMessage(msg_PenPosition, &sample);
+    board.TakePenSample(sample);
     board.Synchronize();
     EXPECT_EQ(board.GetLivePage().GetPens().size(), 1u) << "the same geometry keeps the ink";
 
@@ -250,18 +250,21 @@ TEST_F(WhiteboardTest, SynchronizingGivesTheLivePageTheConfiguredGeometryAndMake
     EXPECT_EQ(board.GetBoardMetrics()->mWidth, 12000);
     EXPECT_EQ(log.readyChanges, 1);
 
-    // The configured record's messages reach the manager from now on.
+    // The configured record's messages and samples reach the manager from now on.
     RequestBoard& physical = Configure();
     board.Synchronize();
     physical.BroadcastMessage(msg_SnapshotButton, nullptr);
     EXPECT_EQ(log.Messages().back(), msg_SnapshotTool);
+    physical.SetReady(true);
+    physical.HandleTouch(Sample(300, 300));
+    EXPECT_EQ(board.GetLivePage().GetPens().size(), 1u) << "the board's sample became live ink";
 }
 
 TEST_F(WhiteboardTest, StreamsTheLivePageThenTheConfigurationAndReadsThemBack) {
     CPenPosition a = Sample(100, 100);
     CPenPosition b = Sample(700, 400, false);
-    board.ListenToMessage(msg_PenPosition, &a);
-    board.ListenToMessage(msg_PenPosition, &b);
+    board.TakePenSample(a);
+    board.TakePenSample(b);
     board.GetBoardConfiguration().GetDefaultMetrics() = CBoardMetrics(12000, 9000, 72, 48, 0.16, false);
 
     LHandleStream out;

@@ -125,14 +125,18 @@ TEST(BoardRecord, RelaysTheBoardsMessagesAndCarriesOutThoseMeantForIt) {
     AnnouncementLog log;
     record->AddListener(&log);
 
-    const std::vector<MessageT> relayed = {2000, 2001, 2002, 2003, 2004, 2005, 2009, 2010, 2100, 2101, 2801, 2807,
+    const std::vector<MessageT> relayed = {2000, 2001, 2002, 2003, 2004, 2005, 2009, 2010, 2100, 2101, 2807,
                                            2808, 2809, 2810, 2811, 2812, 2813, 2814, 2821, 1504, 1541, 1548};
-    CPenPosition sample;
     for (MessageT message : relayed) {
         log.messages.clear();
-        receiver.board->BroadcastMessage(message, message == 2801 ? &sample : Number(2));
+        receiver.board->BroadcastMessage(message, Number(2));
         EXPECT_EQ(log.messages, std::vector<MessageT>{message}) << message;
     }
+    log.messages.clear();
+    record->SetLiveInkSink(&log);
+    receiver.board->HandleTouch(CPenPosition());
+    EXPECT_EQ(log.pens, 1) << "a sample goes to the record's sink";
+    EXPECT_TRUE(log.messages.empty()) << "and is not relayed as a message";
     for (MessageT message : {MessageT(2006), MessageT(2802), MessageT(2815), MessageT(2800), MessageT(1542)}) {
         log.messages.clear();
         receiver.board->BroadcastMessage(message, receiver.board.get());
@@ -147,6 +151,20 @@ TEST(BoardRecord, RelaysTheBoardsMessagesAndCarriesOutThoseMeantForIt) {
     projector.annotating = true;
     receiver.board->BroadcastMessage(msg_ToggleDashboardButton);
     EXPECT_EQ(projector.dashboardToggles, 1) << "not while the projector annotates";
+}
+
+TEST(BoardRecord, TheRecordThatAdoptedABoardLastTakesItsSamplesUntilItGoes) {
+    BeepCounter host;
+    Receiver receiver;
+    auto first = RecordFor(receiver.port, kReceiverMetrics);
+    auto second = RecordFor(receiver.port, kReceiverMetrics);
+    first->AdoptBoard(receiver.board.get());
+    EXPECT_EQ(receiver.board->GetLiveInkSink(), first.get());
+    second->AdoptBoard(receiver.board.get());
+    first.reset();
+    EXPECT_EQ(receiver.board->GetLiveInkSink(), second.get()) << "the record that goes leaves the later one's sink";
+    second.reset();
+    EXPECT_EQ(receiver.board->GetLiveInkSink(), nullptr);
 }
 
 TEST(BoardRecord, ForgetsABoardThatGoesAwayAndReportsItRemoved) {

@@ -257,8 +257,7 @@ TEST_F(ReplayInTheEventLoop, APageWithAFewStrokesReplaysToItsEnd) {
     }
     const size_t pens = Live().GetPens().size();
     const size_t samples = Live().GetReplay().size();
-    MessageCounter added(msg_PenListPositionAdded);
-    Live().AddListener(&added);
+    PageTest::MessageRecorder added(Live());
 
     ASSERT_TRUE(mDoc->ProcessCommand(kStartReplay));
     ASSERT_TRUE(Live().GetPens().empty());
@@ -266,7 +265,7 @@ TEST_F(ReplayInTheEventLoop, APageWithAFewStrokesReplaysToItsEnd) {
     while (mDoc->GetReplay().IsRunning() && std::chrono::steady_clock::now() < deadline) mApp->ProcessNextEvent();
 
     EXPECT_FALSE(mDoc->GetReplay().IsRunning()) << "the replay ends with its page";
-    EXPECT_EQ(added.mCount, int(samples)) << "every sample came back one by one";
+    EXPECT_EQ(added.mPositionsAdded, int(samples)) << "every sample came back one by one";
     EXPECT_EQ(Live().GetPens().size(), pens);
     EXPECT_EQ(Live().GetReplay().size(), samples);
     EXPECT_FALSE(Enabled(kStopReplay));

@@ -108,7 +108,8 @@ TEST(PenList, SamplesMergeOnlyAlongShortStraightRunsOfOneKindAndLevel) {
         EXPECT_EQ(page.GetPens().size(), c.displayCount) << c.why;
         EXPECT_EQ(page.GetReplay().size(), taken) << c.why;
         EXPECT_EQ(page.GetChangeCount(), c.changeCount) << c.why;
-        EXPECT_EQ(rec.mMessages.size(), taken) << c.why;
+        EXPECT_EQ(rec.mPositionsAdded, int(taken)) << c.why;
+        EXPECT_TRUE(rec.mMessages.empty()) << c.why;
     }
 }
 
@@ -146,13 +147,9 @@ TEST(PenList, OperationsChangeCountThumbnailAndMessagesAsTabled) {
         SInt32 countDelta;
         bool thumbDropped;
         std::vector<MessageT> messages;
+        int positionsAdded = 0;
     } rows[] = {
-        {"AddPenPosition appended",
-         {},
-         [](CPenList& p) { p.AddPenPosition(Sample(900, 900)); },
-         1,
-         true,
-         {msg_PenListPositionAdded}},
+        {"AddPenPosition appended", {}, [](CPenList& p) { p.AddPenPosition(Sample(900, 900)); }, 1, true, {}, 1},
         {"AddPenPosition merged",
          [](CPenList& p) {
              p.Erase(true);
@@ -162,7 +159,8 @@ TEST(PenList, OperationsChangeCountThumbnailAndMessagesAsTabled) {
          [](CPenList& p) { p.AddPenPosition(Sample(20, 0)); },
          0,
          true,
-         {msg_PenListPositionAdded}},
+         {},
+         1},
         {"AddPenPosition refused", {}, [](CPenList& p) { p.AddPenPosition(Sample(20, 900, false)); }, 0, false, {}},
         {"SetMetrics differing",
          {},
@@ -225,6 +223,7 @@ TEST(PenList, OperationsChangeCountThumbnailAndMessagesAsTabled) {
         EXPECT_EQ(page.GetChangeCount() - count, row.countDelta) << row.name;
         EXPECT_EQ(page.GetThumbnail().GetPicHandle() != thumb, row.thumbDropped) << row.name;
         EXPECT_EQ(rec.Numbers(), row.messages) << row.name;
+        EXPECT_EQ(rec.mPositionsAdded, row.positionsAdded) << row.name;
         for (auto& [message, param] : rec.mMessages) {
             void* expected = message == msg_PenListTitleChanged ? static_cast<void*>(&page) : nullptr;
             EXPECT_EQ(param, expected) << row.name;

@@ -37,7 +37,7 @@ protected:
         sample.mY = y;
         sample.mPenDown = down;
         sample.mTicks = TickCount();
-        whiteboard.ListenToMessage(msg_PenPosition, &sample);
+        whiteboard.TakePenSample(sample);
     }
     void Tap(SPoint32 at) {
         Sample(at.h, at.v, true);

@@ -202,7 +202,7 @@ TEST_F(ManualCalibration, APenDownDuringTheGuardCountsWhenLiftedAfterItAndALoneL
                              lone.mY = 1;
                              lone.mPenDown = false;
                              clock.AdvanceTicks(31);
-                             whiteboard.ListenToMessage(msg_PenPosition, &lone);  // no pen down before it
+                             whiteboard.TakePenSample(lone);  // no pen down before it
                              clock.AdvanceTicks(0);
                          }});
         steps.push_back({Collecting, [this, p](LWindow& w) {
@@ -213,11 +213,11 @@ TEST_F(ManualCalibration, APenDownDuringTheGuardCountsWhenLiftedAfterItAndALoneL
                              sample.mY = p.v * kScale;
                              sample.mPenDown = true;
                              clock.AdvanceTicks(10);
-                             whiteboard.ListenToMessage(msg_PenPosition, &sample);
+                             whiteboard.TakePenSample(sample);
                              clock.AdvanceTicks(25);
-                             whiteboard.ListenToMessage(msg_PenPosition, &sample);
+                             whiteboard.TakePenSample(sample);
                              sample.mPenDown = false;
-                             whiteboard.ListenToMessage(msg_PenPosition, &sample);
+                             whiteboard.TakePenSample(sample);
                              EXPECT_FALSE(Dialog(w).IsCollecting() && Dialog(w).GetPointIndex() == before);
                          }});
     }
