@@ -170,6 +170,38 @@ TEST_F(CupsPrintingFixture, FilePrintSpoolsTheDocumentsPagesToTheQueueUnderTheDo
     EXPECT_EQ(mSpool->JobName(), name);
 }
 
+TEST_F(CupsPrintingFixture, ThePreviewsPrintSpoolsEveryPreviewedPageAndTheNextPreviewShowsThemAgain) {
+    const std::string lesson = mDir.File("lesson.tvfl");
+    fs::copy_file(CORVANE_TEST_DATA "/document/two-snapshots.tvfl", lesson);
+    FSSpec spec;
+    ASSERT_EQ(FileSystem::MakeSpec(lesson, spec), noErr);
+    mApp->OpenDocument(&spec);
+    Passes(4);
+    mDoc = dynamic_cast<CCorvaneCommandDoc*>(CCorvaneDocApp::FindFrontDoc());
+    ASSERT_NE(mDoc, nullptr);
+    ASSERT_GE(SnapCount(), 2);
+    const int pages = SnapCount() + 1;  // every snapshot and the live page
+    const std::string caption = "1 of " + std::to_string(pages);
+    mWindow = dynamic_cast<CCorvaneWindow*>(mDoc->GetDocWindow());
+    ASSERT_NE(mWindow, nullptr);
+    mDialogs.mQueue = PrivateCupsd::kQueue;
+    {
+        PreviewUser user;
+        ChooseFileMenuItem("Print Preview\u2026");
+        EXPECT_EQ(user.mCaption, caption);
+    }
+    EXPECT_EQ(mDialogs.mOpenedWith, 3) << "on all pages, as previewed";
+    EXPECT_TRUE(mAlerts.mShown.empty());
+    const std::vector<std::string> spooled = WaitForSpooledFiles();
+    ASSERT_EQ(spooled.size(), 1u) << mSpool->ErrorLog();
+    EXPECT_EQ(PDFTest::Run({"qpdf", "--check", spooled[0]}).status, 0);
+    EXPECT_EQ(PDFTest::Run({"qpdf", "--show-npages", spooled[0]}).output, std::to_string(pages) + "\n");
+
+    PreviewUser again(FourCC("Cncl"));
+    ChooseFileMenuItem("Print Preview\u2026");
+    EXPECT_EQ(again.mCaption, caption);
+}
+
 class CupsDefaultPrinter : public CupsPrintingFixture {
 protected:
     CupsDefaultPrinter() { mDefaultPaper = "Letter"; }
