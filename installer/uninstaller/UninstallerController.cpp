@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "ARestarter.h"
 #include "Gestalt.h"
@@ -49,6 +50,23 @@ void UninstallerController::AwakeFromNib() {
     SetBox(mWindow.removeDriversCheckBox, fHaveDrivers);
     SetBox(mWindow.removePreferencesCheckBox, fHavePreferences);
     fSavedRemoveDriversChoice = fHaveDrivers;
+    if (const std::string why = WhyNothingCanBeRemoved(); !why.empty()) {
+        for (QCheckBox* box : {mWindow.removeMerrowindCheckBox, mWindow.removeCorvaneCheckBox,
+                               mWindow.removeDriversCheckBox, mWindow.removePreferencesCheckBox})
+            SetBox(box, false);
+        mWindow.actionButton->setEnabled(false);
+        AppendLog(why, nullptr);
+    }
+}
+
+std::string UninstallerController::WhyNothingCanBeRemoved() const {
+    const bool haveScript = std::filesystem::exists(mServices.scriptPath);
+    if (!fHaveCorvane && (!haveScript || !(fHaveMRW || fHaveDrivers || fHavePreferences)))
+        return "Nothing of Corvane is installed at " + mServices.prefix + ".";
+    if (!haveScript)
+        return "Corvane at " + mServices.prefix + " has no uninstall script (" + mServices.scriptPath +
+               "), so it cannot be removed from here.";
+    return "";
 }
 
 // An application that stays keeps the drivers it needs; the user's own drivers

@@ -1,5 +1,6 @@
-// The Uninstaller's behaviour: sets the check boxes from what is installed,
-// keeps the drivers box in step with the applications that need the drivers,
+// The Uninstaller's behaviour: sets the check boxes from what is installed (or
+// says that nothing can be removed), keeps the drivers box in step with the
+// applications that need the drivers,
 // runs the uninstall script with the four choices, shows its output line by
 // line with progress, and ends with the offer to restart.
 #pragma once
@@ -27,6 +28,7 @@ public:
     struct SServices {
         AInstalledItems items;
         std::string scriptPath;
+        std::string prefix;  // where this build installs, as the window names it
         APrivilegedRunner& runner;
         ARestarter& restarter;
         std::function<void(int status)> exit;  // ends the program
@@ -54,6 +56,8 @@ private:
     void ShowOutputLine(const std::string& line);
     void AppendLog(const std::string& line, const QColor* color);
     void SetControlsEnabled(bool enabled);
+    // Empty when there is something to remove and the script to remove it; else what the window says instead.
+    std::string WhyNothingCanBeRemoved() const;
     void OfferRestart();
 
     UninstallerWindow& mWindow;

@@ -14,8 +14,11 @@
 
 #include "CCorvanePrefs.h"
 #include "DocumentCommandFixture.h"
+#include "LControl.h"
 #include "LMenuBar.h"
+#include "LPeriodical.h"
 #include "LPrintSpec.h"
+#include "LWindow.h"
 #include "PDFTestSupport.h"
 #include "UPrinting.h"
 
@@ -62,6 +65,30 @@ private:
     APrintDialogProvider* mPrevious = nullptr;
 };
 
+// The user at the print preview, once it shows: reads its caption ("1 of 3") and presses one of its
+// buttons (Print… by default).
+class PreviewUser : public LPeriodical {
+public:
+    explicit PreviewUser(PaneIDT inButton = FourCC("OK  ")) : mButton(inButton) { StartRepeating(); }
+    void SpendTime(const EventRecord&) override {
+        for (LWindow* window : LWindow::GetWindowList()) {
+            LPane* caption = window->FindPaneByID(FourCC("Pgtx"));
+            auto* button = dynamic_cast<LControl*>(window->FindPaneByID(mButton));
+            if (caption == nullptr || button == nullptr) continue;
+            Str255 text;
+            caption->GetDescriptor(text);
+            mCaption.assign(reinterpret_cast<const char*>(text + 1), text[0]);
+            StopRepeating();
+            button->SimulateHotSpotClick(1, 0);
+            return;
+        }
+    }
+    std::string mCaption;
+
+private:
+    PaneIDT mButton;
+};
+
 class PrintingFixture : public DocumentCommandFixture {
 protected:
     void SetUp() override {
@@ -85,7 +112,7 @@ protected:
         ASSERT_NE(bar, nullptr);
         QMenu* file = nullptr;
         for (QAction* menu : bar->actions()) {
-            if (menu->text() == "File") file = menu->menu();
+            if (menu->text().remove(QChar(u'&')) == "File") file = menu->menu();
         }
         ASSERT_NE(file, nullptr);
         QAction* item = nullptr;

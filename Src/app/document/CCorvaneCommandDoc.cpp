@@ -278,7 +278,7 @@ bool CCorvaneCommandDoc::ObeyCommand(CommandT inCommand, void* ioParam) {
             SnapActivePage(inCommand == cmd_SnapActivePageWithNotes);
             break;
         case EAction::PrintPreview:
-            if (HandlePrintPreview()) CCorvaneDoc::ObeyCommand(cmd_Print, nullptr);
+            if (HandlePrintPreview()) HandlePrintAsPreviewed();
             break;
         case EAction::PrintPenList:
             HandlePrintPenList(static_cast<CPenList*>(ioParam));

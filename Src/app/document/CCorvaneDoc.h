@@ -141,6 +141,8 @@ public:
     void DoCorvanePrint(CPenList* inPage);
     // The print preview; true when the user chose to print.
     bool HandlePrintPreview();
+    // The print dialog, opened on the pages the preview showed.
+    void HandlePrintAsPreviewed();
     // The document's print record becomes the one new documents start with.
     void RememberMyPrintRecord();
 
@@ -229,6 +231,8 @@ private:
     ACorvaneDocHost& Host() const;
     ALiveBoard& LiveBoard() const;
     ProgramMode::SPages PageFigures() const;
+    // The print dialog with the choice of pages added to it, opened on that choice.
+    void RunPrintDialog(SInt32 inPageChoice);
     void PrepareBody();
     void Synchronize();
     void Construct(FSSpec* inSpec);

@@ -130,11 +130,17 @@ void CCorvaneDoc::HandlePageSetup() {
     }
 }
 
-void CCorvaneDoc::HandlePrint() {
+void CCorvaneDoc::HandlePrint() { RunPrintDialog(FindDefaultSnapSelection()); }
+
+// The preview showed the pages of the print preferences' choice: the dialog opens on that choice, so that
+// unless the user changes it there, what prints is what was previewed.
+void CCorvaneDoc::HandlePrintAsPreviewed() { RunPrintDialog(Host().GetSettings().mPrint.mPagesToPrint); }
+
+void CCorvaneDoc::RunPrintDialog(SInt32 inPageChoice) {
     try {
         Host().ForceUserInteraction();
         SPrintDialogRecord record;
-        record.pageChoice = SInt16(FindDefaultSnapSelection());
+        record.pageChoice = SInt16(inPageChoice);
         LPrintSpec& spec = GetPrintSpec();
         StPrintSession session(spec);
         SPrintDialogHooks hooks;

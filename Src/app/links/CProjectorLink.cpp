@@ -184,6 +184,15 @@ ADashboard* CProjectorLink::MakeDashboard() {
     return dashboard;
 }
 
+// On a small screen the dashboard, above every window, would cover the title bar and the toolbar of a document
+// window that reaches the top.
+void CProjectorLink::KeepDocumentsClearOfDashboard() {
+    const auto* dashboard = dynamic_cast<const CDashboard*>(mProjector->GetDashboard());
+    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    if (dashboard == nullptr || doc == nullptr || doc->GetDocWindow() == nullptr) return;
+    doc->GetDocWindow()->KeepClearBelow(*dashboard);
+}
+
 SInt16 CProjectorLink::MenuBarHeightOn(GDHandle screen) {
     return TestDeviceAttribute(screen, mainScreen) ? GetMBarHeight() : 0;
 }

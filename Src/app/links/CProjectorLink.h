@@ -53,6 +53,7 @@ public:
     void DisposeScreen(Handle picture) override;
     void SnapFrontDocument(bool screenShot) override;
     ADashboard* MakeDashboard() override;
+    void KeepDocumentsClearOfDashboard() override;
     SInt16 MenuBarHeightOn(GDHandle screen) override;
     OSType GetDocumentPenLineType() override;
     void SetDocumentPenLineType(OSType lineType) override;

@@ -1,5 +1,7 @@
 #include "CPublishDialog.h"
 
+#include <strings.h>
+
 #include <filesystem>
 
 #include "CDialogHandler.h"
@@ -7,6 +9,7 @@
 #include "CFSSpec.h"
 #include "CPublishPrefs.h"
 #include "Files.h"
+#include "LDocument.h"
 #include "LEditText.h"
 #include "LMoreControls.h"
 #include "MacRoman.h"
@@ -69,16 +72,40 @@ bool ResolveFolder(CFSSpec& ioFolder, std::string& outPath) {
     return true;
 }
 
-// The folder and name chosen in a save dialog; false when cancelled.
-bool ChooseFolderAndName(const std::string& inName, std::string& outFolder, std::string& outName) {
+// What the folder chooser names: its title and its kind of file, for web pages and for a PDF.
+constexpr SInt16 kChooserTitleHTML = 3, kChooserTitlePDF = 4, kChooserKindHTML = 5, kChooserKindPDF = 6;
+
+std::string PublishText(SInt16 inIndex) {
+    return MacRoman::ToUtf8(ResourceStore::GetIndString(STRx_PublishTitles, inIndex));
+}
+
+// The name a publication is suggested: the one it had, else its document's.
+std::string SuggestedName(LCommander* inSuper, const CPublishPrefs& inPrefs) {
+    if (!inPrefs.mFileName.GetString().empty()) return inPrefs.mFileName.GetString();
+    auto* document = dynamic_cast<LDocument*>(inSuper);
+    if (document == nullptr) return "";
+    Str255 name;
+    return std::string(PString::View(document->GetDescriptor(name)));
+}
+
+// The folder chosen in a save dialog, and the name of the publication's main file without its ending;
+// false when cancelled.
+bool ChooseFolderAndName(const std::string& inName, bool inHTML, std::string& outFolder, std::string& outName) {
     NavDialogRequest request;
-    request.fileName = MacRoman::ToUtf8(inName);
-    request.fileType = FourCC("TEXT");
+    request.title = PublishText(inHTML ? kChooserTitleHTML : kChooserTitlePDF);
+    const std::string ending = inHTML ? "html" : "pdf";
+    request.formats = {NavFileType{PublishText(inHTML ? kChooserKindHTML : kChooserKindPDF), ending, {}, ""}};
+    request.fileName = inName.empty() ? "" : MacRoman::ToUtf8(inName) + "." + ending;
     request.parent = UDesktop::FetchTopRegular();
     NavReplyRecord reply;
     if (!UFileDialogs::AskPutFile(request, reply)) return false;
     outFolder = reply.folderPath;
-    outName = MacRoman::FromUtf8(UFileDialogs::NameFromReply(reply.fileName));
+    // The chooser puts the ending on a name typed without it; the publication's files are named from the rest.
+    std::string typed = UFileDialogs::NameFromReply(reply.fileName);
+    const std::string dotted = "." + ending;
+    if (typed.size() > dotted.size() && ::strcasecmp(typed.c_str() + typed.size() - dotted.size(), dotted.c_str()) == 0)
+        typed.resize(typed.size() - dotted.size());
+    outName = MacRoman::FromUtf8(typed);
     return !outName.empty();
 }
 
@@ -147,7 +174,7 @@ bool CPublishDialog::HandleDialog(LCommander* inSuper, CPublishPrefs& ioPrefs) {
             if (CEnterURLDialog::HandleDialog(&handler, ioPrefs)) showSummary();
         } else if (message == kChoose) {
             std::string chosenFolder, name;
-            if (ChooseFolderAndName(ioPrefs.mFileName.GetString(), chosenFolder, name)) {
+            if (ChooseFolderAndName(SuggestedName(inSuper, ioPrefs), IsOn(*dialog, kHTML), chosenFolder, name)) {
                 ioPrefs.mFileName = CString(name.c_str());
                 FSSpec spec;
                 if (FileSystem::MakeSpec(chosenFolder, spec) == noErr) folder.SetSpec(spec);

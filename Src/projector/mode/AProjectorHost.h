@@ -81,6 +81,8 @@ public:
 
     // The dashboard window, made on first use (nullptr when it cannot be made); the window's own.
     virtual ADashboard* MakeDashboard() { return nullptr; }
+    // The application in front with the dashboard shown: its document windows keep clear of the dashboard.
+    virtual void KeepDocumentsClearOfDashboard() {}
     // The height of the menu bar on the screen (0 on any but the main screen).
     virtual SInt16 MenuBarHeightOn(GDHandle /*screen*/) { return 0; }
 

@@ -541,6 +541,7 @@ void CProjector::ResumedApplication() {
     if (mProjecting && mDashboard != nullptr) {
         if (!mAnnotating && mPendingAction != kActionAnnotate) {
             mDashboard->EnableAnnotation(false);
+            if (mDashboard->IsDashboardVisible()) mHost.KeepDocumentsClearOfDashboard();
             RunPendingAction();
             CCursorUtil::SetTheCursor(0);
             return;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <algorithm>
 #include <functional>
 
@@ -221,15 +222,40 @@ void LMenuBar::UpdateMenu(std::size_t inIndex) {
     }
 }
 
+std::vector<QString> LMenuBar::WithMnemonics(const std::vector<QString>& inTitles) {
+    std::vector<QString> marked;
+    QString taken;
+    for (QString text : inTitles) {
+        text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const auto free = [&](qsizetype at) { return text[at].isLetter() && !taken.contains(text[at].toLower()); };
+        qsizetype chosen = -1;
+        for (qsizetype at = 0; at < text.size() && chosen < 0; ++at) {
+            if ((at == 0 || text[at - 1] == QLatin1Char(' ')) && free(at)) chosen = at;
+        }
+        for (qsizetype at = 0; at < text.size() && chosen < 0; ++at) {
+            if (free(at)) chosen = at;
+        }
+        if (chosen >= 0) {
+            taken += text[chosen].toLower();
+            text.insert(chosen, QLatin1Char('&'));
+        }
+        marked.push_back(text);
+    }
+    return marked;
+}
+
 void LMenuBar::InstallIn(LWindow* inWindow) {
     auto* widget = static_cast<LWindowWidget*>(inWindow->GetWidget());
     auto* qtBar = new QMenuBar;
     mQtBars.erase(std::remove_if(mQtBars.begin(), mQtBars.end(), [](const auto& bar) { return bar.isNull(); }),
                   mQtBars.end());
     mQtBars.emplace_back(qtBar);
+    std::vector<QString> titles;
+    for (const SMenu& menu : mMenus) titles.push_back(ToQString(menu.title));
+    titles = WithMnemonics(titles);
     for (std::size_t i = 0; i < mMenus.size(); ++i) {
         const SMenu& menu = mMenus[i];
-        QMenu* qtMenu = qtBar->addMenu(ToQString(menu.title));
+        QMenu* qtMenu = qtBar->addMenu(titles[i]);
         for (const SMenuItem& item : menu.items) {
             if (item.text == "-" || item.text.rfind("(-", 0) == 0) {
                 qtMenu->addSeparator();
@@ -248,5 +274,10 @@ void LMenuBar::InstallIn(LWindow* inWindow) {
         QObject::connect(qtMenu, &QMenu::aboutToShow,
                          [this, i] { UEventPump::RunGuarded([this, i] { UpdateMenu(i); }); });
     }
+    // F10 opens the first menu, as in the desktop's other programs; no item of ours takes it.
+    auto* openMenus = new QShortcut(QKeySequence(Qt::Key_F10), qtBar, nullptr, nullptr, Qt::WindowShortcut);
+    QObject::connect(openMenus, &QShortcut::activated, qtBar, [qtBar] {
+        if (!qtBar->actions().isEmpty()) qtBar->setActiveAction(qtBar->actions().first());
+    });
     widget->SetMenuBar(qtBar);
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ public:
     void InstallIn(LWindow* inWindow);
     // 1-based menu and item, as the menu manager counts.
     void MenuAble(ResIDT inMenuID, SInt16 inItem, bool inEnabled);
+    // The titles as the bar shows them, each with a letter underlined for Alt as menus on a Linux desktop have:
+    // the first letter of a word not taken by a title before it, else any letter not taken. They read as given.
+    static std::vector<QString> WithMnemonics(const std::vector<QString>& inTitles);
     // A new text (Mac OS Roman) for every item of the command, shown at once in every window's bar and in
     // bars installed later; false when no item has it.
     bool SetCommandText(CommandT inCommand, const std::string& inText);

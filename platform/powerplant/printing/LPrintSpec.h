@@ -17,6 +17,8 @@ class QPrinter;
 
 // The Printing Manager's result for a job that cannot start or fails (kPMNotImplemented is a toolbox code).
 constexpr OSStatus kPMGeneralError = -30870;
+// This program's own result for a job with no printer chosen where the system has none set up.
+constexpr OSStatus kPMNoPrinterSetUp = -30890;
 
 class LPrintSpec {
 public:

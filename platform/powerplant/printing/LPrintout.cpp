@@ -43,8 +43,9 @@ void LPrintout::DoPrintJob() {
     QPrinter& printer = mPrintSpec->GetPrinter();
     if (mPrintSpec->IsPrinterMissing()) Throw_(kPMGeneralError);
     if (printer.outputFormat() == QPrinter::PdfFormat) {
-        const QFileInfo file(printer.outputFileName());
-        if (printer.outputFileName().isEmpty() || !file.absoluteDir().exists()) Throw_(fnfErr);
+        // Where the system has no printer, Qt makes a job that nobody gave a file a PDF file without a name.
+        if (printer.outputFileName().isEmpty()) Throw_(kPMNoPrinterSetUp);
+        if (!QFileInfo(printer.outputFileName()).absoluteDir().exists()) Throw_(fnfErr);
     }
     // The job draws from the sheet's corner and the page rectangle says where the printable part is; a
     // page layout set since (a print record, the page setup dialog) brings the mode that draws from

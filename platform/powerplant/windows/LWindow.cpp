@@ -343,6 +343,8 @@ void LWindow::CentreOnOwner() {
     if (owner != nullptr) mWidget->CentreOn(*owner->mWidget);
 }
 
+void LWindow::KeepClearBelow(const LWindow& inOther) { mWidget->KeepClearBelow(*inOther.mWidget); }
+
 // A palette, toolbar or dialog stands by its owner: the one it was given, else the front window.
 void LWindow::TakeOwner() {
     LWindow* owner = FetchWindowObject(mOwnerID);

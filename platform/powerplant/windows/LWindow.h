@@ -81,6 +81,10 @@ public:
     // Puts the window's middle on the middle of the window it serves: the owner it was given, else the front
     // window. Without either it stays where it is. A dialog of a view resource comes up so by itself.
     void CentreOnOwner();
+    // Moves the window down below inOther where their frames overlap and it fits there on its screen, shrinking as
+    // far as its minimum size lets it (a window that stays above every other, such as a dashboard, covers it
+    // otherwise). Where the platform places windows itself, or there is no room below, it stays.
+    void KeepClearBelow(const LWindow& inOther);
     // Shows the window only within the region (port coordinates): elsewhere the screen below shows through, with
     // or without a compositor, and clicks reach what lies below; on X11. A Wayland compositor puts a full-screen
     // window on a background of its own, so there the window stays whole. nullptr shows the whole window again.

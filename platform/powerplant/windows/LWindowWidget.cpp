@@ -97,6 +97,20 @@ void LWindowWidget::FitOnScreen() {
     if (fitted != geometry()) ApplyGeometry(fitted);
 }
 
+void LWindowWidget::KeepClearBelow(const LWindowWidget& inAbove) {
+    if (!IsFittedToScreen() || !PlatformReportsPositions()) return;
+    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    if (!geometry().marginsAdded(frame).intersects(inAbove.frameGeometry())) return;
+    QScreen* screen = QGuiApplication::screenAt(geometry().center());
+    if (screen == nullptr) screen = this->screen();
+    if (screen == nullptr) return;
+    QRect below = screen->availableGeometry();
+    below.setTop(inAbove.frameGeometry().bottom() + 1);
+    if (below.height() < minimumHeight() + frame.top() + frame.bottom()) return;
+    const QRect fitted = LWindowFit::FitInside(geometry(), frame, below, minimumSize(), !mFixed, true);
+    if (fitted != geometry()) ApplyGeometry(fitted);
+}
+
 void LWindowWidget::CentreOn(const LWindowWidget& inOther) {
     QRect whole = geometry();
     whole.moveCenter(inOther.geometry().center());

@@ -40,6 +40,9 @@ public:
     void FitOnScreen();
     // Moves the window so that its middle lies on inOther's middle.
     void CentreOn(const LWindowWidget& inOther);
+    // Where the window with its frame overlaps inAbove's frame, it moves down below it on its screen, shrinking as
+    // far as its minimum size lets it; where there is no room for it there, it stays.
+    void KeepClearBelow(const LWindowWidget& inAbove);
 
     // A menu bar across the top: the content (the backing image) lies below it.
     void SetMenuBar(QWidget* inMenuBar);

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QMargins>
+#include <QRect>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -37,7 +40,9 @@ using namespace std::chrono_literals;
 
 class PresenterOnDesktop : public ProgramTest::AppOnDesktop {
 protected:
-    PresenterOnDesktop() : AppOnDesktop({"Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "xlogo", "xsetroot"}) {}
+    explicit PresenterOnDesktop(int inWidth = ProgramTest::XSession::kScreenWidth,
+                                int inHeight = ProgramTest::XSession::kScreenHeight)
+        : AppOnDesktop({"Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "xlogo", "xsetroot"}, inWidth, inHeight) {}
     void TearDown() override {
         AppOnDesktop::TearDown();
         CCarbonXSerialPort::SetExtraPortPaths({});
@@ -478,6 +483,54 @@ TEST_F(PresenterOnDesktop, TheDashboardKeepsItsWindowWhenItsPensComeAndGo) {
         EXPECT_EQ(dashboard.GetWidget()->windowHandle()->winId(), window) << "the dashboard is a new window";
         EXPECT_TRUE(DashboardOnTop(dashboard));
     }
+}
+
+// A projector's small screen, where the document window fills the screen up to its top.
+class PresenterOnSmallScreen : public PresenterOnDesktop {
+protected:
+    PresenterOnSmallScreen() : PresenterOnDesktop(1024, 768) {}
+
+    // A window with the manager's frame around it, as the X server shows it; empty while it is not shown.
+    QRect FramedPlace(unsigned long inWindow) const {
+        const std::string id = std::to_string(inWindow);
+        const std::string info = mSession->Output("xwininfo -id " + id);
+        const std::string extents = mSession->Output("xprop -id " + id + " _NET_FRAME_EXTENTS");
+        const auto number = [&](const char* label) {
+            const size_t at = info.find(label);
+            int value = -1;
+            if (at != std::string::npos) std::sscanf(info.c_str() + at + std::string(label).size(), "%d", &value);
+            return value;
+        };
+        int left = 0, right = 0, top = 0, bottom = 0;
+        const size_t equals = extents.find('=');
+        if (info.find("Map State: IsViewable") == std::string::npos || equals == std::string::npos ||
+            std::sscanf(extents.c_str() + equals + 1, "%d, %d, %d, %d", &left, &right, &top, &bottom) != 4)
+            return {};
+        return QRect(number("Absolute upper-left X:"), number("Absolute upper-left Y:"), number("Width:"),
+                     number("Height:"))
+            .marginsAdded(QMargins(left, top, right, bottom));
+    }
+};
+
+TEST_F(PresenterOnSmallScreen, TheDocumentWindowComesForwardClearOfTheDashboardAndOnTheScreen) {
+    StartWithBoard();
+    CDashboard& dashboard = ProjectBehindAnotherProgram("600x300+20+400");
+    const unsigned long dashboardWindow = dashboard.GetWidget()->windowHandle()->winId();
+    mSession->Output("xdotool windowactivate --sync " + std::to_string(mDocWindow));
+    ASSERT_TRUE(RunUntil([] { return UFrontProcess::IsFront(); }, 10s)) << "Corvane never came to the front";
+    QRect document, covering;
+    const bool clear = RunUntil(
+        [&] {
+            document = FramedPlace(mDocWindow);
+            covering = FramedPlace(dashboardWindow);
+            return !document.isEmpty() && !covering.isEmpty() && !document.intersects(covering);
+        },
+        kManagerDeadline);
+    EXPECT_TRUE(clear) << "the document window at " << document.x() << "," << document.y() << " " << document.width()
+                       << "x" << document.height() << " under the dashboard at " << covering.x() << "," << covering.y()
+                       << " " << covering.width() << "x" << covering.height();
+    EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(document)) << "the document window leaves the screen";
+    EXPECT_TRUE(DashboardOnTop(dashboard));
 }
 
 }  // namespace

@@ -76,8 +76,15 @@ TEST_F(BoardNoticesInProgram, UnpluggingTheBoardShowsOneNoticeAfterTheDelayAndPl
     EXPECT_GE(std::chrono::steady_clock::now() - gone, std::chrono::milliseconds(2900)) << "shown before the delay";
     EXPECT_EQ(mService->Open(), Texts{TextOf(lost)});
     EXPECT_EQ(mService->mNotices[0].expire, 0) << "a lost board waits for the presenter";
-    // No second notice: nothing shows when it is over, so the program runs on for a bounded while.
-    RunUntil([] { return false; }, std::chrono::milliseconds(500));
+    // No second notice: once the notifier shows the notice of the status the program has, with none due, nothing
+    // more comes until the status changes.
+    const CBoardStatusNotifier* notifier = mApp->GetStatusNotifier();
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            return notifier->IsActive() && notifier->GetDueTick() == 0 &&
+                   notifier->GetStatus() == mApp->GetBoardStatus();
+        },
+        std::chrono::seconds(10)));
     EXPECT_EQ(mService->mNotices.size(), 1u) << "one notice for one loss";
 
     sim = Plug();

@@ -67,24 +67,30 @@ constexpr SBox kOn{true, true}, kOff{false, false}, kEnabledOff{true, false};
 
 class UninstallerControllerTest : public ::testing::Test {
 protected:
-    // Lays out the chosen groups below the test's root and builds the controller.
-    void Install(std::initializer_list<AInstalledItems::EGroup> groups) {
-        for (AInstalledItems::EGroup group : groups) {
-            const std::string path = mRoot / kPlaced[group];
-            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-            std::ofstream(path) << "installed";
-        }
+    // Lays out the chosen groups (and the uninstall script unless told not to) below the test's root and
+    // builds the controller.
+    void Install(std::initializer_list<AInstalledItems::EGroup> groups, bool withScript = true) {
+        for (AInstalledItems::EGroup group : groups) Place(kPlaced[group]);
+        if (withScript) Place(kScript);
         AInstalledItems items({{{"/opt/Merrowind", "/usr/lib/KestrelServices"},
                                 {"/usr/bin/Corvane"},
                                 {"/usr/sbin/KV31Driver_v2"},
                                 {"/home/*/.config/Corvane", "/root/.config/Corvane"}}},
                               mRoot.Path().string());
         mController = std::make_unique<UninstallerController>(
-            mWindow, UninstallerController::SServices{std::move(items), "/usr/libexec/corvane/uninstall.sh", mRunner,
-                                                      mRestarter, [this](int status) { mExits.push_back(status); }});
+            mWindow, UninstallerController::SServices{std::move(items), ScriptPath(), "/usr", mRunner, mRestarter,
+                                                      [this](int status) { mExits.push_back(status); }});
         mController->AwakeFromNib();
     }
 
+    void Place(const std::string& inPath) const {
+        const std::string path = mRoot / inPath;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path) << "installed";
+    }
+    std::string ScriptPath() const { return mRoot / kScript; }
+
+    static constexpr const char* kScript = "usr/libexec/corvane/uninstall.sh";
     static constexpr const char* kPlaced[] = {"usr/lib/KestrelServices", "usr/bin/Corvane", "usr/sbin/KV31Driver_v2",
                                               "home/ann/.config/Corvane"};
 
@@ -123,15 +129,34 @@ protected:
     std::unique_ptr<UninstallerController> mController;
 };
 
-TEST_F(UninstallerControllerTest, WithNothingInstalledAllBoxesAreOffAndTheScriptGetsFourZeros) {
-    Install({});
-    for (QCheckBox* box : {mWindow.removeMerrowindCheckBox, mWindow.removeCorvaneCheckBox,
-                           mWindow.removeDriversCheckBox, mWindow.removePreferencesCheckBox})
-        EXPECT_EQ(Box(box), kOff);
-    mWindow.actionButton->click();
-    ASSERT_EQ(mRunner.started.size(), 1u);
-    EXPECT_EQ(mRunner.started[0], (std::vector<std::string>{"0", "0", "0", "0"}));
-    EXPECT_EQ(mRunner.startedScript, "/usr/libexec/corvane/uninstall.sh");
+TEST_F(UninstallerControllerTest, WithNothingToRemoveTheWindowSaysWhyAndUninstallStaysOff) {
+    struct Case {
+        std::initializer_list<AInstalledItems::EGroup> installed;
+        bool withScript;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{}, true, "Nothing of Corvane is installed at /usr."},
+        {{}, false, "Nothing of Corvane is installed at /usr."},
+        {{AInstalledItems::kPreferences}, false, "Nothing of Corvane is installed at /usr."},
+        {{AInstalledItems::kCorvane, AInstalledItems::kPreferences},
+         false,
+         "Corvane at /usr has no uninstall script ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        for (const auto& entry : std::filesystem::directory_iterator(mRoot.Path())) std::filesystem::remove_all(entry);
+        mWindow.logView->clear();
+        mWindow.actionButton->setEnabled(true);  // as a new window has it
+        Install(c.installed, c.withScript);
+        EXPECT_EQ(Log().rfind(c.says, 0), 0u) << Log();
+        for (QCheckBox* box : {mWindow.removeMerrowindCheckBox, mWindow.removeCorvaneCheckBox,
+                               mWindow.removeDriversCheckBox, mWindow.removePreferencesCheckBox})
+            EXPECT_EQ(Box(box), kOff);
+        EXPECT_FALSE(mWindow.actionButton->isEnabled());
+        mWindow.actionButton->click();
+        EXPECT_TRUE(mRunner.started.empty());
+    }
 }
 
 TEST_F(UninstallerControllerTest, TheScriptGetsDriversCorvanePanelAndPreferencesInThatOrder) {
@@ -142,6 +167,7 @@ TEST_F(UninstallerControllerTest, TheScriptGetsDriversCorvanePanelAndPreferences
     mWindow.actionButton->click();
     ASSERT_EQ(mRunner.started.size(), 1u);
     EXPECT_EQ(mRunner.started[0], (std::vector<std::string>{"1", "0", "1", "0"}));
+    EXPECT_EQ(mRunner.startedScript, ScriptPath());
     for (QWidget* control :
          std::initializer_list<QWidget*>{mWindow.actionButton, mWindow.removeMerrowindCheckBox,
                                          mWindow.removeDriversCheckBox, mWindow.removePreferencesCheckBox})

@@ -12,9 +12,11 @@
 #include <fstream>
 #include <thread>
 
+#include "AlertIDs.h"
 #include "FileManager.h"
 #include "PrintingFixture.h"
 #include "ProductCodes.h"
+#include "ProjectorCommands.h"
 
 namespace AppTest {
 namespace {
@@ -34,8 +36,8 @@ public:
     PrivateCupsd(const PrivateCupsd&) = delete;
     PrivateCupsd& operator=(const PrivateCupsd&) = delete;
 
-    // Empty when it runs; else why not.
-    std::string Start() {
+    // Empty when it runs (with the test's queue unless told not to); else why not.
+    std::string Start(bool inWithQueue = true) {
         if (!fs::exists("/usr/sbin/cupsd") || !fs::exists("/usr/sbin/lpadmin")) return "cupsd is not installed";
         for (const char* folder : {"etc", "spool", "tmp", "cache", "state", "log"})
             fs::create_directories(mRoot / folder);
@@ -71,6 +73,7 @@ public:
             if (std::chrono::steady_clock::now() > deadline) return "cupsd did not open its socket";
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
+        if (!inWithQueue) return "";
         const auto added =
             PDFTest::Run({"/usr/sbin/lpadmin", "-h", Socket(), "-p", kQueue, "-E", "-v", "file:///dev/null"});
         if (added.status != 0) return "the queue could not be made: " + added.output;
@@ -123,7 +126,7 @@ protected:
     void SetUp() override {
         // Before the program asks CUPS anything, so that every question goes to the private server.
         mSpool.emplace(mCupsDir.Path());
-        mWhyNot = mSpool->Start();
+        mWhyNot = mSpool->Start(mWithQueue);
         if (mWhyNot.empty() && mDefaultPaper != nullptr)
             mWhyNot = mSpool->AddDefaultQueue(kDefaultQueue, mDefaultPaper);
         if (!mWhyNot.empty()) GTEST_SKIP() << mWhyNot;
@@ -147,6 +150,7 @@ protected:
 
     static constexpr const char* kDefaultQueue = "corvane-default";
     const char* mDefaultPaper = nullptr;  // set before SetUp: the system's default printer prints on it
+    bool mWithQueue = true;               // set before SetUp: false for a system without printers
     TempFolder mCupsDir{"corvane-cups"};
     std::optional<PrivateCupsd> mSpool;
     std::string mWhyNot;
@@ -170,6 +174,38 @@ TEST_F(CupsPrintingFixture, FilePrintSpoolsTheDocumentsPagesToTheQueueUnderTheDo
     EXPECT_EQ(mSpool->JobName(), name);
 }
 
+TEST_F(CupsPrintingFixture, ThePreviewsPrintSpoolsEveryPreviewedPageAndTheNextPreviewShowsThemAgain) {
+    const std::string lesson = mDir.File("lesson.tvfl");
+    fs::copy_file(CORVANE_TEST_DATA "/document/two-snapshots.tvfl", lesson);
+    FSSpec spec;
+    ASSERT_EQ(FileSystem::MakeSpec(lesson, spec), noErr);
+    mApp->OpenDocument(&spec);
+    Passes(4);
+    mDoc = dynamic_cast<CCorvaneCommandDoc*>(CCorvaneDocApp::FindFrontDoc());
+    ASSERT_NE(mDoc, nullptr);
+    ASSERT_GE(SnapCount(), 2);
+    const int pages = SnapCount() + 1;  // every snapshot and the live page
+    const std::string caption = "1 of " + std::to_string(pages);
+    mWindow = dynamic_cast<CCorvaneWindow*>(mDoc->GetDocWindow());
+    ASSERT_NE(mWindow, nullptr);
+    mDialogs.mQueue = PrivateCupsd::kQueue;
+    {
+        PreviewUser user;
+        ChooseFileMenuItem("Print Preview\u2026");
+        EXPECT_EQ(user.mCaption, caption);
+    }
+    EXPECT_EQ(mDialogs.mOpenedWith, 3) << "on all pages, as previewed";
+    EXPECT_TRUE(mAlerts.mShown.empty());
+    const std::vector<std::string> spooled = WaitForSpooledFiles();
+    ASSERT_EQ(spooled.size(), 1u) << mSpool->ErrorLog();
+    EXPECT_EQ(PDFTest::Run({"qpdf", "--check", spooled[0]}).status, 0);
+    EXPECT_EQ(PDFTest::Run({"qpdf", "--show-npages", spooled[0]}).output, std::to_string(pages) + "\n");
+
+    PreviewUser again(FourCC("Cncl"));
+    ChooseFileMenuItem("Print Preview\u2026");
+    EXPECT_EQ(again.mCaption, caption);
+}
+
 class CupsDefaultPrinter : public CupsPrintingFixture {
 protected:
     CupsDefaultPrinter() { mDefaultPaper = "Letter"; }
@@ -186,6 +222,21 @@ TEST_F(CupsDefaultPrinter, WithoutAPageSetupPagesPrintOnTheDefaultPrintersPaperN
     ASSERT_EQ(spooled.size(), 1u) << mSpool->ErrorLog();
     const std::string info = PDFTest::Run({"pdfinfo", spooled[0]}).output;
     EXPECT_NE(info.find("612 x 792 pts"), std::string::npos) << info;
+}
+
+class CupsWithoutPrinters : public CupsPrintingFixture {
+protected:
+    CupsWithoutPrinters() { mWithQueue = false; }
+};
+
+TEST_F(CupsWithoutPrinters, PrintingTheBoardSaysThatNoPrinterIsSetUpAndHowToAddOne) {
+    MakePages();
+    mDoc->ProcessCommand(cmd_PrintActivePage, nullptr);  // the Dashboard's Print, with Corvane in front
+    ASSERT_EQ(mAlerts.mShown.size(), 1u);
+    const std::string& message = mAlerts.mShown[0].params[1];
+    EXPECT_EQ(message.rfind("No printer is set up.", 0), 0u) << message;
+    EXPECT_NE(message.find("printer settings"), std::string::npos) << message;
+    EXPECT_NE(mAlerts.mShown[0].alertID, ALRT_PrintFileMissing);
 }
 
 }  // namespace

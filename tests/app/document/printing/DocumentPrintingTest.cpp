@@ -133,28 +133,42 @@ TEST_F(PrintingFixture, PageSetupConfirmedBecomesTheRecordNewDocumentsStartWith)
 
 TEST_F(PrintingFixture, PrintPreviewConfirmedGoesOnToThePrintDialog) {
     MakePages();
-    struct PressPrint : LPeriodical {
-        PressPrint() { StartRepeating(); }
-        void SpendTime(const EventRecord&) override {
-            for (LWindow* window : LWindow::GetWindowList()) {
-                LPane* caption = window->FindPaneByID(FourCC("Pgtx"));
-                auto* print = dynamic_cast<LControl*>(window->FindPaneByID(FourCC("OK  ")));
-                if (caption == nullptr || print == nullptr) continue;
-                Str255 text;
-                caption->GetDescriptor(text);
-                mCaption.assign(reinterpret_cast<const char*>(text + 1), text[0]);
-                StopRepeating();
-                print->SimulateHotSpotClick(1, 0);
-                return;
-            }
-        }
-        std::string mCaption;
-    } user;
+    PreviewUser user;
     mDialogs.mClick = 3;
     ChooseFileMenuItem("Print Preview\u2026");
     EXPECT_EQ(user.mCaption, "1 of 3");
     EXPECT_EQ(mDialogs.mPrintDialogs, 1);
     EXPECT_EQ(PrintedPages(), 3);
+}
+
+TEST_F(PrintingFixture, ThePreviewsPrintOpensTheDialogOnThePagesThePreviewShowed) {
+    MakePages();
+    const std::vector<CPenList*> snaps = mDoc->GetSnapList().GetSnaps();
+    auto* list = dynamic_cast<CSnapListView*>(mWindow->FindPaneByID(FourCC("ThmL")));
+    ASSERT_NE(list, nullptr);
+    CSnapGroup* group = list->GetSnapGroup();
+    group->DeselectAll();
+    for (CPenList* snap : snaps) group->AddToGroup(snap);
+    LCommander::SwitchTarget(group);
+    ASSERT_EQ(mDoc->FindDefaultSnapSelection(), 1) << "File > Print\u2026 would open on the selected snapshots";
+    struct Case {
+        SInt32 previewed;  // the print preferences' choice the preview shows
+        const char* caption;
+        int pages;
+    };
+    const Case cases[] = {{2, "1 of 1", 1}, {3, "1 of 3", 3}, {1, "1 of 2", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.previewed);
+        LCommander::SwitchTarget(group);
+        std::filesystem::remove(mDialogs.mPDF);
+        PagesToPrint() = c.previewed;
+        PreviewUser user;
+        ChooseFileMenuItem("Print Preview\u2026");
+        EXPECT_EQ(user.mCaption, c.caption);
+        EXPECT_EQ(mDialogs.mOpenedWith, c.previewed);
+        EXPECT_EQ(PrintedPages(), c.pages);
+        EXPECT_EQ(PagesToPrint(), c.previewed) << "the next preview shows the same pages";
+    }
 }
 
 TEST_F(PrintingFixture, ThePrintSettingsDialogStoresThePagesOnlyWhenConfirmed) {

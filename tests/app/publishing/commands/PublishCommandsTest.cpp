@@ -168,6 +168,61 @@ TEST_F(PublishCommands, PublishingIntoAFolderSaysWhereThePagesAreAndOpensTheFold
     }
 }
 
+TEST_F(PublishCommands, TheFolderChooserAsksForTheFolderAndTheMainFilesNameAndSuggestsIt) {
+    MakePages();
+    PDFTest::TempDir folder;
+    struct SCase {
+        PaneIDT format;
+        const char *title, *kind, *ending;
+    };
+    const SCase cases[] = {
+        {FourCC("HTML"), "Publish: Choose the Folder and the Name of the Index Page", "Web page", "html"},
+        {FourCC("PDF "), "Publish: Choose the Folder and the Name of the PDF", "PDF document", "pdf"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.ending);
+        Publish().mFileName = CString("");
+        ScriptedNavDialogs files;
+        files.AnswerSaveAs(folder.Path() / (std::string("Lesson.") + c.ending), false);
+        // Chooses the folder, then publishes once the chooser has answered and the dialog turned again.
+        struct User : LPeriodical {
+            User(PaneIDT format, const ScriptedNavDialogs& asked) : mFormat(format), mAsked(asked) { StartRepeating(); }
+            void SpendTime(const EventRecord&) override {
+                for (LWindow* window : LWindow::GetWindowList()) {
+                    if (window->FindPaneByID(FourCC("Choo")) == nullptr) continue;
+                    const auto click = [window](const char(&id)[5]) {
+                        dynamic_cast<LControl*>(window->FindPaneByID(FourCC(id)))->SimulateHotSpotClick(1, 0);
+                    };
+                    if (mPasses == 0) {
+                        dynamic_cast<LControl*>(window->FindPaneByID(mFormat))->SimulateHotSpotClick(1, 0);
+                        click("File");
+                        click("pAll");
+                        click("Choo");
+                    } else if (!mAsked.mRequests.empty() && mPasses > 6) {
+                        StopRepeating();
+                        click("okok");
+                    }
+                    ++mPasses;
+                    return;
+                }
+            }
+            PaneIDT mFormat;
+            const ScriptedNavDialogs& mAsked;
+            int mPasses = 0;
+        } user(c.format, files);
+        ChooseFileMenuItem("Publish\u2026");
+        ASSERT_EQ(files.mRequests.size(), 1u);
+        const NavDialogRequest& asked = files.mRequests[0];
+        EXPECT_EQ(asked.title, c.title);
+        EXPECT_EQ(asked.fileName, std::string("Untitled.") + c.ending) << "the document's name";
+        ASSERT_EQ(asked.formats.size(), 1u);
+        EXPECT_EQ(asked.formats[0].description, c.kind);
+        EXPECT_EQ(asked.formats[0].extension, c.ending);
+        EXPECT_EQ(Publish().mFileName.GetString(), "Lesson") << "the name without its ending";
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder.Path() / (std::string("Lesson.") + c.ending)));
+    }
+}
+
 TEST_F(PublishCommands, PublishSendsTheWebPagesToAServerChosenForPlainFtpOnly) {
     if (!PublishTest::HaveFtpServer()) GTEST_SKIP() << "pyftpdlib is not installed";
     PublishTest::FtpServer server("teacher", "s3cret");  // no TLS: AUTH TLS is answered with 500

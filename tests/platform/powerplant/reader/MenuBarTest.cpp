@@ -187,3 +187,16 @@ TEST(MenuBar, EveryWindowsBarShowsTheStatusAndOneThatClosesLeavesTheOthersWorkin
     delete first;
     menus.UpdateMenus();
 }
+
+TEST(MenuBar, EachTitleUnderlinesALetterNoTitleBeforeItTook) {
+    struct Case {
+        std::vector<QString> titles, shown;
+    };
+    const Case cases[] = {
+        {{"Corvane", "File", "Edit", "Board"}, {"&Corvane", "&File", "&Edit", "&Board"}},
+        {{"File", "Format", "Fill In"}, {"&File", "F&ormat", "Fill &In"}},
+        {{"Save & Go", "Tt"}, {"&Save && Go", "&Tt"}},
+        {{"Ab", "Ba", "AB"}, {"&Ab", "&Ba", "AB"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LMenuBar::WithMnemonics(c.titles), c.shown) << c.titles[0].toStdString();
+}
