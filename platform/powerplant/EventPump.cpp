@@ -161,6 +161,8 @@ bool UEventPump::PumpQt(SInt32 inMaxWaitMs, bool inRunRepeaters) {
             std::this_thread::sleep_for(std::chrono::milliseconds(inMaxWaitMs < 0 ? kNoQtNapMs : inMaxWaitMs));
         }
     } else {
+        // What was drawn since the last pass goes to the screen before any sleep, not once the sleep ends.
+        LWindow::FlushAllWindows();
         app->processEvents(QEventLoop::AllEvents);
         work = FrameworkWorkPending(state, periodicalChanges);
         if (inMaxWaitMs < 0 && !work) {
