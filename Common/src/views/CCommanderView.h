@@ -10,4 +10,6 @@ public:
     static constexpr ClassIDT class_ID = FourCC("CmdV");
     explicit CCommanderView(LStream* inStream);
     CCommanderView(const SPaneInfo& inPaneInfo, const SViewInfo& inViewInfo);
+    // Page Up and Down, Home and End scroll the nearest scroller around the view.
+    bool HandleKeyPress(const EventRecord& inKeyEvent) override;
 };

@@ -79,6 +79,8 @@ void CSnapListView::SetDoc(ASnapDocument* inDoc) {
     }
 }
 
+SPoint32 CSnapListView::GetScrollLine() const { return SPoint32{kSlotWidth, kSlotHeight}; }
+
 SPoint32 CSnapListView::GetThumbLocation(int inIndex) const {
     const SInt32 row = inIndex / mColumns;
     const SInt32 column = inIndex % mColumns;

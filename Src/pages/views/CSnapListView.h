@@ -74,6 +74,8 @@ public:
     void Draw(RgnHandle inSuperDrawRgn) override;
     void ResizeFrameBy(SInt16 inWidthDelta, SInt16 inHeightDelta, Boolean inRefresh) override;
     void ClickSelf(const SMouseDownEvent& inMouseDown) override;
+    // A line of the list is a slot: an arrow of its scroll bar steps a row of thumbnails.
+    SPoint32 GetScrollLine() const override;
     void FinishCreateSelf() override;
     bool ObeyCommand(CommandT inCommand, void* ioParam) override;
     void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,

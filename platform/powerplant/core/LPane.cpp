@@ -473,6 +473,10 @@ void LPane::Click(SMouseDownEvent& inMouseDown) {
     }
 }
 
+bool LPane::HandleWheel(const SWheelEvent& inWheel) {
+    return mSuperView != nullptr && mSuperView->HandleWheel(inWheel);
+}
+
 void LPane::AdjustMouse(Point inPortPt, const EventRecord& inMacEvent, RgnHandle outMouseRgn) {
     if (ExecuteAttachments(msg_AdjustCursor, const_cast<EventRecord*>(&inMacEvent))) {
         AdjustMouseSelf(inPortPt, inMacEvent, outMouseRgn);

@@ -107,6 +107,9 @@ public:
     virtual void Click(SMouseDownEvent& inMouseDown);
     virtual void ClickSelf(const SMouseDownEvent&) {}
     virtual void EventMouseUp(const EventRecord&) {}
+    // The wheel turned over this pane: by default its super view's, so the nearest scroller scrolls.
+    // True when a pane took it.
+    virtual bool HandleWheel(const SWheelEvent& inWheel);
     virtual void AdjustMouse(Point inPortPt, const EventRecord& inMacEvent, RgnHandle outMouseRgn);
     virtual void AdjustMouseSelf(Point, const EventRecord&, RgnHandle) {}
     virtual void MouseEnter(Point, const EventRecord&) {}

@@ -143,6 +143,14 @@ void LView::ScrollRevealedPixels(SInt32 inLeftDelta, SInt32 inTopDelta) {
     ScrollPortPixels(revealed, SInt16(-inLeftDelta), SInt16(-inTopDelta));
 }
 
+SPoint32 LView::GetScrollLine() const {
+    auto line = [](SInt32 unit) {
+        unit = std::max<SInt32>(1, unit);
+        return (kMinimumScrollLine + unit - 1) / unit * unit;
+    };
+    return SPoint32{line(mScrollUnit.h), line(mScrollUnit.v)};
+}
+
 bool LView::ScrollPinnedImageBy(SInt32 inLeftDelta, SInt32 inTopDelta, Boolean inRefresh) {
     SPoint32 position;
     GetScrollPosition(position);

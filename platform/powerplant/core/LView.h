@@ -37,6 +37,10 @@ public:
     virtual bool ScrollPinnedImageBy(SInt32 inLeftDelta, SInt32 inTopDelta, Boolean inRefresh);
     void GetScrollUnit(SPoint32& outUnit) const { outUnit = mScrollUnit; }
     void SetScrollUnit(const SPoint32& inUnit) { mScrollUnit = inUnit; }
+    // What an arrow of a scroll bar, a line, moves the image by, in pixels: whole scroll units, at least
+    // kMinimumScrollLine pixels. A view of rows says its row.
+    virtual SPoint32 GetScrollLine() const;
+    static constexpr SInt32 kMinimumScrollLine = 20;
     // A sub-view's image or scroll position changed (scrollers follow their view).
     virtual void SubImageChanged(LView*) {}
 

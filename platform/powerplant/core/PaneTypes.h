@@ -48,6 +48,18 @@ struct SMouseDownEvent {
     Boolean delaySelect = false;
 };
 
+// A turn of the mouse wheel or a swipe on a touchpad over a window: in eighths of a degree (120 a
+// notch, less for a smooth wheel), or in pixels where the device reports them; positive away from
+// the user and to the left, as the desktop reports it.
+struct SWheelEvent {
+    Point wherePort;
+    SInt32 angleH = 0;
+    SInt32 angleV = 0;
+    SInt32 pixelsH = 0;
+    SInt32 pixelsV = 0;
+    EventModifiers modifiers = 0;
+};
+
 struct PanelSpec {
     SInt32 pageNumber = 1;
     SInt32 horizIndex = 1;

@@ -101,6 +101,11 @@ void LColumnView::SetRowHeight(SInt16 inHeight) {
     Refresh();
 }
 
+SPoint32 LColumnView::GetScrollLine() const {
+    const SPoint32 line = LView::GetScrollLine();
+    return SPoint32{line.h, mRowHeight > 0 ? SInt32(mRowHeight) : line.v};
+}
+
 void LColumnView::AdjustImageToTable() { ResizeImageTo(mFrameSize.width, SInt32(GetRowCount()) * mRowHeight, false); }
 
 void LColumnView::ResizeFrameBy(SInt16 inWidthDelta, SInt16 inHeightDelta, Boolean inRefresh) {

@@ -54,6 +54,8 @@ public:
     // Geometry.
     SInt16 GetRowHeight() const { return mRowHeight; }
     void SetRowHeight(SInt16 inHeight);
+    // A line is a row.
+    SPoint32 GetScrollLine() const override;
     void GetImageCellBounds(const STableCell& inCell, SInt32& outLeft, SInt32& outTop, SInt32& outRight,
                             SInt32& outBottom) const;
     // The cell's rectangle in local coordinates; false when none of it is in the frame.

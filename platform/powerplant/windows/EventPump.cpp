@@ -44,7 +44,12 @@ struct PumpState {
     // mouse move, a modifier key), or another thread asked the main thread to look at its queues.
     bool inputNoted = false;
     std::atomic<bool> wakeRequested{false};
+    // The pointer's moves while the button is held, oldest first; a tracker that falls behind loses
+    // the oldest, so the queue stays small.
+    std::deque<Point> moves;
 };
+
+constexpr size_t kMaxMouseMoves = 256;
 
 PumpState& State() {
     static PumpState state;
@@ -164,6 +169,8 @@ bool UEventPump::PumpQt(SInt32 inMaxWaitMs, bool inRunRepeaters) {
             std::this_thread::sleep_for(std::chrono::milliseconds(inMaxWaitMs < 0 ? kNoQtNapMs : inMaxWaitMs));
         }
     } else {
+        // What was drawn since the last pass goes to the screen before any sleep, not once the sleep ends.
+        FlushWindows();
         app->processEvents(QEventLoop::AllEvents);
         work = FrameworkWorkPending(state, periodicalChanges);
         if (inMaxWaitMs < 0 && !work) {
@@ -315,6 +322,10 @@ void UEventPump::RethrowPendingException() {
 void UEventPump::NoteMouse(Point inGlobal, bool inButtonDown) {
     PumpState& state = State();
     if (!(state.mouse == inGlobal) || state.buttonDown != inButtonDown) state.inputNoted = true;
+    if (inButtonDown && !(state.mouse == inGlobal)) {
+        if (state.moves.size() >= kMaxMouseMoves) state.moves.pop_front();
+        state.moves.push_back(inGlobal);
+    }
     state.mouse = inGlobal;
     state.buttonDown = inButtonDown;
 }
@@ -343,6 +354,29 @@ EventModifiers UEventPump::GetModifiers() {
 
 void UEventPump::SetModifierSource(std::function<EventModifiers()> inSource) {
     State().modifierSource = std::move(inSource);
+}
+
+void UEventPump::ForgetMouseMoves() { State().moves.clear(); }
+
+bool UEventPump::IsStillDown() {
+    EventRecord up;
+    return IsButtonDown() && !TakeEvent(mUpMask, up, false);
+}
+
+bool UEventPump::NextMouseMove(UInt32 inDeadline, Point& outGlobal) {
+    PumpState& state = State();
+    for (;;) {
+        if (!state.moves.empty()) {
+            outGlobal = state.moves.front();
+            state.moves.pop_front();
+            return true;
+        }
+        const auto remaining = SInt32(inDeadline - TickCount());
+        if (!IsStillDown() || remaining <= 0) return false;
+        // No longer than the repeaters allow (a tick for those that want every pass), so they keep their pace.
+        const UInt32 wanted = LPeriodical::TicksUntilAnyWantsTime();
+        PumpQt(TicksToMs(std::min<UInt32>(UInt32(remaining), wanted == 0 ? 1 : wanted)), true);
+    }
 }
 
 // ---- The Toolbox calls ---------------------------------------------------------

@@ -65,6 +65,15 @@ public:
     // The windows the pump updates and flushes; until they are set it sees none.
     static void SetWindows(APumpedWindows* inWindows);
 
+    // Pointer tracking while the button is held, from the pointer's own events: each move the windows
+    // saw is handed over once, in the order they came, so a tracker shows every place the pointer
+    // passed. ForgetMouseMoves starts a tracking afresh. NextMouseMove sleeps until the next move, the
+    // release or the tick inDeadline, repeaters running meanwhile; true with a move.
+    static void ForgetMouseMoves();
+    static bool NextMouseMove(UInt32 inDeadline, Point& outGlobal);
+    // Whether the button is held and its release is not queued yet, asked without pumping.
+    static bool IsStillDown();
+
     // Installs the main-thread waker and the application-state hooks once a Qt application exists.
     static void Install();
 

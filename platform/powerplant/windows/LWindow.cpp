@@ -312,6 +312,11 @@ std::string LWindow::HelpTextAt(Point inPortPt) {
     return {};
 }
 
+bool LWindow::HandleWheel(const SWheelEvent& inWheel) {
+    LPane* hit = FindDeepSubPaneContaining(inWheel.wherePort.h, inWheel.wherePort.v);
+    return hit != this && hit != nullptr && hit->HandleWheel(inWheel);
+}
+
 void LWindow::PortToGlobalPoint(Point& ioPoint) const {
     Rect bounds;
     GetGlobalBounds(bounds);

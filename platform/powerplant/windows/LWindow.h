@@ -72,6 +72,8 @@ public:
     // The tooltip of the pane a click at inPortPt would go to, from it or the first of its super views with one;
     // empty when none has one.
     std::string HelpTextAt(Point inPortPt);
+    // A wheel over the window goes to the pane under the pointer.
+    bool HandleWheel(const SWheelEvent& inWheel) override;
     void PortToGlobalPoint(Point& ioPoint) const;
 
     // The window this one stands above and is placed by (a palette's, toolbar's or dialog's); without one,

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <QWindow>
 #include <utility>
 
@@ -514,6 +515,23 @@ void LWindowWidget::mousePressEvent(QMouseEvent* inEvent) { PostMouse(mouseDown,
 void LWindowWidget::mouseDoubleClickEvent(QMouseEvent* inEvent) { PostMouse(mouseDown, inEvent); }
 void LWindowWidget::mouseReleaseEvent(QMouseEvent* inEvent) { PostMouse(mouseUp, inEvent); }
 void LWindowWidget::mouseMoveEvent(QMouseEvent* inEvent) { PostMouse(nullEvent, inEvent); }
+
+// The pane under the pointer scrolls inside a framework step, as a click would reach it.
+void LWindowWidget::wheelEvent(QWheelEvent* inEvent) {
+    inEvent->accept();
+    SWheelEvent wheel;
+    wheel.wherePort = ToGlobal(geometry().topLeft() + inEvent->position().toPoint());
+    mWindow->GlobalToPortPoint(wheel.wherePort);
+    wheel.angleH = inEvent->angleDelta().x();
+    wheel.angleV = inEvent->angleDelta().y();
+    wheel.pixelsH = inEvent->pixelDelta().x();
+    wheel.pixelsV = inEvent->pixelDelta().y();
+    wheel.modifiers = ToModifiers(inEvent->modifiers(), inEvent->buttons());
+    const UInt32 windowID = mWindow->GetWindowID();
+    UEventPump::PostFrameworkCall([windowID, wheel] {
+        if (LWindow* window = LWindow::FetchWindowObject(windowID)) window->HandleWheel(wheel);
+    });
+}
 
 void LWindowWidget::keyPressEvent(QKeyEvent* inEvent) {
     UEventPump::NoteModifiers(ToModifiers(inEvent->modifiers(), QGuiApplication::mouseButtons()));

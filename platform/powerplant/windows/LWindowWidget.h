@@ -95,6 +95,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* inEvent) override;
     void mouseMoveEvent(QMouseEvent* inEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* inEvent) override;
+    void wheelEvent(QWheelEvent* inEvent) override;
     void keyPressEvent(QKeyEvent* inEvent) override;
     void keyReleaseEvent(QKeyEvent* inEvent) override;
     void closeEvent(QCloseEvent* inEvent) override;

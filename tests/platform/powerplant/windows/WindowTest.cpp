@@ -247,6 +247,20 @@ TEST_F(WindowFixture, DrawingOutsideAnUpdateReachesTheScreenWhereItWasDrawnBelow
     widget->removeEventFilter(&recorder);
 }
 
+// A tracking loop draws a step and waits for the next move: the step is on the screen during that wait.
+TEST_F(WindowFixture, WhatWasDrawnIsPaintedWhileThePumpWaitsNotAfter) {
+    Settle(app);
+    PaintRecorder recorder;
+    window->GetWidget()->installEventFilter(&recorder);
+    swatch->Refresh();
+    window->UpdatePort();
+    UEventPump::PumpQt(100);
+    Rect port;
+    swatch->CalcPortFrameRect(port);
+    EXPECT_TRUE(recorder.painted.contains(QRect(port.left, port.top, 50, 40)));
+    window->GetWidget()->removeEventFilter(&recorder);
+}
+
 TEST_F(WindowFixture, PaintingNowDrawsThePendingUpdateAndShowsItWithoutTheEventLoop) {
     Settle(app);
     const int drawsBefore = swatch->draws;
