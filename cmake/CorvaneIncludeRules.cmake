@@ -104,7 +104,8 @@ function(_corvane_check_library_includes library folder rooms)
         list(APPEND pairs ${pair})
         get_filename_component(own_dir ${file} DIRECTORY)
         set(own ${room_of_${pair}})
-        file(STRINGS ${folder}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+        # The library's headers end in .h, so the standard library's and Qt's are not read at all.
+        file(STRINGS ${folder}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]*\\.h[\">]")
         foreach(line IN LISTS lines)
             # Most includes name headers of other libraries: they leave at the first look-up.
             if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*([\"<])([^\">]*)[\">]")
