@@ -1,5 +1,6 @@
 # Shared build helpers.
 
+include(${CMAKE_CURRENT_LIST_DIR}/CorvaneIncludeRules.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/CorvaneLinkRules.cmake)
 
 # Warnings every target of ours compiles with.
@@ -118,28 +119,23 @@ function(corvane_add_leaf_folders root)
     endforeach()
 endfunction()
 
-# corvane_folder_library(name [ORDERED_ROOMS] [NARROW_INCLUDE_CIRCLES] [ROOMS folder ...] [DEPS ...]
-#                        [PRIVATE_DEPS ...])
+# corvane_folder_library(name [ROOMS folder ...] [DEPS ...] [PRIVATE_DEPS ...])
 # The library of one source folder: every .cpp and .h in the folder (not below),
 # and in each of its ROOMS, the sub-folders that group a large library's classes
-# by what they serve; each room is an include directory of its own. With
-# ORDERED_ROOMS the rooms are listed in the direction of the arrows between
-# them, and a test (tests/cmake) refuses an include against that order. With
-# NARROW_INCLUDE_CIRCLES a test refuses an include circle over more than two
-# of the library's file pairs.
+# by what they serve; each room is an include directory of its own. The rooms
+# are listed in the direction of the arrows between them, and the configuration
+# refuses an include against that order, or an include circle over more than
+# two of the library's file pairs (CorvaneIncludeRules.cmake).
 # Several people add classes to one folder at once, so the list is globbed
 # rather than kept by hand. A folder that holds only headers so far becomes an
 # interface library, so its dependents link either way.
 function(corvane_folder_library name)
-    cmake_parse_arguments(ARG "ORDERED_ROOMS;NARROW_INCLUDE_CIRCLES" "" "ROOMS;DEPS;PRIVATE_DEPS" ${ARGN})
-    string(REPLACE ";" "," rooms "${ARG_ROOMS}")
-    set_property(GLOBAL PROPERTY CORVANE_ROOMS_OF_${name} "${CMAKE_CURRENT_SOURCE_DIR}|${rooms}")
-    if(ARG_ORDERED_ROOMS)
-        set_property(GLOBAL APPEND PROPERTY CORVANE_ORDERED_ROOM_LIBRARIES ${name})
+    cmake_parse_arguments(ARG "" "" "ROOMS;DEPS;PRIVATE_DEPS" ${ARGN})
+    if(ARG_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "corvane_folder_library(${name}) takes no ${ARG_UNPARSED_ARGUMENTS}: "
+            "every library's rooms are ordered and its include circles narrow")
     endif()
-    if(ARG_NARROW_INCLUDE_CIRCLES)
-        set_property(GLOBAL APPEND PROPERTY CORVANE_NARROW_CIRCLE_LIBRARIES ${name})
-    endif()
+    corvane_check_folder_includes(${name} FOLDER ${CMAKE_CURRENT_SOURCE_DIR} ROOMS ${ARG_ROOMS})
     set(folders ${CMAKE_CURRENT_SOURCE_DIR})
     foreach(room IN LISTS ARG_ROOMS)
         list(APPEND folders ${CMAKE_CURRENT_SOURCE_DIR}/${room})

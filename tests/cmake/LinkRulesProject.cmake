@@ -4,10 +4,11 @@
 # rule refuses, or a rule that names nothing there is.
 cmake_minimum_required(VERSION 3.25)
 project(LinkRules LANGUAGES NONE)
-include(${CORVANE_LINK_RULES})
+include(${CORVANE_RULES})
 
 set(layers base model views app log)
 foreach(folder IN LISTS layers ITEMS tool)
+    file(WRITE ${CMAKE_SOURCE_DIR}/${folder}/CMakeLists.txt "add_library(${folder} INTERFACE)\n")
     add_subdirectory(${folder})
 endforeach()
 add_library(widgets INTERFACE IMPORTED)

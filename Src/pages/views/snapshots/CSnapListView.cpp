@@ -65,6 +65,11 @@ void CSnapListView::ForgetSnapPane(CSnapPane* inPane) {
     if (inPane->KeepsImages()) std::erase(mPanesKeepingImages, inPane);
 }
 
+bool CSnapListView::HoldsSubPane(const LPane* inPane) const {
+    const auto& subs = GetSubPanes();
+    return std::find(subs.rbegin(), subs.rend(), inPane) != subs.rend();
+}
+
 void CSnapListView::FinishCreateSelf() {
     SetDoc(SnapServices::FindOwnerDoc(this));
     AdjustThumbs(true);

@@ -16,8 +16,19 @@
 
 class CFocusBorder;
 class CSnapGroup;
-class CSnapListView;
+class CSnapPane;
 class CTitleEditField;
+
+// What a thumbnail asks of the snapshot list that holds it.
+class ASnapPaneHolder {
+public:
+    virtual ~ASnapPaneHolder() = default;
+    virtual CSnapGroup* GetSnapGroup() const = 0;
+    // A thumbnail being deleted leaves the list.
+    virtual void ForgetSnapPane(CSnapPane* inPane) = 0;
+    // Whether inPane is still one of the list's sub-panes; sought from the last one added.
+    virtual bool HoldsSubPane(const LPane* inPane) const = 0;
+};
 
 class CSnapPane : public LPane,
                   public CPenListListener,
@@ -25,7 +36,7 @@ class CSnapPane : public LPane,
                   public LCommander,
                   public LPeriodical {
 public:
-    CSnapPane(CSnapListView* inList, const SPaneInfo& inPaneInfo, CPenList* inPage);
+    CSnapPane(ASnapPaneHolder* inList, const SPaneInfo& inPaneInfo, CPenList* inPage);
     ~CSnapPane() override;
 
     bool InSelectGroup() const;
@@ -88,7 +99,7 @@ private:
     bool mEditPending = false;
     bool mEditing = false;
     CTitleEditField* mEditField = nullptr;
-    CSnapListView* mListView;
+    ASnapPaneHolder* mListView;
     CSnapGroup* mSnapGroup;
     UInt32 mEditTime = 0;
 };

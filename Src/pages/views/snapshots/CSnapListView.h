@@ -10,6 +10,7 @@
 
 #include "CCommanderView.h"
 #include "CDropArea.h"
+#include "CSnapPane.h"
 #include "LListener.h"
 #include "MouseSource.h"
 #include "PageImages.h"
@@ -18,7 +19,6 @@
 class ASnapDocument;
 class CPenList;
 class CSnapGroup;
-class CSnapPane;
 class CSnapThumbsAhead;
 
 // The grid: a slot advances 110 pixels across and 102 down.
@@ -26,7 +26,7 @@ constexpr SInt16 ThumbWidth() { return 100; }
 constexpr SInt16 ThumbHeight() { return 92; }
 constexpr SInt16 ThumbSpacing() { return 10; }
 
-class CSnapListView : public CCommanderView, public LListener, public CDropArea {
+class CSnapListView : public CCommanderView, public LListener, public CDropArea, public ASnapPaneHolder {
 public:
     static constexpr ClassIDT class_ID = FourCC("ThmL");
     explicit CSnapListView(LStream* inStream);
@@ -35,7 +35,7 @@ public:
 
     void SetDoc(ASnapDocument* inDoc);
     ASnapDocument* GetDoc() const { return mDoc; }
-    CSnapGroup* GetSnapGroup() const { return mSnapGroup; }
+    CSnapGroup* GetSnapGroup() const override { return mSnapGroup; }
     void SetTitlePane(LPane* inPane) { mTitlePane = inPane; }
     SInt32 GetColumns() const { return mColumns; }
 
@@ -55,8 +55,10 @@ public:
     std::vector<CSnapPane*> GetSnapPanesNearShown() const;
     // The memory the images kept by the thumbnails take.
     size_t KeptImageBytes() const;
-    // A thumbnail being deleted leaves the list.
-    void ForgetSnapPane(CSnapPane* inPane);
+    void ForgetSnapPane(CSnapPane* inPane) override;
+    // The focus rings of the thumbnails were added just after them, so they are sought from the end,
+    // where a list deleted last first has them.
+    bool HoldsSubPane(const LPane* inPane) const override;
     CSnapPane* FindSnap(const CPenList* inPage) const;
     CPenList* FindSelectedPenList() const;
     void SetListTitle(int inCount);

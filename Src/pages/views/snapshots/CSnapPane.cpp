@@ -8,7 +8,6 @@
 #include "CPenWidthDialog.h"
 #include "CPicHandle.h"
 #include "CSnapGroup.h"
-#include "CSnapListView.h"
 #include "CTitleEditField.h"
 #include "EventPump.h"
 #include "LUndoer.h"
@@ -45,7 +44,7 @@ SInt16 TitleStripHeight() {
 
 }  // namespace
 
-CSnapPane::CSnapPane(CSnapListView* inList, const SPaneInfo& inPaneInfo, CPenList* inPage)
+CSnapPane::CSnapPane(ASnapPaneHolder* inList, const SPaneInfo& inPaneInfo, CPenList* inPage)
     : LPane(inPaneInfo),
       CPenListListener(inPage),
       mBoardImage(inPage),
@@ -55,12 +54,8 @@ CSnapPane::CSnapPane(CSnapListView* inList, const SPaneInfo& inPaneInfo, CPenLis
 CSnapPane::~CSnapPane() {
     if (mListView == nullptr) return;
     mListView->ForgetSnapPane(this);
-    // The ring belongs to the list's panes; it is ours to remove unless the list already did. It was
-    // added just after this pane, so it is sought from the end, where a list deleted last first has it.
-    if (mFocusBorder != nullptr) {
-        const auto& subs = mListView->GetSubPanes();
-        if (std::find(subs.rbegin(), subs.rend(), mFocusBorder) != subs.rend()) delete mFocusBorder;
-    }
+    // The ring belongs to the list's panes; it is ours to remove unless the list already did.
+    if (mFocusBorder != nullptr && mListView->HoldsSubPane(mFocusBorder)) delete mFocusBorder;
 }
 
 void CSnapPane::FinishCreateSelf() {
