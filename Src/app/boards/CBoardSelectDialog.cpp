@@ -4,11 +4,11 @@
 #include "AlertSink.h"
 #include "BoardKinds.h"
 #include "BoardMessages.h"
-#include "CApp.h"
 #include "CColObjPortNode.h"
 #include "CCorvaneHelpButton.h"
 #include "CCursorUtil.h"
 #include "CDialogHandler.h"
+#include "CErr.h"
 #include "CObjectColumn.h"
 #include "CPhysicalBoard.h"
 #include "CPortManager.h"
@@ -55,10 +55,6 @@ constexpr SInt16 kCalibrateButtonItem = 16;
 constexpr SInt16 kCalibrateIcon = 1066;
 constexpr UInt32 kCheckInterval = 60;
 constexpr SInt32 kFilterSteps = 5;
-
-void ForceUserInteraction() {
-    if (CApp::gLastApp != nullptr) CApp::gLastApp->AppForceUserInteraction();
-}
 
 // The firmware download window and the board-status notices stay away while the dialog shows the boards itself.
 void SuppressBoardWindows(bool inSuppress) {
@@ -351,7 +347,7 @@ EEnding RunPass(SBoardDialogRun& ioRun) {
     if (ioRun.alertNoPorts) {
         ioRun.alertNoPorts = false;
         dialog.UpdatePort();
-        ForceUserInteraction();
+        CErr::ForceUserInteraction();
         NoteAlert(ALRT_NoPorts);
     }
     CCursorUtil::SetTheCursor(kArrowCursor);
@@ -385,7 +381,7 @@ EEnding RunPass(SBoardDialogRun& ioRun) {
             ioRun.checkDue = true;
             return EEnding::None;
         case kOverrideID:
-            ForceUserInteraction();
+            CErr::ForceUserInteraction();
             NoteAlert(ALRT_PortInUse);
             return EEnding::None;
         default:
