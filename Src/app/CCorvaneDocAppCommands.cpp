@@ -22,7 +22,7 @@ void CCorvaneDocApp::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, 
 bool CCorvaneDocApp::HandleAppleEvent(SInt32 inNumber) {
     switch (inNumber) {
         case ae_Snapshot:
-            if (CCorvaneDoc* doc = FindFrontDoc()) doc->DoSnap();
+            if (CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc()) doc->DoSnap();
             return true;
         case ae_ToggleProjector:
             ToggleProjector(false);
@@ -42,7 +42,7 @@ bool CCorvaneDocApp::HandleAppleEvent(SInt32 inNumber) {
             StartUp();
             return true;
         case ae_ReopenApplication:
-            if (CCorvaneDoc* doc = FindFrontDoc()) {
+            if (CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc()) {
                 doc->ComeForward();
             } else if (mStep >= EStartupStep::DocumentsReady) {
                 ProcessCommand(cmd_New, nullptr);

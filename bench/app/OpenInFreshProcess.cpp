@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     program.App().OpenDocument(&spec);
     program.DrawUpdates();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    const CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    const CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
     std::printf("%.6f %ld %d\n", took.count(), BenchMemory::ReadStatusKb("VmHWM:"),
                 doc == nullptr ? -1 : doc->GetSnapList().Count());
     std::fflush(stdout);

@@ -74,6 +74,8 @@ public:
     // Whether the file reads whole as a document, as the check reads it.
     static bool ReadsWhole(const FSSpec& inSpec);
     static CCorvaneDoc* FindOwnerDoc(LPane* inPane);
+    // The document of the front window, else the first one open; nullptr without one.
+    static CCorvaneDoc* FindFrontDoc();
     static bool IsValidCorvaneDocument(CCorvaneDoc* inDoc);
 
     // CDoc.

@@ -42,7 +42,7 @@ protected:
     FSSpec SaveFrontDocument(const std::string& name) {
         FSSpec spec;
         EXPECT_EQ(FileSystem::MakeSpec((mHome / name).string(), spec), fnfErr);
-        CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+        CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
         EXPECT_NE(doc, nullptr);
         if (doc != nullptr) doc->DoAESave(spec, kCorvaneDocType);
         return spec;
@@ -224,7 +224,7 @@ TEST_F(Startup, AFileThatCannotBeOpenedCostsNothingOfTheOpenLesson) {
         whole.assign(std::istreambuf_iterator<char>(in), {});
     }
     ASSERT_GT(whole.size(), 16u);
-    CCorvaneDoc* lesson = CCorvaneDocApp::FindFrontDoc();
+    CCorvaneDoc* lesson = CCorvaneDoc::FindFrontDoc();
     AppTest::DrawDot(mApp->GetWhiteboard()->GetLivePage());
     lesson->DoSnap();
     ASSERT_TRUE(lesson->IsModified());
@@ -245,7 +245,7 @@ TEST_F(Startup, AFileThatCannotBeOpenedCostsNothingOfTheOpenLesson) {
         EXPECT_EQ(mAlerts.mShown.size(), 1u) << "the failure is told once";
         EXPECT_TRUE(dialogs.mRequests.empty()) << "nobody is asked to save a lesson that stays open";
         ASSERT_EQ(DocumentCount(), 1u);
-        EXPECT_EQ(CCorvaneDocApp::FindFrontDoc(), lesson);
+        EXPECT_EQ(CCorvaneDoc::FindFrontDoc(), lesson);
         EXPECT_EQ(lesson->GetSnapList().Count(), 1);
         EXPECT_TRUE(lesson->IsModified());
     }
@@ -268,7 +268,7 @@ TEST_F(Startup, ANamedPortThatCannotBeOpenedIsToldInTheWindowsStatusLine) {
     } named;
     CCarbonXSerialPort::SetExtraPortPaths({port.string()});
     StartAndSettle();
-    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
     ASSERT_NE(doc, nullptr);
     LPane* line = doc->GetDocWindow()->FindPaneByID(FourCC("MeSt"));
     ASSERT_NE(line, nullptr);
@@ -293,7 +293,7 @@ TEST_F(Startup, AWindowWithoutAPlaceOfItsOwnOpensInTheMiddleOfItsScreen) {
     FakeDisplayList displays;
     const GDHandle screen = displays.AddDisplay(Rect{0, 0, 1080, 1920}, true);
     StartAndSettle();
-    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
     ASSERT_NE(doc, nullptr);
     Rect bounds;
     doc->GetDocWindow()->GetGlobalBounds(bounds);
