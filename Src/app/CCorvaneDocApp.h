@@ -2,11 +2,12 @@
 // board views' and documents' links to it, the status notifier and the tray
 // menu, and holds the services that CDesktopSession::WireApplication makes
 // (CAppServices), whose links reach it through the narrow interfaces it
-// implements; it runs the
-// start-up that waits for the board manager (documents reopened or a new one
-// made, projector mode at start when asked, the status notifier after 660
-// ticks), records the documents open at quit, and answers the application's
-// commands, received events and tray items.
+// implements; it runs the start-up that waits for the board manager
+// (documents reopened or a new one made, projector mode at start when asked,
+// the status notifier after 660 ticks) and records the documents open at
+// quit. Its menu commands go through its table (CAppCommandTable); its
+// received events, tray items and projector switch go to its command handler
+// (CAppCommandHandler).
 #pragma once
 
 #include <sys/types.h>
