@@ -57,11 +57,11 @@ CAppServices::CAppServices(CCorvaneDocApp& inApp)
     PageServices::SetPenSettingsSource(&mSettingsLink);
     ViewServices::SetSettingsSource(&mSettingsLink);
     ViewServices::SetBoardManager(mApp.mBoardManagerLink.get());
-    // The preferences dialog, and what its panels reach.
-    CCorvanePrefView::SetPanelServices(
-        {[app](int inCode) { app->RequireWhiteboard().BoardSound(inCode); }, &mApp.GetExportGraphics()});
-    mApp.SetPreferencesDialog([app](CCorvaneSettings& ioCopy, int inPanel) {
-        return CCorvanePrefsDialog::HandleDialog(app, ioCopy, inPanel);
+    // The preferences dialog, and what it hands its panels.
+    const CCorvanePrefView::SPanelServices panels{[app](int inCode) { app->RequireWhiteboard().BoardSound(inCode); },
+                                                  &mApp.GetExportGraphics()};
+    mApp.SetPreferencesDialog([app, panels](CCorvaneSettings& ioCopy, int inPanel) {
+        return CCorvanePrefsDialog::HandleDialog(app, ioCopy, inPanel, panels);
     });
     CBoardSelectDialog::SetHost(&mBoardSelection);
 }
@@ -69,9 +69,6 @@ CAppServices::CAppServices(CCorvaneDocApp& inApp)
 CAppServices::~CAppServices() {
     if (CBoardSelectDialog::GetHost() == &mBoardSelection) CBoardSelectDialog::SetHost(nullptr);
     mApp.SetPreferencesDialog(nullptr);
-    if (CCorvanePrefView::GetPanelServices().mExportGraphics == &mApp.GetExportGraphics()) {
-        CCorvanePrefView::SetPanelServices({});
-    }
     ViewServices::SetBoardManager(nullptr);
     ViewServices::SetSettingsSource(nullptr);
     if (PageServices::GetPenSettingsSource() == &mSettingsLink) PageServices::SetPenSettingsSource(nullptr);

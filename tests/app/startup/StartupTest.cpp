@@ -13,7 +13,6 @@
 #include "CBoardView.h"
 #include "CCarbonXSerialPort.h"
 #include "CCorvaneDoc.h"
-#include "CCorvanePrefView.h"
 #include "CCorvanePrefs.h"
 #include "CCorvaneWindow.h"
 #include "CPenList.h"
@@ -420,17 +419,13 @@ TEST_F(Startup, ViewsReadTheDrawingSettingsAndTheBoardStatusOfTheProgramUntilItH
     EXPECT_EQ(SnapServices::GetApplication(), nullptr);
 }
 
-TEST_F(Startup, HandsDocumentsAndPreferencePanelsWhatTheyUseOfTheProgramAndTakesItBackAtTheEnd) {
+TEST_F(Startup, HandsDocumentsWhatTheyUseOfTheProgramAndTakesItBackAtTheEnd) {
     CCorvaneDocApp& app = Start();
     EXPECT_EQ(CCorvaneDoc::HostProjector(), &app.GetProjector());
     EXPECT_EQ(SnapServices::GetClipboard(), &app.GetScrap()) << "cut and copy put pages there";
-    EXPECT_EQ(CCorvanePrefView::GetPanelServices().mExportGraphics, &app.GetExportGraphics());
-    EXPECT_TRUE(CCorvanePrefView::GetPanelServices().mPlayBoardSound) << "the sounds panel's test button";
     QuitAndEnd();
     EXPECT_EQ(CCorvaneDoc::HostProjector(), nullptr);
     EXPECT_EQ(SnapServices::GetClipboard(), nullptr);
-    EXPECT_EQ(CCorvanePrefView::GetPanelServices().mExportGraphics, nullptr);
-    EXPECT_FALSE(CCorvanePrefView::GetPanelServices().mPlayBoardSound);
 }
 
 // The board engine's input thread asks the projector's host, not the application object: a sample is ink
