@@ -63,11 +63,11 @@ CAppServices::CAppServices(CCorvaneDocApp& inApp)
     mApp.SetPreferencesDialog([app, panels](CCorvaneSettings& ioCopy, int inPanel) {
         return CCorvanePrefsDialog::HandleDialog(app, ioCopy, inPanel, panels);
     });
-    CBoardSelectDialog::SetHost(&mBoardSelection);
+    mApp.mBoardDialogs.SetSelectionHost(&mBoardSelection);
 }
 
 CAppServices::~CAppServices() {
-    if (CBoardSelectDialog::GetHost() == &mBoardSelection) CBoardSelectDialog::SetHost(nullptr);
+    if (mApp.mBoardDialogs.GetSelectionHost() == &mBoardSelection) mApp.mBoardDialogs.SetSelectionHost(nullptr);
     mApp.SetPreferencesDialog(nullptr);
     ViewServices::SetBoardManager(nullptr);
     ViewServices::SetSettingsSource(nullptr);
