@@ -4,7 +4,6 @@
 #include <string>
 
 #include "AnnotationServices.h"
-#include "CAnnotationLink.h"
 #include "CAppPublishing.h"
 #include "CAppSnapExport.h"
 #include "CCarbonXSerialPort.h"
@@ -22,7 +21,13 @@
 #include "TouchBoardHost.h"
 #include "ViewServices.h"
 
-CAppServices::CAppServices(CCorvaneDocApp& inApp) : mApp(inApp), mBoardSelection(inApp) {
+CAppServices::CAppServices(CCorvaneDocApp& inApp)
+    : mApp(inApp),
+      mSnapAppLink(inApp, inApp, inApp),
+      mSettingsLink(inApp),
+      mTouchBoardLink(inApp),
+      mAnnotationLink(inApp, inApp),
+      mBoardSelection(inApp, inApp, inApp.GetDownloadManager()) {
     CCorvaneDocApp* app = &mApp;
     // What documents find of the application, and how their windows and file type are made.
     CCorvaneDoc::SetHost(app);
@@ -33,7 +38,7 @@ CAppServices::CAppServices(CCorvaneDocApp& inApp) : mApp(inApp), mBoardSelection
     CCorvaneDoc::SetPublishing(mApp.mPublishing.get());
     // What snapshot, board and page views find of it.
     SnapServices::SetDocumentFinder(&CDocViewLink::FindForPane);
-    SnapServices::SetApplication(&mApp.mSnapAppLink);
+    SnapServices::SetApplication(&mSnapAppLink);
     SnapServices::SetClipboard(&mApp.mScrap);
     SnapServices::SetExport(mApp.mSnapExport.get());
     // While no board works, a port the user named that cannot be opened is what the status strip tells.
@@ -46,33 +51,30 @@ CAppServices::CAppServices(CCorvaneDocApp& inApp) : mApp(inApp), mBoardSelection
         }
         return std::string();
     });
-    AnnotationServices::Set(mApp.mAnnotationLink.get());
-    SetTouchBoardHost(&mApp.mTouchBoardLink);
+    AnnotationServices::Set(&mAnnotationLink);
+    SetTouchBoardHost(&mTouchBoardLink);
     PageServices::SetTempFileMaker(&mApp.mTempItems);
-    PageServices::SetPenSettingsSource(&mApp.mSettingsLink);
-    ViewServices::SetSettingsSource(&mApp.mSettingsLink);
+    PageServices::SetPenSettingsSource(&mSettingsLink);
+    ViewServices::SetSettingsSource(&mSettingsLink);
     ViewServices::SetBoardManager(mApp.mBoardManagerLink.get());
-    // The preferences dialog, and what its panels reach.
-    CCorvanePrefView::SetPanelServices(
-        {[app](int inCode) { app->RequireWhiteboard().BoardSound(inCode); }, &mApp.GetExportGraphics()});
-    mApp.SetPreferencesDialog([app](CCorvaneSettings& ioCopy, int inPanel) {
-        return CCorvanePrefsDialog::HandleDialog(app, ioCopy, inPanel);
+    // The preferences dialog, and what it hands its panels.
+    const CCorvanePrefView::SPanelServices panels{[app](int inCode) { app->RequireWhiteboard().BoardSound(inCode); },
+                                                  &mApp.GetExportGraphics()};
+    mApp.SetPreferencesDialog([app, panels](CCorvaneSettings& ioCopy, int inPanel) {
+        return CCorvanePrefsDialog::HandleDialog(app, ioCopy, inPanel, panels);
     });
-    CBoardSelectDialog::SetHost(&mBoardSelection);
+    mApp.mBoardDialogs.SetSelectionHost(&mBoardSelection);
 }
 
 CAppServices::~CAppServices() {
-    if (CBoardSelectDialog::GetHost() == &mBoardSelection) CBoardSelectDialog::SetHost(nullptr);
+    if (mApp.mBoardDialogs.GetSelectionHost() == &mBoardSelection) mApp.mBoardDialogs.SetSelectionHost(nullptr);
     mApp.SetPreferencesDialog(nullptr);
-    if (CCorvanePrefView::GetPanelServices().mExportGraphics == &mApp.GetExportGraphics()) {
-        CCorvanePrefView::SetPanelServices({});
-    }
     ViewServices::SetBoardManager(nullptr);
     ViewServices::SetSettingsSource(nullptr);
-    if (PageServices::GetPenSettingsSource() == &mApp.mSettingsLink) PageServices::SetPenSettingsSource(nullptr);
+    if (PageServices::GetPenSettingsSource() == &mSettingsLink) PageServices::SetPenSettingsSource(nullptr);
     if (PageServices::GetTempFileMaker() == &mApp.mTempItems) PageServices::SetTempFileMaker(nullptr);
-    if (&GetTouchBoardHost() == &mApp.mTouchBoardLink) SetTouchBoardHost(nullptr);
-    if (AnnotationServices::Get() == mApp.mAnnotationLink.get()) AnnotationServices::Set(nullptr);
+    if (&GetTouchBoardHost() == &mTouchBoardLink) SetTouchBoardHost(nullptr);
+    if (AnnotationServices::Get() == &mAnnotationLink) AnnotationServices::Set(nullptr);
     SnapServices::SetBoardProblemSource(nullptr);
     if (SnapServices::GetExport() == mApp.mSnapExport.get()) SnapServices::SetExport(nullptr);
     if (SnapServices::GetClipboard() == &mApp.mScrap) SnapServices::SetClipboard(nullptr);

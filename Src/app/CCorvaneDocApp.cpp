@@ -6,7 +6,6 @@
 #include "AlertIDs.h"
 #include "AlertSink.h"
 #include "AppCommands.h"
-#include "CAnnotationLink.h"
 #include "CAppPublishing.h"
 #include "CAppServices.h"
 #include "CAppSnapExport.h"
@@ -51,7 +50,6 @@ CCorvaneDocApp::CCorvaneDocApp(const SCorvaneAppSetup& inSetup)
     mWhiteboard->SetServices(services);
     mLiveBoardLink = std::make_unique<CLiveBoardLink>(*mWhiteboard);
     mBoardManagerLink = std::make_unique<CBoardManagerLink>(*mWhiteboard);
-    mAnnotationLink = std::make_unique<CAnnotationLink>(*this);
     mSnapExport = std::make_unique<CAppSnapExport>();
     mPublishing = std::make_unique<CAppPublishing>(mSnapExport->GetGraphics());
 
@@ -179,7 +177,7 @@ Handle CCorvaneDocApp::PictureOfScreen(GDHandle inScreen) {
 }
 
 void CCorvaneDocApp::InstallProjector() {
-    mProjectorLink = std::make_unique<CProjectorLink>(*this, RequireWhiteboard());
+    mProjectorLink = std::make_unique<CProjectorLink>(*this, *this, *this, RequireWhiteboard());
     SetProjector(&mProjectorLink->GetProjector());
     ScreenChoice::SetChooser([this](GDHandle& ioScreen, bool inAlwaysAsk) {
         return CScreenSelectDialog::HandleDialog(this, &ioScreen, inAlwaysAsk, false);

@@ -1,11 +1,13 @@
 // The one application object: it builds and owns the board manager, the
 // board views' and documents' links to it, the status notifier and the tray
-// menu, and the links through which the layers beneath it reach it (installed
-// by CAppServices, which CDesktopSession::WireApplication makes); it runs the
-// start-up that waits for the board manager (documents reopened or a new one
-// made, projector mode at start when asked, the status notifier after 660
-// ticks), records the documents open at quit, and answers the application's
-// commands, received events and tray items.
+// menu, and holds the services that CDesktopSession::WireApplication makes
+// (CAppServices), whose links reach it through the narrow interfaces it
+// implements; it runs the start-up that waits for the board manager
+// (documents reopened or a new one made, projector mode at start when asked,
+// the status notifier after 660 ticks) and records the documents open at
+// quit. Its menu commands go through its table (CAppCommandTable); its
+// received events, tray items and projector switch go to its command handler
+// (CAppCommandHandler).
 #pragma once
 
 #include <sys/types.h>
@@ -15,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "AApplicationControls.h"
+#include "AApplicationParts.h"
 #include "ACorvaneDocHost.h"
 #include "AProjectorMode.h"
 #include "AlertIDs.h"
@@ -24,9 +28,6 @@
 #include "CCorvaneTempItems.h"
 #include "CDownloadManager.h"
 #include "CMerrowindCommunication.h"
-#include "CSettingsLink.h"
-#include "CSnapAppLink.h"
-#include "CTouchBoardLink.h"
 #include "CWhiteboardAppLink.h"
 #include "CWhiteboardDialogs.h"
 #include "CWhiteboardLinks.h"
@@ -37,7 +38,6 @@
 class CBoardStatusNotifier;
 class CCheckedDocumentFile;
 class CSysUtilWindowEventAttachment;
-class CAnnotationLink;
 class CAppPublishing;
 class CAppServices;
 class CAppSnapExport;
@@ -58,7 +58,12 @@ struct SCorvaneAppSetup {
     bool trayMenu = true;
 };
 
-class CCorvaneDocApp : public CCorvaneApp, public LBroadcaster, public LListener, public ACorvaneDocHost {
+class CCorvaneDocApp : public CCorvaneApp,
+                       public LBroadcaster,
+                       public LListener,
+                       public ACorvaneDocHost,
+                       public AApplicationParts,
+                       public AApplicationControls {
 public:
     // The steps of start-up, in the order they are reached.
     enum class EStartupStep {
@@ -99,7 +104,6 @@ public:
     void ForgetCheckedDocumentFile() override;
     CDoc* InternalMakeNewDocument() override;
     void GetDocTypeList(OSType (&outTypes)[4], long* ioCount) override;
-    static CCorvaneDoc* FindFrontDoc();
     void DoQuit(SInt32 inSaveOption = 0) override;
     // The session ends (a TERM, a hang-up) and nobody is there to answer: every document's unsaved
     // changes are written where the next start opens them, and the run quits without a question.
@@ -119,9 +123,9 @@ public:
     CCorvaneSettings& GetSettings() override;
 
     // Board status and pens.
-    void SetBoardStatus(SInt32 inStatus);
-    SInt32 GetBoardStatus() const { return mBoardStatus; }
-    void SuppressStatusNotifier(bool inSuppress);
+    void SetBoardStatus(SInt32 inStatus) override;
+    SInt32 GetBoardStatus() const override { return mBoardStatus; }
+    void SuppressStatusNotifier(bool inSuppress) override;
     CBoardStatusNotifier* GetStatusNotifier() const { return mNotifier.get(); }
     void BroadcastGlobalColor(SInt32 inPenKind) override;
 
@@ -133,8 +137,8 @@ public:
     virtual bool HandleAppleEvent(SInt32 inNumber);
     // A tray item's command.
     OSStatus DoHandleTrayCommand(CommandT inCommand);
-    void ToggleProjector(bool inBroadcast);
-    void UpdateDockItems();
+    void ToggleProjector(bool inBroadcast) override;
+    void UpdateDockItems() override;
     CCorvaneTrayMenu* GetTrayMenu() const { return mTrayMenu.get(); }
 
     // The projector; the stand-in answers that it is off and does nothing.
@@ -142,14 +146,14 @@ public:
     // Builds the real projector mode, owned by the application, and installs it here and in the board manager.
     void InstallProjector();
     CProjectorLink* GetProjectorLink() const { return mProjectorLink.get(); }
-    AProjectorMode& GetProjector() const { return *mProjector; }
+    AProjectorMode& GetProjector() const override { return *mProjector; }
     bool HasProjector() const;
 
     bool AllowSleep() override;
     // A modal dialog or alert is up, or gone again: the projector follows.
     void DesktopDeactivateSelf() override;
     void DesktopActivateSelf() override;
-    CWhiteboard* GetWhiteboard() const { return mWhiteboard.get(); }
+    CWhiteboard* GetWhiteboard() const override { return mWhiteboard.get(); }
     // The board manager, or err_NilPointer.
     CWhiteboard& RequireWhiteboard() const;
     // Shows the running firmware downloads.
@@ -177,9 +181,9 @@ public:
     bool GetScreenQuad(SScreenQuad& outCorners) override { return mProjector->GetScreenQuad(outCorners); }
     // The projected screen while projector mode is on, else the main screen.
     Handle GrabScreen() override;
-    // A picture of the screen, or nullptr. The first time in a run that none can be had the presenter is
-    // told why, since every later try fails alike and would otherwise do nothing without a word.
-    Handle PictureOfScreen(GDHandle inScreen);
+    // The presenter is told only the first time, since every later try fails alike and would otherwise do
+    // nothing without a word.
+    Handle PictureOfScreen(GDHandle inScreen) override;
     void ForceUserInteraction() override { AppForceUserInteraction(); }
     std::vector<UInt8> GetLastPrintRecord() override;
     void SetLastPrintRecord(const std::vector<UInt8>& inRecord) override;
@@ -199,11 +203,8 @@ private:
     UInt32 mNotifierDue;
     bool mInBroadcastGlobalColor = false;
     bool mRecordingClosingDocs = false;
-    // What the layers beneath find of the application; the board manager has its link from the start.
-    CWhiteboardAppLink mWhiteboardAppLink{*this};
-    CSnapAppLink mSnapAppLink{*this};
-    CSettingsLink mSettingsLink{*this};
-    CTouchBoardLink mTouchBoardLink{*this};
+    // The board manager has its link from the start; the other links are the services' own.
+    CWhiteboardAppLink mWhiteboardAppLink{*this, *this};
     std::unique_ptr<CWhiteboard> mWhiteboard;  // the board manager
     CDownloadManager mDownloadManager{this};
     std::unique_ptr<CLiveBoardLink> mLiveBoardLink;
@@ -212,7 +213,6 @@ private:
     std::unique_ptr<CBoardStatusNotifier> mNotifier;
     // Made on the first modal dialog and kept; on the dispatcher of that dialog's loop while it runs.
     std::unique_ptr<CSysUtilWindowEventAttachment> mUtilityWindowClicks;
-    std::unique_ptr<CAnnotationLink> mAnnotationLink;
     std::unique_ptr<CAppSnapExport> mSnapExport;
     std::unique_ptr<CAppPublishing> mPublishing;  // writes its images through the export service
     CCorvaneTempItems mTempItems;                 // the disk copies of the pages' pictures

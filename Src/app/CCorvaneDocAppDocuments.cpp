@@ -61,14 +61,6 @@ void CCorvaneDocApp::GetDocTypeList(OSType (&outTypes)[4], long* ioCount) {
     *ioCount = 1;
 }
 
-CCorvaneDoc* CCorvaneDocApp::FindFrontDoc() {
-    if (LWindow* front = UDesktop::FetchTopRegular()) {
-        if (CCorvaneDoc* doc = CCorvaneDoc::FindOwnerDoc(front)) return doc;
-    }
-    if (LDocument::sDocumentList.empty()) return nullptr;
-    return dynamic_cast<CCorvaneDoc*>(LDocument::sDocumentList.front());
-}
-
 void CCorvaneDocApp::DoQuit(SInt32 inSaveOption) {
     CCorvanePrefs* prefs = GetCorvanePrefs();
     mRecordingClosingDocs = prefs != nullptr && prefs->mSettings.mGeneral.mReopenDocuments;

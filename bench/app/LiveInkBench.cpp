@@ -38,7 +38,7 @@ using Clock = std::chrono::steady_clock;
 class LiveInkRig {
 public:
     LiveInkRig() : mProgram(0x7D00) {
-        auto* doc = CCorvaneDocApp::FindFrontDoc();
+        auto* doc = CCorvaneDoc::FindFrontDoc();
         mWindow = doc != nullptr ? dynamic_cast<CCorvaneWindow*>(doc->GetDocWindow()) : nullptr;
         if (mWindow == nullptr || mWindow->GetMainBoardView() == nullptr) throw std::runtime_error("no window");
         // Settling looks at the window pass by pass: a tick apart, rather than at an idle board's pace.

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     program.App().OpenDocument(&spec);
     program.DrawUpdates();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    const CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    const CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
     const int pages = doc == nullptr ? -1 : doc->GetSnapList().Count();
     const long peakKb = BenchMemory::ReadStatusKb("VmHWM:");
     for (int next = 2; next < argc; ++next) {

@@ -49,6 +49,8 @@ CApp::CApp(OSType inCreator, short inSplashPPob, double inSplashSeconds, std::st
     AddAttachment(new LUndoer);
     gLastApp = this;
     gTheApp = this;
+    ADialogDisposer::Install(this);
+    ADocumentCreator::Install(this);
     GetCurrentProcess(&sProcess);
     std::error_code ec;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -74,6 +76,8 @@ CApp::~CApp() {
         CErr::SetUserInteractionHook(nullptr);
         UDesktop::SetDesktopHooks(nullptr, nullptr);
     }
+    if (ADialogDisposer::Installed() == this) ADialogDisposer::Install(nullptr);
+    if (ADocumentCreator::Installed() == this) ADocumentCreator::Install(nullptr);
 }
 
 void CApp::Initialize() {

@@ -68,6 +68,10 @@ void CErr::Zero() {
 
 void CErr::SetUserInteractionHook(std::function<void()> hook) { UserInteractionHook() = std::move(hook); }
 
+void CErr::ForceUserInteraction() {
+    if (UserInteractionHook()) UserInteractionHook()();
+}
+
 void CErr::DisplayError() {
     if (mSilent) return;
 
@@ -100,6 +104,6 @@ void CErr::DisplayError() {
     }
 
     ParamText(action, message, label, number);
-    if (UserInteractionHook()) UserInteractionHook()();
+    ForceUserInteraction();
     StopAlert(action[0] != 0 ? kErrorAlertWithAction : kErrorAlertNoAction);
 }

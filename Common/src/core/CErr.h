@@ -25,6 +25,8 @@ public:
 
     // Called before every alert, so the application can come to the front.
     static void SetUserInteractionHook(std::function<void()> hook);
+    // What every alert does first: an alert shown without an error report brings the application forward too.
+    static void ForceUserInteraction();
 
     SInt32 mErrCode;
     // 0 the default action text, -1 none, else an id by the numbering rule.

@@ -4,7 +4,6 @@
 
 #include "ADialogDisposer.h"
 #include "CFloatEditText.h"
-#include "LApplication.h"
 #include "LControl.h"
 #include "LEditText.h"
 #include "LException.h"
@@ -20,7 +19,7 @@ bool CModalDialog::HandleDialog() {
     const bool ok = RespondToOK();
     if (ok) {
         Hide();
-        if (auto* app = dynamic_cast<ADialogDisposer*>(LApplication::GetApplication())) app->SafeDialogDelete(this);
+        if (ADialogDisposer* disposer = ADialogDisposer::Installed()) disposer->SafeDialogDelete(this);
     }
     return ok;
 }

@@ -23,8 +23,8 @@ NavDialogRequest RequestFor(const CDoc& inDoc) {
     request.fileName = inDoc.CopyCFDescriptor();
     request.parent = inDoc.GetFirstWindow();
     request.fileType = inDoc.GetFileType();
-    const auto* application = dynamic_cast<const ADocumentCreator*>(LApplication::GetApplication());
-    request.creator = application != nullptr ? application->GetCreator() : 0;
+    const ADocumentCreator* creator = ADocumentCreator::Installed();
+    request.creator = creator != nullptr ? creator->GetCreator() : 0;
     return request;
 }
 

@@ -4,11 +4,11 @@
 #include "AlertSink.h"
 #include "BoardKinds.h"
 #include "BoardMessages.h"
-#include "CApp.h"
 #include "CColObjPortNode.h"
 #include "CCorvaneHelpButton.h"
 #include "CCursorUtil.h"
 #include "CDialogHandler.h"
+#include "CErr.h"
 #include "CObjectColumn.h"
 #include "CPhysicalBoard.h"
 #include "CPortManager.h"
@@ -28,7 +28,6 @@
 #include "Ticks.h"
 
 UInt32 CBoardSelectDialog::sProductsToCheck = BoardKinds::AllProbeBits();
-ABoardSelectionHost* CBoardSelectDialog::sHost = nullptr;
 CDialogLocation CBoardSelectDialog::mFindLocation;
 CDialogLocation CBoardSelectDialog::mCalibrateLocation;
 
@@ -56,17 +55,13 @@ constexpr SInt16 kCalibrateIcon = 1066;
 constexpr UInt32 kCheckInterval = 60;
 constexpr SInt32 kFilterSteps = 5;
 
-void ForceUserInteraction() {
-    if (CApp::gLastApp != nullptr) CApp::gLastApp->AppForceUserInteraction();
-}
-
 // The firmware download window and the board-status notices stay away while the dialog shows the boards itself.
-void SuppressBoardWindows(bool inSuppress) {
-    if (ABoardSelectionHost* host = CBoardSelectDialog::GetHost()) host->SuppressBoardWindows(inSuppress);
+void SuppressBoardWindows(ABoardSelectionHost* inHost, bool inSuppress) {
+    if (inHost != nullptr) inHost->SuppressBoardWindows(inSuppress);
 }
 
-void StoreRemoteFilter() {
-    if (ABoardSelectionHost* host = CBoardSelectDialog::GetHost()) host->KeepRemoteFilter(gMerrowindRemoteIDFilter);
+void StoreRemoteFilter(ABoardSelectionHost* inHost) {
+    if (inHost != nullptr) inHost->KeepRemoteFilter(gMerrowindRemoteIDFilter);
 }
 
 CColObjPortNode* RowOf(CColObj* inObj) { return dynamic_cast<CColObjPortNode*>(inObj); }
@@ -242,6 +237,7 @@ struct SBoardDialogRun {
     bool calibrate;
     bool* coordinates;
     CVirtualBoard** record;
+    ABoardSelectionHost* host;
     UInt32 nextCheck = TickCount();
     bool checkDue = false;
     bool alertNoPorts = false;
@@ -322,7 +318,7 @@ enum class EEnding { None, OK, Cancel };
 
 EEnding Accept(SBoardDialogRun& ioRun) {
     if (!ioRun.dialog.IsValid()) return EEnding::None;
-    StoreRemoteFilter();
+    StoreRemoteFilter(ioRun.host);
     CPhysicalBoard* board = BoardOf(RowOf(ioRun.list.GetSelectedColumnObject()));
     if (board == nullptr) {
         ioRun.checkDue = true;
@@ -351,7 +347,7 @@ EEnding RunPass(SBoardDialogRun& ioRun) {
     if (ioRun.alertNoPorts) {
         ioRun.alertNoPorts = false;
         dialog.UpdatePort();
-        ForceUserInteraction();
+        CErr::ForceUserInteraction();
         NoteAlert(ALRT_NoPorts);
     }
     CCursorUtil::SetTheCursor(kArrowCursor);
@@ -385,7 +381,7 @@ EEnding RunPass(SBoardDialogRun& ioRun) {
             ioRun.checkDue = true;
             return EEnding::None;
         case kOverrideID:
-            ForceUserInteraction();
+            CErr::ForceUserInteraction();
             NoteAlert(ALRT_PortInUse);
             return EEnding::None;
         default:
@@ -396,17 +392,17 @@ EEnding RunPass(SBoardDialogRun& ioRun) {
 }  // namespace
 
 bool CBoardSelectDialog::HandleDialog(LCommander* inSuper, CVirtualBoard** ioRecord, bool* outCoordinates,
-                                      bool inCalibrate) {
+                                      bool inCalibrate, ABoardSelectionHost* inHost) {
     ThrowIfNil_(ioRecord);
     CCursorUtil::SetTheCursor(kWatchCursor);
-    SuppressBoardWindows(true);
+    SuppressBoardWindows(inHost, true);
     bool confirmed = false;
     try {
         CDialogHandler handler(kResourceID, inSuper);
         auto* dialog = dynamic_cast<CBoardSelectDialog*>(handler.GetDialog());
         ThrowIfNil_(dialog);
         auto& list = handler.RequirePane<CObjectColumn>(kListID);
-        SBoardDialogRun run{handler, *dialog, list, inCalibrate, outCoordinates, ioRecord};
+        SBoardDialogRun run{handler, *dialog, list, inCalibrate, outCoordinates, ioRecord, inHost};
         list.AddListener(dialog);
         dialog->SetLatentSub(&list);
         list.AddListener(&handler);
@@ -449,10 +445,10 @@ bool CBoardSelectDialog::HandleDialog(LCommander* inSuper, CVirtualBoard** ioRec
         (inCalibrate ? mCalibrateLocation : mFindLocation).SaveLocation(dialog);
     } catch (...) {
         CColObjPortNode::sSelected = nullptr;
-        SuppressBoardWindows(false);
+        SuppressBoardWindows(inHost, false);
         throw;
     }
     CColObjPortNode::sSelected = nullptr;
-    SuppressBoardWindows(false);
+    SuppressBoardWindows(inHost, false);
     return confirmed;
 }

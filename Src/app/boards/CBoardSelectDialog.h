@@ -17,8 +17,8 @@
 // What the board selection needs of the application around it: the firmware
 // download window and the board-status notices kept away while the dialog
 // shows the boards itself, and the remote filter the presenter confirmed kept
-// in the settings. The application registers it; without one the dialog does
-// without.
+// in the settings. The board dialogs hand it to the dialog; without one the
+// dialog does without.
 class ABoardSelectionHost {
 public:
     virtual ~ABoardSelectionHost() = default;
@@ -41,11 +41,9 @@ public:
     // True when the presenter confirmed a board. A newly chosen board comes back in *ioRecord as
     // a new record the caller owns; the record passed in is neither changed nor deleted. The
     // configured board chosen again answers true in calibration mode and false in find mode.
-    // *outCoordinates (may be nil) tells whether 'Coor' ended the dialog.
-    static bool HandleDialog(LCommander* inSuper, CVirtualBoard** ioRecord, bool* outCoordinates, bool inCalibrate);
-    // nil removes the host; the host outlives every dialog it serves.
-    static void SetHost(ABoardSelectionHost* inHost) { sHost = inHost; }
-    static ABoardSelectionHost* GetHost() { return sHost; }
+    // *outCoordinates (may be nil) tells whether 'Coor' ended the dialog. inHost may be nil.
+    static bool HandleDialog(LCommander* inSuper, CVirtualBoard** ioRecord, bool* outCoordinates, bool inCalibrate,
+                             ABoardSelectionHost* inHost = nullptr);
 
     void ListenToMessage(MessageT inMessage, void* ioParam) override;
     bool IsValid() const;
@@ -66,6 +64,4 @@ public:
 
 private:
     CObjectColumn& List() const;
-
-    static ABoardSelectionHost* sHost;
 };

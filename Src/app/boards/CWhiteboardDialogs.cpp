@@ -8,7 +8,7 @@
 
 bool CWhiteboardDialogs::SelectBoard(LCommander* inSuper, CVirtualBoard** ioRecord, bool* outCoordinates,
                                      bool inCalibrate) {
-    return CBoardSelectDialog::HandleDialog(inSuper, ioRecord, outCoordinates, inCalibrate);
+    return CBoardSelectDialog::HandleDialog(inSuper, ioRecord, outCoordinates, inCalibrate, mSelectionHost);
 }
 
 bool CWhiteboardDialogs::SelectTouchBoardType(LCommander* inSuper, ETouchBoardType& ioType) {

@@ -160,6 +160,14 @@ CCorvaneDoc* CCorvaneDoc::FindOwnerDoc(LPane* inPane) {
     return dynamic_cast<CCorvaneDoc*>(CWindow::FindOwnerDoc(inPane));
 }
 
+CCorvaneDoc* CCorvaneDoc::FindFrontDoc() {
+    if (LWindow* front = UDesktop::FetchTopRegular()) {
+        if (CCorvaneDoc* doc = FindOwnerDoc(front)) return doc;
+    }
+    if (LDocument::sDocumentList.empty()) return nullptr;
+    return dynamic_cast<CCorvaneDoc*>(LDocument::sDocumentList.front());
+}
+
 bool CCorvaneDoc::IsValidCorvaneDocument(CCorvaneDoc* inDoc) { return inDoc != nullptr && IsValidDocument(inDoc); }
 
 // ---- file

@@ -74,6 +74,8 @@ public:
     // The document that opens the file next takes what was read.
     static std::unique_ptr<CCheckedDocumentFile> CheckFile(FSSpec& inSpec);
     static CCorvaneDoc* FindOwnerDoc(LPane* inPane);
+    // The document of the front window, else the first one open; nullptr without one.
+    static CCorvaneDoc* FindFrontDoc();
     static bool IsValidCorvaneDocument(CCorvaneDoc* inDoc);
 
     // CDoc.

@@ -4,27 +4,26 @@
 #include "CAnnotateStrokeAction.h"
 #include "CBoardHost.h"
 #include "CCorvaneDoc.h"
-#include "CCorvaneDocApp.h"
 #include "CCorvaneSettings.h"
 #include "CTouchBoardParser.h"
 #include "CWhiteboard.h"
 #include "ViewMessages.h"
 
-bool CAnnotationLink::UseHiResMouse(Point inGlobal) { return mApp.GetProjector().UseHiResMouse(inGlobal); }
+bool CAnnotationLink::UseHiResMouse(Point inGlobal) { return mParts.GetProjector().UseHiResMouse(inGlobal); }
 
-void CAnnotationLink::GetHiResMouse(double& outH, double& outV) { mApp.GetProjector().GetHiResMouse(outH, outV); }
+void CAnnotationLink::GetHiResMouse(double& outH, double& outV) { mParts.GetProjector().GetHiResMouse(outH, outV); }
 
 bool CAnnotationLink::ReturnFromAnnotation(bool inToPreviousApp) {
-    return mApp.GetProjector().ReturnFromAnnotation(inToPreviousApp);
+    return mParts.GetProjector().ReturnFromAnnotation(inToPreviousApp);
 }
 
 bool CAnnotationLink::IsProjectorAnnotating() {
-    const AProjectorMode& projector = mApp.GetProjector();
+    const AProjectorMode& projector = mParts.GetProjector();
     return projector.IsOn() && projector.IsAnnotating();
 }
 
 bool CAnnotationLink::IsProjectorPresenting() {
-    const AProjectorMode& projector = mApp.GetProjector();
+    const AProjectorMode& projector = mParts.GetProjector();
     return projector.IsOn() && (projector.IsAnnotating() || projector.IsRevealing() || projector.IsSpotlighting());
 }
 
@@ -33,11 +32,11 @@ void CAnnotationLink::SetInStillDownLoop(bool inLoop) { gHackCorvaneInStillDownL
 bool CAnnotationLink::IsRemoteErasing() { return gHackIsMerrowindErasing.load() != 0; }
 
 OSType CAnnotationLink::GetPenLineType() {
-    CWhiteboard* board = mApp.GetWhiteboard();
+    CWhiteboard* board = mParts.GetWhiteboard();
     return board != nullptr ? board->GetPenLineType() : kPenLineThin;
 }
 
-RGBColor CAnnotationLink::GetHighlighterColor() { return mApp.GetSettings().mPen.mHighlighterColor; }
+RGBColor CAnnotationLink::GetHighlighterColor() { return mHost.GetSettings().mPen.mHighlighterColor; }
 
 void CAnnotationLink::StopReplayOf(LPane* inView, CPenList* inPage) {
     CCorvaneDoc* doc = CCorvaneDoc::FindOwnerDoc(inView);

@@ -4,13 +4,13 @@
 // stroke action the document keeps for undo.
 #pragma once
 
+#include "AApplicationParts.h"
+#include "ACorvaneDocHost.h"
 #include "AnnotationServices.h"
-
-class CCorvaneDocApp;
 
 class CAnnotationLink : public AAnnotationServices {
 public:
-    explicit CAnnotationLink(CCorvaneDocApp& inApp) : mApp(inApp) {}
+    CAnnotationLink(const AApplicationParts& inParts, ACorvaneDocHost& inHost) : mParts(inParts), mHost(inHost) {}
 
     bool UseHiResMouse(Point inGlobal) override;
     void GetHiResMouse(double& outH, double& outV) override;
@@ -25,5 +25,6 @@ public:
     LAction* MakeAnnotateStrokeAction(CPenList* inPage, SAnnotateStroke inStroke) override;
 
 private:
-    CCorvaneDocApp& mApp;
+    const AApplicationParts& mParts;
+    ACorvaneDocHost& mHost;
 };

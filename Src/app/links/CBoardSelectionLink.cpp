@@ -1,11 +1,12 @@
 #include "CBoardSelectionLink.h"
 
-#include "CCorvaneDocApp.h"
+#include "CCorvaneApp.h"
 #include "CCorvanePrefs.h"
+#include "CDownloadManager.h"
 
 void CBoardSelectionLink::SuppressBoardWindows(bool inSuppress) {
-    mApp.GetDownloadManager().SuppressDownloadWindow(inSuppress);
-    mApp.SuppressStatusNotifier(inSuppress);
+    mDownloads.SuppressDownloadWindow(inSuppress);
+    mControls.SuppressStatusNotifier(inSuppress);
 }
 
 void CBoardSelectionLink::KeepRemoteFilter(SInt32 inFilter) {

@@ -3,17 +3,22 @@
 // confirmed remote filter in.
 #pragma once
 
+#include "AApplicationControls.h"
 #include "CBoardSelectDialog.h"
 
-class CCorvaneDocApp;
+class CCorvaneApp;
+class CDownloadManager;
 
 class CBoardSelectionLink : public ABoardSelectionHost {
 public:
-    explicit CBoardSelectionLink(CCorvaneDocApp& inApp) : mApp(inApp) {}
+    CBoardSelectionLink(CCorvaneApp& inApp, AApplicationControls& inControls, CDownloadManager& inDownloads)
+        : mApp(inApp), mControls(inControls), mDownloads(inDownloads) {}
 
     void SuppressBoardWindows(bool inSuppress) override;
     void KeepRemoteFilter(SInt32 inFilter) override;
 
 private:
-    CCorvaneDocApp& mApp;
+    CCorvaneApp& mApp;
+    AApplicationControls& mControls;
+    CDownloadManager& mDownloads;
 };

@@ -6,8 +6,8 @@
 #include "AlertIDs.h"
 #include "AlertSink.h"
 #include "CBoardImage.h"
+#include "CCorvaneApp.h"
 #include "CCorvaneDoc.h"
-#include "CCorvaneDocApp.h"
 #include "CCorvaneSettings.h"
 #include "CCorvaneSounds.h"
 #include "CDashboard.h"
@@ -27,8 +27,11 @@
 #include "UDesktop.h"
 #include "UFrontProcess.h"
 
-CProjectorLink::CProjectorLink(CCorvaneDocApp& app, CWhiteboard& whiteboard)
+CProjectorLink::CProjectorLink(CCorvaneApp& app, ACorvaneDocHost& host, AApplicationControls& controls,
+                               CWhiteboard& whiteboard)
     : mApp(app),
+      mHost(host),
+      mControls(controls),
       mWhiteboard(whiteboard),
       mProjector(std::make_unique<CProjector>(*this, *this)),
       mInputHost(app, *mProjector) {
@@ -48,7 +51,7 @@ CProjectorLink::~CProjectorLink() {
 // ---- the board engine's input thread
 
 // Enabled long enough ago that the first press acts.
-CProjectorLink::CInputHost::CInputHost(CCorvaneDocApp& app, CProjector& projector)
+CProjectorLink::CInputHost::CInputHost(CCorvaneApp& app, CProjector& projector)
     : mApp(app), mProjector(projector), mButtonsEnabledTick(TickCount() - 60) {}
 
 bool CProjectorLink::CInputHost::Pen_Interrupt(CPenPosition& sample) { return mProjector.Pen_Interrupt(sample); }
@@ -73,7 +76,7 @@ bool CProjectorLink::CInputHost::IsFrontProcess() { return UFrontProcess::IsFron
 // ---- AProjectorHost
 
 SProjectorSettings CProjectorLink::GetSettings() {
-    const CProjectorPrefs& prefs = mApp.GetSettings().mProjector;
+    const CProjectorPrefs& prefs = mHost.GetSettings().mProjector;
     SProjectorSettings settings;
     settings.projectorScreen = prefs.mProjectorDevice.GetDevice();
     settings.calibratedScreen = prefs.mCalibratedDevice.GetDevice();
@@ -87,12 +90,12 @@ SProjectorSettings CProjectorLink::GetSettings() {
 
 void CProjectorLink::SaveCalibration(GDHandle screen, const CPolynomialOrQuadraticMapper& mapper,
                                      GDHandle calibratedScreen) {
-    CProjectorPrefs& prefs = mApp.GetSettings().mProjector;
+    CProjectorPrefs& prefs = mHost.GetSettings().mProjector;
     prefs.mProjectorDevice.SetDevice(screen);
     prefs.mMapper = mapper;
     prefs.mCalibratedDevice.SetDevice(calibratedScreen);
     prefs.SetModified(true);
-    mApp.ChangedPreferences();
+    mHost.ChangedPreferences();
 }
 
 bool CProjectorLink::WantsScreenChoice() {
@@ -140,15 +143,15 @@ bool CProjectorLink::BringSelfToFront() {
 }
 
 bool CProjectorLink::SendToFrontDocument(CommandT command, void* param, bool ensure) {
-    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
     if (doc == nullptr && ensure) {
         mApp.MakeNewDocument();
-        doc = CCorvaneDocApp::FindFrontDoc();
+        doc = CCorvaneDoc::FindFrontDoc();
     }
     return doc != nullptr && doc->ProcessCommand(command, param);
 }
 
-bool CProjectorLink::HasFrontDocument() { return CCorvaneDocApp::FindFrontDoc() != nullptr; }
+bool CProjectorLink::HasFrontDocument() { return CCorvaneDoc::FindFrontDoc() != nullptr; }
 
 // Windows hidden for the picture (the dashboard) are gone from the screen once the display server took them off
 // and the programs below painted what they uncovered, which no program is told of: they get a moment for it.
@@ -157,14 +160,14 @@ Handle CProjectorLink::GrabScreen(GDHandle screen) {
     WaitNextEvent(0, &none, 0, nullptr);
     QGuiApplication::sync();
     UEventPump::PauseFor(kUncoveredPaintMs);
-    return mApp.PictureOfScreen(screen);
+    return mControls.PictureOfScreen(screen);
 }
 
 void CProjectorLink::SnapFrontDocument(bool screenShot) {
-    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
     if (doc == nullptr) {
         mApp.MakeNewDocument();
-        doc = CCorvaneDocApp::FindFrontDoc();
+        doc = CCorvaneDoc::FindFrontDoc();
     }
     if (doc == nullptr) return;
     if (screenShot) {
@@ -180,7 +183,7 @@ ADashboard* CProjectorLink::MakeDashboard() {
     auto* dashboard = dynamic_cast<CDashboard*>(LWindow::CreateWindow(CDashboard::PPob_Dashboard, &mApp));
     if (dashboard == nullptr) return nullptr;
     dashboard->SetProjector(mProjector.get());
-    dashboard->SetFrontDocumentFinder([]() -> LListener* { return CCorvaneDocApp::FindFrontDoc(); });
+    dashboard->SetFrontDocumentFinder([]() -> LListener* { return CCorvaneDoc::FindFrontDoc(); });
     return dashboard;
 }
 
@@ -188,7 +191,7 @@ ADashboard* CProjectorLink::MakeDashboard() {
 // window that reaches the top.
 void CProjectorLink::KeepDocumentsClearOfDashboard() {
     const auto* dashboard = dynamic_cast<const CDashboard*>(mProjector->GetDashboard());
-    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
     if (dashboard == nullptr || doc == nullptr || doc->GetDocWindow() == nullptr) return;
     doc->GetDocWindow()->KeepClearBelow(*dashboard);
 }
@@ -200,18 +203,18 @@ SInt16 CProjectorLink::MenuBarHeightOn(GDHandle screen) {
 void CProjectorLink::DisposeScreen(Handle picture) { KillPicture(picture); }
 
 OSType CProjectorLink::GetDocumentPenLineType() {
-    const CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    const CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
     return doc != nullptr ? doc->GetPenLineType() : kPenLineThin;
 }
 
 void CProjectorLink::SetDocumentPenLineType(OSType lineType) {
-    if (CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc()) doc->SetPenLineType(lineType);
+    if (CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc()) doc->SetPenLineType(lineType);
 }
 
 // An annotation begins with its pen also where every palette showed that pen already.
 void CProjectorLink::SelectPenKind(SInt32 penKind) {
-    mApp.BroadcastGlobalColor(penKind);
-    if (CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc()) doc->SelectPenTool(penKind);
+    mControls.BroadcastGlobalColor(penKind);
+    if (CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc()) doc->SelectPenTool(penKind);
 }
 
 void CProjectorLink::SuppressNextBoardDraw() { gHackSuppressBoardImageDraw = 1; }
@@ -225,7 +228,7 @@ void CProjectorLink::ShowError(const std::string& text) {
     StopAlert(ALRT_ProjectorFailed);
 }
 
-void CProjectorLink::UpdateDockItems() { mApp.UpdateDockItems(); }
+void CProjectorLink::UpdateDockItems() { mControls.UpdateDockItems(); }
 
 // ---- AProjectorBoard
 

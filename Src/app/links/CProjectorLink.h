@@ -11,13 +11,15 @@
 #include <functional>
 #include <memory>
 
+#include "AApplicationControls.h"
+#include "ACorvaneDocHost.h"
 #include "AProjectorHost.h"
 #include "AlertIDs.h"
 #include "CBoardHost.h"
 #include "CProjector.h"
 #include "CVirtualBoard.h"
 
-class CCorvaneDocApp;
+class CCorvaneApp;
 class CWhiteboard;
 
 class CProjectorLink : public AProjectorHost, public AProjectorBoard, public ABoardRecordHost {
@@ -25,7 +27,8 @@ public:
     // How long the programs below a window hidden for a screen grab get to paint what it uncovered.
     static constexpr SInt32 kUncoveredPaintMs = 150;
 
-    CProjectorLink(CCorvaneDocApp& app, CWhiteboard& whiteboard);
+    // Dialogs and the dashboard have the application as their commander.
+    CProjectorLink(CCorvaneApp& app, ACorvaneDocHost& host, AApplicationControls& controls, CWhiteboard& whiteboard);
     ~CProjectorLink() override;
     CProjectorLink(const CProjectorLink&) = delete;
     CProjectorLink& operator=(const CProjectorLink&) = delete;
@@ -84,7 +87,7 @@ private:
     // the board buttons wait while the projector holds them.
     class CInputHost : public CBoardHost {
     public:
-        CInputHost(CCorvaneDocApp& app, CProjector& projector);
+        CInputHost(CCorvaneApp& app, CProjector& projector);
         bool Pen_Interrupt(CPenPosition& sample) override;
         void TouchPad_Interrupt(int dx, int dy, bool button1, bool button2) override;
         bool IsPrinting() override;
@@ -96,13 +99,15 @@ private:
         void SetBoardButtonsEnabled(bool enabled);
 
     private:
-        CCorvaneDocApp& mApp;
+        CCorvaneApp& mApp;
         CProjector& mProjector;
         std::atomic<bool> mButtonsEnabled{true};
         std::atomic<UInt32> mButtonsEnabledTick;
     };
 
-    CCorvaneDocApp& mApp;
+    CCorvaneApp& mApp;
+    ACorvaneDocHost& mHost;
+    AApplicationControls& mControls;
     CWhiteboard& mWhiteboard;
     std::unique_ptr<CProjector> mProjector;
     CInputHost mInputHost;

@@ -1,7 +1,7 @@
 // The projector's calibration dialogs: the automatic alignment for the
 // light-sensing board, the manual calibration for every other board.
 #include "AlertSink.h"
-#include "CCorvaneDocApp.h"
+#include "CCorvaneApp.h"
 #include "CCorvaneSettings.h"
 #include "CProjectorLink.h"
 #include "CSimpleCalibrationDialog.h"
@@ -11,7 +11,7 @@ bool CProjectorLink::RunCalibration(GDHandle screen, CPolynomialOrQuadraticMappe
     SCalibrationServices services;
     services.whiteboard = &mWhiteboard;
     services.projector = mProjector.get();
-    services.alignmentType = mApp.GetSettings().mProjector.mAlignmentType;
+    services.alignmentType = mHost.GetSettings().mProjector.mAlignmentType;
     if (!automatic) return CSimpleCalibrationDialog::HandleDialog(&mApp, screen, ioMapper, services);
     if (CSkyrenderCalibrationDialog::EnterAutoAlighmentMode(&mApp, screen, ioMapper, services)) return true;
     mApp.AppForceUserInteraction();

@@ -3,13 +3,14 @@
 // mode, the boards' wake-up and the folder promised files arrive in.
 #pragma once
 
+#include "AApplicationControls.h"
+#include "AApplicationParts.h"
 #include "SnapServices.h"
-
-class CCorvaneDocApp;
 
 class CSnapAppLink : public ASnapApplication {
 public:
-    explicit CSnapAppLink(CCorvaneDocApp& inApp) : mApp(inApp) {}
+    CSnapAppLink(const AApplicationParts& inParts, const AApplicationControls& inControls, LBroadcaster& inBroadcaster)
+        : mParts(inParts), mControls(inControls), mBroadcaster(inBroadcaster) {}
 
     void MakeASound(SInt32 inSound) override;
     void Beep() override;
@@ -21,5 +22,7 @@ public:
     bool GetTempFolder(std::filesystem::path& outFolder) override;
 
 private:
-    CCorvaneDocApp& mApp;
+    const AApplicationParts& mParts;
+    const AApplicationControls& mControls;
+    LBroadcaster& mBroadcaster;
 };

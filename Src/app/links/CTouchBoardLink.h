@@ -3,18 +3,17 @@
 // anything.
 #pragma once
 
+#include "AApplicationParts.h"
 #include "TouchBoardHost.h"
-
-class CCorvaneDocApp;
 
 class CTouchBoardLink : public ATouchBoardHost {
 public:
-    explicit CTouchBoardLink(CCorvaneDocApp& inApp) : mApp(inApp) {}
+    explicit CTouchBoardLink(const AApplicationParts& inParts) : mParts(inParts) {}
 
     bool AnnotationRunning() override;
     bool ProjectorCalibrationRunning() override;
     SInt32 LivePagePositionCount() override;
 
 private:
-    CCorvaneDocApp& mApp;
+    const AApplicationParts& mParts;
 };

@@ -1,11 +1,11 @@
 #include "CWhiteboardAppLink.h"
 
-#include "CCorvaneDocApp.h"
+#include "LBroadcaster.h"
 
-void CWhiteboardAppLink::BroadcastGlobalColor(SInt32 inPenKind) { mApp.BroadcastGlobalColor(inPenKind); }
+void CWhiteboardAppLink::BroadcastGlobalColor(SInt32 inPenKind) { mControls.BroadcastGlobalColor(inPenKind); }
 
-void CWhiteboardAppLink::SetBoardStatus(SInt32 inStatus) { mApp.SetBoardStatus(inStatus); }
+void CWhiteboardAppLink::SetBoardStatus(SInt32 inStatus) { mControls.SetBoardStatus(inStatus); }
 
-void CWhiteboardAppLink::ToggleProjector(bool inFromBoard) { mApp.ToggleProjector(inFromBoard); }
+void CWhiteboardAppLink::ToggleProjector(bool inFromBoard) { mControls.ToggleProjector(inFromBoard); }
 
-void CWhiteboardAppLink::AddApplicationListener(LListener& inListener) { mApp.AddListener(&inListener); }
+void CWhiteboardAppLink::AddApplicationListener(LListener& inListener) { mBroadcaster.AddListener(&inListener); }

@@ -3,13 +3,15 @@
 // application's broadcasts.
 #pragma once
 
+#include "AApplicationControls.h"
 #include "WhiteboardServices.h"
 
-class CCorvaneDocApp;
+class LBroadcaster;
 
 class CWhiteboardAppLink : public AWhiteboardApplication {
 public:
-    explicit CWhiteboardAppLink(CCorvaneDocApp& inApp) : mApp(inApp) {}
+    CWhiteboardAppLink(AApplicationControls& inControls, LBroadcaster& inBroadcaster)
+        : mControls(inControls), mBroadcaster(inBroadcaster) {}
 
     void BroadcastGlobalColor(SInt32 inPenKind) override;
     void SetBoardStatus(SInt32 inStatus) override;
@@ -17,5 +19,6 @@ public:
     void AddApplicationListener(LListener& inListener) override;
 
 private:
-    CCorvaneDocApp& mApp;
+    AApplicationControls& mControls;
+    LBroadcaster& mBroadcaster;
 };

@@ -7,26 +7,13 @@
 
 #include "AlertIDs.h"
 #include "AlertSink.h"
-#include "CApp.h"
+#include "CErr.h"
 #include "LControl.h"
 #include "LException.h"
 #include "LStr255.h"
 
-namespace {
-
-CCorvanePrefView::SPanelServices& PanelServices() {
-    static CCorvanePrefView::SPanelServices sServices;
-    return sServices;
-}
-
-}  // namespace
-
-void CCorvanePrefView::SetPanelServices(SPanelServices inServices) { PanelServices() = std::move(inServices); }
-
-const CCorvanePrefView::SPanelServices& CCorvanePrefView::GetPanelServices() { return PanelServices(); }
-
 void CCorvanePrefView::WarnRange(const std::string& inLowest, const std::string& inHighest) {
-    if (CApp::gLastApp != nullptr) CApp::gLastApp->AppForceUserInteraction();
+    CErr::ForceUserInteraction();
     ParamText(LStr255(inLowest), LStr255(inHighest), nullptr, nullptr);
     NoteAlert(ALRT_OutOfRange);
 }

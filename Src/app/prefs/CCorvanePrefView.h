@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "AlertIDs.h"
 #include "CBaseView.h"
@@ -30,13 +31,15 @@ public:
     // Alert 1014: the value must lie from ^0 to ^1. The user's attention is asked for first.
     static void WarnRange(const std::string& inLowest, const std::string& inHighest);
 
-    // What the panels reach of the running program; a dialog shown without one has neither.
+    // What the panels reach of the running program, from the dialog that shows them; a dialog shown without
+    // the program hands them neither.
     struct SPanelServices {
         std::function<void(int inCode)> mPlayBoardSound;  // on the board, through the board manager
         const CExportGraphics* mExportGraphics = nullptr;
     };
-    static void SetPanelServices(SPanelServices inServices);
-    static const SPanelServices& GetPanelServices();
+    // Before the panel is first loaded.
+    void SetPanelServices(SPanelServices inServices) { mPanelServices = std::move(inServices); }
+    const SPanelServices& GetPanelServices() const { return mPanelServices; }
 
 protected:
     // The control of that id inside the panel; err_NilPointer when the layout lacks it.
@@ -59,6 +62,9 @@ protected:
     bool IsChecked(PaneIDT inID);
     SInt32 NumberOf(PaneIDT inID) { return PaneOf(inID).GetValue(); }
     void SetNumber(PaneIDT inID, SInt32 inValue) { PaneOf(inID).SetValue(inValue); }
+
+private:
+    SPanelServices mPanelServices;
 };
 
 // A field that holds a whole number: its value is the number typed (0 when

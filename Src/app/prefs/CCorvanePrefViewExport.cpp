@@ -16,8 +16,8 @@ constexpr PaneIDT kMaxWidth = FourCC("maxH");
 constexpr PaneIDT kMaxHeight = FourCC("maxV");
 
 // The program's service; a panel shown without the program lists what this machine writes.
-const CExportGraphics& Graphics() {
-    if (const CExportGraphics* graphics = CCorvanePrefView::GetPanelServices().mExportGraphics) return *graphics;
+const CExportGraphics& GraphicsOf(const CCorvanePrefView& inPanel) {
+    if (const CExportGraphics* graphics = inPanel.GetPanelServices().mExportGraphics) return *graphics;
     static const CExportGraphics standalone;
     return standalone;
 }
@@ -43,16 +43,16 @@ UInt32 CPrefView_Export::GetTypeMenuValue(const CExportGraphics& graphics, LPopu
 
 void CPrefView_Export::SetPreferences(CCorvaneSettings& inSettings) {
     const CExportPrefs& prefs = inSettings.mExport;
-    BuildTypeMenu(Graphics(), &PaneAs<LPopupButton>(kExportFormat), UInt32(prefs.mExportFormat));
-    BuildTypeMenu(Graphics(), &PaneAs<LPopupButton>(kDragFormat), UInt32(prefs.mDragFormat));
+    BuildTypeMenu(GraphicsOf(*this), &PaneAs<LPopupButton>(kExportFormat), UInt32(prefs.mExportFormat));
+    BuildTypeMenu(GraphicsOf(*this), &PaneAs<LPopupButton>(kDragFormat), UInt32(prefs.mDragFormat));
     SetNumber(kMaxWidth, prefs.mMaxWidth);
     SetNumber(kMaxHeight, prefs.mMaxHeight);
 }
 
 void CPrefView_Export::GetPreferences(CCorvaneSettings& ioSettings) {
     CExportPrefs& prefs = ioSettings.mExport;
-    prefs.mExportFormat = SInt32(GetTypeMenuValue(Graphics(), &PaneAs<LPopupButton>(kExportFormat)));
-    prefs.mDragFormat = SInt32(GetTypeMenuValue(Graphics(), &PaneAs<LPopupButton>(kDragFormat)));
+    prefs.mExportFormat = SInt32(GetTypeMenuValue(GraphicsOf(*this), &PaneAs<LPopupButton>(kExportFormat)));
+    prefs.mDragFormat = SInt32(GetTypeMenuValue(GraphicsOf(*this), &PaneAs<LPopupButton>(kDragFormat)));
     prefs.mMaxWidth = NumberOf(kMaxWidth);
     prefs.mMaxHeight = NumberOf(kMaxHeight);
 }

@@ -58,7 +58,8 @@ void FitTabTitles(LWindow& ioDialog, const LTabsControl& inTabs) {
 }
 }  // namespace
 
-bool CCorvanePrefsDialog::HandleDialog(LCommander* inSuper, CCorvaneSettings& ioSettings, SInt32 inFirstPanel) {
+bool CCorvanePrefsDialog::HandleDialog(LCommander* inSuper, CCorvaneSettings& ioSettings, SInt32 inFirstPanel,
+                                       const CCorvanePrefView::SPanelServices& inServices) {
     CDialogHandler handler(kResourceID, inSuper);
     auto* dialog = dynamic_cast<CCorvanePrefsDialog*>(handler.GetDialog());
     ThrowIfNil_(dialog);
@@ -74,6 +75,7 @@ bool CCorvanePrefsDialog::HandleDialog(LCommander* inSuper, CCorvaneSettings& io
         CCorvanePrefView* panel = panels.GetPanel(i);
         if (panel->GetPaneID() == CPrefView_Pens::class_ID) pensPanel = i;
         if (panel->GetPaneID() == CPrefView_Replay::class_ID) replayPanel = i;
+        panel->SetPanelServices(inServices);
         panel->SetPreferences(ioSettings);
         if (auto* defaults = dynamic_cast<LControl*>(panel->FindPaneByID(kDefaults))) defaults->AddListener(&handler);
         SDimension16 size;

@@ -4,12 +4,12 @@
 // and the dialog's place are remembered for the rest of the run.
 #pragma once
 
+#include "CCorvanePrefView.h"
 #include "CDialog.h"
 #include "CDialogLocation.h"
 #include "CMultiPanelView.h"
 
 class CCorvaneSettings;
-class CCorvanePrefView;
 class LCommander;
 class LTabsControl;
 
@@ -23,8 +23,9 @@ public:
     using CDialog::CDialog;
 
     // true when the user confirmed and every panel stored its controls into ioSettings;
-    // false on Cancel, with ioSettings untouched.
-    static bool HandleDialog(LCommander* inSuper, CCorvaneSettings& ioSettings, SInt32 inFirstPanel);
+    // false on Cancel, with ioSettings untouched. Every panel reaches inServices.
+    static bool HandleDialog(LCommander* inSuper, CCorvaneSettings& ioSettings, SInt32 inFirstPanel,
+                             const CCorvanePrefView::SPanelServices& inServices = {});
 
     static SInt32 cLastPanel;
     static CDialogLocation mLocation;

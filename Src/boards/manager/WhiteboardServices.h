@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "AProjectorAnnotation.h"
 #include "CButtonMap.h"
 #include "ToolboxTypes.h"
 
@@ -28,19 +29,14 @@ public:
     virtual void AddApplicationListener(LListener& /*listener*/) {}
 };
 
-class AWhiteboardProjector {
+class AWhiteboardProjector : public virtual AProjectorAnnotation {
 public:
-    virtual ~AWhiteboardProjector() = default;
-    virtual bool IsOn() const { return false; }
     virtual bool IsAutomatic() const { return false; }
-    virtual bool IsAnnotating() const { return false; }
     virtual bool IsRevealing() const { return false; }
     virtual bool IsSpotlighting() const { return false; }
     virtual void SetAutomatic(bool /*on*/) {}
     virtual void TurnOn() {}
     virtual void TurnOff() {}
-    // Ends reveal, spotlight or annotation; true when one of them was active.
-    virtual bool ReturnFromAnnotation(bool /*toPreviousApplication*/) { return false; }
     virtual void Annotate(SInt32 /*penKind*/, bool /*fromBoard*/) {}
     virtual void ToggleKeyboard() {}
     // A calibration the panel application sent; polynomial for light-sensing boards.

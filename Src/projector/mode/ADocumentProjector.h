@@ -7,19 +7,15 @@
 
 #include <array>
 
+#include "AProjectorAnnotation.h"
 #include "DisplayList.h"
 #include "ToolboxTypes.h"
 
 // The board positions of the projected screen's corners: top-left, bottom-left, top-right, bottom-right.
 using SScreenQuad = std::array<SPoint32, 4>;
 
-class ADocumentProjector {
+class ADocumentProjector : public virtual AProjectorAnnotation {
 public:
-    virtual ~ADocumentProjector() = default;
-    virtual bool IsOn() const = 0;
-    virtual bool IsAnnotating() const = 0;
-    // Ends reveal, spotlight or annotation; true when one of them was active.
-    virtual bool ReturnFromAnnotation(bool toPreviousApplication) = 0;
     // Print the projected screen, bring this program forward, and go back to the program that was in front
     // before it came forward.
     virtual void PrintScreen() = 0;

@@ -18,11 +18,6 @@ class LBroadcaster;
 
 class AProjectorMode : public AWhiteboardProjector, public ADocumentProjector {
 public:
-    // Asked by both the board manager and documents.
-    bool IsOn() const override { return false; }
-    bool IsAnnotating() const override { return false; }
-    bool ReturnFromAnnotation(bool /*toPreviousApplication*/) override { return false; }
-
     virtual bool IsCalibrating() const { return false; }
     virtual bool IsDashboardVisible() const { return false; }
     virtual void EnableProjector(bool /*on*/) {}

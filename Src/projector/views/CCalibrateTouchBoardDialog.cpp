@@ -5,11 +5,11 @@
 
 #include "AlertIDs.h"
 #include "AlertSink.h"
-#include "CApp.h"
 #include "CBoardMetrics.h"
 #include "CCalibrationPane.h"
 #include "CDialogHandler.h"
 #include "CDrawBoardView.h"
+#include "CErr.h"
 #include "CPenPosition.h"
 #include "CTouchBoard.h"
 #include "CalibrationPanes.h"
@@ -48,10 +48,6 @@ enum EStep {
     kAwaitWrite,
     kAwaitRestart,
 };
-
-void ForceUserInteraction() {
-    if (CApp::gLastApp != nullptr) CApp::gLastApp->AppForceUserInteraction();
-}
 
 void SetText(LPane& pane, const std::string& text) {
     LStr255 s(text.substr(0, 255).c_str());
@@ -205,7 +201,7 @@ private:
                 return false;
             case kAwaitRestart:
                 if (!mBoard.Ready()) return false;
-                ForceUserInteraction();
+                CErr::ForceUserInteraction();
                 NoteAlert(ALRT_CalibrationComplete);
                 mCompleted = true;
                 return true;
@@ -248,7 +244,7 @@ private:
 
     bool WriteEdges() {
         if (!CCalibrateTouchBoardDialog::EdgesAreSound(mLeft, mTop, mRight, mBottom)) {
-            ForceUserInteraction();
+            CErr::ForceUserInteraction();
             mQuit = NoteAlert(ALRT_EdgesFailed) != 1;
             return true;
         }
@@ -331,7 +327,7 @@ void CCalibrateTouchBoardDialog::ListenToMessage(MessageT message, void* paramet
 void CCalibrateTouchBoardDialog::ClickSound() { PlaySoundResource(kClickSound); }
 
 bool CCalibrateTouchBoardDialog::AskRetry2Point() {
-    ForceUserInteraction();
+    CErr::ForceUserInteraction();
     return NoteAlert(ALRT_TwoPointFailed) == 1;
 }
 

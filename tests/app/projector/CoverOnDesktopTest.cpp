@@ -82,7 +82,7 @@ TEST_F(CoverOnDesktop, TheSpotShowsTheScreenAndTheRestIsDimmed) {
     CProjectorLink& link = StartBehindAnotherProgram();
     link.GetProjector().Spotlight();
     ASSERT_TRUE(RunUntil([&] { return link.GetProjector().IsSpotlighting(); }, 10s));
-    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
     ASSERT_TRUE(doc != nullptr && doc->IsFullBoardVisible());
 
     const auto dimmed = [](const QImage& inShot) {
@@ -103,7 +103,7 @@ TEST_F(CoverOnDesktop, TheRevealedPartShowsTheScreenAndFollowsTheCurtain) {
     CProjectorLink& link = StartBehindAnotherProgram();
     link.GetProjector().Reveal();
     ASSERT_TRUE(RunUntil([&] { return link.GetProjector().IsRevealing(); }, 10s));
-    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
     ASSERT_TRUE(doc != nullptr && doc->IsFullBoardVisible());
     const CBoardImage& renderer = doc->GetFullBoardScreen()->GetBoardView()->mBoardImage;
     const int line = renderer.mRevealTop;
@@ -186,7 +186,7 @@ TEST_F(AnnotationOnDesktop, TheAnnotationShowsTheScreenWhereItIs) {
     ASSERT_TRUE(RunUntil([&] { return link.GetProjector().IsAnnotating(); }, 10s));
     // The program moves away behind the annotation, which keeps showing the screen as it was.
     mSession->Output("xdotool windowmove " + mOther + " 600 100");
-    CFullBoardScreen* cover = CCorvaneDocApp::FindFrontDoc()->GetFullBoardScreen();
+    CFullBoardScreen* cover = CCorvaneDoc::FindFrontDoc()->GetFullBoardScreen();
     const QImage during = ScreenWhen([&](const QImage& shot) {
         const QWindow* window = cover->GetWidget()->windowHandle();
         return window != nullptr && window->isExposed() &&

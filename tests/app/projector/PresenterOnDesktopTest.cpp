@@ -52,7 +52,7 @@ protected:
     CCorvaneDoc& StartWithBoard() {
         EXPECT_TRUE(StartWithProjectorAndBoard(mSim)) << "the simulated board never answered";
         AppTest::KeepWholeBoardCalibration(*mApp, mScreen);
-        CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+        CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
         EXPECT_NE(doc, nullptr);
         mDocWindow = doc->GetDocWindow()->GetWidget()->winId();
         mSession->Output("xdotool windowactivate --sync " + std::to_string(mDocWindow));
@@ -95,7 +95,7 @@ protected:
     }
     // The full-screen board, once the manager stacks it above the program in front.
     bool BoardAboveTheProgram() {
-        CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+        CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
         if (doc == nullptr || doc->GetFullBoardScreen() == nullptr) return false;
         const unsigned long board = doc->GetFullBoardScreen()->GetWidget()->windowHandle()->winId();
         return RunUntil([&] { return StackedAbove(board, Other()); }, kManagerDeadline);
@@ -107,7 +107,7 @@ protected:
             ADD_FAILURE() << "the blue pen started no annotation";
             return false;
         }
-        CPenList* page = CCorvaneDocApp::FindFrontDoc()->GetFullBoardScreen()->GetBoardView()->GetPenList();
+        CPenList* page = CCorvaneDoc::FindFrontDoc()->GetFullBoardScreen()->GetBoardView()->GetPenList();
         const size_t before = page->GetPens().size();
         mSim.Send("stroke 6000,9000 8000,9000");
         EXPECT_TRUE(RunUntil([&] { return page->GetPens().size() > before; }, 10s) && Released())
@@ -124,7 +124,7 @@ protected:
         const bool done = RunUntil([&] { return isOn() == inOn; }, 10s);
         const bool shown =
             inOn ? done && BoardAboveTheProgram() && DashboardShownAgain(dashboard)
-                 : done && RunUntil([] { return !CCorvaneDocApp::FindFrontDoc()->IsFullBoardVisible(); }, 10s) &&
+                 : done && RunUntil([] { return !CCorvaneDoc::FindFrontDoc()->IsFullBoardVisible(); }, 10s) &&
                        DashboardShownAgain(dashboard);
         return shown;
     }

@@ -168,7 +168,7 @@ TEST_F(ProjectorOnXvfb, TheBoardsNotesGoOntoTheGrabbedScreenAtTheirPlaceOnIt) {
 
     // With another program in front a snapshot is the screen grabbed, with the notes on it.
     UFrontProcess::SetOracle([] { return false; });
-    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(doc->ProcessCommand(kSnap));
     ASSERT_EQ(doc->GetSnapList().GetSnaps().size(), 1u);
@@ -191,7 +191,7 @@ TEST_F(ProjectorOnXvfb, AnnotationAndRevealRunOverTheGrabbedScreenAndEndInTurn) 
     ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
     CProjectorLink& link = *mApp->GetProjectorLink();
     ASSERT_TRUE(link.GetProjector().IsOn());
-    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
     ASSERT_NE(doc, nullptr);
     doc->SetPenLineType(kPenLineFat);
 
@@ -264,7 +264,7 @@ TEST_F(ProjectorOnXvfb, TheBoardViewsTakeThePensFinePositionAndEndRevealThroughT
 
     link.GetProjector().Annotate(msg_RedPen, false);
     ASSERT_TRUE(link.GetProjector().IsAnnotating());
-    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
     ASSERT_TRUE(doc != nullptr && doc->IsFullBoardVisible());
     CPenList* page = doc->GetTemporaryPage();
     ASSERT_NE(page, nullptr);
@@ -330,7 +330,7 @@ TEST_F(ProjectorOnXvfb, ThePenAlreadyChosenOnThePaletteChosenAgainInksTheBoardVi
     KeepWholeBoardCalibration();
     ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
     ASSERT_TRUE(mApp->GetProjector().IsOn());
-    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
     ASSERT_NE(doc, nullptr);
     auto* window = dynamic_cast<CCorvaneWindow*>(doc->GetDocWindow());
     ASSERT_NE(window, nullptr);
@@ -374,7 +374,7 @@ TEST_F(ProjectorOnXvfb, TheControlKeyLetGoInAnotherWindowTakesTheKeyLabelsDown) 
     constexpr unsigned long kControlKeysym = 0xFFE3;
     TouchBoardSimProcess sim;
     ASSERT_TRUE(StartWithProjectorAndBoard(sim));
-    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
     ASSERT_NE(doc, nullptr);
     auto* window = dynamic_cast<CCorvaneWindow*>(doc->GetDocWindow());
     ASSERT_NE(window, nullptr);

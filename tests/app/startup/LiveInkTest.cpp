@@ -47,7 +47,7 @@ TEST_F(LiveInk, ASimulatedBoardOnTheExtraPortIsAdoptedAndItsStrokeReachesTheWind
     CCarbonXSerialPort::SetExtraPortPaths({sim.PortPath()});
     Start().StartUp();
     Idle();
-    auto* doc = CCorvaneDocApp::FindFrontDoc();
+    auto* doc = CCorvaneDoc::FindFrontDoc();
     ASSERT_NE(doc, nullptr);
     auto* window = dynamic_cast<CCorvaneWindow*>(doc->GetDocWindow());
     ASSERT_NE(window, nullptr);

@@ -13,7 +13,6 @@
 #include "CBoardView.h"
 #include "CCarbonXSerialPort.h"
 #include "CCorvaneDoc.h"
-#include "CCorvanePrefView.h"
 #include "CCorvanePrefs.h"
 #include "CCorvaneWindow.h"
 #include "CPenList.h"
@@ -43,7 +42,7 @@ protected:
     FSSpec SaveFrontDocument(const std::string& name) {
         FSSpec spec;
         EXPECT_EQ(FileSystem::MakeSpec((mHome / name).string(), spec), fnfErr);
-        CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+        CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
         EXPECT_NE(doc, nullptr);
         if (doc != nullptr) doc->DoAESave(spec, kCorvaneDocType);
         return spec;
@@ -225,7 +224,7 @@ TEST_F(Startup, AFileThatCannotBeOpenedCostsNothingOfTheOpenLesson) {
         whole.assign(std::istreambuf_iterator<char>(in), {});
     }
     ASSERT_GT(whole.size(), 16u);
-    CCorvaneDoc* lesson = CCorvaneDocApp::FindFrontDoc();
+    CCorvaneDoc* lesson = CCorvaneDoc::FindFrontDoc();
     AppTest::DrawDot(mApp->GetWhiteboard()->GetLivePage());
     lesson->GetSnapList().AddSnap(DocTest::InkedPage("after the last save", 1000), -1, msg_SnapAdded);
     ASSERT_TRUE(lesson->IsModified());
@@ -246,7 +245,7 @@ TEST_F(Startup, AFileThatCannotBeOpenedCostsNothingOfTheOpenLesson) {
         EXPECT_EQ(mAlerts.mShown.size(), 1u) << "the failure is told once";
         EXPECT_TRUE(dialogs.mRequests.empty()) << "nobody is asked to save a lesson that stays open";
         ASSERT_EQ(DocumentCount(), 1u);
-        EXPECT_EQ(CCorvaneDocApp::FindFrontDoc(), lesson);
+        EXPECT_EQ(CCorvaneDoc::FindFrontDoc(), lesson);
         EXPECT_EQ(lesson->GetSnapList().Count(), 1);
         EXPECT_TRUE(lesson->IsModified());
     }
@@ -269,7 +268,7 @@ TEST_F(Startup, ANamedPortThatCannotBeOpenedIsToldInTheWindowsStatusLine) {
     } named;
     CCarbonXSerialPort::SetExtraPortPaths({port.string()});
     StartAndSettle();
-    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
     ASSERT_NE(doc, nullptr);
     LPane* line = doc->GetDocWindow()->FindPaneByID(FourCC("MeSt"));
     ASSERT_NE(line, nullptr);
@@ -294,7 +293,7 @@ TEST_F(Startup, AWindowWithoutAPlaceOfItsOwnOpensInTheMiddleOfItsScreen) {
     FakeDisplayList displays;
     const GDHandle screen = displays.AddDisplay(Rect{0, 0, 1080, 1920}, true);
     StartAndSettle();
-    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
     ASSERT_NE(doc, nullptr);
     Rect bounds;
     doc->GetDocWindow()->GetGlobalBounds(bounds);
@@ -421,17 +420,13 @@ TEST_F(Startup, ViewsReadTheDrawingSettingsAndTheBoardStatusOfTheProgramUntilItH
     EXPECT_EQ(SnapServices::GetApplication(), nullptr);
 }
 
-TEST_F(Startup, HandsDocumentsAndPreferencePanelsWhatTheyUseOfTheProgramAndTakesItBackAtTheEnd) {
+TEST_F(Startup, HandsDocumentsWhatTheyUseOfTheProgramAndTakesItBackAtTheEnd) {
     CCorvaneDocApp& app = Start();
     EXPECT_EQ(CCorvaneDoc::HostProjector(), &app.GetProjector());
     EXPECT_EQ(SnapServices::GetClipboard(), &app.GetScrap()) << "cut and copy put pages there";
-    EXPECT_EQ(CCorvanePrefView::GetPanelServices().mExportGraphics, &app.GetExportGraphics());
-    EXPECT_TRUE(CCorvanePrefView::GetPanelServices().mPlayBoardSound) << "the sounds panel's test button";
     QuitAndEnd();
     EXPECT_EQ(CCorvaneDoc::HostProjector(), nullptr);
     EXPECT_EQ(SnapServices::GetClipboard(), nullptr);
-    EXPECT_EQ(CCorvanePrefView::GetPanelServices().mExportGraphics, nullptr);
-    EXPECT_FALSE(CCorvanePrefView::GetPanelServices().mPlayBoardSound);
 }
 
 // The board engine's input thread asks the projector's host, not the application object: a sample is ink
@@ -472,7 +467,7 @@ TEST_F(Startup, ASessionEndThatCannotWriteTheLessonKeepsItsChangesInACopyThatThe
     fs::create_directory(share);
     StartAndSettle();
     SaveFrontDocument("share/Lesson.tvfl");
-    CCorvaneDoc* lesson = CCorvaneDocApp::FindFrontDoc();
+    CCorvaneDoc* lesson = CCorvaneDoc::FindFrontDoc();
     ASSERT_NE(lesson, nullptr);
     lesson->GetSnapList().AddSnap(DocTest::InkedPage("after the last save", 1000), -1, msg_SnapAdded);
     ASSERT_TRUE(lesson->IsModified());

@@ -203,7 +203,7 @@ public:
         ASSERT_TRUE(RunUntil([&] { return mApp->GetBoardStatus() == 2; }, std::chrono::seconds(20)))
             << "the simulated board was not adopted";
         AppTest::KeepWholeBoardCalibration(*mApp, mScreen);
-        mDoc = dynamic_cast<CCorvaneCommandDoc*>(CCorvaneDocApp::FindFrontDoc());
+        mDoc = dynamic_cast<CCorvaneCommandDoc*>(CCorvaneDoc::FindFrontDoc());
         ASSERT_NE(mDoc, nullptr);
         mWindow = dynamic_cast<CCorvaneWindow*>(mDoc->GetDocWindow());
         ASSERT_NE(mWindow, nullptr);
@@ -295,7 +295,7 @@ public:
     }
     // The document in front and its window become the ones the rows act on; false when there is none.
     bool FollowFrontDocument() {
-        mDoc = dynamic_cast<CCorvaneCommandDoc*>(CCorvaneDocApp::FindFrontDoc());
+        mDoc = dynamic_cast<CCorvaneCommandDoc*>(CCorvaneDoc::FindFrontDoc());
         mWindow = mDoc == nullptr ? nullptr : dynamic_cast<CCorvaneWindow*>(mDoc->GetDocWindow());
         return mWindow != nullptr;
     }

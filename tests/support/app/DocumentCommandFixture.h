@@ -26,7 +26,7 @@ protected:
         UFrontProcess::SetOracle([] { return true; });
         Start().StartUp();
         Idle();
-        mDoc = dynamic_cast<CCorvaneCommandDoc*>(CCorvaneDocApp::FindFrontDoc());
+        mDoc = dynamic_cast<CCorvaneCommandDoc*>(CCorvaneDoc::FindFrontDoc());
         ASSERT_NE(mDoc, nullptr);
         mWindow = dynamic_cast<CCorvaneWindow*>(mDoc->GetDocWindow());
         ASSERT_NE(mWindow, nullptr);

@@ -108,7 +108,7 @@ protected:
         mApp->Initialize();
         mApp->StartUp();
         Idle();
-        CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+        CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
         if (doc == nullptr || !RunUntil([&] { return HasFocus(doc->GetDocWindow()); }, std::chrono::seconds(20)))
             return nullptr;
         return doc;

@@ -266,7 +266,7 @@ protected:
         Clipboard::SetUp();
         mApp->StartUp();
         Idle();
-        CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+        CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
         ASSERT_NE(doc, nullptr);
         auto* window = dynamic_cast<CCorvaneWindow*>(doc->GetDocWindow());
         ASSERT_NE(window, nullptr);

@@ -105,7 +105,7 @@ protected:
 };
 
 TEST_F(DBusInterface, SnapshotReachesTheFrontDocumentInsideAFrameworkStep) {
-    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
     ASSERT_NE(doc, nullptr);
     DocTest::Draw(mApp->GetWhiteboard()->GetLivePage(), 1000, 1000);
     const QDBusMessage reply = Call("Snapshot");
@@ -119,7 +119,7 @@ TEST_F(DBusInterface, BadCallsBecomeErrorsAndChangeNothing) {
               "org.freedesktop.DBus.Error.InvalidArgs");
     EXPECT_EQ(Call("Open").errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
     EXPECT_EQ(Call("Format").type(), QDBusMessage::ErrorMessage);
-    EXPECT_EQ(CCorvaneDocApp::FindFrontDoc()->GetSnapList().Count(), 0);
+    EXPECT_EQ(CCorvaneDoc::FindFrontDoc()->GetSnapList().Count(), 0);
 }
 
 TEST_F(DBusInterface, OpenOfAFileThatIsNoDocumentIsAnsweredBeforeItsAlert) {

@@ -32,7 +32,7 @@ TEST_F(MenusOnDesktop, AltWithATitlesLetterOrF10OpensTheMenu) {
     Start().StartUp();
     Idle();
     mApp->MakeMenuBar();  // as the run loop does before the first window
-    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
     ASSERT_NE(doc, nullptr);
     LMenuBar::GetCurrentMenuBar()->InstallIn(doc->GetDocWindow());
     QWidget* widget = doc->GetDocWindow()->GetWidget();

@@ -57,7 +57,7 @@ TEST_F(OpenDocument, ReadsEachPageOfTheFileOnce) {
     mApp->OpenDocument(&spec);
     const long long read = BytesReadByThisProcess() - before;
 
-    CCorvaneDoc* opened = CCorvaneDocApp::FindFrontDoc();
+    CCorvaneDoc* opened = CCorvaneDoc::FindFrontDoc();
     // Named, not compared with mDoc: the document it replaced is gone and its address may be the new one's.
     ASSERT_NE(opened, nullptr);
     Str255 name;

@@ -47,7 +47,7 @@ protected:
         AppFixture::SetUp();
         Start().StartUp();
         Idle();
-        mDoc = CCorvaneDocApp::FindFrontDoc();
+        mDoc = CCorvaneDoc::FindFrontDoc();
         ASSERT_NE(mDoc, nullptr);
         mWindow = dynamic_cast<CCorvaneWindow*>(mDoc->GetDocWindow());
         ASSERT_NE(mWindow, nullptr);

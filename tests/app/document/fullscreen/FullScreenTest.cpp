@@ -477,7 +477,7 @@ TEST_F(FullScreenWithProjector, ClosingTheDocumentInFullScreenLeavesNoWindowBehi
         EXPECT_EQ(std::find(all.begin(), all.end(), window), all.end());
     }
     EXPECT_EQ(mProjector.mScreenModes, (std::vector<bool>{true, false}));
-    EXPECT_EQ(CCorvaneDocApp::FindFrontDoc(), nullptr);
+    EXPECT_EQ(CCorvaneDoc::FindFrontDoc(), nullptr);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ protected:
     CCorvaneDoc& FrontDocument() {
         Start().StartUp();
         Idle();
-        CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+        CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
         if (doc == nullptr) throw std::runtime_error("no document");
         return *doc;
     }

@@ -181,7 +181,7 @@ TEST_F(CupsPrintingFixture, ThePreviewsPrintSpoolsEveryPreviewedPageAndTheNextPr
     ASSERT_EQ(FileSystem::MakeSpec(lesson, spec), noErr);
     mApp->OpenDocument(&spec);
     Passes(4);
-    mDoc = dynamic_cast<CCorvaneCommandDoc*>(CCorvaneDocApp::FindFrontDoc());
+    mDoc = dynamic_cast<CCorvaneCommandDoc*>(CCorvaneDoc::FindFrontDoc());
     ASSERT_NE(mDoc, nullptr);
     ASSERT_GE(SnapCount(), 2);
     const int pages = SnapCount() + 1;  // every snapshot and the live page

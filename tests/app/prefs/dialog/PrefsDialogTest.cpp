@@ -316,6 +316,24 @@ TEST_F(PrefsDialog, TheMenusAreUpToDateAsSoonAsOkClosesTheDialog) {
     EXPECT_TRUE(MenuItemEnabled(cmd_New));
 }
 
+TEST_F(PrefsDialog, ThePanelsOfTheProgramsDialogReachItsExportAndTheBoardSounds) {
+    CCorvaneDocApp& app = *mApp;
+    SInt32 panelsSeen = 0;
+    User user({[&](LWindow& d) {
+        auto& panels = dynamic_cast<CPrefsPanelSwitch&>(Pane(d, FourCC("SwCH")));
+        for (SInt32 i = 1; i <= panels.GetPanelCount(); ++i) {
+            const CCorvanePrefView::SPanelServices& services = panels.GetPanel(i)->GetPanelServices();
+            EXPECT_EQ(services.mExportGraphics, &app.GetExportGraphics()) << i;
+            EXPECT_TRUE(services.mPlayBoardSound) << "the sounds panel's test button, panel " << i;
+            ++panelsSeen;
+        }
+        User::Click(d, FourCC("Cncl"));
+    }});
+    app.ProcessCommand(cmd_Preferences);
+    EXPECT_GT(panelsSeen, 0);
+    EXPECT_EQ(user.StepsTaken(), 1U);
+}
+
 TEST_F(PrefsDialog, CancelThroughTheApplicationPostsNothing) {
     CCorvaneDocApp& app = *mApp;
     const SInt32 minutes = app.GetSettings().mGeneral.mAutoSaveMinutes;

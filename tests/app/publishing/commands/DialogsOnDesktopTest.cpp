@@ -97,7 +97,7 @@ protected:
     CCorvaneDoc& StartWithItsWindowShown() {
         Start().StartUp();
         Idle();
-        CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+        CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
         EXPECT_NE(doc, nullptr);
         RunUntil([&] { return Shown(*doc->GetDocWindow()).has_value(); }, 20s);
         return *doc;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "CCorvaneDoc.h"
 #include "CPenList.h"
 #include "CSplashHandler.h"
 #include "CWhiteboard.h"
@@ -85,7 +86,7 @@ TEST_F(AboutBox, ClosesOnAClickReturnEscapeOrItsCloseBoxAndNoClickReachesTheBoar
         Pump();
         EXPECT_EQ(Shown(), nullptr) << name << " left the About box open";
         EXPECT_TRUE(live.GetPens().empty()) << name << " reached the board";
-        EXPECT_NE(CCorvaneDocApp::FindFrontDoc(), nullptr);
+        EXPECT_NE(CCorvaneDoc::FindFrontDoc(), nullptr);
     }
     QuitAndEnd();
 }

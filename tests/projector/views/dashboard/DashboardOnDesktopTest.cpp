@@ -117,7 +117,7 @@ TEST_F(DashboardOnDesktop, APenClickedOverAnotherProgramStartsAnnotationWithoutT
         10s);
     EXPECT_FALSE(dashboardFocused) << "the click gave the dashboard the focus";
     ASSERT_TRUE(annotating) << "the pen did not start an annotation";
-    CCorvaneDoc* doc = CCorvaneDocApp::FindFrontDoc();
+    CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(doc->IsFullBoardVisible());
     EXPECT_NE(doc->GetTemporaryPage(), nullptr) << "the annotation is over the grabbed screen";

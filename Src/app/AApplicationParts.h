@@ -1,0 +1,15 @@
+// The parts of the application that its links reach while it runs: the board
+// manager and the projector mode in use, which is a stand-in that answers
+// that it is off until the real one is installed.
+#pragma once
+
+class AProjectorMode;
+class CWhiteboard;
+
+class AApplicationParts {
+public:
+    virtual ~AApplicationParts() = default;
+    // nullptr once the board manager has gone.
+    virtual CWhiteboard* GetWhiteboard() const = 0;
+    virtual AProjectorMode& GetProjector() const = 0;
+};
