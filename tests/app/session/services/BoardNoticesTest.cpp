@@ -87,6 +87,21 @@ protected:
         Pump();
     }
 
+    // The first part of the program's own window for the record's notice that is wanted, once the window
+    // shows it (within 5 s); nullptr when none does.
+    template <class Part, class Wanted>
+    Part* ShownInNoticeWindow(NMRec& rec, Wanted wanted) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 5000) {
+            Pump(20);
+            if (QWidget* window = mSink->GetNoticeWindow(&rec))
+                for (Part* part : window->findChildren<Part*>())
+                    if (wanted(part)) return part;
+        }
+        return nullptr;
+    }
+
     FakeClock mClock{5000};
     AppTest::PrivateBus mBus;
     std::unique_ptr<AppTest::FakeNotificationService> mService;
@@ -251,15 +266,8 @@ TEST_F(BoardNotices, WithoutANotificationServiceWhatANoticeOffersIsAButtonOfItsW
     rec.nmActionStr = action;
     rec.nmAction = [](NMRec*) { acted = true; };
     ASSERT_EQ(NMInstall(&rec), noErr);
-    QPushButton* offered = nullptr;
-    QElapsedTimer timer;
-    timer.start();
-    while (offered == nullptr && timer.elapsed() < 5000) {
-        Pump(20);
-        if (QWidget* window = mSink->GetNoticeWindow(&rec))
-            for (QPushButton* button : window->findChildren<QPushButton*>())
-                if (button->text() == "Open Folder") offered = button;
-    }
+    QPushButton* offered =
+        ShownInNoticeWindow<QPushButton>(rec, [](QPushButton* button) { return button->text() == "Open Folder"; });
     ASSERT_NE(offered, nullptr) << "the notice's window offers nothing";
     offered->click();
     Pump();
@@ -299,15 +307,7 @@ TEST_F(BoardNotices, MarkupInANoticesTextShowsAsTextInTheProgramsOwnWindow) {
     NMRec rec;
     Str255 text;
     InstallNotice(rec, text);
-    QLabel* shown = nullptr;
-    QElapsedTimer timer;
-    timer.start();
-    while (shown == nullptr && timer.elapsed() < 5000) {
-        Pump(20);
-        if (QWidget* window = mSink->GetNoticeWindow(&rec))
-            for (QLabel* label : window->findChildren<QLabel*>())
-                if (!label->text().isEmpty()) shown = label;
-    }
+    QLabel* shown = ShownInNoticeWindow<QLabel>(rec, [](QLabel* label) { return !label->text().isEmpty(); });
     ASSERT_NE(shown, nullptr) << "no notice window appeared";
     EXPECT_EQ(shown->text().toStdString(), MacRoman::ToUtf8(kMarkedUpName));
     EXPECT_EQ(shown->textFormat(), Qt::PlainText);
