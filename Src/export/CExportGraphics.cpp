@@ -4,6 +4,7 @@
 #include <QImageWriter>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <system_error>
 
 #include "COrderedWorkers.h"
@@ -436,7 +437,12 @@ PicHandle CExportGraphics::ImportImageBytes(const QByteArray& bytes, std::string
     }
     const QImage image = ImportedImages::ReadFitted(bytes, outError);
     if (image.isNull()) return nullptr;
-    const QByteArray pict = PictImages::FromImage(image);
+    QByteArray pict;
+    try {
+        pict = PictImages::FromImage(image);
+    } catch (const std::bad_alloc&) {
+        pict.clear();
+    }
     Handle h = nullptr;
     if (pict.isEmpty() || PtrToHand(pict.constData(), &h, SInt32(pict.size())) != noErr) {
         SetError(outError, "there is not enough memory for the picture");
@@ -458,7 +464,13 @@ PicHandle CExportGraphics::ImportImage(const std::filesystem::path& file, std::s
         return nullptr;
     }
     in.seekg(0);
-    QByteArray bytes(qsizetype(size), '\0');
+    QByteArray bytes;
+    try {
+        bytes.resize(qsizetype(size));
+    } catch (const std::bad_alloc&) {
+        SetError(outError, "the file is too large to be read in the memory there is");
+        return nullptr;
+    }
     if (!in.read(bytes.data(), size)) {
         SetError(outError, "the file could not be read");
         return nullptr;

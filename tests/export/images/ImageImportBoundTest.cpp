@@ -47,13 +47,15 @@ struct SImport {
     long peakGrowth = 0;  // bytes the process's resident peak grew by while it imported
 };
 
-// The file imported in a fresh process (import_in_fresh_process), working in folder; its outcome and peak
-// growth come back on its output. A fork of this process would inherit Qt's thread pool without its
-// threads. An import that waits on something is ended at a deadline far beyond any import's time.
-SImport ImportInFreshProcess(const std::string& path, const std::string& folder = ".") {
+// The file imported in a fresh process (import_in_fresh_process), working in folder, its address space
+// let grow by growth bytes; its outcome and peak growth come back on its output. A fork of this process
+// would inherit Qt's thread pool without its threads. An import that waits on something is ended at a
+// deadline far beyond any import's time.
+SImport ImportInFreshProcess(const std::string& path, const std::string& folder = ".",
+                             long growth = kAddressSpaceGrowth) {
     const TestSupport::CommandResult run =
         TestSupport::Run({"env", "-C", folder, "timeout", "-s", "KILL", "60", IMPORT_IN_FRESH_PROCESS_PATH, path,
-                          std::to_string(kAddressSpaceIsOurs ? kAddressSpaceGrowth : 0)});
+                          std::to_string(kAddressSpaceIsOurs ? growth : 0)});
     std::string report = run.output;
     while (!report.empty() && report.back() == '\n') report.pop_back();
     // The report is the last line: the codecs' own warnings on the error stream come before it.
@@ -185,6 +187,20 @@ TEST(ImageImportBound, LargePicturesInsideOthersAreRefusedBeforeTheyAreRead) {
         EXPECT_NE(import.outcome.find(words), std::string::npos) << file << ": " << import.outcome;
         EXPECT_LE(import.peakGrowth, kSlackBytes) << file << " took " << import.peakGrowth / kMegabyte << " MB";
     }
+}
+
+// Within the bound, an import may still find less memory than it needs: it is refused as too large, and
+// the program goes on.
+TEST(ImageImportBound, AnImportThatRunsOutOfMemoryIsRefusedAsTooLarge) {
+    if (!kAddressSpaceIsOurs) GTEST_SKIP() << "the sanitizer reserves the address space for its own";
+    const TempFolder folder("corvane-import-memory");
+    const std::string svg = SvgShowing("data:,");
+    const size_t tail = svg.size() - 6;
+    Write(folder.Path() / "text-15mb.svg",
+          svg.substr(0, tail) + "<desc>" + std::string(15 * kMegabyte, 'a') + "</desc>" + svg.substr(tail));
+    const SImport import = ImportInFreshProcess(folder / "text-15mb.svg", ".", 64 * kMegabyte);
+    EXPECT_NE(import.outcome.find("too large"), std::string::npos) << import.outcome;
+    EXPECT_EQ(ImportInFreshProcess(folder / "text-15mb.svg").outcome, "10x10") << "with the memory it needs";
 }
 
 // Every way an SVG picture can name a file that Qt's SVG reader would open, each naming a FIFO that no one
