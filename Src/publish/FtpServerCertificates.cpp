@@ -24,7 +24,9 @@ constexpr std::string_view kPemCertificate = "-----BEGIN CERTIFICATE-----";
 
 std::string KeyOf(const std::string& server) { return FtpServerKey(kEntry, server); }
 
-// Where the server's copy lives: a folder of its own below the preferences folder, only its user's.
+// Where the server's copy lives: a folder of its own below the preferences folder, only its user's; empty
+// where the server's name would make it anything but a folder directly in the certificates' folder, so that
+// nothing outside it is ever removed.
 fs::path CopyFolderOf(const std::string& server, bool create) {
     SInt16 vRefNum = 0;
     SInt32 dirID = 0;
@@ -33,7 +35,11 @@ fs::path CopyFolderOf(const std::string& server, bool create) {
         !FileSystem::FolderPath(vRefNum, dirID, preferences)) {
         return {};
     }
-    return fs::path(preferences) / KeyOf(server);
+    const fs::path folder = fs::path(preferences) / KeyOf(server);
+    const fs::path name = folder.filename();
+    if (name.empty() || name == "." || name == ".." || folder.parent_path() != fs::path(preferences) / kEntry)
+        return {};
+    return folder;
 }
 
 bool MakePrivateFolder(const fs::path& folder) {

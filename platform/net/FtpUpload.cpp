@@ -120,7 +120,8 @@ struct CleanupCurl {
 }  // namespace
 
 bool IsPlainFtpServer(const std::string& server) {
-    if (server.empty() || server.size() > 255) return false;
+    // No host name begins with a dot, and a name that is "." or ".." would lead out of a folder named for it.
+    if (server.empty() || server.size() > 255 || server.front() == '.') return false;
     size_t colons = 0;
     for (unsigned char c : server) {
         if (c == ':') {

@@ -200,7 +200,7 @@ TEST_F(FtpUploadTest, ALoginWithAControlCharacterIsRefusedBeforeAnythingIsSent) 
 }
 
 TEST(FtpAddressTest, NamesCannotChangeTheServerAccountOrFolder) {
-    for (const char* bad : {"", "host/x", "user@host", "host?x", "host#x", "host x", "a:b:c"})
+    for (const char* bad : {"", "host/x", "user@host", "host?x", "host#x", "host x", "a:b:c", ".", "..", ".host"})
         EXPECT_FALSE(IsPlainFtpServer(bad)) << bad;
     for (const char* good : {"ftp.example.org", "127.0.0.1:2121", "[::1]:21"})
         EXPECT_TRUE(IsPlainFtpServer(good)) << good;

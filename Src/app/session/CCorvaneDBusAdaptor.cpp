@@ -6,6 +6,7 @@
 #include "AlertSink.h"
 #include "AppCommands.h"
 #include "CApp.h"
+#include "CBusOpenQueue.h"
 #include "CCorvaneDocApp.h"
 #include "COpenFailureAlert.h"
 #include "EventPump.h"
@@ -34,6 +35,7 @@ CCorvaneDBusAdaptor::CCorvaneDBusAdaptor(CCorvaneDocApp& inApp, QDBusConnection 
     : mApp(inApp),
       mOpenFailures(std::make_shared<COpenFailureAlert>(
           [this](const std::string& inPath) { return LooksLikeADocument(inPath); })),
+      mOpenQueue(std::make_shared<CBusOpenQueue>()),
       mConnection(std::move(inConnection)) {}
 
 CCorvaneDBusAdaptor::~CCorvaneDBusAdaptor() {
@@ -99,16 +101,24 @@ bool CCorvaneDBusAdaptor::HandleOpen(const QDBusMessage& inMessage, const QDBusC
         inConnection.send(inMessage.createErrorReply(QDBusError::InvalidArgs, "No such file"));
         return true;
     }
+    CCorvaneDocApp* app = &mApp;
+    std::shared_ptr<COpenFailureAlert> failures = mOpenFailures;
+    const bool queued = mOpenQueue->Add([app, spec, path, failures]() mutable {
+        // A file that is no document, named meanwhile in the alert of another, is not tried again.
+        if (!failures->TakeRequest(path)) return true;
+        bool opened = true;
+        failures->RunOpening([&] { opened = app->TryOpenDocument(&spec) != nullptr; });
+        return opened;
+    });
+    if (!queued) {
+        inConnection.send(inMessage.createErrorReply(
+            QDBusError::LimitsExceeded, QStringLiteral("Too many files are waiting to be opened by Corvane")));
+        return true;
+    }
     // What the opening finds is the user's to read, in an alert that waits for a click: the caller has its
     // answer before that.
     mOpenFailures->Request(path);
     inConnection.send(inMessage.createReply());
-    CCorvaneDocApp* app = &mApp;
-    std::shared_ptr<COpenFailureAlert> failures = mOpenFailures;
-    UEventPump::PostFrameworkCall([app, spec, path, failures]() mutable {
-        // A file that is no document, named meanwhile in the alert of another, is not tried again.
-        if (failures->TakeRequest(path)) failures->RunOpening([&] { app->OpenDocument(&spec); });
-    });
     return true;
 }
 

@@ -6,6 +6,7 @@
 // is handed to the application, before it is read, since a file that cannot
 // be opened is told to the user in an alert that waits for a click; files
 // that are no documents, asked for while that alert waits, are named in it.
+// Opens past the documents a presenter can keep track of are refused.
 #pragma once
 
 #include <QDBusConnection>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <string>
 
+class CBusOpenQueue;
 class CCorvaneDocApp;
 class COpenFailureAlert;
 
@@ -42,6 +44,7 @@ private:
 
     CCorvaneDocApp& mApp;
     std::shared_ptr<COpenFailureAlert> mOpenFailures;
+    std::shared_ptr<CBusOpenQueue> mOpenQueue;
     QDBusConnection mConnection;
     bool mRegistered = false;
 };

@@ -99,8 +99,9 @@ void CDesktopNotifications::Post(NMRec* inRec, const SNotice& inNotice) {
     hints.insert("urgency", QVariant::fromValue(uchar(1)));
     if (inNotice.alertSound) hints.insert("sound-name", QString("dialog-warning"));
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, "Notify");
-    call << AppName() << uint(0) << QString("corvane") << AppName() << QString::fromStdString(inNotice.text)
-         << ActionsOf(inNotice) << hints << ExpiryOf(inNotice);
+    // Services may read markup in a body; a notice's text is plain, file names with markup included.
+    call << AppName() << uint(0) << QString("corvane") << AppName()
+         << QString::fromStdString(inNotice.text).toHtmlEscaped() << ActionsOf(inNotice) << hints << ExpiryOf(inNotice);
     shown->pending = true;
     // Asked without waiting: a slow or missing service never holds up the board's status.
     auto* watcher = new QDBusPendingCallWatcher(mBus.asyncCall(call), this);
@@ -132,6 +133,7 @@ void CDesktopNotifications::ShowOwnWindow(SShown& ioShown, const SNotice& inNoti
     const int side = window->style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
     icon->setPixmap(QApplication::windowIcon().pixmap(side, side));
     auto* text = new QLabel(QString::fromStdString(inNotice.text));
+    text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setMinimumWidth(260);
     row->addWidget(icon, 0, Qt::AlignTop);

@@ -2,8 +2,11 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <new>
 
+#include "GzipText.h"
 #include "PictureHeaders.h"
+#include "SelfContainedSvg.h"
 
 namespace ImportedImages {
 
@@ -107,8 +110,14 @@ SDecodePlan PlanDecode(const QByteArray& bytes, const QByteArray& format, QImage
     } else if (format == "png") {
         const auto header = PictureHeaders::ReadPNGHeader(bytes);
         plan.decoded = header && PNGScalesWhileReading(*header) ? Fitted(plan.full) : plan.full;
-    } else if (format == "svg" || format == "svgz") {
+    } else if (format == "svg") {
         plan.decoded = Fitted(plan.full);
+    } else if (format == "ico") {
+        // Qt's icon reader takes an icon's size from its directory entry, but decodes a PNG held in it whole.
+        const auto at = PictureHeaders::ICOFirstPictureAt(bytes);
+        const auto header = at ? PictureHeaders::ReadPNGHeader(bytes.mid(*at, 32)) : std::nullopt;
+        if (header) plan.full = header->size;
+        plan.decoded = plan.full;
     } else {
         // Qt's GIF reader names the first frame's size, but decodes into the whole canvas.
         if (format == "gif") {
@@ -144,10 +153,39 @@ void SetError(std::string* outError, const std::string& text) {
     if (outError != nullptr) *outError = text;
 }
 
-}  // namespace
-
-QImage ReadFitted(const QByteArray& bytes, std::string* outError) {
+bool IsSvg(const QByteArray& bytes) {
     QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    return QImageReader::imageFormat(&device).startsWith("svg");
+}
+
+// The SVG text of a picture that is one, compressed or not, made to stand alone; empty, with the reason in
+// outError, when it cannot be. Qt's own reader would inflate a compressed one whole, however large.
+QByteArray StandAloneSvg(const QByteArray& bytes, std::string* outError) {
+    if (!GzipText::IsGzip(bytes)) return SelfContainedSvg::Of(bytes, outError);
+    QByteArray text;
+    switch (GzipText::Inflate(bytes, SelfContainedSvg::kMaxTextBytes, text)) {
+        case GzipText::EInflate::kText:
+            return SelfContainedSvg::Of(text, outError);
+        case GzipText::EInflate::kTooLarge:
+            SetError(outError, "its text is too large: a compressed SVG picture may hold at most " +
+                                   std::to_string(SelfContainedSvg::kMaxTextBytes / kMegabyte) + " MB of text");
+            return {};
+        case GzipText::EInflate::kDamaged:
+            break;
+    }
+    SetError(outError, "the picture's data is damaged or incomplete");
+    return {};
+}
+
+QImage ReadFittedPicture(const QByteArray& picture, std::string* outError) {
+    QByteArray bytes = picture;
+    QBuffer device;
+    if (GzipText::IsGzip(picture) || IsSvg(picture)) {
+        bytes = StandAloneSvg(picture, outError);
+        if (bytes.isEmpty()) return {};
+    }
     device.setData(bytes);
     device.open(QIODevice::ReadOnly);
     QImageReader reader(&device);
@@ -180,6 +218,18 @@ QImage ReadFitted(const QByteArray& bytes, std::string* outError) {
         return {};
     }
     return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+}  // namespace
+
+QImage ReadFitted(const QByteArray& bytes, std::string* outError) {
+    // What the bound leaves may still be more than the process can get (a limit on its address space).
+    try {
+        return ReadFittedPicture(bytes, outError);
+    } catch (const std::bad_alloc&) {
+        SetError(outError, "it is too large: there is not enough memory to read it");
+        return {};
+    }
 }
 
 }  // namespace ImportedImages

@@ -17,7 +17,8 @@ constexpr int kDecodeLimitMegabytes = 512;
 
 // The image in bytes, scaled down to fit kMaxSide by kMaxSide keeping its aspect; a null image, with the
 // reason in words in outError, when it cannot be read. What would take more than the bound is refused as
-// too large, from its headers, before anything is decoded.
+// too large, from its headers, before anything is decoded. An SVG picture is read standing alone: no file
+// it names is opened.
 QImage ReadFitted(const QByteArray& bytes, std::string* outError);
 
 }  // namespace ImportedImages

@@ -60,6 +60,10 @@ unsigned LittleEndian16(const QByteArray& bytes, qsizetype at) {
     return unsigned(static_cast<unsigned char>(bytes[at])) | unsigned(static_cast<unsigned char>(bytes[at + 1])) << 8;
 }
 
+UInt32 LittleEndian32(const QByteArray& bytes, qsizetype at) {
+    return UInt32(LittleEndian16(bytes, at)) | UInt32(LittleEndian16(bytes, at + 2)) << 16;
+}
+
 }  // namespace
 
 std::optional<SJPEGFrame> ReadJPEGFrame(const QByteArray& bytes) {
@@ -110,6 +114,18 @@ std::optional<QSize> GIFCanvas(const QByteArray& bytes) {
         ++at;
     }
     return std::nullopt;
+}
+
+std::optional<qsizetype> ICOFirstPictureAt(const QByteArray& bytes) {
+    // The directory's reserved word, its kind (1 icons, 2 cursors) and count, then an entry of 16 bytes for
+    // each picture, which ends with the picture's length and where it begins.
+    constexpr qsizetype kEntryAt = 6, kEntryEnd = 22, kOffsetInEntry = 12;
+    if (bytes.size() < kEntryEnd || LittleEndian16(bytes, 0) != 0) return std::nullopt;
+    const unsigned kind = LittleEndian16(bytes, 2);
+    if ((kind != 1 && kind != 2) || LittleEndian16(bytes, 4) == 0) return std::nullopt;
+    const qsizetype at = qsizetype(LittleEndian32(bytes, kEntryAt + kOffsetInEntry));
+    if (at >= bytes.size()) return std::nullopt;
+    return at;
 }
 
 }  // namespace PictureHeaders

@@ -34,4 +34,8 @@ std::optional<SPNGHeader> ReadPNGHeader(const QByteArray& bytes);
 // frame's extent; nothing when the data is no GIF or ends before its first frame.
 std::optional<QSize> GIFCanvas(const QByteArray& bytes);
 
+// Where the first picture of an icon file begins (the one a reader reads first), a PNG's signature or a
+// bitmap's header; nothing when the data is no icon file or its first picture lies outside it.
+std::optional<qsizetype> ICOFirstPictureAt(const QByteArray& bytes);
+
 }  // namespace PictureHeaders

@@ -1,6 +1,7 @@
 #include "PictureImport.h"
 
 #include <fstream>
+#include <new>
 
 #include "ImportedImages.h"
 #include "PictImages.h"
@@ -32,7 +33,12 @@ PicHandle FromBytes(const QByteArray& bytes, std::string* outError) {
     }
     const QImage image = ImportedImages::ReadFitted(bytes, outError);
     if (image.isNull()) return nullptr;
-    const QByteArray pict = PictImages::FromImage(image);
+    QByteArray pict;
+    try {
+        pict = PictImages::FromImage(image);
+    } catch (const std::bad_alloc&) {
+        pict.clear();
+    }
     Handle h = nullptr;
     if (pict.isEmpty() || PtrToHand(pict.constData(), &h, SInt32(pict.size())) != noErr) {
         SetError(outError, "there is not enough memory for the picture");
@@ -54,7 +60,13 @@ PicHandle FromFile(const std::filesystem::path& file, std::string* outError) {
         return nullptr;
     }
     in.seekg(0);
-    QByteArray bytes(qsizetype(size), '\0');
+    QByteArray bytes;
+    try {
+        bytes.resize(qsizetype(size));
+    } catch (const std::bad_alloc&) {
+        SetError(outError, "the file is too large to be read in the memory there is");
+        return nullptr;
+    }
     if (!in.read(bytes.data(), size)) {
         SetError(outError, "the file could not be read");
         return nullptr;

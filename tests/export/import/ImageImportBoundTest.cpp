@@ -3,14 +3,21 @@
 // are imported in a process of their own whose resident peak is measured,
 // under an address-space limit where no sanitizer reserves its own: each is
 // refused as too large, naming its size, or read within the import's bound.
+// SVG pictures that name a FIFO are imported so too, under a deadline.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zlib.h>
 
 #include <QBuffer>
 #include <QImageReader>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "ImportedImages.h"
 #include "RunCommand.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -40,11 +47,15 @@ struct SImport {
     long peakGrowth = 0;  // bytes the process's resident peak grew by while it imported
 };
 
-// The file imported in a fresh process (import_in_fresh_process); its outcome and peak growth come back on
-// its output. A fork of this process would inherit Qt's thread pool without its threads.
-SImport ImportInFreshProcess(const std::string& path) {
-    const TestSupport::CommandResult run = TestSupport::Run(
-        {IMPORT_IN_FRESH_PROCESS_PATH, path, std::to_string(kAddressSpaceIsOurs ? kAddressSpaceGrowth : 0)});
+// The file imported in a fresh process (import_in_fresh_process), working in folder, its address space
+// let grow by growth bytes; its outcome and peak growth come back on its output. A fork of this process
+// would inherit Qt's thread pool without its threads. An import that waits on something is ended at a
+// deadline far beyond any import's time.
+SImport ImportInFreshProcess(const std::string& path, const std::string& folder = ".",
+                             long growth = kAddressSpaceGrowth) {
+    const TestSupport::CommandResult run =
+        TestSupport::Run({"env", "-C", folder, "timeout", "-s", "KILL", "60", IMPORT_IN_FRESH_PROCESS_PATH, path,
+                          std::to_string(kAddressSpaceIsOurs ? growth : 0)});
     std::string report = run.output;
     while (!report.empty() && report.back() == '\n') report.pop_back();
     // The report is the last line: the codecs' own warnings on the error stream come before it.
@@ -53,6 +64,75 @@ SImport ImportInFreshProcess(const std::string& path) {
         return {"the import's process ended with status " + std::to_string(run.status), 0};
     const size_t space = report.find(' ');
     return {report.substr(space + 1), std::stol(report.substr(0, space))};
+}
+
+// bytes compressed as gzip does, in one member.
+std::string Gzipped(const std::string& bytes, int strategy = Z_DEFAULT_STRATEGY) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9, strategy);
+    std::string out(deflateBound(&stream, uLong(bytes.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+void Write(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string Base64(const std::string& bytes) { return QByteArray::fromStdString(bytes).toBase64().toStdString(); }
+
+// An SVG picture of 10 by 10 pixels that shows an image linked as link (an attribute's value as written).
+std::string SvgShowing(const std::string& link, const std::string& prologue = "") {
+    return prologue +
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+           "width=\"10\" height=\"10\"><rect width=\"10\" height=\"4\" fill=\"red\"/>"
+           "<image width=\"5\" height=\"5\" xlink:href=\"" +
+           link + "\"/></svg>";
+}
+
+void AppendBigEndian32(std::string& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(char(value >> shift & 0xFF));
+}
+
+std::string PngChunk(const char* kind, const std::string& data) {
+    std::string chunk;
+    AppendBigEndian32(chunk, uint32_t(data.size()));
+    const std::string body = kind + data;
+    AppendBigEndian32(chunk.append(body),
+                      uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+    return chunk;
+}
+
+// An icon file whose one entry is a whole eight-bit RGBA PNG of side by side transparent pixels; its
+// directory entry tells the largest icon size there is.
+std::string IconHoldingPng(uint32_t side) {
+    std::string header;
+    AppendBigEndian32(header, side);
+    AppendBigEndian32(header, side);
+    header += std::string("\x08\x06\x00\x00\x00", 5);
+    std::string row(1 + size_t(side) * 4, '\0');
+    std::string rows;
+    for (uint32_t y = 0; y < side; ++y) rows += row;
+    std::string zlibRows(compressBound(uLong(rows.size())), '\0');
+    uLongf length = zlibRows.size();
+    compress2(reinterpret_cast<Bytef*>(zlibRows.data()), &length, reinterpret_cast<const Bytef*>(rows.data()),
+              uLong(rows.size()), Z_BEST_COMPRESSION);
+    zlibRows.resize(length);
+    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) +
+                            PngChunk("IDAT", zlibRows) + PngChunk("IEND", "");
+    std::string icon(
+        "\0\0\1\0\1\0"
+        "\0\0\0\0\1\0\x20\0",
+        14);
+    for (const uint32_t field : {uint32_t(png.size()), uint32_t(22)})
+        for (int shift = 0; shift < 32; shift += 8) icon.push_back(char(field >> shift & 0xFF));
+    return icon + png;
 }
 
 }  // namespace
@@ -85,7 +165,66 @@ TEST(ImageImportBound, BombsAreRefusedAsTooLargeOrReadWithinTheBound) {
         EXPECT_NE(import.outcome.find(c.outcome), std::string::npos) << c.file << ": " << import.outcome;
         if (std::string(c.outcome).find(" by ") != std::string::npos) {
             EXPECT_NE(import.outcome.find("too large"), std::string::npos) << c.file << ": " << import.outcome;
+            EXPECT_LE(import.peakGrowth, kSlackBytes) << c.file << " is refused from its headers, unread";
         }
+    }
+}
+
+// Pictures too large to fit in a file of the fuzzer's length: an icon whose entry is a huge PNG, refused
+// from the PNG's header, and a compressed SVG whose text inflates far past what an SVG may hold.
+TEST(ImageImportBound, LargePicturesInsideOthersAreRefusedBeforeTheyAreRead) {
+    const TempFolder folder("corvane-import-bombs");
+    Write(folder.Path() / "png-11000.ico", IconHoldingPng(11000));
+    const std::string svg = SvgShowing("data:,");
+    const size_t tail = svg.size() - 6;
+    Write(folder.Path() / "text-400mb.svgz",
+          Gzipped(svg.substr(0, tail) + "<desc>" + std::string(400 * kMegabyte, ' ') + "</desc>" + svg.substr(tail),
+                  Z_RLE));
+    for (const auto& [file, words] :
+         {std::pair{"png-11000.ico", "11000 by 11000"}, std::pair{"text-400mb.svgz", "at most 16 MB of text"}}) {
+        const SImport import = ImportInFreshProcess(folder / file);
+        EXPECT_NE(import.outcome.find("too large"), std::string::npos) << file << ": " << import.outcome;
+        EXPECT_NE(import.outcome.find(words), std::string::npos) << file << ": " << import.outcome;
+        EXPECT_LE(import.peakGrowth, kSlackBytes) << file << " took " << import.peakGrowth / kMegabyte << " MB";
+    }
+}
+
+// Within the bound, an import may still find less memory than it needs: it is refused as too large, and
+// the program goes on.
+TEST(ImageImportBound, AnImportThatRunsOutOfMemoryIsRefusedAsTooLarge) {
+    if (!kAddressSpaceIsOurs) GTEST_SKIP() << "the sanitizer reserves the address space for its own";
+    const TempFolder folder("corvane-import-memory");
+    const std::string svg = SvgShowing("data:,");
+    const size_t tail = svg.size() - 6;
+    Write(folder.Path() / "text-15mb.svg",
+          svg.substr(0, tail) + "<desc>" + std::string(15 * kMegabyte, 'a') + "</desc>" + svg.substr(tail));
+    const SImport import = ImportInFreshProcess(folder / "text-15mb.svg", ".", 64 * kMegabyte);
+    EXPECT_NE(import.outcome.find("too large"), std::string::npos) << import.outcome;
+    EXPECT_EQ(ImportInFreshProcess(folder / "text-15mb.svg").outcome, "10x10") << "with the memory it needs";
+}
+
+// Every way an SVG picture can name a file that Qt's SVG reader would open, each naming a FIFO that no one
+// writes: the import opens none, and shows the rest of the picture.
+TEST(ImageImportBound, AnSvgPictureOpensNoFileItNames) {
+    const TempFolder folder("corvane-svg-links");
+    const std::filesystem::path fifo = folder.Path() / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((folder.Path() / "#pipe").c_str(), 0600), 0);
+    const std::string named = SvgShowing(fifo.string());
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"absolute.svg", named},
+        {"relative.svg", SvgShowing("pipe")},
+        {"fragment.svg", SvgShowing("#pipe")},
+        {"entity.svg", SvgShowing("&f;", "<!DOCTYPE svg [<!ENTITY f \"" + fifo.string() + "\">]>")},
+        {"style-sheet.svg",
+         SvgShowing("data:,", "<?xml-stylesheet type=\"text/css\" href=\"" + fifo.string() + "\"?>\n")},
+        {"svg-in-data.svg", SvgShowing("data:image/png;base64," + Base64(named))},
+        {"svgz-in-data.svg", SvgShowing("data:;base64," + Base64(Gzipped(named)))},
+        {"compressed.svgz", Gzipped(named)},
+    };
+    for (const auto& [file, bytes] : cases) {
+        Write(folder.Path() / file, bytes);
+        EXPECT_EQ(ImportInFreshProcess(file, folder.Path().string()).outcome, "10x10") << file;
     }
 }
 

@@ -17,7 +17,9 @@
 #include "CPenList.h"
 #include "CWhiteboard.h"
 #include "CorvaneDocTestSupport.h"
+#include "DocumentTestSupport.h"
 #include "PrivateBus.h"
+#include "RecordingNotices.h"
 
 namespace {
 
@@ -159,6 +161,58 @@ TEST_F(DBusInterface, AFloodOfOpensOfNoDocumentsCostsOneAlertThatCountsThem) {
     EXPECT_NE(alerts.mPostscript.find("): notes2.tvfl, notes3.tvfl"), std::string::npos) << alerts.mPostscript;
     for (QDBusPendingCall& call : flood) EXPECT_EQ(call.reply().type(), QDBusMessage::ReplyMessage);
     EXPECT_EQ(DocumentCount(), 1u) << "the untitled document stays, alone";
+}
+
+// Answers each question whether to save the document open, as ScriptedNavDialogs does, and counts how many
+// are asked at once.
+class CountingSaveQuestions : public ScriptedNavDialogs {
+public:
+    bool StartAskSaveChanges(const NavDialogRequest& inRequest, NavSaveChangesDone inDone) override {
+        mMostAtOnce = std::max(mMostAtOnce, ++mAsking);
+        return ScriptedNavDialogs::StartAskSaveChanges(inRequest, [this, inDone](NavUserAction inAction) {
+            --mAsking;
+            inDone(inAction);
+        });
+    }
+    int mAsking = 0;
+    int mMostAtOnce = 0;
+};
+
+// A program that asks for many documents in a burst has them opened one at a time, each asking its
+// question once the one before is answered; when the user keeps the document open, the rest stay unopened
+// and one notice says how many.
+TEST_F(DBusInterface, ABurstOfOpensOfDocumentsIsAskedOneAtATime) {
+    AppTest::RecordingNotices notices;
+    CountingSaveQuestions questions;
+    // The untitled document is unchanged, so the first file takes its place unasked.
+    constexpr int kAsked = 30, kOpened = 6;
+    questions.mSaveChangesAnswers.assign(kOpened - 1, kNavUserActionDontSaveChanges);
+    questions.mSaveChangesAnswers.push_back(kNavUserActionCancel);
+    std::vector<QDBusPendingCall> burst;
+    for (int i = 1; i <= kAsked; ++i) {
+        const std::filesystem::path path = mHome / ("lesson" + std::to_string(i) + ".tvfl");
+        std::filesystem::copy_file(CORVANE_TEST_DATA "/document/two-snapshots.tvfl", path);
+        QDBusMessage call = QDBusMessage::createMethodCall(mServer->baseService(), CCorvaneDBusAdaptor::kPath,
+                                                           CCorvaneDBusAdaptor::kInterface, "Open");
+        call << QString::fromStdString(path.string());
+        burst.push_back(mClient->asyncCall(call, 20000));
+    }
+    ASSERT_TRUE(RunUntil([&] { return !notices.mPosted.empty(); }, std::chrono::seconds(20)));
+    Idle();
+    EXPECT_EQ(questions.mMostAtOnce, 1) << "questions were asked inside one another";
+    EXPECT_EQ(questions.mRequests.size(), size_t(kOpened));
+    for (QDBusPendingCall& call : burst) EXPECT_EQ(call.reply().type(), QDBusMessage::ReplyMessage);
+    ASSERT_EQ(DocumentCount(), 1u);
+    Str255 title;
+    LDocument::sDocumentList.front()->GetDescriptor(title);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 1), title[0]),
+              "lesson" + std::to_string(kOpened) + ".tvfl")
+        << "the last document opened before the user kept it stays";
+    for (const auto& [rec, notice] : notices.mPosted) EXPECT_EQ(rec, notices.mPosted.front().first) << "one notice";
+    const std::string told = notices.mPosted.back().second.text;
+    EXPECT_NE(told.find(std::to_string(kAsked - kOpened) + " files that another program asked for were not opened"),
+              std::string::npos)
+        << told;
 }
 
 TEST_F(DBusInterface, QuitEndsTheRun) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -552,3 +553,30 @@ TEST_F(PublishDialogs, TheMailSettingsChangeOnlyOnOK) {
 }
 
 }  // namespace
+
+// A server's certificate is kept in a folder named for the server: "." and ".." name no server, and
+// choosing or clearing a certificate for them leaves every file of the preferences folder, and the other
+// servers' certificates, as they were.
+TEST_F(PublishDialogs, ADotSegmentAsTheServerRemovesNothing) {
+    const std::string pem = "-----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----\n";
+    ASSERT_TRUE(FtpServerCertificates::Choose("host.example", "server.pem", pem));
+    const fs::path preferences =
+        fs::path(FtpServerCertificates::Find("host.example")).parent_path().parent_path().parent_path();
+    fs::create_directories(preferences / "Recovered Documents");
+    std::ofstream(preferences / "Recovered Documents" / "Untitled 1") << "unsaved work";
+    const auto filesThere = [&] {
+        std::vector<std::string> files;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(preferences))
+            files.push_back(fs::relative(entry.path(), preferences).string());
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const std::vector<std::string> before = filesThere();
+    for (const char* server : {"..", ".", ".hidden"}) {
+        EXPECT_FALSE(FtpServerCertificates::Choose(server, "chosen.pem", pem)) << server;
+        FtpServerCertificates::Choose(server, "", "");
+        EXPECT_EQ(filesThere(), before) << server;
+    }
+    EXPECT_EQ(FtpServerCertificates::CertificatesOf("host.example"), pem);
+    FtpServerCertificates::Choose("host.example", "", "");
+}

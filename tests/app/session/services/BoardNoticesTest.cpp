@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextDocument>
 #include <memory>
 
 #include "AppTestSupport.h"
@@ -18,6 +19,7 @@
 #include "CBoardStatusNotifier.h"
 #include "CDesktopNotifications.h"
 #include "FakeNotificationService.h"
+#include "MacRoman.h"
 #include "PrivateBus.h"
 #include "ProductIdentity.h"
 #include "ResourceStore.h"
@@ -83,6 +85,21 @@ protected:
         mClock.AdvanceTicks(ticks);
         if (mNotifier->IsIdling()) mNotifier->SpendTime(EventRecord{});
         Pump();
+    }
+
+    // The first part of the program's own window for the record's notice that is wanted, once the window
+    // shows it (within 5 s); nullptr when none does.
+    template <class Part, class Wanted>
+    Part* ShownInNoticeWindow(NMRec& rec, Wanted wanted) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 5000) {
+            Pump(20);
+            if (QWidget* window = mSink->GetNoticeWindow(&rec))
+                for (Part* part : window->findChildren<Part*>())
+                    if (wanted(part)) return part;
+        }
+        return nullptr;
     }
 
     FakeClock mClock{5000};
@@ -249,19 +266,51 @@ TEST_F(BoardNotices, WithoutANotificationServiceWhatANoticeOffersIsAButtonOfItsW
     rec.nmActionStr = action;
     rec.nmAction = [](NMRec*) { acted = true; };
     ASSERT_EQ(NMInstall(&rec), noErr);
-    QPushButton* offered = nullptr;
-    QElapsedTimer timer;
-    timer.start();
-    while (offered == nullptr && timer.elapsed() < 5000) {
-        Pump(20);
-        if (QWidget* window = mSink->GetNoticeWindow(&rec))
-            for (QPushButton* button : window->findChildren<QPushButton*>())
-                if (button->text() == "Open Folder") offered = button;
-    }
+    QPushButton* offered =
+        ShownInNoticeWindow<QPushButton>(rec, [](QPushButton* button) { return button->text() == "Open Folder"; });
     ASSERT_NE(offered, nullptr) << "the notice's window offers nothing";
     offered->click();
     Pump();
     EXPECT_TRUE(acted);
+    NMRemove(&rec);
+}
+
+// A file's name may hold markup; a notice shows it as the text it is, on a service that reads markup in
+// its bodies and in the program's own window alike.
+constexpr char kMarkedUpName[] =
+    "\xD2<img src=\"/tmp/x.png\"><a href=\"https://example.org\">Lesson</a> & 1<2.html\xD3";
+
+void InstallNotice(NMRec& rec, Str255 text) {
+    PString::Assign(text, kMarkedUpName);
+    rec.qType = nmType;
+    rec.nmStr = text;
+    ASSERT_EQ(NMInstall(&rec), noErr);
+}
+
+TEST_F(BoardNotices, MarkupInANoticesTextReachesTheServiceAsText) {
+    NMRec rec;
+    Str255 text;
+    InstallNotice(rec, text);
+    QElapsedTimer timer;
+    timer.start();
+    while (mService->Bodies().empty() && timer.elapsed() < 5000) Pump();
+    ASSERT_EQ(mService->Bodies().size(), 1u);
+    QTextDocument shown;
+    shown.setHtml(QString::fromStdString(mService->Bodies()[0]));
+    EXPECT_EQ(shown.toPlainText().toStdString(), MacRoman::ToUtf8(kMarkedUpName)) << mService->Bodies()[0];
+    NMRemove(&rec);
+}
+
+TEST_F(BoardNotices, MarkupInANoticesTextShowsAsTextInTheProgramsOwnWindow) {
+    mService.reset();
+    Pump();
+    NMRec rec;
+    Str255 text;
+    InstallNotice(rec, text);
+    QLabel* shown = ShownInNoticeWindow<QLabel>(rec, [](QLabel* label) { return !label->text().isEmpty(); });
+    ASSERT_NE(shown, nullptr) << "no notice window appeared";
+    EXPECT_EQ(shown->text().toStdString(), MacRoman::ToUtf8(kMarkedUpName));
+    EXPECT_EQ(shown->textFormat(), Qt::PlainText);
     NMRemove(&rec);
 }
 
