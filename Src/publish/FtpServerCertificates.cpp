@@ -28,13 +28,8 @@ std::string KeyOf(const std::string& server) { return FtpServerKey(kEntry, serve
 // where the server's name would make it anything but a folder directly in the certificates' folder, so that
 // nothing outside it is ever removed.
 fs::path CopyFolderOf(const std::string& server, bool create) {
-    SInt16 vRefNum = 0;
-    SInt32 dirID = 0;
-    std::string preferences;
-    if (FindFolder(0, kPreferencesFolderType, create, &vRefNum, &dirID) != noErr ||
-        !FileSystem::FolderPath(vRefNum, dirID, preferences)) {
-        return {};
-    }
+    const std::string preferences = FileSystem::SpecialFolderPath(kPreferencesFolderType, create);
+    if (preferences.empty()) return {};
     const fs::path folder = fs::path(preferences) / KeyOf(server);
     const fs::path name = folder.filename();
     if (name.empty() || name == "." || name == ".." || folder.parent_path() != fs::path(preferences) / kEntry)
@@ -43,13 +38,8 @@ fs::path CopyFolderOf(const std::string& server, bool create) {
 }
 
 bool MakePrivateFolder(const fs::path& folder) {
-    for (const fs::path& level : {folder.parent_path(), folder}) {
-        if (::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return false;
-        struct stat info {};
-        if (::lstat(level.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) return false;
-        ::chmod(level.c_str(), 0700);
-    }
-    return true;
+    return FileSystem::MakePrivateFolder(folder.parent_path().string()) &&
+           FileSystem::MakePrivateFolder(folder.string());
 }
 
 void RemoveCopies(const std::string& server) {
