@@ -476,7 +476,10 @@ void CProjector::SetProjectionFromMerrowind(std::string& text, bool usePolynomia
 
 void CProjector::Calibrate() { FrontCommand(kActionCalibrate); }
 
+// A calibration that took the front from another program gives it back when it ends, done or cancelled: the board's
+// page buttons turn that program's pages again.
 void CProjector::FrontCalibrate() {
+    const bool fromOtherProgram = std::exchange(mCalibrationFromOtherProgram, false);
     TurnOff();
     mForceCalibration = true;
     try {
@@ -486,12 +489,15 @@ void CProjector::FrontCalibrate() {
         throw;
     }
     mForceCalibration = false;
+    if (fromOtherProgram) ReturnToPreviousApplication();
 }
 
 // ---- front commands
 
 void CProjector::FrontCommand(SInt32 action) {
-    if (mHost.IsFrontApp()) {
+    const bool fromOtherProgram = !mHost.IsFrontApp();
+    if (action == kActionCalibrate) mCalibrationFromOtherProgram = fromOtherProgram;
+    if (!fromOtherProgram) {
         DashboardAction(action);
         return;
     }

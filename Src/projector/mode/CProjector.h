@@ -200,6 +200,7 @@ private:
     bool mForceCalibration = false;
     bool mCalibrating = false;
     bool mCalibrationFromPanel = false;
+    bool mCalibrationFromOtherProgram = false;  // the pending calibration took the front from another program
     GDHandle mProjectorDevice = nullptr;
     GDHandle mCalibratedDevice = nullptr;
     Rect mScreenRect{0, 0, 0, 0};

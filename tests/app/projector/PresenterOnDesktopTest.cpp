@@ -27,7 +27,9 @@
 #include "CDashboard.h"
 #include "CFullBoardScreen.h"
 #include "CProjectorLink.h"
+#include "CSimpleCalibrationDialog.h"
 #include "CWhiteboard.h"
+#include "CalibrationTestSupport.h"
 #include "DocumentMessages.h"
 #include "LControl.h"
 #include "ProjectorTestSupport.h"
@@ -418,6 +420,49 @@ TEST_F(PresenterOnDesktop, EveryWayOutOfACoverLeavesTheStackingAsItWas) {
         EXPECT_EQ(dashboard.GetWidget()->windowHandle()->winId(), dashboardWindow) << "the dashboard is a new window";
     }
     mSession->Output("kill " + thirdProcess);
+}
+
+// A calibration begun from the dashboard over the program in front, done or cancelled, leaves that program in front
+// and active, so that the board's page buttons turn its pages, and the document window below it.
+TEST_F(PresenterOnDesktop, AfterACalibrationTheProgramThatWasInFrontIsInFrontAgain) {
+    StartWithBoard();
+    CDashboard& dashboard = ProjectBehindAnotherProgram();
+    CalibrationTest::TrackDialogs<CSimpleCalibrationDialog>();
+    constexpr SInt16 kW = ProgramTest::XSession::kScreenWidth, kH = ProgramTest::XSession::kScreenHeight;
+    const Point corners[] = {{0, 0}, {0, kW}, {kH, kW}, {kH, 0}};
+    for (const bool done : {false, true}) {
+        SCOPED_TRACE(done ? "done" : "cancelled");
+        mSession->Output("xdotool windowactivate --sync " + mOther);
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return dashboard.AreAnnotationToolsEnabled() && ActiveWindow() == Other() &&
+                       StackedAbove(Other(), mDocWindow);
+            },
+            10s));
+        std::vector<DialogUser::Step> steps;
+        if (done) {
+            // Where the pen touches the corners, worked out now: the calibration replaces the mapping.
+            for (int i = 0; i < 4; ++i) {
+                steps.push_back({CalibrationTest::AsksForPoint(i),
+                                 [this, at = AppTest::RawAt(*mApp, corners[i])](LWindow&) { mSim.Send("tap " + at); }});
+            }
+        } else {
+            steps.push_back({CalibrationTest::AsksForPoint(0), [](LWindow& w) { DialogUser::Press(w, "cncl"); }});
+        }
+        const size_t count = steps.size();
+        DialogUser::User user(std::move(steps), 60s);
+        Tap(dashboard, FourCC("Cali"));
+        ASSERT_TRUE(RunUntil([&] { return user.StepsTaken() == count && !Projector().IsCalibrating(); }, 60s))
+            << "the calibration stopped after step " << user.StepsTaken();
+        EXPECT_FALSE(user.timedOut);
+        ASSERT_TRUE(RunUntil([&] { return Projector().IsOn(); }, 10s)) << "projector mode stayed off";
+        EXPECT_TRUE(RunUntil([&] { return ActiveWindow() == Other() && StackedAbove(Other(), mDocWindow); }, 10s))
+            << "the presented program is not in front after the calibration";
+        // A raise that came late would still take the keys: watched for a while after the calibration ended.
+        EXPECT_FALSE(RunUntil([&] { return ActiveWindow() != Other() || !StackedAbove(Other(), mDocWindow); }, 700ms))
+            << "the keys went from the presented program afterwards";
+        EXPECT_TRUE(DashboardShownAgain(dashboard));
+    }
 }
 
 // The strip's pen chosen before projector mode, as the board's demo ends with black: the dashboard shows it chosen,
