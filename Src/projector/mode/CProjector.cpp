@@ -494,16 +494,27 @@ void CProjector::FrontCalibrate() {
 
 // ---- front commands
 
-void CProjector::FrontCommand(SInt32 action) {
-    const bool fromOtherProgram = !mHost.IsFrontApp();
-    if (action == kActionCalibrate) mCalibrationFromOtherProgram = fromOtherProgram;
-    if (!fromOtherProgram) {
+CProjector::SFrontBefore CProjector::WhoIsInFront() {
+    SFrontBefore front;
+    front.otherProgram = !mHost.IsFrontApp();
+    if (front.otherProgram) {
+        front.entry.visible = mHost.IsVisible();
+        front.known = mHost.GetFrontProcess(front.entry.process);
+    }
+    return front;
+}
+
+void CProjector::FrontCommand(SInt32 action) { FrontCommand(action, WhoIsInFront()); }
+
+void CProjector::FrontCommand(SInt32 action, const SFrontBefore& front) {
+    if (action == kActionCalibrate) mCalibrationFromOtherProgram = front.otherProgram;
+    const bool beginsCover = action == kActionAnnotate || action == kActionSpotlight || action == kActionReveal;
+    if (beginsCover && !(mAnnotating || mRevealing || mSpotlighting)) mCoverFromOtherProgram = front.otherProgram;
+    if (!front.otherProgram) {
         DashboardAction(action);
         return;
     }
-    const bool visible = mHost.IsVisible();
-    SFrontProcess front;
-    if (mHost.GetFrontProcess(front)) mProcessStack.push_back(SProcessEntry{front, visible});
+    if (front.known) mProcessStack.push_back(front.entry);
     if (!mHost.BringSelfToFront()) {
         mHost.Beep();
         return;
