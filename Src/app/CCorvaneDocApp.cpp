@@ -221,6 +221,7 @@ SProjectorState CCorvaneDocApp::GetProjectorState() {
     state.mAnnotating = mProjector->IsAnnotating();
     state.mSpotlight = mProjector->IsSpotlighting();
     state.mReveal = mProjector->IsRevealing();
+    state.mOverAnotherProgram = mProjector->IsCoverOverAnotherProgram();
     return state;
 }
 

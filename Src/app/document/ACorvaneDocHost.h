@@ -21,6 +21,7 @@ struct SProjectorState {
     bool mAnnotating = false;
     bool mSpotlight = false;
     bool mReveal = false;
+    bool mOverAnotherProgram = false;  // the running cover began with another program in front
 };
 
 class ACorvaneDocHost {

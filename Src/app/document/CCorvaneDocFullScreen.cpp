@@ -80,10 +80,12 @@ void CCorvaneDoc::SetFullScreenMode(bool inOn, GDHandle inScreen) {
         }
         // Annotation, reveal and spotlight bring their own tools. An annotation, which covers the whole screen,
         // leaves the document window where it stands: shown again at its end, the window manager would put it
-        // above the presented program. Reveal and spotlight let the screen through: the window goes meanwhile.
+        // above the presented program. Reveal and spotlight let the screen through: over another program the
+        // window goes meanwhile; over the document window it stays, to be seen through them.
         if (!ProjectorPresents()) mToolbar->Show();
-        const SProjectorState projectorState = Host().GetProjectorState();
-        if (mWindow != nullptr && !(projectorState.mOn && projectorState.mAnnotating)) mWindow->Hide();
+        const SProjectorState state = Host().GetProjectorState();
+        const bool seenThrough = (state.mSpotlight || state.mReveal) && !state.mOverAnotherProgram;
+        if (mWindow != nullptr && !(state.mOn && (state.mAnnotating || seenThrough))) mWindow->Hide();
     } else {
         // The projector gives the front back to the program it presented: the document window comes back where
         // it stood, not over that program.
@@ -93,7 +95,8 @@ void CCorvaneDoc::SetFullScreenMode(bool inOn, GDHandle inScreen) {
         if (mWindow != nullptr) mWindow->Show();
         mToolbar->Hide();
         board.HideFullScreen();
-        if (mWindow != nullptr && !presents) UDesktop::SelectDeskWindow(mWindow);
+        if (mWindow != nullptr && !(presents && Host().GetProjectorState().mOverAnotherProgram))
+            UDesktop::SelectDeskWindow(mWindow);
     }
     mFullScreen = inOn;
     if (projector != nullptr) projector->NotifyScreenMode(inOn);

@@ -20,6 +20,9 @@ class AProjectorMode : public AWhiteboardProjector, public ADocumentProjector {
 public:
     virtual bool IsCalibrating() const { return false; }
     virtual bool IsDashboardVisible() const { return false; }
+    // The running annotation, reveal or spotlight began with another program in front: it shows that program and
+    // gives it the front back when it ends.
+    virtual bool IsCoverOverAnotherProgram() const { return false; }
     virtual void EnableProjector(bool /*on*/) {}
     void ToggleDashboard() override {}
     virtual void SuspendedApplication() {}

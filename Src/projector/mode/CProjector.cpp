@@ -476,7 +476,10 @@ void CProjector::SetProjectionFromMerrowind(std::string& text, bool usePolynomia
 
 void CProjector::Calibrate() { FrontCommand(kActionCalibrate); }
 
+// A calibration that took the front from another program gives it back when it ends, done or cancelled: the board's
+// page buttons turn that program's pages again.
 void CProjector::FrontCalibrate() {
+    const bool fromOtherProgram = std::exchange(mCalibrationFromOtherProgram, false);
     TurnOff();
     mForceCalibration = true;
     try {
@@ -486,18 +489,32 @@ void CProjector::FrontCalibrate() {
         throw;
     }
     mForceCalibration = false;
+    if (fromOtherProgram) ReturnToPreviousApplication();
 }
 
 // ---- front commands
 
-void CProjector::FrontCommand(SInt32 action) {
-    if (mHost.IsFrontApp()) {
+CProjector::SFrontBefore CProjector::WhoIsInFront() {
+    SFrontBefore front;
+    front.otherProgram = !mHost.IsFrontApp();
+    if (front.otherProgram) {
+        front.entry.visible = mHost.IsVisible();
+        front.known = mHost.GetFrontProcess(front.entry.process);
+    }
+    return front;
+}
+
+void CProjector::FrontCommand(SInt32 action) { FrontCommand(action, WhoIsInFront()); }
+
+void CProjector::FrontCommand(SInt32 action, const SFrontBefore& front) {
+    if (action == kActionCalibrate) mCalibrationFromOtherProgram = front.otherProgram;
+    const bool beginsCover = action == kActionAnnotate || action == kActionSpotlight || action == kActionReveal;
+    if (beginsCover && !(mAnnotating || mRevealing || mSpotlighting)) mCoverFromOtherProgram = front.otherProgram;
+    if (!front.otherProgram) {
         DashboardAction(action);
         return;
     }
-    const bool visible = mHost.IsVisible();
-    SFrontProcess front;
-    if (mHost.GetFrontProcess(front)) mProcessStack.push_back(SProcessEntry{front, visible});
+    if (front.known) mProcessStack.push_back(front.entry);
     if (!mHost.BringSelfToFront()) {
         mHost.Beep();
         return;

@@ -79,6 +79,9 @@ public:
     bool IsRevealing() const override { return mRevealing; }
     bool IsSpotlighting() const override { return mSpotlighting; }
     bool IsCalibrating() const override { return mCalibrating; }
+    bool IsCoverOverAnotherProgram() const override {
+        return mCoverFromOtherProgram && (mAnnotating || mRevealing || mSpotlighting);
+    }
     // Any thread: projector mode is on and drives the pointer.
     bool IsOnForInput() const {
         return mInput.Read([](const SInputState& input) { return input.projecting && input.device != nullptr; });
@@ -159,9 +162,18 @@ private:
         SFrontProcess process;
         bool visible = true;
     };
+    // Who was in front as an action was asked for. Taken before the screen is grabbed: the dashboard, hidden for
+    // the picture and shown again, may take the focus meanwhile.
+    struct SFrontBefore {
+        bool otherProgram = false;
+        bool known = false;  // entry names the other program
+        SProcessEntry entry;
+    };
 
     CProjectorMapperBase& ChosenMapper();
+    SFrontBefore WhoIsInFront();
     void FrontCommand(SInt32 action);
+    void FrontCommand(SInt32 action, const SFrontBefore& front);
     void FrontTurnOn();
     // Steps of turning on; false when projector mode stays off.
     bool ChooseScreen(GDHandle& ioCandidate, bool askForScreen, bool& ioScreenChanged);
@@ -200,6 +212,7 @@ private:
     bool mForceCalibration = false;
     bool mCalibrating = false;
     bool mCalibrationFromPanel = false;
+    bool mCalibrationFromOtherProgram = false;  // the pending calibration took the front from another program
     GDHandle mProjectorDevice = nullptr;
     GDHandle mCalibratedDevice = nullptr;
     Rect mScreenRect{0, 0, 0, 0};
@@ -219,6 +232,7 @@ private:
     bool mAnnotating = false;
     bool mRevealing = false;
     bool mSpotlighting = false;
+    bool mCoverFromOtherProgram = false;  // the cover begun last took the front from another program
     Handle mGrabbedScreen = nullptr;
     std::deque<SProcessEntry> mProcessStack;
     std::unique_ptr<AOnscreenKeyboard> mKeyboard;

@@ -12,8 +12,9 @@ void CProjector::Reveal() {
         ReturnFromAnnotation(true);
         return;
     }
+    const SFrontBefore front = WhoIsInFront();
     if (!mAnnotating && mGrabbedScreen == nullptr) mGrabbedScreen = GrabScreen();
-    FrontCommand(kActionReveal);
+    FrontCommand(kActionReveal, front);
 }
 
 void CProjector::Spotlight() {
@@ -21,21 +22,24 @@ void CProjector::Spotlight() {
         ReturnFromAnnotation(true);
         return;
     }
+    const SFrontBefore front = WhoIsInFront();
     if (!mAnnotating && mGrabbedScreen == nullptr) mGrabbedScreen = GrabScreen();
-    FrontCommand(kActionSpotlight);
+    FrontCommand(kActionSpotlight, front);
 }
 
 void CProjector::PrintScreen() {
-    if (!mHost.IsFrontApp() && mGrabbedScreen == nullptr) mGrabbedScreen = GrabScreen();
-    FrontCommand(kActionPrintScreen);
+    const SFrontBefore front = WhoIsInFront();
+    if (front.otherProgram && mGrabbedScreen == nullptr) mGrabbedScreen = GrabScreen();
+    FrontCommand(kActionPrintScreen, front);
 }
 
 void CProjector::Annotate(SInt32 penKind, bool centreCursor) {
     if (mAnnotating) return;
     mAnnotationPen = penKind;
     mCentreCursor = centreCursor;
+    const SFrontBefore front = WhoIsInFront();
     if (mGrabbedScreen == nullptr) mGrabbedScreen = GrabScreen();
-    FrontCommand(kActionAnnotate);
+    FrontCommand(kActionAnnotate, front);
 }
 
 // The dashboard stays out of the picture.
@@ -129,9 +133,11 @@ bool CProjector::ReturnFromAnnotation(bool returnToPrevious) {
         mHost.SendToFrontDocument(cmd_SpotlightOff, nullptr, false);
         leave = !mAnnotating;
     }
+    // A cover begun over this program's own window leaves it in front: the program recorded before it came
+    // forward is not the one the cover showed.
     if (leave) {
         mHost.SendToFrontDocument(cmd_FullScreenOff, mProjectorDevice, false);
-        if (returnToPrevious) ReturnToPreviousApplication();
+        if (returnToPrevious && mCoverFromOtherProgram) ReturnToPreviousApplication();
     }
     mRevealing = false;
     mSpotlighting = false;

@@ -27,7 +27,9 @@
 #include "CDashboard.h"
 #include "CFullBoardScreen.h"
 #include "CProjectorLink.h"
+#include "CSimpleCalibrationDialog.h"
 #include "CWhiteboard.h"
+#include "CalibrationTestSupport.h"
 #include "DocumentMessages.h"
 #include "LControl.h"
 #include "ProjectorTestSupport.h"
@@ -360,9 +362,11 @@ TEST_F(PresenterOnDesktop, SpotlightAndRevealAfterAnAnnotationShowTheScreenAsItI
     EXPECT_TRUE(TapCover(dashboard, kReveal, false)) << "the dashboard did not end Reveal";
 }
 
-// Every way out of a cover begun from the dashboard over the program in front leaves the windows stacked as they
-// were (the document window below a third program, that one below the presented program), the presented program
-// holding the keyboard (the board's page keys go to it), and the dashboard in the one window it has had all along.
+// Every way out of a cover begun from the dashboard leaves the windows stacked as they were (the document window
+// below a third program, that one below the presented program, or, with the dashboard's "Corvane" tapped, the
+// document window above them both), the window that was in front holding the keyboard (the board's page keys go to
+// it), and the dashboard in the one window it has had all along. Over the document window the cover leaves it where
+// it stands, so that the spot and the revealed part show it.
 TEST_F(PresenterOnDesktop, EveryWayOutOfACoverLeavesTheStackingAsItWas) {
     CCorvaneDoc& doc = StartWithBoard();
     CDashboard& dashboard = ProjectBehindAnotherProgram();
@@ -377,47 +381,115 @@ TEST_F(PresenterOnDesktop, EveryWayOutOfACoverLeavesTheStackingAsItWas) {
         }
         return ids;
     };
-    const std::vector<unsigned long> stacked{mDocWindow, std::stoul(third), Other()};
     const unsigned long dashboardWindow = dashboard.GetWidget()->windowHandle()->winId();
     const auto begin = [&](PaneIDT inCover) {
         if (inCover != kAnnotation) return TapCover(dashboard, inCover, true);
         Tap(dashboard, kTool_BluePen);
         return RunUntil([&] { return Projector().IsAnnotating(); }, 10s) && BoardAboveTheProgram();
     };
+    // The presented program in front, or the document window brought forward with the dashboard's "Corvane".
+    const auto bringForward = [&](bool inCorvane) {
+        mSession->Output("xdotool windowactivate --sync " + third + " windowactivate --sync " + mOther);
+        const std::vector<unsigned long> presented{mDocWindow, std::stoul(third), Other()};
+        if (!RunUntil(
+                [&] {
+                    return dashboard.AreAnnotationToolsEnabled() && ActiveWindow() == Other() && order() == presented;
+                },
+                10s))
+            return std::vector<unsigned long>{};
+        if (!inCorvane) return presented;
+        Tap(dashboard, FourCC("Corv"));
+        const std::vector<unsigned long> corvane{std::stoul(third), Other(), mDocWindow};
+        if (!RunUntil([&] { return ActiveWindow() == mDocWindow && order() == corvane; }, 10s) ||
+            !DashboardOnTop(dashboard))
+            return std::vector<unsigned long>{};
+        return corvane;
+    };
     struct SExit {
         const char* name;
+        bool corvaneInFront;
         PaneIDT cover;
         std::function<void()> leave;
     };
     const SExit exits[] = {
-        {"Spotlight, then Spotlight", kSpotlight, [&] { Tap(dashboard, kSpotlight); }},
-        {"Reveal, then Reveal", kReveal, [&] { Tap(dashboard, kReveal); }},
-        {"Spotlight, then Esc", kSpotlight, [&] { Tap(dashboard, kEscape); }},
-        {"Reveal, then Esc", kReveal, [&] { Tap(dashboard, kEscape); }},
-        {"an annotation, then the arrow", kAnnotation, [&] { Tap(dashboard, kTool_Arrow); }},
-        {"an annotation, then Esc", kAnnotation, [&] { Tap(dashboard, kEscape); }},
+        {"Spotlight, then Spotlight", false, kSpotlight, [&] { Tap(dashboard, kSpotlight); }},
+        {"Reveal, then Reveal", false, kReveal, [&] { Tap(dashboard, kReveal); }},
+        {"Spotlight, then Esc", false, kSpotlight, [&] { Tap(dashboard, kEscape); }},
+        {"Reveal, then Esc", false, kReveal, [&] { Tap(dashboard, kEscape); }},
+        {"an annotation, then the arrow", false, kAnnotation, [&] { Tap(dashboard, kTool_Arrow); }},
+        {"an annotation, then Esc", false, kAnnotation, [&] { Tap(dashboard, kEscape); }},
+        {"Corvane in front: Spotlight, then Spotlight", true, kSpotlight, [&] { Tap(dashboard, kSpotlight); }},
+        {"Corvane in front: Reveal, then Reveal", true, kReveal, [&] { Tap(dashboard, kReveal); }},
+        {"Corvane in front: Spotlight, then Esc", true, kSpotlight, [&] { Tap(dashboard, kEscape); }},
+        {"Corvane in front: Reveal, then Esc", true, kReveal, [&] { Tap(dashboard, kEscape); }},
         // Last: projector mode stays off.
-        {"Spotlight, then projector mode off", kSpotlight,
+        {"Spotlight, then projector mode off", false, kSpotlight,
          [&] { EXPECT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector)); }},
     };
     for (const SExit& exit : exits) {
         SCOPED_TRACE(exit.name);
-        mSession->Output("xdotool windowactivate --sync " + third + " windowactivate --sync " + mOther);
-        ASSERT_TRUE(RunUntil(
-            [&] { return dashboard.AreAnnotationToolsEnabled() && ActiveWindow() == Other() && order() == stacked; },
-            10s));
+        const std::vector<unsigned long> stacked = bringForward(exit.corvaneInFront);
+        ASSERT_FALSE(stacked.empty()) << "the windows never stood as the row begins";
+        const unsigned long front = stacked.back();
         ASSERT_TRUE(begin(exit.cover)) << "the cover did not begin";
+        if (exit.corvaneInFront) {
+            EXPECT_TRUE(doc.GetDocWindow()->IsVisible() && order() == stacked)
+                << "the cover does not show the document window in front";
+        }
         exit.leave();
         ASSERT_TRUE(RunUntil([&] { return !doc.IsFullBoardVisible(); }, 10s)) << "the cover stayed";
-        EXPECT_TRUE(RunUntil([&] { return ActiveWindow() == Other() && order() == stacked; }, 5s))
-            << "the windows are stacked otherwise, or the presented program lost the keys";
+        EXPECT_TRUE(RunUntil([&] { return ActiveWindow() == front && order() == stacked; }, 5s))
+            << "the windows are stacked otherwise, or the window in front lost the keys";
         // A raise that came late would still take the keys: watched for a while after the cover ended.
-        EXPECT_FALSE(RunUntil([&] { return ActiveWindow() != Other() || order() != stacked; }, 700ms))
-            << "the keys went from the presented program afterwards";
+        EXPECT_FALSE(RunUntil([&] { return ActiveWindow() != front || order() != stacked; }, 700ms))
+            << "the keys went from the window in front afterwards";
         EXPECT_TRUE(doc.GetDocWindow()->IsVisible()) << "the document window is gone";
         EXPECT_EQ(dashboard.GetWidget()->windowHandle()->winId(), dashboardWindow) << "the dashboard is a new window";
     }
     mSession->Output("kill " + thirdProcess);
+}
+
+// A calibration begun from the dashboard over the program in front, done or cancelled, leaves that program in front
+// and active, so that the board's page buttons turn its pages, and the document window below it.
+TEST_F(PresenterOnDesktop, AfterACalibrationTheProgramThatWasInFrontIsInFrontAgain) {
+    StartWithBoard();
+    CDashboard& dashboard = ProjectBehindAnotherProgram();
+    CalibrationTest::TrackDialogs<CSimpleCalibrationDialog>();
+    constexpr SInt16 kW = ProgramTest::XSession::kScreenWidth, kH = ProgramTest::XSession::kScreenHeight;
+    const Point corners[] = {{0, 0}, {0, kW}, {kH, kW}, {kH, 0}};
+    for (const bool done : {false, true}) {
+        SCOPED_TRACE(done ? "done" : "cancelled");
+        mSession->Output("xdotool windowactivate --sync " + mOther);
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return dashboard.AreAnnotationToolsEnabled() && ActiveWindow() == Other() &&
+                       StackedAbove(Other(), mDocWindow);
+            },
+            10s));
+        std::vector<DialogUser::Step> steps;
+        if (done) {
+            // Where the pen touches the corners, worked out now: the calibration replaces the mapping.
+            for (int i = 0; i < 4; ++i) {
+                steps.push_back({CalibrationTest::AsksForPoint(i),
+                                 [this, at = AppTest::RawAt(*mApp, corners[i])](LWindow&) { mSim.Send("tap " + at); }});
+            }
+        } else {
+            steps.push_back({CalibrationTest::AsksForPoint(0), [](LWindow& w) { DialogUser::Press(w, "cncl"); }});
+        }
+        const size_t count = steps.size();
+        DialogUser::User user(std::move(steps), 60s);
+        Tap(dashboard, FourCC("Cali"));
+        ASSERT_TRUE(RunUntil([&] { return user.StepsTaken() == count && !Projector().IsCalibrating(); }, 60s))
+            << "the calibration stopped after step " << user.StepsTaken();
+        EXPECT_FALSE(user.timedOut);
+        ASSERT_TRUE(RunUntil([&] { return Projector().IsOn(); }, 10s)) << "projector mode stayed off";
+        EXPECT_TRUE(RunUntil([&] { return ActiveWindow() == Other() && StackedAbove(Other(), mDocWindow); }, 10s))
+            << "the presented program is not in front after the calibration";
+        // A raise that came late would still take the keys: watched for a while after the calibration ended.
+        EXPECT_FALSE(RunUntil([&] { return ActiveWindow() != Other() || !StackedAbove(Other(), mDocWindow); }, 700ms))
+            << "the keys went from the presented program afterwards";
+        EXPECT_TRUE(DashboardShownAgain(dashboard));
+    }
 }
 
 // The strip's pen chosen before projector mode, as the board's demo ends with black: the dashboard shows it chosen,

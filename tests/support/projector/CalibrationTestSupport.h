@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +65,19 @@ inline std::string TextOf(LWindow& window, const char (&id)[5]) {
     Str255 text;
     pane->GetDescriptor(text);
     return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+// The simple calibration asks for the point at inIndex, its last batch refused or not, and takes a touch: it
+// ignores touches for its guard time after it shows a point, on the program's clock.
+inline std::function<bool(LWindow&)> AsksForPoint(int inIndex, bool inRefused = false) {
+    return [inIndex, inRefused, shownAt = std::optional<UInt32>()](LWindow& w) mutable {
+        auto* dialog = dynamic_cast<CSimpleCalibrationDialog*>(&w);
+        if (dialog == nullptr || !dialog->IsCollecting() || dialog->GetPointIndex() != inIndex ||
+            (dialog->GetRefusal() != CSimpleCalibrationDialog::ERefusal::kNotRefused) != inRefused)
+            return false;
+        if (!shownAt) shownAt = TickCount();
+        return TickCount() - *shownAt > CSimpleCalibrationDialog::kGuardTicks;
+    };
 }
 
 // A touch as the board manager passes it on: pen down, then up at the same place.

@@ -13,8 +13,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
-#include <optional>
 #include <string>
 
 #include "AlertIDs.h"
@@ -75,19 +73,6 @@ protected:
         EXPECT_TRUE(followed) << "pointer at " << at.h << "," << at.v << ", touched " << sx << "," << sy;
     }
 
-    // The dialog asks for the point at inIndex, its last batch refused or not, and takes a touch: it ignores
-    // touches for its guard time after it shows a point, on the program's clock.
-    static std::function<bool(LWindow&)> Asks(int inIndex, bool inRefused = false) {
-        return [inIndex, inRefused, shownAt = std::optional<UInt32>()](LWindow& w) mutable {
-            auto* dialog = dynamic_cast<CSimpleCalibrationDialog*>(&w);
-            if (dialog == nullptr || !dialog->IsCollecting() || dialog->GetPointIndex() != inIndex ||
-                (dialog->GetRefusal() != CSimpleCalibrationDialog::ERefusal::kNotRefused) != inRefused)
-                return false;
-            if (!shownAt) shownAt = TickCount();
-            return TickCount() - *shownAt > CSimpleCalibrationDialog::kGuardTicks;
-        };
-    }
-
     CProjectorLink& Link() { return *mApp->GetProjectorLink(); }
     CPhysicalBoard& Board() {
         return *mApp->GetWhiteboard()->GetBoardConfiguration().GetFirstBoard()->GetPhysicalBoard();
@@ -105,7 +90,7 @@ TEST_F(CalibrationOnXvfb, ByHandThePenTouchesTheFourCornersAndThenDrivesThePoint
     std::vector<Step> steps;
     bool sawBlankCursor = false;
     for (int i = 0; i < 4; ++i) {
-        steps.push_back({Asks(i), [&, i](LWindow& w) {
+        steps.push_back({AsksForPoint(i), [&, i](LWindow& w) {
                              sawBlankCursor = sawBlankCursor || (w.GetWidget() != nullptr &&
                                                                  w.GetWidget()->cursor().shape() == Qt::BlankCursor);
                              sim.Send("tap " + RawAt(corners[i].first, corners[i].second));
@@ -140,7 +125,7 @@ TEST_F(CalibrationOnXvfb, TheFirstShapeIsBrightAndARefusedBatchSaysWhy) {
     const std::pair<int, int> touches[] = {{0, 0}, {0, 0}, {kW, kH}, {0, kH}, {0, 0}, {kW, 0}, {kW, kH}, {0, kH}};
     std::vector<Step> steps;
     for (int i = 0; i < 8; ++i) {
-        steps.push_back({Asks(i % 4, i == 4), [&, i](LWindow& w) {
+        steps.push_back({AsksForPoint(i % 4, i == 4), [&, i](LWindow& w) {
                              if (i == 0) first = screen();
                              if (i == 4) {
                                  auto& dialog = dynamic_cast<CSimpleCalibrationDialog&>(w);
