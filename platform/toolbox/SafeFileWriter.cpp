@@ -46,8 +46,10 @@ bool WriteAll(int inFD, const char* inData, std::size_t inSize, int& outError) {
     return true;
 }
 
-// Copies inFrom's bytes from its start to inTo's start; the error is the failing call's.
-bool CopyBytes(int inFrom, int inTo, off_t& outSize, int& outError) {
+// Hands inFrom's bytes, from its start, to inTake a block at a time with the offset it starts at; counts them
+// in outSize. False, with the failing call's error, when a read fails or inTake answers false (its error set).
+template <class Take>
+bool ReadBlocks(int inFrom, off_t& outSize, int& outError, Take&& inTake) {
     std::vector<char> buffer(64 * 1024);
     outSize = 0;
     for (;;) {
@@ -58,17 +60,25 @@ bool CopyBytes(int inFrom, int inTo, off_t& outSize, int& outError) {
             return false;
         }
         if (got == 0) return true;
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::pwrite(inTo, buffer.data() + done, std::size_t(got - done), outSize + done);
+        if (!inTake(buffer.data(), std::size_t(got), outSize)) return false;
+        outSize += got;
+    }
+}
+
+// Copies inFrom's bytes from its start to inTo's start; the error is the failing call's.
+bool CopyBytes(int inFrom, int inTo, off_t& outSize, int& outError) {
+    return ReadBlocks(inFrom, outSize, outError, [&](const char* inData, std::size_t inCount, off_t inAt) {
+        for (std::size_t done = 0; done < inCount;) {
+            const ssize_t put = ::pwrite(inTo, inData + done, inCount - done, inAt + off_t(done));
             if (put < 0 && errno == EINTR) continue;
             if (put < 0) {
                 outError = errno;
                 return false;
             }
-            done += put;
+            done += std::size_t(put);
         }
-        outSize += got;
-    }
+        return true;
+    });
 }
 
 std::string FolderOf(const std::string& inPath) {
@@ -201,22 +211,14 @@ struct SContents {
 };
 
 bool ContentsOf(int inFD, SContents& outContents, int& outError) {
-    std::vector<char> buffer(64 * 1024);
     Crc64 crc;
-    outContents.size = 0;
-    for (;;) {
-        const ssize_t got = ::pread(inFD, buffer.data(), buffer.size(), outContents.size);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            outError = errno;
-            return false;
-        }
-        if (got == 0) break;
-        crc.Add(buffer.data(), std::size_t(got));
-        outContents.size += got;
-    }
+    const bool read =
+        ReadBlocks(inFD, outContents.size, outError, [&crc](const char* inData, std::size_t inCount, off_t) {
+            crc.Add(inData, inCount);
+            return true;
+        });
     outContents.digest = crc.Value();
-    return true;
+    return read;
 }
 
 std::string MarkOf(const struct stat& inFile, const SContents& inIntended) {

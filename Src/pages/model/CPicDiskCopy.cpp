@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "FileManager.h"
 #include "PageServices.h"
 #include "UniqueFd.h"
 
@@ -14,14 +15,6 @@ namespace {
 // A file of ours that nobody else can reach a second way.
 bool IsPrivateFile(const struct stat& st) {
     return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
-}
-
-// The folder must be ours and closed to everyone else, or a file in it could
-// be swapped between our writing and our reading.
-bool IsPrivateFolder(const std::filesystem::path& folder) {
-    struct stat st {};
-    if (::lstat(folder.c_str(), &st) != 0) return false;
-    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
 }
 
 bool WriteAll(int fd, const char* bytes, size_t count) {
@@ -64,7 +57,9 @@ bool CPicDiskCopy::Write(const void* bytes, SInt32 size) {
     ATempFileMaker* maker = PageServices::GetTempFileMaker();
     std::filesystem::path path;
     if (maker == nullptr || size < 0 || !maker->CreateTempFile(path)) return false;
-    if (!IsPrivateFolder(path.parent_path())) return false;
+    // The folder must be ours and closed to everyone else, or a file in it could be swapped between our
+    // writing and our reading.
+    if (!FileSystem::IsPrivateFolder(path.parent_path().string())) return false;
 
     UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.IsOpen()) return false;
