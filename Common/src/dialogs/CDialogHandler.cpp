@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr UInt32 kDialogSleepTicks = 1;
-
 void UpdateMenusIfAsked() {
     if (LCommander::GetUpdateCommandStatus()) {
         LCommander::SetUpdateCommandStatus(false);
@@ -18,9 +16,7 @@ void UpdateMenusIfAsked() {
 
 }  // namespace
 
-CDialogHandler::CDialogHandler(ResIDT inPPob, LCommander* inSuper) : StDialogHandler(inPPob, inSuper) {
-    SetSleepTime(kDialogSleepTicks);
-}
+CDialogHandler::CDialogHandler(ResIDT inPPob, LCommander* inSuper) : StDialogHandler(inPPob, inSuper) {}
 
 bool CDialogHandler::DialogIsSelected() const {
     return GetDialog() != nullptr && LWindow::FetchTopRegular() == GetDialog();

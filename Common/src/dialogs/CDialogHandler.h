@@ -1,8 +1,7 @@
 // The dialog loop of the application's modal dialogs: the framework's
 // modal handler with keyboard shortcuts for buttons and their key labels,
 // menu commands that stay enabled and end a pass with their number, and
-// typed characters that end a pass with msg_DialogKeyTyped. A pass waits
-// at most one tick, so idle-time work keeps running.
+// typed characters that end a pass with msg_DialogKeyTyped.
 #pragma once
 
 #include <vector>

@@ -355,6 +355,7 @@ EEnding RunPass(SBoardDialogRun& ioRun) {
         dialog.CheckBoards();
         ioRun.checkDue = false;
     }
+    ioRun.handler.WakeBy(ioRun.nextCheck);
     const MessageT message = ioRun.handler.DoDialog();
     if (ioRun.coordinates != nullptr) *ioRun.coordinates = false;
     switch (message) {
@@ -428,7 +429,6 @@ bool CBoardSelectDialog::HandleDialog(LCommander* inSuper, CVirtualBoard** ioRec
             handler.RequirePane<LPane>(kCoordinatesID).Hide();
         }
         dialog->SetCheckWhich(sProductsToCheck);
-        handler.SetSleepTime(0);
         run.filterAtOpening = gMerrowindRemoteIDFilter;
 
         EEnding ending = EEnding::None;

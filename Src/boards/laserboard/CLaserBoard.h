@@ -94,8 +94,8 @@ public:
     void ClearedStall() override {}
     int GetTickleDelayInTicks() override { return kTickleTicks; }
     // The carrier line that puts the board to sleep and wakes it tells no descriptor: it is looked at
-    // kLineWatchTicks apart.
-    UInt32 TicksUntilOwnTimer() override { return kLineWatchTicks; }
+    // kLineWatchTicks apart, on the adapters that wire it.
+    UInt32 TicksUntilOwnTimer() override { return AllowTwiddling() ? kLineWatchTicks : kNoDeadline; }
     static constexpr UInt32 kLineWatchTicks = 6;
     void TickleBoard() override;
     void SendFinalCommands() override;

@@ -85,6 +85,7 @@ bool CAlternateCalibrationDialog::HandleDialog(LCommander* super, GDHandle devic
 
     while (true) {
         dialog->Show();
+        dialog->BoundNextPass(handler);
         if (handler.DoDialog() == msg_Cancel) return false;
         dialog->AlignmentIdle();
         if (dialog->mAborted) return false;
@@ -210,6 +211,10 @@ void CAlternateCalibrationDialog::NextAlignment() {
 
 void CAlternateCalibrationDialog::AlignmentIdle() {
     if (mStep < kConfirmStep && mHit && !mInStroke && TickCount() > mAdvanceAtTicks) NextAlignment();
+}
+
+void CAlternateCalibrationDialog::BoundNextPass(StDialogHandler& handler) const {
+    if (mStep < kConfirmStep && mHit && !mInStroke) handler.WakeBy(mAdvanceAtTicks + 1);
 }
 
 void CAlternateCalibrationDialog::MarkCrossing(const SPoint32& at) {

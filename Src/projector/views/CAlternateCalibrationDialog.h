@@ -17,6 +17,7 @@
 #include "StringListIDs.h"
 
 class CWhiteboard;
+class StDialogHandler;
 class LCommander;
 
 class CAlternateCalibrationDialog : public CFullScreenDialog, public LBroadcaster {
@@ -52,6 +53,8 @@ public:
     void NextAlignment();
     // Each loop pass: moves on a while after a corner was fixed.
     void AlignmentIdle();
+    // The next pass ends in time for AlignmentIdle to move on when it is due.
+    void BoundNextPass(StDialogHandler& handler) const;
     // After a stroke: whether the strokes so far complete a step.
     bool TargetAcquired();
 

@@ -68,6 +68,7 @@ bool CSkyrenderCalibrationDialog::DoAutoAlignment(LCommander* super, GDHandle de
     const UInt32 deadline = TickCount() + timeLimitTicks;
     while (!mDone) {
         mWindow->Show();
+        handler.WakeBy(deadline);
         if (handler.DoDialog() == msg_Cancel) mDone = true;
         if (SInt32(TickCount() - deadline) >= 0) mDone = true;
     }

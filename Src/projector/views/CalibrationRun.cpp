@@ -40,6 +40,7 @@ bool CalibrationRun::TakePoints(CDialogHandler& handler, LWindow& dialog, const 
     UInt32 completion = 0;
     while (true) {
         dialog.Show();
+        if (completion != 0) handler.WakeBy(completion + 1);
         const MessageT message = handler.DoDialog();
         bool cancelled = message == msg_Cancel;
         if (message == msg_CalibrationPointTaken && !nextPoint()) completion = TickCount() + kFinishTicks;

@@ -1,11 +1,14 @@
 #include "StDialogHandler.h"
 
+#include <algorithm>
+
 #include "EventPump.h"
 #include "LApplication.h"
 #include "LPeriodical.h"
 #include "LUndoer.h"
 #include "LWindow.h"
 #include "Sounds.h"
+#include "Ticks.h"
 #include "UDesktop.h"
 #include "UReanimator.h"
 
@@ -48,14 +51,35 @@ void StDialogHandler::EventMouseDown(const EventRecord& inMacEvent) {
     }
 }
 
+void StDialogHandler::WakeBy(UInt32 inTick) {
+    if (mWakesByTick && SInt32(inTick - mWakeTick) >= 0) return;
+    mWakeTick = inTick;
+    mWakesByTick = true;
+}
+
+UInt32 StDialogHandler::TicksToSleep() {
+    UInt32 sleep = mSleepTime;
+    if (const LApplication* app = LApplication::GetApplication()) sleep = std::min(sleep, app->GetSleepTime());
+    const UInt32 wanted = LPeriodical::TicksUntilAnyWantsTime();
+    sleep = std::min(sleep, wanted == 0 ? 1 : wanted);
+    if (mWakesByTick) {
+        mWakesByTick = false;
+        sleep = std::min(sleep, UInt32(std::max<SInt32>(SInt32(mWakeTick - TickCount()), 0)));
+    }
+    return sleep;
+}
+
 MessageT StDialogHandler::DoDialog() {
     // Once: a loop that takes no cancel goes on stepping, as before.
     if (LApplication::AreAnswersStopped() && !mCancelledForTheSessionEnd) {
         mCancelledForTheSessionEnd = true;
         return msg_Cancel;
     }
+    // As in the application's step, the pass after an event gives idle time at once.
+    const UInt32 sleep = TicksToSleep();
     EventRecord event;
-    if (::WaitNextEvent(everyEvent, &event, mSleepTime, nullptr)) {
+    mIdleAfterEvent = ::WaitNextEvent(everyEvent, &event, mIdleAfterEvent ? 0 : sleep, nullptr);
+    if (mIdleAfterEvent) {
         ExecuteAttachmentsAndDispatch(event);
     } else if (ExecuteAttachments(msg_Event, &event)) {
         LPeriodical::DevoteTimeToIdlers(event);

@@ -107,6 +107,18 @@ bool SleepInDispatcher(QCoreApplication& inApp, SInt32 inMaxWaitMs, Done inDone)
     return inDone();
 }
 
+// The sleep of a wait that dispatches nothing (a pause, a tracking pass): only inDone or a call from
+// another thread ends it, and a wake-up it sees is left pending for the wait after it.
+template <class Done>
+void SleepKeepingWakeUps(QCoreApplication& inApp, PumpState& ioState, SInt32 inMaxWaitMs, Done inDone) {
+    bool woken = false;
+    SleepInDispatcher(inApp, inMaxWaitMs, [&] {
+        if (ioState.wakeRequested.exchange(false, std::memory_order_acq_rel)) woken = true;
+        return inDone() || MainThreadCallsPending();
+    });
+    if (woken) ioState.wakeRequested.store(true, std::memory_order_release);
+}
+
 // The event loop's watch of one descriptor.
 class QtWatchedDescriptor final : public WatchedDescriptor {
 public:
@@ -157,7 +169,7 @@ void UEventPump::Install() {
     }
 }
 
-bool UEventPump::PumpQt(SInt32 inMaxWaitMs, bool inRunRepeaters) {
+bool UEventPump::PumpQt(SInt32 inMaxWaitMs) {
     PumpState& state = State();
     Install();
     QCoreApplication* app = QCoreApplication::instance();
@@ -184,22 +196,38 @@ bool UEventPump::PumpQt(SInt32 inMaxWaitMs, bool inRunRepeaters) {
     }
     FlushWindows();
     DrainMainThreadCalls();
-    if (inRunRepeaters) {
-        const UInt32 now = TickCount();
-        if (now != state.lastRepeaterTick) {
-            state.lastRepeaterTick = now;
-            EventRecord e;
-            MakeNullEvent(e);
-            LPeriodical::DevoteTimeToRepeaters(e);
-        }
-    }
     RethrowPendingException();
     return work;
 }
 
+// The records queued meanwhile and the windows to update wait for the dispatch after the tracking,
+// so they cannot end the sleep (they would make the loop spin).
+void UEventPump::TrackFor(SInt32 inMaxWaitMs) {
+    PumpState& state = State();
+    Install();
+    QCoreApplication* app = QCoreApplication::instance();
+    state.inputNoted = false;
+    if (app == nullptr) {
+        PumpQt(inMaxWaitMs);
+    } else {
+        FlushWindows();
+        app->processEvents(QEventLoop::AllEvents);
+        SleepKeepingWakeUps(*app, state, inMaxWaitMs, [&] { return state.inputNoted; });
+        FlushWindows();
+        DrainMainThreadCalls();
+    }
+    const UInt32 now = TickCount();
+    if (now != state.lastRepeaterTick) {
+        state.lastRepeaterTick = now;
+        EventRecord e;
+        MakeNullEvent(e);
+        LPeriodical::DevoteTimeToRepeaters(e);
+    }
+    RethrowPendingException();
+}
+
 // Records queued and windows to update wait for the dispatch after the pause, so they cannot end
-// its sleep (they would make it spin); calls from other threads are run as they come, and a
-// wake-up it sees is left pending for the wait after it.
+// its sleep (they would make it spin); calls from other threads are run as they come.
 void UEventPump::PauseFor(SInt32 inMs) {
     PumpState& state = State();
     Install();
@@ -209,31 +237,45 @@ void UEventPump::PauseFor(SInt32 inMs) {
         PumpQt(0);
         return;
     }
-    bool woken = false;
     QElapsedTimer elapsed;
     elapsed.start();
     for (SInt32 left = inMs; left > 0; left = inMs - SInt32(elapsed.elapsed())) {
         app->processEvents(QEventLoop::AllEvents);
-        SleepInDispatcher(*app, left, [&] {
-            if (state.wakeRequested.exchange(false, std::memory_order_acq_rel)) woken = true;
-            return MainThreadCallsPending();
-        });
+        SleepKeepingWakeUps(*app, state, left, [] { return false; });
         FlushWindows();
         DrainMainThreadCalls();
         RethrowPendingException();
     }
-    if (woken) state.wakeRequested.store(true, std::memory_order_release);
 }
 
+// Only Qt can end the wait (the dialog's answer, a signal's notice, a call from another thread, which
+// wakes the dispatcher), so each pass sleeps until Qt delivers something. Records queued and windows to
+// update wait for the framework step after the dialog and cannot end the sleep; a wake-up it sees is left
+// pending for the wait after it.
 void UEventPump::PumpWhile(const std::function<bool()>& inWaiting) {
+    PumpState& state = State();
+    Install();
+    QCoreApplication* app = QCoreApplication::instance();
     std::exception_ptr later;
+    bool woken = false;
     while (inWaiting()) {
         try {
-            PumpQt(16);
+            if (app == nullptr) {
+                PumpQt(kNoQtNapMs);
+                continue;
+            }
+            FlushWindows();
+            app->processEvents(QEventLoop::AllEvents);
+            if (inWaiting()) app->processEvents(QEventLoop::WaitForMoreEvents);
+            if (state.wakeRequested.exchange(false, std::memory_order_acq_rel)) woken = true;
+            FlushWindows();
+            DrainMainThreadCalls();
+            RethrowPendingException();
         } catch (...) {
             if (!later) later = std::current_exception();
         }
     }
+    if (woken) state.wakeRequested.store(true, std::memory_order_release);
     if (later) RunGuarded([later] { std::rethrow_exception(later); });
 }
 
@@ -375,7 +417,7 @@ bool UEventPump::NextMouseMove(UInt32 inDeadline, Point& outGlobal) {
         if (!IsStillDown() || remaining <= 0) return false;
         // No longer than the repeaters allow (a tick for those that want every pass), so they keep their pace.
         const UInt32 wanted = LPeriodical::TicksUntilAnyWantsTime();
-        PumpQt(TicksToMs(std::min<UInt32>(UInt32(remaining), wanted == 0 ? 1 : wanted)), true);
+        TrackFor(TicksToMs(std::min<UInt32>(UInt32(remaining), wanted == 0 ? 1 : wanted)));
     }
 }
 
@@ -437,9 +479,12 @@ bool Button() {
 }
 
 bool StillDown() {
-    UEventPump::PumpQt(1, true);
-    EventRecord up;
-    return UEventPump::IsButtonDown() && !UEventPump::TakeEvent(mUpMask, up, false);
+    // Asked in tracking loops. A loop that autoscrolls or repeats while the pointer rests counts
+    // ticks, so a pass sleeps until the pointer or the button changes or a tick has passed, the
+    // repeaters running meanwhile; once the button is up there is nothing to wait for.
+    if (!UEventPump::IsStillDown()) return false;
+    UEventPump::TrackFor(UEventPump::TicksToMs(1));
+    return UEventPump::IsStillDown();
 }
 
 bool WaitMouseUp() {

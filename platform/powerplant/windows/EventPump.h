@@ -1,7 +1,7 @@
 // The one event pump between Qt and the framework. Qt input is translated into
 // event records in our own queue; update records are made on demand from the
-// windows' update regions. Every wait goes through PumpQt, which pumps Qt for a
-// bounded time, runs the main-thread calls, pushes what was drawn to the screen
+// windows' update regions. Every wait (PumpQt, a pause, a Qt dialog's wait, a
+// tracking pass) pumps Qt, runs the main-thread calls, pushes what was drawn to the screen
 // and rethrows, inside the framework step that called it, the first exception
 // that escaped a Qt entry meanwhile. Main thread only.
 #pragma once
@@ -21,9 +21,12 @@ public:
     // the mouse or the modifier keys, a wake-up from another thread, a watched descriptor or a
     // periodical started or stopped. Below 0 there is no deadline, and anything Qt delivers ends
     // the wait. True when the wait ended for work rather than for the deadline.
-    // With inRunRepeaters, repeaters get time when a tick has passed since they last did
-    // (mouse tracking keeps board input and replay going).
-    static bool PumpQt(SInt32 inMaxWaitMs, bool inRunRepeaters = false);
+    static bool PumpQt(SInt32 inMaxWaitMs);
+
+    // A pass of a mouse tracking loop: pumps Qt, then waits up to inMaxWaitMs until the pointer,
+    // the button or the modifier keys change or another thread calls; the repeaters then get time
+    // when a tick has passed since they last did (tracking keeps board input and replay going).
+    static void TrackFor(SInt32 inMaxWaitMs);
 
     // A WaitNextEvent sleep with no deadline: only work for the framework ends it.
     static constexpr UInt32 kSleepForever = 0xFFFFFFFF;

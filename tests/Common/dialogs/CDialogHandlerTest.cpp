@@ -54,6 +54,8 @@ protected:
         UViewResources::SetFolder(DIALOG_VIEWS);
         mDisplays.AddDisplay(Rect{0, 0, 1080, 1920}, true);
         mHandler = std::make_unique<CDialogHandler>(kPrintDialog, &mApp);
+        // A pass with nothing to do would sleep until the next event; these tests count passes.
+        mHandler->SetSleepTime(1);
         mDialog = dynamic_cast<CDialog*>(mHandler->GetDialog());
         ASSERT_NE(mDialog, nullptr);
         mPreview = dynamic_cast<LPushButton*>(mDialog->FindPaneByID(FourCC("Prev")));

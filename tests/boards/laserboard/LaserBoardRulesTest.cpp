@@ -48,6 +48,8 @@ TEST(LaserBoardRules, ModemLinesOnlyBehindKnownAdapters) {
         EXPECT_EQ(board.WaitsForPenQuiet(), row.waitForPenQuiet);
         board.SetGreenLED(true);
         EXPECT_EQ(port.rtsCalls, row.twiddle ? 1 : 0);
+        // Only a wired carrier line is watched: otherwise a board at rest lets the loop sleep.
+        EXPECT_EQ(board.TicksUntilOwnTimer(), row.twiddle ? CLaserBoard::kLineWatchTicks : LPeriodical::kNoDeadline);
     }
 }
 

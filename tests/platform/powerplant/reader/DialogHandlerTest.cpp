@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "EventPump.h"
 #include "LApplication.h"
@@ -12,6 +16,7 @@
 #include "LPeriodical.h"
 #include "MainThreadCall.h"
 #include "StDialogHandler.h"
+#include "Ticks.h"
 #include "UReanimator.h"
 
 namespace {
@@ -144,4 +149,79 @@ TEST_F(DialogFixture, OnlyTheDialogAndFloatingWindowsTakeClicksWhileRepeatersRun
     delete document;
     delete palette;
     delete utility;
+}
+
+namespace {
+
+// An idler that needs time only at a deadline of its own.
+struct Deadline : Counter {
+    explicit Deadline(UInt32 inTicks) : ticks(inTicks) {}
+    UInt32 TicksUntilWanted() override { return ticks; }
+    UInt32 ticks;
+};
+
+// Passes of a dialog with nothing to do, until inDone; a pass may also end for whatever Qt
+// delivers meanwhile, so the passes are counted, not timed.
+template <class Done>
+int PassesUntil(StDialogHandler& handler, Done inDone) {
+    int passes = 0;
+    while (!inDone() && passes < 1000) {
+        handler.DoDialog();
+        ++passes;
+    }
+    return passes;
+}
+
+}  // namespace
+
+// At rest a pass sleeps as the application's step does, until work comes: no naps of a few ticks.
+TEST_F(DialogFixture, AtRestAPassSleepsUntilACallFromAnotherThread) {
+    StDialogHandler handler(110, &app);
+    app.SetSleepTime(0);
+    for (int i = 0; i < 3; ++i) handler.DoDialog();  // whatever showing the dialog left queued
+    app.SetSleepTime(UEventPump::kSleepForever);
+    Deadline resting(LPeriodical::kNoDeadline);
+    resting.StartIdling();
+
+    std::atomic<bool> ran{false};
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        PostToMainThread([&] { ran = true; });
+    });
+    const int passes = PassesUntil(handler, [&] { return ran.load(); });
+    poster.join();
+    EXPECT_TRUE(ran);
+    EXPECT_LE(passes, 3) << "the dialog loop woke without cause while it waited";
+}
+
+// A periodical's deadline, or the loop's own, ends the sleep in time, though the handler and the
+// application would let it sleep ten seconds.
+TEST_F(DialogFixture, APassEndsByTheSoonestDeadline) {
+    struct Case {
+        const char* name;
+        bool periodical;
+    };
+    for (const Case c : {Case{"a periodical's", true}, Case{"the loop's own", false}}) {
+        SCOPED_TRACE(c.name);
+        StDialogHandler handler(110, &app);
+        app.SetSleepTime(0);
+        for (int i = 0; i < 3; ++i) handler.DoDialog();
+        app.SetSleepTime(600);
+        handler.SetSleepTime(600);
+        constexpr UInt32 kDue = 30;
+        Deadline soon(kDue);
+        if (c.periodical) soon.StartIdling();
+        const UInt32 due = TickCount() + kDue;
+        QElapsedTimer timer;
+        timer.start();
+        const int passes = PassesUntil(handler, [&] {
+            if (!c.periodical) handler.WakeBy(due);
+            return SInt32(TickCount() - due) >= 0;
+        });
+        EXPECT_LT(timer.elapsed(), 5000) << "the pass slept past the deadline";
+        EXPECT_LE(passes, 3) << "the dialog loop woke before the deadline without cause";
+        if (c.periodical) {
+            EXPECT_GE(soon.count, 1);
+        }
+    }
 }

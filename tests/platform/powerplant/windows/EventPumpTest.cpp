@@ -105,6 +105,26 @@ TEST(EventPump, PeriodicalsKeepTickingWhileAMouseTrackingLoopRuns) {
     delete window;
 }
 
+// While the button is held and the pointer rests, a tracking loop takes a pass a tick, as the loops that
+// autoscroll or repeat need, and does not spin for what waits for the dispatch after it.
+TEST(EventPump, ATrackingLoopOverAStillPointerTakesAPassATick) {
+    TestApp();
+    LApplication app;
+    auto* window = new LWindow(&app, Rect{50, 50, 150, 150}, Title("Tracking"));
+    window->Show();
+    SendMouse(window, QEvent::MouseButtonPress, 10, 10);  // its record stays queued, as the drawing does
+    constexpr UInt32 kTicks = 30;
+    const UInt32 start = TickCount();
+    int passes = 0;
+    while (SInt32(TickCount() - start) < SInt32(kTicks) && StillDown()) ++passes;
+    EXPECT_GE(passes, 1);
+    EXPECT_LE(passes, int(kTicks) + 5) << "the tracking loop spun while nothing happened";
+    SendMouse(window, QEvent::MouseButtonRelease, 10, 10);
+    EXPECT_FALSE(StillDown());
+    FlushEvents(everyEvent, 0);
+    delete window;
+}
+
 TEST(EventPump, AStepWaitsNoLongerThanAPeriodicalAllows) {
     TestApp();
     LApplication app;
@@ -215,4 +235,24 @@ TEST(EventPump, QueueCallsHonourMasksAndStopMasks) {
     EXPECT_EQ(e.message, UInt32('a'));
     EXPECT_FALSE(WaitNextEvent(everyEvent, &e, 0, nullptr));
     EXPECT_EQ(e.what, nullEvent);
+}
+
+// The wait of a modal Qt dialog (an alert) looks at its answer when Qt delivers something, not every
+// few milliseconds; a call from another thread still ends it.
+TEST(EventPump, TheWaitOfAQtDialogSleepsUntilQtDeliversSomething) {
+    TestApp();
+    UEventPump::PumpQt(0);  // whatever the set-up left pending
+    std::atomic<bool> answered{false};
+    std::thread answerer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        PostToMainThread([&] { answered = true; });
+    });
+    int looks = 0;
+    UEventPump::PumpWhile([&] {
+        ++looks;
+        return !answered && looks < 10000;
+    });
+    answerer.join();
+    EXPECT_TRUE(answered);
+    EXPECT_LE(looks, 8) << "the wait woke without cause";
 }
