@@ -238,10 +238,12 @@ TEST(EventPump, QueueCallsHonourMasksAndStopMasks) {
 }
 
 // The wait of a modal Qt dialog (an alert) looks at its answer when Qt delivers something, not every
-// few milliseconds; a call from another thread still ends it.
+// few milliseconds nor, while a record waits for the framework, all the time; a call from another
+// thread still ends it.
 TEST(EventPump, TheWaitOfAQtDialogSleepsUntilQtDeliversSomething) {
     TestApp();
     UEventPump::PumpQt(0);  // whatever the set-up left pending
+    PostEvent(keyDown, 0);  // waits for the framework step after the dialog, as a window's update does
     std::atomic<bool> answered{false};
     std::thread answerer([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
@@ -255,4 +257,5 @@ TEST(EventPump, TheWaitOfAQtDialogSleepsUntilQtDeliversSomething) {
     answerer.join();
     EXPECT_TRUE(answered);
     EXPECT_LE(looks, 8) << "the wait woke without cause";
+    FlushEvents(everyEvent, 0);
 }
