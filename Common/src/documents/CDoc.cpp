@@ -318,7 +318,8 @@ void CDoc::OpenFile(FSSpec& inSpec) {
         delete mFile;
         mFile = nullptr;
         mFile = CreateFileObject(inSpec);
-        mFile->OpenDataFork(fsRdWrPerm);
+        // A document the user may not write is still opened; a save then says why it cannot be made.
+        mFile->OpenDataFork(fsCurPerm);
         action = kDocActionReading;
         SetSpecified(ReadTheData(mFile));
         SetCFDescriptor(FileSystem::PosixName(inSpec.name));
@@ -341,12 +342,12 @@ void CDoc::DoSave() {
         replacement.Commit();
         // The document's stream moves to the new file while the save's stream still holds its lock.
         mFile->CloseDataFork();
-        mFile->OpenDataFork(fsRdWrPerm);
+        mFile->OpenDataFork(fsCurPerm);
     } catch (...) {
         std::exception_ptr failure = std::current_exception();
         if (mFile != nullptr && !mFile->IsOpen()) {
             try {
-                mFile->OpenDataFork(fsRdWrPerm);
+                mFile->OpenDataFork(fsCurPerm);
             } catch (...) {
             }
         }

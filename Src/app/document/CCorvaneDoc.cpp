@@ -209,7 +209,7 @@ std::unique_ptr<CCheckedDocumentFile> CCorvaneDoc::CheckFile(FSSpec& inSpec) {
         OfferTornSaveBackup(inSpec);
         auto checked = std::make_unique<CCheckedDocumentFile>(inSpec);
         LFileStream file(inSpec);
-        file.OpenDataFork(fsRdWrPerm);
+        file.OpenDataFork(fsCurPerm);
         action = kDocActionReading;
         RefuseOtherKindsOfFile(file);
         checked->Keep(CCorvaneDocStream::CheckReads(file));

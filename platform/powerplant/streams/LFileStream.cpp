@@ -84,6 +84,9 @@ OSErr ErrorFromErrno(int error) {
     }
 }
 
+// Why an open for writing fails on a file that can still be read.
+bool MayNotBeWritten(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
 }  // namespace
 
 LFileStream::LFileStream(const FSSpec& spec) : mSpec(spec) {}
@@ -117,7 +120,7 @@ SInt16 LFileStream::OpenDataFork(SInt16 permissions) {
     for (int attempt = 0;; ++attempt) {
         bool writing = permissions != fsRdPerm;
         UniqueFd fd(::open(path.c_str(), (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC));
-        if (!fd.IsOpen() && writing && permissions == fsCurPerm && errno == EACCES) {
+        if (!fd.IsOpen() && writing && permissions == fsCurPerm && MayNotBeWritten(errno)) {
             writing = false;
             fd.Reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
         }

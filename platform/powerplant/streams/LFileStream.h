@@ -39,6 +39,9 @@ public:
 
     // Throws LException: fnfErr for a missing file, opWrErr when another
     // copy holds it open for writing. Answers a non-zero reference number.
+    // fsCurPerm opens for writing where the file may be written, else for
+    // reading alone (a file of another user's, an immutable one, one on a
+    // read-only file system).
     SInt16 OpenDataFork(SInt16 permissions);
     // Opens the stream for writing on its own copy of inFD, an open file that
     // may have no name yet (a save's new file), locked as OpenDataFork locks.

@@ -21,6 +21,7 @@
 #include "LDocApplication.h"
 #include "MacRoman.h"
 #include "SafeFileWriter.h"
+#include "Unwritable.h"
 
 namespace {
 
@@ -121,6 +122,36 @@ TEST_F(DocumentFiles, SavingKeepsTheFilesPermissions) {
     doc->mText = "y";
     doc->DoSave();
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms(0644));
+    delete doc;
+}
+
+// A lesson handed out read-only (another user's, immutable, on a read-only medium) opens; its save fails
+// with an alert that says so, the file stays as it was and the document stays open on it.
+TEST_F(DocumentFiles, ADocumentThatMayNotBeWrittenOpensAndItsSaveSaysItFailed) {
+    const fs::path folder = mFolder.Path() / "handouts";
+    fs::create_directory(folder);
+    const fs::path path = folder / "Handout";
+    WriteWhole(path, TextDocBytes("read me"));
+    TestSupport::StUnwritable lockedFile(path);
+    TestSupport::StUnwritable lockedFolder(folder);
+    if (!lockedFile.Holds()) GTEST_SKIP() << "no file can be made unwritable for root here (chattr +i)";
+    FSSpec spec = SpecOf(path);
+    auto* doc = new TextDoc(&spec);
+    doc->OpenFile(spec);
+    EXPECT_EQ(doc->mText, "read me");
+    EXPECT_TRUE(mAlerts.mShown.empty());
+
+    doc->mText = "changed";
+    EXPECT_THROW(doc->DoSave(), LException);
+    ASSERT_EQ(mAlerts.mShown.size(), 1u);
+    EXPECT_EQ(MacRoman::ToUtf8(mAlerts.mShown[0].params[0]), "The document \u201cHandout\u201d could not be saved.");
+    EXPECT_NE(MacRoman::ToUtf8(mAlerts.mShown[0].params[1]).find("cannot be written to"), std::string::npos)
+        << MacRoman::ToUtf8(mAlerts.mShown[0].params[1]);
+    ASSERT_NE(doc->GetFile(), nullptr);
+    EXPECT_TRUE(doc->GetFile()->IsOpen());
+    lockedFolder.Undo();
+    lockedFile.Undo();
+    EXPECT_EQ(ReadWhole(path), TextDocBytes("read me"));
     delete doc;
 }
 

@@ -16,8 +16,8 @@
 
 #include "PrivateBus.h"
 #include "ProgramRun.h"
-#include "RunCommand.h"
 #include "TempFolder.h"
+#include "Unwritable.h"
 #include "XSession.h"
 
 namespace {
@@ -134,22 +134,8 @@ TEST_F(SessionEnd, ATermWithTheLessonsFolderUnwritableKeepsTheChangeAndTheNextSt
     const std::string before = FileBytes(lesson);
     auto first = Start("first", "lesson.tvfl");
     ASSERT_FALSE(mSession.WaitForWindow("lesson.*", std::chrono::seconds(20)).empty()) << first->ErrorSoFar();
-    // Root writes into a folder whatever its mode, but not into one marked immutable.
-    struct StUnwritable {
-        explicit StUnwritable(const std::filesystem::path& inFolder) : folder(inFolder) {
-            immutable = TestSupport::Run({"chattr", "+i", folder.string()}).status == 0;
-            if (!immutable && geteuid() != 0) std::filesystem::permissions(folder, std::filesystem::perms(0555));
-        }
-        ~StUnwritable() { Undo(); }
-        void Undo() const {
-            if (immutable) TestSupport::Run({"chattr", "-i", folder.string()});
-            std::filesystem::permissions(folder, std::filesystem::perms(0755));
-        }
-        std::filesystem::path folder;
-        bool immutable = false;
-    } unwritable(mLessons);
-    if (!unwritable.immutable && geteuid() == 0)
-        GTEST_SKIP() << "no folder can be made unwritable for root here (chattr +i)";
+    TestSupport::StUnwritable unwritable(mLessons);
+    if (!unwritable.Holds()) GTEST_SKIP() << "no folder can be made unwritable for root here (chattr +i)";
     const SRun ended = EndSession(*first);
     unwritable.Undo();
     ASSERT_FALSE(ended.stopped) << "TERM did not end Corvane: " << ended.err;
