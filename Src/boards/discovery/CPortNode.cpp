@@ -10,6 +10,7 @@
 #include "CPort.h"
 #include "CPortManager.h"
 #include "Diagnostics.h"
+#include "MainThreadCall.h"
 
 namespace {
 
@@ -155,11 +156,15 @@ void CPortNode::ListenToMessage(MessageT message, void* payload) {
             if (!manager || !manager->DoesAnybodyWantThisBoard(board)) mFailed = true;
             return;
         }
+        // An ended probe leaves its step to the manager, whose pass in this turn of the event loop came
+        // before the board's: the loop takes its next turn at once instead of after a tick's nap.
         case msg_BoardCheckStopped:
             mFailed = true;
+            WakeMainThread();
             return;
         case msg_BoardCheckTimedOut:
             mTimedOut = true;
+            WakeMainThread();
             return;
         default:
             return;

@@ -7,6 +7,7 @@
 #include "CRemoteReceiver.h"
 #include "CTouchBoard.h"
 #include "DiscoveryFixtures.h"
+#include "MainThreadCall.h"
 #include "TouchBoardSimProcess.h"
 
 namespace {
@@ -143,6 +144,22 @@ TEST_F(PortNodeProbe, EndsIdleAndFailedWhenNothingAnswersUntilItsKindsAreRefille
     EXPECT_EQ(node->GetStep(), kTouchStep);
     ASSERT_NE(dynamic_cast<CTouchBoard*>(node->GetBoard()), nullptr);
     EXPECT_EQ(node->GetState(), (SPortNodeState{kBoardSearching, 2, 0, 0, 1}));
+}
+
+// A probe ends in its board's own pass, which comes after the manager's pass in the same turn of the event loop:
+// the node asks for the next turn at once, so that its step does not wait for the loop's tick-long nap.
+TEST_F(PortNodeProbe, AProbeThatRunsOutOfTimeAsksForTheNextPassAtOnce) {
+    BarePty pty;
+    CPortNode* node = AddNode({"silent", pty.Path(), ""});
+    for (int step = 0; step < 2 && node->GetBoard() == nullptr; ++step) manager.CheckStartStopBoards();
+    ASSERT_NE(node->GetBoard(), nullptr);
+    int wakes = 0;
+    SetMainThreadWaker([&] { ++wakes; });
+    const bool timedOut = PumpUntil([&] { return node->IsTimedOut(); });
+    SetMainThreadWaker(nullptr);
+    ASSERT_TRUE(timedOut);
+    EXPECT_TRUE(node->HasStepToTake());
+    EXPECT_GE(wakes, 1);
 }
 
 TEST_F(PortNodeProbe, ABoardThatCannotStartMarksItsNodeFailedAndTheScanReplacesTheNode) {
