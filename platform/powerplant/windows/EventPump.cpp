@@ -96,6 +96,8 @@ template <class Done>
 bool SleepInDispatcher(QCoreApplication& inApp, SInt32 inMaxWaitMs, Done inDone) {
     QTimer deadline;
     deadline.setSingleShot(true);
+    // Qt's coarse timers may fire up to 5 % early, and each early one cost a second, short sleep.
+    deadline.setTimerType(Qt::PreciseTimer);
     deadline.start(inMaxWaitMs);
     QElapsedTimer elapsed;
     elapsed.start();
