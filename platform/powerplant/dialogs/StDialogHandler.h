@@ -4,10 +4,10 @@
 // event, the soonest periodical's deadline or the caller's own (WakeBy), and
 // no longer than the sleep times of the handler and the application (a
 // 0-tick wait still gives the processor away); it runs the dispatcher's
-// attachments, dispatches or gives idle time, then the repeaters' time. Clicks in other windows beep,
-// except in floating windows; utility windows stay usable through an
-// attachment the application puts on the loop while the desktop is
-// deactivated around a modal dialog.
+// attachments, dispatches or gives idle time, then the repeaters' time.
+// Clicks in other windows beep, except in floating windows; utility windows
+// stay usable through an attachment the application puts on the loop while
+// the desktop is deactivated around a modal dialog.
 #pragma once
 
 #include "EventPump.h"
