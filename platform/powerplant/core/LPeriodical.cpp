@@ -101,3 +101,8 @@ UInt32 LPeriodical::TicksUntilAnyWantsTime() {
     }
     return soonest;
 }
+
+UInt32 LPeriodical::TicksUntilAPassIsDue() {
+    const UInt32 wanted = TicksUntilAnyWantsTime();
+    return wanted == 0 ? 1 : wanted;
+}

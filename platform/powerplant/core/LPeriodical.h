@@ -37,6 +37,9 @@ public:
     static bool AnyWantTime();
     // The soonest deadline of every idler and repeater (kNoDeadline when there is none).
     static UInt32 TicksUntilAnyWantsTime();
+    // How long a loop may sleep before a pass is due: as TicksUntilAnyWantsTime, but a tick for
+    // those that want every pass, so that a loop of them keeps a pass a tick and never spins.
+    static UInt32 TicksUntilAPassIsDue();
     // Counts every start and stop, so a sleeping loop can tell that the deadlines may have moved.
     static UInt32 GetChangeCount() { return sChangeCount; }
     static SInt32 CountIdlers();

@@ -60,8 +60,7 @@ void StDialogHandler::WakeBy(UInt32 inTick) {
 UInt32 StDialogHandler::TicksToSleep() {
     UInt32 sleep = mSleepTime;
     if (const LApplication* app = LApplication::GetApplication()) sleep = std::min(sleep, app->GetSleepTime());
-    const UInt32 wanted = LPeriodical::TicksUntilAnyWantsTime();
-    sleep = std::min(sleep, wanted == 0 ? 1 : wanted);
+    sleep = std::min(sleep, LPeriodical::TicksUntilAPassIsDue());
     if (mWakesByTick) {
         mWakesByTick = false;
         sleep = std::min(sleep, UInt32(std::max<SInt32>(SInt32(mWakeTick - TickCount()), 0)));

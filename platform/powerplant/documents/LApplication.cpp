@@ -43,8 +43,7 @@ void LApplication::ProcessNextEvent() {
     // The pass sleeps until the soonest periodical's deadline (a tick for those that want every
     // pass: board engines, replay), the next event, or the application's sleep time. The pass
     // after an event gives idle time at once, so that idlers see at once what the event changed.
-    const UInt32 wanted = LPeriodical::TicksUntilAnyWantsTime();
-    const UInt32 sleep = mIdleAfterEvent ? 0 : std::min(mSleepTime, wanted == 0 ? 1 : wanted);
+    const UInt32 sleep = mIdleAfterEvent ? 0 : std::min(mSleepTime, LPeriodical::TicksUntilAPassIsDue());
     EventRecord event;
     mIdleAfterEvent = ::WaitNextEvent(everyEvent, &event, sleep, nullptr);
     if (mIdleAfterEvent) {

@@ -417,9 +417,8 @@ bool UEventPump::NextMouseMove(UInt32 inDeadline, Point& outGlobal) {
         }
         const auto remaining = SInt32(inDeadline - TickCount());
         if (!IsStillDown() || remaining <= 0) return false;
-        // No longer than the repeaters allow (a tick for those that want every pass), so they keep their pace.
-        const UInt32 wanted = LPeriodical::TicksUntilAnyWantsTime();
-        TrackFor(TicksToMs(std::min<UInt32>(UInt32(remaining), wanted == 0 ? 1 : wanted)));
+        // No longer than the repeaters allow, so they keep their pace.
+        TrackFor(TicksToMs(std::min<UInt32>(UInt32(remaining), LPeriodical::TicksUntilAPassIsDue())));
     }
 }
 
