@@ -55,8 +55,9 @@ public:
 
     int EventFd() const override { return mPeer.Get(); }
 
+    // Lists what the events taken so far made present. Reading the peer here
+    // would leave its arrivals queued with nothing on the descriptor to say so.
     std::vector<HidDeviceIdentity> ListDevices() override {
-        ReadPeer();
         if (mPresent) return {mDevice};
         return {};
     }

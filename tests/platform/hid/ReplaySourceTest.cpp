@@ -51,6 +51,24 @@ TEST(ReplaySource, PlaysADevicesArrivalReportsAndDeparture) {
     EXPECT_THROW(source->Open(device), HidDeviceError);
 }
 
+TEST(ReplaySource, AListingLeavesAnArrivalToTheDescriptorAndItsEvents) {
+    TempFolder folder("hid-replay");
+    ReplayHidPeer peer(folder / "replay.sock");
+    std::unique_ptr<HidDeviceSource> source = HidDeviceSource::MakeReplaySource(peer.Path());
+    ASSERT_TRUE(peer.Accept());
+    peer.Create(0x08CA, 0x0010, "V2.12", TestDigitizer::kDescriptor);
+    pollfd waiting{source->EventFd(), POLLIN, 0};
+    ASSERT_EQ(::poll(&waiting, 1, 5000), 1);
+
+    source->ListDevices();
+    EXPECT_EQ(::poll(&waiting, 1, 0), 1) << "a watcher that listed first still hears of the arrival";
+    const std::vector<HidDeviceEvent> events = source->TakeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_TRUE(events[0].added);
+    ASSERT_EQ(source->ListDevices().size(), 1u);
+    EXPECT_EQ(source->ListDevices()[0].key, events[0].device.key);
+}
+
 TEST(ReplaySource, FailsWithoutAPeer) {
     TempFolder folder("hid-replay");
     EXPECT_THROW(HidDeviceSource::MakeReplaySource(folder / "nobody.sock"), HidDeviceError);
