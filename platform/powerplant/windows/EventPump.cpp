@@ -242,6 +242,8 @@ void UEventPump::PauseFor(SInt32 inMs) {
     QElapsedTimer elapsed;
     elapsed.start();
     for (SInt32 left = inMs; left > 0; left = inMs - SInt32(elapsed.elapsed())) {
+        // What was drawn before the pause (a button drawn pressed) is on the screen during it.
+        FlushWindows();
         app->processEvents(QEventLoop::AllEvents);
         SleepKeepingWakeUps(*app, state, left, [] { return false; });
         FlushWindows();

@@ -247,18 +247,27 @@ TEST_F(WindowFixture, DrawingOutsideAnUpdateReachesTheScreenWhereItWasDrawnBelow
     widget->removeEventFilter(&recorder);
 }
 
-// A tracking loop draws a step and waits for the next move: the step is on the screen during that wait.
+// A tracking loop draws a step and waits for the next move, a button drawn pressed pauses before it is drawn
+// again: what was drawn is on the screen during that wait.
 TEST_F(WindowFixture, WhatWasDrawnIsPaintedWhileThePumpWaitsNotAfter) {
-    Settle(app);
-    PaintRecorder recorder;
-    window->GetWidget()->installEventFilter(&recorder);
-    swatch->Refresh();
-    window->UpdatePort();
-    UEventPump::PumpQt(100);
-    Rect port;
-    swatch->CalcPortFrameRect(port);
-    EXPECT_TRUE(recorder.painted.contains(QRect(port.left, port.top, 50, 40)));
-    window->GetWidget()->removeEventFilter(&recorder);
+    struct Case {
+        const char* name;
+        void (*wait)();
+    };
+    for (const Case& c :
+         {Case{"a pump's wait", [] { UEventPump::PumpQt(100); }}, Case{"a pause", [] { UEventPump::PauseFor(100); }}}) {
+        SCOPED_TRACE(c.name);
+        Settle(app);
+        PaintRecorder recorder;
+        window->GetWidget()->installEventFilter(&recorder);
+        swatch->Refresh();
+        window->UpdatePort();
+        c.wait();
+        Rect port;
+        swatch->CalcPortFrameRect(port);
+        EXPECT_TRUE(recorder.painted.contains(QRect(port.left, port.top, 50, 40)));
+        window->GetWidget()->removeEventFilter(&recorder);
+    }
 }
 
 TEST_F(WindowFixture, PaintingNowDrawsThePendingUpdateAndShowsItWithoutTheEventLoop) {
