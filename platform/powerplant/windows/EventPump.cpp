@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <deque>
+#include <limits>
 #include <map>
 #include <thread>
 
@@ -109,16 +110,23 @@ bool SleepInDispatcher(QCoreApplication& inApp, SInt32 inMaxWaitMs, Done inDone)
     return inDone();
 }
 
-// The sleep of a wait that dispatches nothing (a pause, a tracking pass): only inDone or a call from
-// another thread ends it, and a wake-up it sees is left pending for the wait after it.
+// A pass of a wait that dispatches nothing (a pause, a tracking pass, a Qt dialog's wait). What was
+// drawn goes to the screen before the sleep, not once it ends. Records queued and windows to update
+// wait for the framework step after the wait, so they cannot end the sleep (they would make it spin):
+// only inDone or a call from another thread does, and the calls run after it. A wake-up the sleep sees
+// is left pending for the wait after it.
 template <class Done>
-void SleepKeepingWakeUps(QCoreApplication& inApp, PumpState& ioState, SInt32 inMaxWaitMs, Done inDone) {
+void QuietPass(QCoreApplication& inApp, PumpState& ioState, SInt32 inMaxWaitMs, Done inDone) {
+    FlushWindows();
+    inApp.processEvents(QEventLoop::AllEvents);
     bool woken = false;
     SleepInDispatcher(inApp, inMaxWaitMs, [&] {
         if (ioState.wakeRequested.exchange(false, std::memory_order_acq_rel)) woken = true;
         return inDone() || MainThreadCallsPending();
     });
     if (woken) ioState.wakeRequested.store(true, std::memory_order_release);
+    FlushWindows();
+    DrainMainThreadCalls();
 }
 
 // The event loop's watch of one descriptor.
@@ -202,8 +210,6 @@ bool UEventPump::PumpQt(SInt32 inMaxWaitMs) {
     return work;
 }
 
-// The records queued meanwhile and the windows to update wait for the dispatch after the tracking,
-// so they cannot end the sleep (they would make the loop spin).
 void UEventPump::TrackFor(SInt32 inMaxWaitMs) {
     PumpState& state = State();
     Install();
@@ -212,11 +218,7 @@ void UEventPump::TrackFor(SInt32 inMaxWaitMs) {
     if (app == nullptr) {
         PumpQt(inMaxWaitMs);
     } else {
-        FlushWindows();
-        app->processEvents(QEventLoop::AllEvents);
-        SleepKeepingWakeUps(*app, state, inMaxWaitMs, [&] { return state.inputNoted; });
-        FlushWindows();
-        DrainMainThreadCalls();
+        QuietPass(*app, state, inMaxWaitMs, [&] { return state.inputNoted; });
     }
     const UInt32 now = TickCount();
     if (now != state.lastRepeaterTick) {
@@ -228,8 +230,7 @@ void UEventPump::TrackFor(SInt32 inMaxWaitMs) {
     RethrowPendingException();
 }
 
-// Records queued and windows to update wait for the dispatch after the pause, so they cannot end
-// its sleep (they would make it spin); calls from other threads are run as they come.
+// Calls from other threads are run as they come.
 void UEventPump::PauseFor(SInt32 inMs) {
     PumpState& state = State();
     Install();
@@ -242,44 +243,31 @@ void UEventPump::PauseFor(SInt32 inMs) {
     QElapsedTimer elapsed;
     elapsed.start();
     for (SInt32 left = inMs; left > 0; left = inMs - SInt32(elapsed.elapsed())) {
-        // What was drawn before the pause (a button drawn pressed) is on the screen during it.
-        FlushWindows();
-        app->processEvents(QEventLoop::AllEvents);
-        SleepKeepingWakeUps(*app, state, left, [] { return false; });
-        FlushWindows();
-        DrainMainThreadCalls();
+        QuietPass(*app, state, left, [] { return false; });
         RethrowPendingException();
     }
 }
 
 // Only Qt can end the wait (the dialog's answer, a signal's notice, a call from another thread, which
-// wakes the dispatcher), so each pass sleeps until Qt delivers something. Records queued and windows to
-// update wait for the framework step after the dialog and cannot end the sleep; a wake-up it sees is left
-// pending for the wait after it.
+// wakes the dispatcher), so it has no deadline: each pass looks at the answer whenever Qt delivers
+// something.
 void UEventPump::PumpWhile(const std::function<bool()>& inWaiting) {
     PumpState& state = State();
     Install();
     QCoreApplication* app = QCoreApplication::instance();
     std::exception_ptr later;
-    bool woken = false;
     while (inWaiting()) {
         try {
             if (app == nullptr) {
                 PumpQt(kNoQtNapMs);
                 continue;
             }
-            FlushWindows();
-            app->processEvents(QEventLoop::AllEvents);
-            if (inWaiting()) app->processEvents(QEventLoop::WaitForMoreEvents);
-            if (state.wakeRequested.exchange(false, std::memory_order_acq_rel)) woken = true;
-            FlushWindows();
-            DrainMainThreadCalls();
+            QuietPass(*app, state, std::numeric_limits<SInt32>::max(), [&] { return !inWaiting(); });
             RethrowPendingException();
         } catch (...) {
             if (!later) later = std::current_exception();
         }
     }
-    if (woken) state.wakeRequested.store(true, std::memory_order_release);
     if (later) RunGuarded([later] { std::rethrow_exception(later); });
 }
 
