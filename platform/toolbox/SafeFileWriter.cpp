@@ -406,6 +406,17 @@ bool SafeFileWriter::HasOtherLinks() const {
     return ::lstat(mPath.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink > 1;
 }
 
+// In a sticky folder the kernel lets only the file's owner, the folder's and
+// root rename over a file, though anyone the file's mode allows may write it.
+bool SafeFileWriter::IsRenameRefused() const {
+    const uid_t saver = ::geteuid();
+    struct stat file {
+    }, folder{};
+    if (saver == 0 || ::lstat(mPath.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return false;
+    if (::stat(FolderOf(mPath).c_str(), &folder) != 0) return false;
+    return (folder.st_mode & S_ISVTX) != 0 && file.st_uid != saver && folder.st_uid != saver;
+}
+
 // A file with several names is one file: a rename would give this name a new
 // file and leave the old contents under the others. So its old contents are
 // copied aside and synced first, then the new ones are written over it; a
@@ -502,7 +513,7 @@ void SafeFileWriter::Sync() {
 void SafeFileWriter::Commit(FolderSync inFolderSync) {
     // Each sync costs a flush of the disk's cache, even with nothing new to write.
     if (!mSynced || (mBuf != nullptr && mBuf->Total() != mSyncedBytes)) Sync();
-    if (HasOtherLinks()) {
+    if (HasOtherLinks() || IsRenameRefused()) {
         ReplaceInPlace();
         mCommitted = true;
         Discard();

@@ -10,7 +10,8 @@
 // A symbolic link at the path is followed: the file it names is replaced and
 // the link stays; where the kernel would not follow it (another user's link
 // in a sticky folder anyone may write to) the save is refused. A file with other hard links is written in place
-// instead, so that every name keeps seeing it: its old contents are first copied to
+// instead, so that every name keeps seeing it, and so is another user's file in
+// a sticky folder, which this user may write but not rename over: its old contents are first copied to
 // "<name>~" beside it (marked as this write's backup) and synced, and that
 // copy goes once the new contents are whole (a failed write puts it back; a
 // kill or a crash in between leaves it and its mark, for TornWriteBackup).
@@ -102,6 +103,7 @@ private:
     void GiveName();
     void CopyToNamed();
     bool HasOtherLinks() const;
+    bool IsRenameRefused() const;
     void ReplaceInPlace();
     std::string WriteBackup(int inTarget, const std::string& inMark);
     void Discard();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -195,6 +196,49 @@ TEST(SafeFileWriter, AFileWithOtherHardLinksIsWrittenInPlace) {
     EXPECT_EQ(folder.Contents("Board~"), "someone's own backup");
     EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"Board", "Board~", "Linked"}));
     EXPECT_EQ(SafeFileWriter::TornWriteBackup(path), "") << "someone's own backup marks no torn write";
+}
+
+// In a sticky folder anyone may write to (a class share, /tmp), the kernel
+// lets only the file's owner or the folder's rename over a file. Another
+// user's file there that this user may write is written in place instead of
+// failing at the rename. The saver here is a child that became another user.
+TEST(SafeFileWriter, AnotherUsersFileInASharedFolderIsWrittenInPlace) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a file of another user needs root to make";
+    constexpr uid_t kSaver = 65534;
+    TempFolder shared;
+    ASSERT_EQ(::chmod(shared.Path().c_str(), 01777), 0);
+    const std::string path = shared / "lesson.tvfl";
+    std::ofstream(path) << "the colleague's lesson";
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int status = 1;
+        if (::setresgid(kSaver, kSaver, kSaver) == 0 && ::setresuid(kSaver, kSaver, kSaver) == 0) {
+            try {
+                SafeFileWriter writer(path);
+                writer.Stream() << "our changes";
+                writer.Commit();
+                status = 0;
+            } catch (const std::system_error&) {
+                status = 2;
+            }
+        }
+        ::_exit(status);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save failed";
+    EXPECT_EQ(shared.Contents("lesson.tvfl"), "our changes");
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "written in place";
+    EXPECT_EQ(after.st_uid, before.st_uid) << "still the colleague's file";
+    EXPECT_EQ(Names(shared.Path()), (std::vector<std::string>{"lesson.tvfl"}));
 }
 
 // In a folder anyone may write to, anyone can put a "<name>~" carrying the
