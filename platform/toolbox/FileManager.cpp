@@ -5,12 +5,14 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "BigEndian.h"
 #include "ProductIdentity.h"
@@ -45,6 +47,15 @@ OSErr FromErrno(int error) {
         default:
             return ioErr;
     }
+}
+
+bool IsInGroup(gid_t group) {
+    if (group == ::getegid()) return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0) return false;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    return got > 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
 }
 
 OSType ReadCode(const std::string& path, const char* code) {
@@ -182,6 +193,15 @@ std::string SpecialFolderPath(OSType folderType, bool createFolder) {
     if (FindFolder(0, folderType, createFolder, &vRefNum, &dirID) != noErr || !FolderPath(vRefNum, dirID, path))
         return {};
     return path;
+}
+
+bool MayWriteFile(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return errno == ENOENT;
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return false;
+    if (info.st_uid == ::geteuid()) return (info.st_mode & S_IWUSR) != 0;
+    if (IsInGroup(info.st_gid)) return (info.st_mode & S_IWGRP) != 0;
+    return (info.st_mode & S_IWOTH) != 0;
 }
 
 bool IsPrivateFolder(const std::string& path) {

@@ -46,6 +46,10 @@ void SetSpecialFolder(OSType folderType, const std::string& path);
 OSErr ErrorOfErrno(int error);
 // The same for a standard error code; ioErr for one that is no errno.
 OSErr ErrorOf(const std::error_code& error);
+// Whether this user may write the file at the path, a link followed: the system allows it and the file's
+// own mode grants it to the user (as its owner, by group or as anyone). The mode is asked for root too, so
+// that a file marked read-only is not replaced by mistake. True where nothing stands at the path.
+bool MayWriteFile(const std::string& path);
 // Whether the path names, without following a link, a folder of this user's that nobody else may enter.
 bool IsPrivateFolder(const std::string& path);
 // Makes the folder (mode 0700) where nothing stands, and closes a folder of this user's to everyone else;

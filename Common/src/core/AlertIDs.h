@@ -30,4 +30,5 @@ constexpr ResIDT ALRT_NotACertificate = 1025;
 constexpr ResIDT ALRT_CertificateNotKept = 1026;
 constexpr ResIDT ALRT_BackupNotRestored = 1027;
 constexpr ResIDT ALRT_BackupNotKept = 1028;
-constexpr ResIDT ALRT_SavedInstead = 1029;  // the session ended with a lesson's file unwritable: where its changes are
+constexpr ResIDT ALRT_SavedInstead = 1029;      // a lesson's changes could not go into its file: where they are
+constexpr ResIDT ALRT_ReadOnlyDocument = 1030;  // a save of a file the user may not write: Save As instead?

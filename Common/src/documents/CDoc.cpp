@@ -330,7 +330,26 @@ void CDoc::OpenFile(FSSpec& inSpec) {
     }
 }
 
+bool CDoc::MayReplaceFile() const {
+    FSSpec spec;
+    if (mFile == nullptr) return true;
+    mFile->GetSpecifier(spec);
+    return FileSystem::MayWriteFile(FileSystem::PathOf(spec));
+}
+
+void CDoc::OfferSaveAsInstead() {
+    constexpr SInt16 kSaveAs = 1;
+    FSSpec spec;
+    mFile->GetSpecifier(spec);
+    ParamText(spec.name, nullptr, nullptr, nullptr);
+    if (CautionAlert(ALRT_ReadOnlyDocument) != kSaveAs || !AskSaveAs(spec, true)) Throw_(err_AlreadyReported);
+}
+
 void CDoc::DoSave() {
+    if (!MayReplaceFile()) {
+        OfferSaveAsInstead();
+        return;
+    }
     FSSpec docSpec;
     try {
         if (mFile == nullptr) Throw_(fnOpnErr);

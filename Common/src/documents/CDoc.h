@@ -73,6 +73,10 @@ public:
     virtual bool OwnsWindow(LWindow* inWindow) const;
 
     virtual LFileStream* GetFile() const { return mFile; }
+    // Whether a save may replace the document's file. One the user may not
+    // write (a read-only template, another user's handout in a folder anyone
+    // may write to) is never replaced, though its folder would let a rename do it.
+    bool MayReplaceFile() const;
     virtual bool GetFileSpec(FSSpec* outSpec) const;
     // The stream a save writes through: open on inFD, the new file that is to replace the document at inSpec.
     virtual std::unique_ptr<LFileStream> MakeTempFile(const FSSpec& inSpec, int inFD);
@@ -100,6 +104,9 @@ public:
     static bool mClosedOne;
 
 protected:
+    // What a save of a file that may not be replaced does: it says so and offers Save As.
+    void OfferSaveAsInstead();
+
     std::vector<CWindow*> mWindows;
     LFileStream* mFile = nullptr;
     Str255 mName = {0};

@@ -235,15 +235,15 @@ void CCorvaneDoc::WriteTheData(LFileStream* outStream) {
     StWatchCursor watch;
     PrepareBody();
     mBody.StreamOut(*outStream, false);
-    mBody.SetAllModified(false);
-    mModified = false;
-    LDocument::SetModified(false);
 }
 
 // A running replay has the page half drawn: it is stopped, the page whole again, before the page is written.
+// The changes count as saved only once the new file stands in the old one's place: a save that fails at its
+// last step (a rename refused, a sync that fails) leaves them changed, to be asked about and kept.
 void CCorvaneDoc::DoSave() {
     mReplay.StopReplay(false);
     CDoc::DoSave();
+    mBody.SetAllModified(false);
     DocSetModified(false);
     TryPutWindowLocation();
 }

@@ -221,6 +221,7 @@ private:
     // inOriginal: the file whose changes the copy holds (empty for an untitled document); inReason why they are
     // not in it (Mac OS Roman).
     void SaveIntoRecoveredDocuments(const std::string& inOriginal, const std::string& inReason);
+    void KeepChangesOfReadOnlyFile();
     // ASnapListOwner.
     void BroadcastSnapMessage(MessageT inMessage, void* ioParam) override;
     void SnapListModified() override { DocSetModified(true); }

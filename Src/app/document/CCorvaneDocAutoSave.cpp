@@ -81,6 +81,10 @@ SInt32 CCorvaneDoc::GetLiveChangeCount() const { return LiveBoard().GetLivePage(
 
 void CCorvaneDoc::TryAutoSave() {
     if (!IsModified()) return;
+    if (GetFile() != nullptr && !MayReplaceFile()) {
+        KeepChangesOfReadOnlyFile();
+        return;
+    }
     if (GetFile() == nullptr) {
         ACorvaneDocHost& host = Host();
         host.ForceUserInteraction();
@@ -103,6 +107,10 @@ void CCorvaneDoc::SaveForSessionEnd() {
     if (!IsModified()) return;
     FSSpec file;
     const std::string original = GetFileSpec(&file) ? FileSystem::PathOf(file) : std::string();
+    if (!original.empty() && !MayReplaceFile()) {
+        KeepChangesOfReadOnlyFile();
+        return;
+    }
     std::string reason;
     if (!original.empty()) {
         StAlertsKept alerts;
@@ -115,6 +123,15 @@ void CCorvaneDoc::SaveForSessionEnd() {
         reason = alerts.FirstMessage();
     }
     SaveIntoRecoveredDocuments(original, reason);
+}
+
+// A file the user may not write is not replaced by a save that nobody asked for: its changes go into a copy.
+void CCorvaneDoc::KeepChangesOfReadOnlyFile() {
+    FSSpec file;
+    if (!GetFileSpec(&file)) return;
+    const std::string original = FileSystem::PathOf(file);
+    const std::string name = std::filesystem::path(original).filename().string();
+    SaveIntoRecoveredDocuments(original, MacRoman::FromUtf8("“" + name + "” is read-only."));
 }
 
 void CCorvaneDoc::SaveIntoRecoveredDocuments(const std::string& inOriginal, const std::string& inReason) {

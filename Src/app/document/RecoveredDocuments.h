@@ -1,6 +1,7 @@
 // The folder "Recovered Documents" of the preferences folder, this user's
 // alone: where the session's end writes a lesson that has no file yet, or
-// whose own file could not be written. A copy of the second kind carries a
+// whose own file could not be written, and an autosave one whose file is
+// read-only. A copy of the second kind carries a
 // note (the file it stands for and why) until the next start tells of it.
 #pragma once
 

@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "AbandonedSave.h"
+#include "AlertIDs.h"
 #include "AlertSink.h"
 #include "CException.h"
 #include "DocumentTestSupport.h"
@@ -125,34 +126,44 @@ TEST_F(DocumentFiles, SavingKeepsTheFilesPermissions) {
     delete doc;
 }
 
-// A lesson handed out read-only (another user's, immutable, on a read-only medium) opens; its save fails
-// with an alert that says so, the file stays as it was and the document stays open on it.
-TEST_F(DocumentFiles, ADocumentThatMayNotBeWrittenOpensAndItsSaveSaysItFailed) {
+// A lesson handed out read-only (another user's, immutable, on a read-only medium) opens. Its save does not
+// replace it: a file the user may not write is said to be read-only, with Save As offered; a writable file in a
+// folder that may not be written fails with an alert naming the folder. The file stays as it was and the
+// document stays open on it.
+TEST_F(DocumentFiles, ADocumentThatMayNotBeWrittenOpensAndItsSaveSaysWhy) {
     const fs::path folder = mFolder.Path() / "handouts";
     fs::create_directory(folder);
     const fs::path path = folder / "Handout";
-    WriteWhole(path, TextDocBytes("read me"));
-    TestSupport::StUnwritable lockedFile(path);
-    TestSupport::StUnwritable lockedFolder(folder);
-    if (!lockedFile.Holds()) GTEST_SKIP() << "no file can be made unwritable for root here (chattr +i)";
-    FSSpec spec = SpecOf(path);
-    auto* doc = new TextDoc(&spec);
-    doc->OpenFile(spec);
-    EXPECT_EQ(doc->mText, "read me");
-    EXPECT_TRUE(mAlerts.mShown.empty());
+    for (const bool fileLocked : {true, false}) {
+        SCOPED_TRACE(fileLocked ? "the file may not be written" : "its folder may not be written");
+        mAlerts.mShown.clear();
+        WriteWhole(path, TextDocBytes("read me"));
+        TestSupport::StUnwritable lockedFile(fileLocked ? path : folder);
+        if (!lockedFile.Holds()) GTEST_SKIP() << "nothing can be made unwritable for root here (chattr +i)";
+        FSSpec spec = SpecOf(path);
+        auto* doc = new TextDoc(&spec);
+        doc->OpenFile(spec);
+        EXPECT_EQ(doc->mText, "read me");
+        EXPECT_TRUE(mAlerts.mShown.empty());
 
-    doc->mText = "changed";
-    EXPECT_THROW(doc->DoSave(), LException);
-    ASSERT_EQ(mAlerts.mShown.size(), 1u);
-    EXPECT_EQ(MacRoman::ToUtf8(mAlerts.mShown[0].params[0]), "The document \u201cHandout\u201d could not be saved.");
-    EXPECT_NE(MacRoman::ToUtf8(mAlerts.mShown[0].params[1]).find("cannot be written to"), std::string::npos)
-        << MacRoman::ToUtf8(mAlerts.mShown[0].params[1]);
-    ASSERT_NE(doc->GetFile(), nullptr);
-    EXPECT_TRUE(doc->GetFile()->IsOpen());
-    lockedFolder.Undo();
-    lockedFile.Undo();
-    EXPECT_EQ(ReadWhole(path), TextDocBytes("read me"));
-    delete doc;
+        doc->mText = "changed";
+        EXPECT_THROW(doc->DoSave(), LException);
+        ASSERT_EQ(mAlerts.mShown.size(), 1u);
+        if (fileLocked) {
+            EXPECT_EQ(mAlerts.mShown[0].alertID, ALRT_ReadOnlyDocument);
+            EXPECT_EQ(MacRoman::ToUtf8(mAlerts.mShown[0].params[0]), "Handout");
+        } else {
+            EXPECT_EQ(MacRoman::ToUtf8(mAlerts.mShown[0].params[0]),
+                      "The document \u201cHandout\u201d could not be saved.");
+            EXPECT_NE(MacRoman::ToUtf8(mAlerts.mShown[0].params[1]).find("cannot be written to"), std::string::npos)
+                << MacRoman::ToUtf8(mAlerts.mShown[0].params[1]);
+        }
+        ASSERT_NE(doc->GetFile(), nullptr);
+        EXPECT_TRUE(doc->GetFile()->IsOpen());
+        lockedFile.Undo();
+        EXPECT_EQ(ReadWhole(path), TextDocBytes("read me"));
+        delete doc;
+    }
 }
 
 // The document opened through a link stays the file the link names, save after save.

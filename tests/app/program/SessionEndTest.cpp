@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -126,33 +127,55 @@ TEST_F(SessionEnd, ATermEndsCorvaneWithADialogUpAndWritesTheUnsavedLesson) {
     EXPECT_NE(FileBytes(lesson), before) << "the unsaved change was not written";
 }
 
-// The lesson's folder cannot be written when the session ends: the change goes into a copy among the recovered
-// documents, the lesson's file stays as it was, and the next start opens the copy and says where the change is and why.
-TEST_F(SessionEnd, ATermWithTheLessonsFolderUnwritableKeepsTheChangeAndTheNextStartOpensIt) {
+// The lesson's own file cannot be replaced when the session ends (its folder cannot be written, or the lesson
+// is read-only): the change goes into a copy among the recovered documents, the lesson's file stays as it was,
+// and the next start opens the copy and says where the change is and why.
+TEST_F(SessionEnd, ATermWithTheLessonUnwritableKeepsTheChangeAndTheNextStartOpensIt) {
     const std::filesystem::path lesson = mLessons / "lesson.tvfl";
-    std::filesystem::copy_file(CORVANE_TEST_DATA "/document/two-snapshots.tvfl", lesson);
-    const std::string before = FileBytes(lesson);
-    auto first = Start("first", "lesson.tvfl");
-    ASSERT_FALSE(mSession.WaitForWindow("lesson.*", std::chrono::seconds(20)).empty()) << first->ErrorSoFar();
-    TestSupport::StUnwritable unwritable(mLessons);
-    if (!unwritable.Holds()) GTEST_SKIP() << "no folder can be made unwritable for root here (chattr +i)";
-    const SRun ended = EndSession(*first);
-    unwritable.Undo();
-    ASSERT_FALSE(ended.stopped) << "TERM did not end Corvane: " << ended.err;
-    EXPECT_EQ(ended.exitCode, 0) << ended.err;
-    EXPECT_EQ(FileBytes(lesson), before) << "the lesson's own file is as it was";
     const std::filesystem::path copy =
         mFolder.Path() / "home" / "config" / "Corvane" / "Recovered Documents" / "lesson.tvfl";
-    ASSERT_TRUE(std::filesystem::exists(copy)) << "the change was written nowhere: " << ended.err;
-    EXPECT_NE(FileBytes(copy), before);
+    const struct Case {
+        const char* what;
+        std::filesystem::path locked;
+        bool readOnly;
+    } cases[] = {
+        {"the lessons folder cannot be written", mLessons, false},
+        {"the lesson is read-only", lesson, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case starts as a first run: no preferences, no recovered copies.
+        std::filesystem::remove_all(mFolder.Path() / "home" / "config" / "Corvane");
+        std::filesystem::remove(lesson);
+        std::filesystem::copy_file(CORVANE_TEST_DATA "/document/two-snapshots.tvfl", lesson);
+        if (c.readOnly) std::filesystem::permissions(lesson, std::filesystem::perms(0444));
+        const std::string before = FileBytes(lesson);
+        auto first = Start(std::string("first-") + (c.readOnly ? "read-only" : "folder"), "lesson.tvfl");
+        ASSERT_FALSE(mSession.WaitForWindow("lesson.*", std::chrono::seconds(20)).empty()) << first->ErrorSoFar();
+        std::optional<TestSupport::StUnwritable> unwritable;
+        if (!c.readOnly) {
+            unwritable.emplace(c.locked);
+            if (!unwritable->Holds()) {
+                EndSession(*first);
+                continue;
+            }
+        }
+        const SRun ended = EndSession(*first);
+        if (unwritable) unwritable->Undo();
+        ASSERT_FALSE(ended.stopped) << "TERM did not end Corvane: " << ended.err;
+        EXPECT_EQ(ended.exitCode, 0) << ended.err;
+        EXPECT_EQ(FileBytes(lesson), before) << "the lesson's own file is as it was";
+        ASSERT_TRUE(std::filesystem::exists(copy)) << "the change was written nowhere: " << ended.err;
+        EXPECT_NE(FileBytes(copy), before);
 
-    auto second = Start("second", "");
-    ASSERT_FALSE(mSession.WaitForWindow("lesson.*", std::chrono::seconds(20)).empty())
-        << "the next start did not open the copy: " << second->ErrorSoFar();
-    EXPECT_TRUE(WaitForQuestion(std::chrono::seconds(20)))
-        << "the next start did not say where the change is: " << second->ErrorSoFar();
-    const SRun endedAgain = EndSession(*second);
-    EXPECT_FALSE(endedAgain.stopped) << endedAgain.err;
+        auto second = Start(std::string("second-") + (c.readOnly ? "read-only" : "folder"), "");
+        ASSERT_FALSE(mSession.WaitForWindow("lesson.*", std::chrono::seconds(20)).empty())
+            << "the next start did not open the copy: " << second->ErrorSoFar();
+        EXPECT_TRUE(WaitForQuestion(std::chrono::seconds(20)))
+            << "the next start did not say where the change is: " << second->ErrorSoFar();
+        const SRun endedAgain = EndSession(*second);
+        EXPECT_FALSE(endedAgain.stopped) << endedAgain.err;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "AlertIDs.h"
 #include "AlertSink.h"
 #include "CCheckedDocumentFile.h"
 #include "CCorvaneDoc.h"
@@ -18,6 +19,8 @@
 #include "DisplayList.h"
 #include "DocumentMessages.h"
 #include "DocumentTestSupport.h"
+#include "MacRoman.h"
+#include "RecoveredDocuments.h"
 #include "ResourceStore.h"
 #include "SafeFileWriter.h"
 #include "SoundTestSupport.h"
@@ -547,6 +550,89 @@ TEST_F(CorvaneDoc, ARecoveryFolderThatIsNotPrivateReceivesNothingAndIsReplaced) 
         EXPECT_TRUE(fs::exists(recovered / "untitled.tvfl"));
         EXPECT_EQ(fs::exists(fs::symlink_status(preferences / "Recovered Documents (not private)")), c.setAside)
             << "what stood there is kept aside";
+    }
+    FileSystem::SetSpecialFolder(kPreferencesFolderType, "");
+}
+
+// A save can fail after the new contents are written, at the rename that puts them in the file's place (here a
+// folder stands at the file's name). The changes are then not saved: the lesson stays changed, a close asks
+// first (with no one to answer, it stays open), and the session's end keeps them in a recovered copy.
+TEST_F(CorvaneDoc, ASaveRefusedAtItsRenameLeavesTheLessonChangedAndTheSessionEndKeepsIt) {
+    const fs::path preferences = mFolder.Path() / "prefs";
+    FileSystem::SetSpecialFolder(kPreferencesFolderType, preferences.string());
+    CCorvaneDoc* lesson = SavedDoc("lesson.tvfl");
+    DocTest::Draw(mHost.mBoard.mLive, 700, 700);
+    lesson->DoSnap();
+    ASSERT_TRUE(lesson->IsModified());
+    fs::remove(mFolder.Path() / "lesson.tvfl");
+    fs::create_directory(mFolder.Path() / "lesson.tvfl");
+
+    EXPECT_THROW(lesson->DoSave(), LException);
+    EXPECT_EQ(mAlerts.mShown.size(), 1u) << "the failure is told";
+    EXPECT_TRUE(lesson->IsModified()) << "a failed save is no save";
+    ASSERT_FALSE(lesson->AttemptClose(false)) << "closed without asking about the changes";
+
+    lesson->SaveForSessionEnd();
+    const std::vector<RecoveredDocuments::SSavedInstead> notes = RecoveredDocuments::TakeNotes();
+    ASSERT_EQ(notes.size(), 1u) << "the session's end kept no copy";
+    EXPECT_EQ(notes[0].original, (mFolder.Path() / "lesson.tvfl").string());
+    EXPECT_GT(fs::file_size(notes[0].copy), 0u);
+    EXPECT_TRUE(fs::is_directory(mFolder.Path() / "lesson.tvfl"));
+    delete lesson;
+    FileSystem::SetSpecialFolder(kPreferencesFolderType, "");
+}
+
+// A lesson the user may not write (here 0444, refused to root too) is never replaced through its folder. Save
+// says it is read-only and offers Save As (which, not taken, saves nothing); an autosave and the session's
+// end, which nobody asked for, put the changes into a recovered copy noted with the lesson they belong to.
+TEST_F(CorvaneDoc, AReadOnlyLessonIsNotReplacedBySaveAutosaveOrTheSessionEnd) {
+    const fs::path preferences = mFolder.Path() / "prefs";
+    FileSystem::SetSpecialFolder(kPreferencesFolderType, preferences.string());
+    mHost.mSettings.mGeneral.mAutoSave = true;
+    mHost.mSettings.mGeneral.mAutoSaveMinutes = 1;
+    const struct Case {
+        const char* what;
+        std::function<void(CCorvaneDoc&)> save;
+        bool asked;
+    } cases[] = {
+        {"Save", [](CCorvaneDoc& doc) { EXPECT_THROW(doc.DoSave(), LException); }, true},
+        {"autosave", [this](CCorvaneDoc& doc) { RunUntil(&doc, mClock.Ticks() + 3600 + 60); }, false},
+        {"the session's end", [](CCorvaneDoc& doc) { doc.SaveForSessionEnd(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mAlerts.mShown.clear();
+        const fs::path path = mFolder.Path() / "lesson.tvfl";
+        std::unique_ptr<CCorvaneDoc> lesson(SavedDoc("lesson.tvfl"));
+        fs::permissions(path, fs::perms(0444));
+        const std::string before = ReadWhole(path);
+        lesson.reset();
+        FSSpec spec = SpecOf(path);
+        lesson.reset(new CCorvaneDoc(nullptr, &spec));
+        DocTest::Draw(mHost.mBoard.mLive, 700, 700);
+        lesson->DoSnap();
+        ASSERT_TRUE(lesson->IsModified());
+
+        c.save(*lesson);
+        EXPECT_EQ(ReadWhole(path), before) << "the read-only lesson was replaced";
+        const std::vector<RecoveredDocuments::SSavedInstead> notes = RecoveredDocuments::TakeNotes();
+        if (c.asked) {
+            ASSERT_EQ(mAlerts.mShown.size(), 1u);
+            EXPECT_EQ(mAlerts.mShown[0].alertID, ALRT_ReadOnlyDocument);
+            EXPECT_EQ(MacRoman::ToUtf8(mAlerts.mShown[0].params[0]), "lesson.tvfl");
+            EXPECT_TRUE(lesson->IsModified());
+            EXPECT_TRUE(notes.empty());
+        } else {
+            EXPECT_TRUE(mAlerts.mShown.empty());
+            EXPECT_FALSE(lesson->IsModified()) << "the changes are in the copy";
+            ASSERT_EQ(notes.size(), 1u);
+            EXPECT_EQ(notes[0].original, path.string());
+            EXPECT_EQ(MacRoman::ToUtf8(notes[0].reason), "\u201clesson.tvfl\u201d is read-only.");
+            EXPECT_NE(ReadWhole(notes[0].copy), before);
+        }
+        lesson.reset();
+        fs::permissions(path, fs::perms(0644));
+        fs::remove(path);
     }
     FileSystem::SetSpecialFolder(kPreferencesFolderType, "");
 }
