@@ -221,6 +221,27 @@ bool ContentsOf(int inFD, SContents& outContents, int& outError) {
     return read;
 }
 
+// Whether inFile holds the intended contents followed by inBackup's own bytes beyond them, as a write in place
+// of shorter contents leaves it when stopped after its last new byte, before the old contents' tail was cut.
+bool HoldsIntendedBeforeOldTail(int inFile, int inBackup, const SContents& inIntended) {
+    struct stat backup {};
+    if (::fstat(inBackup, &backup) != 0) return false;
+    Crc64 crc;
+    off_t size = 0;
+    int error = 0;
+    std::vector<char> old;
+    const bool read = ReadBlocks(inFile, size, error, [&](const char* inData, std::size_t inCount, off_t inAt) {
+        const std::size_t head = inAt >= inIntended.size ? 0 : std::min(inCount, std::size_t(inIntended.size - inAt));
+        crc.Add(inData, head);
+        if (head == inCount) return true;
+        old.resize(inCount - head);
+        const off_t tailAt = inAt + off_t(head);
+        return ::pread(inBackup, old.data(), old.size(), tailAt) == ssize_t(old.size()) &&
+               std::memcmp(old.data(), inData + head, old.size()) == 0;
+    });
+    return read && size > inIntended.size && size == backup.st_size && crc.Value() == inIntended.digest;
+}
+
 std::string MarkOf(const struct stat& inFile, const SContents& inIntended) {
     char digest[17];
     std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(inIntended.digest));
@@ -563,6 +584,18 @@ bool SafeFileWriter::WriteWasTorn(const std::string& inPath, const std::string& 
     if (now == IntendedIn(mark)) return false;
     // Stopped before a byte was written over them, the old contents are whole too.
     return !ContentsOf(backup.Get(), before, error) || now != before;
+}
+
+bool SafeFileWriter::CutStoppedWrite(const std::string& inPath, const std::string& inBackup) {
+    UniqueFd file(::open(inPath.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (!file.IsOpen() || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    std::string mark;
+    const UniqueFd backup = OpenBackupOf(inBackup, info, &mark);
+    if (!backup.IsOpen()) return false;
+    const std::optional<SContents> intended = IntendedIn(mark);
+    if (!intended || !HoldsIntendedBeforeOldTail(file.Get(), backup.Get(), *intended)) return false;
+    return ::ftruncate(file.Get(), intended->size) == 0 && ::fsync(file.Get()) == 0;
 }
 
 void SafeFileWriter::RestoreBackup(const std::string& inPath, const std::string& inBackup) {

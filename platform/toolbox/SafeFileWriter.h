@@ -88,6 +88,11 @@ public:
     // kept: a write stopped half way. A finished write killed before its
     // backup went, or one stopped before it began, is whole.
     static bool WriteWasTorn(const std::string& inPath, const std::string& inBackup);
+    // A write in place of shorter contents stopped after its last new byte,
+    // before the old contents' tail was cut off, left the new contents whole
+    // but for that cut: this makes it, so the file holds them alone. False,
+    // touching nothing, for any other file.
+    static bool CutStoppedWrite(const std::string& inPath, const std::string& inBackup);
     // Puts the backup's contents back into the file (in place, so every name
     // sees them) and removes the backup. Throws std::system_error.
     static void RestoreBackup(const std::string& inPath, const std::string& inBackup);

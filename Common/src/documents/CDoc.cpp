@@ -75,7 +75,9 @@ void CDoc::OfferTornSaveBackup(const FSSpec& inSpec) {
     DisplayTitle(inSpec, name);
     PString::Assign(backupName, MacRoman::FromUtf8(std::filesystem::path(backup).filename().string()));
     // A file that holds what the save was to leave is the finished save's: it
-    // was killed after the last sync, before the backup went. Its mark alone is stale.
+    // was killed after the last sync, before the backup went (or just before
+    // the old contents' longer tail was cut off). Its mark alone is stale.
+    SafeFileWriter::CutStoppedWrite(path, backup);
     if (SafeFileWriter::WriteWasTorn(path, backup)) {
         ParamText(name, backupName, nullptr, nullptr);
         if (CautionAlert(ALRT_TornSave) == kRestoreBackup) {

@@ -86,6 +86,22 @@ protected:
     RecordingAlertSink mAlerts;
 };
 
+// What a save left whole in a file (its text one that inIsWhole takes): all of it, or a shorter save's contents
+// still followed by the tail of what its backup kept, which the next open cuts off; empty for a mix.
+std::string FinishedSave(const std::string& inSaved, const std::string& inBackedUp,
+                         const std::function<bool(const std::string&)>& inIsWhole) {
+    if (inSaved.size() < 4) return {};
+    const auto byte = [&inSaved](std::size_t i) { return std::size_t(static_cast<unsigned char>(inSaved[i])); };
+    const std::size_t length = 4 + (byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3));
+    if (length > inSaved.size()) return {};
+    const std::string contents = inSaved.substr(0, length);
+    if (!inIsWhole(contents.substr(4))) return {};
+    if (length == inSaved.size()) return contents;
+    const bool uncut = inSaved.size() == inBackedUp.size() &&
+                       inSaved.compare(length, std::string::npos, inBackedUp, length, std::string::npos) == 0;
+    return uncut ? contents : std::string();
+}
+
 }  // namespace
 
 TEST_F(DocumentFiles, OpensSavesRevertsAndClosesKeepingTheFileOpenThroughout) {
@@ -394,7 +410,9 @@ TEST_F(DocumentFiles, AKillDuringAnInPlaceSaveIsOfferedTheBackupAtTheNextOpen) {
         const std::string backup = SafeFileWriter::TornWriteBackup(path);
         const std::string before = backup.empty() ? "" : ReadWhole(backup);
         const std::string saved = ReadWhole(path);
-        const bool whole = saved == TextDocBytes(saved.substr(std::min<std::size_t>(4, saved.size())));
+        const std::string finished =
+            FinishedSave(saved, before, [&](const std::string& text) { return generationOf(text) >= 0; });
+        const bool whole = !finished.empty();
         mAlerts.mAnswer = SInt16(1 + offered % 2);
         FSSpec spec = SpecOf(path);
         auto* reopened = new TextDoc(&spec);
@@ -409,7 +427,7 @@ TEST_F(DocumentFiles, AKillDuringAnInPlaceSaveIsOfferedTheBackupAtTheNextOpen) {
         EXPECT_EQ(mAlerts.mShown.empty() ? 0 : mAlerts.mShown[0].alertID, backup.empty() || whole ? 0 : 1024);
         if (backup.empty() || whole) {
             ASSERT_GE(generationOf(reopened->mText), 0) << "a mixed document opened unasked";
-            EXPECT_EQ(ReadWhole(path), saved) << "the finished save is what opens";
+            EXPECT_EQ(ReadWhole(path), finished) << "the finished save is what opens";
             if (!backup.empty()) {
                 ++stale;
                 EXPECT_EQ(SafeFileWriter::TornWriteBackup(path), "") << "its stale mark is gone";
@@ -441,37 +459,42 @@ TEST_F(DocumentFiles, AKillDuringAnInPlaceSaveIsOfferedTheBackupAtTheNextOpen) {
 
 // A backup is offered only for a document that is not whole: one that holds
 // what its mark says the save was to leave is the finished save's, killed
-// before its backup went, and one that still holds the backup's contents was
+// before its backup went (a shorter one, maybe before the old tail was cut
+// off: the open cuts it), and one that still holds the backup's contents was
 // stopped before the save began. Either opens with the mark gone and the copy
 // left beside it. A mark that names no contents tells only the second.
 TEST_F(DocumentFiles, AMarkedBackupIsOfferedOnlyForADocumentThatIsNotWhole) {
     const fs::path path = mFolder.Path() / "Board", backup = mFolder.Path() / "Board~";
     const std::string newest = TextDocBytes("the newest save"), before = TextDocBytes("the save before");
     const std::string mixed = TextDocBytes("the save befest");
+    const std::string longer = TextDocBytes("the save before, longer than the newest");
     const struct Case {
         const char* what;
         std::string file;
         std::optional<std::string> intended;
         bool offered;
+        std::string backedUp;
     } cases[] = {
-        {"the save finished", newest, newest, false},
-        {"the save stopped before it began", before, newest, false},
-        {"a longer save stopped half way", newest + "and the older tail", newest, true},
-        {"an equal-length save stopped half way", mixed, newest, true},
-        {"a mark naming no contents, the file changed", newest, std::nullopt, true},
-        {"a mark naming no contents, the file as backed up", before, std::nullopt, false},
+        {"the save finished", newest, newest, false, before},
+        {"the save stopped before it began", before, newest, false, before},
+        {"a longer save stopped half way", newest + "and the older tail", newest, true, before},
+        {"a shorter save stopped before its cut", newest + longer.substr(newest.size()), newest, false, longer},
+        {"an equal-length save stopped half way", mixed, newest, true, before},
+        {"a mark naming no contents, the file changed", newest, std::nullopt, true, before},
+        {"a mark naming no contents, the file as backed up", before, std::nullopt, false, before},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         mAlerts.mShown.clear();
         WriteWhole(path, c.file);
-        MarkAsBackupOf(path, backup, before, ::geteuid(), c.intended);
+        MarkAsBackupOf(path, backup, c.backedUp, ::geteuid(), c.intended);
         mAlerts.mAnswer = 1;
         FSSpec spec = SpecOf(path);
         TextDoc doc(&spec);
         doc.OpenFile(spec);
         EXPECT_EQ(mAlerts.mShown.size(), c.offered ? 1u : 0u);
-        EXPECT_EQ(ReadWhole(path), c.offered ? before : c.file);
+        const std::string whole = c.file.starts_with(newest) ? newest : c.file;  // an uncut tail is cut
+        EXPECT_EQ(ReadWhole(path), c.offered ? c.backedUp : whole);
         EXPECT_EQ(SafeFileWriter::TornWriteBackup(path), "");
         EXPECT_EQ(fs::exists(backup), !c.offered) << "a stale mark's copy stays as a plain copy";
         fs::remove(backup);
