@@ -1,6 +1,8 @@
 // The application's start-up: the environment and menu bar, the services set
 // up once the preferences are read, and the steps that wait for the boards.
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "AlertIDs.h"
 #include "AlertSink.h"
@@ -23,6 +25,40 @@
 #include "ResourceStore.h"
 #include "Ticks.h"
 #include "ViewServices.h"
+
+namespace {
+
+AlertRequest SavedInsteadAlert(const RecoveredDocuments::SSavedInstead& inNote) {
+    const std::filesystem::path original(inNote.original);
+    AlertRequest request;
+    request.kind = AlertKind::Caution;
+    request.alertID = ALRT_SavedInstead;
+    request.params[0] = MacRoman::FromUtf8(original.filename().string());
+    request.params[1] = MacRoman::FromUtf8(inNote.copy);
+    request.params[2] = inNote.reason;
+    request.params[3] = MacRoman::FromUtf8(original.parent_path().string());
+    return request;
+}
+
+// A line a copy, the first ones only: the rest are counted.
+AlertRequest SavedInsteadListAlert(const std::vector<RecoveredDocuments::SSavedInstead>& inNotes) {
+    constexpr std::size_t kMostListed = 10;
+    std::string list;
+    for (std::size_t i = 0; i < inNotes.size() && i < kMostListed; ++i) {
+        const std::filesystem::path original(inNotes[i].original);
+        list +=
+            "\n“" + original.filename().string() + "” in " + original.parent_path().string() + ": " + inNotes[i].copy;
+    }
+    if (inNotes.size() > kMostListed) list += "\nand " + std::to_string(inNotes.size() - kMostListed) + " more";
+    AlertRequest request;
+    request.kind = AlertKind::Caution;
+    request.alertID = ALRT_SavedInsteadList;
+    request.params[0] = std::to_string(inNotes.size());
+    request.params[1] = MacRoman::FromUtf8(list);
+    return request;
+}
+
+}  // namespace
 
 bool CCorvaneDocApp::EnvironmentIsAcceptable() {
     if (!CApp::EnvironmentIsAcceptable()) return false;
@@ -121,26 +157,23 @@ void CCorvaneDocApp::FinalStartup() {
     if (!opened) ProcessCommand(cmd_New, nullptr);
 }
 
+// Many copies (a class's lessons on a share that failed) are told in one alert that lists them, not one
+// alert each; the first copy opens.
 bool CCorvaneDocApp::TellOfSavedInstead(bool inMayOpen) {
+    const std::vector<RecoveredDocuments::SSavedInstead> notes = RecoveredDocuments::TakeNotes();
     bool opened = false;
-    for (const RecoveredDocuments::SSavedInstead& note : RecoveredDocuments::TakeNotes()) {
+    for (const RecoveredDocuments::SSavedInstead& note : notes) {
         FSSpec copy;
-        if (FileSystem::MakeSpec(note.copy, copy) != noErr) continue;
+        if (!inMayOpen || FileSystem::MakeSpec(note.copy, copy) != noErr) continue;
         try {
-            if (inMayOpen && !opened && TryOpenDocument(&copy) != nullptr) opened = true;
+            opened = TryOpenDocument(&copy) != nullptr;
         } catch (...) {
             // Reported as any document that does not open; the alert still says where the changes are.
         }
-        const std::filesystem::path original(note.original);
-        AlertRequest request;
-        request.kind = AlertKind::Caution;
-        request.alertID = ALRT_SavedInstead;
-        request.params[0] = MacRoman::FromUtf8(original.filename().string());
-        request.params[1] = MacRoman::FromUtf8(note.copy);
-        request.params[2] = note.reason;
-        request.params[3] = MacRoman::FromUtf8(original.parent_path().string());
-        ShowAlertRequest(request);
+        break;
     }
+    if (notes.size() == 1) ShowAlertRequest(SavedInsteadAlert(notes.front()));
+    if (notes.size() > 1) ShowAlertRequest(SavedInsteadListAlert(notes));
     return opened;
 }
 

@@ -32,3 +32,4 @@ constexpr ResIDT ALRT_BackupNotRestored = 1027;
 constexpr ResIDT ALRT_BackupNotKept = 1028;
 constexpr ResIDT ALRT_SavedInstead = 1029;      // a lesson's changes could not go into its file: where they are
 constexpr ResIDT ALRT_ReadOnlyDocument = 1030;  // a save of a file the user may not write: Save As instead?
+constexpr ResIDT ALRT_SavedInsteadList = 1031;  // the same for several lessons, in one list

@@ -82,6 +82,9 @@ public:
     virtual std::unique_ptr<LFileStream> MakeTempFile(const FSSpec& inSpec, int inFD);
     virtual LFileStream* CreateFileObject(FSSpec& inSpec);
     virtual void GetUntitledSaveAsName(Str255 outName);
+    // Where Save As opens (UTF-8; an empty folder: where the user chose last) and the name it offers, which
+    // is the document's own unless changed here.
+    virtual void GetSaveAsPlace(std::string& outFolder, std::string& ioFileName) const;
 
     void NameNewDoc(const unsigned char* inName);
     void OpenFile(FSSpec& inSpec);

@@ -45,6 +45,7 @@ bool CDoc::AskSaveAs(FSSpec& ioSpec, bool inRecordIt) {
     NavReplyRecord reply;
     if (GetFirstWindow() != nullptr) UDesktop::SelectDeskWindow(GetFirstWindow());
     NavDialogRequest request = RequestFor(*this);
+    GetSaveAsPlace(request.folder, request.fileName);
     request.title = SaveTitle(request.fileName);
     const bool started = provider->StartPutFile(request, [&](NavUserAction inAction, const NavReplyRecord& inReply) {
         action = inAction;
@@ -73,6 +74,8 @@ bool CDoc::AskSaveAs(FSSpec& ioSpec, bool inRecordIt) {
     DoAESave(ioSpec, FourCC("****"));
     return true;
 }
+
+void CDoc::GetSaveAsPlace(std::string&, std::string&) const {}
 
 SInt16 CDoc::AskSaveChanges(bool inQuitting) {
     NavDialogProvider* provider = UFileDialogs::GetProvider();

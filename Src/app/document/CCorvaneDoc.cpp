@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 
 #include "ALiveBoard.h"
 #include "AlertIDs.h"
@@ -27,6 +28,7 @@
 #include "LFileStream.h"
 #include "LHandleStream.h"
 #include "LPrintSpec.h"
+#include "RecoveredDocuments.h"
 #include "ResourceStore.h"
 #include "StWatchCursor.h"
 #include "StringListIDs.h"
@@ -262,11 +264,37 @@ void CCorvaneDoc::DocSetModified(bool inModified) {
     if (mWindow != nullptr) mWindow->SetModifiedMark(inModified);
 }
 
+// A copy among the recovered documents says so until it is saved elsewhere: a save there would put the
+// lesson in a hidden folder.
 void CCorvaneDoc::SetCFDescriptor(const std::string& inDisplayName) {
     const std::string ending = std::string(".") + kCorvaneDocExtension;
     const bool endsWithIt = inDisplayName.size() > ending.size() &&
                             inDisplayName.compare(inDisplayName.size() - ending.size(), ending.size(), ending) == 0;
-    CDoc::SetCFDescriptor(endsWithIt ? inDisplayName.substr(0, inDisplayName.size() - ending.size()) : inDisplayName);
+    const std::string name = endsWithIt ? inDisplayName.substr(0, inDisplayName.size() - ending.size()) : inDisplayName;
+    CDoc::SetCFDescriptor(IsRecoveredCopy() ? name + " (recovered copy)" : name);
+}
+
+bool CCorvaneDoc::IsRecoveredCopy() const {
+    FSSpec file;
+    return GetFileSpec(&file) && RecoveredDocuments::Holds(FileSystem::PathOf(file));
+}
+
+// A recovered copy is saved where the lesson it stands for was, under its name.
+void CCorvaneDoc::GetSaveAsPlace(std::string& outFolder, std::string& ioFileName) const {
+    FSSpec file;
+    if (!GetFileSpec(&file)) return;
+    const std::filesystem::path original = RecoveredDocuments::OriginalOf(FileSystem::PathOf(file));
+    if (original.empty()) return;
+    outFolder = original.parent_path().string();
+    ioFileName = original.filename().string();
+}
+
+// Save asks where a recovered copy goes, as it asks for a lesson without a file.
+bool CCorvaneDoc::ObeyCommand(CommandT inCommand, void* ioParam) {
+    if (inCommand != cmd_Save || !IsRecoveredCopy()) return CDoc::ObeyCommand(inCommand, ioParam);
+    FSSpec spec;
+    AskSaveAs(spec, true);
+    return true;
 }
 
 void CCorvaneDoc::MakeCurrent() {

@@ -93,6 +93,10 @@ public:
     virtual void DocSetModified(bool inModified);
     // The windows name a document as the desktop does: "lesson1", without the ending of every document.
     void SetCFDescriptor(const std::string& inDisplayName) override;
+    // Whether the document's file is a copy among the recovered documents.
+    bool IsRecoveredCopy() const;
+    void GetSaveAsPlace(std::string& outFolder, std::string& ioFileName) const override;
+    bool ObeyCommand(CommandT inCommand, void* ioParam) override;
     virtual void DumpSnaps();
     void ListenToMessage(MessageT inMessage, void* ioParam) override;
     // Ink on the live page or on a snapshot changes the document.

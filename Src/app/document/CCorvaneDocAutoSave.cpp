@@ -85,6 +85,15 @@ void CCorvaneDoc::TryAutoSave() {
         KeepChangesOfReadOnlyFile();
         return;
     }
+    // Save would ask where a recovered copy goes; nobody asked for this save, so it stays in the copy.
+    if (IsRecoveredCopy()) {
+        try {
+            DoSave();
+        } catch (...) {
+            // Told by the save itself.
+        }
+        return;
+    }
     if (GetFile() == nullptr) {
         ACorvaneDocHost& host = Host();
         host.ForceUserInteraction();

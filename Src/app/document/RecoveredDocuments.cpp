@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -42,15 +43,29 @@ bool SetNote(int inFD, const char* inWhat, const std::string& inValue) {
     return ::fsetxattr(inFD, NoteName(inWhat).c_str(), inValue.data(), inValue.size(), 0) == 0;
 }
 
-// The note's text, taken off the copy; false where the copy has none.
-bool TakeNote(int inFD, const char* inWhat, std::string& outValue) {
+// The note's text; false where the copy has none.
+bool ReadNote(int inFD, const char* inWhat, std::string& outValue) {
     constexpr std::size_t kMostNoteBytes = 16 * 1024;
     std::string value(kMostNoteBytes, '\0');
     const ssize_t length = ::fgetxattr(inFD, NoteName(inWhat).c_str(), value.data(), value.size());
     if (length < 0) return false;
-    ::fremovexattr(inFD, NoteName(inWhat).c_str());
     outValue.assign(value.data(), std::size_t(length));
     return true;
+}
+
+// The folder, where it is there and nobody else can have written notes into it; empty elsewhere.
+fs::path PrivateFolder() {
+    const fs::path preferences = FileSystem::SpecialFolderPath(kPreferencesFolderType, false);
+    if (preferences.empty() || !FileSystem::IsPrivateFolder((preferences / kFolderName).string())) return {};
+    return preferences / kFolderName;
+}
+
+// A regular file directly in the folder, opened to read its notes.
+UniqueFd OpenCopy(const fs::path& inCopy) {
+    UniqueFd copy(::open(inCopy.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (!copy.IsOpen() || ::fstat(copy.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+    return copy;
 }
 
 }  // namespace
@@ -71,23 +86,37 @@ bool NoteSavedInstead(const SSavedInstead& inNote) {
     return copy.IsOpen() && SetNote(copy.Get(), "of", inNote.original) && SetNote(copy.Get(), "because", inNote.reason);
 }
 
+// The reason is the mark of a note not yet told; the original stays named, for the copy's Save As.
 std::vector<SSavedInstead> TakeNotes() {
     std::vector<SSavedInstead> notes;
-    const fs::path preferences = FileSystem::SpecialFolderPath(kPreferencesFolderType, true);
-    const fs::path folder = preferences / kFolderName;
-    // Notes are read only where nobody else can have written them.
-    if (preferences.empty() || !FileSystem::IsPrivateFolder(folder.string())) return notes;
+    const fs::path folder = PrivateFolder();
+    if (folder.empty()) return notes;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        UniqueFd copy(::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        struct stat info {};
-        if (!copy.IsOpen() || ::fstat(copy.Get(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        const UniqueFd copy = OpenCopy(it->path());
         SSavedInstead note{it->path().string(), {}, {}};
-        if (!TakeNote(copy.Get(), "of", note.original)) continue;
-        TakeNote(copy.Get(), "because", note.reason);
+        if (!copy.IsOpen() || !ReadNote(copy.Get(), "of", note.original) ||
+            !ReadNote(copy.Get(), "because", note.reason)) {
+            continue;
+        }
+        ::fremovexattr(copy.Get(), NoteName("because").c_str());
         notes.push_back(std::move(note));
     }
+    std::sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) { return a.copy < b.copy; });
     return notes;
+}
+
+bool Holds(const std::string& inPath) {
+    const fs::path folder = PrivateFolder();
+    return !folder.empty() && fs::path(inPath).parent_path() == folder;
+}
+
+std::string OriginalOf(const std::string& inCopy) {
+    std::string original;
+    if (!Holds(inCopy)) return original;
+    const UniqueFd copy = OpenCopy(inCopy);
+    if (!copy.IsOpen() || !ReadNote(copy.Get(), "of", original)) original.clear();
+    return original;
 }
 
 }  // namespace RecoveredDocuments

@@ -25,7 +25,11 @@ struct SSavedInstead {
 
 // Notes on the copy which file's changes it holds and why they are not there.
 bool NoteSavedInstead(const SSavedInstead& inNote);
-// The copies noted so, each note taken off the copy as it is read.
+// The copies noted so and not yet told of, each marked told as it is read.
 std::vector<SSavedInstead> TakeNotes();
+// Whether the file lies in the folder: a copy that is no place of the user's own choosing.
+bool Holds(const std::string& inPath);
+// The file whose changes a copy in the folder holds, as its note names it; empty where none is named.
+std::string OriginalOf(const std::string& inCopy);
 
 }  // namespace RecoveredDocuments

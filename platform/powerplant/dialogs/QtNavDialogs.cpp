@@ -40,7 +40,8 @@ bool QtNavDialogs::StartPutFile(const NavDialogRequest& inRequest, NavPutFileDon
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setWindowModality(inRequest.parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
-    dialog->setDirectory(QString::fromStdString(UFileDialogs::StartFolder()));
+    const std::string& folder = inRequest.folder.empty() ? UFileDialogs::StartFolder() : inRequest.folder;
+    dialog->setDirectory(QString::fromStdString(folder));
     NavFileType type;
     if (!inRequest.formats.empty()) {
         QStringList filters;

@@ -37,6 +37,7 @@ struct NavDialogRequest {
     std::string clientName;     // UTF-8: the application's name
     std::string title;          // UTF-8: the put-file dialog's title; empty: the client's name
     std::string fileName;       // UTF-8: the document's name
+    std::string folder;         // where a put-file opens; empty: the folder chosen last
     LWindow* parent = nullptr;  // the sheet is window-modal to it; nullptr: application-modal
     OSType fileType = 0;
     OSType creator = 0;

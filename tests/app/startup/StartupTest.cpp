@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AlertIDs.h"
 #include "AppTestSupport.h"
 #include "CBoardHost.h"
 #include "CBoardStatusNotifier.h"
@@ -24,6 +26,7 @@
 #include "Files.h"
 #include "MacRoman.h"
 #include "PageServices.h"
+#include "RecoveredDocuments.h"
 #include "ResourceStore.h"
 #include "SnapServices.h"
 #include "TextUtils.h"
@@ -490,9 +493,54 @@ TEST_F(Startup, ASessionEndThatCannotWriteTheLessonKeepsItsChangesInACopyThatThe
     EXPECT_EQ(MacRoman::ToUtf8(alerts.mShown[0].params[1]), copy.string());
     EXPECT_NE(alerts.mShown[0].params[2], "") << "why the file could not take them";
     EXPECT_EQ(MacRoman::ToUtf8(alerts.mShown[0].params[3]), share.string());
+    // The copy says what it is, and Save asks where it goes, offering the lesson's own folder and name.
+    CCorvaneDoc* recovered = CCorvaneDoc::FindFrontDoc();
+    ASSERT_NE(recovered, nullptr);
+    Str255 title;
+    recovered->GetFirstWindow()->GetDescriptor(title);
+    EXPECT_EQ(PString::ToString(title), "Lesson (recovered copy)");
+    ScriptedNavDialogs dialogs;
+    recovered->ProcessCommand(cmd_Save, nullptr);
+    ASSERT_EQ(dialogs.mRequests.size(), 1u) << "Save wrote into the hidden copy unasked";
+    EXPECT_EQ(dialogs.mRequests[0].folder, share.string());
+    EXPECT_EQ(dialogs.mRequests[0].fileName, "Lesson.tvfl");
     QuitAndEnd();
 
     StartAndSettle();
     EXPECT_EQ(alerts.mShown.size(), 1u) << "told once";
+    QuitAndEnd();
+}
+
+// Many lessons kept in copies (a class's share gone at the session's end) are told in one alert that lists
+// them, not one alert each; the first copy opens.
+TEST_F(Startup, ManyRecoveredCopiesAreToldInOneAlertThatListsThem) {
+    namespace fs = std::filesystem;
+    // Copies of a lesson this board wrote open unchanged, so the quit below asks nothing.
+    StartAndSettle();
+    const std::string written = FileSystem::PathOf(SaveFrontDocument("Written.tvfl"));
+    QuitAndEnd();
+    std::vector<std::string> copies;
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "Lesson " + std::to_string(i);
+        FSSpec copy;
+        ASSERT_TRUE(RecoveredDocuments::NewFile(name, copy));
+        const std::string path = FileSystem::PathOf(copy);
+        fs::copy_file(written, path);
+        ASSERT_TRUE(RecoveredDocuments::NoteSavedInstead(
+            {path, (mHome / "share" / (name + ".tvfl")).string(), "The folder was gone."}));
+        copies.push_back(path);
+    }
+    std::sort(copies.begin(), copies.end());
+    fs::remove(written);  // else the next start reopens it instead of a copy
+
+    RecordingAlertSink alerts;
+    StartAndSettle();
+    ASSERT_EQ(alerts.mShown.size(), 1u);
+    EXPECT_EQ(alerts.mShown[0].alertID, ALRT_SavedInsteadList);
+    EXPECT_EQ(alerts.mShown[0].params[0], "12");
+    const std::string list = MacRoman::ToUtf8(alerts.mShown[0].params[1]);
+    EXPECT_NE(list.find(copies[0]), std::string::npos) << list;
+    EXPECT_NE(list.find("and 2 more"), std::string::npos) << list;
+    EXPECT_EQ(OpenDocumentPath(), copies[0]);
     QuitAndEnd();
 }
