@@ -12,10 +12,17 @@
 # An include names one of the library's headers when the path it gives, in
 # quotes or in angle brackets, is that header's path from the folder, from its
 # room, or from the including file's room: each of them is an include
-# directory, so the compiler finds it there in either form. The includes are
-# read when cmake runs: a file added or removed runs it again (the libraries'
-# globs), an include edited into a file is read by the next run (CI runs it
-# afresh).
+# directory, so the compiler finds it there in either form. A path through
+# "." or ".." is read as the compiler reads it, from each of those places in
+# turn, so it is held by the same rules; one with ".." that climbs out of the
+# library's folder from the first place the compiler looks (the including
+# file's folder for quotes, the library's folder for angle brackets) is refused,
+# since it reaches headers past the include directories the links give. A
+# sub-folder holding sources that is neither a room nor the folder of a library
+# of its own is refused too: its files would be neither built nor checked.
+# The includes are read when cmake runs: a file added or removed runs it again
+# (the libraries' globs), an include edited into a file is read by the next run
+# (CI runs it afresh).
 
 # corvane_check_folder_includes(name FOLDER folder [ROOMS room...])
 # Checks the files of folder and of its rooms once every CMakeLists of the
@@ -29,6 +36,10 @@ function(corvane_check_folder_includes name)
     set_property(GLOBAL APPEND PROPERTY CORVANE_INCLUDE_CHECKED_LIBRARIES ${name})
     set_property(GLOBAL PROPERTY CORVANE_INCLUDE_FOLDER_OF_${name} ${ARG_FOLDER})
     set_property(GLOBAL PROPERTY CORVANE_INCLUDE_ROOMS_OF_${name} "${ARG_ROOMS}")
+    # Targets of its own are only where the folder is one the project reads.
+    if(ARG_FOLDER STREQUAL CMAKE_CURRENT_SOURCE_DIR)
+        set_property(GLOBAL PROPERTY CORVANE_INCLUDE_FOLDER_HAS_TARGETS_${name} TRUE)
+    endif()
 endfunction()
 
 # corvane_allow_include_circle(library PAIRS pair... BECAUSE why)
@@ -56,6 +67,7 @@ function(_corvane_check_all_folder_includes)
     foreach(library IN LISTS libraries)
         get_property(folder GLOBAL PROPERTY CORVANE_INCLUDE_FOLDER_OF_${library})
         get_property(rooms GLOBAL PROPERTY CORVANE_INCLUDE_ROOMS_OF_${library})
+        _corvane_check_unlisted_folders(${library} ${folder} "${rooms}")
         _corvane_check_library_includes(${library} ${folder} "${rooms}")
     endforeach()
     get_property(allowing GLOBAL PROPERTY CORVANE_INCLUDE_CIRCLE_LIBRARIES)
@@ -66,17 +78,110 @@ function(_corvane_check_all_folder_includes)
     endforeach()
 endfunction()
 
+# Every sub-folder of the library's folder that holds sources but is none of
+# its rooms, nor within a folder with a CMakeLists.txt of its own (another
+# library), is reported, but for files that a target of the folder builds by
+# name (a program's main).
+function(_corvane_check_unlisted_folders library folder rooms)
+    file(GLOB_RECURSE sources RELATIVE ${folder} ${folder}/*.h ${folder}/*.cpp)
+    # The files of folders that are no room, and whether each folder belongs to a library of its own, once a folder.
+    set(unlisted)
+    set(owned_dirs)
+    set(free_dirs)
+    foreach(file IN LISTS sources)
+        get_filename_component(dir ${file} DIRECTORY)
+        if(dir STREQUAL "" OR dir IN_LIST rooms OR dir IN_LIST owned_dirs)
+            continue()
+        elseif(NOT dir IN_LIST free_dirs)
+            set(up ${dir})
+            while(up AND NOT EXISTS ${folder}/${up}/CMakeLists.txt)
+                get_filename_component(up ${up} DIRECTORY)
+            endwhile()
+            if(up)
+                list(APPEND owned_dirs ${dir})
+                continue()
+            endif()
+            list(APPEND free_dirs ${dir})
+        endif()
+        list(APPEND unlisted ${file})
+    endforeach()
+    if(NOT unlisted)
+        return()
+    endif()
+
+    set(built)
+    set(targets)
+    get_property(has_targets GLOBAL PROPERTY CORVANE_INCLUDE_FOLDER_HAS_TARGETS_${library})
+    if(has_targets)
+        get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    endif()
+    foreach(target IN LISTS targets)
+        get_target_property(target_sources ${target} SOURCES)
+        foreach(source IN LISTS target_sources)
+            cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder} NORMALIZE)
+            list(APPEND built ${source})
+        endforeach()
+    endforeach()
+    file(RELATIVE_PATH shown_folder ${CMAKE_SOURCE_DIR} ${folder})
+    string(REPLACE ";" ", " order "${rooms}")
+    set(refused)
+    foreach(file IN LISTS unlisted)
+        get_filename_component(dir ${file} DIRECTORY)
+        if(dir IN_LIST refused OR ${folder}/${file} IN_LIST built)
+            continue()
+        endif()
+        list(APPEND refused ${dir})
+        message(SEND_ERROR "${shown_folder}/${dir}/ holds sources of ${library} (${shown_folder}/${file}) but is "
+            "none of its rooms (${order}), so they are neither built nor checked: name it in ROOMS, in the "
+            "order of the arrows, or move them")
+    endforeach()
+endfunction()
+
+# The pair whose header an include through "." or ".." names, as the compiler
+# finds it (see the top of this file), in out; empty for none of the
+# library's. Reads header_<path> of the caller; refuses a path that leaves the
+# folder.
+function(_corvane_find_dotted_include out shown_folder file own_dir quoted form path rooms)
+    set(places)
+    if(quoted)
+        list(APPEND places "${own_dir}")
+    endif()
+    list(APPEND places "" ${rooms})
+    set(first TRUE)
+    foreach(place IN LISTS places)
+        if(place STREQUAL "")
+            set(candidate ${path})
+        else()
+            set(candidate ${place}/${path})
+        endif()
+        cmake_path(NORMAL_PATH candidate)
+        if(first AND path MATCHES "(^|/)\\.\\.(/|$)" AND candidate MATCHES "^\\.\\.(/|$)")
+            message(SEND_ERROR "${shown_folder}/${file} must not include ${form}: the path leaves "
+                "${shown_folder}/, past the include directories its links give")
+            break()
+        endif()
+        set(first FALSE)
+        if(DEFINED header_${candidate})
+            set(${out} ${header_${candidate}} PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+    set(${out} "" PARENT_SCOPE)
+endfunction()
+
 # The rules over one library: every include against the order of the rooms and
 # every circle too wide is reported, then the configuration stops.
 function(_corvane_check_library_includes library folder rooms)
     file(RELATIVE_PATH shown_folder ${CMAKE_SOURCE_DIR} ${folder})
     # room_of_<pair> is the index of its room, empty for the folder itself;
-    # pair_of_<path> the pair whose header an include of path names.
+    # pair_of_<path> the pair whose header an include of path names;
+    # header_<path> the pair of the header at that path from the folder.
     set(files)
     file(GLOB top RELATIVE ${folder} ${folder}/*.h ${folder}/*.cpp)
     foreach(file IN LISTS top)
         if(file MATCHES "^(.*)\\.h$")
             set(pair_of_${file} ${CMAKE_MATCH_1})
+            set(header_${file} ${CMAKE_MATCH_1})
         endif()
     endforeach()
     list(APPEND files ${top})
@@ -88,6 +193,7 @@ function(_corvane_check_library_includes library folder rooms)
             set(room_of_${pair} ${index})
             if(file MATCHES "/([^/]*\\.h)$")
                 set(pair_of_${file} ${pair})
+                set(header_${file} ${pair})
                 if(NOT DEFINED pair_of_${CMAKE_MATCH_1})
                     set(pair_of_${CMAKE_MATCH_1} ${pair})
                 endif()
@@ -110,17 +216,27 @@ function(_corvane_check_library_includes library folder rooms)
             # Most includes name headers of other libraries: they leave at the first look-up.
             if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*([\"<])([^\">]*)[\">]")
                 continue()
-            elseif(own_dir AND CMAKE_MATCH_1 STREQUAL "\"" AND DEFINED pair_of_${own_dir}/${CMAKE_MATCH_2})
-                set(included ${pair_of_${own_dir}/${CMAKE_MATCH_2}})
-            elseif(DEFINED pair_of_${CMAKE_MATCH_2})
-                set(included ${pair_of_${CMAKE_MATCH_2}})
+            endif()
+            set(path "${CMAKE_MATCH_2}")
+            if(CMAKE_MATCH_1 STREQUAL "<")
+                set(quoted FALSE)
+                set(form "<${path}>")
+            else()
+                set(quoted TRUE)
+                set(form "\"${path}\"")
+            endif()
+            if(path MATCHES "(^|/)\\.\\.?/")
+                _corvane_find_dotted_include(included ${shown_folder} ${file} "${own_dir}" ${quoted} "${form}" ${path}
+                    "${rooms}")
+                if(included STREQUAL "")
+                    continue()
+                endif()
+            elseif(own_dir AND quoted AND DEFINED pair_of_${own_dir}/${path})
+                set(included ${pair_of_${own_dir}/${path}})
+            elseif(DEFINED pair_of_${path})
+                set(included ${pair_of_${path}})
             else()
                 continue()
-            endif()
-            if(CMAKE_MATCH_1 STREQUAL "<")
-                set(form "<${CMAKE_MATCH_2}>")
-            else()
-                set(form "\"${CMAKE_MATCH_2}\"")
             endif()
             if(NOT included STREQUAL pair)
                 list(APPEND includes_of_${pair} ${included})

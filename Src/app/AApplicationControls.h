@@ -1,6 +1,7 @@
 // The application's own state as its links read and change it: the board
 // status, the pen every document follows, the projector switch and the tray
-// items that show it, the board-status notices, and the screen as a picture.
+// items that show it, the board-status notices, the printing flag, a new
+// document, and the screen as a picture.
 #pragma once
 
 #include "DisplayList.h"
@@ -19,6 +20,10 @@ public:
     virtual void ToggleProjector(bool inBroadcast) = 0;
     virtual void UpdateDockItems() = 0;
     virtual void SuppressStatusNotifier(bool inSuppress) = 0;
+    // Any thread: the boards' input host asks it.
+    virtual bool IsPrinting() const = 0;
+    // A new document, which comes in front.
+    virtual void OpenNewDocument() = 0;
     // A picture of the screen, or nullptr; the first time in a run that none can be had the presenter is told why.
     virtual Handle PictureOfScreen(GDHandle inScreen) = 0;
 };

@@ -21,6 +21,7 @@
 #include "AApplicationParts.h"
 #include "ACorvaneDocHost.h"
 #include "AProjectorMode.h"
+#include "AReceivedEvents.h"
 #include "AlertIDs.h"
 #include "BoardMessages.h"
 #include "CCorvaneApp.h"
@@ -63,7 +64,8 @@ class CCorvaneDocApp : public CCorvaneApp,
                        public LListener,
                        public ACorvaneDocHost,
                        public AApplicationParts,
-                       public AApplicationControls {
+                       public AApplicationControls,
+                       public AReceivedEvents {
 public:
     // The steps of start-up, in the order they are reached.
     enum class EStartupStep {
@@ -101,6 +103,7 @@ public:
     // Takes what CheckDocumentFile read of the file, when it read that file.
     CDoc* InternalOpenDocument(FSSpec* inSpec) override;
     void CheckDocumentFile(FSSpec& inSpec) override;
+    bool OpenDocumentFile(FSSpec& inSpec) override { return TryOpenDocument(&inSpec) != nullptr; }
     void ForgetCheckedDocumentFile() override;
     CDoc* InternalMakeNewDocument() override;
     void GetDocTypeList(OSType (&outTypes)[4], long* ioCount) override;
@@ -126,6 +129,8 @@ public:
     void SetBoardStatus(SInt32 inStatus) override;
     SInt32 GetBoardStatus() const override { return mBoardStatus; }
     void SuppressStatusNotifier(bool inSuppress) override;
+    bool IsPrinting() const override { return CCorvaneApp::IsPrinting(); }
+    void OpenNewDocument() override { MakeNewDocument(); }
     CBoardStatusNotifier* GetStatusNotifier() const { return mNotifier.get(); }
     void BroadcastGlobalColor(SInt32 inPenKind) override;
 
@@ -134,7 +139,7 @@ public:
     void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
                            Str255 outName) override;
     // One received event by its number; false for a number nobody answers.
-    virtual bool HandleAppleEvent(SInt32 inNumber);
+    bool HandleAppleEvent(SInt32 inNumber) override;
     // A tray item's command.
     OSStatus DoHandleTrayCommand(CommandT inCommand);
     void ToggleProjector(bool inBroadcast) override;
@@ -147,6 +152,7 @@ public:
     void InstallProjector();
     CProjectorLink* GetProjectorLink() const { return mProjectorLink.get(); }
     AProjectorMode& GetProjector() const override { return *mProjector; }
+    CCorvanePrefs* GetCorvanePrefs() override { return CCorvaneApp::GetCorvanePrefs(); }
     bool HasProjector() const;
 
     bool AllowSleep() override;

@@ -65,7 +65,13 @@ private:
 CExportGraphics::CExportGraphics() : CExportGraphics(QtWriterFormats()) {}
 
 CExportGraphics::CExportGraphics(const std::vector<QByteArray>& writerFormats)
-    : mWriters(ExportWriters::Make(writerFormats)) {
+    : CExportGraphics(SWriters{ExportWriters::Make(writerFormats)}) {}
+
+CExportGraphics CExportGraphics::WithWriters(std::vector<std::unique_ptr<AExportWriter>> writers) {
+    return CExportGraphics(SWriters{std::move(writers)});
+}
+
+CExportGraphics::CExportGraphics(SWriters writers) : mWriters(std::move(writers.list)) {
     for (const auto& writer : mWriters) mFormats.push_back(writer->Format());
 }
 
@@ -110,10 +116,11 @@ OSType CExportGraphics::FindExtension(UInt32 type) const {
 }
 
 const AExportWriter* CExportGraphics::WriterOf(const ExporterData& format) const {
-    const auto found = std::find_if(mWriters.begin(), mWriters.end(), [&](const auto& writer) {
-        return writer->Format().kind == format.kind && writer->Format().writer == format.writer;
-    });
-    return found == mWriters.end() ? nullptr : found->get();
+    const auto found = std::find_if(mWriters.begin(), mWriters.end(),
+                                    [&](const auto& writer) { return writer.get() == format.writtenBy; });
+    if (found == mWriters.end()) return nullptr;
+    const ExporterData& own = (*found)->Format();
+    return own.fileType == format.fileType && own.writer == format.writer ? found->get() : nullptr;
 }
 
 const ImageWriterSettings* CExportGraphics::FindSettings(const QByteArray& writer) const {

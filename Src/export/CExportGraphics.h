@@ -29,6 +29,8 @@ public:
     CExportGraphics();
     // The formats of the writers named (Qt's names, "png", "jpeg" …).
     explicit CExportGraphics(const std::vector<QByteArray>& writerFormats);
+    // The writers given, in their order (the table's, ExportWriters::Make).
+    static CExportGraphics WithWriters(std::vector<std::unique_ptr<AExportWriter>> writers);
     ~CExportGraphics();
     CExportGraphics(const CExportGraphics&) = delete;
     CExportGraphics& operator=(const CExportGraphics&) = delete;
@@ -111,7 +113,14 @@ public:
     static PicHandle ImportImageBytes(const QByteArray& bytes, std::string* outError = nullptr);
 
 private:
-    // The writer of that format; nullptr for a format none of ours describes.
+    // Apart from the list of Qt's names, which a braced list of names must choose alone.
+    struct SWriters {
+        std::vector<std::unique_ptr<AExportWriter>> list;
+    };
+    explicit CExportGraphics(SWriters writers);
+
+    // The writer the format carries, while it is one of ours and the format
+    // still describes it (its file type and Qt writer); else nullptr.
     const AExportWriter* WriterOf(const ExporterData& format) const;
     // The page's new file for path, written and synced but not yet at path
     // (its Commit puts it there); nullptr, with what went wrong in outError,

@@ -1,7 +1,9 @@
 # A folder library with rooms low < high under the include rules. Both rooms
-# include their own and lower headers in either form, the folder includes both
-# rooms, two pairs include each other, and three pairs form a circle that an
-# allowance names. BREAK adds what one rule refuses.
+# include their own and lower headers in either form, also through "." and
+# "..", the folder includes both rooms, two pairs include each other, three
+# pairs form a circle that an allowance names, and a sub-folder with a
+# CMakeLists.txt of its own holds another library. BREAK adds what one rule
+# refuses.
 cmake_minimum_required(VERSION 3.25)
 project(IncludeRules LANGUAGES NONE)
 include(${CORVANE_RULES})
@@ -12,7 +14,7 @@ endfunction()
 fixture(low/Low.h "#include <vector>\n")
 fixture(low/Low.cpp "#include \"Low.h\"\n#include \"Owner.h\"\n")
 fixture(high/High.h "#include <Low.h>\n#include \"low/Low.h\"\n")
-fixture(high/High.cpp "#include \"High.h\"\n")
+fixture(high/High.cpp "#include \"./High.h\"\n#include \"../low/Low.h\"\n")
 fixture(Top.h "#include \"High.h\"\n")
 fixture(Owner.h "")
 fixture(Owner.cpp "#include \"Helper.h\"\n")
@@ -22,6 +24,8 @@ fixture(Wheel.h "#include \"Spoke.h\"\n")
 fixture(Spoke.h "")
 fixture(Spoke.cpp "#include \"Hub.h\"\n")
 fixture(Hub.h "#include <Wheel.h>\n")
+fixture(other/CMakeLists.txt "")
+fixture(other/Other.cpp "")
 
 if(BREAK STREQUAL "quoted")
     fixture(low/Low.cpp "#include \"Low.h\"\n#include \"High.h\"\n")
@@ -32,6 +36,20 @@ elseif(BREAK STREQUAL "wider")
     fixture(Rim.h "#include \"Spoke.h\"\n")
 elseif(BREAK STREQUAL "stale")
     fixture(Hub.h "")
+elseif(BREAK STREQUAL "parent")
+    fixture(low/Low.cpp "#include \"Low.h\"\n#include \"../high/High.h\"\n")
+elseif(BREAK STREQUAL "dot")
+    fixture(low/Low.cpp "#include \"./High.h\"\n")
+elseif(BREAK STREQUAL "through")
+    fixture(low/Low.h "#include <low/../high/High.h>\n")
+elseif(BREAK STREQUAL "dotted_circle")
+    fixture(low/Ring.h "#include \"../low/Band.h\"\n")
+    fixture(low/Band.h "#include \"./../low/Loop.h\"\n")
+    fixture(low/Loop.h "#include <low/../low/Ring.h>\n")
+elseif(BREAK STREQUAL "outside")
+    fixture(low/Low.cpp "#include \"../../lib/Top.h\"\n")
+elseif(BREAK STREQUAL "unlisted")
+    fixture(side/Side.cpp "#include \"Low.h\"\n")
 endif()
 
 corvane_check_folder_includes(lib FOLDER ${CMAKE_SOURCE_DIR}/lib ROOMS low high)

@@ -21,7 +21,6 @@
 #include "UFileDialogs.h"
 
 CApp* CApp::gLastApp = nullptr;
-CApp* gTheApp = nullptr;
 ProcessSerialNumber CApp::sProcess;
 FSSpec CApp::sAppSpec;
 
@@ -48,7 +47,6 @@ CApp::CApp(OSType inCreator, short inSplashPPob, double inSplashSeconds, std::st
     if (ClassRegistration()) ClassRegistration()();
     AddAttachment(new LUndoer);
     gLastApp = this;
-    gTheApp = this;
     ADialogDisposer::Install(this);
     ADocumentCreator::Install(this);
     GetCurrentProcess(&sProcess);

@@ -94,5 +94,3 @@ protected:
     bool mSingleDocument;
     std::vector<CModalDialog*> mPendingDeletes;  // owned, deleted in order
 };
-
-extern CApp* gTheApp;

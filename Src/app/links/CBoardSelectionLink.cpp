@@ -1,6 +1,5 @@
 #include "CBoardSelectionLink.h"
 
-#include "CCorvaneApp.h"
 #include "CCorvanePrefs.h"
 #include "CDownloadManager.h"
 
@@ -10,5 +9,5 @@ void CBoardSelectionLink::SuppressBoardWindows(bool inSuppress) {
 }
 
 void CBoardSelectionLink::KeepRemoteFilter(SInt32 inFilter) {
-    if (CCorvanePrefs* prefs = mApp.GetCorvanePrefs()) prefs->mSettings.mGeneral.mRemoteIDFilter = inFilter;
+    if (CCorvanePrefs* prefs = mParts.GetCorvanePrefs()) prefs->mSettings.mGeneral.mRemoteIDFilter = inFilter;
 }

@@ -4,21 +4,21 @@
 #pragma once
 
 #include "AApplicationControls.h"
+#include "AApplicationParts.h"
 #include "CBoardSelectDialog.h"
 
-class CCorvaneApp;
 class CDownloadManager;
 
 class CBoardSelectionLink : public ABoardSelectionHost {
 public:
-    CBoardSelectionLink(CCorvaneApp& inApp, AApplicationControls& inControls, CDownloadManager& inDownloads)
-        : mApp(inApp), mControls(inControls), mDownloads(inDownloads) {}
+    CBoardSelectionLink(AApplicationParts& inParts, AApplicationControls& inControls, CDownloadManager& inDownloads)
+        : mParts(inParts), mControls(inControls), mDownloads(inDownloads) {}
 
     void SuppressBoardWindows(bool inSuppress) override;
     void KeepRemoteFilter(SInt32 inFilter) override;
 
 private:
-    CCorvaneApp& mApp;
+    AApplicationParts& mParts;
     AApplicationControls& mControls;
     CDownloadManager& mDownloads;
 };

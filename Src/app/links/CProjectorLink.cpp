@@ -6,7 +6,6 @@
 #include "AlertIDs.h"
 #include "AlertSink.h"
 #include "CBoardImage.h"
-#include "CCorvaneApp.h"
 #include "CCorvaneDoc.h"
 #include "CCorvaneSettings.h"
 #include "CCorvaneSounds.h"
@@ -27,14 +26,14 @@
 #include "UDesktop.h"
 #include "UFrontProcess.h"
 
-CProjectorLink::CProjectorLink(CCorvaneApp& app, ACorvaneDocHost& host, AApplicationControls& controls,
+CProjectorLink::CProjectorLink(LCommander& commander, ACorvaneDocHost& host, AApplicationControls& controls,
                                CWhiteboard& whiteboard)
-    : mApp(app),
+    : mCommander(commander),
       mHost(host),
       mControls(controls),
       mWhiteboard(whiteboard),
       mProjector(std::make_unique<CProjector>(*this, *this)),
-      mInputHost(app, *mProjector) {
+      mInputHost(controls, *mProjector) {
     SetBoardHost(&mInputHost);
     SetBoardRecordHost(this);
     mProjector->SetKeyboardMaker([]() -> std::unique_ptr<AOnscreenKeyboard> {
@@ -51,8 +50,8 @@ CProjectorLink::~CProjectorLink() {
 // ---- the board engine's input thread
 
 // Enabled long enough ago that the first press acts.
-CProjectorLink::CInputHost::CInputHost(CCorvaneApp& app, CProjector& projector)
-    : mApp(app), mProjector(projector), mButtonsEnabledTick(TickCount() - 60) {}
+CProjectorLink::CInputHost::CInputHost(const AApplicationControls& controls, CProjector& projector)
+    : mControls(controls), mProjector(projector), mButtonsEnabledTick(TickCount() - 60) {}
 
 bool CProjectorLink::CInputHost::Pen_Interrupt(CPenPosition& sample) { return mProjector.Pen_Interrupt(sample); }
 
@@ -60,7 +59,7 @@ void CProjectorLink::CInputHost::TouchPad_Interrupt(int dx, int dy, bool button1
     mProjector.TouchPad_Interrupt(dx, dy, button1, button2);
 }
 
-bool CProjectorLink::CInputHost::IsPrinting() { return mApp.IsPrinting(); }
+bool CProjectorLink::CInputHost::IsPrinting() { return mControls.IsPrinting(); }
 
 UInt32 CProjectorLink::CInputHost::BoardButtonsEnabledTick() {
     return mButtonsEnabled ? mButtonsEnabledTick.load() : 0;
@@ -145,7 +144,7 @@ bool CProjectorLink::BringSelfToFront() {
 bool CProjectorLink::SendToFrontDocument(CommandT command, void* param, bool ensure) {
     CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
     if (doc == nullptr && ensure) {
-        mApp.MakeNewDocument();
+        mControls.OpenNewDocument();
         doc = CCorvaneDoc::FindFrontDoc();
     }
     return doc != nullptr && doc->ProcessCommand(command, param);
@@ -166,7 +165,7 @@ Handle CProjectorLink::GrabScreen(GDHandle screen) {
 void CProjectorLink::SnapFrontDocument(bool screenShot) {
     CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
     if (doc == nullptr) {
-        mApp.MakeNewDocument();
+        mControls.OpenNewDocument();
         doc = CCorvaneDoc::FindFrontDoc();
     }
     if (doc == nullptr) return;
@@ -180,7 +179,7 @@ void CProjectorLink::SnapFrontDocument(bool screenShot) {
 }
 
 ADashboard* CProjectorLink::MakeDashboard() {
-    auto* dashboard = dynamic_cast<CDashboard*>(LWindow::CreateWindow(CDashboard::PPob_Dashboard, &mApp));
+    auto* dashboard = dynamic_cast<CDashboard*>(LWindow::CreateWindow(CDashboard::PPob_Dashboard, &mCommander));
     if (dashboard == nullptr) return nullptr;
     dashboard->SetProjector(mProjector.get());
     dashboard->SetFrontDocumentFinder([]() -> LListener* { return CCorvaneDoc::FindFrontDoc(); });

@@ -19,16 +19,17 @@
 #include "CProjector.h"
 #include "CVirtualBoard.h"
 
-class CCorvaneApp;
 class CWhiteboard;
+class LCommander;
 
 class CProjectorLink : public AProjectorHost, public AProjectorBoard, public ABoardRecordHost {
 public:
     // How long the programs below a window hidden for a screen grab get to paint what it uncovered.
     static constexpr SInt32 kUncoveredPaintMs = 150;
 
-    // Dialogs and the dashboard have the application as their commander.
-    CProjectorLink(CCorvaneApp& app, ACorvaneDocHost& host, AApplicationControls& controls, CWhiteboard& whiteboard);
+    // Dialogs and the dashboard have the application's commander as theirs.
+    CProjectorLink(LCommander& commander, ACorvaneDocHost& host, AApplicationControls& controls,
+                   CWhiteboard& whiteboard);
     ~CProjectorLink() override;
     CProjectorLink(const CProjectorLink&) = delete;
     CProjectorLink& operator=(const CProjectorLink&) = delete;
@@ -87,7 +88,7 @@ private:
     // the board buttons wait while the projector holds them.
     class CInputHost : public CBoardHost {
     public:
-        CInputHost(CCorvaneApp& app, CProjector& projector);
+        CInputHost(const AApplicationControls& controls, CProjector& projector);
         bool Pen_Interrupt(CPenPosition& sample) override;
         void TouchPad_Interrupt(int dx, int dy, bool button1, bool button2) override;
         bool IsPrinting() override;
@@ -99,13 +100,13 @@ private:
         void SetBoardButtonsEnabled(bool enabled);
 
     private:
-        CCorvaneApp& mApp;
+        const AApplicationControls& mControls;
         CProjector& mProjector;
         std::atomic<bool> mButtonsEnabled{true};
         std::atomic<UInt32> mButtonsEnabledTick;
     };
 
-    CCorvaneApp& mApp;
+    LCommander& mCommander;
     ACorvaneDocHost& mHost;
     AApplicationControls& mControls;
     CWhiteboard& mWhiteboard;

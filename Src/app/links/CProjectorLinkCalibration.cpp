@@ -1,7 +1,6 @@
 // The projector's calibration dialogs: the automatic alignment for the
 // light-sensing board, the manual calibration for every other board.
 #include "AlertSink.h"
-#include "CCorvaneApp.h"
 #include "CCorvaneSettings.h"
 #include "CProjectorLink.h"
 #include "CSimpleCalibrationDialog.h"
@@ -12,9 +11,9 @@ bool CProjectorLink::RunCalibration(GDHandle screen, CPolynomialOrQuadraticMappe
     services.whiteboard = &mWhiteboard;
     services.projector = mProjector.get();
     services.alignmentType = mHost.GetSettings().mProjector.mAlignmentType;
-    if (!automatic) return CSimpleCalibrationDialog::HandleDialog(&mApp, screen, ioMapper, services);
-    if (CSkyrenderCalibrationDialog::EnterAutoAlighmentMode(&mApp, screen, ioMapper, services)) return true;
-    mApp.AppForceUserInteraction();
+    if (!automatic) return CSimpleCalibrationDialog::HandleDialog(&mCommander, screen, ioMapper, services);
+    if (CSkyrenderCalibrationDialog::EnterAutoAlighmentMode(&mCommander, screen, ioMapper, services)) return true;
+    mHost.ForceUserInteraction();
     StopAlert(ALRT_AlignmentFailed);
     return false;
 }

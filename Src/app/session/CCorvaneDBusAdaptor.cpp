@@ -5,9 +5,7 @@
 
 #include "AlertSink.h"
 #include "AppCommands.h"
-#include "CApp.h"
 #include "CBusOpenQueue.h"
-#include "CCorvaneDocApp.h"
 #include "COpenFailureAlert.h"
 #include "EventPump.h"
 #include "Files.h"
@@ -31,7 +29,7 @@ constexpr const char* kOpen = "Open";
 
 }  // namespace
 
-CCorvaneDBusAdaptor::CCorvaneDBusAdaptor(CCorvaneDocApp& inApp, QDBusConnection inConnection)
+CCorvaneDBusAdaptor::CCorvaneDBusAdaptor(AReceivedEvents& inApp, QDBusConnection inConnection)
     : mApp(inApp),
       mOpenFailures(std::make_shared<COpenFailureAlert>(
           [this](const std::string& inPath) { return LooksLikeADocument(inPath); })),
@@ -73,7 +71,7 @@ bool CCorvaneDBusAdaptor::handleMessage(const QDBusMessage& inMessage, const QDB
     inMessage.setDelayedReply(true);
     QDBusConnection connection = inConnection;
     QDBusMessage call = inMessage;
-    CCorvaneDocApp* app = &mApp;
+    AReceivedEvents* app = &mApp;
     UEventPump::PostFrameworkCall([app, number, connection, call]() mutable {
         try {
             const bool handled = app->HandleAppleEvent(number);
@@ -101,13 +99,13 @@ bool CCorvaneDBusAdaptor::HandleOpen(const QDBusMessage& inMessage, const QDBusC
         inConnection.send(inMessage.createErrorReply(QDBusError::InvalidArgs, "No such file"));
         return true;
     }
-    CCorvaneDocApp* app = &mApp;
+    AReceivedEvents* app = &mApp;
     std::shared_ptr<COpenFailureAlert> failures = mOpenFailures;
     const bool queued = mOpenQueue->Add([app, spec, path, failures]() mutable {
         // A file that is no document, named meanwhile in the alert of another, is not tried again.
         if (!failures->TakeRequest(path)) return true;
         bool opened = true;
-        failures->RunOpening([&] { opened = app->TryOpenDocument(&spec) != nullptr; });
+        failures->RunOpening([&] { opened = app->OpenDocumentFile(spec); });
         return opened;
     });
     if (!queued) {

@@ -15,8 +15,9 @@
 #include <memory>
 #include <string>
 
+#include "AReceivedEvents.h"
+
 class CBusOpenQueue;
-class CCorvaneDocApp;
 class COpenFailureAlert;
 
 class CCorvaneDBusAdaptor : public QDBusVirtualObject {
@@ -25,7 +26,7 @@ public:
     static constexpr const char* kPath = "/org/corvane/Corvane";
     static constexpr const char* kInterface = "org.corvane.Corvane";
 
-    CCorvaneDBusAdaptor(CCorvaneDocApp& inApp, QDBusConnection inConnection);
+    CCorvaneDBusAdaptor(AReceivedEvents& inApp, QDBusConnection inConnection);
     ~CCorvaneDBusAdaptor() override;
 
     // Registers the object (and, with inClaimName, the service name); false when the bus refuses.
@@ -42,7 +43,7 @@ private:
     // The file at inPath opens as a document as far as a check before opening can tell; asks nothing of the user.
     bool LooksLikeADocument(const std::string& inPath) const;
 
-    CCorvaneDocApp& mApp;
+    AReceivedEvents& mApp;
     std::shared_ptr<COpenFailureAlert> mOpenFailures;
     std::shared_ptr<CBusOpenQueue> mOpenQueue;
     QDBusConnection mConnection;

@@ -13,6 +13,7 @@
 #include "ImageWriterSettings.h"
 #include "QuickDraw.h"
 
+class AExportWriter;
 class CPenList;
 
 struct ExporterData {
@@ -27,11 +28,13 @@ struct ExporterData {
     QByteArray writer;     // Qt's format name (kImageWriter)
     // Further name endings a file of the format is known by, besides the extension.
     std::vector<std::string> otherEndings;
+    // The writer that writes the format, which every copy carries.
+    const AExportWriter* writtenBy = nullptr;
 };
 
 class AExportWriter {
 public:
-    explicit AExportWriter(ExporterData format) : mFormat(std::move(format)) {}
+    explicit AExportWriter(ExporterData format) : mFormat(std::move(format)) { mFormat.writtenBy = this; }
     virtual ~AExportWriter() = default;
     AExportWriter(const AExportWriter&) = delete;
     AExportWriter& operator=(const AExportWriter&) = delete;

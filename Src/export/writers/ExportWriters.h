@@ -10,9 +10,17 @@
 
 namespace ExportWriters {
 
-// The writers of the formats of Qt's writers named (Qt's names, "png",
-// "jpeg" …; aliases of one file type once, the first named) and of PDF,
-// sorted by name, after the built-in PICT.
-std::vector<std::unique_ptr<AExportWriter>> Make(const std::vector<QByteArray>& qtFormats);
+using Writers = std::vector<std::unique_ptr<AExportWriter>>;
+
+// The built-in PICT, then, sorted by name, PDF, our other writers and the
+// formats of Qt's writers named (Qt's names, "png", "jpeg" …; aliases of one
+// file type once, the first named; one that shares a file type with a writer
+// of ours yields to it).
+Writers Make(const std::vector<QByteArray>& qtFormats);
+
+// Adds one of our writers. Throws std::logic_error when another writer has
+// its file type or its name: preferences remember a format by its type and
+// the menus show it by its name, so neither could tell the two apart.
+void Add(Writers& writers, std::unique_ptr<AExportWriter> writer);
 
 }  // namespace ExportWriters

@@ -89,17 +89,11 @@ void CPenList::SizeForPicture(int width, int height) {
 
 bool CPenList::IsSupportedVersion(SInt32 version) { return version == 3 || version == 5 || version == 6; }
 
-void CPenList::ListenToMessage(MessageT message, void* param) {
-    if (message == msg_PenPosition) {
-        if (param == nullptr) return;
-        AddPenPosition(*PenPositionOf(param));
-        SetModified(true);
-    } else if (message == msg_PrefsChanged) {
-        // The backdrop is drawn with options from the preferences.
-        if (BackdropHoldsPicture()) {
-            DumpThumbImage();
-            BroadcastMessage(msg_PenListChanged, nullptr);
-        }
+void CPenList::ListenToMessage(MessageT message, void*) {
+    // The backdrop is drawn with options from the preferences.
+    if (message == msg_PrefsChanged && BackdropHoldsPicture()) {
+        DumpThumbImage();
+        BroadcastMessage(msg_PenListChanged, nullptr);
     }
 }
 

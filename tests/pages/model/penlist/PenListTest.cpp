@@ -339,19 +339,6 @@ TEST(PenList, EqualityComparesDisplayPositionsMetricsAndTheBackdropHandle) {
     EXPECT_FALSE(a.IsEqual(CPenList(480, 640)));
 }
 
-TEST(PenList, BoardSamplesArriveAsMessagesAndMarkThePageModified) {
-    CPenList page(0, 0);
-    CPenPosition up = Sample(1, 1, false);
-    page.ListenToMessage(msg_PenPosition, &up);
-    EXPECT_TRUE(page.IsModified()) << "even when the sample is refused";
-    EXPECT_TRUE(page.GetPens().empty());
-    CPenPosition down = Sample(1, 1);
-    page.ListenToMessage(msg_PenPosition, &down);
-    EXPECT_EQ(page.GetPens().size(), 1u);
-    page.ListenToMessage(2999, &down);
-    EXPECT_EQ(page.GetReplay().size(), 1u);
-}
-
 TEST(PenList, TimeStampZeroMeansNow) {
     FakeClock clock(0, 3'000'000'000u);
     CPenList page(0, 0);
