@@ -25,6 +25,7 @@ CAppServices::CAppServices(CCorvaneDocApp& inApp)
     : mApp(inApp),
       mSnapAppLink(inApp, inApp, inApp),
       mSettingsLink(inApp),
+      mProjectorState(inApp),
       mTouchBoardLink(inApp),
       mAnnotationLink(inApp, inApp),
       mBoardSelection(inApp, inApp, inApp.GetDownloadManager()) {
@@ -57,6 +58,7 @@ CAppServices::CAppServices(CCorvaneDocApp& inApp)
     PageServices::SetPenSettingsSource(&mSettingsLink);
     ViewServices::SetSettingsSource(&mSettingsLink);
     ViewServices::SetBoardManager(mApp.mBoardManagerLink.get());
+    ViewServices::SetProjectorState(&mProjectorState);
     // The preferences dialog, and what it hands its panels.
     const CCorvanePrefView::SPanelServices panels{[app](int inCode) { app->RequireWhiteboard().BoardSound(inCode); },
                                                   &mApp.GetExportGraphics()};
@@ -69,6 +71,7 @@ CAppServices::CAppServices(CCorvaneDocApp& inApp)
 CAppServices::~CAppServices() {
     if (mApp.mBoardDialogs.GetSelectionHost() == &mBoardSelection) mApp.mBoardDialogs.SetSelectionHost(nullptr);
     mApp.SetPreferencesDialog(nullptr);
+    if (ViewServices::GetProjectorState() == &mProjectorState) ViewServices::SetProjectorState(nullptr);
     ViewServices::SetBoardManager(nullptr);
     ViewServices::SetSettingsSource(nullptr);
     if (PageServices::GetPenSettingsSource() == &mSettingsLink) PageServices::SetPenSettingsSource(nullptr);

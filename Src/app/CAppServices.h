@@ -8,6 +8,7 @@
 
 #include "CAnnotationLink.h"
 #include "CBoardSelectionLink.h"
+#include "CProjectorStateLink.h"
 #include "CSettingsLink.h"
 #include "CSnapAppLink.h"
 #include "CTouchBoardLink.h"
@@ -26,6 +27,7 @@ private:
     // Each serves one interface of a layer below, from the parts of the application it needs.
     CSnapAppLink mSnapAppLink;
     CSettingsLink mSettingsLink;
+    CProjectorStateLink mProjectorState;
     CTouchBoardLink mTouchBoardLink;
     CAnnotationLink mAnnotationLink;
     CBoardSelectionLink mBoardSelection;

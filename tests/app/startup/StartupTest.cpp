@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AlertIDs.h"
+#include "AnnotationServices.h"
 #include "AppTestSupport.h"
 #include "CBoardHost.h"
 #include "CBoardStatusNotifier.h"
@@ -62,6 +63,29 @@ protected:
         Idle();
     }
 };
+
+// Built, wired and given its projector as the program does it, the application fills every service that
+// panes, views and documents read; one left empty reads as "none" and goes unnoticed.
+TEST_F(Startup, EveryServiceThatPanesAndDocumentsReadIsFilled) {
+    CCorvaneDocApp& app = Make();
+    app.InstallProjector();
+    EXPECT_NE(ViewServices::GetSettingsSource(), nullptr);
+    EXPECT_NE(ViewServices::GetBoardManager(), nullptr);
+    AProjectorState* projector = ViewServices::GetProjectorState();
+    ASSERT_NE(projector, nullptr);
+    EXPECT_NE(projector->GetBroadcaster(), nullptr) << "views would not hear projector mode change";
+    EXPECT_FALSE(projector->IsProjectorModeOn());
+    EXPECT_NE(SnapServices::GetApplication(), nullptr);
+    EXPECT_NE(SnapServices::GetClipboard(), nullptr);
+    EXPECT_NE(SnapServices::GetExport(), nullptr);
+    EXPECT_NE(PageServices::GetTempFileMaker(), nullptr);
+    EXPECT_NE(PageServices::GetPenSettingsSource(), nullptr);
+    EXPECT_NE(AnnotationServices::Get(), nullptr);
+    EXPECT_NE(CCorvaneDoc::GetHost(), nullptr);
+    EXPECT_NE(CCorvaneDoc::GetPublishing(), nullptr);
+    mApp.reset();
+    EXPECT_EQ(ViewServices::GetProjectorState(), nullptr) << "left pointing at the application that went";
+}
 
 TEST_F(Startup, ReopensTheDocumentOpenAtQuit) {
     StartAndSettle();
