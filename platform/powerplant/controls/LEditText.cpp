@@ -136,7 +136,7 @@ void LEditText::DrawSelf() {
             option.rect = StQtPortPainter::ToQRect(frame);
             option.state = (IsEnabled() ? QStyle::State_Enabled : QStyle::State_None) | QStyle::State_Sunken;
             option.lineWidth = 1;
-            option.palette = QApplication::palette();
+            option.palette = StQtPortPainter::PaletteFor(IsEnabled());
             QApplication::style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &*painter);
         }
     }
