@@ -229,6 +229,16 @@ void LEditText::DontBeTarget() {
     Refresh();
 }
 
+void LEditText::EnableSelf() {
+    if (mLineEdit != nullptr) mLineEdit->setEnabled(true);
+    Refresh();
+}
+
+void LEditText::DisableSelf() {
+    if (mLineEdit != nullptr) mLineEdit->setEnabled(false);
+    Refresh();
+}
+
 void LEditText::HideSelf() {
     if (IsTarget()) {
         SwitchTarget(GetSuperCommander());
