@@ -7,6 +7,46 @@
 #include <cstring>
 #include <string_view>
 
+namespace {
+
+// The options Qt takes out of the line when the application object is made, which the line is read
+// before: Qt's own, its widgets' and its X11 platform's, each with one or two dashes.
+constexpr std::string_view kQtOptionsWithValue[] = {"platform",
+                                                    "platformpluginpath",
+                                                    "platformtheme",
+                                                    "plugin",
+                                                    "qwindowgeometry",
+                                                    "qwindowicon",
+                                                    "qwindowtitle",
+                                                    "session",
+                                                    "display",
+                                                    "geometry",
+                                                    "name",
+                                                    "visual",
+                                                    "title",
+                                                    "icon",
+                                                    "style",
+                                                    "stylesheet",
+                                                    "qmljsdebugger"};
+constexpr std::string_view kQtFlags[] = {"reverse", "widgetcount", "sync", "nograb", "dograb"};
+
+// How many words of the line, from this one, are an option of Qt's: 0 for a word that is none.
+int QtOptionWords(std::string_view arg) {
+    if (!arg.starts_with('-')) return 0;
+    arg.remove_prefix(arg.starts_with("--") ? 2 : 1);
+    const std::size_t equals = arg.find('=');
+    const std::string_view name = arg.substr(0, equals);
+    for (const std::string_view option : kQtOptionsWithValue) {
+        if (name == option) return equals == std::string_view::npos ? 2 : 1;
+    }
+    for (const std::string_view flag : kQtFlags) {
+        if (arg == flag) return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 CCorvaneCommandLine CCorvaneCommandLine::Parse(int argc, const char* const* argv, const char* inPortsVariable) {
     CCorvaneCommandLine line;
     if (inPortsVariable != nullptr) {
@@ -34,11 +74,16 @@ CCorvaneCommandLine CCorvaneCommandLine::Parse(int argc, const char* const* argv
             }
             line.ports.emplace_back(arg.substr(7));
         } else if (arg == "--help" || arg == "-h" || arg == "--version") {
-            line.help = true;
+            // Answered before the line is read: AsksForTextOnly.
         } else if (arg == "--") {
             for (++i; i < argc; ++i) line.documents.emplace_back(argv[i]);
+        } else if (const int words = QtOptionWords(arg); words > 0) {
+            if (i + words > argc) {
+                line.error = std::string(arg) + " needs a value";
+                return line;
+            }
+            i += words - 1;
         } else if (arg.starts_with("-")) {
-            // Qt's own options (-platform, -display ...) have already been taken out.
             line.error = "unknown option " + std::string(arg);
             return line;
         } else {

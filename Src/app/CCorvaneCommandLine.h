@@ -11,14 +11,14 @@ struct CCorvaneCommandLine {
     std::vector<std::string> ports;
     std::vector<std::string> documents;
     std::string error;  // empty when the line was understood
-    bool help = false;
 
-    // inPortsVariable: the value of CORVANE_PORTS, nullptr when unset.
+    // Read before Qt looks for a display, so that a wrong option is told without one; Qt's own options
+    // (-platform NAME, --style=NAME ...) are passed over. inPortsVariable: the value of CORVANE_PORTS,
+    // nullptr when unset.
     static CCorvaneCommandLine Parse(int argc, const char* const* argv, const char* inPortsVariable);
     static const char* Usage();
 
-    // --help and --version are answered before Qt looks for a display (the line is not parsed whole then:
-    // Qt's own options are still in it).
+    // --help and --version, wherever they stand before "--", win over a wrong option.
     enum class ETextOnly { None, Help, Version };
     static ETextOnly AsksForTextOnly(int argc, const char* const* argv);
 

@@ -32,6 +32,8 @@ public:
     // Where the pointer is now, and whether the primary button is held.
     virtual Point GetMouse() = 0;
     virtual bool IsButtonDown() = 0;
+    // Whether the window system's Caps Lock is locked on; false where it does not tell.
+    virtual bool IsCapsLockOn() { return false; }
     // The name of the program whose window has the keyboard focus, where posted keys go (its process
     // name); empty when the window system does not tell.
     virtual std::string FrontProgramName() { return {}; }

@@ -10,6 +10,7 @@ namespace {
 // X buttons: 1 is the primary button, 3 the secondary one.
 constexpr int kXButtons[] = {0, 1, 3};
 constexpr std::uint16_t kXButton1Mask = 1u << 8;
+constexpr std::uint16_t kXLockMask = 1u << 1;
 
 // Buttons and keys are synced: once such a post returns, the server has acted on it and on every move
 // sent before it, so every reader of the pointer (the program itself, another client) sees them in
@@ -57,6 +58,8 @@ public:
     Point GetMouse() override { return Global(Query()); }
 
     bool IsButtonDown() override { return (Query().buttons & kXButton1Mask) != 0; }
+
+    bool IsCapsLockOn() override { return (Query().buttons & kXLockMask) != 0; }
 
     std::string FrontProgramName() override {
         std::optional<std::uint32_t> pid;

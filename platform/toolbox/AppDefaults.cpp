@@ -11,14 +11,9 @@
 #include "Files.h"
 #include "SafeFileWriter.h"
 
-namespace {
+using AppDefaults::Trimmed;
 
-std::string_view Trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return {};
-    const std::size_t last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
+namespace {
 
 std::string DefaultsPath(bool create = false) {
     const std::string folder = FileSystem::SpecialFolderPath(kPreferencesFolderType, create);
@@ -55,6 +50,13 @@ AppDefaults::SDefaults ReadDefaults() {
 }
 
 }  // namespace
+
+std::string_view AppDefaults::Trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
 
 AppDefaults::SDefaults AppDefaults::Parse(std::string_view text) {
     SDefaults defaults;

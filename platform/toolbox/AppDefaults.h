@@ -25,6 +25,8 @@ struct SDefaults {
 };
 
 SDefaults Parse(std::string_view text);
+// The text without the blanks the file allows around its keys and values (spaces, tabs).
+std::string_view Trimmed(std::string_view text);
 
 // The text under key in the defaults file; nothing when the file or the key is missing.
 std::optional<std::string> GetString(const std::string& key);

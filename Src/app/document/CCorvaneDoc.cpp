@@ -400,7 +400,12 @@ void CCorvaneDoc::ListenToMessage(MessageT inMessage, void* /*ioParam*/) {
     }
 }
 
-void CCorvaneDoc::PenPositionAdded(CPenList& /*page*/) { DocSetModified(true); }
+// A replay draws its page again as it was, and the temporary page is no part of the lesson: neither changes it.
+void CCorvaneDoc::PenPositionAdded(CPenList& page) {
+    const bool replayed = mReplay.IsRunning() && mReplay.GetPenList() == &page;
+    if (replayed || &page == mTemporaryPage) return;
+    DocSetModified(true);
+}
 
 void CCorvaneDoc::BroadcastSnapMessage(MessageT inMessage, void* ioParam) { BroadcastMessage(inMessage, ioParam); }
 

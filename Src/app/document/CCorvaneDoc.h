@@ -189,7 +189,8 @@ public:
     // Replaces the toolbar when the preferences now ask for the other orientation.
     void CheckToolbarOrientation();
     // A page shown while the projector presents full screen: appended and selected, and taken out and
-    // deleted again when full-screen mode ends while the projector still presents.
+    // deleted again when full-screen mode ends while the projector still presents; else it stays, a
+    // snapshot like any other. Until then it leaves the document's changed mark as it was.
     void AddTemporaryPage(CPenList* inPage);
     CPenList* GetTemporaryPage() const { return mTemporaryPage; }
 
@@ -247,6 +248,7 @@ private:
     void OfferPicture(CommandT inCommand, Handle inPicture);
     bool ProjectorPresents() const;
     void DropTemporaryPage();
+    void KeepTemporaryPage();
     CFullBoardScreen& FullBoard();
 
     CSnapList mSnaps;

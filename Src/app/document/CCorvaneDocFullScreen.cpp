@@ -90,7 +90,11 @@ void CCorvaneDoc::SetFullScreenMode(bool inOn, GDHandle inScreen) {
         // The projector gives the front back to the program it presented: the document window comes back where
         // it stood, not over that program.
         const bool presents = ProjectorPresents();
-        if (presents) DropTemporaryPage();
+        if (presents) {
+            DropTemporaryPage();
+        } else {
+            KeepTemporaryPage();
+        }
         board.ReturnBoard(dynamic_cast<ADocumentWindow*>(mWindow));
         if (mWindow != nullptr) mWindow->Show();
         mToolbar->Hide();
@@ -117,11 +121,14 @@ void CCorvaneDoc::CheckToolbarOrientation() {
     if (wasVisible) mToolbar->Show();
 }
 
+// Showing the screen changes nothing in the lesson: the page comes and goes with the changed mark as it was.
 void CCorvaneDoc::AddTemporaryPage(CPenList* inPage) {
     std::unique_ptr<CPenList> page(inPage);
     if (page == nullptr) return;
+    const bool wasModified = IsModified();
     mSnaps.AddSnap(page.get(), -1, msg_SnapAddedAndSelected);
     mTemporaryPage = page.release();
+    DocSetModified(wasModified);
 }
 
 // A temporary page that has left the list meanwhile (deleted by the user, perhaps kept by an undoable
@@ -129,7 +136,15 @@ void CCorvaneDoc::AddTemporaryPage(CPenList* inPage) {
 void CCorvaneDoc::DropTemporaryPage() {
     CPenList* page = std::exchange(mTemporaryPage, nullptr);
     if (page == nullptr || mSnaps.GetSnapIndex(page) < 0) return;
+    const bool wasModified = IsModified();
     DeselectSnapPage(page);
     mSnaps.DeleteSnap(page);
     delete page;
+    DocSetModified(wasModified);
+}
+
+// Left in the list, the page is a snapshot of the lesson from now on.
+void CCorvaneDoc::KeepTemporaryPage() {
+    CPenList* page = std::exchange(mTemporaryPage, nullptr);
+    if (page != nullptr && mSnaps.GetSnapIndex(page) >= 0) DocSetModified(true);
 }

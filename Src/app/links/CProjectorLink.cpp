@@ -36,6 +36,7 @@ CProjectorLink::CProjectorLink(LCommander& commander, ACorvaneDocHost& host, AAp
       mInputHost(controls, *mProjector) {
     SetBoardHost(&mInputHost);
     SetBoardRecordHost(this);
+    mProjector->AddListener(&mClearOfDashboard);
     mProjector->SetKeyboardMaker([]() -> std::unique_ptr<AOnscreenKeyboard> {
         std::string whyNot;
         return std::make_unique<COnscreenKeyboardWindow>(EventPosting::OpenPoster(whyNot));
@@ -192,7 +193,7 @@ void CProjectorLink::KeepDocumentsClearOfDashboard() {
     const auto* dashboard = dynamic_cast<const CDashboard*>(mProjector->GetDashboard());
     CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
     if (dashboard == nullptr || doc == nullptr || doc->GetDocWindow() == nullptr) return;
-    doc->GetDocWindow()->KeepClearBelow(*dashboard);
+    mClearOfDashboard.KeepClear(*doc->GetDocWindow(), *dashboard);
 }
 
 SInt16 CProjectorLink::MenuBarHeightOn(GDHandle screen) {

@@ -18,6 +18,7 @@
 #include "CBoardHost.h"
 #include "CProjector.h"
 #include "CVirtualBoard.h"
+#include "CWindowsClearOfDashboard.h"
 
 class CWhiteboard;
 class LCommander;
@@ -110,6 +111,7 @@ private:
     ACorvaneDocHost& mHost;
     AApplicationControls& mControls;
     CWhiteboard& mWhiteboard;
+    CWindowsClearOfDashboard mClearOfDashboard;
     std::unique_ptr<CProjector> mProjector;
     CInputHost mInputHost;
     // The window raised to bring this program forward, and the other program's window it stood below (0: none).

@@ -80,7 +80,7 @@ std::unique_ptr<WatchedDescriptor> QuitOnStopSignals(CCorvaneDocApp& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Help and the version need no display.
+    // Help, the version and a wrong option need no display.
     switch (CCorvaneCommandLine::AsksForTextOnly(argc, argv)) {
         case CCorvaneCommandLine::ETextOnly::Help:
             std::fputs(CCorvaneCommandLine::Usage(), stdout);
@@ -90,6 +90,12 @@ int main(int argc, char** argv) {
             return 0;
         case CCorvaneCommandLine::ETextOnly::None:
             break;
+    }
+    const CCorvaneCommandLine line = CCorvaneCommandLine::Parse(argc, argv, std::getenv("CORVANE_PORTS"));
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "Corvane: %s\n", line.error.c_str());
+        std::fputs(CCorvaneCommandLine::Usage(), stderr);
+        return 2;
     }
     ProductIdentity::Set(kCorvaneIdentity);
     QApplication qt(argc, argv);
@@ -104,12 +110,6 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(
         QIcon::fromTheme("corvane", QIcon(QString::fromStdString(ResourceStore::GetRoot() + "/desktop/corvane.png"))));
 
-    const CCorvaneCommandLine line = CCorvaneCommandLine::Parse(argc, argv, std::getenv("CORVANE_PORTS"));
-    if (line.help || !line.error.empty()) {
-        if (!line.error.empty()) std::fprintf(stderr, "Corvane: %s\n", line.error.c_str());
-        std::fputs(CCorvaneCommandLine::Usage(), line.help ? stdout : stderr);
-        return line.help ? 0 : 2;
-    }
     // One Corvane per session: a later start hands what it was given to the one running, and ends.
     QDBusConnection bus = QDBusConnection::sessionBus();
     // Documents go only to a Corvane of ours; with another holder of the name this start runs on and opens them.

@@ -233,10 +233,18 @@ void AOnscreenKeyboard::ClearLatchableKeys(bool alsoCapsLock) {
 }
 
 void AOnscreenKeyboard::PostKeyStroke(UInt8 keyCode, UInt8 character, unsigned long /*message*/) {
+    const bool locksForThisKey = mCapsLock && !IsSystemCapsLockOn();
+    if (locksForThisKey) ToggleSystemCapsLock();
     PostModifiersUpDown(true);
     PostOneKey(keyCode, character, true);
     PostOneKey(keyCode, character, false);
     PostModifiersUpDown(false);
+    if (locksForThisKey) ToggleSystemCapsLock();
+}
+
+void AOnscreenKeyboard::ToggleSystemCapsLock() {
+    PostOneKey(VirtualKeyCode(kCapsLock), 0, true);
+    PostOneKey(VirtualKeyCode(kCapsLock), 0, false);
 }
 
 void AOnscreenKeyboard::PostModifiersUpDown(bool down) {
@@ -250,5 +258,4 @@ void AOnscreenKeyboard::PostModifiersUpDown(bool down) {
     post(mControlLeft, mControlRight, kControlLeft, kControlRight);
     post(mShiftLeft, mShiftRight, kShiftLeft, kShiftRight);
     post(mOptionLeft, mOptionRight, kOptionLeft, kOptionRight);
-    if (mCapsLock) PostOneKey(VirtualKeyCode(kCapsLock), 0, down);
 }

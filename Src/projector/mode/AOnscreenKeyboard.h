@@ -2,6 +2,9 @@
 // numbered 1 to 108; modifier buttons latch for the next key, Caps Lock
 // toggles, and a key posts its press and release with the latched modifiers
 // around it. The window that shows the buttons derives from it.
+// Caps Lock is a lock of the window system that every keyboard shares, and a
+// posted press and release of it toggles that lock: the latch sets it only
+// for the keys it posts, and leaves it as it found it.
 #pragma once
 
 #include "ADebugWriter.h"
@@ -21,7 +24,8 @@ public:
     AOnscreenKeyboard& operator=(const AOnscreenKeyboard&) = delete;
 
     virtual void Close(double seconds) = 0;
-    // Modifiers down, the key down and up, modifiers up.
+    // Modifiers down, the key down and up, modifiers up; with Caps Lock latched and the system's lock
+    // off, the lock toggled on before and off after.
     virtual void PostKeyStroke(UInt8 keyCode, UInt8 character, unsigned long message);
     // Shows a latching key's state on its button.
     virtual void SetButtonForKey(long key, bool on) = 0;
@@ -45,9 +49,12 @@ public:
 
 protected:
     virtual void PostOneKey(UInt8 keyCode, UInt8 character, bool down) = 0;
+    // Whether the window system's own Caps Lock is on; false where it does not tell.
+    virtual bool IsSystemCapsLockOn() { return false; }
 
 private:
     void PostModifiersUpDown(bool down);
+    void ToggleSystemCapsLock();
 
     UInt32 mDeadKeyState = 0;
     bool mCommandLeft = false, mCommandRight = false;

@@ -1,6 +1,7 @@
 #include "APreviousNextHandler.h"
 
 #include <charconv>
+#include <string_view>
 
 #include "AppDefaults.h"
 #include "CCursorDeviceLike.h"
@@ -53,13 +54,12 @@ void APreviousNextHandler::SendKeystrokes(const std::string& codes) {
     std::size_t start = 0;
     while (start <= codes.size()) {
         const std::size_t end = std::min(codes.find(';', start), codes.size());
-        const char* first = codes.data() + start;
-        const char* last = codes.data() + end;
-        while (first < last && *first == ' ') ++first;
+        const std::string_view text = AppDefaults::Trimmed(std::string_view(codes).substr(start, end - start));
+        const char* last = text.data() + text.size();
         long code = 0;
-        const auto [stop, error] = std::from_chars(first, last, code);
+        const auto [stop, error] = std::from_chars(text.data(), last, code);
         if (error != std::errc() || stop != last) {
-            LogDiagnostic("Page keys: \"" + std::string(first, last) + "\" is not a key code; passed over");
+            LogDiagnostic("Page keys: \"" + std::string(text) + "\" is not a key code; passed over");
         } else {
             const auto key = UInt8(((code % 256) + 256) % 256);
             mPoster->PostKey(key, true);

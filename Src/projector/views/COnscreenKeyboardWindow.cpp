@@ -94,3 +94,5 @@ void COnscreenKeyboardWindow::SetUpKeyCapsForModifiers() {
 void COnscreenKeyboardWindow::PostOneKey(UInt8 keyCode, UInt8 /*character*/, bool down) {
     if (mPoster != nullptr) mPoster->PostKey(keyCode, down);
 }
+
+bool COnscreenKeyboardWindow::IsSystemCapsLockOn() { return mPoster != nullptr && mPoster->IsCapsLockOn(); }

@@ -23,6 +23,7 @@ public:
 
 protected:
     void PostOneKey(UInt8 keyCode, UInt8 character, bool down) override;
+    bool IsSystemCapsLockOn() override;
 
 private:
     void SetUpKeyCapsForModifiers();

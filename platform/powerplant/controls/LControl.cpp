@@ -64,7 +64,7 @@ void DrawButtonInStyle(const LControl& inControl, QStyle::ControlElement inEleme
     option.state = StateOf(inControl) | inExtraState;
     if (inDefault) option.features |= QStyleOptionButton::DefaultButton;
     option.text = ToQString(inTitle);
-    option.palette = QApplication::palette();
+    option.palette = StQtPortPainter::PaletteFor(inControl.IsEnabled());
     style->drawControl(inElement, &option, &*painter);
 }
 
@@ -229,7 +229,7 @@ void LPictureButton::DrawSelf() {
     option.rect = StQtPortPainter::ToQRect(frame);
     option.state = StateOf(*this) | QStyle::State_AutoRaise;
     if (mValue != 0) option.state |= QStyle::State_On | QStyle::State_Sunken;
-    option.palette = QApplication::palette();
+    option.palette = StQtPortPainter::PaletteFor(IsEnabled());
     painter->fillRect(option.rect, option.palette.button());
     style->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &*painter);
     if (mValue != 0) {
@@ -269,7 +269,7 @@ void LBevelButton::DrawSelf() {
         option.rect = StQtPortPainter::ToQRect(frame);
         option.state = StateOf(*this) | QStyle::State_Raised;
         if (mPressed) option.state |= QStyle::State_Sunken;
-        option.palette = QApplication::palette();
+        option.palette = StQtPortPainter::PaletteFor(IsEnabled());
         style->drawPrimitive(QStyle::PE_PanelButtonBevel, &option, &*painter);
         const QIcon fallback = style->standardIcon(QStyle::SP_DialogHelpButton);
         const QIcon icon = QIcon::fromTheme(QString::fromStdString(mIconName), fallback);
@@ -281,7 +281,7 @@ void LBevelButton::DrawSelf() {
     QStyleOptionHeader option;
     option.rect = StQtPortPainter::ToQRect(frame);
     option.state = StateOf(*this);
-    option.palette = QApplication::palette();
+    option.palette = StQtPortPainter::PaletteFor(IsEnabled());
     style->drawControl(QStyle::CE_HeaderSection, &option, &*painter);
     option.rect.adjust(mTextOffset, 0, 0, 0);
     option.text = ToQString(mTitle);
@@ -340,7 +340,7 @@ void LPopupButton::DrawSelf() {
     painter->translate(frame.left, frame.top);
     option.rect = QRect(0, 0, frame.right - frame.left, frame.bottom - frame.top);
     option.state = StateOf(*this);
-    option.palette = QApplication::palette();
+    option.palette = StQtPortPainter::PaletteFor(IsEnabled());
     option.currentText = mValue >= 1 && mValue <= CountItems() ? ToQString(mItems[std::size_t(mValue - 1)]) : QString();
     style->drawComplexControl(QStyle::CC_ComboBox, &option, &*painter);
     style->drawControl(QStyle::CE_ComboBoxLabel, &option, &*painter);

@@ -136,7 +136,7 @@ void LEditText::DrawSelf() {
             option.rect = StQtPortPainter::ToQRect(frame);
             option.state = (IsEnabled() ? QStyle::State_Enabled : QStyle::State_None) | QStyle::State_Sunken;
             option.lineWidth = 1;
-            option.palette = QApplication::palette();
+            option.palette = StQtPortPainter::PaletteFor(IsEnabled());
             QApplication::style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &*painter);
         }
     }
@@ -226,6 +226,16 @@ void LEditText::DontBeTarget() {
     mLineEdit = nullptr;
     mKeyForwarder.reset();
     if (LWindow* window = WindowOf(this)) window->GetWidget()->setFocus();
+    Refresh();
+}
+
+void LEditText::EnableSelf() {
+    if (mLineEdit != nullptr) mLineEdit->setEnabled(true);
+    Refresh();
+}
+
+void LEditText::DisableSelf() {
+    if (mLineEdit != nullptr) mLineEdit->setEnabled(false);
     Refresh();
 }
 

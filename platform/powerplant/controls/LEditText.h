@@ -45,6 +45,9 @@ protected:
     void BeTarget() override;
     void DontBeTarget() override;
     void HideSelf() override;
+    // Drawn again, greyed or not; a line edit open over the field follows.
+    void EnableSelf() override;
+    void DisableSelf() override;
 
 private:
     void TakeTextFromEditor() const;

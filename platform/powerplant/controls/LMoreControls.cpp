@@ -107,7 +107,7 @@ void LTabsControl::DrawSelf() {
         option.text = ToQString(mTabs[i]);
         option.state = (IsEnabled() ? QStyle::State_Enabled : QStyle::State_None) |
                        (SInt32(i + 1) == mValue ? QStyle::State_Selected : QStyle::State_None);
-        option.palette = QApplication::palette();
+        option.palette = StQtPortPainter::PaletteFor(IsEnabled());
         QApplication::style()->drawControl(QStyle::CE_TabBarTab, &option, &*painter);
     }
 }
@@ -168,7 +168,7 @@ void LCmdBevelButton::DrawSelf() {
     option.text = ToQString(mTitle);
     option.state = (IsEnabled() ? QStyle::State_Enabled : QStyle::State_None) |
                    (mPressed || mValue != 0 ? QStyle::State_Sunken : QStyle::State_Raised);
-    option.palette = QApplication::palette();
+    option.palette = StQtPortPainter::PaletteFor(IsEnabled());
     QApplication::style()->drawControl(QStyle::CE_PushButtonBevel, &option, &*painter);
     QApplication::style()->drawControl(QStyle::CE_PushButtonLabel, &option, &*painter);
 }
@@ -246,7 +246,7 @@ void LTextGroupBox::DrawSelf() {
     CalcLocalFrameRect(frame);
     QStyleOptionGroupBox option;
     option.rect = StQtPortPainter::ToQRect(frame);
-    option.palette = QApplication::palette();
+    option.palette = StQtPortPainter::PaletteFor(IsEnabled());
     option.state = IsEnabled() ? QStyle::State_Enabled : QStyle::State_None;
     option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
     option.text = ToQString(mTitle);

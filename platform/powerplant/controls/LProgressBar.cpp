@@ -48,7 +48,7 @@ void LProgressBar::DrawSelf() {
     QStyleOptionProgressBar option;
     option.rect = StQtPortPainter::ToQRect(frame);
     option.state = QStyle::State_Horizontal | (IsEnabled() ? QStyle::State_Enabled : QStyle::State_None);
-    option.palette = QApplication::palette();
+    option.palette = StQtPortPainter::PaletteFor(IsEnabled());
     if (mIndeterminate) {
         // A busy bar: Qt draws one when minimum and maximum are both 0.
         option.minimum = option.maximum = 0;

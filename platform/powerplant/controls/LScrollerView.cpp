@@ -55,7 +55,7 @@ QStyleOptionSlider OptionOf(const LScrollBar& inBar, const Rect& inFrame, LScrol
         option.activeSubControls = SubControlOf(inPressed);
         option.state |= QStyle::State_Sunken;
     }
-    option.palette = QApplication::palette();
+    option.palette = StQtPortPainter::PaletteFor(inBar.IsEnabled());
     return option;
 }
 

@@ -1,5 +1,7 @@
 #include "StQtPortPainter.h"
 
+#include <QGuiApplication>
+
 #include "QDPort.h"
 
 StQtPortPainter::StQtPortPainter(GrafPtr inPort) {
@@ -23,4 +25,10 @@ StQtPortPainter::~StQtPortPainter() {
     if (mPainter != nullptr && !mOwned) {
         mPainter->restore();
     }
+}
+
+QPalette StQtPortPainter::PaletteFor(bool inEnabled) {
+    QPalette palette = QGuiApplication::palette();
+    if (!inEnabled) palette.setCurrentColorGroup(QPalette::Disabled);
+    return palette;
 }

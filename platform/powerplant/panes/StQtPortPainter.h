@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPainter>
+#include <QPalette>
 #include <memory>
 
 #include "QuickDraw.h"
@@ -23,6 +24,9 @@ public:
     static QRect ToQRect(const Rect& inRect) {
         return QRect(inRect.left, inRect.top, inRect.right - inRect.left, inRect.bottom - inRect.top);
     }
+    // The application's palette for a style option: a style draws with the palette's current colour group, not
+    // with the option's state, so a disabled pane's text and frame come out greyed only with that group disabled.
+    static QPalette PaletteFor(bool inEnabled);
 
 private:
     std::unique_ptr<QPainter> mOwned;

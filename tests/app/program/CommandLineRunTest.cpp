@@ -47,6 +47,32 @@ TEST_F(CorvaneProgram, AnswersHelpAndVersionWithoutADisplay) {
     }
 }
 
+// Qt would look for a display first, and end the program where there is none.
+TEST_F(CorvaneProgram, AWrongOptionPrintsTheUsageAndExits2WithoutADisplay) {
+    const struct {
+        std::vector<std::string> line;
+        const char* platform;
+        const char* says;
+    } cases[] = {
+        {{CORVANE_PATH, "--bogus"}, "", "Corvane: unknown option --bogus\n"},
+        {{CORVANE_PATH, "--bogus"}, "xcb", "Corvane: unknown option --bogus\n"},
+        {{CORVANE_PATH, "-platform", "xcb", "lesson.tvfl", "-z"}, "", "Corvane: unknown option -z\n"},
+        {{CORVANE_PATH, "--port"}, "xcb", "Corvane: --port needs a device path\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.back() + std::string(" with QT_QPA_PLATFORM=") + c.platform);
+        RunningProgram program(c.line,
+                               Environment({{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", c.platform}}),
+                               mFolder.Path());
+        ASSERT_TRUE(program.Started());
+        const SRun run = program.Finish(std::chrono::seconds(10));
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_TRUE(run.err.starts_with(c.says)) << run.err;
+        EXPECT_NE(run.err.find("usage: Corvane"), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
+}
+
 TEST_F(CorvaneProgram, SaysWhyAPortNamedOnTheLineCannotBeOpened) {
     RunningProgram program({CORVANE_PATH, "--port", "/dev/nosuch"}, Environment({{"QT_QPA_PLATFORM", "offscreen"}}),
                            mFolder.Path());

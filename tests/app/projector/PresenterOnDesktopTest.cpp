@@ -584,8 +584,11 @@ protected:
     }
 };
 
-TEST_F(PresenterOnSmallScreen, TheDocumentWindowComesForwardClearOfTheDashboardAndOnTheScreen) {
+// Moved clear of the dashboard for projector mode only: when it ends the window goes back to its place.
+TEST_F(PresenterOnSmallScreen, TheDocumentWindowComesForwardClearOfTheDashboardAndGoesBackAfterwards) {
     StartWithBoard();
+    QRect before;
+    ASSERT_TRUE(RunUntil([&] { return !(before = FramedPlace(mDocWindow)).isEmpty(); }, kManagerDeadline));
     CDashboard& dashboard = ProjectBehindAnotherProgram("600x300+20+400");
     const unsigned long dashboardWindow = dashboard.GetWidget()->windowHandle()->winId();
     mSession->Output("xdotool windowactivate --sync " + std::to_string(mDocWindow));
@@ -603,6 +606,13 @@ TEST_F(PresenterOnSmallScreen, TheDocumentWindowComesForwardClearOfTheDashboardA
                        << " " << covering.width() << "x" << covering.height();
     EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(document)) << "the document window leaves the screen";
     EXPECT_TRUE(DashboardOnTop(dashboard));
+    ASSERT_NE(document, before) << "the test's window was never in the dashboard's way";
+
+    ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
+    ASSERT_FALSE(Projector().IsOn());
+    EXPECT_TRUE(RunUntil([&] { return (document = FramedPlace(mDocWindow)) == before; }, kManagerDeadline))
+        << "the document window stays at " << document.x() << "," << document.y() << " " << document.width() << "x"
+        << document.height() << ", not back at " << before.x() << "," << before.y();
 }
 
 }  // namespace

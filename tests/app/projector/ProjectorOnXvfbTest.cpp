@@ -194,6 +194,7 @@ TEST_F(ProjectorOnXvfb, AnnotationAndRevealRunOverTheGrabbedScreenAndEndInTurn) 
     CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
     ASSERT_NE(doc, nullptr);
     doc->SetPenLineType(kPenLineFat);
+    ASSERT_FALSE(doc->IsModified());
 
     link.GetProjector().Annotate(msg_RedPen, true);
     ASSERT_TRUE(link.GetProjector().IsAnnotating());
@@ -227,6 +228,7 @@ TEST_F(ProjectorOnXvfb, AnnotationAndRevealRunOverTheGrabbedScreenAndEndInTurn) 
     EXPECT_FALSE(doc->IsFullBoardVisible());
     EXPECT_FALSE(link.GetProjector().IsAnnotating());
     EXPECT_EQ(doc->GetPenLineType(), kPenLineFat);
+    EXPECT_FALSE(doc->IsModified()) << "the screen shown is no part of the lesson";
 
     // Reveal alone shows the screen picture full screen, and its end leaves full screen.
     link.GetProjector().Reveal();
@@ -235,6 +237,7 @@ TEST_F(ProjectorOnXvfb, AnnotationAndRevealRunOverTheGrabbedScreenAndEndInTurn) 
     link.GetProjector().Reveal();
     EXPECT_FALSE(link.GetProjector().IsRevealing());
     EXPECT_FALSE(doc->IsFullBoardVisible());
+    EXPECT_FALSE(doc->IsModified());
 }
 
 // The board views reach projector mode through the application's annotation link: a stroke of the pen over the

@@ -1,5 +1,6 @@
 // The X poster on a private Xvfb: posted moves and clicks move the server's
-// real pointer, and posted keys reach a Qt window that has the focus.
+// real pointer, and posted keys reach a Qt window that has the focus, also
+// through the on-screen keyboard.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 
 #include "AOnscreenKeyboard.h"
 #include "CCursorDeviceLike.h"
+#include "COnscreenKeyboardWindow.h"
 #include "EventPoster.h"
 #include "XPointerProbe.h"
 #include "XvfbServer.h"
@@ -51,6 +53,19 @@ protected:
         ASSERT_NE(mPoster, nullptr) << whyNot;
     }
     Point Pointer(unsigned* outButtons = nullptr) { return mProbe->Pointer(outButtons); }
+    bool IsServersCapsLockOn() {
+        unsigned mask = 0;
+        Pointer(&mask);
+        return (mask & XPointerProbe::kLock) != 0;
+    }
+    void ShowFocused(KeyWindow& window) {
+        window.setGeometry(0, 0, 300, 200);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(PumpUntil([&] { return window.isActiveWindow() || window.isVisible(); }));
+        mPoster->MoveTo(150, 100);  // without a window manager the focus follows the pointer
+        mProbe->Focus(window.winId());
+    }
     template <class Done>
     static bool PumpUntil(Done done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -140,12 +155,7 @@ TEST_F(EventPosterOnXvfb, AMoveAndPressInOneExchangeLandsThereAndAnswersThePoint
 
 TEST_F(EventPosterOnXvfb, PostedKeysReachTheFocusedWindow) {
     KeyWindow window;
-    window.setGeometry(0, 0, 300, 200);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(PumpUntil([&] { return window.isActiveWindow() || window.isVisible(); }));
-    mPoster->MoveTo(150, 100);  // without a window manager the focus follows the pointer
-    mProbe->Focus(window.winId());
+    ShowFocused(window);
     // Shift, then "2": the on-screen keyboard's sequence for "@".
     mPoster->PostKey(56, true);
     mPoster->PostKey(19, true);
@@ -155,6 +165,43 @@ TEST_F(EventPosterOnXvfb, PostedKeysReachTheFocusedWindow) {
     mPoster->PostKey(0, false);
     EXPECT_TRUE(PumpUntil([&] { return window.typed.size() >= 2; })) << window.typed;
     EXPECT_EQ(window.typed, "@a");
+}
+
+// The system's Caps Lock is the server's, shared by every keyboard: the latch types capitals and leaves it as it
+// found it, whether it was off or on.
+TEST_F(EventPosterOnXvfb, TheOnScreenCapsLockTypesCapitalsAndLeavesTheServersLockAsItWas) {
+    constexpr unsigned long kCapsLockKeysym = 0xFFE5;
+    KeyWindow window;
+    ShowFocused(window);
+    for (const bool lockedBefore : {false, true}) {
+        SCOPED_TRACE(lockedBefore ? "the server's lock on" : "the server's lock off");
+        if (lockedBefore) {
+            mProbe->Key(kCapsLockKeysym, true);
+            mProbe->Key(kCapsLockKeysym, false);
+        }
+        ASSERT_EQ(IsServersCapsLockOn(), lockedBefore);
+        window.typed.clear();
+        {
+            std::string whyNot;
+            COnscreenKeyboardWindow keyboard(EventPosting::OpenSystemPoster(Point{0, 0}, whyNot));
+            keyboard.HandleClickOnKey(AOnscreenKeyboard::kCapsLock);
+            keyboard.HandleClickOnKey(74);  // A
+            keyboard.HandleClickOnKey(75);  // S
+            keyboard.HandleClickOnKey(76);  // D
+            EXPECT_EQ(IsServersCapsLockOn(), lockedBefore) << "while latched";
+            keyboard.HandleClickOnKey(AOnscreenKeyboard::kCapsLock);
+            keyboard.HandleClickOnKey(77);  // F
+        }
+        mPoster->PostKey(3, true);  // F again, with the on-screen keyboard closed
+        mPoster->PostKey(3, false);
+        EXPECT_TRUE(PumpUntil([&] { return window.typed.size() >= 5; })) << window.typed;
+        EXPECT_EQ(window.typed, lockedBefore ? "ASDFF" : "ASDff");
+        EXPECT_EQ(IsServersCapsLockOn(), lockedBefore) << "after the latch";
+        if (IsServersCapsLockOn()) {
+            mProbe->Key(kCapsLockKeysym, true);
+            mProbe->Key(kCapsLockKeysym, false);
+        }
+    }
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 
 namespace {
 
+constexpr int kCapsLockCode = 57;
+
+// Records the keys posted and keeps the system's Caps Lock as an X server's keyboard does: a press locks it
+// when it is off, and the release unlocks it when it was on before that press.
 class CRecordingKeyboard : public AOnscreenKeyboard {
 public:
     struct SKey {
@@ -19,9 +23,26 @@ public:
     const char* GetClassName() const override { return "CRecordingKeyboard"; }
     std::vector<SKey> keys;
     std::map<long, bool> buttons;
+    bool systemLock = false;
+    // The system's lock as each key other than Caps Lock went down.
+    std::vector<bool> lockAtPress;
 
 protected:
-    void PostOneKey(UInt8 code, UInt8 character, bool down) override { keys.push_back({code, character, down}); }
+    void PostOneKey(UInt8 code, UInt8 character, bool down) override {
+        keys.push_back({code, character, down});
+        if (code != kCapsLockCode) {
+            if (down) lockAtPress.push_back(systemLock);
+        } else if (down) {
+            mLockedBeforePress = systemLock;
+            systemLock = true;
+        } else if (mLockedBeforePress) {
+            systemLock = false;
+        }
+    }
+    bool IsSystemCapsLockOn() override { return systemLock; }
+
+private:
+    bool mLockedBeforePress = false;
 };
 
 TEST(OnscreenKeyboard, ShiftThenTwoPostsTheExclamationMarkAndClearsTheLatch) {
@@ -35,13 +56,36 @@ TEST(OnscreenKeyboard, ShiftThenTwoPostsTheExclamationMarkAndClearsTheLatch) {
     EXPECT_FALSE(keyboard.buttons[86] || keyboard.buttons[97]);
 }
 
-TEST(OnscreenKeyboard, CapsLockStaysAndIsPostedAroundEveryKey) {
+TEST(OnscreenKeyboard, CapsLockStaysAndLocksTheSystemOnlyAroundItsKeys) {
     CRecordingKeyboard keyboard;
     keyboard.HandleClickOnKey(AOnscreenKeyboard::kCapsLock);
     keyboard.HandleClickOnKey(74);  // A
     EXPECT_EQ(keyboard.keys,
-              (std::vector<CRecordingKeyboard::SKey>{{57, 0, true}, {0, 'A', true}, {0, 'A', false}, {57, 0, false}}));
+              (std::vector<CRecordingKeyboard::SKey>{
+                  {57, 0, true}, {57, 0, false}, {0, 'A', true}, {0, 'A', false}, {57, 0, true}, {57, 0, false}}));
     EXPECT_TRUE(keyboard.IsCapsLockOn());
+    EXPECT_TRUE(keyboard.buttons[AOnscreenKeyboard::kCapsLock]);
+}
+
+TEST(OnscreenKeyboard, TheCapsLockLatchLeavesTheSystemsLockAsItFoundIt) {
+    for (const bool lockedBefore : {false, true}) {
+        SCOPED_TRACE(lockedBefore ? "the system's lock on" : "the system's lock off");
+        CRecordingKeyboard keyboard;
+        keyboard.systemLock = lockedBefore;
+        keyboard.HandleClickOnKey(AOnscreenKeyboard::kCapsLock);
+        keyboard.HandleClickOnKey(74);  // A
+        keyboard.HandleClickOnKey(AOnscreenKeyboard::kShiftLeft);
+        keyboard.HandleClickOnKey(75);  // S
+        keyboard.HandleClickOnKey(76);  // D
+        EXPECT_EQ(keyboard.systemLock, lockedBefore) << "while latched";
+        keyboard.HandleClickOnKey(AOnscreenKeyboard::kCapsLock);
+        keyboard.HandleClickOnKey(77);  // F
+        EXPECT_EQ(keyboard.lockAtPress, (std::vector<bool>{true, true, true, true, lockedBefore}))
+            << "A, Shift, S and D went down with the lock on; F as the system had it";
+        EXPECT_EQ(keyboard.systemLock, lockedBefore);
+        EXPECT_FALSE(keyboard.IsCapsLockOn());
+        EXPECT_FALSE(keyboard.buttons[AOnscreenKeyboard::kCapsLock]);
+    }
 }
 
 TEST(OnscreenKeyboard, CommandTranslatesWithoutModifiers) {

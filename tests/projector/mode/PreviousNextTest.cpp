@@ -69,6 +69,29 @@ TEST_F(PreviousNext, PostsThePageKeysOrTheProgramsOwnMapping) {
     EXPECT_EQ(Take(), (std::vector<SPosted>{{'k', 121, 1}, {'k', 121, 0}})) << "a program the window system hides";
 }
 
+TEST_F(PreviousNext, EachCodeIsReadWithoutTheBlanksOnEitherSide) {
+    struct SCase {
+        const char* mapping;
+        std::vector<int> codes;
+    };
+    const SCase cases[] = {
+        {"124 ;125", {124, 125}}, {"124;  125", {124, 125}}, {"124\t;\t125 ; 49", {124, 125, 49}},
+        {" 124 ", {124}},         {"124 x;125", {125}},
+    };
+    for (const SCase& row : cases) {
+        SCOPED_TRACE(row.mapping);
+        std::ofstream(mFolder / "Defaults") << "PreviousNextMappings/impress/Next = " << row.mapping << "\n";
+        APreviousNextHandler::Forget();
+        APreviousNextHandler::HandleNext();
+        std::vector<SPosted> expected;
+        for (const int code : row.codes) {
+            expected.push_back({'k', code, 1});
+            expected.push_back({'k', code, 0});
+        }
+        EXPECT_EQ(Take(), expected);
+    }
+}
+
 TEST_F(PreviousNext, WithoutPostingTheRequestFailsAndTheNextOneTriesAgain) {
     mPosting = false;
     EXPECT_THROW(APreviousNextHandler::HandleNext(), LException);

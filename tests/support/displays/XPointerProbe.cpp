@@ -16,7 +16,7 @@ Point XPointerProbe::Pointer(unsigned* outButtons) {
     int x = 0, y = 0, wx = 0, wy = 0;
     unsigned mask = 0;
     XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &wx, &wy, &mask);
-    if (outButtons != nullptr) *outButtons = mask & (kButton1 | kButton3);
+    if (outButtons != nullptr) *outButtons = mask & (kButton1 | kButton3 | kLock);
     return Point{SInt16(y), SInt16(x)};
 }
 

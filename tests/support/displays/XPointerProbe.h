@@ -10,6 +10,7 @@
 
 class XPointerProbe {
 public:
+    static constexpr unsigned kLock = 1u << 1;
     static constexpr unsigned kButton1 = 1u << 8;
     static constexpr unsigned kButton3 = 1u << 10;
 
@@ -20,7 +21,7 @@ public:
     XPointerProbe& operator=(const XPointerProbe&) = delete;
 
     bool IsOpen() const { return mDisplay != nullptr; }
-    // The pointer's root position and the state of its buttons.
+    // The pointer's root position, the state of its buttons and whether Caps Lock is locked.
     Point Pointer(unsigned* outButtons = nullptr);
     // Moves the pointer to a root position and presses or releases its first button, as XTest does, and
     // waits until the server has done both.

@@ -2,6 +2,7 @@
 // as the menus and the projector drive them: status first, then the command.
 #include <gtest/gtest.h>
 
+#include <QWidget>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -126,6 +127,35 @@ TEST_F(ReplayCommands, StartingWithTheAdvanceSettingShowsTheFirstSnapshotThenWal
     EXPECT_TRUE(mDoc->GetReplay().IsRunning());
     EXPECT_EQ(mDoc->GetReplay().GetPenList(), Snaps()[1]);
     EXPECT_EQ(Snaps()[0]->GetPens().size(), firstPens) << "the page left behind is whole";
+}
+
+// Playing a page shows it again as it was written: the lesson's changed mark, and the title's, stay as they were,
+// whether the replay ran to its end or was stopped on the way.
+TEST_F(ReplayCommands, AReplayLeavesTheChangedMarkAsItWas) {
+    DocTest::Draw(Live(), 1000, 1000);
+    DocTest::Draw(Live(), 2000, 1000);
+    for (const bool changed : {false, true}) {
+        for (const bool toTheEnd : {false, true}) {
+            SCOPED_TRACE(std::string(changed ? "changed" : "unchanged") + (toTheEnd ? ", to the end" : ", stopped"));
+            mDoc->DocSetModified(changed);
+            ASSERT_TRUE(mDoc->ProcessCommand(kStartReplay));
+            if (toTheEnd) {
+                for (int pass = 0; pass < 20 && mDoc->GetReplay().IsRunning(); ++pass) {
+                    mClock->AdvanceTicks(30);
+                    LPeriodical::DevoteTimeToIdlers(EventRecord{});
+                }
+                ASSERT_FALSE(mDoc->GetReplay().IsRunning());
+            } else {
+                mClock->AdvanceTicks(1);
+                LPeriodical::DevoteTimeToIdlers(EventRecord{});
+                ASSERT_TRUE(mDoc->ProcessCommand(kStopReplay));
+            }
+            EXPECT_EQ(mDoc->IsModified(), changed);
+            EXPECT_EQ(mWindow->GetWidget()->isWindowModified(), changed);
+        }
+    }
+    DocTest::Draw(Live(), 3000, 1000);
+    EXPECT_TRUE(mDoc->IsModified()) << "ink of the board after a replay changes the lesson";
 }
 
 TEST_F(ReplayCommands, RemovingBackdropsWithNoneAnywhereOnlySaysSo) {

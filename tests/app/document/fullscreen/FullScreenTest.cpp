@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QWidget>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -448,12 +449,40 @@ TEST_F(FullScreenWithProjector, TheTemporaryPageIsShownAndRemovedWhenLeavingWhil
     mDoc->RemoveListener(&selected);
 }
 
+// The screen shown and written on during an annotation is no part of the lesson: ended with Escape, the annotation
+// leaves the changed mark, and the title's, as they were.
+TEST_F(FullScreenWithProjector, AnAnnotationEndedWithEscapeLeavesTheChangedMarkAsItWas) {
+    DocTest::Draw(Live(), 1000, 1000);
+    mDoc->ProcessCommand(kSnap);
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed" : "unchanged");
+        mDoc->DocSetModified(changed);
+        mProjector.mAnnotating = true;
+        AddTemporarySnap();
+        ASSERT_TRUE(mDoc->ProcessCommand(kOn, mSecond));
+        CPenList* page = mDoc->GetTemporaryPage();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(mDoc->IsModified(), changed);
+        DocTest::Draw(*page, 2000, 2000);
+        EXPECT_EQ(mDoc->IsModified(), changed) << "while annotating";
+        ASSERT_TRUE(Escape());
+        ASSERT_FALSE(mDoc->IsFullScreen());
+        EXPECT_EQ(mDoc->GetSnapList().Count(), 1);
+        EXPECT_EQ(mDoc->IsModified(), changed);
+        EXPECT_EQ(mWindow->GetWidget()->isWindowModified(), changed);
+        mProjector.mAnnotating = false;
+    }
+}
+
 TEST_F(FullScreenWithProjector, TheTemporaryPageStaysASnapshotWhenNothingIsPresented) {
     mDoc->ProcessCommand(kToggle);
     AddTemporarySnap();
     CPenList* page = mDoc->GetTemporaryPage();
+    EXPECT_FALSE(mDoc->IsModified());
     mDoc->ProcessCommand(kOff);
     EXPECT_EQ(mDoc->GetSnapList().GetSnaps(), std::vector<CPenList*>{page});
+    EXPECT_TRUE(mDoc->IsModified()) << "the lesson has a page more";
+    EXPECT_EQ(mDoc->GetTemporaryPage(), nullptr);
 }
 
 TEST_F(FullScreenWithProjector, ATemporaryPageTheUserTookOutIsLeftToItsNewOwner) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QImage>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -65,6 +66,22 @@ void Type(LWindow& window, const char (&id)[5], const std::string& text) {
 bool IsEnabled(LWindow& window, const char (&id)[5]) { return window.FindPaneByID(FourCC(id))->IsEnabled(); }
 
 SInt32 ValueOf(LWindow& window, const char (&id)[5]) { return window.FindPaneByID(FourCC(id))->GetValue(); }
+
+// The darkest grey of a radio button's title as the window shows it, its round button left out: the text colour
+// where it is enabled, the style's greyed text where it is not.
+int DarkestOfTitle(LWindow& window, const char (&id)[5]) {
+    window.UpdatePort();
+    Rect frame;
+    window.FindPaneByID(FourCC(id))->CalcPortFrameRect(frame);
+    const QImage& image = window.GetBackingImage();
+    const double ratio = image.devicePixelRatio();
+    int darkest = 255;
+    for (int y = int(frame.top * ratio); y < int(frame.bottom * ratio); ++y) {
+        for (int x = int((frame.left + 20) * ratio); x < int(frame.right * ratio); ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    }
+    return darkest;
+}
 
 // Runs one step each few passes of the dialog loop on the first window that holds the pane, so what a
 // step clicked is acted on (and any alert answered) before the next step looks.
@@ -133,6 +150,7 @@ TEST_F(PublishDialogs, TheFormatDecidesWhichPanesMayBeUsed) {
                 // A few passes go by after the click, so the dialog has acted on it.
                 if (!mSeen.empty() && ++mWaited < 4) return;
                 mSeen.push_back({IsEnabled(*window, "HdGr"), IsEnabled(*window, "Ornt")});
+                mPortraitInk.push_back(DarkestOfTitle(*window, "OPrt"));
                 if (mSeen.size() == 1) Click(*window, "PDF ");
                 if (mSeen.size() == 2) {
                     StopRepeating();
@@ -142,12 +160,15 @@ TEST_F(PublishDialogs, TheFormatDecidesWhichPanesMayBeUsed) {
             }
         }
         std::vector<std::pair<bool, bool>> mSeen;  // heading, orientation
+        std::vector<int> mPortraitInk;
         int mWaited = 0;
     } user;
     ASSERT_TRUE(CPublishDialog::HandleDialog(mDoc, prefs));
     ASSERT_EQ(user.mSeen.size(), 2u);
     EXPECT_EQ(user.mSeen[0], std::pair(true, false)) << "web pages: the heading, no orientation";
     EXPECT_EQ(user.mSeen[1], std::pair(false, true)) << "a PDF: the orientation, no heading";
+    EXPECT_GT(user.mPortraitInk[0], 100) << "with web pages the orientation is shown greyed";
+    EXPECT_LT(user.mPortraitInk[1], 100);
     EXPECT_EQ(prefs.mFormat, 2);
     EXPECT_TRUE(prefs.mToServer);
 }
