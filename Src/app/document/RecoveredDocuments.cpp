@@ -1,7 +1,6 @@
 #include "RecoveredDocuments.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/xattr.h>
 
 #include <cstdio>
@@ -13,7 +12,7 @@
 #include "FileManager.h"
 #include "ProductCodes.h"
 #include "ProductIdentity.h"
-#include "UniqueFd.h"
+#include "RegularFile.h"
 
 namespace fs = std::filesystem;
 
@@ -67,8 +66,9 @@ bool NewFile(const std::string& inName, FSSpec& outSpec) {
 }
 
 bool NoteSavedInstead(const SSavedInstead& inNote) {
-    UniqueFd copy(::open(inNote.copy.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    return copy.IsOpen() && SetNote(copy.Get(), "of", inNote.original) && SetNote(copy.Get(), "because", inNote.reason);
+    const RegularFile::SOpened copy = RegularFile::Open(inNote.copy, O_RDONLY | O_NOFOLLOW);
+    return copy.IsOpen() && SetNote(copy.fd.Get(), "of", inNote.original) &&
+           SetNote(copy.fd.Get(), "because", inNote.reason);
 }
 
 std::vector<SSavedInstead> TakeNotes() {
@@ -79,12 +79,11 @@ std::vector<SSavedInstead> TakeNotes() {
     if (preferences.empty() || !FileSystem::IsPrivateFolder(folder.string())) return notes;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        UniqueFd copy(::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        struct stat info {};
-        if (!copy.IsOpen() || ::fstat(copy.Get(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        const RegularFile::SOpened copy = RegularFile::Open(it->path().string(), O_RDONLY | O_NOFOLLOW);
+        if (!copy.IsOpen()) continue;
         SSavedInstead note{it->path().string(), {}, {}};
-        if (!TakeNote(copy.Get(), "of", note.original)) continue;
-        TakeNote(copy.Get(), "because", note.reason);
+        if (!TakeNote(copy.fd.Get(), "of", note.original)) continue;
+        TakeNote(copy.fd.Get(), "because", note.reason);
         notes.push_back(std::move(note));
     }
     return notes;
