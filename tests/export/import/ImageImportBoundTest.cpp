@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -55,9 +56,15 @@ struct SImport {
 // deadline far beyond any import's time.
 SImport ImportInFreshProcess(const std::string& path, const std::string& folder = ".",
                              long growth = kAddressSpaceGrowth) {
+    // The address sanitizer keeps what is freed aside, resident, for a while: the peak would count what the
+    // import has given back.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string options =
+        "ASAN_OPTIONS=" + std::string(sanitizer != nullptr ? sanitizer + std::string(":") : "") +
+        "quarantine_size_mb=0";
     const TestSupport::CommandResult run =
-        TestSupport::Run({"env", "-C", folder, "timeout", "-s", "KILL", "60", IMPORT_IN_FRESH_PROCESS_PATH, path,
-                          std::to_string(kAddressSpaceIsOurs ? growth : 0)});
+        TestSupport::Run({"env", "-C", folder, options, "timeout", "-s", "KILL", "60", IMPORT_IN_FRESH_PROCESS_PATH,
+                          path, std::to_string(kAddressSpaceIsOurs ? growth : 0)});
     std::string report = run.output;
     while (!report.empty() && report.back() == '\n') report.pop_back();
     // The report is the last line: the codecs' own warnings on the error stream come before it.
