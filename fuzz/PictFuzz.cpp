@@ -1,6 +1,7 @@
 // libFuzzer entry point for pictures (the backdrops of pages and documents,
 // pasted pictures): examined, then drawn into a port (small, so that many
 // inputs run a second; the cost of large ports is the benchmark's to watch).
+#include <QApplication>
 #include <QImage>
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +11,7 @@
 #include "QDPort.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Fuzz::NeedQt();
+    Fuzz::NeedQt<QApplication>();
     static QImage image(640, 480, QImage::Format_RGB32);
     static CGrafPtr port = CreatePortForImage(&image);
     SetPort(port);

@@ -1,5 +1,6 @@
 // libFuzzer entry point for view resources: the object stream a window,
 // dialog or pane is made from, read under a window-less default view.
+#include <QApplication>
 #include <cstddef>
 #include <cstdint>
 
@@ -23,7 +24,7 @@ bool RegisterClasses() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Fuzz::NeedQt();
+    Fuzz::NeedQt<QApplication>();
     static const bool registered = RegisterClasses();
     (void)registered;
     Fuzz::InputStream stream(data, size);

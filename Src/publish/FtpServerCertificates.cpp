@@ -1,19 +1,17 @@
 #include "FtpServerCertificates.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
 #include <system_error>
 
 #include "AppDefaults.h"
 #include "FileManager.h"
 #include "FtpServerKey.h"
 #include "FtpUpload.h"
+#include "RegularFile.h"
 #include "SafeFileWriter.h"
-#include "UniqueFd.h"
 
 namespace fs = std::filesystem;
 
@@ -103,23 +101,15 @@ bool FtpServerCertificates::Choose(const std::string& inServer, const std::strin
 }
 
 FtpServerCertificates::EFileCheck FtpServerCertificates::Read(const fs::path& inFile, std::string& outBytes) {
-    // Without waiting: a FIFO opens at once this way, and is then refused as no regular file.
-    UniqueFd file(::open(inFile.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat info {};
-    if (!file.IsOpen() || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return EFileCheck::kUnreadable;
+    const RegularFile::SOpened file = RegularFile::Open(inFile.string(), O_RDONLY);
+    if (!file.IsOpen()) return EFileCheck::kUnreadable;
     // Another user could change it to trust another server.
-    if (info.st_uid != ::geteuid()) return EFileCheck::kOtherUsers;
-    if (std::size_t(info.st_size) > kMaxBytes) return EFileCheck::kTooLarge;
-    std::string text(std::size_t(info.st_size), '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t done = ::pread(file.Get(), text.data() + got, text.size() - got, off_t(got));
-        if (done < 0 && errno == EINTR) continue;
-        if (done < 0) return EFileCheck::kUnreadable;
-        if (done == 0) break;
-        got += std::size_t(done);
-    }
-    text.resize(got);
+    if (file.info.st_uid != ::geteuid()) return EFileCheck::kOtherUsers;
+    if (std::size_t(file.info.st_size) > kMaxBytes) return EFileCheck::kTooLarge;
+    std::string text(std::size_t(file.info.st_size), '\0');
+    const ssize_t got = RegularFile::ReadAt(file.fd.Get(), 0, text.data(), text.size());
+    if (got < 0) return EFileCheck::kUnreadable;
+    text.resize(std::size_t(got));
     if (text.find(kPemCertificate) == std::string::npos) return EFileCheck::kNotPEM;
     outBytes = std::move(text);
     return EFileCheck::kCertificate;

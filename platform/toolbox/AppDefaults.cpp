@@ -1,14 +1,16 @@
 #include "AppDefaults.h"
 
+#include <fcntl.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "Diagnostics.h"
 #include "FileManager.h"
 #include "Files.h"
+#include "RegularFile.h"
 #include "SafeFileWriter.h"
 
 using AppDefaults::Trimmed;
@@ -30,14 +32,27 @@ std::string_view KeyOfLine(std::string_view line) {
 
 bool CanBeLineText(const std::string& text) { return text.find_first_of("\r\n") == std::string::npos; }
 
+enum class EFileRead { kNone, kRead, kUnreadable };
+
+// The file's first kMaxFileBytes and one more, so that a longer one is known for it. A file that is no regular
+// file is not read, nor waited on.
+EFileRead ReadHead(const std::string& path, std::string& outText) {
+    const RegularFile::SOpened file = RegularFile::Open(path, O_RDONLY);
+    if (!file.IsOpen() && file.error == ENOENT) return EFileRead::kNone;
+    if (file.notRegular) LogDiagnostic("Defaults: " + path + " is " + RegularFile::KindOf(file.info) + ", not a file");
+    if (!file.IsOpen()) return EFileRead::kUnreadable;
+    outText.assign(std::min<std::size_t>(std::size_t(file.info.st_size), AppDefaults::kMaxFileBytes) + 1, '\0');
+    const ssize_t read = RegularFile::ReadAt(file.fd.Get(), 0, outText.data(), outText.size());
+    if (read < 0) return EFileRead::kUnreadable;
+    outText.resize(std::size_t(read));
+    return EFileRead::kRead;
+}
+
 AppDefaults::SDefaults ReadDefaults() {
     const std::string path = DefaultsPath();
     if (path.empty()) return {};
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return {};
-    std::string text(AppDefaults::kMaxFileBytes + 1, '\0');
-    file.read(text.data(), std::streamsize(text.size()));
-    text.resize(std::size_t(file.gcount()));
+    std::string text;
+    if (ReadHead(path, text) != EFileRead::kRead) return {};
     if (text.size() > AppDefaults::kMaxFileBytes) {
         LogDiagnostic("Defaults: " + path + " is longer than " + std::to_string(AppDefaults::kMaxFileBytes) +
                       " bytes; the rest is ignored");
@@ -145,16 +160,7 @@ bool AppDefaults::Set(const std::string& key, const std::optional<std::string>& 
         return false;
     }
     std::string text;
-    std::ifstream file(path, std::ios::binary);
-    std::error_code ec;
-    bool whole = file.is_open() || !std::filesystem::exists(path, ec);
-    if (file.is_open()) {
-        text.assign(kMaxFileBytes + 1, '\0');
-        file.read(text.data(), std::streamsize(text.size()));
-        text.resize(std::size_t(file.gcount()));
-        whole = !file.bad() && text.size() <= kMaxFileBytes;
-    }
-    if (!whole) {
+    if (ReadHead(path, text) == EFileRead::kUnreadable || text.size() > kMaxFileBytes) {
         LogDiagnostic("Defaults: " + path + " is not changed, since it cannot be read whole");
         return false;
     }

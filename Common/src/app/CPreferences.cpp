@@ -119,9 +119,11 @@ void CPreferences::CreateDefaultPreference() {
 
 void CPreferences::LoadPreferences() {
     if (mFileStream == nullptr) return;
-    mFileStream->OpenDataFork(fsRdPerm);
     std::exception_ptr failure;
     try {
+        // A file that cannot be opened (no regular file, one the user may not read) is set aside as one that
+        // cannot be read.
+        mFileStream->OpenDataFork(fsRdPerm);
         mFileStream->SetMarker(0, streamFrom_Start);
         StreamIn(*mFileStream, false);
     } catch (...) {

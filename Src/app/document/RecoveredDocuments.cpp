@@ -1,7 +1,6 @@
 #include "RecoveredDocuments.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/xattr.h>
 
 #include <algorithm>
@@ -14,7 +13,7 @@
 #include "FileManager.h"
 #include "ProductCodes.h"
 #include "ProductIdentity.h"
-#include "UniqueFd.h"
+#include "RegularFile.h"
 
 namespace fs = std::filesystem;
 
@@ -61,12 +60,7 @@ fs::path PrivateFolder() {
 }
 
 // A regular file directly in the folder, opened to read its notes.
-UniqueFd OpenCopy(const fs::path& inCopy) {
-    UniqueFd copy(::open(inCopy.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat info {};
-    if (!copy.IsOpen() || ::fstat(copy.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
-    return copy;
-}
+UniqueFd OpenCopy(const fs::path& inCopy) { return RegularFile::Open(inCopy.string(), O_RDONLY | O_NOFOLLOW).fd; }
 
 }  // namespace
 
@@ -82,7 +76,7 @@ bool NewFile(const std::string& inName, FSSpec& outSpec) {
 }
 
 bool NoteSavedInstead(const SSavedInstead& inNote) {
-    UniqueFd copy(::open(inNote.copy.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const UniqueFd copy = OpenCopy(inNote.copy);
     return copy.IsOpen() && SetNote(copy.Get(), "of", inNote.original) && SetNote(copy.Get(), "because", inNote.reason);
 }
 

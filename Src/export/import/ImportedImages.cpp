@@ -118,11 +118,15 @@ SDecodePlan PlanDecode(const QByteArray& bytes, const QByteArray& format, QImage
         const auto header = at ? PictureHeaders::ReadPNGHeader(bytes.mid(*at, 32)) : std::nullopt;
         if (header) plan.full = header->size;
         plan.decoded = plan.full;
-    } else {
-        // Qt's GIF reader names the first frame's size, but decodes into the whole canvas.
-        if (format == "gif") {
-            if (const auto canvas = PictureHeaders::GIFCanvas(bytes)) plan.full = *canvas;
+    } else if (format == "gif") {
+        // Qt's GIF reader names the first frame's size, but decodes into the whole canvas, and keeps aside
+        // beside it the part under a frame that is to be undone.
+        if (const auto layout = PictureHeaders::ReadGIFLayout(bytes)) {
+            plan.full = layout->canvas;
+            plan.codecBytes = ImageBytes(layout->keptAside, QImage::Format_RGB32);
         }
+        plan.decoded = plan.full;
+    } else {
         plan.decoded = plan.full;
     }
     return plan;

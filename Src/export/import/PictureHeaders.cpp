@@ -2,6 +2,7 @@
 
 #include <jpeglib.h>
 
+#include <QRect>
 #include <algorithm>
 #include <climits>
 #include <csetjmp>
@@ -64,6 +65,23 @@ UInt32 LittleEndian32(const QByteArray& bytes, qsizetype at) {
     return UInt32(LittleEndian16(bytes, at)) | UInt32(LittleEndian16(bytes, at + 2)) << 16;
 }
 
+// As Qt's GIF reader lays out the first frame: an empty side of the screen is the frame's extent on it,
+// and the part kept aside is the frame clipped to the canvas, a pixel at the least.
+SGIFLayout FirstFrameLayout(QSize screen, QRect frame, bool keptAside) {
+    SGIFLayout layout;
+    layout.canvas = QSize(screen.width() > 0 ? screen.width() : frame.left() + frame.width(),
+                          screen.height() > 0 ? screen.height() : frame.top() + frame.height());
+    if (!keptAside || layout.canvas.isEmpty()) return layout;
+    const auto clippedSpan = [](int start, int length, int side) {
+        const int first = std::min(side - 1, start);
+        const int last = std::min(side - 1, std::max(0, std::min(start + length, side) - 1));
+        return last - first + 1;
+    };
+    layout.keptAside = QSize(clippedSpan(frame.left(), frame.width(), layout.canvas.width()),
+                             clippedSpan(frame.top(), frame.height(), layout.canvas.height()));
+    return layout;
+}
+
 }  // namespace
 
 std::optional<SJPEGFrame> ReadJPEGFrame(const QByteArray& bytes) {
@@ -89,26 +107,33 @@ std::optional<SPNGHeader> ReadPNGHeader(const QByteArray& bytes) {
     return header;
 }
 
-std::optional<QSize> GIFCanvas(const QByteArray& bytes) {
+std::optional<SGIFLayout> ReadGIFLayout(const QByteArray& bytes) {
     constexpr qsizetype kScreenAt = 6, kScreenEnd = 13;
-    constexpr unsigned char kExtension = 0x21, kImage = 0x2C;
+    constexpr unsigned char kExtension = 0x21, kImage = 0x2C, kGraphicControl = 0xF9;
+    constexpr int kRestorePrevious = 3;
     if (!bytes.startsWith("GIF8") || bytes.size() < kScreenEnd) return std::nullopt;
-    int width = int(LittleEndian16(bytes, kScreenAt));
-    int height = int(LittleEndian16(bytes, kScreenAt + 2));
+    const int screenWidth = int(LittleEndian16(bytes, kScreenAt));
+    const int screenHeight = int(LittleEndian16(bytes, kScreenAt + 2));
     const auto flags = static_cast<unsigned char>(bytes[kScreenAt + 4]);
     qsizetype at = kScreenEnd + ((flags & 0x80) != 0 ? 3 * (qsizetype(2) << (flags & 0x07)) : 0);
+    int disposal = 0;
     while (at < bytes.size()) {
         const auto introducer = static_cast<unsigned char>(bytes[at]);
         if (introducer == kImage) {
             if (at + 9 > bytes.size()) return std::nullopt;
-            if (width == 0 || height == 0) {
-                width = int(LittleEndian16(bytes, at + 1) + LittleEndian16(bytes, at + 5));
-                height = int(LittleEndian16(bytes, at + 3) + LittleEndian16(bytes, at + 7));
-            }
-            return QSize(width, height);
+            return FirstFrameLayout(QSize(screenWidth, screenHeight),
+                                    QRect(int(LittleEndian16(bytes, at + 1)), int(LittleEndian16(bytes, at + 3)),
+                                          int(LittleEndian16(bytes, at + 5)), int(LittleEndian16(bytes, at + 7))),
+                                    disposal == kRestorePrevious);
         }
         if (introducer != kExtension) return std::nullopt;
-        // The label, then data blocks, each led by its length, up to an empty one.
+        // The label, then data blocks, each led by its length, up to an empty one; a graphic control's first
+        // block holds the next frame's disposal. The reader takes an unknown one for none, and one whose block
+        // is empty from what it read before, which is counted as the costliest.
+        if (at + 2 < bytes.size() && static_cast<unsigned char>(bytes[at + 1]) == kGraphicControl) {
+            const bool told = bytes[at + 2] != 0 && at + 3 < bytes.size();
+            disposal = told ? (static_cast<unsigned char>(bytes[at + 3]) >> 2) & 0x07 : kRestorePrevious;
+        }
         at += 2;
         while (at < bytes.size() && bytes[at] != 0) at += 1 + static_cast<unsigned char>(bytes[at]);
         ++at;

@@ -30,9 +30,17 @@ struct SPNGHeader {
 // The header of a PNG; nothing when the data is no PNG or too short for its header.
 std::optional<SPNGHeader> ReadPNGHeader(const QByteArray& bytes);
 
-// The canvas a GIF's first frame is decoded into: its logical screen, or where that is empty the first
-// frame's extent; nothing when the data is no GIF or ends before its first frame.
-std::optional<QSize> GIFCanvas(const QByteArray& bytes);
+struct SGIFLayout {
+    // What the first frame is decoded into: the logical screen, each side of it that is empty taken from
+    // the first frame's extent.
+    QSize canvas;
+    // The part of the canvas under the first frame, which the reader keeps aside beside the canvas when
+    // the frame is to be undone once shown; empty for any other frame.
+    QSize keptAside;
+};
+
+// How a GIF's first frame is decoded; nothing when the data is no GIF or ends before its first frame.
+std::optional<SGIFLayout> ReadGIFLayout(const QByteArray& bytes);
 
 // Where the first picture of an icon file begins (the one a reader reads first), a PNG's signature or a
 // bitmap's header; nothing when the data is no icon file or its first picture lies outside it.

@@ -1,10 +1,12 @@
 #include "PictureImport.h"
 
-#include <fstream>
+#include <fcntl.h>
+
 #include <new>
 
 #include "ImportedImages.h"
 #include "PictImages.h"
+#include "RegularFile.h"
 
 namespace PictureImport {
 
@@ -48,18 +50,20 @@ PicHandle FromBytes(const QByteArray& bytes, std::string* outError) {
 }
 
 PicHandle FromFile(const std::filesystem::path& file, std::string* outError) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const RegularFile::SOpened opened = RegularFile::Open(file.string(), O_RDONLY);
+    if (opened.notRegular) {
+        SetError(outError, "it is not a regular file but " + RegularFile::KindOf(opened.info));
+        return nullptr;
+    }
+    if (!opened.IsOpen()) {
         SetError(outError, "the file could not be opened");
         return nullptr;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
+    const off_t size = opened.info.st_size;
     if (size <= 0 || size > kMaxImportBytes) {
         SetError(outError, size <= 0 ? "the file is empty" : "the file is too large");
         return nullptr;
     }
-    in.seekg(0);
     QByteArray bytes;
     try {
         bytes.resize(qsizetype(size));
@@ -67,7 +71,7 @@ PicHandle FromFile(const std::filesystem::path& file, std::string* outError) {
         SetError(outError, "the file is too large to be read in the memory there is");
         return nullptr;
     }
-    if (!in.read(bytes.data(), size)) {
+    if (RegularFile::ReadAt(opened.fd.Get(), 0, bytes.data(), std::size_t(size)) != ssize_t(size)) {
         SetError(outError, "the file could not be read");
         return nullptr;
     }

@@ -6,6 +6,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <optional>
 
 #include "GzipText.h"
 
@@ -29,13 +30,17 @@ bool IsPictureOfItsOwn(QStringView uri) {
     return !QImageReader::imageFormat(&device).startsWith("svg");
 }
 
-// Whether a link may stay: to a part of the picture, which no image can be (Qt reads an image's link as a
-// file's name), or to a picture held in the link itself.
-bool MayStay(QStringView element, QStringView link) {
+// The link as it may stay, or nothing when it goes: one to a part of the picture, which no image can be (Qt
+// reads an image's link as a file's name), or to a picture held in the link itself. A scheme is a scheme
+// in any case, but Qt takes a link for data only when it begins "data" in lower case, and any other for a
+// file's name: the scheme goes out in lower case.
+std::optional<QString> KeptLink(QStringView element, QStringView link) {
+    constexpr QStringView kData = u"data:";
     const QStringView trimmed = link.trimmed();
-    if (trimmed.startsWith(u'#')) return element != u"image";
-    if (trimmed.startsWith(u"data:", Qt::CaseInsensitive)) return IsPictureOfItsOwn(trimmed);
-    return false;
+    if (trimmed.startsWith(u'#') && element != u"image") return trimmed.toString();
+    if (trimmed.startsWith(kData, Qt::CaseInsensitive) && IsPictureOfItsOwn(trimmed))
+        return kData.toString() + trimmed.mid(kData.size()).toString();
+    return std::nullopt;
 }
 
 // The names of the entities referred to in text ("&name;"), each as often as it is referred to; character
@@ -84,6 +89,27 @@ std::string TooLargeText() {
            " MB of text";
 }
 
+// The parts of the picture counted as they are written out: every XML reader on the way (this one, and Qt's
+// SVG reader after it) keeps a record of each part open around the one it reads, and Qt's keeps every part,
+// so that a few kilobytes of compressed text ("<g><g><g>...") would hold gigabytes.
+class CPartCount {
+public:
+    // Counts a part that starts; the reason in words when it goes past a bound.
+    std::optional<std::string> Start() {
+        if (++mDepth > kMaxDepth)
+            return "its parts are nested too deeply: an SVG picture may nest them at most " +
+                   std::to_string(kMaxDepth) + " deep";
+        if (++mParts > kMaxParts)
+            return "it has too many parts: an SVG picture may have at most " + std::to_string(kMaxParts);
+        return std::nullopt;
+    }
+    void End() { --mDepth; }
+
+private:
+    int mDepth = 0;
+    qsizetype mParts = 0;
+};
+
 void WriteStartElement(const QXmlStreamReader& reader, QXmlStreamWriter& writer) {
     // Names go out as they came, prefixes included: Qt's SVG reader asks for attributes by qualified name.
     writer.writeStartElement(reader.qualifiedName().toString());
@@ -93,8 +119,11 @@ void WriteStartElement(const QXmlStreamReader& reader, QXmlStreamWriter& writer)
                               declaration.namespaceUri().toString());
     }
     for (const QXmlStreamAttribute& attribute : reader.attributes()) {
-        if (attribute.name() == u"href" && !MayStay(reader.name(), attribute.value())) continue;
-        writer.writeAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+        if (attribute.name() != u"href") {
+            writer.writeAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+        } else if (const std::optional<QString> link = KeptLink(reader.name(), attribute.value())) {
+            writer.writeAttribute(attribute.qualifiedName().toString(), *link);
+        }
     }
 }
 
@@ -110,6 +139,7 @@ QByteArray Of(const QByteArray& svgText, std::string* outError) {
     out.open(QIODevice::WriteOnly);
     QXmlStreamWriter writer(&out);
     QXmlStreamReader reader(svgText);
+    CPartCount parts;
     writer.writeStartDocument();
     while (!reader.atEnd() && text.size() <= kMaxTextBytes) {
         switch (reader.readNext()) {
@@ -120,9 +150,14 @@ QByteArray Of(const QByteArray& svgText, std::string* outError) {
                 }
                 break;
             case QXmlStreamReader::StartElement:
+                if (const std::optional<std::string> tooMany = parts.Start()) {
+                    SetError(outError, *tooMany);
+                    return {};
+                }
                 WriteStartElement(reader, writer);
                 break;
             case QXmlStreamReader::EndElement:
+                parts.End();
                 writer.writeEndElement();
                 break;
             case QXmlStreamReader::Characters:

@@ -14,11 +14,15 @@ namespace SelfContainedSvg {
 
 // The most text an imported SVG may hold, once inflated and once written out again.
 constexpr qsizetype kMaxTextBytes = 16 * 1024 * 1024;
+// The deepest an imported SVG may nest its parts (its elements), and the most parts it may have.
+constexpr int kMaxDepth = 256;
+constexpr qsizetype kMaxParts = 100000;
 
 // The picture's text, written out again without its document type, processing instructions and comments
 // (entities expanded), and without every link but those to a part of itself ("#name", on what is no image)
-// and data URIs of pictures that are no SVG. Empty, with the reason in words in outError, when it is no
-// well-formed XML or would grow past kMaxTextBytes.
+// and data URIs of pictures that are no SVG (their scheme in lower case, as Qt knows it). Empty, with the
+// reason in words in outError, when it is no well-formed XML, would grow past kMaxTextBytes, or nests its
+// parts deeper than kMaxDepth or has more than kMaxParts.
 QByteArray Of(const QByteArray& svgText, std::string* outError);
 
 }  // namespace SelfContainedSvg

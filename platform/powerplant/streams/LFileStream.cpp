@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "FileManager.h"
+#include "RegularFile.h"
 
 namespace {
 
@@ -101,7 +102,8 @@ void LFileStream::SetSpecifier(const FSSpec& spec) {
 void LFileStream::CreateNewDataFile(OSType creator, OSType fileType, SInt16 /*script*/) {
     std::string path = FileSystem::PathOf(mSpec);
     if (path.empty()) Throw_(dirNFErr);
-    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    // Without waiting: a FIFO at the path would hold an open for writing until someone reads it.
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
     if (!fd.IsOpen()) Throw_(ErrorFromErrno(errno));
     FInfo info{fileType, creator};
     FSpSetFInfo(&mSpec, &info);
@@ -119,13 +121,14 @@ SInt16 LFileStream::OpenDataFork(SInt16 permissions) {
     // lock here: a lock taken on the file it replaced is worth nothing, and the path is opened again.
     for (int attempt = 0;; ++attempt) {
         bool writing = permissions != fsRdPerm;
-        UniqueFd fd(::open(path.c_str(), (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC));
-        if (!fd.IsOpen() && writing && permissions == fsCurPerm && MayNotBeWritten(errno)) {
+        RegularFile::SOpened file = RegularFile::Open(path, writing ? O_RDWR : O_RDONLY);
+        if (!file.IsOpen() && writing && permissions == fsCurPerm && MayNotBeWritten(file.error)) {
             writing = false;
-            fd.Reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+            file = RegularFile::Open(path, O_RDONLY);
         }
-        if (!fd.IsOpen()) Throw_(ErrorFromErrno(errno));
-        Adopt(std::move(fd), writing);
+        if (file.notRegular) Throw_(notAFileErr);
+        if (!file.IsOpen()) Throw_(ErrorFromErrno(file.error));
+        Adopt(std::move(file.fd), writing);
         if (!writing || IsAt(path)) return SInt16(mFD.Get() + 1);
         CloseDataFork();
         if (attempt == kMostReopens) Throw_(opWrErr);

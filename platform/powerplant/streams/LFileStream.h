@@ -24,6 +24,9 @@
 
 enum : SInt16 { fsCurPerm = 0, fsRdPerm = 1, fsWrPerm = 2, fsRdWrPerm = 3 };
 
+// What OpenDataFork throws for a path that names no regular file.
+constexpr OSErr notAFileErr = -1302;
+
 class LFileStream : public LStream {
 public:
     LFileStream() = default;
@@ -37,8 +40,10 @@ public:
     void CreateNewDataFile(OSType creator, OSType fileType, SInt16 script = 0);
     void CreateNewFile(OSType creator, OSType fileType, SInt16 script = 0);
 
-    // Throws LException: fnfErr for a missing file, opWrErr when another
-    // copy holds it open for writing. Answers a non-zero reference number.
+    // Throws LException: fnfErr for a missing file, notAFileErr for what is
+    // no regular file (a FIFO, a device, a folder: none is opened, nor waited
+    // on), opWrErr when another copy holds it open for writing. Answers a
+    // non-zero reference number.
     // fsCurPerm opens for writing where the file may be written, else for
     // reading alone (a file of another user's, an immutable one, one on a
     // read-only file system).

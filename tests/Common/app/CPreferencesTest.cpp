@@ -2,6 +2,7 @@
 // saved through a temporary file, set aside when unreadable, and locked so
 // that each running copy has a file of its own.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "CPreferences.h"
 #include "Diagnostics.h"
 #include "DocumentTestSupport.h"
+#include "FifoWatchdog.h"
 #include "LStream.h"
 #include "MacRoman.h"
 
@@ -181,6 +183,22 @@ TEST_F(PreferencesFile, AnUnreadableFileIsSetAsideAndTheDefaultsAreUsed) {
         EXPECT_EQ(ReadWhole(prefs.GetSetAsidePath()), c.bytes);
         EXPECT_TRUE(fs::exists(PrefsPath()));
     }
+}
+
+// A FIFO no one writes at the file's name is not waited on: it is set aside as unreadable, and the
+// defaults are used and saved in a file of their own.
+TEST_F(PreferencesFile, AFifoAtTheFilesNameIsSetAsideUnread) {
+    fs::create_directories(mFolder.Path() / "prefs");
+    ASSERT_EQ(::mkfifo(PrefsPath().c_str(), 0600), 0);
+    TestSupport::StFifoWatchdog watchdog({PrefsPath()});
+    TestPrefs prefs;
+    prefs.InitializePreferences();
+    EXPECT_FALSE(watchdog.HadToLetGo()) << "the load waited on the FIFO";
+    EXPECT_EQ(prefs.mText, "default");
+    ASSERT_FALSE(prefs.GetSetAsidePath().empty());
+    EXPECT_TRUE(fs::is_fifo(prefs.GetSetAsidePath()));
+    prefs.SavePreferences();
+    EXPECT_TRUE(fs::is_regular_file(PrefsPath()));
 }
 
 // Two running copies used to be able to share one file; each now holds a lock on its own.

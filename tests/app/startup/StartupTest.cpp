@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include "CorvaneDocTestSupport.h"
 #include "DisplayList.h"
 #include "DocumentTestSupport.h"
+#include "FifoWatchdog.h"
 #include "Files.h"
 #include "MacRoman.h"
 #include "PageServices.h"
@@ -239,6 +241,31 @@ TEST_F(Startup, AFileThatCannotBeOpenedIsReportedByNameAndWhatIsWrongWithIt) {
                   std::string("The document \u201c") + c.name + "\u201d could not be read.");
         EXPECT_EQ(MacRoman::ToUtf8(mAlerts.mShown[0].params[1]), c.message);
     }
+    QuitAndEnd();
+}
+
+// Another user's read-only FIFO named as a lesson (0444: the open falls back to reading it, as for a lesson
+// the user may not write) and a folder: each is refused at once, by name, saying what it is.
+TEST_F(Startup, ALessonThatIsNoRegularFileIsRefusedWithoutWaitingOnIt) {
+    StartAndSettle();
+    const std::filesystem::path fifo = mHome / "Pipe.tvfl";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0444), 0);
+    std::filesystem::create_directory(mHome / "Folder.tvfl");
+    TestSupport::StFifoWatchdog watchdog({fifo});
+    for (const std::filesystem::path& file : {fifo, mHome / "Folder.tvfl"}) {
+        SCOPED_TRACE(file.string());
+        FSSpec spec;
+        ASSERT_EQ(FileSystem::MakeSpec(file.string(), spec), noErr);
+        mAlerts.mShown.clear();
+        EXPECT_ANY_THROW(mApp->OpenDocument(&spec));
+        ASSERT_EQ(mAlerts.mShown.size(), 1u);
+        EXPECT_EQ(MacRoman::ToUtf8(mAlerts.mShown[0].params[0]),
+                  "The document \u201c" + file.filename().string() + "\u201d could not be opened.");
+        EXPECT_EQ(MacRoman::ToUtf8(mAlerts.mShown[0].params[1]),
+                  "It is not a regular file but a named pipe, a device or a folder.");
+    }
+    EXPECT_FALSE(watchdog.HadToLetGo()) << "the open waited on the FIFO";
+    EXPECT_EQ(OpenDocumentPath(), "(untitled)");
     QuitAndEnd();
 }
 

@@ -1,20 +1,23 @@
-// Picture files whose headers promise far more pixels than they carry, or
-// whose few bytes decode to a huge picture (made by tools/make-image-bombs),
-// are imported in a process of their own whose resident peak is measured,
-// under an address-space limit where no sanitizer reserves its own: each is
-// refused as too large, naming its size, or read within the import's bound.
-// SVG pictures that name a FIFO are imported so too, under a deadline.
+// Picture files whose headers promise far more pixels than they carry, whose
+// few bytes decode to a huge picture, or whose few bytes hold far more parts
+// than a picture needs (made by tools/make-image-bombs), are imported in a
+// process of their own whose resident peak is measured, under an address-space
+// limit where no sanitizer reserves its own: each is refused, naming its size
+// or what it holds too much of, or read within the import's bound. SVG
+// pictures that name a FIFO are imported so too, under a deadline.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <zlib.h>
 
 #include <QBuffer>
 #include <QImageReader>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "ColourPng.h"
 #include "ImportedImages.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
@@ -53,9 +56,15 @@ struct SImport {
 // deadline far beyond any import's time.
 SImport ImportInFreshProcess(const std::string& path, const std::string& folder = ".",
                              long growth = kAddressSpaceGrowth) {
+    // The address sanitizer keeps what is freed aside, resident, for a while: the peak would count what the
+    // import has given back.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string options =
+        "ASAN_OPTIONS=" + std::string(sanitizer != nullptr ? sanitizer + std::string(":") : "") +
+        "quarantine_size_mb=0";
     const TestSupport::CommandResult run =
-        TestSupport::Run({"env", "-C", folder, "timeout", "-s", "KILL", "60", IMPORT_IN_FRESH_PROCESS_PATH, path,
-                          std::to_string(kAddressSpaceIsOurs ? growth : 0)});
+        TestSupport::Run({"env", "-C", folder, options, "timeout", "-s", "KILL", "60", IMPORT_IN_FRESH_PROCESS_PATH,
+                          path, std::to_string(kAddressSpaceIsOurs ? growth : 0)});
     std::string report = run.output;
     while (!report.empty() && report.back() == '\n') report.pop_back();
     // The report is the last line: the codecs' own warnings on the error stream come before it.
@@ -151,6 +160,10 @@ TEST(ImageImportBound, BombsAreRefusedAsTooLargeOrReadWithinTheBound) {
         {"screen-11500.gif", "11500 by 11500"},
         {"frame-12000.gif", "1x1"},
         {"no-screen-12000.gif", "12000 by 12000"},
+        {"no-screen-width-11500.gif", "11500 by 11500"},
+        {"no-screen-height-11500.gif", "11500 by 11500"},
+        {"restored-9000.gif", "9000 by 9000"},
+        {"nested-100000.svgz", "nested too deeply"},
         {"rgb-11000.png", "damaged or incomplete"},
         {"gray8-11000.png", "11000 by 11000"},
         {"rgba16-8000.png", "8000 by 8000"},
@@ -163,27 +176,41 @@ TEST(ImageImportBound, BombsAreRefusedAsTooLargeOrReadWithinTheBound) {
         EXPECT_LE(import.peakGrowth, kBoundBytes + kSlackBytes)
             << c.file << " took " << import.peakGrowth / kMegabyte << " MB: " << import.outcome;
         EXPECT_NE(import.outcome.find(c.outcome), std::string::npos) << c.file << ": " << import.outcome;
-        if (std::string(c.outcome).find(" by ") != std::string::npos) {
+        const std::string outcome = c.outcome;
+        const bool tooLarge = outcome.find(" by ") != std::string::npos;
+        if (tooLarge) {
             EXPECT_NE(import.outcome.find("too large"), std::string::npos) << c.file << ": " << import.outcome;
+        }
+        if (tooLarge || outcome.find("nested") != std::string::npos) {
             EXPECT_LE(import.peakGrowth, kSlackBytes) << c.file << " is refused from its headers, unread";
         }
     }
 }
 
 // Pictures too large to fit in a file of the fuzzer's length: an icon whose entry is a huge PNG, refused
-// from the PNG's header, and a compressed SVG whose text inflates far past what an SVG may hold.
+// from the PNG's header, a compressed SVG whose text inflates far past what an SVG may hold, and
+// compressed SVGs of some kilobytes whose text, within that bound, nests two million groups or holds
+// a million.
 TEST(ImageImportBound, LargePicturesInsideOthersAreRefusedBeforeTheyAreRead) {
     const TempFolder folder("corvane-import-bombs");
     Write(folder.Path() / "png-11000.ico", IconHoldingPng(11000));
     const std::string svg = SvgShowing("data:,");
     const size_t tail = svg.size() - 6;
+    const auto holding = [&](const std::string& inner) { return svg.substr(0, tail) + inner + svg.substr(tail); };
     Write(folder.Path() / "text-400mb.svgz",
-          Gzipped(svg.substr(0, tail) + "<desc>" + std::string(400 * kMegabyte, ' ') + "</desc>" + svg.substr(tail),
-                  Z_RLE));
+          Gzipped(holding("<desc>" + std::string(400 * kMegabyte, ' ') + "</desc>"), Z_RLE));
+    std::string nested;
+    for (const char* tag : {"<g>", "</g>"})
+        for (int level = 0; level < 2'000'000; ++level) nested += tag;
+    Write(folder.Path() / "nested-2m.svgz", Gzipped(holding(nested)));
+    std::string many;
+    for (int part = 0; part < 1'000'000; ++part) many += "<g/>";
+    Write(folder.Path() / "parts-1m.svgz", Gzipped(holding(many)));
     for (const auto& [file, words] :
-         {std::pair{"png-11000.ico", "11000 by 11000"}, std::pair{"text-400mb.svgz", "at most 16 MB of text"}}) {
+         {std::pair{"png-11000.ico", "11000 by 11000 pixels it is too large"},
+          std::pair{"text-400mb.svgz", "too large: a compressed SVG picture may hold"},
+          std::pair{"nested-2m.svgz", "nested too deeply"}, std::pair{"parts-1m.svgz", "too many parts"}}) {
         const SImport import = ImportInFreshProcess(folder / file);
-        EXPECT_NE(import.outcome.find("too large"), std::string::npos) << file << ": " << import.outcome;
         EXPECT_NE(import.outcome.find(words), std::string::npos) << file << ": " << import.outcome;
         EXPECT_LE(import.peakGrowth, kSlackBytes) << file << " took " << import.peakGrowth / kMegabyte << " MB";
     }
@@ -211,6 +238,14 @@ TEST(ImageImportBound, AnSvgPictureOpensNoFileItNames) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo((folder.Path() / "#pipe").c_str(), 0600), 0);
     const std::string named = SvgShowing(fifo.string());
+    // Qt takes a data URI whose scheme is not in lower case for a file's name, in the working folder.
+    std::vector<std::string> dataInAnyCase;
+    for (const char* scheme : {"DATA:", "Data:"}) {
+        const std::string link = scheme + std::string("image/png;base64,") + Base64(PngOf(Qt::green).toStdString());
+        std::filesystem::create_directories((folder.Path() / link).parent_path());
+        ASSERT_EQ(::mkfifo((folder.Path() / link).c_str(), 0600), 0);
+        dataInAnyCase.push_back(SvgShowing(link));
+    }
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"absolute.svg", named},
         {"relative.svg", SvgShowing("pipe")},
@@ -221,6 +256,8 @@ TEST(ImageImportBound, AnSvgPictureOpensNoFileItNames) {
         {"svg-in-data.svg", SvgShowing("data:image/png;base64," + Base64(named))},
         {"svgz-in-data.svg", SvgShowing("data:;base64," + Base64(Gzipped(named)))},
         {"compressed.svgz", Gzipped(named)},
+        {"upper-case-data.svg", dataInAnyCase[0]},
+        {"mixed-case-data.svg", dataInAnyCase[1]},
     };
     for (const auto& [file, bytes] : cases) {
         Write(folder.Path() / file, bytes);

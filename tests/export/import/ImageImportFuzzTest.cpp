@@ -3,12 +3,16 @@
 #include <QBuffer>
 #include <QImage>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "PictImages.h"
 #include "Pictures.h"
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
@@ -25,14 +29,29 @@ std::vector<std::uint8_t> Encoded(const char* format) {
     return Bytes(out);
 }
 
+std::vector<std::uint8_t> FileBytes(const char* name) {
+    std::ifstream in(std::string(CORVANE_TEST_DATA "/") + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The target is started as libFuzzer starts it, once, before its first input: SVG text, among the seeds,
+// is laid out in the fonts of the application it makes.
 TEST(ImageImportFuzz, TakesRealAndMangledPicturesAndImages) {
+    LLVMFuzzerInitialize(nullptr, nullptr);
     QImage small(20, 10, QImage::Format_RGB32);
     small.fill(Qt::red);
     std::vector<std::uint8_t> pictFile(PictCodec::kFileHeaderSize, 0);
     const auto pict = Bytes(PictImages::FromImage(small));
     pictFile.insert(pictFile.end(), pict.begin(), pict.end());
-    std::vector<std::vector<std::uint8_t>> seeds = {
-        pict, pictFile, Encoded("PNG"), Encoded("JPEG"), Encoded("BMP"), {}, std::vector<std::uint8_t>(600, 0xFF)};
+    std::vector<std::vector<std::uint8_t>> seeds = {pict,
+                                                    pictFile,
+                                                    Encoded("PNG"),
+                                                    Encoded("JPEG"),
+                                                    Encoded("BMP"),
+                                                    {},
+                                                    std::vector<std::uint8_t>(600, 0xFF),
+                                                    FileBytes("svg/text.svg")};
+    ASSERT_FALSE(seeds.back().empty());
     std::mt19937 random(23);
     for (const auto& seed : seeds) {
         LLVMFuzzerTestOneInput(seed.data(), seed.size());

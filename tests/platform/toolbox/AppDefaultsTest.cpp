@@ -1,6 +1,7 @@
 // The program's hand-set defaults: a text file of "key = value" lines in the
 // preferences folder, read line by line so one bad line costs only itself.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 
 #include "AppDefaults.h"
 #include "Diagnostics.h"
+#include "FifoWatchdog.h"
 #include "FileManager.h"
 #include "TempFolder.h"
 
@@ -89,6 +91,21 @@ TEST_F(AppDefaultsFile, SetKeepsTheFilesOtherLinesAndMakesTheFileWhenThereIsNone
     EXPECT_FALSE(AppDefaults::Set("Plain/h", "1")) << "a file read only in part is not rewritten";
     EXPECT_EQ(mFolder.Contents("Defaults"), big);
     EXPECT_EQ(logged.size(), 1u);
+}
+
+// A FIFO no one writes in the Defaults file's place is neither read nor waited on, nor replaced.
+TEST_F(AppDefaultsFile, AFifoInTheFilesPlaceIsNotReadNorReplaced) {
+    const std::filesystem::path fifo = mFolder.Path() / "Defaults";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<std::string> logged;
+    SetDiagnosticSink([&](const std::string& line) { logged.push_back(line); });
+    TestSupport::StFifoWatchdog watchdog({fifo});
+    EXPECT_FALSE(AppDefaults::IsOn("DebugTouchpad"));
+    EXPECT_FALSE(AppDefaults::Set("Plain/h", "1"));
+    EXPECT_FALSE(watchdog.HadToLetGo()) << "a read waited on the FIFO";
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    ASSERT_FALSE(logged.empty());
+    EXPECT_EQ(logged.front(), "Defaults: " + fifo.string() + " is a named pipe, not a file");
 }
 
 TEST_F(AppDefaultsFile, SwitchesAreOnOnlyForNonZeroNumbers) {

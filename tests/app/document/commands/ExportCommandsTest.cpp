@@ -2,6 +2,7 @@
 // Save dialog in the format chosen there, then imported back as a snapshot
 // with Import Image as Snapshot….
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QImage>
 #include <QImageReader>
@@ -12,6 +13,7 @@
 #include "CorvaneDocTestSupport.h"
 #include "DocumentCommandFixture.h"
 #include "DocumentTestSupport.h"
+#include "FifoWatchdog.h"
 #include "ImageWriterSettings.h"
 #include "MacRoman.h"
 #include "RecordingNotices.h"
@@ -157,10 +159,17 @@ TEST_F(ExportCommands, APictureThatCannotBeReadIsRefusedSayingWhy) {
         patch.write(header.data(), std::streamsize(header.size()));
     }
     std::ofstream(mFolder / "notes.png") << "these are notes, not a picture";
+    // A FIFO no one writes and a folder, as a user in a shared folder may leave them; they are not waited on.
+    const std::filesystem::path fifo = mFolder.Path() / "pipe.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_directory(mFolder.Path() / "folder.png");
+    TestSupport::StFifoWatchdog watchdog({fifo});
     const std::pair<const char*, const char*> cases[] = {
         {"whole.png", "damaged or incomplete"},
         {"huge.png", "30000 by 30000 pixels"},
         {"notes.png", "not a picture of a kind Corvane reads"},
+        {"pipe.png", "it is not a regular file but a named pipe"},
+        {"folder.png", "it is not a regular file but a folder"},
     };
     for (const auto& [name, reason] : cases) {
         RecordingAlertSink alerts;
@@ -173,6 +182,9 @@ TEST_F(ExportCommands, APictureThatCannotBeReadIsRefusedSayingWhy) {
         for (const std::string& param : alerts.mShown.front().params) text += MacRoman::ToUtf8(param);
         EXPECT_NE(text.find(reason), std::string::npos) << name << ": " << text;
     }
+    PicHandle dropped = nullptr;
+    EXPECT_FALSE(SnapServices::GetExport()->ImportImage(nullptr, fifo, &dropped)) << "the FIFO dropped";
+    EXPECT_FALSE(watchdog.HadToLetGo()) << "an import waited on the FIFO";
 }
 
 TEST_F(ExportCommands, ManyPagesAreNumberedAndExistingNumberedFilesNeedAYes) {

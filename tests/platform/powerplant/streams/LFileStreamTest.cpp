@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "FifoWatchdog.h"
 #include "FileManager.h"
 #include "LFileStream.h"
 #include "TempFolder.h"
@@ -94,6 +96,37 @@ TEST_F(FileStreamTest, OpeningAMissingFileThrowsFileNotFound) {
     } catch (const LException& e) {
         EXPECT_EQ(e.GetErrorCode(), fnfErr);
     }
+}
+
+// A FIFO no one writes (0444, so that an open for writing falls back to reading, as for another user's),
+// a folder and a device, named as a document or the preferences: each is refused unread, in every mode,
+// without waiting on it. A link to a document stands for it.
+TEST_F(FileStreamTest, WhatIsNoRegularFileIsRefusedWithoutWaitingOnIt) {
+    const fs::path fifo = mFolder / "pipe.tvfl";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0444), 0);
+    fs::create_directory(mFolder / "folder.tvfl");
+    FSSpec device;
+    ASSERT_EQ(FileSystem::MakeSpec("/dev/null", device), noErr);
+    TestSupport::StFifoWatchdog watchdog({fifo});
+    for (const SInt16 permission : {fsCurPerm, fsRdPerm, fsRdWrPerm}) {
+        for (const FSSpec& spec : {SpecFor("pipe.tvfl"), SpecFor("folder.tvfl"), device}) {
+            LFileStream file(spec);
+            try {
+                file.OpenDataFork(permission);
+                ADD_FAILURE() << FileSystem::PathOf(spec) << " opened with permission " << permission;
+            } catch (const LException& e) {
+                EXPECT_EQ(e.GetErrorCode(), notAFileErr) << FileSystem::PathOf(spec) << ", " << permission;
+            }
+            EXPECT_FALSE(file.IsOpen());
+        }
+    }
+    EXPECT_FALSE(watchdog.HadToLetGo()) << "an open waited on the FIFO";
+
+    std::ofstream(mFolder / "lesson.tvfl") << "lesson";
+    fs::create_symlink(mFolder / "lesson.tvfl", mFolder / "link.tvfl");
+    LFileStream linked(SpecFor("link.tvfl"));
+    linked.OpenDataFork(fsCurPerm);
+    EXPECT_EQ(linked.GetLength(), 6);
 }
 
 TEST_F(FileStreamTest, WritingIsRefusedWhileAnotherCopyHoldsTheFile) {
