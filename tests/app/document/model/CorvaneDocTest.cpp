@@ -608,7 +608,7 @@ TEST_F(CorvaneDoc, AReadOnlyLessonIsNotReplacedBySaveAutosaveOrTheSessionEnd) {
         const std::string before = ReadWhole(path);
         lesson.reset();
         FSSpec spec = SpecOf(path);
-        lesson.reset(new CCorvaneDoc(nullptr, &spec));
+        lesson = std::make_unique<CCorvaneDoc>(nullptr, &spec);
         DocTest::Draw(mHost.mBoard.mLive, 700, 700);
         lesson->DoSnap();
         ASSERT_TRUE(lesson->IsModified());
