@@ -496,11 +496,17 @@ void CProjector::FrontCalibrate() {
 
 CProjector::SFrontBefore CProjector::WhoIsInFront() {
     SFrontBefore front;
-    front.otherProgram = !mHost.IsFrontApp();
-    if (front.otherProgram) {
-        front.entry.visible = mHost.IsVisible();
-        front.known = mHost.GetFrontProcess(front.entry.process);
+    front.known = mHost.GetFrontProcess(front.entry.process);
+    if (front.known) {
+        mHandedBack.reset();
+    } else if (mHandedBack) {
+        front.otherProgram = true;
+        front.known = true;
+        front.entry = *mHandedBack;
+        return front;
     }
+    front.otherProgram = front.known || !mHost.IsFrontApp();
+    if (front.otherProgram) front.entry.visible = mHost.IsVisible();
     return front;
 }
 
@@ -514,6 +520,7 @@ void CProjector::FrontCommand(SInt32 action, const SFrontBefore& front) {
         DashboardAction(action);
         return;
     }
+    mHandedBack.reset();
     if (front.known) mProcessStack.push_back(front.entry);
     if (!mHost.BringSelfToFront()) {
         mHost.Beep();
@@ -570,6 +577,7 @@ void CProjector::ResumedApplication() {
 }
 
 void CProjector::SuspendedApplication() {
+    mHandedBack.reset();
     if (mProjecting && mDashboard != nullptr) mDashboard->EnableAnnotation(true);
     RunPendingAction();
     CCursorUtil::SetTheCursor(0);

@@ -102,7 +102,9 @@ protected:
         const unsigned long board = doc->GetFullBoardScreen()->GetWidget()->windowHandle()->winId();
         return RunUntil([&] { return StackedAbove(board, Other()); }, kManagerDeadline);
     }
-    // An annotation begun with the dashboard's blue pen, a stroke, and the dashboard's Esc.
+    // An annotation begun with the dashboard's blue pen, a stroke, and the dashboard's Esc; true once the screen is
+    // back as it was: the full-screen board gone, the program in front again and holding the keys, the dashboard
+    // above it. The annotation is over in the program well before that.
     bool AnnotateAndEsc(CDashboard& dashboard) {
         Tap(dashboard, kTool_BluePen);
         if (!RunUntil([&] { return Projector().IsAnnotating(); }, 10s) || !BoardAboveTheProgram()) {
@@ -117,7 +119,14 @@ protected:
         Tap(dashboard, FourCC("Esca"));
         const bool ended = RunUntil([&] { return !Projector().IsAnnotating(); }, 10s);
         EXPECT_TRUE(ended) << "Esc did not end the annotation";
-        return ended && DashboardShownAgain(dashboard);
+        const auto screenBack = [&] {
+            return !CCorvaneDoc::FindFrontDoc()->IsFullBoardVisible() && ActiveWindow() == Other() &&
+                   StackedAbove(Other(), mDocWindow);
+        };
+        const bool back = ended && RunUntil(screenBack, 10s);
+        EXPECT_TRUE(!ended || back) << "after the annotation the document window covers the presented program, or "
+                                       "holds the keys";
+        return back && DashboardShownAgain(dashboard);
     }
     // Spotlight or Reveal from the dashboard, on or off, waiting for the projector to say it is so.
     bool TapCover(CDashboard& dashboard, PaneIDT id, bool inOn) {
@@ -200,6 +209,32 @@ TEST_F(PresenterOnDesktop, AfterAnAnnotationTheProgramStaysInFrontAndTheDashboar
         << "the pen already chosen started no annotation";
     EXPECT_EQ(mApp->GetWhiteboard()->GetColor(), msg_GreenPen);
     Projector().ReturnFromAnnotation(true);
+}
+
+// An annotation over the program in front ended and Spotlight asked for in one pass of the program's loop, as the
+// dashboard's Esc and Spotlight come on a busy machine: neither the window manager nor this program has yet heard
+// of the front given back. The Spotlight is over that program, and its end leaves the program in front, holding the
+// keys, and the dashboard above it.
+TEST_F(PresenterOnDesktop, ASpotlightAskedForAsAnAnnotationEndsIsOverTheProgramInFront) {
+    StartWithBoard();
+    CDashboard& dashboard = ProjectBehindAnotherProgram();
+    Tap(dashboard, kTool_BluePen);
+    ASSERT_TRUE(RunUntil([&] { return Projector().IsAnnotating(); }, 10s) && BoardAboveTheProgram())
+        << "the blue pen started no annotation";
+
+    // What the Esc key does on the full-screen board, and the Spotlight button at once.
+    ASSERT_TRUE(Projector().ReturnFromAnnotation(true));
+    ASSERT_FALSE(Projector().IsAnnotating());
+    Projector().Spotlight();
+    ASSERT_TRUE(RunUntil([&] { return Projector().IsSpotlighting(); }, 10s) && BoardAboveTheProgram())
+        << "Spotlight did not start over the program";
+    EXPECT_TRUE(Projector().IsCoverOverAnotherProgram()) << "the Spotlight is taken as over this program's window";
+    ASSERT_TRUE(DashboardShownAgain(dashboard));
+
+    ASSERT_TRUE(TapCover(dashboard, kSpotlight, false)) << "the dashboard did not end Spotlight";
+    EXPECT_TRUE(RunUntil([&] { return ActiveWindow() == Other() && StackedAbove(Other(), mDocWindow); }, 10s))
+        << "the document window covers the presented program, or holds the keys, after the Spotlight";
+    EXPECT_TRUE(DashboardOnTop(dashboard)) << "the dashboard is under another window after the Spotlight";
 }
 
 // The strip's red pen chosen while only the document window is open: the full-screen palette made afterwards marks

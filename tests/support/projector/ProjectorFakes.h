@@ -4,6 +4,7 @@
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,6 +81,7 @@ public:
     }
     bool IsFrontApp() override { return front; }
     bool GetFrontProcess(SFrontProcess& out) override {
+        if (!otherWindowActive.value_or(!front)) return false;
         out.id = 42;
         return true;
     }
@@ -112,7 +114,9 @@ public:
     bool canCalibrate = false;
     bool buttonsEnabled = true;
     bool buttonsWereSuspended = false;
-    bool front = true;
+    bool front = true;  // the application's own state: in front
+    // The desktop shows program 42's window active; unset: as the application's own state says.
+    std::optional<bool> otherWindowActive;
     bool bringToFront = true;
     bool documentTakes = true;
     bool hasDocument = true;
