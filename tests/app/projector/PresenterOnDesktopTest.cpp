@@ -95,12 +95,22 @@ protected:
         };
         return RunUntil(viewable, kManagerDeadline) && DashboardManaged(dashboard) && DashboardOnTop(dashboard);
     }
-    // The full-screen board, once the manager stacks it above the program in front.
+    // The full-screen board, once the manager stacks it above the program in front and it covers the screen on the
+    // server: the pen's presses go to the window under the pointer, which the manager may not have made full screen
+    // yet when it stacks it.
     bool BoardAboveTheProgram() {
         CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
         if (doc == nullptr || doc->GetFullBoardScreen() == nullptr) return false;
-        const unsigned long board = doc->GetFullBoardScreen()->GetWidget()->windowHandle()->winId();
-        return RunUntil([&] { return StackedAbove(board, Other()); }, kManagerDeadline);
+        QWidget& widget = *doc->GetFullBoardScreen()->GetWidget();
+        const unsigned long board = widget.windowHandle()->winId();
+        const Rect& r = mScreen->gdRect;
+        const QRect screen(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        return RunUntil(
+            [&] {
+                return StackedAbove(board, Other()) && widget.windowHandle()->isExposed() &&
+                       widget.geometry() == screen;
+            },
+            kManagerDeadline);
     }
     // An annotation begun with the dashboard's blue pen, a stroke, and the dashboard's Esc; true once the screen is
     // back as it was: the full-screen board gone, the program in front again and holding the keys, the dashboard
@@ -195,9 +205,11 @@ TEST_F(PresenterOnDesktop, AfterAnAnnotationTheProgramStaysInFrontAndTheDashboar
         << "the document window covers the presented program after the annotation";
     EXPECT_TRUE(DashboardOnTop(dashboard)) << "the dashboard is under another window after the annotation";
 
-    // The presenter brings the program forward again: the dashboard stays above it.
+    // The presenter brings the program forward again: the dashboard stays above it, with its pens.
     mSession->Output("xdotool windowactivate --sync " + mOther);
     EXPECT_TRUE(DashboardOnTop(dashboard)) << "the program brought forward covers the dashboard";
+    ASSERT_TRUE(RunUntil([&] { return dashboard.AreAnnotationToolsEnabled(); }, 10s))
+        << "behind the program the dashboard shows no pens";
 
     // The strip's green pen, chosen meanwhile, is the dashboard's chosen pen: tapped, it starts an annotation.
     mSim.Send("button green");
