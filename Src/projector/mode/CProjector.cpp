@@ -474,7 +474,17 @@ void CProjector::SetProjectionFromMerrowind(std::string& text, bool usePolynomia
     if (!text.empty()) LoadProjectionText(text, usePolynomial);
 }
 
-void CProjector::Calibrate() { FrontCommand(kActionCalibrate); }
+// Asked for during a cover, a calibration ends the cover first, keeping the front for the calibration's dialog, and
+// gives the front back after it to the program the cover was over.
+void CProjector::Calibrate() {
+    if (!mProjecting || !(mAnnotating || mRevealing || mSpotlighting)) {
+        FrontCommand(kActionCalibrate);
+        return;
+    }
+    ReturnFromAnnotation(false);
+    mCalibrationFromOtherProgram = std::exchange(mCoverFromOtherProgram, false);
+    DashboardAction(kActionCalibrate);
+}
 
 // A calibration that took the front from another program gives it back when it ends, done or cancelled: the board's
 // page buttons turn that program's pages again.

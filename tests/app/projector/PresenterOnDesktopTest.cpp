@@ -539,6 +539,25 @@ TEST_F(PresenterOnDesktop, AfterACalibrationTheProgramThatWasInFrontIsInFrontAga
     }
 }
 
+// Calibrate tapped on the dashboard with Spotlight on over the program in front: the Spotlight ends, the calibration
+// takes the presenter's touches, and once it is cancelled the program is in front again and holds the keys.
+TEST_F(PresenterOnDesktop, ACalibrationDuringASpotlightEndsItAndGivesTheProgramTheFrontBack) {
+    StartWithBoard();
+    CDashboard& dashboard = ProjectBehindAnotherProgram();
+    ASSERT_TRUE(TapCover(dashboard, kSpotlight, true)) << "Spotlight did not start";
+    CalibrationTest::TrackDialogs<CSimpleCalibrationDialog>();
+    DialogUser::User user({{CalibrationTest::AsksForPoint(0), [](LWindow& w) { DialogUser::Press(w, "cncl"); }}}, 60s);
+    Tap(dashboard, FourCC("Cali"));
+    ASSERT_TRUE(RunUntil([&] { return user.StepsTaken() == 1 && !Projector().IsCalibrating(); }, 60s))
+        << "no calibration asked for a touch";
+    EXPECT_FALSE(user.timedOut);
+    ASSERT_TRUE(RunUntil([&] { return Projector().IsOn(); }, 10s)) << "projector mode stayed off";
+    EXPECT_FALSE(Projector().IsSpotlighting()) << "the Spotlight stayed on";
+    EXPECT_TRUE(RunUntil([&] { return ActiveWindow() == Other() && StackedAbove(Other(), mDocWindow); }, 10s))
+        << "the presented program is not in front after the calibration";
+    EXPECT_TRUE(DashboardShownAgain(dashboard));
+}
+
 // The strip's pen chosen before projector mode, as the board's demo ends with black: the dashboard shows it chosen,
 // and tapped there it starts an annotation that the board's pen writes; so it does again after an annotation left
 // with the arrow, which changed no palette's pen.

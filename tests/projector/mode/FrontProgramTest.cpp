@@ -1,7 +1,8 @@
 // Who is in front as a cover begins: the program the presenter has in front,
 // also in the moment after an annotation over it handed it the front back,
 // while the window manager has not made it active yet or this program has not
-// yet heard that it lost the focus.
+// yet heard that it lost the focus; and the program a cover was over has the
+// front back after a calibration asked for during the cover.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,5 +72,35 @@ INSTANTIATE_TEST_SUITE_P(Moments, FrontAfterAnAnnotation,
                                            SMoment{"ThisProgramHasNotYetHeardItLostTheFocus", true, false, true},
                                            SMoment{"ThePresenterBroughtCorvaneForwardSince", false, true, false}),
                          [](const ::testing::TestParamInfo<SMoment>& info) { return std::string(info.param.name); });
+
+// Calibrate tapped with Spotlight on: the cover ends, the calibration runs with this program in front, and then the
+// program the Spotlight was over has the front back; over this program's own window, the front stays here.
+TEST(CalibrationDuringACover, EndsTheCoverCalibratesAndGivesTheFrontBackToTheProgramItWasOver) {
+    for (const bool overTheProgram : {true, false}) {
+        SCOPED_TRACE(overTheProgram ? "over the program" : "over this program's window");
+        SProjectorRig rig;
+        rig.projector.TurnOn();
+        ASSERT_TRUE(rig.projector.IsOn());
+        if (overTheProgram) {
+            rig.host.front = false;
+            rig.projector.SuspendedApplication();
+        }
+        rig.host.screenPicture = reinterpret_cast<Handle>(&rig);
+        rig.projector.Spotlight();
+        rig.host.front = true;
+        rig.projector.ResumedApplication();
+        ASSERT_TRUE(rig.projector.IsSpotlighting());
+        rig.board.active = true;
+        rig.host.canCalibrate = true;
+
+        rig.projector.Calibrate();
+        EXPECT_FALSE(rig.projector.IsSpotlighting()) << "the cover stays";
+        EXPECT_TRUE(rig.projector.IsOn());
+        EXPECT_EQ(rig.host.broughtBackBeforeCalibrations, (std::vector<size_t>{0}))
+            << "the front went away before the calibration, or no calibration ran";
+        EXPECT_EQ(rig.host.broughtBack, overTheProgram ? std::vector<long>{42} : std::vector<long>{});
+        EXPECT_EQ(rig.projector.GetProcessStackDepth(), 0u);
+    }
+}
 
 }  // namespace

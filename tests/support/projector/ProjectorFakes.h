@@ -71,6 +71,7 @@ public:
     }
     bool RunCalibration(GDHandle, CPolynomialOrQuadraticMapper&, bool) override {
         ++calibrations;
+        broughtBackBeforeCalibrations.push_back(broughtBack.size());
         return calibrationResult;
     }
     bool CanCalibrate() override { return canCalibrate; }
@@ -124,6 +125,7 @@ public:
     std::vector<std::string> errors;
     std::vector<CommandT> commands;
     std::vector<long> broughtBack;
+    std::vector<size_t> broughtBackBeforeCalibrations;  // how many programs were brought back as each calibration ran
 };
 
 class CFakeProjectorBoard : public AProjectorBoard {
