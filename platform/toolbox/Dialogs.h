@@ -49,7 +49,7 @@ SInt16 CountDITL(DialogRef dialog);
 void AppendDITL(DialogRef dialog, const std::vector<DialogItem>& items, SInt16 method);
 // The item, or nullptr for a number outside the dialog.
 DialogItem* GetDialogItemRecord(DialogRef dialog, SInt16 item);
-// GetDialogItem and SetDialogItem as the original shaped them; the handle is the item record.
+// GetDialogItem and SetDialogItem with the argument order their callers use; the handle is the item record.
 void GetDialogItem(DialogRef dialog, SInt16 item, SInt16* outType, DialogItem** outHandle, Rect* outRect);
 void SetDialogItem(DialogRef dialog, SInt16 item, SInt16 type, UserItemUPP proc, const Rect* rect);
 SInt16 GetControlValue(const DialogItem* control);

@@ -1,5 +1,5 @@
-// Calls handed to the main thread from other threads (the original's remote
-// calls): posted from any thread, run by the event pump in the order posted.
+// Calls handed to the main thread from other threads: posted from any thread,
+// run by the event pump in the order posted.
 // Posting returns at once; the caller never waits for the main thread.
 #pragma once
 

@@ -51,7 +51,7 @@ void StringToNum(ConstStringPtr text, SInt32* outValue) {
     size_t i = 0;
     bool negative = false;
     if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
-    UInt32 value = 0;  // wraps at 32 bits, as the original did
+    UInt32 value = 0;  // wraps at 32 bits: a longer number reads as its low 32 bits
     for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) value = value * 10 + UInt32(s[i] - '0');
     *outValue = SInt32(negative ? 0u - value : value);
 }

@@ -9,7 +9,7 @@ bool CDesktopHelpViewer::OpenURL(const std::string& url) {
     return QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode));
 }
 
-// The text explains the request in the original; desktops show the marked window instead.
+// Desktops show no text with a request for attention, only the marked window: the text goes unused.
 void CDesktopAttention::RequestAttention(const std::string& /*text*/) {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
     for (QWidget* window : QApplication::topLevelWidgets()) {

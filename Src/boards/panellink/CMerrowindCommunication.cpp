@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int kMaxInstances = 999;
-// fgets of the original read at most this much of a line.
+// The longest line the panel sends; a longer one is refused whole.
 constexpr size_t kMaxLine = 1023;
 
 void Trace(const std::string& line) {

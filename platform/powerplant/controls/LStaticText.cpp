@@ -47,7 +47,7 @@ void LStaticText::DrawSelf() {
     FontInfo info;
     ::GetFontInfo(&info);
     const SInt16 lineHeight = SInt16(std::max(1, info.ascent + info.descent + info.leading));
-    // A carriage return (or a line feed) starts a new line, as the text boxes of the original did.
+    // A carriage return (or a line feed) starts a new line: texts in the resources break their lines so.
     Rect line = frame;
     std::size_t start = 0;
     while (start <= mText.size() && line.top < frame.bottom) {

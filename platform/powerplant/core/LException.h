@@ -1,6 +1,6 @@
 // The framework's exception: an error code and an optional message text.
-// Calls that threw on the original platform throw this with the same code;
-// calls that returned a code keep returning it.
+// Framework calls that fail by throwing throw this with their error code;
+// calls that answer a code keep answering it.
 #pragma once
 
 #include <exception>

@@ -1,5 +1,5 @@
 // The print record's bytes: what is written reads back, and anything else
-// (a record of the original program, a damaged or hostile block) reads as no
+// (a record written by another program, a damaged or hostile block) reads as no
 // record, so the printer's defaults apply.
 #include <gtest/gtest.h>
 
