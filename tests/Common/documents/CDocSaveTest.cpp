@@ -503,7 +503,9 @@ TEST_F(DocumentFiles, AMarkedBackupIsOfferedOnlyForADocumentThatIsNotWhole) {
 
 // Saves that keep the document's length (strokes moved or recoloured) leave
 // old and new bytes in one structure when stopped half way. Each kill that
-// tore the file is offered the backup, and no whole document is.
+// tore the file is offered the backup, and no whole document is. Where a kill
+// falls depends on how busy the machine is: the rounds go on until both kinds
+// were met often enough.
 TEST_F(DocumentFiles, EqualLengthInPlaceSavesKilledHalfWayAreOfferedAndWholeOnesAreNot) {
     const fs::path path = mFolder.Path() / "Board", linked = mFolder.Path() / "Linked";
     constexpr std::size_t kLength = 1000000;
@@ -517,8 +519,9 @@ TEST_F(DocumentFiles, EqualLengthInPlaceSavesKilledHalfWayAreOfferedAndWholeOnes
     WriteWhole(path, TextDocBytes(generation(0)));
     fs::create_hard_link(path, linked);
     std::mt19937 random(20261225);
+    constexpr int kRounds = 250, kMostRounds = 2000, kEnough = 10;
     int torn = 0, whole = 0;
-    for (int round = 0; round < 250; ++round) {
+    for (int round = 0; round < kRounds || (round < kMostRounds && (torn < kEnough || whole < kEnough)); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         // Killed soon after the new contents begin to go over the old.
         const std::string start = ReadWhole(path).substr(0, 16);
@@ -543,8 +546,8 @@ TEST_F(DocumentFiles, EqualLengthInPlaceSavesKilledHalfWayAreOfferedAndWholeOnes
         if (!backup.empty()) ++(isWhole ? whole : torn);
         if (fs::exists(backup)) fs::remove(backup);
     }
-    EXPECT_GE(torn, 10) << "too few kills tore a document";
-    EXPECT_GE(whole, 10) << "too few kills fell between a finished write and its backup's removal";
+    EXPECT_GE(torn, kEnough) << "too few kills tore a document";
+    EXPECT_GE(whole, kEnough) << "too few kills fell between a finished write and its backup's removal";
 }
 
 // A class folder anyone may write to: a student's "<name>~", marked as the

@@ -414,7 +414,8 @@ inline void Bus(F& f, const char* method) {
     f.Settle();
 }
 inline bool ProjectorBecomes(F& f, bool on) {
-    return f.RunUntil([&] { return f.mApp->GetProjector().IsOn() == on; }, std::chrono::seconds(5));
+    // Turning on runs the calibration's exchange with the board: on a busy machine that takes seconds.
+    return f.RunUntil([&] { return f.mApp->GetProjector().IsOn() == on; }, std::chrono::seconds(30));
 }
 
 // The rows of the command groups, each in the file of its group.
