@@ -15,7 +15,6 @@
 #include <atomic>
 #include <deque>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "AProjectorHost.h"
@@ -163,11 +162,8 @@ private:
         SFrontProcess process;
         bool visible = true;
     };
-    // Who was in front as an action was asked for, as the presenter has it: the window the desktop shows active,
-    // or the program this one last handed the front back to while the desktop has not yet made it active. Taken
-    // before the screen is grabbed: the dashboard, hidden for the picture and shown again, may take the focus
-    // meanwhile. This program's own state of being in front is only asked where the desktop names no window: it
-    // hears late that another program took the focus.
+    // Who was in front as an action was asked for. Taken before the screen is grabbed: the dashboard, hidden for
+    // the picture and shown again, may take the focus meanwhile.
     struct SFrontBefore {
         bool otherProgram = false;
         bool known = false;  // entry names the other program
@@ -239,9 +235,6 @@ private:
     bool mCoverFromOtherProgram = false;  // the cover begun last took the front from another program
     Handle mGrabbedScreen = nullptr;
     std::deque<SProcessEntry> mProcessStack;
-    // The program last given the front back, until the desktop takes the front from this program or an action
-    // begins: a slow window manager still shows this program's window active meanwhile.
-    std::optional<SProcessEntry> mHandedBack;
     std::unique_ptr<AOnscreenKeyboard> mKeyboard;
     std::unique_ptr<CCursorDeviceLike> mCursorDevice;
     TPublished<SInputState> mInput;
