@@ -162,15 +162,13 @@ void CCorvaneDocApp::FinalStartup() {
 bool CCorvaneDocApp::TellOfSavedInstead(bool inMayOpen) {
     const std::vector<RecoveredDocuments::SSavedInstead> notes = RecoveredDocuments::TakeNotes();
     bool opened = false;
-    for (const RecoveredDocuments::SSavedInstead& note : notes) {
-        FSSpec copy;
-        if (!inMayOpen || FileSystem::MakeSpec(note.copy, copy) != noErr) continue;
+    FSSpec copy;
+    if (inMayOpen && !notes.empty() && FileSystem::MakeSpec(notes.front().copy, copy) == noErr) {
         try {
             opened = TryOpenDocument(&copy) != nullptr;
         } catch (...) {
             // Reported as any document that does not open; the alert still says where the changes are.
         }
-        break;
     }
     if (notes.size() == 1) ShowAlertRequest(SavedInsteadAlert(notes.front()));
     if (notes.size() > 1) ShowAlertRequest(SavedInsteadListAlert(notes));

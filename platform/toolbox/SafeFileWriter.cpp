@@ -287,6 +287,22 @@ UniqueFd OpenBackupOf(const std::string& inBackup, const struct stat& inFile, st
     return backup;
 }
 
+// A file written in place and its marked backup, both open, with the backup's mark; neither where either is missing.
+struct SMarkedFile {
+    UniqueFd file, backup;
+    std::string mark;
+    bool IsOpen() const { return file.IsOpen() && backup.IsOpen(); }
+};
+
+SMarkedFile OpenMarkedFile(const std::string& inPath, const std::string& inBackup, int inAccess) {
+    SMarkedFile marked;
+    marked.file.Reset(::open(inPath.c_str(), inAccess | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (!marked.file.IsOpen() || ::fstat(marked.file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+    marked.backup = OpenBackupOf(inBackup, info, &marked.mark);
+    return marked;
+}
+
 // Copies inFrom's bytes over inTo's, cuts inTo to them and syncs it.
 bool CopyOver(int inFrom, int inTo, int& outError) {
     off_t size = 0;
@@ -571,31 +587,23 @@ std::string SafeFileWriter::TornWriteBackup(const std::string& inPath) {
 }
 
 bool SafeFileWriter::WriteWasTorn(const std::string& inPath, const std::string& inBackup) {
-    UniqueFd file(::open(inPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat info {};
-    if (!file.IsOpen() || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    std::string mark;
-    const UniqueFd backup = OpenBackupOf(inBackup, info, &mark);
-    if (!backup.IsOpen()) return false;
+    const SMarkedFile marked = OpenMarkedFile(inPath, inBackup, O_RDONLY);
+    if (!marked.IsOpen()) return false;
     SContents now, before;
     int error = 0;
     // What cannot be read is no proof of a finished write: the person chooses.
-    if (!ContentsOf(file.Get(), now, error)) return true;
-    if (now == IntendedIn(mark)) return false;
+    if (!ContentsOf(marked.file.Get(), now, error)) return true;
+    if (now == IntendedIn(marked.mark)) return false;
     // Stopped before a byte was written over them, the old contents are whole too.
-    return !ContentsOf(backup.Get(), before, error) || now != before;
+    return !ContentsOf(marked.backup.Get(), before, error) || now != before;
 }
 
 bool SafeFileWriter::CutStoppedWrite(const std::string& inPath, const std::string& inBackup) {
-    UniqueFd file(::open(inPath.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
-    struct stat info {};
-    if (!file.IsOpen() || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    std::string mark;
-    const UniqueFd backup = OpenBackupOf(inBackup, info, &mark);
-    if (!backup.IsOpen()) return false;
-    const std::optional<SContents> intended = IntendedIn(mark);
-    if (!intended || !HoldsIntendedBeforeOldTail(file.Get(), backup.Get(), *intended)) return false;
-    return ::ftruncate(file.Get(), intended->size) == 0 && ::fsync(file.Get()) == 0;
+    const SMarkedFile marked = OpenMarkedFile(inPath, inBackup, O_RDWR);
+    if (!marked.IsOpen()) return false;
+    const std::optional<SContents> intended = IntendedIn(marked.mark);
+    if (!intended || !HoldsIntendedBeforeOldTail(marked.file.Get(), marked.backup.Get(), *intended)) return false;
+    return ::ftruncate(marked.file.Get(), intended->size) == 0 && ::fsync(marked.file.Get()) == 0;
 }
 
 void SafeFileWriter::RestoreBackup(const std::string& inPath, const std::string& inBackup) {
