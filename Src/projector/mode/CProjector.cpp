@@ -474,7 +474,17 @@ void CProjector::SetProjectionFromMerrowind(std::string& text, bool usePolynomia
     if (!text.empty()) LoadProjectionText(text, usePolynomial);
 }
 
-void CProjector::Calibrate() { FrontCommand(kActionCalibrate); }
+// Asked for during a cover, a calibration ends the cover first, keeping the front for the calibration's dialog, and
+// gives the front back after it to the program the cover was over.
+void CProjector::Calibrate() {
+    if (!mProjecting || !(mAnnotating || mRevealing || mSpotlighting)) {
+        FrontCommand(kActionCalibrate);
+        return;
+    }
+    ReturnFromAnnotation(false);
+    mCalibrationFromOtherProgram = std::exchange(mCoverFromOtherProgram, false);
+    DashboardAction(kActionCalibrate);
+}
 
 // A calibration that took the front from another program gives it back when it ends, done or cancelled: the board's
 // page buttons turn that program's pages again.
@@ -496,11 +506,17 @@ void CProjector::FrontCalibrate() {
 
 CProjector::SFrontBefore CProjector::WhoIsInFront() {
     SFrontBefore front;
-    front.otherProgram = !mHost.IsFrontApp();
-    if (front.otherProgram) {
-        front.entry.visible = mHost.IsVisible();
-        front.known = mHost.GetFrontProcess(front.entry.process);
+    front.known = mHost.GetFrontProcess(front.entry.process);
+    if (front.known) {
+        mHandedBack.reset();
+    } else if (mHandedBack) {
+        front.otherProgram = true;
+        front.known = true;
+        front.entry = *mHandedBack;
+        return front;
     }
+    front.otherProgram = front.known || !mHost.IsFrontApp();
+    if (front.otherProgram) front.entry.visible = mHost.IsVisible();
     return front;
 }
 
@@ -514,6 +530,7 @@ void CProjector::FrontCommand(SInt32 action, const SFrontBefore& front) {
         DashboardAction(action);
         return;
     }
+    mHandedBack.reset();
     if (front.known) mProcessStack.push_back(front.entry);
     if (!mHost.BringSelfToFront()) {
         mHost.Beep();
@@ -570,6 +587,7 @@ void CProjector::ResumedApplication() {
 }
 
 void CProjector::SuspendedApplication() {
+    mHandedBack.reset();
     if (mProjecting && mDashboard != nullptr) mDashboard->EnableAnnotation(true);
     RunPendingAction();
     CCursorUtil::SetTheCursor(0);

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "AProjectorHost.h"
@@ -162,8 +163,11 @@ private:
         SFrontProcess process;
         bool visible = true;
     };
-    // Who was in front as an action was asked for. Taken before the screen is grabbed: the dashboard, hidden for
-    // the picture and shown again, may take the focus meanwhile.
+    // Who was in front as an action was asked for, as the presenter has it: the window the desktop shows active,
+    // or the program this one last handed the front back to while the desktop has not yet made it active. Taken
+    // before the screen is grabbed: the dashboard, hidden for the picture and shown again, may take the focus
+    // meanwhile. This program's own state of being in front is only asked where the desktop names no window: it
+    // hears late that another program took the focus.
     struct SFrontBefore {
         bool otherProgram = false;
         bool known = false;  // entry names the other program
@@ -235,6 +239,9 @@ private:
     bool mCoverFromOtherProgram = false;  // the cover begun last took the front from another program
     Handle mGrabbedScreen = nullptr;
     std::deque<SProcessEntry> mProcessStack;
+    // The program last given the front back, until the desktop takes the front from this program or an action
+    // begins: a slow window manager still shows this program's window active meanwhile.
+    std::optional<SProcessEntry> mHandedBack;
     std::unique_ptr<AOnscreenKeyboard> mKeyboard;
     std::unique_ptr<CCursorDeviceLike> mCursorDevice;
     TPublished<SInputState> mInput;

@@ -149,6 +149,7 @@ void CProjector::ReturnToPreviousApplication() {
     const SProcessEntry entry = mProcessStack.back();
     mProcessStack.pop_back();
     mHost.SetFrontProcess(entry.process, entry.visible);
+    mHandedBack = entry;
 }
 
 void CProjector::NotifyScreenMode(bool fullScreen) {

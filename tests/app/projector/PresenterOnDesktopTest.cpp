@@ -95,14 +95,26 @@ protected:
         };
         return RunUntil(viewable, kManagerDeadline) && DashboardManaged(dashboard) && DashboardOnTop(dashboard);
     }
-    // The full-screen board, once the manager stacks it above the program in front.
+    // The full-screen board, once the manager stacks it above the program in front and it covers the screen on the
+    // server: the pen's presses go to the window under the pointer, which the manager may not have made full screen
+    // yet when it stacks it.
     bool BoardAboveTheProgram() {
         CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
         if (doc == nullptr || doc->GetFullBoardScreen() == nullptr) return false;
-        const unsigned long board = doc->GetFullBoardScreen()->GetWidget()->windowHandle()->winId();
-        return RunUntil([&] { return StackedAbove(board, Other()); }, kManagerDeadline);
+        QWidget& widget = *doc->GetFullBoardScreen()->GetWidget();
+        const unsigned long board = widget.windowHandle()->winId();
+        const Rect& r = mScreen->gdRect;
+        const QRect screen(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        return RunUntil(
+            [&] {
+                return StackedAbove(board, Other()) && widget.windowHandle()->isExposed() &&
+                       widget.geometry() == screen;
+            },
+            kManagerDeadline);
     }
-    // An annotation begun with the dashboard's blue pen, a stroke, and the dashboard's Esc.
+    // An annotation begun with the dashboard's blue pen, a stroke, and the dashboard's Esc; true once the screen is
+    // back as it was: the full-screen board gone, the program in front again and holding the keys, the dashboard
+    // above it. The annotation is over in the program well before that.
     bool AnnotateAndEsc(CDashboard& dashboard) {
         Tap(dashboard, kTool_BluePen);
         if (!RunUntil([&] { return Projector().IsAnnotating(); }, 10s) || !BoardAboveTheProgram()) {
@@ -117,7 +129,14 @@ protected:
         Tap(dashboard, FourCC("Esca"));
         const bool ended = RunUntil([&] { return !Projector().IsAnnotating(); }, 10s);
         EXPECT_TRUE(ended) << "Esc did not end the annotation";
-        return ended && DashboardShownAgain(dashboard);
+        const auto screenBack = [&] {
+            return !CCorvaneDoc::FindFrontDoc()->IsFullBoardVisible() && ActiveWindow() == Other() &&
+                   StackedAbove(Other(), mDocWindow);
+        };
+        const bool back = ended && RunUntil(screenBack, 10s);
+        EXPECT_TRUE(!ended || back) << "after the annotation the document window covers the presented program, or "
+                                       "holds the keys";
+        return back && DashboardShownAgain(dashboard);
     }
     // Spotlight or Reveal from the dashboard, on or off, waiting for the projector to say it is so.
     bool TapCover(CDashboard& dashboard, PaneIDT id, bool inOn) {
@@ -186,9 +205,11 @@ TEST_F(PresenterOnDesktop, AfterAnAnnotationTheProgramStaysInFrontAndTheDashboar
         << "the document window covers the presented program after the annotation";
     EXPECT_TRUE(DashboardOnTop(dashboard)) << "the dashboard is under another window after the annotation";
 
-    // The presenter brings the program forward again: the dashboard stays above it.
+    // The presenter brings the program forward again: the dashboard stays above it, with its pens.
     mSession->Output("xdotool windowactivate --sync " + mOther);
     EXPECT_TRUE(DashboardOnTop(dashboard)) << "the program brought forward covers the dashboard";
+    ASSERT_TRUE(RunUntil([&] { return dashboard.AreAnnotationToolsEnabled(); }, 10s))
+        << "behind the program the dashboard shows no pens";
 
     // The strip's green pen, chosen meanwhile, is the dashboard's chosen pen: tapped, it starts an annotation.
     mSim.Send("button green");
@@ -200,6 +221,32 @@ TEST_F(PresenterOnDesktop, AfterAnAnnotationTheProgramStaysInFrontAndTheDashboar
         << "the pen already chosen started no annotation";
     EXPECT_EQ(mApp->GetWhiteboard()->GetColor(), msg_GreenPen);
     Projector().ReturnFromAnnotation(true);
+}
+
+// An annotation over the program in front ended and Spotlight asked for in one pass of the program's loop, as the
+// dashboard's Esc and Spotlight come on a busy machine: neither the window manager nor this program has yet heard
+// of the front given back. The Spotlight is over that program, and its end leaves the program in front, holding the
+// keys, and the dashboard above it.
+TEST_F(PresenterOnDesktop, ASpotlightAskedForAsAnAnnotationEndsIsOverTheProgramInFront) {
+    StartWithBoard();
+    CDashboard& dashboard = ProjectBehindAnotherProgram();
+    Tap(dashboard, kTool_BluePen);
+    ASSERT_TRUE(RunUntil([&] { return Projector().IsAnnotating(); }, 10s) && BoardAboveTheProgram())
+        << "the blue pen started no annotation";
+
+    // What the Esc key does on the full-screen board, and the Spotlight button at once.
+    ASSERT_TRUE(Projector().ReturnFromAnnotation(true));
+    ASSERT_FALSE(Projector().IsAnnotating());
+    Projector().Spotlight();
+    ASSERT_TRUE(RunUntil([&] { return Projector().IsSpotlighting(); }, 10s) && BoardAboveTheProgram())
+        << "Spotlight did not start over the program";
+    EXPECT_TRUE(Projector().IsCoverOverAnotherProgram()) << "the Spotlight is taken as over this program's window";
+    ASSERT_TRUE(DashboardShownAgain(dashboard));
+
+    ASSERT_TRUE(TapCover(dashboard, kSpotlight, false)) << "the dashboard did not end Spotlight";
+    EXPECT_TRUE(RunUntil([&] { return ActiveWindow() == Other() && StackedAbove(Other(), mDocWindow); }, 10s))
+        << "the document window covers the presented program, or holds the keys, after the Spotlight";
+    EXPECT_TRUE(DashboardOnTop(dashboard)) << "the dashboard is under another window after the Spotlight";
 }
 
 // The strip's red pen chosen while only the document window is open: the full-screen palette made afterwards marks
@@ -490,6 +537,25 @@ TEST_F(PresenterOnDesktop, AfterACalibrationTheProgramThatWasInFrontIsInFrontAga
             << "the keys went from the presented program afterwards";
         EXPECT_TRUE(DashboardShownAgain(dashboard));
     }
+}
+
+// Calibrate tapped on the dashboard with Spotlight on over the program in front: the Spotlight ends, the calibration
+// takes the presenter's touches, and once it is cancelled the program is in front again and holds the keys.
+TEST_F(PresenterOnDesktop, ACalibrationDuringASpotlightEndsItAndGivesTheProgramTheFrontBack) {
+    StartWithBoard();
+    CDashboard& dashboard = ProjectBehindAnotherProgram();
+    ASSERT_TRUE(TapCover(dashboard, kSpotlight, true)) << "Spotlight did not start";
+    CalibrationTest::TrackDialogs<CSimpleCalibrationDialog>();
+    DialogUser::User user({{CalibrationTest::AsksForPoint(0), [](LWindow& w) { DialogUser::Press(w, "cncl"); }}}, 60s);
+    Tap(dashboard, FourCC("Cali"));
+    ASSERT_TRUE(RunUntil([&] { return user.StepsTaken() == 1 && !Projector().IsCalibrating(); }, 60s))
+        << "no calibration asked for a touch";
+    EXPECT_FALSE(user.timedOut);
+    ASSERT_TRUE(RunUntil([&] { return Projector().IsOn(); }, 10s)) << "projector mode stayed off";
+    EXPECT_FALSE(Projector().IsSpotlighting()) << "the Spotlight stayed on";
+    EXPECT_TRUE(RunUntil([&] { return ActiveWindow() == Other() && StackedAbove(Other(), mDocWindow); }, 10s))
+        << "the presented program is not in front after the calibration";
+    EXPECT_TRUE(DashboardShownAgain(dashboard));
 }
 
 // The strip's pen chosen before projector mode, as the board's demo ends with black: the dashboard shows it chosen,

@@ -50,12 +50,18 @@ protected:
     }
 
     // Another program's window ("Other program", at an X geometry such as "300x200+20+560"); its window id,
-    // empty when it did not show.
+    // empty when it did not show. On a loaded machine a client now and then never maps its window: a second one
+    // is started then.
     std::string OpenOtherProgram(const std::string& inGeometry) {
-        mClient =
-            mSession->Output("xlogo -geometry " + inGeometry + " -title 'Other program' >/dev/null 2>&1 & echo $!");
-        while (!mClient.empty() && mClient.back() == '\n') mClient.pop_back();
-        return mSession->WaitForWindow("Other program", std::chrono::seconds(10));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            mClient =
+                mSession->Output("xlogo -geometry " + inGeometry + " -title 'Other program' >/dev/null 2>&1 & echo $!");
+            while (!mClient.empty() && mClient.back() == '\n') mClient.pop_back();
+            const std::string window = mSession->WaitForWindow("Other program", std::chrono::seconds(10));
+            if (!window.empty()) return window;
+            if (!mClient.empty()) mSession->Output("kill " + mClient);
+        }
+        return {};
     }
 
     // The window the manager names active (0: none).

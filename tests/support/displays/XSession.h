@@ -41,8 +41,10 @@ public:
         int fds[2];
         if (pipe(fds) != 0) return;
         const std::string fd = std::to_string(fds[1]);
-        mServer = Spawn({"Xvfb", "-displayfd", fd, "-screen", "0",
-                         std::to_string(inWidth) + "x" + std::to_string(inHeight) + "x24", "-nolisten", "tcp"});
+        // Without a reset when the last client closes, as a desktop's server stays up between its programs.
+        mServer =
+            Spawn({"Xvfb", "-displayfd", fd, "-screen", "0",
+                   std::to_string(inWidth) + "x" + std::to_string(inHeight) + "x24", "-nolisten", "tcp", "-noreset"});
         close(fds[1]);
         pollfd ready{fds[0], POLLIN, 0};
         char number[16] = {0};

@@ -1,4 +1,6 @@
-// An Xvfb server of the test's own, on a display number Xvfb picks itself.
+// An Xvfb server of the test's own, on a display number Xvfb picks itself. It never resets: a test whose program
+// opens one short connection after another (offscreen Qt holds none) would otherwise find the server resetting,
+// and refusing connections, each time the last one closed.
 #pragma once
 
 #include <fcntl.h>
@@ -24,7 +26,8 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> words = {"Xvfb", "-displayfd", "3", "-screen", "0", size + "x24", "-nolisten", "tcp"};
+        std::vector<std::string> words = {"Xvfb",       "-displayfd", "3",   "-screen", "0",
+                                          size + "x24", "-nolisten",  "tcp", "-noreset"};
         std::vector<char*> argv;
         for (std::string& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);

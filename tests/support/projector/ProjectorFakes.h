@@ -4,6 +4,7 @@
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,6 +71,7 @@ public:
     }
     bool RunCalibration(GDHandle, CPolynomialOrQuadraticMapper&, bool) override {
         ++calibrations;
+        broughtBackBeforeCalibrations.push_back(broughtBack.size());
         return calibrationResult;
     }
     bool CanCalibrate() override { return canCalibrate; }
@@ -80,6 +82,7 @@ public:
     }
     bool IsFrontApp() override { return front; }
     bool GetFrontProcess(SFrontProcess& out) override {
+        if (!otherWindowActive.value_or(!front)) return false;
         out.id = 42;
         return true;
     }
@@ -112,7 +115,9 @@ public:
     bool canCalibrate = false;
     bool buttonsEnabled = true;
     bool buttonsWereSuspended = false;
-    bool front = true;
+    bool front = true;  // the application's own state: in front
+    // The desktop shows program 42's window active; unset: as the application's own state says.
+    std::optional<bool> otherWindowActive;
     bool bringToFront = true;
     bool documentTakes = true;
     bool hasDocument = true;
@@ -120,6 +125,7 @@ public:
     std::vector<std::string> errors;
     std::vector<CommandT> commands;
     std::vector<long> broughtBack;
+    std::vector<size_t> broughtBackBeforeCalibrations;  // how many programs were brought back as each calibration ran
 };
 
 class CFakeProjectorBoard : public AProjectorBoard {

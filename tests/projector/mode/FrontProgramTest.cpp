@@ -1,0 +1,106 @@
+// Who is in front as a cover begins: the program the presenter has in front,
+// also in the moment after an annotation over it handed it the front back,
+// while the window manager has not made it active yet or this program has not
+// yet heard that it lost the focus; and the program a cover was over has the
+// front back after a calibration asked for during the cover.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ProjectorFakes.h"
+#include "ViewMessages.h"
+
+namespace {
+
+struct SMoment {
+    const char* name;
+    bool otherWindowActive;    // what the desktop shows active as the presenter taps Spotlight
+    bool corvaneBroughtAfter;  // the presenter has brought this program forward since
+    bool overTheProgram;       // the Spotlight is begun over the presented program
+};
+
+class FrontAfterAnAnnotation : public ::testing::TestWithParam<SMoment> {
+protected:
+    // An annotation begun over the presented program (42) and ended the way the dashboard's Esc ends it.
+    void AnnotateOverTheProgramAndLeave() {
+        rig.projector.TurnOn();
+        ASSERT_TRUE(rig.projector.IsOn());
+        rig.host.front = false;
+        rig.projector.SuspendedApplication();
+        rig.host.screenPicture = Picture();
+        rig.projector.Annotate(msg_RedPen, false);
+        rig.host.front = true;
+        rig.projector.ResumedApplication();
+        ASSERT_TRUE(rig.projector.IsAnnotating());
+        ASSERT_TRUE(rig.projector.ReturnFromAnnotation(true));
+        rig.projector.NotifyScreenMode(false);
+        ASSERT_EQ(rig.host.broughtBack, (std::vector<long>{42}));
+    }
+    // Any picture: the fake document takes it.
+    Handle Picture() { return reinterpret_cast<Handle>(&rig); }
+
+    SProjectorRig rig;
+};
+
+TEST_P(FrontAfterAnAnnotation, ASpotlightTappedAtOnceIsOverTheProgramThePresenterHasInFront) {
+    const SMoment& moment = GetParam();
+    AnnotateOverTheProgramAndLeave();
+    if (moment.corvaneBroughtAfter) {
+        rig.host.front = false;
+        rig.projector.SuspendedApplication();
+        rig.host.front = true;
+        rig.projector.ResumedApplication();
+    }
+    rig.host.otherWindowActive = moment.otherWindowActive;
+    rig.host.screenPicture = Picture();
+    rig.projector.Spotlight();
+    rig.projector.ResumedApplication();
+    ASSERT_TRUE(rig.projector.IsSpotlighting());
+    EXPECT_EQ(rig.projector.IsCoverOverAnotherProgram(), moment.overTheProgram);
+
+    rig.projector.ReturnFromAnnotation(true);
+    const std::vector<long> broughtBack = moment.overTheProgram ? std::vector<long>{42, 42} : std::vector<long>{42};
+    EXPECT_EQ(rig.host.broughtBack, broughtBack)
+        << (moment.overTheProgram ? "the Spotlight's end does not give the program the front back"
+                                  : "the Spotlight over this program's window hands the front away");
+    EXPECT_EQ(rig.projector.GetProcessStackDepth(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, FrontAfterAnAnnotation,
+                         ::testing::Values(SMoment{"TheManagerHasNotYetMadeTheProgramActive", false, false, true},
+                                           SMoment{"ThisProgramHasNotYetHeardItLostTheFocus", true, false, true},
+                                           SMoment{"ThePresenterBroughtCorvaneForwardSince", false, true, false}),
+                         [](const ::testing::TestParamInfo<SMoment>& info) { return std::string(info.param.name); });
+
+// Calibrate tapped with Spotlight on: the cover ends, the calibration runs with this program in front, and then the
+// program the Spotlight was over has the front back; over this program's own window, the front stays here.
+TEST(CalibrationDuringACover, EndsTheCoverCalibratesAndGivesTheFrontBackToTheProgramItWasOver) {
+    for (const bool overTheProgram : {true, false}) {
+        SCOPED_TRACE(overTheProgram ? "over the program" : "over this program's window");
+        SProjectorRig rig;
+        rig.projector.TurnOn();
+        ASSERT_TRUE(rig.projector.IsOn());
+        if (overTheProgram) {
+            rig.host.front = false;
+            rig.projector.SuspendedApplication();
+        }
+        rig.host.screenPicture = reinterpret_cast<Handle>(&rig);
+        rig.projector.Spotlight();
+        rig.host.front = true;
+        rig.projector.ResumedApplication();
+        ASSERT_TRUE(rig.projector.IsSpotlighting());
+        rig.board.active = true;
+        rig.host.canCalibrate = true;
+
+        rig.projector.Calibrate();
+        EXPECT_FALSE(rig.projector.IsSpotlighting()) << "the cover stays";
+        EXPECT_TRUE(rig.projector.IsOn());
+        EXPECT_EQ(rig.host.broughtBackBeforeCalibrations, (std::vector<size_t>{0}))
+            << "the front went away before the calibration, or no calibration ran";
+        EXPECT_EQ(rig.host.broughtBack, overTheProgram ? std::vector<long>{42} : std::vector<long>{});
+        EXPECT_EQ(rig.projector.GetProcessStackDepth(), 0u);
+    }
+}
+
+}  // namespace
