@@ -659,18 +659,19 @@ TEST_F(PresenterOnSmallScreen, TheDocumentWindowComesForwardClearOfTheDashboardA
     const unsigned long dashboardWindow = dashboard.GetWidget()->windowHandle()->winId();
     mSession->Output("xdotool windowactivate --sync " + std::to_string(mDocWindow));
     ASSERT_TRUE(RunUntil([] { return UFrontProcess::IsFront(); }, 10s)) << "Corvane never came to the front";
+    // The window manager may show the window on its way (moved, not yet fitted): what counts is where it settles.
     QRect document, covering;
     const bool clear = RunUntil(
         [&] {
             document = FramedPlace(mDocWindow);
             covering = FramedPlace(dashboardWindow);
-            return !document.isEmpty() && !covering.isEmpty() && !document.intersects(covering);
+            return !document.isEmpty() && !covering.isEmpty() && !document.intersects(covering) &&
+                   QRect(0, 0, 1024, 768).contains(document);
         },
         kManagerDeadline);
     EXPECT_TRUE(clear) << "the document window at " << document.x() << "," << document.y() << " " << document.width()
-                       << "x" << document.height() << " under the dashboard at " << covering.x() << "," << covering.y()
-                       << " " << covering.width() << "x" << covering.height();
-    EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(document)) << "the document window leaves the screen";
+                       << "x" << document.height() << " is not on the screen below the dashboard at " << covering.x()
+                       << "," << covering.y() << " " << covering.width() << "x" << covering.height();
     EXPECT_TRUE(DashboardOnTop(dashboard));
     ASSERT_NE(document, before) << "the test's window was never in the dashboard's way";
 
