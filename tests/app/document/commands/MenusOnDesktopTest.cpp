@@ -11,7 +11,6 @@
 #include "AppOnDesktop.h"
 #include "CCorvaneDoc.h"
 #include "CWindow.h"
-#include "LMenuBar.h"
 
 namespace {
 
@@ -29,12 +28,12 @@ protected:
 };
 
 TEST_F(MenusOnDesktop, AltWithATitlesLetterOrF10OpensTheMenu) {
-    Start().StartUp();
+    // As the run loop does: the menu bar first, then the first window, which installs it as it is made.
+    Start().MakeMenuBar();
+    mApp->StartUp();
     Idle();
-    mApp->MakeMenuBar();  // as the run loop does before the first window
     CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
     ASSERT_NE(doc, nullptr);
-    LMenuBar::GetCurrentMenuBar()->InstallIn(doc->GetDocWindow());
     QWidget* widget = doc->GetDocWindow()->GetWidget();
     ASSERT_TRUE(RunUntil([&] { return widget->isVisible(); }, 20s));
     const std::string window = std::to_string(widget->winId());
