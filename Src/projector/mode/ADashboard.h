@@ -23,6 +23,8 @@ public:
     virtual std::vector<UInt8> SaveDashboardPlace() = 0;
     virtual void RestoreDashboardPlace(const std::vector<UInt8>& place) = 0;
     virtual void GetDashboardSize(SInt16& outWidth, SInt16& outHeight) const = 0;
+    // Where the window stands on the screen, the window manager's frame included (global).
+    virtual Rect GetDashboardFrame() const = 0;
     virtual void MoveDashboardTo(SInt16 left, SInt16 top) = 0;
 
     virtual OSType GetPenLineType() = 0;

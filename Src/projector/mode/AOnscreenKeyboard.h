@@ -23,6 +23,9 @@ public:
     AOnscreenKeyboard(const AOnscreenKeyboard&) = delete;
     AOnscreenKeyboard& operator=(const AOnscreenKeyboard&) = delete;
 
+    // Shows the window on the screen (global bounds; empty: where the window system puts it), clear of keepClear
+    // (the dashboard's frame; empty: nothing).
+    virtual void ShowOn(const Rect& screen, const Rect& keepClear) = 0;
     virtual void Close(double seconds) = 0;
     // Modifiers down, the key down and up, modifiers up; with Caps Lock latched and the system's lock
     // off, the lock toggled on before and off after.

@@ -605,6 +605,10 @@ void CProjector::ToggleKeyboard() {
         mKeyboard.reset();
     } else if (mMakeKeyboard) {
         mKeyboard = mMakeKeyboard();
+        if (mKeyboard == nullptr) return;
+        const GDHandle screen = ProjectedScreen();
+        mKeyboard->ShowOn(screen != nullptr ? screen->gdRect : Rect{},
+                          IsDashboardVisible() ? mDashboard->GetDashboardFrame() : Rect{});
     }
 }
 

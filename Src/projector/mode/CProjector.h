@@ -151,6 +151,9 @@ public:
     size_t GetProcessStackDepth() const { return mProcessStack.size(); }
 
 private:
+    // The screen the projector shows: the chosen one, else the main one; nullptr without displays.
+    GDHandle ProjectedScreen() const;
+
     // What the input threads read, published whole by the main thread.
     struct SInputState {
         bool projecting = false;

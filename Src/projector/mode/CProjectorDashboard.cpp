@@ -54,10 +54,14 @@ bool CProjector::IsDashboardVisible() const {
     return mProjecting && mDashboard != nullptr && mDashboard->IsDashboardVisible();
 }
 
+GDHandle CProjector::ProjectedScreen() const {
+    return mProjectorDevice != nullptr ? mProjectorDevice : GetMainDevice();
+}
+
 void CProjector::SetDefaultDashboardLocation() {
     mDashboardPlace.clear();
     if (mDashboard == nullptr) return;
-    GDHandle screen = mProjectorDevice != nullptr ? mProjectorDevice : GetMainDevice();
+    GDHandle screen = ProjectedScreen();
     if (screen == nullptr) return;
     SInt16 w = 0;
     SInt16 h = 0;

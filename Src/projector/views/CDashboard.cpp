@@ -222,6 +222,12 @@ void CDashboard::GetDashboardSize(SInt16& outWidth, SInt16& outHeight) const {
     outHeight = size.height;
 }
 
+Rect CDashboard::GetDashboardFrame() const {
+    Rect frame;
+    GetGlobalFrame(frame);
+    return frame;
+}
+
 void ResizeWindowVerticallyForPane(CWindow* inWindow, LPane* inPane, bool inInclude) {
     if (inWindow == nullptr || inPane == nullptr) return;
     Rect frame;

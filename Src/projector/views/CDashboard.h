@@ -60,6 +60,7 @@ public:
     std::vector<UInt8> SaveDashboardPlace() override;
     void RestoreDashboardPlace(const std::vector<UInt8>& inPlace) override;
     void GetDashboardSize(SInt16& outWidth, SInt16& outHeight) const override;
+    Rect GetDashboardFrame() const override;
     void MoveDashboardTo(SInt16 inLeft, SInt16 inTop) override { MoveWindowTo(inLeft, inTop); }
     void BeginFrontAnnotation() override;
     void EndFrontAnnotation() override;

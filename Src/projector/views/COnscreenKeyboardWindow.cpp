@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "EventPoster.h"
+#include "KeyboardPlace.h"
 #include "LKeyboardWindow.h"
 #include "Ticks.h"
 
@@ -65,7 +66,17 @@ COnscreenKeyboardWindow::COnscreenKeyboardWindow(std::unique_ptr<AEventPoster> p
             mWindow->AddGap(place.width);
         }
     }
-    mWindow->Show();
+}
+
+void COnscreenKeyboardWindow::ShowOn(const Rect& screen, const Rect& keepClear) {
+    if (mWindow == nullptr) return;
+    if (screen.bottom <= screen.top || screen.right <= screen.left) {
+        mWindow->Show();
+        return;
+    }
+    mWindow->ShowPlaced([screen, keepClear](SInt16 width, SInt16 height) {
+        return KeyboardPlace::ClearOf(screen, width, height, keepClear);
+    });
 }
 
 COnscreenKeyboardWindow::~COnscreenKeyboardWindow() { Close(0); }

@@ -2,6 +2,8 @@
 // U.S. keyboard, in a tool window that never takes the focus, so the keys it
 // posts reach the program in front. The latching keys stay pressed while
 // latched, and the symbol keys show their shifted captions while Shift is.
+// It opens where the place rule of KeyboardPlace puts it, whatever the
+// window manager's own policy.
 #pragma once
 
 #include <memory>
@@ -13,10 +15,11 @@ class LKeyboardWindow;
 
 class COnscreenKeyboardWindow : public AOnscreenKeyboard {
 public:
-    // The window is shown at once; without a poster the keys post nothing.
+    // The window shows once ShowOn is called; without a poster the keys post nothing.
     explicit COnscreenKeyboardWindow(std::unique_ptr<AEventPoster> poster);
     ~COnscreenKeyboardWindow() override;
 
+    void ShowOn(const Rect& screen, const Rect& keepClear) override;
     void Close(double seconds) override;
     void SetButtonForKey(long key, bool on) override;
     const char* GetClassName() const override { return "COnscreenKeyboardWindow"; }

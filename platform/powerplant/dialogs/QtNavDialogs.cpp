@@ -2,9 +2,14 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTreeView>
 #include <algorithm>
 
 #include "EventPump.h"
@@ -28,6 +33,49 @@ QString FilterOf(const NavFileType& inType) {
 }
 
 QString AllFiles() { return QObject::tr("All files (*)"); }
+
+// Names the files of one registered type by the type's name: the desktop's type database knows them only
+// once the program is installed, and calls them "unknown" before.
+class TypeNamingIcons : public QFileIconProvider {
+public:
+    explicit TypeNamingIcons(const NavFileType& inType) : mType(inType) {}
+
+    QString type(const QFileInfo& inFile) const override {
+        return inFile.isFile() && IsOfType(inFile) ? QString::fromStdString(mType.description)
+                                                   : QFileIconProvider::type(inFile);
+    }
+
+private:
+    bool IsOfType(const QFileInfo& inFile) const {
+        const std::string ending = inFile.suffix().toLower().toStdString();
+        if (ending.empty() || mType.description.empty()) return false;
+        return ending == mType.extension ||
+               std::find(mType.otherEndings.begin(), mType.otherEndings.end(), ending) != mType.otherEndings.end();
+    }
+
+    NavFileType mType;
+};
+
+// Qt sizes the detail columns for short sample texts ("128.88 GB"), so longer sizes, type names and dates
+// are cut: each column but the name's is made as wide as what it shows once the folder is read, and the
+// dialog as wide as a long name and those columns need, within the screen.
+void FitColumns(QFileDialog& inDialog) {
+    auto* view = inDialog.findChild<QTreeView*>("treeView");
+    auto* model = inDialog.findChild<QFileSystemModel*>();
+    if (view == nullptr || model == nullptr) return;
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [&inDialog, view] {
+        const int nameWidth = view->fontMetrics().averageCharWidth() * 40;
+        int width = nameWidth;
+        for (int column = 1; column < view->header()->count(); ++column) {
+            view->resizeColumnToContents(column);
+            width += view->header()->sectionSize(column);
+        }
+        view->header()->resizeSection(0, nameWidth);
+        const int grow = width - view->viewport()->width();
+        const QRect screen = inDialog.screen()->availableGeometry();
+        if (grow > 0) inDialog.resize(std::min(inDialog.width() + grow, screen.width()), inDialog.height());
+    });
+}
 
 }  // namespace
 
@@ -117,11 +165,16 @@ bool QtNavDialogs::ChooseOneFile(OSType inFileType, std::string& outPath) {
     if (QApplication::instance() == nullptr) return false;
     NavFileType type;
     const bool known = UFileDialogs::FindFileType(inFileType, type);
-    const QString filters = known ? FilterOf(type) + ";;" + AllFiles() : AllFiles();
-    const QString path = QFileDialog::getOpenFileName(nullptr, QString::fromStdString(type.chooserTitle),
-                                                      QString::fromStdString(UFileDialogs::StartFolder()), filters,
-                                                      nullptr, QFileDialog::DontUseNativeDialog);
-    if (path.isEmpty()) return false;
+    TypeNamingIcons icons(known ? type : NavFileType{});
+    QFileDialog dialog(nullptr, QString::fromStdString(type.chooserTitle),
+                       QString::fromStdString(UFileDialogs::StartFolder()));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(known ? FilterOf(type) + ";;" + AllFiles() : AllFiles());
+    dialog.setIconProvider(&icons);
+    FitColumns(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    const QString path = dialog.selectedFiles().first();
     outPath = path.toStdString();
     UFileDialogs::NoteChosenFolder(QFileInfo(path).absolutePath().toStdString());
     return true;

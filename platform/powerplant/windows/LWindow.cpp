@@ -247,6 +247,12 @@ void LWindow::GetGlobalBounds(Rect& outBounds) const {
     outBounds = {topLeft.v, topLeft.h, SInt16(topLeft.v + mFrameSize.height), SInt16(topLeft.h + mFrameSize.width)};
 }
 
+void LWindow::GetGlobalFrame(Rect& outFrame) const {
+    const QRect frame = mWidget->frameGeometry();
+    const Point topLeft = LWindowWidget::ToGlobal(frame.topLeft());
+    outFrame = {topLeft.v, topLeft.h, SInt16(topLeft.v + frame.height()), SInt16(topLeft.h + frame.width())};
+}
+
 void LWindow::DoSetBounds(const Rect& inBounds) {
     const SInt16 width = SInt16(inBounds.right - inBounds.left);
     const SInt16 height = SInt16(inBounds.bottom - inBounds.top);

@@ -62,6 +62,9 @@ public:
 
     // Bounds of the content in global coordinates (the main display's top-left is (0, 0)).
     void GetGlobalBounds(Rect& outBounds) const;
+    // Bounds of the window with the frame the window manager puts around it, once the platform tells it (the
+    // window shown); the bounds of the window's widget before that.
+    void GetGlobalFrame(Rect& outFrame) const;
     virtual void DoSetBounds(const Rect& inBounds);
     void MoveWindowTo(SInt16 inLeft, SInt16 inTop);
     void ResizeWindowBy(SInt16 inWidthDelta, SInt16 inHeightDelta);

@@ -1,10 +1,18 @@
 // Qt's file dialogs behind the provider, shown offscreen and answered as a
-// user would: the callback comes later, from the event loop.
+// user would: the callback comes later, from the event loop; the dialog that
+// chooses a file to open shows its folder's columns whole.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSettings>
+#include <QTimer>
+#include <QTreeView>
+#include <chrono>
 
 #include "DocumentTestSupport.h"
 #include "QtNavDialogs.h"
@@ -117,4 +125,62 @@ TEST(QtFileDialogs, TheSaveChangesQuestionAnswersEachButton) {
         PumpUntil(done);
         EXPECT_EQ(action, expected);
     }
+}
+
+// What the open dialog shows of one file, read each turn of its loop until it is as it should be or time is up.
+struct SShownFile {
+    bool listed = false;
+    QString type;
+    std::vector<int> cutColumns;  // columns narrower than what they show
+    bool withinScreen = false;
+};
+
+SShownFile ReadShownFile(QFileDialog& dialog, const QString& name) {
+    SShownFile shown;
+    auto* view = dialog.findChild<QTreeView*>("treeView");
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (view == nullptr || model == nullptr) return shown;
+    const QModelIndex file = model->index(dialog.directory().filePath(name));
+    if (!file.isValid()) return shown;
+    shown.listed = view->visualRect(file).isValid();
+    shown.type = model->type(file);
+    for (int column = 0; column < view->header()->count(); ++column) {
+        if (static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column) >
+            view->header()->sectionSize(column))
+            shown.cutColumns.push_back(column);
+    }
+    shown.withinScreen = dialog.screen()->availableGeometry().contains(dialog.frameGeometry());
+    return shown;
+}
+
+TEST(QtFileDialogs, OpenShowsEveryColumnWholeAndARegisteredTypeByItsName) {
+    TestQtApp();
+    TempFolder folder;
+    // Qt's dialog keeps the widths of its columns in the user's settings: it starts from Qt's own here.
+    TempFolder settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(settings.Path().string()));
+    const QString name = "Photosynthesis, week three.tstd";
+    WriteWhole(folder.Path() / name.toStdString(), std::string(673000, '\0'));  // 657.2 KiB
+    constexpr OSType kType = FourCC("tsTO");
+    UFileDialogs::RegisterFileType(kType, {"Test lessons", "tstd", {}, "Open a Lesson"});
+    UFileDialogs::NoteChosenFolder(folder.Path().string());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    SShownFile shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* dialog = OpenDialog<QFileDialog>();
+        if (dialog == nullptr) return;
+        shown = ReadShownFile(*dialog, name);
+        const bool right =
+            shown.listed && shown.type == "Test lessons" && shown.cutColumns.empty() && shown.withinScreen;
+        if (right || std::chrono::steady_clock::now() > deadline) dialog->reject();
+    });
+    watch.start(20);
+    std::string path;
+    EXPECT_FALSE(QtNavDialogs().ChooseOneFile(kType, path));
+    UFileDialogs::RegisterFileType(kType, {});
+    EXPECT_TRUE(shown.listed);
+    EXPECT_EQ(shown.type.toStdString(), "Test lessons");
+    EXPECT_EQ(shown.cutColumns, std::vector<int>{}) << "of name, size, type and date";
+    EXPECT_TRUE(shown.withinScreen);
 }

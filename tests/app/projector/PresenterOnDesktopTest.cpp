@@ -627,27 +627,6 @@ TEST_F(PresenterOnDesktop, TheDashboardKeepsItsWindowWhenItsPensComeAndGo) {
 class PresenterOnSmallScreen : public PresenterOnDesktop {
 protected:
     PresenterOnSmallScreen() : PresenterOnDesktop(1024, 768) {}
-
-    // A window with the manager's frame around it, as the X server shows it; empty while it is not shown.
-    QRect FramedPlace(unsigned long inWindow) const {
-        const std::string id = std::to_string(inWindow);
-        const std::string info = mSession->Output("xwininfo -id " + id);
-        const std::string extents = mSession->Output("xprop -id " + id + " _NET_FRAME_EXTENTS");
-        const auto number = [&](const char* label) {
-            const size_t at = info.find(label);
-            int value = -1;
-            if (at != std::string::npos) std::sscanf(info.c_str() + at + std::string(label).size(), "%d", &value);
-            return value;
-        };
-        int left = 0, right = 0, top = 0, bottom = 0;
-        const size_t equals = extents.find('=');
-        if (info.find("Map State: IsViewable") == std::string::npos || equals == std::string::npos ||
-            std::sscanf(extents.c_str() + equals + 1, "%d, %d, %d, %d", &left, &right, &top, &bottom) != 4)
-            return {};
-        return QRect(number("Absolute upper-left X:"), number("Absolute upper-left Y:"), number("Width:"),
-                     number("Height:"))
-            .marginsAdded(QMargins(left, top, right, bottom));
-    }
 };
 
 // Moved clear of the dashboard for projector mode only: when it ends the window goes back to its place.

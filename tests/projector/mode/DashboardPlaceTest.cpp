@@ -1,9 +1,11 @@
 // The projector and its dashboard: shown with projector mode and hidden with
 // it, placed in the chosen corner of the projected screen or where it was
 // left, toggled only while projecting, told of modal dialogs and of the
-// program's place in front, and forgotten when its window goes.
+// program's place in front, and forgotten when its window goes; the
+// on-screen keyboard opens on the same screen, clear of it.
 #include <gtest/gtest.h>
 
+#include "AOnscreenKeyboard.h"
 #include "LBroadcaster.h"
 #include "PageMessages.h"
 #include "ProjectorFakes.h"
@@ -27,6 +29,10 @@ public:
         h = 100;
     }
     void MoveDashboardTo(SInt16 left, SInt16 top) override { at = Point{top, left}; }
+    // A frame with a title bar.
+    Rect GetDashboardFrame() const override {
+        return Rect{SInt16(at.v - 20), SInt16(at.h - 1), SInt16(at.v + 105), SInt16(at.h + 201)};
+    }
     OSType GetPenLineType() override { return lineType; }
     void SetPenLineType(OSType type) override { lineType = type; }
     void SetModalState(bool on) override { modal = on; }
@@ -126,6 +132,42 @@ TEST_F(DashboardOfProjector, AChangedCornerPreferenceMovesTheDashboardAndAGoneWi
     rig.projector.ListenToMessage(msg_BroadcasterDied, &dashboard.broadcaster);
     EXPECT_EQ(rig.projector.GetDashboard(), nullptr);
     EXPECT_FALSE(rig.projector.IsDashboardVisible());
+}
+
+class FakeKeyboard : public AOnscreenKeyboard {
+public:
+    struct SShown {
+        Rect screen, keepClear;
+    };
+    explicit FakeKeyboard(std::vector<SShown>& outShown) : mShown(outShown) {}
+    void ShowOn(const Rect& screen, const Rect& keepClear) override { mShown.push_back({screen, keepClear}); }
+    void Close(double) override {}
+    void SetButtonForKey(long, bool) override {}
+    const char* GetClassName() const override { return "FakeKeyboard"; }
+
+protected:
+    void PostOneKey(UInt8, UInt8, bool) override {}
+
+private:
+    std::vector<SShown>& mShown;
+};
+
+TEST_F(DashboardOfProjector, TheKeyboardOpensOnTheProjectedScreenClearOfTheDashboardWhileItShows) {
+    std::vector<FakeKeyboard::SShown> shown;
+    rig.projector.SetKeyboardMaker([&shown] { return std::make_unique<FakeKeyboard>(shown); });
+    rig.host.settings.dashboardCorner = 4;
+    rig.projector.TurnOn();
+    rig.projector.ToggleKeyboard();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].screen, (Rect{0, 0, 600, 800}));
+    EXPECT_EQ(shown[0].keepClear, dashboard.GetDashboardFrame());
+
+    rig.projector.ToggleKeyboard();
+    EXPECT_FALSE(rig.projector.IsKeyboardOpen());
+    rig.projector.ToggleDashboard();
+    rig.projector.ToggleKeyboard();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].keepClear, Rect{}) << "a hidden dashboard needs no room";
 }
 
 TEST_F(DashboardOfProjector, AnAnnotationConnectsThePaletteToTheDocumentUntilFullScreenCloses) {

@@ -18,6 +18,7 @@ public:
         bool down;
         friend bool operator==(const SKey&, const SKey&) = default;
     };
+    void ShowOn(const Rect&, const Rect&) override {}
     void Close(double) override {}
     void SetButtonForKey(long key, bool on) override { buttons[key] = on; }
     const char* GetClassName() const override { return "CRecordingKeyboard"; }

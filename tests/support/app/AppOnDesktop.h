@@ -1,13 +1,17 @@
 // The program in this process on a desktop of the test's own (Xvfb with
 // openbox, see XSession), with one display the size of its screen and the real
 // clock, and another program to put in front of it. A fixture names the X
-// tools its tests drive the desktop with; without them its tests are skipped.
+// tools its tests drive the desktop with (without them its tests are
+// skipped), and may name a settings file for the window manager.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <QMargins>
+#include <QRect>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -27,12 +31,12 @@ namespace ProgramTest {
 class AppOnDesktop : public AppTest::AppFixture {
 protected:
     explicit AppOnDesktop(std::vector<std::string> inTools, int inWidth = XSession::kScreenWidth,
-                          int inHeight = XSession::kScreenHeight)
-        : mTools(std::move(inTools)), mWidth(inWidth), mHeight(inHeight) {}
+                          int inHeight = XSession::kScreenHeight, std::string inManagerConfig = {})
+        : mTools(std::move(inTools)), mWidth(inWidth), mHeight(inHeight), mManagerConfig(std::move(inManagerConfig)) {}
 
     void SetUp() override {
         if (!HavePrograms(mTools)) GTEST_SKIP() << "tools/setup-debian installs the X tools";
-        mSession = std::make_unique<XSession>(mWidth, mHeight);
+        mSession = std::make_unique<XSession>(mWidth, mHeight, mManagerConfig);
         ASSERT_TRUE(mSession->Ready()) << "no X server with a window manager";
         setenv("DISPLAY", mSession->Display().c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -84,6 +88,26 @@ protected:
         const auto above = std::find(order.begin(), order.end(), a), below = std::find(order.begin(), order.end(), b);
         return above != order.end() && below != order.end() && above > below;
     }
+    // A window with the manager's frame around it, as the X server shows it; empty while it is not shown.
+    QRect FramedPlace(unsigned long inWindow) const {
+        const std::string id = std::to_string(inWindow);
+        const std::string info = mSession->Output("xwininfo -id " + id);
+        const std::string extents = mSession->Output("xprop -id " + id + " _NET_FRAME_EXTENTS");
+        const auto number = [&](const char* label) {
+            const size_t at = info.find(label);
+            int value = -1;
+            if (at != std::string::npos) std::sscanf(info.c_str() + at + std::string(label).size(), "%d", &value);
+            return value;
+        };
+        int left = 0, right = 0, top = 0, bottom = 0;
+        const size_t equals = extents.find('=');
+        if (info.find("Map State: IsViewable") == std::string::npos || equals == std::string::npos ||
+            std::sscanf(extents.c_str() + equals + 1, "%d, %d, %d, %d", &left, &right, &top, &bottom) != 4)
+            return {};
+        return QRect(number("Absolute upper-left X:"), number("Absolute upper-left Y:"), number("Width:"),
+                     number("Height:"))
+            .marginsAdded(QMargins(left, top, right, bottom));
+    }
     // A pane's frame on the desktop.
     static Rect GlobalFrame(LWindow& window, PaneIDT id) {
         Rect frame{};
@@ -112,6 +136,7 @@ protected:
 private:
     std::vector<std::string> mTools;
     int mWidth, mHeight;
+    std::string mManagerConfig;
 };
 
 }  // namespace ProgramTest

@@ -1,7 +1,8 @@
 // An X server of its own (Xvfb, on the display number it picks) with the
 // openbox window manager, and the command-line X tools a test drives it with
 // (xdotool, xprop, import), run with that display. The screen is 1280x800
-// unless a test asks for another size.
+// unless a test asks for another size; openbox runs with its own settings
+// unless a test names a settings file of its own.
 #pragma once
 
 #include <fcntl.h>
@@ -37,7 +38,11 @@ class XSession {
 public:
     static constexpr int kScreenWidth = 1280, kScreenHeight = 800;
 
-    explicit XSession(int inWidth = kScreenWidth, int inHeight = kScreenHeight) {
+    explicit XSession(int inWidth = kScreenWidth, int inHeight = kScreenHeight,
+                      const std::string& inManagerConfig = {}) {
+        const std::vector<std::string> manager =
+            inManagerConfig.empty() ? std::vector<std::string>{"openbox"}
+                                    : std::vector<std::string>{"openbox", "--config-file", inManagerConfig};
         int fds[2];
         if (pipe(fds) != 0) return;
         const std::string fd = std::to_string(fds[1]);
@@ -54,7 +59,7 @@ public:
         }
         close(fds[0]);
         if (mDisplay.empty()) return;
-        mManager = Spawn({"openbox"});
+        mManager = Spawn(manager);
         // The manager is up once it names itself on the root window. On a busy machine it now and then ends before
         // that, saying nothing: it is started again.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -67,7 +72,7 @@ public:
                 mManager = -1;
                 return;
             }
-            if (mManager <= 0 || waitpid(mManager, nullptr, WNOHANG) == mManager) mManager = Spawn({"openbox"});
+            if (mManager <= 0 || waitpid(mManager, nullptr, WNOHANG) == mManager) mManager = Spawn(manager);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
