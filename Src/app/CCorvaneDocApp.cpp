@@ -159,9 +159,10 @@ void CCorvaneDocApp::SetProjector(AProjectorMode* inProjector) {
     mProjector = inProjector != nullptr ? inProjector : &gNoProjector;
 }
 
+// In projector mode the page shows the presented screen, not the dashboard over it.
 Handle CCorvaneDocApp::GrabScreen() {
-    GDHandle screen = mProjector->GetScreen();
-    if (screen == nullptr) screen = GetMainDevice();
+    if (mProjector->IsOn()) return mProjector->GrabScreen();
+    GDHandle screen = GetMainDevice();
     return screen != nullptr ? PictureOfScreen(screen) : nullptr;
 }
 

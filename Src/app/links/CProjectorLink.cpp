@@ -13,6 +13,7 @@
 #include "COnscreenKeyboardWindow.h"
 #include "CPenList.h"
 #include "CWhiteboard.h"
+#include "Diagnostics.h"
 #include "DocumentMessages.h"
 #include "EventPoster.h"
 #include "EventPump.h"
@@ -25,6 +26,7 @@
 #include "Ticks.h"
 #include "UDesktop.h"
 #include "UFrontProcess.h"
+#include "UHiddenWindows.h"
 
 CProjectorLink::CProjectorLink(LCommander& commander, ACorvaneDocHost& host, AApplicationControls& controls,
                                CWhiteboard& whiteboard)
@@ -153,15 +155,20 @@ bool CProjectorLink::SendToFrontDocument(CommandT command, void* param, bool ens
 
 bool CProjectorLink::HasFrontDocument() { return CCorvaneDoc::FindFrontDoc() != nullptr; }
 
-// Windows hidden for the picture (the dashboard) are gone from the screen once the display server took them off
-// and the programs below painted what they uncovered, which no program is told of: they get a moment for it.
+// Windows hidden for the picture (the dashboard) are gone from the screen once the window manager has taken their
+// frames down: the server paints what they uncover as it does so. A window manager that never does still gets a
+// picture taken, late.
 Handle CProjectorLink::GrabScreen(GDHandle screen) {
     EventRecord none;
     WaitNextEvent(0, &none, 0, nullptr);
     QGuiApplication::sync();
-    UEventPump::PauseFor(kUncoveredPaintMs);
+    if (!UHiddenWindows::WaitUntilOffScreen(kHiddenWindowsGoneMs))
+        LogDiagnostic("Projector: a hidden window is still on the screen as it is grabbed");
     return mControls.PictureOfScreen(screen);
 }
+
+// Only an X server lets the screen through where a window is cut away.
+bool CProjectorLink::CoversShowTheScreen() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
 void CProjectorLink::SnapFrontDocument(bool screenShot) {
     CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();

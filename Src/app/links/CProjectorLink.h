@@ -25,8 +25,8 @@ class LCommander;
 
 class CProjectorLink : public AProjectorHost, public AProjectorBoard, public ABoardRecordHost {
 public:
-    // How long the programs below a window hidden for a screen grab get to paint what it uncovered.
-    static constexpr SInt32 kUncoveredPaintMs = 150;
+    // How long a window manager gets to take down the frames of the windows hidden for a screen grab.
+    static constexpr SInt32 kHiddenWindowsGoneMs = 5000;
 
     // Dialogs and the dashboard have the application's commander as theirs.
     CProjectorLink(LCommander& commander, ACorvaneDocHost& host, AApplicationControls& controls,
@@ -55,6 +55,7 @@ public:
     bool SendToFrontDocument(CommandT command, void* param, bool ensure) override;
     bool HasFrontDocument() override;
     Handle GrabScreen(GDHandle screen) override;
+    bool CoversShowTheScreen() override;
     void DisposeScreen(Handle picture) override;
     void SnapFrontDocument(bool screenShot) override;
     ADashboard* MakeDashboard() override;

@@ -67,6 +67,9 @@ public:
     virtual bool HasFrontDocument() = 0;
     // A picture of the screen (owned by the caller), or nullptr.
     virtual Handle GrabScreen(GDHandle screen) = 0;
+    // A cover cut to its covered part lets the screen itself show through its spot and its revealed part (on an X
+    // server); elsewhere they show the picture of the screen the cover was given.
+    virtual bool CoversShowTheScreen() { return false; }
     virtual void DisposeScreen(Handle picture) = 0;
     // The front document's pen line type ('ThnB', 'MedB', 'FatB'), which annotation replaces while it runs.
     virtual OSType GetDocumentPenLineType() { return kPenLineThin; }

@@ -11,6 +11,7 @@
 
 #include "ADocumentProjector.h"
 #include "DisplayList.h"
+#include "Handle.h"
 #include "ToolboxTypes.h"
 #include "WhiteboardServices.h"
 
@@ -38,6 +39,9 @@ public:
     virtual bool UseHiResMouse(Point /*global*/) const { return false; }
     virtual void GetHiResMouse(double& outH, double& outV) const { outH = outV = 0; }
     void PrintScreen() override {}
+    // A picture of the projected screen without the projector's own windows (owned by the caller); nullptr while
+    // projector mode is off or when none could be taken.
+    virtual Handle GrabScreen() { return nullptr; }
     void SwitchToCorvane() override {}
     void ReturnToPreviousApplication() override {}
     // Where the screen lies on the board, as the projector worked it out when it was switched on;

@@ -131,7 +131,7 @@ public:
     bool ReturnFromAnnotation(bool returnToPrevious) override;
     void ReturnToPreviousApplication() override;
     void NotifyScreenMode(bool fullScreen) override;
-    Handle GrabScreen();
+    Handle GrabScreen() override;
 
     // Main thread: for the board views.
     bool UseHiResMouse(Point p) const override;
@@ -205,6 +205,7 @@ private:
     void FrontAnnotate();
     void FrontPrintScreen();
     void FrontReveal(bool reveal);
+    bool CoverShowsOwnWindow(bool overAnotherProgram);
 
     AProjectorHost& mHost;
     AProjectorBoard& mBoard;

@@ -13,7 +13,8 @@ void CProjector::Reveal() {
         return;
     }
     const SFrontBefore front = WhoIsInFront();
-    if (!mAnnotating && mGrabbedScreen == nullptr) mGrabbedScreen = GrabScreen();
+    if (!mAnnotating && mGrabbedScreen == nullptr && !CoverShowsOwnWindow(front.otherProgram))
+        mGrabbedScreen = GrabScreen();
     FrontCommand(kActionReveal, front);
 }
 
@@ -23,7 +24,8 @@ void CProjector::Spotlight() {
         return;
     }
     const SFrontBefore front = WhoIsInFront();
-    if (!mAnnotating && mGrabbedScreen == nullptr) mGrabbedScreen = GrabScreen();
+    if (!mAnnotating && mGrabbedScreen == nullptr && !CoverShowsOwnWindow(front.otherProgram))
+        mGrabbedScreen = GrabScreen();
     FrontCommand(kActionSpotlight, front);
 }
 
@@ -63,6 +65,12 @@ Handle CProjector::GrabScreen() {
     return picture;
 }
 
+// Over this program's own window a cover cut to its covered part shows that window itself, as it was: the window
+// is not to show a picture of the screen as a page of its own meanwhile.
+bool CProjector::CoverShowsOwnWindow(bool overAnotherProgram) {
+    return !overAnotherProgram && mHost.CoversShowTheScreen() && mHost.HasFrontDocument();
+}
+
 void CProjector::FrontReveal(bool reveal) {
     bool& mine = reveal ? mRevealing : mSpotlighting;
     bool& other = reveal ? mSpotlighting : mRevealing;
@@ -70,9 +78,11 @@ void CProjector::FrontReveal(bool reveal) {
     const CommandT otherOff = reveal ? cmd_SpotlightOff : cmd_RevealOff;
     if (!mAnnotating && !other) {
         Handle picture = std::exchange(mGrabbedScreen, nullptr);
-        if (picture == nullptr) return;
+        const bool ownWindow = CoverShowsOwnWindow(mCoverFromOtherProgram);
+        if (ownWindow && picture != nullptr) mHost.DisposeScreen(std::exchange(picture, nullptr));
+        if (!ownWindow && picture == nullptr) return;
         mHost.SuppressNextBoardDraw();
-        if (!mHost.SendToFrontDocument(cmd_AddTemporaryScreenSnap, picture, true)) {
+        if (picture != nullptr && !mHost.SendToFrontDocument(cmd_AddTemporaryScreenSnap, picture, true)) {
             mHost.DisposeScreen(picture);
             return;
         }

@@ -5,6 +5,7 @@
 // front back after a calibration asked for during the cover.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,48 @@ TEST(CalibrationDuringACover, EndsTheCoverCalibratesAndGivesTheFrontBackToThePro
             << "the front went away before the calibration, or no calibration ran";
         EXPECT_EQ(rig.host.broughtBack, overTheProgram ? std::vector<long>{42} : std::vector<long>{});
         EXPECT_EQ(rig.projector.GetProcessStackDepth(), 0u);
+    }
+}
+
+// Spotlight and Reveal take a picture of the screen and hand it to the document as its temporary page only where
+// the spot and the revealed part show that picture: over this program's own window on a screen that shows through
+// the cover, they show the window itself, which keeps its page.
+TEST(CoverBegun, TakesAPictureOfTheScreenOnlyWhereTheCoverShowsIt) {
+    struct SCase {
+        const char* name;
+        bool overTheProgram;
+        bool coversShowScreen;
+        bool pictureTaken;
+    };
+    const SCase cases[] = {
+        {"over this program's window, the screen showing through", false, true, false},
+        {"over this program's window, the picture showing", false, false, true},
+        {"over the program, the screen showing through", true, true, true},
+    };
+    for (const SCase& c : cases) {
+        for (const bool spotlight : {true, false}) {
+            SCOPED_TRACE(std::string(spotlight ? "Spotlight " : "Reveal ") + c.name);
+            SProjectorRig rig;
+            rig.host.coversShowScreen = c.coversShowScreen;
+            rig.projector.TurnOn();
+            ASSERT_TRUE(rig.projector.IsOn());
+            if (c.overTheProgram) {
+                rig.host.front = false;
+                rig.projector.SuspendedApplication();
+            }
+            rig.host.screenPicture = reinterpret_cast<Handle>(&rig);
+            rig.host.commands.clear();
+            spotlight ? rig.projector.Spotlight() : rig.projector.Reveal();
+            rig.host.front = true;
+            rig.projector.ResumedApplication();
+            EXPECT_TRUE(spotlight ? rig.projector.IsSpotlighting() : rig.projector.IsRevealing());
+            EXPECT_EQ(rig.host.grabs, c.pictureTaken ? 1 : 0);
+            const std::vector<CommandT>& sent = rig.host.commands;
+            EXPECT_EQ(std::count(sent.begin(), sent.end(), cmd_AddTemporaryScreenSnap), c.pictureTaken ? 1 : 0);
+            const CommandT on = spotlight ? cmd_SpotlightOn : cmd_RevealOn;
+            EXPECT_EQ(sent.size() < 2 ? std::vector<CommandT>{} : std::vector<CommandT>(sent.end() - 2, sent.end()),
+                      (std::vector<CommandT>{cmd_FullScreenOn, on}));
+        }
     }
 }
 

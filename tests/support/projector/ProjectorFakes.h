@@ -94,7 +94,11 @@ public:
         return documentTakes;
     }
     bool HasFrontDocument() override { return hasDocument; }
-    Handle GrabScreen(GDHandle) override { return std::exchange(screenPicture, nullptr); }
+    Handle GrabScreen(GDHandle) override {
+        ++grabs;
+        return std::exchange(screenPicture, nullptr);
+    }
+    bool CoversShowTheScreen() override { return coversShowScreen; }
     void DisposeScreen(Handle) override {}
     void SnapFrontDocument(bool screenShot) override { snaps.push_back(screenShot); }
     ADashboard* MakeDashboard() override { return dashboard; }
@@ -105,6 +109,8 @@ public:
 
     SProjectorSettings settings;
     Handle screenPicture = nullptr;  // what the next grab of the screen gives
+    int grabs = 0;
+    bool coversShowScreen = false;
     ADashboard* dashboard = nullptr;
     std::vector<bool> snaps;
     int sounds = 0;
