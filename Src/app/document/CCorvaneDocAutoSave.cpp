@@ -66,7 +66,7 @@ UInt32 CCorvaneDoc::TicksUntilWanted() {
 }
 
 SAutoSettings CCorvaneDoc::GetAutoSettings() const {
-    const CGeneralPrefs& general = Host().GetSettings().mGeneral;
+    const CGeneralPrefs& general = GetHost().GetSettings().mGeneral;
     SAutoSettings settings;
     settings.mAutoSave = general.mAutoSave;
     settings.mAutoSaveMinutes = general.mAutoSaveMinutes;
@@ -95,15 +95,14 @@ void CCorvaneDoc::TryAutoSave() {
         return;
     }
     if (GetFile() == nullptr) {
-        ACorvaneDocHost& host = Host();
-        host.ForceUserInteraction();
+        GetHost().ForceUserInteraction();
         if (mWindow != nullptr) {
             UDesktop::SelectDeskWindow(mWindow);
             mWindow->UpdatePort();
         }
         if (NoteAlert(ALRT_AutoSaveUntitled) == kTurnAutoSaveOff) {
-            host.GetSettings().mGeneral.mAutoSave = false;
-            host.ChangedPreferences();
+            GetHost().GetSettings().mGeneral.mAutoSave = false;
+            GetHost().ChangedPreferences();
             return;
         }
     }
