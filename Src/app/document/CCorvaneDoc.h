@@ -24,6 +24,7 @@
 #include "CTimedPeriodical.h"
 #include "DisplayList.h"
 #include "DocumentMessages.h"
+#include "KeptChanges.h"
 #include "LBroadcaster.h"
 #include "LListener.h"
 #include "PaneServices.h"
@@ -61,7 +62,8 @@ class CCorvaneDoc : public CDoc,
                     public APrintDocument,
                     public AServicesHost,
                     private ASnapListOwner,
-                    private AAutoTimerClient {
+                    private AAutoTimerClient,
+                    private AKeptDocument {
 public:
     // A new untitled document without a file, else the file opened. Throws after
     // unlisting itself, so a failed open leaves no document behind. The pages of
@@ -237,10 +239,12 @@ protected:
 
 private:
     static void RefuseOtherKindsOfFile(LFileStream& inStream);
-    // inOriginal: the file whose changes the copy holds (empty for an untitled document); inReason why they are
-    // not in it (Mac OS Roman).
-    void SaveIntoRecoveredDocuments(const std::string& inOriginal, const std::string& inReason);
-    void KeepChangesOfReadOnlyFile();
+    // AKeptDocument.
+    std::string KeptFilePath() const override;
+    std::string UntitledCopyName() const override;
+    bool MayReplaceKeptFile() const override;
+    void SaveIntoFile() override;
+    void WriteCopyTo(FSSpec& inCopy) override;
     // ASnapListOwner.
     void BroadcastSnapMessage(MessageT inMessage, void* ioParam) override;
     void SnapListModified() override { DocSetModified(true); }
