@@ -12,6 +12,7 @@
 #include "CBoardStatusNotifier.h"
 #include "CChangePreferencesAction.h"
 #include "CCheckedDocumentFile.h"
+#include "CCorvaneDoc.h"
 #include "CCorvanePrefs.h"
 #include "CCorvaneSettings.h"
 #include "CCorvaneTrayMenu.h"
@@ -87,6 +88,9 @@ CCorvaneDocApp::~CCorvaneDocApp() {
     mPortManager.KillAllNodesExcept(nullptr);
     FinalizePreferences();
     mNotifier.reset();
+    for (LDocument* document : LDocument::sDocumentList) {
+        if (auto* doc = dynamic_cast<CCorvaneDoc*>(document)) doc->ForgetHost();
+    }
     mServices.reset();
     SetProjector(nullptr);
     // The ports are closed: no input thread reaches the projector's input host any more.
@@ -99,6 +103,10 @@ CCorvaneDocApp::~CCorvaneDocApp() {
 }
 
 void CCorvaneDocApp::HoldServices(std::unique_ptr<CAppServices> inServices) { mServices = std::move(inServices); }
+
+const SPaneServices& CCorvaneDocApp::GetPaneServices() const {
+    return mServices != nullptr ? mServices->GetPaneServices() : PaneServices::None();
+}
 
 // ---- settings
 

@@ -46,6 +46,7 @@ class CExportGraphics;
 class CProjectorLink;
 class CCorvaneDoc;
 class CCorvaneSettings;
+struct SCorvaneDocParts;
 class CCorvaneTrayMenu;
 class CWhiteboard;
 class LMenuBar;
@@ -177,6 +178,8 @@ public:
     bool mImageFeature = false;
 
     // ACorvaneDocHost.
+    // Those CAppServices built; none before it and after it went.
+    const SPaneServices& GetPaneServices() const override;
     ALiveBoard* GetLiveBoard() override;
     LBroadcaster* GetPrefsBroadcaster() override;
     LListener* GetApplicationListener() override { return this; }
@@ -202,6 +205,8 @@ private:
     friend class CAppServices;
 
     void MakeStatusNotifier();
+    // What every document is made with: this application as its host, and the publishing service.
+    SCorvaneDocParts DocumentParts();
     // The dialogs show documents by the name and file-name ending of their type.
     static void RegisterDocumentType();
 

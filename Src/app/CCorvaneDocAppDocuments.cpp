@@ -1,6 +1,7 @@
 // The application's documents: making and opening them, their file type, the
 // front one, and the documents recorded at quitting for the next start.
 #include "AlertSink.h"
+#include "CAppPublishing.h"
 #include "CCheckedDocumentFile.h"
 #include "CCorvaneCommandDoc.h"
 #include "CCorvaneDocApp.h"
@@ -28,8 +29,10 @@ CDoc* Fronted(CCorvaneDoc* inDoc) {
 
 }  // namespace
 
+SCorvaneDocParts CCorvaneDocApp::DocumentParts() { return {*this, mPublishing.get(), {}}; }
+
 CDoc* CCorvaneDocApp::InternalOpenDocument(FSSpec* inSpec) {
-    auto* doc = new CCorvaneCommandDoc(this, inSpec, mWhiteboard.get(), std::move(mCheckedFile));
+    auto* doc = new CCorvaneCommandDoc(this, DocumentParts(), inSpec, mWhiteboard.get(), std::move(mCheckedFile));
     mHadDocument = true;
     return Fronted(doc);
 }
@@ -45,7 +48,7 @@ CDoc* CCorvaneDocApp::InternalMakeNewDocument() {
     CCorvanePrefs* prefs = GetCorvanePrefs();
     const bool keep = prefs != nullptr && prefs->mSettings.mGeneral.mKeepBoardContent;
     if (!keep) RequireWhiteboard().GetLivePage().Erase(true);
-    auto* doc = new CCorvaneCommandDoc(this, nullptr, mWhiteboard.get());
+    auto* doc = new CCorvaneCommandDoc(this, DocumentParts(), nullptr, mWhiteboard.get());
     mHadDocument = true;
     return Fronted(doc);
 }

@@ -7,6 +7,7 @@
 #include "AlertIDs.h"
 #include "AlertSink.h"
 #include "AppCommands.h"
+#include "CAppServices.h"
 #include "CAppSnapExport.h"
 #include "CBoardStatusNotifier.h"
 #include "CCorvaneDoc.h"
@@ -24,7 +25,6 @@
 #include "RecoveredDocuments.h"
 #include "ResourceStore.h"
 #include "Ticks.h"
-#include "ViewServices.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ bool CCorvaneDocApp::EnvironmentIsAcceptable() {
     mProjectorFeature = true;
     mDashboardFeature = true;
     mImageFeature = true;
-    ViewServices::SetCapabilities({mProjectorFeature, mImageFeature});
+    if (mServices != nullptr) mServices->SetCapabilities({mProjectorFeature, mImageFeature});
     return true;
 }
 
@@ -128,8 +128,8 @@ void CCorvaneDocApp::SpendTime(const EventRecord& inMacEvent) {
 }
 
 void CCorvaneDocApp::MakeStatusNotifier() {
-    mNotifier =
-        std::make_unique<CBoardStatusNotifier>(mBoardStatus, [this] { return RequireWhiteboard().HaveBoards(); });
+    mNotifier = std::make_unique<CBoardStatusNotifier>(
+        mBoardStatus, [this] { return RequireWhiteboard().HaveBoards(); }, &CAppServices::DescribeBoardProblem);
     AddListener(mNotifier.get());
     if (mSuppressNotifications) mNotifier->Suppress(true);
     if (mBoardStatus == kRecordNothingYet) SetBoardStatus(kRecordBoardRemoved);

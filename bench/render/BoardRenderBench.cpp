@@ -12,8 +12,8 @@
 #include "CPenList.h"
 #include "LGWorld.h"
 #include "PageMessages.h"
-#include "PaneTestSupport.h"
 #include "QDGuards.h"
+#include "ServingRoot.h"
 #include "ViewServices.h"
 
 namespace {
@@ -25,11 +25,7 @@ constexpr SInt16 kHeight = 1080;
 struct LiveBoard : ABoardManager {
     CPenList page{0, 0};
     LBroadcaster broadcaster;
-    LiveBoard() {
-        page.SetMetrics(CBoardMetrics(8000, 4500, 50.0, 28.125, 0.16, false));
-        ViewServices::SetBoardManager(this);
-    }
-    ~LiveBoard() override { ViewServices::SetBoardManager(nullptr); }
+    LiveBoard() { page.SetMetrics(CBoardMetrics(8000, 4500, 50.0, 28.125, 0.16, false)); }
     CPenList* GetLivePage() override { return &page; }
     SButtonStrip GetButtonStrip() const override { return {}; }
     LBroadcaster* GetBroadcaster() override { return &broadcaster; }
@@ -38,10 +34,11 @@ struct LiveBoard : ABoardManager {
 // A full-window board view on a 1920 x 1080 backing image, showing the live page.
 struct Screen {
     LiveBoard board;
-    TestRootView root{kWidth, kHeight};
+    ServingTestRootView root{kWidth, kHeight};
     CBoardView* view;
     Screen() {
         root.GiveImage();
+        root.services.mBoardManager = &board;
         view = new CBoardView(PaneAt(&root, FourCC("BrdV"), 0, 0, kWidth, kHeight), ImageOf(kWidth, kHeight));
         view->FinishCreate();
         view->SetLiveBoard(true);

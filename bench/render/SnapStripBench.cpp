@@ -19,8 +19,8 @@
 #include "LWindow.h"
 #include "PageImages.h"
 #include "PageTestSupport.h"
-#include "PaneTestSupport.h"
 #include "QDGuards.h"
+#include "ServingRoot.h"
 #include "SnapTestSupport.h"
 
 namespace {
@@ -90,7 +90,8 @@ struct Strip {
     explicit Strip(const Scene& inScene) : scene(inScene) {
         NeedApplication();
         for (int i = 0; i < kPages; ++i) FillPage(*doc.Append(), i, scene.heavy);
-        window = new LWindow(&app, Rect{40, 40, SInt16(40 + scene.height), SInt16(40 + scene.width)}, kWindowTitle);
+        services.HandTo(host.services);
+        window = new LWindow(&host, Rect{40, 40, SInt16(40 + scene.height), SInt16(40 + scene.width)}, kWindowTitle);
         window->Show();
         list = new CSnapListView(PaneAt(window, FourCC("ThmL"), 0, 0, scene.width, scene.height), ImageOf(0, 0));
         list->FinishCreate();
@@ -125,8 +126,9 @@ struct Strip {
 
     Scene scene;
     FakeSnapDoc doc;
-    ScopedSnapServices services{&doc};
+    SnapFakes services{&doc};
     LApplication app;
+    ServicesCommander host{&app};
     LWindow* window;
     CSnapListView* list;
     SInt32 mDirection = 1;

@@ -1,14 +1,15 @@
 // What a document needs of the application around it: the board manager's
 // live board, the settings, the projector, the screen grab, the printing
 // record kept between documents, the pen colour every document follows, and
-// the user's attention. The application object implements it and registers
-// it before the first document is made.
+// the user's attention. The application object implements it and hands it
+// to every document it makes.
 #pragma once
 
 #include <vector>
 
 #include "ADocumentProjector.h"
 #include "Handle.h"
+#include "PaneServices.h"
 #include "ToolboxTypes.h"
 
 class ALiveBoard;
@@ -24,9 +25,10 @@ struct SProjectorState {
     bool mOverAnotherProgram = false;  // the running cover began with another program in front
 };
 
-class ACorvaneDocHost {
+// As a services host it hands the panes of every window made under it, a document's or a dialog's, the
+// application's services.
+class ACorvaneDocHost : public AServicesHost {
 public:
-    virtual ~ACorvaneDocHost() = default;
     // nullptr while there is no board manager.
     virtual ALiveBoard* GetLiveBoard() = 0;
     virtual CCorvaneSettings& GetSettings() = 0;

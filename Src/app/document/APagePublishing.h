@@ -1,5 +1,5 @@
 // The publish and mail commands of a document as the application offers
-// them: the application installs its service before the first document; a
+// them: the application hands its service to every document it makes; a
 // document without one leaves both commands disabled.
 #pragma once
 

@@ -95,9 +95,9 @@ bool CCorvaneCommandDoc::AllowsButton(MessageT inButton, const SButtonFacts& inF
     }
 }
 
-CCorvaneCommandDoc::CCorvaneCommandDoc(LCommander* inSuper, FSSpec* inSpec, LBroadcaster* inBoardEvents,
-                                       std::unique_ptr<CCheckedDocumentFile> inChecked)
-    : CCorvaneDoc(inSuper, inSpec, std::move(inChecked)) {
+CCorvaneCommandDoc::CCorvaneCommandDoc(LCommander* inSuper, const SCorvaneDocParts& inParts, FSSpec* inSpec,
+                                       LBroadcaster* inBoardEvents, std::unique_ptr<CCheckedDocumentFile> inChecked)
+    : CCorvaneDoc(inSuper, inParts, inSpec, std::move(inChecked)) {
     if (inBoardEvents != nullptr) inBoardEvents->AddListener(this);
     // The replay plays the page the window shows, and walks the snapshots through this document.
     if (CCorvaneWindow* window = Window()) {
@@ -133,7 +133,7 @@ CCorvaneCommandDoc::SButtonFacts CCorvaneCommandDoc::GetButtonFacts() const {
     SButtonFacts facts;
     facts.mode = GetProgramMode();
     facts.frontApp = CUserAttention::IsFrontApp();
-    facts.projectorOn = GetHost() != nullptr && GetHost()->GetProjectorState().mOn;
+    facts.projectorOn = GetHost().GetProjectorState().mOn;
     facts.canSnap = CanSnap();
     facts.canSnapEraseAll = CanSnapEraseAll();
     facts.canGoPrevious = CanGoPreviousSnap();
@@ -174,7 +174,7 @@ bool CCorvaneCommandDoc::IsEnabled(EEnable inRule) const {
         case EEnable::Publishing:
             return GetPublishing() != nullptr;
         case EEnable::ProjectorOn:
-            return GetHost() != nullptr && GetHost()->GetProjectorState().mOn;
+            return GetHost().GetProjectorState().mOn;
     }
     return false;
 }
@@ -363,12 +363,12 @@ void CCorvaneCommandDoc::PrintActivePage(bool inWithNotes) {
 
 void CCorvaneCommandDoc::PrintFromBoard(MessageT inMessage) {
     struct StPrinting {
-        StPrinting() { SetPrinting(true); }
-        ~StPrinting() { SetPrinting(false); }
-        static void SetPrinting(bool inOn) {
-            if (ACorvaneDocHost* host = GetHost()) host->SetPrinting(inOn);
-        }
-    } printing;
+        explicit StPrinting(ACorvaneDocHost& inHost) : mHost(inHost) { mHost.SetPrinting(true); }
+        ~StPrinting() { mHost.SetPrinting(false); }
+        StPrinting(const StPrinting&) = delete;
+        StPrinting& operator=(const StPrinting&) = delete;
+        ACorvaneDocHost& mHost;
+    } printing(GetHost());
     // While projecting, what is printed is the projected screen, unless this program is in front
     // without an annotation: then the print dialog runs as for the palette.
     ADocumentProjector* projector = HostProjector();
@@ -397,8 +397,7 @@ void CCorvaneCommandDoc::SnapActivePage(bool inWithNotes) {
 }
 
 void CCorvaneCommandDoc::StartReplay() {
-    ACorvaneDocHost* host = GetHost();
-    if (host != nullptr && host->GetSettings().mReplay.mAdvanceThroughSnaps) {
+    if (GetHost().GetSettings().mReplay.mAdvanceThroughSnaps) {
         // The pass starts at the first snapshot; the window rebinds the replay to it.
         const auto& snaps = GetSnapList().GetSnaps();
         CCorvaneWindow* window = Window();
@@ -407,16 +406,12 @@ void CCorvaneCommandDoc::StartReplay() {
     GetReplay().ObeyCommand(cmd_StartReplay, nullptr);
 }
 
-CPenList* CCorvaneCommandDoc::LivePageOrNull() {
-    ACorvaneDocHost* host = GetHost();
-    ALiveBoard* board = host == nullptr ? nullptr : host->GetLiveBoard();
+CPenList* CCorvaneCommandDoc::LivePageOrNull() const {
+    ALiveBoard* board = GetHost().GetLiveBoard();
     return board == nullptr ? nullptr : &board->GetLivePage();
 }
 
-bool CCorvaneCommandDoc::HasImageFeature() {
-    ACorvaneDocHost* host = GetHost();
-    return host != nullptr && host->HasImageFeature();
-}
+bool CCorvaneCommandDoc::HasImageFeature() const { return GetHost().HasImageFeature(); }
 
 bool CCorvaneCommandDoc::CanRemoveAllBackdrops() const {
     if (!HasImageFeature()) return false;
@@ -432,7 +427,7 @@ void CCorvaneCommandDoc::TryRemoveAllBackdrops() {
     // The snapshots first, then the live page.
     std::vector<CPenList*> pages = GetSnapList().GetSnaps();
     pages.push_back(live);
-    GetHost()->ForceUserInteraction();
+    GetHost().ForceUserInteraction();
     if (!PicturePages::AnyHasBackdrop(pages)) {
         NoteAlert(ALRT_NoBackdrop);
         return;
@@ -451,7 +446,7 @@ void CCorvaneCommandDoc::AddPicturePage(void* ioPicture, MessageT inMessage) {
 }
 
 void CCorvaneCommandDoc::ImportImageAsSnap() {
-    ASnapExport* exporter = SnapServices::GetExport();
+    ASnapExport* exporter = GetPaneServices().mExport;
     PicHandle picture = nullptr;
     if (!HasImageFeature() || exporter == nullptr || !exporter->ImportImage(this, &picture) || picture == nullptr)
         return;
@@ -540,7 +535,7 @@ void CCorvaneCommandDoc::ListenToMessage(MessageT inMessage, void* ioParam) {
     if (PenKindOfTool(inMessage, penKind)) {
         if (ValueAt(ioParam) == 0) return;
         if (GetZoomState() != 3) SetZoomState(0);
-        if (ACorvaneDocHost* host = GetHost()) host->BroadcastGlobalColor(penKind);
+        GetHost().BroadcastGlobalColor(penKind);
         BroadcastMessage(inMessage, nullptr);
         return;
     }

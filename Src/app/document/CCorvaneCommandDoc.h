@@ -35,8 +35,8 @@ public:
 
     // inBoardEvents: the board manager, whose buttons and tools the document follows.
     // The document stops listening by itself when either of the two goes first.
-    CCorvaneCommandDoc(LCommander* inSuper, FSSpec* inSpec, LBroadcaster* inBoardEvents,
-                       std::unique_ptr<CCheckedDocumentFile> inChecked = nullptr);
+    CCorvaneCommandDoc(LCommander* inSuper, const SCorvaneDocParts& inParts, FSSpec* inSpec,
+                       LBroadcaster* inBoardEvents, std::unique_ptr<CCheckedDocumentFile> inChecked = nullptr);
 
     bool ObeyCommand(CommandT inCommand, void* ioParam) override;
     void FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
@@ -70,8 +70,8 @@ private:
     void PrintFromBoard(MessageT inMessage);
     void StartReplay();
     // nullptr without a board manager.
-    static CPenList* LivePageOrNull();
-    static bool HasImageFeature();
+    CPenList* LivePageOrNull() const;
+    bool HasImageFeature() const;
     bool CanRemoveAllBackdrops() const;
     void TryRemoveAllBackdrops();
     // A page made from the picture (taken over) joins the snapshots; nothing without a picture.

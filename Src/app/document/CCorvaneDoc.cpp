@@ -28,6 +28,7 @@
 #include "LFileStream.h"
 #include "LHandleStream.h"
 #include "LPrintSpec.h"
+#include "PaneServices.h"
 #include "RecoveredDocuments.h"
 #include "ResourceStore.h"
 #include "StWatchCursor.h"
@@ -37,10 +38,6 @@
 #include "UDesktop.h"
 #include "ViewMessages.h"
 
-ACorvaneDocHost* CCorvaneDoc::sHost = nullptr;
-APagePublishing* CCorvaneDoc::sPublishing = nullptr;
-std::function<CWindow*(LCommander*)> CCorvaneDoc::sWindowMaker;
-
 namespace {
 
 constexpr SInt16 kLivePageTitleItem = 9;
@@ -48,11 +45,6 @@ constexpr SInt16 kUntitledNameItem = 19;
 
 // The views take the line type as the payload's value.
 void* LineTypePayload(OSType lineType) { return reinterpret_cast<void*>(std::uintptr_t(lineType)); }
-
-OSType DefaultLineType() {
-    ACorvaneDocHost* host = CCorvaneDoc::GetHost();
-    return host == nullptr ? kPenLineThin : host->GetSettings().mPen.mDefaultLineType;
-}
 
 }  // namespace
 
@@ -66,27 +58,19 @@ StringPtr GetUntitledDocName() {
 
 bool MakeTempFolder(FSSpec& outSpec) { return CCorvaneTempItems::GetCorvaneTempFolder(outSpec, true); }
 
-void CCorvaneDoc::SetHost(ACorvaneDocHost* inHost) { sHost = inHost; }
-
-ACorvaneDocHost* CCorvaneDoc::GetHost() { return sHost; }
-
-ADocumentProjector* CCorvaneDoc::HostProjector() { return sHost == nullptr ? nullptr : sHost->FindProjector(); }
-
-void CCorvaneDoc::SetPublishing(APagePublishing* inPublishing) { sPublishing = inPublishing; }
-
-APagePublishing* CCorvaneDoc::GetPublishing() { return sPublishing; }
-
-void CCorvaneDoc::SetWindowMaker(std::function<CWindow*(LCommander*)> inMaker) { sWindowMaker = std::move(inMaker); }
-
-CCorvaneDoc::CCorvaneDoc(LCommander* inSuper, FSSpec* inSpec, std::unique_ptr<CCheckedDocumentFile> inChecked)
+CCorvaneDoc::CCorvaneDoc(LCommander* inSuper, const SCorvaneDocParts& inParts, FSSpec* inSpec,
+                         std::unique_ptr<CCheckedDocumentFile> inChecked)
     : CDoc(inSuper, inSpec, kCorvaneCreator, kCorvaneDocType, GetUntitledDocName()),
       CTimedPeriodical(60),
+      mHost(&inParts.host),
+      mPublishing(inParts.publishing),
       mSnaps(*this),
-      mBody(mSnaps, DefaultLineType()),
+      mBody(mSnaps, inParts.host.GetSettings().mPen.mDefaultLineType),
       mCheckedFile(std::move(inChecked)),
-      mTimers(*this) {
+      mTimers(*this),
+      mReplay(*this) {
     try {
-        Construct(inSpec);
+        Construct(inSpec, inParts.windowMaker);
     } catch (...) {
         mSnaps.DumpSnaps();
         if (mWindow != nullptr) {
@@ -99,9 +83,8 @@ CCorvaneDoc::CCorvaneDoc(LCommander* inSuper, FSSpec* inSpec, std::unique_ptr<CC
     }
 }
 
-void CCorvaneDoc::Construct(FSSpec* inSpec) {
-    ACorvaneDocHost& host = Host();
-    mBody.SetPrintRecord(host.GetLastPrintRecord());
+void CCorvaneDoc::Construct(FSSpec* inSpec, const std::function<CWindow*(LCommander*)>& inWindowMaker) {
+    mBody.SetPrintRecord(GetHost().GetLastPrintRecord());
     ALiveBoard& board = LiveBoard();
     mReplay.SetPenList(&board.GetLivePage(), false);
     if (LBroadcaster* liveInk = board.GetBroadcaster()) liveInk->AddListener(&mReplay);
@@ -109,15 +92,15 @@ void CCorvaneDoc::Construct(FSSpec* inSpec) {
         StWatchCursor watch;
         if (inSpec != nullptr) {
             OpenFile(*inSpec);
-            if (!mBody.GetPrintRecord().empty()) host.SetLastPrintRecord(mBody.GetPrintRecord());
+            if (!mBody.GetPrintRecord().empty()) GetHost().SetLastPrintRecord(mBody.GetPrintRecord());
         }
     }
-    mWindow = sWindowMaker ? CreateDocWindow(sWindowMaker, true) : CreateDocWindow(PPob_DocumentWindow, true);
+    mWindow = inWindowMaker ? CreateDocWindow(inWindowMaker, true) : CreateDocWindow(PPob_DocumentWindow, true);
     if (FSSpec spec; GetFileSpec(&spec)) SetCFDescriptor(CopyCFDescriptor());
     board.GetLivePage().AddListener(this);
     Synchronize();
-    if (!host.GetSettings().mGeneral.mRestoreWindowPlaces || !TryGetWindowLocation()) CentreWindowOnItsScreen();
-    if (LBroadcaster* prefs = host.GetPrefsBroadcaster()) prefs->AddListener(this);
+    if (!GetHost().GetSettings().mGeneral.mRestoreWindowPlaces || !TryGetWindowLocation()) CentreWindowOnItsScreen();
+    if (LBroadcaster* prefs = GetHost().GetPrefsBroadcaster()) prefs->AddListener(this);
     mWindow->Show();
     RefreshAutoSave();
     RefreshAutoSnap();
@@ -137,22 +120,29 @@ CCorvaneDoc::~CCorvaneDoc() {
     StopIdling();
     FSSpec spec;
     if (GetFileSpec(&spec)) {
-        if (sHost != nullptr && sHost->GetApplicationListener() != nullptr) {
-            AddListener(sHost->GetApplicationListener());
-        }
+        if (LListener* app = mHost != nullptr ? mHost->GetApplicationListener() : nullptr) AddListener(app);
         BroadcastMessage(msg_DocumentClosing, &spec);
     }
     TryPutWindowLocation();
     DumpSnaps();
 }
 
-ACorvaneDocHost& CCorvaneDoc::Host() const {
-    ThrowIfNil_(sHost);
-    return *sHost;
+const SPaneServices& CCorvaneDoc::GetPaneServices() const {
+    return mHost != nullptr ? mHost->GetPaneServices() : PaneServices::None();
+}
+
+ACorvaneDocHost& CCorvaneDoc::GetHost() const {
+    ThrowIfNil_(mHost);
+    return *mHost;
+}
+
+void CCorvaneDoc::ForgetHost() {
+    mHost = nullptr;
+    mPublishing = nullptr;
 }
 
 ALiveBoard& CCorvaneDoc::LiveBoard() const {
-    ALiveBoard* board = Host().GetLiveBoard();
+    ALiveBoard* board = GetHost().GetLiveBoard();
     ThrowIfNil_(board);
     return *board;
 }
@@ -175,10 +165,9 @@ bool CCorvaneDoc::IsValidCorvaneDocument(CCorvaneDoc* inDoc) { return inDoc != n
 // ---- file
 
 void CCorvaneDoc::PrepareBody() {
-    ACorvaneDocHost& host = Host();
-    mBody.SetLiveBoard(host.GetLiveBoard());
-    mBody.SetKeepBoardContent(host.GetSettings().mGeneral.mKeepBoardContent);
-    mBody.SetDefaultPenLineType(host.GetSettings().mPen.mDefaultLineType);
+    mBody.SetLiveBoard(GetHost().GetLiveBoard());
+    mBody.SetKeepBoardContent(GetHost().GetSettings().mGeneral.mKeepBoardContent);
+    mBody.SetDefaultPenLineType(GetHost().GetSettings().mPen.mDefaultLineType);
     mBody.SetLivePageTitle(CString(STRx_CorvaneTexts, kLivePageTitleItem));
 }
 
@@ -428,7 +417,7 @@ void CCorvaneDoc::HiliteSmallBoard(bool inOn) {
 std::vector<CPenList*> CCorvaneDoc::IdentifySnapSelection(SInt32* outKind) const {
     SInt32 kind = kSnapSelection_LivePage;
     std::vector<CPenList*> pages;
-    ALiveBoard* board = Host().GetLiveBoard();
+    ALiveBoard* board = GetHost().GetLiveBoard();
     const CPenList* live = board == nullptr ? nullptr : &board->GetLivePage();
     const auto onePage = [&](CPenList* page) {
         if (page == nullptr) return;
@@ -467,7 +456,7 @@ SInt32 CCorvaneDoc::FindDefaultSnapSelection() const {
 }
 
 std::vector<CPenList*> CCorvaneDoc::GetSnapSelection(SInt32 inKind) const {
-    ALiveBoard* board = Host().GetLiveBoard();
+    ALiveBoard* board = GetHost().GetLiveBoard();
     CPenList* live = board == nullptr ? nullptr : &board->GetLivePage();
     const std::vector<CPenList*> selected =
         inKind == kSnapSelection_Selected ? IdentifySnapSelection(nullptr) : std::vector<CPenList*>{};

@@ -24,8 +24,10 @@
 #include "CTimedPeriodical.h"
 #include "DisplayList.h"
 #include "DocumentMessages.h"
+#include "KeptChanges.h"
 #include "LBroadcaster.h"
 #include "LListener.h"
+#include "PaneServices.h"
 #include "ProductCodes.h"
 #include "ProgramMode.h"
 #include "StringListIDs.h"
@@ -43,31 +45,45 @@ constexpr ResIDT PPob_FullBoardScreen = 1010;
 constexpr ResIDT PPob_ToolbarHorizontal = 1090;  // the general preferences' toolbar-orientation flag set
 constexpr ResIDT PPob_ToolbarVertical = 1091;
 
+// What the application that makes a document hands it.
+struct SCorvaneDocParts {
+    ACorvaneDocHost& host;
+    // The publish and mail commands; nullptr leaves them disabled.
+    APagePublishing* publishing = nullptr;
+    // How the document window is made; without a maker it is read from view resource 1000.
+    std::function<CWindow*(LCommander*)> windowMaker;
+};
+
 class CCorvaneDoc : public CDoc,
                     public LListener,
                     public APenListListener,
                     public LBroadcaster,
                     public CTimedPeriodical,
                     public APrintDocument,
+                    public AServicesHost,
                     private ASnapListOwner,
-                    private AAutoTimerClient {
+                    private AAutoTimerClient,
+                    private AKeptDocument {
 public:
     // A new untitled document without a file, else the file opened. Throws after
     // unlisting itself, so a failed open leaves no document behind. The pages of
     // inChecked, when it still describes the file, are taken instead of reading it.
-    CCorvaneDoc(LCommander* inSuper, FSSpec* inSpec, std::unique_ptr<CCheckedDocumentFile> inChecked = nullptr);
+    CCorvaneDoc(LCommander* inSuper, const SCorvaneDocParts& inParts, FSSpec* inSpec,
+                std::unique_ptr<CCheckedDocumentFile> inChecked = nullptr);
     ~CCorvaneDoc() override;
 
-    // Registered by the application before the first document; nullptr in between.
-    static void SetHost(ACorvaneDocHost* inHost);
-    static ACorvaneDocHost* GetHost();
-    // The host's projector mode; nullptr without a host.
-    static ADocumentProjector* HostProjector();
-    // The publish and mail commands; nullptr leaves them disabled.
-    static void SetPublishing(APagePublishing* inPublishing);
-    static APagePublishing* GetPublishing();
-    // How the document window is made; without a maker it is read from view resource 1000.
-    static void SetWindowMaker(std::function<CWindow*(LCommander*)> inMaker);
+    // The host's, for the panes of this document's windows.
+    const SPaneServices& GetPaneServices() const override;
+
+    // err_NilPointer once the host has gone.
+    ACorvaneDocHost& GetHost() const;
+    // The application calls it as it goes: the documents it leaves behind are deleted after it, and see no
+    // host, publishing or services from then on.
+    void ForgetHost();
+    // The host's projector mode; nullptr without one.
+    ADocumentProjector* HostProjector() const { return mHost != nullptr ? mHost->FindProjector() : nullptr; }
+    // nullptr: the publish and mail commands stay disabled.
+    APagePublishing* GetPublishing() const { return mPublishing; }
 
     // Opens and reads the file as opening a document would, without a document, and reports what stops it
     // (then throws err_AlreadyReported): a file that cannot be opened costs none of the documents open.
@@ -223,10 +239,12 @@ protected:
 
 private:
     static void RefuseOtherKindsOfFile(LFileStream& inStream);
-    // inOriginal: the file whose changes the copy holds (empty for an untitled document); inReason why they are
-    // not in it (Mac OS Roman).
-    void SaveIntoRecoveredDocuments(const std::string& inOriginal, const std::string& inReason);
-    void KeepChangesOfReadOnlyFile();
+    // AKeptDocument.
+    std::string KeptFilePath() const override;
+    std::string UntitledCopyName() const override;
+    bool MayReplaceKeptFile() const override;
+    void SaveIntoFile() override;
+    void WriteCopyTo(FSSpec& inCopy) override;
     // ASnapListOwner.
     void BroadcastSnapMessage(MessageT inMessage, void* ioParam) override;
     void SnapListModified() override { DocSetModified(true); }
@@ -236,14 +254,13 @@ private:
     bool FrontWindowIsModal() const override;
     SInt32 GetLiveChangeCount() const override;
 
-    ACorvaneDocHost& Host() const;
     ALiveBoard& LiveBoard() const;
     ProgramMode::SPages PageFigures() const;
     // The print dialog with the choice of pages added to it, opened on that choice.
     void RunPrintDialog(SInt32 inPageChoice);
     void PrepareBody();
     void Synchronize();
-    void Construct(FSSpec* inSpec);
+    void Construct(FSSpec* inSpec, const std::function<CWindow*(LCommander*)>& inWindowMaker);
     // A grabbed picture offered up the chain; disposed when nobody takes it.
     void OfferPicture(CommandT inCommand, Handle inPicture);
     bool ProjectorPresents() const;
@@ -251,6 +268,8 @@ private:
     void KeepTemporaryPage();
     CFullBoardScreen& FullBoard();
 
+    ACorvaneDocHost* mHost;
+    APagePublishing* mPublishing;
     CSnapList mSnaps;
     CCorvaneDocStream mBody;
     std::unique_ptr<CCheckedDocumentFile> mCheckedFile;  // until the file is read
@@ -270,14 +289,9 @@ private:
     std::vector<UInt8> mAppliedPrintRecord;  // the record the print settings were last set from or kept as
 
     void KeepPrintRecord();
-
-    static ACorvaneDocHost* sHost;
-    static APagePublishing* sPublishing;
-    static std::function<CWindow*(LCommander*)> sWindowMaker;
+    // Shows a failure of printing: a missing print file in alert 1003, anything else with the printing action text.
+    void HandlePrintError(const LException& inError);
 };
-
-// Shows a failure of printing: a missing print file in alert 1003, anything else with the printing action text.
-void HandlePrintError(const LException& inError);
 
 // The name of every new document (string list 1000 item 19).
 StringPtr GetUntitledDocName();

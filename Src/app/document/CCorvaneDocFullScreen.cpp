@@ -34,14 +34,14 @@ T* MakeDocWindowOf(CCorvaneDoc& inDoc, CWindow* inWindow) {
 }  // namespace
 
 bool CCorvaneDoc::ProjectorPresents() const {
-    const SProjectorState projector = Host().GetProjectorState();
+    const SProjectorState projector = GetHost().GetProjectorState();
     return projector.mOn && (projector.mAnnotating || projector.mSpotlight || projector.mReveal);
 }
 
 bool CCorvaneDoc::IsFullBoardVisible() const { return mFullBoard != nullptr && mFullBoard->IsVisible(); }
 
 void CCorvaneDoc::CreateToolbar() {
-    const bool horizontal = Host().GetSettings().mGeneral.mToolbarOrientation;
+    const bool horizontal = GetHost().GetSettings().mGeneral.mToolbarOrientation;
     CWindow* window = CreateDocWindow(horizontal ? PPob_ToolbarHorizontal : PPob_ToolbarVertical, false);
     mToolbar = MakeDocWindowOf<CCorvaneToolbar>(*this, window);
     mToolbarOrientation = horizontal;
@@ -64,7 +64,7 @@ void CCorvaneDoc::SetFullScreenMode(bool inOn, GDHandle inScreen) {
     ADocumentProjector* projector = HostProjector();
     if (inOn) {
         GDHandle screen = inScreen;
-        if (screen == nullptr && projector != nullptr && Host().GetProjectorState().mOn) {
+        if (screen == nullptr && projector != nullptr && GetHost().GetProjectorState().mOn) {
             screen = projector->GetScreen();
         }
         if (screen == nullptr && mWindow != nullptr) screen = mWindow->FindHomeDevice();
@@ -83,7 +83,7 @@ void CCorvaneDoc::SetFullScreenMode(bool inOn, GDHandle inScreen) {
         // above the presented program. Reveal and spotlight let the screen through: over another program the
         // window goes meanwhile; over the document window it stays, to be seen through them.
         if (!ProjectorPresents()) mToolbar->Show();
-        const SProjectorState state = Host().GetProjectorState();
+        const SProjectorState state = GetHost().GetProjectorState();
         const bool seenThrough = (state.mSpotlight || state.mReveal) && !state.mOverAnotherProgram;
         if (mWindow != nullptr && !(state.mOn && (state.mAnnotating || seenThrough))) mWindow->Hide();
     } else {
@@ -99,7 +99,7 @@ void CCorvaneDoc::SetFullScreenMode(bool inOn, GDHandle inScreen) {
         if (mWindow != nullptr) mWindow->Show();
         mToolbar->Hide();
         board.HideFullScreen();
-        if (mWindow != nullptr && !(presents && Host().GetProjectorState().mOverAnotherProgram))
+        if (mWindow != nullptr && !(presents && GetHost().GetProjectorState().mOverAnotherProgram))
             UDesktop::SelectDeskWindow(mWindow);
     }
     mFullScreen = inOn;
@@ -108,7 +108,7 @@ void CCorvaneDoc::SetFullScreenMode(bool inOn, GDHandle inScreen) {
 }
 
 void CCorvaneDoc::CheckToolbarOrientation() {
-    if (mToolbar == nullptr || Host().GetSettings().mGeneral.mToolbarOrientation == mToolbarOrientation) return;
+    if (mToolbar == nullptr || GetHost().GetSettings().mGeneral.mToolbarOrientation == mToolbarOrientation) return;
     const bool wasVisible = mToolbar->IsVisible();
     if (mFullBoard != nullptr) mFullBoard->SetToolbar(nullptr);
     CCorvaneToolbar* old = std::exchange(mToolbar, nullptr);

@@ -74,8 +74,8 @@ void CorvanePrintJobHook(SPrintDialogRecord& ioRecord, DialogRef inDialog, SInt1
 
 }  // namespace
 
-void HandlePrintError(const LException& inError) {
-    if (ACorvaneDocHost* host = CCorvaneDoc::GetHost()) host->ForceUserInteraction();
+void CCorvaneDoc::HandlePrintError(const LException& inError) {
+    GetHost().ForceUserInteraction();
     if (inError.GetErrorCode() == fnfErr) {
         StopAlert(ALRT_PrintFileMissing);
         return;
@@ -99,11 +99,11 @@ void CCorvaneDoc::KeepPrintRecord() {
 }
 
 void CCorvaneDoc::RememberMyPrintRecord() {
-    if (!mBody.GetPrintRecord().empty()) Host().SetLastPrintRecord(mBody.GetPrintRecord());
+    if (!mBody.GetPrintRecord().empty()) GetHost().SetLastPrintRecord(mBody.GetPrintRecord());
 }
 
 std::vector<CPenList*> CCorvaneDoc::GetPagesToPrint() {
-    return GetSnapSelection(Host().GetSettings().mPrint.mPagesToPrint);
+    return GetSnapSelection(GetHost().GetSettings().mPrint.mPagesToPrint);
 }
 
 bool CCorvaneDoc::TryPageSetup() {
@@ -114,9 +114,8 @@ bool CCorvaneDoc::TryPageSetup() {
 }
 
 bool CCorvaneDoc::AskPagesToPrint(LCommander* inSuper) {
-    ACorvaneDocHost& host = Host();
-    if (!CPrintSettingsDialog::HandleDialog(inSuper, host.GetSettings().mPrint)) return false;
-    host.ChangedPreferences();
+    if (!CPrintSettingsDialog::HandleDialog(inSuper, GetHost().GetSettings().mPrint)) return false;
+    GetHost().ChangedPreferences();
     return true;
 }
 
@@ -134,11 +133,11 @@ void CCorvaneDoc::HandlePrint() { RunPrintDialog(FindDefaultSnapSelection()); }
 
 // The preview showed the pages of the print preferences' choice: the dialog opens on that choice, so that
 // unless the user changes it there, what prints is what was previewed.
-void CCorvaneDoc::HandlePrintAsPreviewed() { RunPrintDialog(Host().GetSettings().mPrint.mPagesToPrint); }
+void CCorvaneDoc::HandlePrintAsPreviewed() { RunPrintDialog(GetHost().GetSettings().mPrint.mPagesToPrint); }
 
 void CCorvaneDoc::RunPrintDialog(SInt32 inPageChoice) {
     try {
-        Host().ForceUserInteraction();
+        GetHost().ForceUserInteraction();
         SPrintDialogRecord record;
         record.pageChoice = SInt16(inPageChoice);
         LPrintSpec& spec = GetPrintSpec();
@@ -154,7 +153,7 @@ void CCorvaneDoc::RunPrintDialog(SInt32 inPageChoice) {
         if (!accepted) return;
         // The choice lasts for print one and the preview; the preferences are saved when they next are.
         if (record.pageChoice >= 1 && record.pageChoice <= kPageChoices)
-            Host().GetSettings().mPrint.mPagesToPrint = record.pageChoice;
+            GetHost().GetSettings().mPrint.mPagesToPrint = record.pageChoice;
         KeepPrintRecord();
         CDoc::DoPrint();
     } catch (const LException& error) {

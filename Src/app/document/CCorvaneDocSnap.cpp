@@ -13,7 +13,7 @@
 #include "StWatchCursor.h"
 
 EProgramMode CCorvaneDoc::GetProgramMode() const {
-    const SProjectorState projector = Host().GetProjectorState();
+    const SProjectorState projector = GetHost().GetProjectorState();
     ProgramMode::SState state;
     state.mProjectorOn = projector.mOn;
     state.mAnnotating = projector.mAnnotating;
@@ -69,7 +69,7 @@ void CCorvaneDoc::DoSnap() {
         }
         case ProgramMode::ESnap::ScreenShotWithNotes: {
             StWatchCursor watch;
-            OfferPicture(cmd_AddScreenShotWithNotes, Host().GrabScreen());
+            OfferPicture(cmd_AddScreenShotWithNotes, GetHost().GrabScreen());
             break;
         }
         case ProgramMode::ESnap::ActivePageWithNotes:
@@ -82,7 +82,7 @@ void CCorvaneDoc::DoSnap() {
 void CCorvaneDoc::DoScreenShot() {
     if (ProgramMode::ScreenShotGrabsScreen(GetProgramMode())) {
         StWatchCursor watch;
-        OfferPicture(cmd_AddScreenShotSnap, Host().GrabScreen());
+        OfferPicture(cmd_AddScreenShotSnap, GetHost().GrabScreen());
     } else {
         ProcessCommand(cmd_SnapActivePage, nullptr);
     }
@@ -129,7 +129,7 @@ void CCorvaneDoc::DoEraseAll() {
 }
 
 bool CCorvaneDoc::CanAddNotes() const {
-    return Host().GetProjectorState().mOn && !LiveBoard().GetLivePage().GetPens().empty();
+    return GetHost().GetProjectorState().mOn && !LiveBoard().GetLivePage().GetPens().empty();
 }
 
 void CCorvaneDoc::AddNotes(CPenList* ioPage) {
@@ -140,7 +140,7 @@ void CCorvaneDoc::AddNotes(CPenList* ioPage) {
     }
     ALiveBoard& board = LiveBoard();
     SScreenQuad screen;
-    if (ioPage == nullptr || !CanAddNotes() || !Host().GetScreenQuad(screen)) return;
+    if (ioPage == nullptr || !CanAddNotes() || !GetHost().GetScreenQuad(screen)) return;
     const CPenList notes(board.GetLivePage());
     NotesCompositing::AddNotes(*ioPage, notes, screen);
 }
@@ -148,7 +148,7 @@ void CCorvaneDoc::AddNotes(CPenList* ioPage) {
 void CCorvaneDoc::AddNotesDistort(CPenList* ioPage) {
     ALiveBoard& board = LiveBoard();
     SScreenQuad screen;
-    if (ioPage == nullptr || !CanAddNotes() || !Host().GetScreenQuad(screen)) return;
+    if (ioPage == nullptr || !CanAddNotes() || !GetHost().GetScreenQuad(screen)) return;
     const CPenList& live = board.GetLivePage();
     NotesCompositing::AddNotesDistort(*ioPage, live, live.GetMetrics(), screen);
 }

@@ -18,6 +18,7 @@
 #include "LMenuBar.h"
 #include "LStream.h"
 #include "LWindow.h"
+#include "PaneServices.h"
 #include "SnapMessages.h"
 #include "UDesktop.h"
 #include "ViewMessages.h"
@@ -98,7 +99,7 @@ void CCorvaneWindow::FinishCreateSelf() {
         doc->SetActivePageSource(
             [this]() -> CPenList* { return mMainBoardView != nullptr ? mMainBoardView->GetPenList() : nullptr; });
     }
-    if (auto* app = SnapServices::GetApplication()) app->GetBroadcaster()->AddListener(this);
+    if (ASnapApplication* app = PaneServices::Of(this).mApplication) app->GetBroadcaster()->AddListener(this);
     if (LMenuBar* menus = LMenuBar::GetCurrentMenuBar()) menus->InstallIn(this);
     StartRepeating();
     FitLogo();

@@ -13,7 +13,7 @@ class CDocViewLink : public ASnapDocument, public AViewDocument {
 public:
     explicit CDocViewLink(CCorvaneDoc& inDoc) : mDoc(inDoc) {}
 
-    // The finder the views ask (SnapServices::SetDocumentFinder); links are made as panes ask and
+    // The finder the views ask (SPaneServices::mFindDocument); links are made as panes ask and
     // kept for the run, since views of a closing document may still hold theirs while they go.
     static ASnapDocument* FindForPane(LPane* inPane);
 

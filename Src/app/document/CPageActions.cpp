@@ -25,9 +25,8 @@ void CChangeBackdropAction::Apply(bool inNew) { GetPenList()->SetBackdrop(inNew 
 
 namespace {
 
-SInt32 LiveChangeCount() {
-    ACorvaneDocHost* host = CCorvaneDoc::GetHost();
-    ALiveBoard* board = host == nullptr ? nullptr : host->GetLiveBoard();
+SInt32 LiveChangeCount(const CCorvaneDoc& inDoc) {
+    ALiveBoard* board = inDoc.GetHost().GetLiveBoard();
     ThrowIfNil_(board);
     return board->GetLivePage().GetChangeCount();
 }
@@ -35,12 +34,12 @@ SInt32 LiveChangeCount() {
 }  // namespace
 
 CAddNotesAction::CAddNotesAction(CCorvaneDoc& inDoc, CPenList* inPage)
-    : CPageAction(inDoc, inPage, kPageAction_AddNotes), mLiveChangeCount(LiveChangeCount()) {}
+    : CPageAction(inDoc, inPage, kPageAction_AddNotes), mLiveChangeCount(LiveChangeCount(inDoc)) {}
 
-bool CAddNotesAction::CanRedo() const { return CPageAction::CanRedo() && LiveChangeCount() == mLiveChangeCount; }
+bool CAddNotesAction::CanRedo() const { return CPageAction::CanRedo() && LiveChangeCount(mDoc) == mLiveChangeCount; }
 
 void CAddNotesAction::Apply(bool inNew) {
     if (!inNew) return;
     mDoc.AddNotes(GetPenList());
-    if (ADocumentProjector* projector = CCorvaneDoc::HostProjector()) projector->ReturnFromAnnotation(true);
+    if (ADocumentProjector* projector = mDoc.HostProjector()) projector->ReturnFromAnnotation(true);
 }

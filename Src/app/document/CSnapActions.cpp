@@ -2,13 +2,13 @@
 
 #include "CCorvaneDoc.h"
 #include "CSnapGroup.h"
-#include "SnapServices.h"
+#include "PaneServices.h"
 
 namespace {
 
 // The clipboard keeps copies of its own.
-void PutOnClipboard(const std::vector<CPenList*>& inPages) {
-    ASnapClipboard* clipboard = SnapServices::GetClipboard();
+void PutOnClipboard(const CCorvaneDoc& inDoc, const std::vector<CPenList*>& inPages) {
+    ASnapClipboard* clipboard = inDoc.GetPaneServices().mClipboard;
     if (clipboard != nullptr && !inPages.empty()) clipboard->PutVectorData(inPages);
 }
 
@@ -22,7 +22,7 @@ CRemoveSnapsAction::CRemoveSnapsAction(CCorvaneDoc& inDoc, std::vector<CPenList*
       mDoc(inDoc),
       mRemove(inRemove) {
     mDoc.GetSnapList().MakeOrderedGroup(mPages, mIndices);
-    if (inCopyToClipboard) PutOnClipboard(mPages);
+    if (inCopyToClipboard) PutOnClipboard(inDoc, mPages);
 }
 
 CRemoveSnapsAction::~CRemoveSnapsAction() {

@@ -8,10 +8,10 @@
 #include "CSmallBoardView.h"
 #include "LControl.h"
 #include "LException.h"
+#include "PaneServices.h"
 #include "Pictures.h"
 #include "ResourceStore.h"
 #include "StringListIDs.h"
-#include "ViewServices.h"
 
 namespace {
 constexpr PaneIDT kKeepProportions = FourCC("PraS");
@@ -19,16 +19,15 @@ constexpr PaneIDT kMarkPages = FourCC("ShBi");
 constexpr PaneIDT kSamplePicture = FourCC("SamP");
 constexpr SInt16 kSamplePageTitle = 8;
 
-std::unique_ptr<CPenList> CopyOfLivePage() {
-    ABoardManager* boards = ViewServices::GetBoardManager();
-    ThrowIfNil_(boards);
-    CPenList* live = boards->GetLivePage();
+std::unique_ptr<CPenList> CopyOfLivePage(const LPane& inPanel) {
+    CPenList* live = PaneServices::Of(&inPanel).RequireBoardManager().GetLivePage();
     ThrowIfNil_(live);
     return std::make_unique<CPenList>(*live);
 }
 }  // namespace
 
-CPrefView_Backdrop::CPrefView_Backdrop(LStream* inStream) : CCorvanePrefView(inStream), mSample(CopyOfLivePage()) {}
+CPrefView_Backdrop::CPrefView_Backdrop(LStream* inStream)
+    : CCorvanePrefView(inStream), mSample(CopyOfLivePage(*this)) {}
 
 CPrefView_Backdrop::~CPrefView_Backdrop() {
     // The preview shows the sample page: it goes first.

@@ -90,8 +90,7 @@ fs::path CAppPublishing::HelpersFolder() {
 }
 
 void CAppPublishing::Publish(CCorvaneDoc& inDoc) {
-    ACorvaneDocHost* host = CCorvaneDoc::GetHost();
-    if (host == nullptr) return;
+    ACorvaneDocHost* host = &inDoc.GetHost();
     CPublishPrefs& prefs = host->GetSettings().mPublish;
     if (!CPublishDialog::HandleDialog(&inDoc, prefs)) return;
     // The base name the dialogs store counts even when the run fails.
@@ -116,8 +115,7 @@ void CAppPublishing::Publish(CCorvaneDoc& inDoc) {
 }
 
 void CAppPublishing::Mail(CCorvaneDoc& inDoc) {
-    ACorvaneDocHost* host = CCorvaneDoc::GetHost();
-    if (host == nullptr) return;
+    ACorvaneDocHost* host = &inDoc.GetHost();
     CCorvaneSettings& all = host->GetSettings();
     CMailPrefs& mail = all.mMail;
     if (!CMailSettingsDialog::HandleDialog(&inDoc, mail)) return;

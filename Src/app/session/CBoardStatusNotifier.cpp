@@ -7,7 +7,6 @@
 #include "MacRoman.h"
 #include "ResourceStore.h"
 #include "SnapMessages.h"
-#include "SnapServices.h"
 #include "StringListIDs.h"
 #include "TextUtils.h"
 #include "Ticks.h"
@@ -15,8 +14,12 @@
 static_assert(offsetof(CBoardStatusNotifier::BSNotify, rec) == 0,
               "the response routine finds the block from its record");
 
-CBoardStatusNotifier::CBoardStatusNotifier(SInt32 inStatus, std::function<bool()> inHaveBoards)
-    : mStatus(inStatus), mEverWorked(inStatus == kRecordWorking), mHaveBoards(std::move(inHaveBoards)) {
+CBoardStatusNotifier::CBoardStatusNotifier(SInt32 inStatus, std::function<bool()> inHaveBoards,
+                                           std::function<std::string()> inDescribeProblem)
+    : mStatus(inStatus),
+      mEverWorked(inStatus == kRecordWorking),
+      mHaveBoards(std::move(inHaveBoards)),
+      mDescribeProblem(std::move(inDescribeProblem)) {
     mNotify.rec.nmResp = &NotifyResponse_v;
     mNotify.notifier = this;
 }
@@ -72,8 +75,9 @@ void CBoardStatusNotifier::SpendTime(const EventRecord&) {
 
 void CBoardStatusNotifier::StartNotify(SInt32 inIndex, UInt32 inEndTick) {
     // A board that never worked was not lost: what keeps it from working, when that is known, is the news.
-    const std::string problem =
-        inIndex == kRecordWorking || mEverWorked ? std::string() : SnapServices::DescribeBoardProblem();
+    const std::string problem = inIndex == kRecordWorking || mEverWorked
+                                    ? std::string()
+                                    : (mDescribeProblem ? mDescribeProblem() : std::string());
     const std::string text = problem.empty() ? ResourceStore::GetIndString(STRx_BoardStatusTexts, SInt16(inIndex))
                                              : MacRoman::FromUtf8(problem);
     if (text.empty()) return;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "LListener.h"
 #include "LPeriodical.h"
@@ -27,7 +28,10 @@ public:
     };
 
     // inHaveBoards answers whether any board is configured (it may throw when there is no board manager).
-    CBoardStatusNotifier(SInt32 inStatus, std::function<bool()> inHaveBoards);
+    // inDescribeProblem tells, while no board works, why none can be reached (UTF-8; empty when that is not
+    // known, and then a board that never worked is told by its status alone).
+    CBoardStatusNotifier(SInt32 inStatus, std::function<bool()> inHaveBoards,
+                         std::function<std::string()> inDescribeProblem);
     ~CBoardStatusNotifier() override;
     CBoardStatusNotifier(const CBoardStatusNotifier&) = delete;
     CBoardStatusNotifier& operator=(const CBoardStatusNotifier&) = delete;
@@ -58,4 +62,5 @@ private:
     bool mSuppressed = false;
     UInt32 mDueTick = 0;
     std::function<bool()> mHaveBoards;
+    std::function<std::string()> mDescribeProblem;
 };

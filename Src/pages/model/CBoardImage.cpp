@@ -261,9 +261,8 @@ void CBoardImage::UpdateEraserWorld(int left, int top, int right, int bottom) {
     const SEraserSource source = CurrentEraserSource(r);
     if (mEraserWorld && source == mEraserSource) return;
 
-    AProjectorState* projector = ViewServices::GetProjectorState();
-    const bool quiet = projector != nullptr && projector->IsProjectorModeOn() &&
-                       (projector->IsRevealRunning() || projector->IsSpotlightRunning());
+    const bool quiet = mProjector != nullptr && mProjector->IsProjectorModeOn() &&
+                       (mProjector->IsRevealRunning() || mProjector->IsSpotlightRunning());
     if (!quiet && IsMainThread()) CCursorUtil::SetTheCursor(kWatchCursor);
 
     auto world = std::make_unique<LGWorld>(r);

@@ -90,6 +90,9 @@ public:
     // Where a view that draws the thumbnail again and again keeps its pixels (not owned; nullptr: not kept).
     PageImages::ThumbPixels* mThumbPixels = nullptr;
     std::vector<SPoint32> mProjectorOutline;
+    // The projector of the view drawing this (not owned; nullptr: none): while it reveals or spotlights,
+    // a slow redraw shows no watch cursor over the presentation.
+    const AProjectorState* mProjector = nullptr;
     int mRevealTop = 100;
     Rect mSpotlightRect{0, 0, 0, 0};
     // Half the width of the edge ring; the owner sets it for the screen (a pen must be able to hit it).

@@ -34,6 +34,8 @@ public:
     virtual bool CreateTempFile(std::filesystem::path& outPath) = 0;
 };
 
+// Process-wide, not handed through windows: pages are made and read by the
+// document files, the clipboard and the exports, none of which has a window.
 namespace PageServices {
 
 // nullptr stands for "no preferences object yet": pages then use the defaults.

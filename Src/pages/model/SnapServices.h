@@ -1,14 +1,12 @@
 // What the snapshot list, its panes and the document window's panes need of
 // the layers above pages: the document's snapshot list and its undoable
 // actions, the document window, the clipboard, the export service and a few
-// application services. The application implements these and registers them
-// at start-up; until then the views see no document and offer nothing.
+// application services. The application implements these and hands them to
+// the windows it makes (PaneServices.h).
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "Pictures.h"
@@ -146,34 +144,3 @@ public:
     // The folder promised files are received into; false when it cannot be had.
     virtual bool GetTempFolder(std::filesystem::path& outFolder) = 0;
 };
-
-namespace SnapServices {
-
-using DocumentFinder = ASnapDocument* (*)(LPane* pane);
-void SetDocumentFinder(DocumentFinder finder);
-// The document owning the window the pane is in; nullptr for none.
-ASnapDocument* FindOwnerDoc(LPane* pane);
-
-// The document window holding the pane (the root of its view tree), or nullptr.
-ADocumentWindow* FindDocumentWindow(LPane* pane);
-
-void SetClipboard(ASnapClipboard* clipboard);
-ASnapClipboard* GetClipboard();
-
-void SetExport(ASnapExport* exporter);
-ASnapExport* GetExport();
-
-void SetApplication(ASnapApplication* application);
-ASnapApplication* GetApplication();
-
-// Why no board can be reached, as the user is told it (UTF-8), while none works: a port the user named
-// that cannot be opened, say. Empty when nothing is known or no source is set.
-using BoardProblemSource = std::function<std::string()>;
-void SetBoardProblemSource(BoardProblemSource source);
-std::string DescribeBoardProblem();
-
-// Convenience: the drop sound and the beep, nothing without an application.
-void PlayDropSound();
-void Beep();
-
-}  // namespace SnapServices

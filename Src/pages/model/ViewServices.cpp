@@ -1,15 +1,11 @@
 #include "ViewServices.h"
 
 #include "FloatToInt.h"
-#include "LException.h"
 
 namespace {
 
 struct Registry {
     AViewSettingsSource* settings = nullptr;
-    AProjectorState* projector = nullptr;
-    ABoardManager* boardManager = nullptr;
-    SAppCapabilities capabilities;
 };
 
 Registry& TheRegistry() {
@@ -27,22 +23,6 @@ SViewSettings CurrentSettings() {
     AViewSettingsSource* source = TheRegistry().settings;
     return source != nullptr ? source->GetViewSettings() : SViewSettings{};
 }
-
-void SetProjectorState(AProjectorState* projector) { TheRegistry().projector = projector; }
-AProjectorState* GetProjectorState() { return TheRegistry().projector; }
-
-void SetBoardManager(ABoardManager* manager) { TheRegistry().boardManager = manager; }
-ABoardManager* GetBoardManager() { return TheRegistry().boardManager; }
-ABoardManager& RequireBoardManager() {
-    ABoardManager* manager = TheRegistry().boardManager;
-    ThrowIfNil_(manager);
-    return *manager;
-}
-
-AViewDocument* FindOwnerDoc(LPane* pane) { return dynamic_cast<AViewDocument*>(SnapServices::FindOwnerDoc(pane)); }
-
-void SetCapabilities(const SAppCapabilities& capabilities) { TheRegistry().capabilities = capabilities; }
-SAppCapabilities GetCapabilities() { return TheRegistry().capabilities; }
 
 Rect GetExportBounds(double aspect, const Rect* base) {
     Rect r{0, 0, 0, 0};

@@ -85,8 +85,8 @@ public:
 // What board views and the replay need of the whiteboard document beyond its
 // snapshot list: the zoom state its board views share, the way through its
 // snapshots and the page actions of the pen dialogs. The application's
-// document implements it beside ASnapDocument; views find it through
-// SnapServices::FindOwnerDoc.
+// document implements it beside ASnapDocument; views find it through their
+// window's services (SPaneServices::FindViewDoc).
 class AViewDocument {
 public:
     virtual ~AViewDocument() = default;
@@ -115,24 +115,13 @@ struct SAppCapabilities {
 
 namespace ViewServices {
 
-// Each nullptr: not there (yet).
+// Panes find the settings through their window (PaneServices.h). Page images
+// and exports are also drawn where no window is, by the export writers and
+// the printing, so the nib shape, backdrop and export size they default to
+// come from this one process-wide source, set while the application lives.
 void SetSettingsSource(AViewSettingsSource* source);
 AViewSettingsSource* GetSettingsSource();
 SViewSettings CurrentSettings();  // the defaults without a source
-
-void SetProjectorState(AProjectorState* projector);
-AProjectorState* GetProjectorState();
-
-void SetBoardManager(ABoardManager* manager);
-ABoardManager* GetBoardManager();
-// The board manager, or err_NilPointer.
-ABoardManager& RequireBoardManager();
-
-// The document of the window the pane is in, when it is a whiteboard document.
-AViewDocument* FindOwnerDoc(LPane* pane);
-
-void SetCapabilities(const SAppCapabilities& capabilities);
-SAppCapabilities GetCapabilities();
 
 // The export image rectangle at the origin, narrowed to the aspect (width / height);
 // base nullptr takes the export size of the settings.

@@ -331,14 +331,19 @@ struct Registry : ::testing::Test {
         ResourceStore::SetRoot(CORVANE_SOURCE_DIR "/Resources");
         UViewResources::SetFolder(CORVANE_BINARY_DIR "/Resources/views");
         MyRegisterClasses();
+        // Panes are made inside it, as a window's view resource makes them.
+        window.services.mBoardManager = &boards;
+        LView::SetDefaultView(&window);
     }
     ~Registry() override {
+        LView::SetDefaultView(nullptr);
         UEnvironment::SetFeature(env_HasAppearance, true);
         UViewResources::SetFolder("");
         ResourceStore::SetRoot("");
     }
     LApplication app;
     FakeBoardManager boards;  // the backdrop panel copies the live page
+    ServingRootView window{400, 300};
 };
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "AlertIDs.h"
-#include "AnnotationServices.h"
 #include "AppTestSupport.h"
 #include "CBoardHost.h"
 #include "CBoardStatusNotifier.h"
@@ -29,9 +28,9 @@
 #include "Files.h"
 #include "MacRoman.h"
 #include "PageServices.h"
+#include "PaneServices.h"
 #include "RecoveredDocuments.h"
 #include "ResourceStore.h"
-#include "SnapServices.h"
 #include "TextUtils.h"
 #include "Ticks.h"
 #include "TouchBoardHost.h"
@@ -66,27 +65,44 @@ protected:
     }
 };
 
-// Built, wired and given its projector as the program does it, the application fills every service that
-// panes, views and documents read; one left empty reads as "none" and goes unnoticed.
+// Built, wired, given its projector and started as the program does it, the application hands the panes of a
+// document window every service they read; one left empty reads as "none" and goes unnoticed (board views
+// that never hear the projector, a projector button left enabled).
 TEST_F(Startup, EveryServiceThatPanesAndDocumentsReadIsFilled) {
     CCorvaneDocApp& app = Make();
     app.InstallProjector();
-    EXPECT_NE(ViewServices::GetSettingsSource(), nullptr);
-    EXPECT_NE(ViewServices::GetBoardManager(), nullptr);
-    AProjectorState* projector = ViewServices::GetProjectorState();
-    ASSERT_NE(projector, nullptr);
-    EXPECT_NE(projector->GetBroadcaster(), nullptr) << "views would not hear projector mode change";
-    EXPECT_FALSE(projector->IsProjectorModeOn());
-    EXPECT_NE(SnapServices::GetApplication(), nullptr);
-    EXPECT_NE(SnapServices::GetClipboard(), nullptr);
-    EXPECT_NE(SnapServices::GetExport(), nullptr);
+    ASSERT_TRUE(app.ReadyToRun());
+    app.Initialize();
+    app.StartUp();
+    Idle();
+    CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
+    ASSERT_NE(doc, nullptr);
+    LPane* list = doc->GetDocWindow()->FindPaneByID(FourCC("ThmL"));
+    ASSERT_NE(list, nullptr);
+    const SPaneServices& services = PaneServices::Of(list);
+    EXPECT_EQ(&services, &app.GetPaneServices()) << "the window hands out the application's services";
+    EXPECT_NE(services.mApplication, nullptr);
+    EXPECT_NE(services.mClipboard, nullptr);
+    EXPECT_NE(services.mExport, nullptr);
+    EXPECT_NE(services.mAnnotation, nullptr);
+    EXPECT_NE(services.FindViewDoc(list), nullptr) << "the snapshot list would show no document";
+    EXPECT_TRUE(services.mDescribeBoardProblem) << "the status strip would not tell why no board works";
+    ASSERT_NE(services.mBoardManager, nullptr);
+    EXPECT_EQ(services.mBoardManager->GetLivePage(), &app.GetWhiteboard()->GetLivePage());
+    ASSERT_NE(services.mSettings, nullptr);
+    EXPECT_EQ(services.mSettings->GetPrefsBroadcaster(), app.GetCorvanePrefs())
+        << "board views redraw when the preferences change";
+    ASSERT_NE(services.mProjector, nullptr);
+    EXPECT_NE(services.mProjector->GetBroadcaster(), nullptr) << "views would not hear projector mode change";
+    EXPECT_FALSE(services.mProjector->IsProjectorModeOn());
+    EXPECT_TRUE(services.mCapabilities.mProjectorSupport);
+    EXPECT_TRUE(services.mCapabilities.mBackdropSupport);
+    // Pages drawn and read where no window is default to the program's settings and keep their copies there.
+    EXPECT_EQ(ViewServices::GetSettingsSource(), services.mSettings);
     EXPECT_NE(PageServices::GetTempFileMaker(), nullptr);
     EXPECT_NE(PageServices::GetPenSettingsSource(), nullptr);
-    EXPECT_NE(AnnotationServices::Get(), nullptr);
-    EXPECT_NE(CCorvaneDoc::GetHost(), nullptr);
-    EXPECT_NE(CCorvaneDoc::GetPublishing(), nullptr);
-    mApp.reset();
-    EXPECT_EQ(ViewServices::GetProjectorState(), nullptr) << "left pointing at the application that went";
+    QuitAndEnd();
+    EXPECT_EQ(ViewServices::GetSettingsSource(), nullptr) << "left pointing at the application that went";
 }
 
 TEST_F(Startup, ReopensTheDocumentOpenAtQuit) {
@@ -180,7 +196,6 @@ TEST_F(Startup, WaitsForTheBoardManagerThenMakesOneDocumentShowingTheLivePageAnd
     QuitAndEnd();
     EXPECT_EQ(DocumentCount(), 0u);
     EXPECT_TRUE(std::filesystem::exists(prefsPath)) << "the preferences are saved at the end";
-    EXPECT_EQ(CCorvaneDoc::GetHost(), nullptr) << "the services are removed";
     EXPECT_EQ(CCorvaneApp::gApp, nullptr);
 }
 
@@ -466,21 +481,42 @@ TEST_F(Startup, ViewsReadTheDrawingSettingsAndTheBoardStatusOfTheProgramUntilItH
     ASSERT_NE(ViewServices::GetSettingsSource(), nullptr);
     EXPECT_EQ(ViewServices::GetSettingsSource()->GetPrefsBroadcaster(), app.GetCorvanePrefs())
         << "board views redraw when the preferences change";
-    ASSERT_NE(SnapServices::GetApplication(), nullptr);
+    ASSERT_NE(app.GetPaneServices().mApplication, nullptr);
     app.SetBoardStatus(5);
-    EXPECT_EQ(SnapServices::GetApplication()->GetBoardStatus(), 5);
+    EXPECT_EQ(app.GetPaneServices().mApplication->GetBoardStatus(), 5);
     QuitAndEnd();
     EXPECT_EQ(ViewServices::GetSettingsSource(), nullptr);
-    EXPECT_EQ(SnapServices::GetApplication(), nullptr);
 }
 
 TEST_F(Startup, HandsDocumentsWhatTheyUseOfTheProgramAndTakesItBackAtTheEnd) {
     CCorvaneDocApp& app = Start();
-    EXPECT_EQ(CCorvaneDoc::HostProjector(), &app.GetProjector());
-    EXPECT_EQ(SnapServices::GetClipboard(), &app.GetScrap()) << "cut and copy put pages there";
+    EXPECT_EQ(app.GetPaneServices().mClipboard, &app.GetScrap()) << "cut and copy put pages there";
     QuitAndEnd();
-    EXPECT_EQ(CCorvaneDoc::HostProjector(), nullptr);
-    EXPECT_EQ(SnapServices::GetClipboard(), nullptr);
+}
+
+// The program makes every document itself, and hands each what it reads of the program: one opened from its
+// file and a new one alike.
+TEST_F(Startup, EveryDocumentItMakesHasTheProgramAsItsHostAndItsPublishing) {
+    StartAndSettle();
+    SaveFrontDocument("Lesson");
+    QuitAndEnd();
+    CCorvaneDocApp& app = Start();
+    app.InstallProjector();
+    app.StartUp();
+    Idle();
+    ASSERT_NE(OpenDocumentPath(), "(untitled)") << "the lesson open at quit is opened again";
+    const auto expectMadeByTheProgram = [&app](const char* inWhich) {
+        CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
+        ASSERT_NE(doc, nullptr) << inWhich;
+        EXPECT_EQ(&doc->GetHost(), static_cast<ACorvaneDocHost*>(&app)) << inWhich;
+        EXPECT_EQ(doc->HostProjector(), &app.GetProjector()) << inWhich;
+        EXPECT_NE(doc->GetPublishing(), nullptr) << inWhich << ": Publish and Mail would stay disabled";
+    };
+    expectMadeByTheProgram("the opened lesson");
+    app.OpenNewDocument();
+    ASSERT_EQ(OpenDocumentPath(), "(untitled)");
+    expectMadeByTheProgram("a new document");
+    QuitAndEnd();
 }
 
 // The board engine's input thread asks the projector's host, not the application object: a sample is ink

@@ -57,12 +57,12 @@
 #include "LMenuBar.h"
 #include "LPeriodical.h"
 #include "LPrintSpec.h"
+#include "PaneServices.h"
 #include "PrivateBus.h"
 #include "ProjectorTestSupport.h"
 #include "RecordingViewer.h"
 #include "RunCommand.h"
 #include "SnapMessages.h"
-#include "SnapServices.h"
 #include "TempFolder.h"
 #include "TouchBoardSimProcess.h"
 #include "UFileDialogs.h"
@@ -321,8 +321,8 @@ public:
     }
     CSnapListView& SnapList() { return *dynamic_cast<CSnapListView*>(mWindow->FindPaneByID(FourCC("ThmL"))); }
     size_t Selected() { return SnapList().GetSnapGroup()->GetPages().size(); }
-    static bool ClipboardHoldsSnaps() {
-        ASnapClipboard* clipboard = SnapServices::GetClipboard();
+    bool ClipboardHoldsSnaps() const {
+        ASnapClipboard* clipboard = PaneServices::Of(mWindow).mClipboard;
         return clipboard != nullptr && clipboard->HasVectorData();
     }
     // The files export wrote under a name: the format adds its extension, many pages their numbers.

@@ -127,7 +127,7 @@ const std::vector<SCommandRow> kSnapListRows = {
     {cmd_Copy, "two snapshots selected", Nothing, true,
      [](F& f, CommandT c) {
          f.Choose(c);
-         EXPECT_TRUE(F::ClipboardHoldsSnaps());
+         EXPECT_TRUE(f.ClipboardHoldsSnaps());
          EXPECT_EQ(f.Snaps(), 2);
      }},
     {cmd_DuplicateSnap, "two snapshots selected", Nothing, true, LeavesSnaps(4)},

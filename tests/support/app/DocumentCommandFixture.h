@@ -9,6 +9,7 @@
 #include "CCorvaneWindow.h"
 #include "CPenList.h"
 #include "CWhiteboard.h"
+#include "PaneServices.h"
 #include "UFrontProcess.h"
 
 namespace AppTest {
@@ -36,6 +37,8 @@ protected:
         AppFixture::TearDown();
     }
     CPenList& Live() { return mApp->GetWhiteboard()->GetLivePage(); }
+    // What the panes of the document's window find.
+    const SPaneServices& WindowServices() const { return PaneServices::Of(mWindow); }
     Status StatusOf(CommandT command) {
         Status status;
         Boolean enabled = false, usesMark = false;

@@ -5,7 +5,7 @@
 #include <QApplication>
 
 #include "CBoardView.h"
-#include "PaneTestSupport.h"
+#include "ServingRoot.h"
 #include "ViewFakes.h"
 
 inline QApplication& AnnotationApp() {
@@ -16,8 +16,8 @@ inline QApplication& AnnotationApp() {
     return *app;
 }
 
-struct DocWindowRoot : TestRootView, ADocumentWindow {
-    using TestRootView::TestRootView;
+struct DocWindowRoot : ServingTestRootView, ADocumentWindow {
+    using ServingTestRootView::ServingTestRootView;
     void SelectBoard(CPenList* page, bool flag) override { selected.push_back({page, flag}); }
     void GoToSelectionPanel() override { ++selectionPanels; }
     void GetCurrentBoard(CPenList*& outPage, bool& outIsLive) override {
@@ -35,6 +35,8 @@ struct DocWindowFixture {
     explicit DocWindowFixture(SInt16 width = 420, SInt16 height = 320) : root(width, height) {
         AnnotationApp();
         root.GiveImage();
+        services.HandTo(root.services);
+        HandViewFakes(root.services, &settings, &board, &projector);
         SPaneInfo info = PaneAt(&root, FourCC("BrdV"), 10, 10, SInt16(width - 20), SInt16(height - 20));
         view = new View(info, ImageOf(width - 20, height - 20));
         view->FinishCreate();
@@ -46,7 +48,7 @@ struct DocWindowFixture {
     UInt32 At(int x, int y) const { return root.image.pixel(x, y) & 0xFFFFFFu; }
 
     FakeViewDoc doc;
-    ScopedSnapServices services{&doc};
+    SnapFakes services{&doc};
     FakeViewSettings settings;
     FakeBoardManager board;
     FakeProjector projector;

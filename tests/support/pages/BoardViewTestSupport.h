@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "CBoardView.h"
-#include "PaneTestSupport.h"
+#include "ServingRoot.h"
 #include "ViewFakes.h"
 
 // Records the text the view puts into its title pane.
@@ -16,8 +16,8 @@ struct TitlePane : LPane {
 };
 
 // Collects the rectangles drawn outside the update cycle, as a window shows them.
-struct ShowingRootView : TestRootView {
-    using TestRootView::TestRootView;
+struct ShowingRootView : ServingTestRootView {
+    using ServingTestRootView::ServingTestRootView;
     void NoteDrawingAt(const Rect& r) override { shown.push_back(r); }
     std::vector<Rect> shown;
 };
@@ -26,6 +26,8 @@ struct BoardViewFixture {
     explicit BoardViewFixture(SInt16 width = 420, SInt16 height = 320, bool withDocument = true)
         : services(withDocument ? &doc : nullptr), root(width, height) {
         root.GiveImage();
+        services.HandTo(root.services);
+        HandViewFakes(root.services, &settings, &board, &projector);
         SPaneInfo info = PaneAt(&root, FourCC("BrdV"), 10, 10, SInt16(width - 20), SInt16(height - 20));
         info.visible = true;
         info.enabled = true;
@@ -37,7 +39,7 @@ struct BoardViewFixture {
     UInt32 At(int x, int y) const { return root.image.pixel(x, y) & 0xFFFFFFu; }
 
     FakeViewDoc doc;
-    ScopedSnapServices services;
+    SnapFakes services;
     FakeViewSettings settings;
     FakeBoardManager board;
     FakeProjector projector;

@@ -14,6 +14,8 @@
 #include "LException.h"
 #include "LListener.h"
 #include "MouseSource.h"
+#include "PaneServices.h"
+#include "ServingRoot.h"
 #include "SnapMessages.h"
 #include "SnapServices.h"
 #include "ViewMessages.h"
@@ -244,22 +246,15 @@ struct ScriptedMouse : AMouseSource {
     Point rest{0, 0};
 };
 
-// Registers fakes for the length of a test and takes them away afterwards.
-struct ScopedSnapServices {
-    explicit ScopedSnapServices(FakeSnapDoc* doc) {
-        sDoc = doc;
-        SnapServices::SetDocumentFinder([](LPane*) -> ASnapDocument* { return sDoc; });
-        SnapServices::SetClipboard(&clipboard);
-        SnapServices::SetApplication(&application);
-    }
-    ~ScopedSnapServices() {
-        SnapServices::SetDocumentFinder(nullptr);
-        SnapServices::SetClipboard(nullptr);
-        SnapServices::SetApplication(nullptr);
-        SnapServices::SetExport(nullptr);
-        sDoc = nullptr;
+// The clipboard and application a test hands the windows it makes, and the document their panes find.
+struct SnapFakes {
+    explicit SnapFakes(FakeSnapDoc* doc) : mDoc(doc) {}
+    void HandTo(SPaneServices& services) {
+        services.mFindDocument = [doc = mDoc](LPane*) -> ASnapDocument* { return doc; };
+        services.mClipboard = &clipboard;
+        services.mApplication = &application;
     }
     FakeClipboard clipboard;
     FakeApplication application;
-    static inline FakeSnapDoc* sDoc = nullptr;
+    FakeSnapDoc* mDoc;
 };

@@ -17,8 +17,8 @@ inline QApplication& TestApp() {
     return *app;
 }
 
-struct FakeDocWindow : RootView, ADocumentWindow {
-    FakeDocWindow() : RootView(800, 600) {}
+struct FakeDocWindow : ServingRootView, ADocumentWindow {
+    FakeDocWindow() : ServingRootView(800, 600) {}
     void SelectBoard(CPenList* page, bool flag) override { selected.push_back({page, flag}); }
     void GoToSelectionPanel() override { ++selectionPanels; }
     void GetCurrentBoard(CPenList*& outPage, bool& outIsLive) override {
@@ -34,6 +34,7 @@ struct SnapListFixture {
     explicit SnapListFixture(int pages, SInt16 width = 230, SInt16 height = 400) {
         TestApp();
         for (int i = 0; i < pages; ++i) doc.Append();
+        services.HandTo(window.services);
         list = new CSnapListView(PaneIn(&window, 0, 0, width, height), ImageOf(0, 0));
         list->FinishCreate();
     }
@@ -41,7 +42,7 @@ struct SnapListFixture {
     CSnapPane* Pane(int i) const { return list->GetSnapPanes().at(size_t(i)); }
 
     FakeSnapDoc doc;
-    ScopedSnapServices services{&doc};
+    SnapFakes services{&doc};
     FakeDocWindow window;
     CSnapListView* list;  // deleted with the window
 };

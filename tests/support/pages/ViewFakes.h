@@ -1,11 +1,14 @@
 // Settings, a board manager, a projector and a whiteboard document that
-// record what the board views and the replay ask of them.
+// record what the board views and the replay ask of them. A test hands them
+// to the roots it makes its views in (HandViewFakes); the settings are also
+// what pages drawn outside any window default to while they live.
 #pragma once
 
 #include <vector>
 
 #include "CPenList.h"
 #include "LBroadcaster.h"
+#include "PaneServices.h"
 #include "SnapTestSupport.h"
 #include "ViewServices.h"
 
@@ -21,8 +24,7 @@ public:
 
 class FakeBoardManager : public ABoardManager {
 public:
-    FakeBoardManager() : livePage(800, 600) { ViewServices::SetBoardManager(this); }
-    ~FakeBoardManager() override { ViewServices::SetBoardManager(nullptr); }
+    FakeBoardManager() : livePage(800, 600) {}
     CPenList* GetLivePage() override { return &livePage; }
     SButtonStrip GetButtonStrip() const override { return strip; }
     LBroadcaster* GetBroadcaster() override { return &broadcaster; }
@@ -33,8 +35,6 @@ public:
 
 class FakeProjector : public AProjectorState {
 public:
-    FakeProjector() { ViewServices::SetProjectorState(this); }
-    ~FakeProjector() override { ViewServices::SetProjectorState(nullptr); }
     bool IsProjectorModeOn() const override { return on; }
     bool IsRevealRunning() const override { return false; }
     bool IsSpotlightRunning() const override { return false; }
@@ -68,3 +68,11 @@ public:
     std::vector<double> penWidths;
     std::vector<RGBColor> colours;
 };
+
+// Gives the windows' services the fakes a test made; nullptr leaves that service missing.
+inline void HandViewFakes(SPaneServices& services, FakeViewSettings* settings, FakeBoardManager* board,
+                          FakeProjector* projector = nullptr) {
+    services.mSettings = settings;
+    services.mBoardManager = board;
+    services.mProjector = projector;
+}

@@ -2,8 +2,9 @@
 // projector's fine pointer and its way out of annotation, the flags that the
 // board input task shares with a view tracking the mouse, the pen settings
 // of a stroke, the document's replay and its stroke action. The application
-// implements this and registers it; without it strokes are drawn but not
-// recorded for undo, and the board input is not told of mouse tracking.
+// implements this and hands it to the windows it makes; without it strokes
+// are drawn but not recorded for undo, and the board input is not told of
+// mouse tracking.
 #pragma once
 
 #include <memory>
@@ -61,10 +62,3 @@ public:
     // The already-done stroke action of the page (by the stroke's action index), for the caller to post.
     virtual LAction* MakeAnnotateStrokeAction(CPenList* page, SAnnotateStroke stroke) = 0;
 };
-
-namespace AnnotationServices {
-
-void Set(AAnnotationServices* services);
-AAnnotationServices* Get();
-
-}  // namespace AnnotationServices

@@ -9,6 +9,7 @@
 #include "CPenList.h"
 #include "FloatToInt.h"
 #include "PageMapping.h"
+#include "PaneServices.h"
 
 namespace {
 
@@ -27,18 +28,16 @@ int NibPixels(EPenKind kind) {
 
 bool IsViewEraser(EPenKind kind) { return kind == EPenKind::LargeViewEraser || kind == EPenKind::SmallViewEraser; }
 
-RGBColor ColorOf(EPenKind kind) {
+RGBColor ColorOf(AAnnotationServices* services, EPenKind kind) {
     if (kind != EPenKind::HighlighterPen) return kUnusedPenColor;
-    AAnnotationServices* services = AnnotationServices::Get();
     return services != nullptr ? services->GetHighlighterColor() : kDefaultHighlighterColor;
 }
 
 // The pointer position to store: the projector's fine one when it belongs to the
 // point, and with inCheck only when it lies within a pixel of it. True for the fine one.
-bool PrecisePosition(Point inGlobal, double& outH, double& outV, bool inCheck) {
+bool PrecisePosition(AAnnotationServices* services, Point inGlobal, double& outH, double& outV, bool inCheck) {
     outH = inGlobal.h;
     outV = inGlobal.v;
-    AAnnotationServices* services = AnnotationServices::Get();
     if (services == nullptr || !services->UseHiResMouse(inGlobal)) return false;
     double fh = 0, fv = 0;
     services->GetHiResMouse(fh, fv);
@@ -53,6 +52,7 @@ bool PrecisePosition(Point inGlobal, double& outH, double& outV, bool inCheck) {
 CAnnotationStroke::CAnnotationStroke(CBoardView& inView, EPenKind inKind, SInt32 inWidthLevel, Point inLocal,
                                      Point inGlobal, UInt32 inTicks)
     : mView(inView),
+      mServices(PaneServices::Of(&inView).mAnnotation),
       mPage(*inView.GetPenList()),
       mEraser(IsViewEraser(inKind)),
       mNib(NibPixels(inKind)),
@@ -67,8 +67,8 @@ CAnnotationStroke::CAnnotationStroke(CBoardView& inView, EPenKind inKind, SInt32
     mSample.mPenKind = SInt32(inKind);
     mSample.mWidthLevel = inWidthLevel;
     mSample.mPenWidth = float(nibH / mPage.GetMetrics().mUnitsPerInchH);
-    mSample.mColor = ColorOf(inKind);
-    const bool fine = PrecisePosition(inGlobal, mLastH, mLastV, true);
+    mSample.mColor = ColorOf(mServices, inKind);
+    const bool fine = PrecisePosition(mServices, inGlobal, mLastH, mLastV, true);
     Place(inLocal, inGlobal, fine, mLastH, mLastV);
     mSample.mTicks = mTicks;
 
@@ -93,7 +93,7 @@ CAnnotationStroke::CAnnotationStroke(CBoardView& inView, EPenKind inKind, SInt32
 void CAnnotationStroke::TrackTo(Point inLocal, Point inGlobal, UInt32 inTicks) {
     mTicks = inTicks;
     double h = 0, v = 0;
-    const bool fine = PrecisePosition(inGlobal, h, v, false);
+    const bool fine = PrecisePosition(mServices, inGlobal, h, v, false);
     if (h == mLastH && v == mLastV) return;
     mLastH = h;
     mLastV = v;

@@ -37,6 +37,7 @@ private:
     void FrameNib();
 
     CBoardView& mView;
+    AAnnotationServices* mServices;  // the view's window's; nullptr outside an application
     CPenList& mPage;
     const bool mEraser;
     const int mNib;

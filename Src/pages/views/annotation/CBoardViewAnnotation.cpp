@@ -15,6 +15,7 @@
 #include "LUndoer.h"
 #include "LWindow.h"
 #include "PageMapping.h"
+#include "PaneServices.h"
 #include "Pictures.h"
 #include "ProductCodes.h"
 #include "QDGuards.h"
@@ -23,16 +24,13 @@
 #include "Ticks.h"
 #include "ToolPenKinds.h"
 #include "ViewMessages.h"
-#include "ViewServices.h"
 
 namespace {
-
-AAnnotationServices* gAnnotationServices = nullptr;
 
 // Holds the input task's flag for the length of a tracking loop, on every way out.
 class StStillDownLoop {
 public:
-    StStillDownLoop() { Set(true); }
+    explicit StStillDownLoop(AAnnotationServices* inServices) : mServices(inServices) { Set(true); }
     ~StStillDownLoop() { Release(); }
     StStillDownLoop(const StStillDownLoop&) = delete;
     StStillDownLoop& operator=(const StStillDownLoop&) = delete;
@@ -42,9 +40,10 @@ public:
     }
 
 private:
+    AAnnotationServices* mServices;
     bool mHeld = true;
-    static void Set(bool on) {
-        if (gAnnotationServices != nullptr) gAnnotationServices->SetInStillDownLoop(on);
+    void Set(bool on) {
+        if (mServices != nullptr) mServices->SetInStillDownLoop(on);
     }
 };
 
@@ -61,10 +60,7 @@ void TrackMouse(AMouseSource& inMouse, Track inTrack) {
 
 }  // namespace
 
-namespace AnnotationServices {
-void Set(AAnnotationServices* services) { gAnnotationServices = services; }
-AAnnotationServices* Get() { return gAnnotationServices; }
-}  // namespace AnnotationServices
+AAnnotationServices* CBoardViewAnnotation::Annotation() const { return PaneServices::Of(mView).mAnnotation; }
 
 CBoardViewAnnotation::CBoardViewAnnotation(CBoardView* inView)
     : LAttachment(msg_AnyMessage, true), CDropArea(inView), mView(inView), mMouse(&AMouseSource::Pump()) {}
@@ -138,7 +134,7 @@ void CBoardViewAnnotation::ClickSelf(const SMouseDownEvent& inMouseDown) {
             case EToolCode::Polygon:
             case EToolCode::Square:
             case EToolCode::Text:
-                SnapServices::Beep();  // shapes and text are not drawn
+                PaneServices::Of(mView).Beep();  // shapes and text are not drawn
                 break;
             default:
                 break;
@@ -156,7 +152,7 @@ void CBoardViewAnnotation::HandleZoomClick(const SMouseDownEvent& inMouseDown, b
     mView->LocalToImagePoint(inMouseDown.whereLocal, mView->mZoomAnchor);
     mView->mZoomAtClick = inZoomIn;
     if (inZoomIn ? !mView->AllowZoomIn() : !mView->AllowZoomOut()) {
-        SnapServices::Beep();
+        PaneServices::Of(mView).Beep();
         return;
     }
     mView->Zoom(inZoomIn ? 1.5 : 0.75);
@@ -228,14 +224,14 @@ void CBoardViewAnnotation::AdjustMouseSelf(Point inLocal) { CCursorUtil::SetTheC
 
 void CBoardViewAnnotation::HandleArrowClick(const SMouseDownEvent& inMouseDown) {
     if (LPane::GetClickCount() == 2) {
-        if (ADocumentWindow* window = SnapServices::FindDocumentWindow(mView)) {
+        if (ADocumentWindow* window = PaneServices::FindDocumentWindow(mView)) {
             window->GoToSelectionPanel();
             return;
         }
     }
     mView->LocalToImagePoint(inMouseDown.whereLocal, mView->mZoomAnchor);
     mView->mZoomAtClick = true;
-    ASnapExport* exporter = SnapServices::GetExport();
+    ASnapExport* exporter = PaneServices::Of(mView).mExport;
     if (!mView->mCanDragOut || mView->GetPenList() == nullptr || exporter == nullptr) return;
     if (!::WaitMouseMoved(inMouseDown.macEvent.where)) return;
     mView->UpdatePort();
@@ -261,16 +257,18 @@ void CBoardViewAnnotation::HandleArrowClick(const SMouseDownEvent& inMouseDown) 
     }
     bool toTrash = false;
     if (exporter->HandlePageDrag(mView, inMouseDown, &mView->mBoardImage, outline, &toTrash) && toTrash) {
-        SnapServices::Beep();
+        PaneServices::Of(mView).Beep();
     }
 }
 
 void CBoardViewAnnotation::HandlePenOrEraserClick(const SMouseDownEvent& inMouseDown) {
     CPenList* page = mView->GetPenList();
     if (page == nullptr) return;
-    ViewServices::RequireBoardManager();
-    if (gAnnotationServices != nullptr) gAnnotationServices->StopReplayOf(mView, page);
-    const OSType lineType = gAnnotationServices != nullptr ? gAnnotationServices->GetPenLineType() : kPenLineThin;
+    const SPaneServices& services = PaneServices::Of(mView);
+    services.RequireBoardManager();
+    AAnnotationServices* annotation = services.mAnnotation;
+    if (annotation != nullptr) annotation->StopReplayOf(mView, page);
+    const OSType lineType = annotation != nullptr ? annotation->GetPenLineType() : kPenLineThin;
     const SInt32 level = PenWidthLevelOf(lineType);
     mView->FocusDraw();
     bool restart = false;
@@ -287,10 +285,10 @@ void CBoardViewAnnotation::DrawStroke(const SMouseDownEvent& inMouseDown, EPenKi
                              ::TickCount());
     outRestart = false;
     {
-        StStillDownLoop tracking;
+        StStillDownLoop tracking(Annotation());
         TrackMouse(*mMouse, [&](Point inGlobal) {
             // The remote's erase button turns a pen stroke into an eraser stroke from here on.
-            if (!stroke.IsEraser() && gAnnotationServices != nullptr && gAnnotationServices->IsRemoteErasing()) {
+            if (!stroke.IsEraser() && Annotation() != nullptr && Annotation()->IsRemoteErasing()) {
                 mView->mTool = EToolCode::LargeEraser;
                 outRestart = true;
                 tracking.Release();
@@ -304,8 +302,8 @@ void CBoardViewAnnotation::DrawStroke(const SMouseDownEvent& inMouseDown, EPenKi
     }
     CCursorUtil::SetTheCursor(kWatchCursor);
     SAnnotateStroke record = stroke.Finish();
-    if (gAnnotationServices != nullptr) {
-        LUndoer::PostActionFrom(mView, gAnnotationServices->MakeAnnotateStrokeAction(page, std::move(record)));
+    if (AAnnotationServices* annotation = Annotation()) {
+        LUndoer::PostActionFrom(mView, annotation->MakeAnnotateStrokeAction(page, std::move(record)));
     }
     CCursorUtil::SetTheCursor(CursorFor(LocalMouse(mMouse->GetGlobalMouse())));
 }
@@ -325,7 +323,7 @@ void CBoardViewAnnotation::HandleRevealClick(const SMouseDownEvent& inMouseDown)
     const int h = image.bottom - image.top;
     int last = r0;
     {
-        StStillDownLoop tracking;
+        StStillDownLoop tracking(Annotation());
         TrackMouse(*mMouse, [&](Point inGlobal) {
             const int r = r0 + (inGlobal.v - m0.v);
             if (r == last) return true;
@@ -341,7 +339,7 @@ void CBoardViewAnnotation::HandleRevealClick(const SMouseDownEvent& inMouseDown)
     }
     // Compared in the view's own coordinates: the display need not start at the top of the desktop.
     const Point local = mView->LocalToImageAreaPoint(LocalMouse(mMouse->GetGlobalMouse()));
-    if (local.v >= 0.95 * h && gAnnotationServices != nullptr) gAnnotationServices->ReturnFromAnnotation(true);
+    if (local.v >= 0.95 * h && Annotation() != nullptr) Annotation()->ReturnFromAnnotation(true);
 }
 
 void CBoardViewAnnotation::HandleSpotlightClick(const SMouseDownEvent& inMouseDown) {
@@ -352,7 +350,7 @@ void CBoardViewAnnotation::HandleSpotlightClick(const SMouseDownEvent& inMouseDo
     if (code == 0) CCursorUtil::SetTheCursor(kCursor_MovingCover);
     const Rect image = mView->GetLocalImageFrame();
     Rect last = start;
-    StStillDownLoop tracking;
+    StStillDownLoop tracking(Annotation());
     TrackMouse(*mMouse, [&](Point inGlobal) {
         const SInt16 dh = SInt16(inGlobal.h - m0.h), dv = SInt16(inGlobal.v - m0.v);
         Rect n = start;

@@ -13,6 +13,7 @@
 #include "MouseSource.h"
 #include "PaneTypes.h"
 
+class AAnnotationServices;
 class CBoardView;
 class CPenList;
 
@@ -44,6 +45,8 @@ protected:
     void ExecuteSelf(MessageT inMessage, void* ioParam) override;
 
 private:
+    // What the view's window hands out for annotating; nullptr outside an application.
+    AAnnotationServices* Annotation() const;
     Point LocalMouse(Point inGlobal) const;
     void DrawStroke(const SMouseDownEvent& inMouseDown, EPenKind inKind, SInt32 inLevel, bool& outRestart);
     void RedrawImage(RgnHandle inLocalRegion);

@@ -6,12 +6,12 @@
 #include "CPenList.h"
 #include "CPicHandle.h"
 #include "LUndoer.h"
+#include "PaneServices.h"
 #include "ProductCodes.h"
 #include "SnapServices.h"
-#include "ViewServices.h"
 
 bool CBoardViewAnnotation::ItemIsAcceptable(const SDropDrag&, const CDropItem& inItem) {
-    if (!mView->mCanDrop || !ViewServices::GetCapabilities().mBackdropSupport) return false;
+    if (!mView->mCanDrop || !PaneServices::Of(mView).mCapabilities.mBackdropSupport) return false;
     if (inItem.pageRecord) return inItem.pageRecord->sourcePane != mView;
     if (inItem.pageStream && !mView->mCanDropLocal) return false;
     if (inItem.picture) return true;
@@ -20,20 +20,20 @@ bool CBoardViewAnnotation::ItemIsAcceptable(const SDropDrag&, const CDropItem& i
 }
 
 void CBoardViewAnnotation::ReceiveDragItem(const SDropDrag&, const CDropItem& inItem) {
-    if (!ViewServices::GetCapabilities().mBackdropSupport) return;
+    if (!PaneServices::Of(mView).mCapabilities.mBackdropSupport) return;
     CPenList* page = mView->GetPenList();
-    ASnapDocument* doc = SnapServices::FindOwnerDoc(mView);
+    ASnapDocument* doc = PaneServices::Of(mView).FindOwnerDoc(mView);
     if (page == nullptr || doc == nullptr) return;
     if (inItem.picture && !inItem.picture->isEmpty()) {
         Handle picture = PageDrag::PictureHandleFrom(*inItem.picture);
         if (picture == nullptr) return;
         LUndoer::PostActionFrom(
             mView, doc->MakeChangeBackdropAction(page, CPicRef(new CPicHandle(picture, true, true, false))));
-        SnapServices::PlayDropSound();
+        PaneServices::Of(mView).PlayDropSound();
         return;
     }
     if (inItem.file) {
-        ASnapExport* exporter = SnapServices::GetExport();
+        ASnapExport* exporter = PaneServices::Of(mView).mExport;
         PicHandle picture = nullptr;
         if (exporter == nullptr || !exporter->ImportImage(mView, *inItem.file, &picture) || picture == nullptr) return;
         LUndoer::PostActionFrom(

@@ -8,6 +8,7 @@
 #include "CCorvaneToolbar.h"
 #include "CScrollerView.h"
 #include "DisplayList.h"
+#include "PaneServices.h"
 #include "QDGuards.h"
 #include "SnapMessages.h"
 #include "SnapServices.h"
@@ -91,7 +92,7 @@ void CFullBoardScreen::ActivateFullScreen() {
     FullScreenDrawing(true);
     CFullScreen::ActivateFullScreen();
     // Annotation, reveal and spotlight bring their own tools, the dashboard's: the toolbar would lie over them.
-    AAnnotationServices* annotation = AnnotationServices::Get();
+    AAnnotationServices* annotation = PaneServices::Of(this).mAnnotation;
     const bool presenting = annotation != nullptr && annotation->IsProjectorPresenting();
     if (mToolbar != nullptr && !presenting) mToolbar->Show();
 }
@@ -168,7 +169,7 @@ void CFullBoardScreen::SetRevealMode(bool inOn) {
 
 void CFullBoardScreen::UpdateCover() {
     const CBoardImage& renderer = mBoardView->mBoardImage;
-    AAnnotationServices* annotation = AnnotationServices::Get();
+    AAnnotationServices* annotation = PaneServices::Of(this).mAnnotation;
     // With annotation the page shown is the picture with its notes: it is all shown.
     const bool annotating = annotation != nullptr && annotation->IsProjectorAnnotating();
     if (annotating || !(renderer.GetRevealMode() || renderer.GetSpotlightMode())) {

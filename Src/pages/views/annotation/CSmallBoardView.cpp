@@ -1,5 +1,6 @@
 #include "CSmallBoardView.h"
 
+#include "PaneServices.h"
 #include "QDGuards.h"
 #include "SnapServices.h"
 
@@ -21,7 +22,7 @@ void CSmallBoardView::ResizeFrameBy(SInt16 inWidthDelta, SInt16 inHeightDelta, B
 
 void CSmallBoardView::BeTarget() {
     CBoardView::BeTarget();
-    if (ADocumentWindow* window = SnapServices::FindDocumentWindow(this)) window->SelectBoard(GetPenList(), true);
+    if (ADocumentWindow* window = PaneServices::FindDocumentWindow(this)) window->SelectBoard(GetPenList(), true);
 }
 
 void CSmallBoardView::SpecialHilite(bool) {

@@ -6,6 +6,7 @@
 #include "CSmallPanes.h"
 #include "LException.h"
 #include "MacRoman.h"
+#include "PaneServices.h"
 #include "ResourceStore.h"
 #include "SnapMessages.h"
 #include "SnapServices.h"
@@ -37,7 +38,7 @@ SInt16 CBoardStatusView::IconOfStatus(SInt32 inStatus) {
 
 void CBoardStatusView::FinishCreateSelf() {
     CBaseView::FinishCreateSelf();
-    if (ASnapApplication* app = SnapServices::GetApplication()) {
+    if (ASnapApplication* app = PaneServices::Of(this).mApplication) {
         app->GetBroadcaster()->AddListener(this);
         SetStatus(app->GetBoardStatus());
     }
@@ -51,7 +52,8 @@ void CBoardStatusView::SetStatus(SInt32 inStatus) {
     try {
         Str255 text;
         // Until a board works, what keeps one from working says more than the search or the loss does.
-        const std::string problem = inStatus == kWorking ? std::string() : SnapServices::DescribeBoardProblem();
+        const std::string problem =
+            inStatus == kWorking ? std::string() : PaneServices::Of(this).DescribeBoardProblem();
         if (!problem.empty()) {
             SetTheIcon(IconOfStatus(kRemoved));
             PString::Assign(text, MacRoman::FromUtf8(problem));
@@ -81,7 +83,7 @@ void CBoardStatusView::SetTheMessage(ConstStringPtr inMessage) {
 }
 
 void CBoardStatusView::Click(SMouseDownEvent&) {
-    ASnapApplication* app = SnapServices::GetApplication();
+    ASnapApplication* app = PaneServices::Of(this).mApplication;
     ThrowIfNil_(app);
     app->WakeUpBoards();
 }

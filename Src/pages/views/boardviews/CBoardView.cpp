@@ -16,6 +16,7 @@
 #include "LUndoer.h"
 #include "PageImages.h"
 #include "PageMapping.h"
+#include "PaneServices.h"
 #include "QDGuards.h"
 #include "SnapMessages.h"
 #include "StringListIDs.h"
@@ -52,16 +53,18 @@ ASnapDocument* CBoardView::SnapDoc() const { return mOwnerDoc != nullptr ? &mOwn
 
 void CBoardView::FinishCreateSelf() {
     CDrawBoardView::FinishCreateSelf();
-    mOwnerDoc = ViewServices::FindOwnerDoc(this);
+    mOwnerDoc = PaneServices::Of(this).FindViewDoc(this);
     if (mWantDocCommands && mOwnerDoc != nullptr) {
         mDocBroadcaster = mOwnerDoc->GetSnapDocument().GetBroadcaster();
         if (mDocBroadcaster != nullptr) mDocBroadcaster->AddListener(this);
     }
     GetScrollUnit(mSavedScrollUnit);
-    if (AViewSettingsSource* settings = ViewServices::GetSettingsSource()) {
+    const SPaneServices& services = PaneServices::Of(this);
+    if (AViewSettingsSource* settings = services.mSettings) {
         if (LBroadcaster* prefs = settings->GetPrefsBroadcaster()) prefs->AddListener(this);
     }
-    if (AProjectorState* projector = ViewServices::GetProjectorState()) {
+    mBoardImage.mProjector = services.mProjector;
+    if (AProjectorState* projector = services.mProjector) {
         if (LBroadcaster* b = projector->GetBroadcaster()) b->AddListener(this);
     }
 }
@@ -79,7 +82,7 @@ void CBoardView::SetPenList(CPenList* page, bool pageIsDying) {
 
 void CBoardView::SetLiveBoard(bool live) {
     if (live == mLiveBoard) return;
-    ABoardManager& manager = ViewServices::RequireBoardManager();
+    ABoardManager& manager = PaneServices::Of(this).RequireBoardManager();
     if (live) {
         SetPenList(manager.GetLivePage(), false);
         if (LBroadcaster* b = manager.GetBroadcaster()) b->AddListener(this);
@@ -104,7 +107,7 @@ void CBoardView::SetTitle() {
 }
 
 SButtonStrip CBoardView::GetButtonStrip() {
-    if (mLiveBoard) return ViewServices::RequireBoardManager().GetButtonStrip();
+    if (mLiveBoard) return PaneServices::Of(this).RequireBoardManager().GetButtonStrip();
     return CDrawBoardView::GetButtonStrip();
 }
 
@@ -175,7 +178,7 @@ void CBoardView::DrawSelf() {
     // Set before the frame is drawn: whether the backdrop covers the image depends on them.
     mBoardImage.mNibOverride = mPrinting ? 1 : 0;
     mBoardImage.mShowBackdropMark = !mPrinting;
-    AProjectorState* projector = ViewServices::GetProjectorState();
+    const AProjectorState* projector = mBoardImage.mProjector;
     if (mLiveBoard && projector != nullptr && projector->IsProjectorModeOn())
         mBoardImage.mProjectorOutline = projector->GetScreenCorners();
     else
@@ -333,7 +336,7 @@ void CBoardView::PenPositionAdded(CPenList& /*page*/) {
 
 void CBoardView::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
                                    Str255 outName) {
-    const SAppCapabilities caps = ViewServices::GetCapabilities();
+    const SAppCapabilities caps = PaneServices::Of(this).mCapabilities;
     switch (inCommand) {
         case cmd_ZoomTool:
             outEnabled = AllowZoomIn();
@@ -386,7 +389,7 @@ void CBoardView::PostPageAction(LAction* action) {
 }
 
 bool CBoardView::ObeyCommand(CommandT inCommand, void* ioParam) {
-    const SAppCapabilities caps = ViewServices::GetCapabilities();
+    const SAppCapabilities caps = PaneServices::Of(this).mCapabilities;
     switch (inCommand) {
         case msg_TabSelect:
             return mWantsTarget && IsEnabled();
@@ -412,10 +415,10 @@ bool CBoardView::ObeyCommand(CommandT inCommand, void* ioParam) {
             }
             return true;
         case cmd_ExportImage:
-            if (ASnapExport* exporter = SnapServices::GetExport()) exporter->ExportImage(this, mPenList);
+            if (ASnapExport* exporter = PaneServices::Of(this).mExport) exporter->ExportImage(this, mPenList);
             return true;
         case cmd_SetBackdrop: {
-            ASnapExport* exporter = SnapServices::GetExport();
+            ASnapExport* exporter = PaneServices::Of(this).mExport;
             PicHandle picture = nullptr;
             if (caps.mBackdropSupport && exporter != nullptr && mPenList != nullptr && mOwnerDoc != nullptr &&
                 exporter->ImportImage(this, &picture) && picture != nullptr) {

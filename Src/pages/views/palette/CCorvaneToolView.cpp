@@ -7,13 +7,13 @@
 #include "LControl.h"
 #include "LException.h"
 #include "LMoreControls.h"
+#include "PaneServices.h"
 #include "ResourceStore.h"
 #include "SnapMessages.h"
 #include "SnapServices.h"
 #include "StringListIDs.h"
 #include "ToolPenKinds.h"
 #include "ViewMessages.h"
-#include "ViewServices.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ constexpr std::array<PaneIDT, 11> kPictureButtons{
 
 SInt32 ValueOf(void* ioParam) { return SInt32(reinterpret_cast<std::intptr_t>(ioParam)); }
 
-bool ProjectorModeOn() {
-    ASnapApplication* app = SnapServices::GetApplication();
+bool ProjectorModeOn(const LPane* inPane) {
+    ASnapApplication* app = PaneServices::Of(inPane).mApplication;
     return app != nullptr && app->IsProjectorModeOn();
 }
 
@@ -60,23 +60,24 @@ void CCorvaneToolView::FinishCreateSelf() {
     CReorientableView::FinishCreateSelf();
     // A palette made after the pen changed (the full-screen one, at its first showing) starts with that pen,
     // chosen before anyone listens to its buttons.
-    if (ASnapApplication* app = SnapServices::GetApplication()) ShowPenChosen(app->GetPenKind(), false);
-    mDoc = SnapServices::FindOwnerDoc(this);
+    const SPaneServices& services = PaneServices::Of(this);
+    if (ASnapApplication* app = services.mApplication) ShowPenChosen(app->GetPenKind(), false);
+    mDoc = services.FindOwnerDoc(this);
     if (mDoc != nullptr) {
         SetPenLineType(mDoc->GetPenLineType());
         ConnectAnnotationTools(mDoc->GetListener(), true);
         MakeDocListen(mDoc, kSnapshotButton, true);
     }
-    if (!ViewServices::GetCapabilities().mProjectorSupport) {
+    if (!services.mCapabilities.mProjectorSupport) {
         // Disabled, the button can issue no command.
         EnableControl(FindPaneByID(kProjectorButton), false);
     }
-    if (ASnapApplication* app = SnapServices::GetApplication()) app->GetBroadcaster()->AddListener(this);
+    if (ASnapApplication* app = services.mApplication) app->GetBroadcaster()->AddListener(this);
     if (mDoc != nullptr) {
         mDoc->GetBroadcaster()->AddListener(this);
         if (LBroadcaster* replay = mDoc->GetReplayBroadcaster()) replay->AddListener(this);
     }
-    ViewServices::RequireBoardManager().GetBroadcaster()->AddListener(this);
+    services.RequireBoardManager().GetBroadcaster()->AddListener(this);
 }
 
 void CCorvaneToolView::ShowPenChosen(SInt32 inPenKind, bool inGroupFinished) {
@@ -96,13 +97,13 @@ void CCorvaneToolView::ListenToMessage(MessageT inMessage, void* ioParam) {
             ShowPenChosen(ValueOf(ioParam), true);
             break;
         case msg_AppSuspended:
-            if (mDoc != nullptr && ProjectorModeOn()) ShowAnnotationTools(false);
+            if (mDoc != nullptr && ProjectorModeOn(this)) ShowAnnotationTools(false);
             break;
         case msg_AppResumed:
             if (mDoc != nullptr) ShowAnnotationTools(true);
             break;
         case MessageT(cmd_ToggleProjector): {
-            const bool on = ProjectorModeOn();
+            const bool on = ProjectorModeOn(this);
             if (mDoc != nullptr && !on) ShowAnnotationTools(true);
             if (LPane* button = FindPaneByID(kProjectorButton)) button->SetValue(on ? 1 : 0);
             break;

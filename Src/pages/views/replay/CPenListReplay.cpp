@@ -6,9 +6,9 @@
 #include "FrameworkMessages.h"
 #include "LCommander.h"
 #include "PageImages.h"
+#include "PaneServices.h"
 #include "Ticks.h"
 #include "ViewMessages.h"
-#include "ViewServices.h"
 
 namespace {
 
@@ -24,9 +24,13 @@ bool Reached(UInt32 now, UInt32 deadline) { return SInt32(now - deadline) >= 0; 
 
 }  // namespace
 
-CPenListReplay::CPenListReplay() = default;
+CPenListReplay::CPenListReplay(const AServicesHost& inServices) : mServices(inServices) {}
 
 CPenListReplay::~CPenListReplay() { StopReplay(false); }
+
+const SPaneServices& CPenListReplay::Services() const { return mServices.GetPaneServices(); }
+
+SReplaySettings CPenListReplay::ReplaySettings() const { return Services().CurrentSettings().mReplay; }
 
 UInt32 CPenListReplay::NormalizeReplayList(PenVector& list, UInt32 maxPauseTicks) {
     const SInt64 g = maxPauseTicks;
@@ -72,7 +76,7 @@ void CPenListReplay::StartReplay(bool restarting) {
     // The recorded times stay as they are: a replay must not rewrite how the
     // page was written, so the passes play a normalised copy.
     mPlayList = mSavedReplay;
-    UInt32 total = NormalizeReplayList(mPlayList, MaxPauseTicks(ViewServices::CurrentSettings().mReplay));
+    UInt32 total = NormalizeReplayList(mPlayList, MaxPauseTicks(ReplaySettings()));
     PageImages::FreezeThumb(*mPenList, true);
     mPenList->Erase(false);
     if (!restarting) {
@@ -131,7 +135,7 @@ void CPenListReplay::SpendTime(const EventRecord&) {
             if (!mRunning || mPenList == nullptr) return;
         }
         if (mNextIndex >= mPlayList.size()) {
-            const SReplaySettings settings = ViewServices::CurrentSettings().mReplay;
+            const SReplaySettings settings = ReplaySettings();
             if (mEndTick == 0) {
                 mEndTick = now;
                 if (settings.mEndActionOn) {
@@ -144,7 +148,7 @@ void CPenListReplay::SpendTime(const EventRecord&) {
                 }
             }
             if (Reached(now, mEndTick)) {
-                const bool live = ViewServices::RequireBoardManager().GetLivePage() == mPenList;
+                const bool live = Services().RequireBoardManager().GetLivePage() == mPenList;
                 const bool goOn = settings.mLoop || (!live && settings.mAdvanceThroughSnaps);
                 if (goOn && mOwnerDoc != nullptr) {
                     const int count = int(mOwnerDoc->GetSnapDocument().GetSnaps().size());
@@ -178,7 +182,7 @@ void CPenListReplay::SpendTime(const EventRecord&) {
 }
 
 void CPenListReplay::SetPenList(CPenList* page, bool pageIsDying) {
-    const bool advance = ViewServices::CurrentSettings().mReplay.mAdvanceThroughSnaps;
+    const bool advance = ReplaySettings().mAdvanceThroughSnaps;
     bool continues = false;
     if (mRunning && page != mPenList) {
         continues = advance;
@@ -219,8 +223,7 @@ bool CPenListReplay::ObeyCommand(CommandT command, void*) {
 void CPenListReplay::FindCommandStatus(CommandT command, Boolean& enabled, Boolean& usesMark, UInt16& mark, Str255) {
     switch (command) {
         case cmd_StartReplay:
-            enabled = (mPenList != nullptr && !mPenList->GetPens().empty()) ||
-                      ViewServices::CurrentSettings().mReplay.mAdvanceThroughSnaps;
+            enabled = (mPenList != nullptr && !mPenList->GetPens().empty()) || ReplaySettings().mAdvanceThroughSnaps;
             usesMark = true;
             mark = mRunning ? checkMark : noMark;
             break;

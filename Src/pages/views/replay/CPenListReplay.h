@@ -10,14 +10,18 @@
 #include "CPenPosition.h"
 #include "LBroadcaster.h"
 #include "LPeriodical.h"
+#include "ViewServices.h"
 
+class AServicesHost;
 class AViewDocument;
+struct SPaneServices;
 
 class CPenListReplay : public CPenListListener, public LPeriodical, public LBroadcaster {
 public:
     using PenVector = std::vector<CPenPosition>;
 
-    CPenListReplay();
+    // The replay settings and the board manager come from inServices (its document) at each use.
+    explicit CPenListReplay(const AServicesHost& inServices);
     ~CPenListReplay() override;
 
     void ListenToMessage(MessageT message, void* param) override;
@@ -44,7 +48,10 @@ public:
 
 private:
     void BeginPass();
+    const SPaneServices& Services() const;
+    SReplaySettings ReplaySettings() const;
 
+    const AServicesHost& mServices;
     AViewDocument* mOwnerDoc = nullptr;
     UInt32 mStartTick = 0;
     UInt32 mPauseTick = 0;

@@ -4,6 +4,7 @@
 
 #include "CPenList.h"
 #include "LUndoer.h"
+#include "PaneServices.h"
 #include "ResourceStore.h"
 #include "SnapMessages.h"
 #include "SnapServices.h"
@@ -140,7 +141,8 @@ bool CSnapGroup::ObeyCommand(CommandT inCommand, void* ioParam) {
         case cmd_Paste:
             if (mDoc != nullptr) {
                 std::vector<std::unique_ptr<CPenList>> pages;
-                if (ASnapClipboard* clipboard = SnapServices::GetClipboard()) pages = clipboard->GetGroupVectorData();
+                if (ASnapClipboard* clipboard = PaneServices::OfCommander(this).mClipboard)
+                    pages = clipboard->GetGroupVectorData();
                 LUndoer::PostActionFrom(this, mDoc->MakePasteSnapGroupAction(std::move(pages), FindFirstIndex()));
             }
             DeselectAll();
@@ -153,7 +155,7 @@ bool CSnapGroup::ObeyCommand(CommandT inCommand, void* ioParam) {
             SelectAll();
             return true;
         case cmd_ExportImage:
-            if (ASnapExport* exporter = SnapServices::GetExport()) exporter->ExportImages(this, mGroup);
+            if (ASnapExport* exporter = PaneServices::OfCommander(this).mExport) exporter->ExportImages(this, mGroup);
             return true;
         case cmd_DuplicateSnap:
             if (mDoc != nullptr) {

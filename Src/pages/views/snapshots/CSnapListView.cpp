@@ -13,6 +13,7 @@
 #include "LUndoer.h"
 #include "LWindow.h"
 #include "PageImages.h"
+#include "PaneServices.h"
 #include "Pictures.h"
 #include "ProductCodes.h"
 #include "QDGuards.h"
@@ -71,7 +72,7 @@ bool CSnapListView::HoldsSubPane(const LPane* inPane) const {
 }
 
 void CSnapListView::FinishCreateSelf() {
-    SetDoc(SnapServices::FindOwnerDoc(this));
+    SetDoc(PaneServices::Of(this).FindOwnerDoc(this));
     AdjustThumbs(true);
     AttachToWindow();
 }
@@ -281,7 +282,7 @@ void CSnapListView::ListenToMessage(MessageT inMessage, void* ioParam) {
         case msg_SnapAddedAndSelected: {
             auto* page = static_cast<CPenList*>(ioParam);
             AddSnap(page, true, true, true);
-            if (ADocumentWindow* window = SnapServices::FindDocumentWindow(this)) window->SelectBoard(page, false);
+            if (ADocumentWindow* window = PaneServices::FindDocumentWindow(this)) window->SelectBoard(page, false);
             break;
         }
         case msg_SelectBoard: {
@@ -315,7 +316,8 @@ bool CSnapListView::ObeyCommand(CommandT inCommand, void* ioParam) {
         case cmd_Paste:
             if (mDoc != nullptr) {
                 std::vector<std::unique_ptr<CPenList>> pages;
-                if (ASnapClipboard* clipboard = SnapServices::GetClipboard()) pages = clipboard->GetGroupVectorData();
+                if (ASnapClipboard* clipboard = PaneServices::Of(this).mClipboard)
+                    pages = clipboard->GetGroupVectorData();
                 LUndoer::PostActionFrom(this, mDoc->MakePasteSnapGroupAction(std::move(pages), -1));
             }
             return true;
@@ -324,7 +326,7 @@ bool CSnapListView::ObeyCommand(CommandT inCommand, void* ioParam) {
             for (CSnapPane* pane : GetSnapPanes()) {
                 if (pane->GetPenList() != nullptr) pages.push_back(pane->GetPenList());
             }
-            ASnapExport* exporter = SnapServices::GetExport();
+            ASnapExport* exporter = PaneServices::Of(this).mExport;
             if (!pages.empty() && exporter != nullptr) exporter->ExportImages(this, pages);
             return true;
         }
@@ -342,7 +344,7 @@ void CSnapListView::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, B
             outEnabled = HaveSnaps();
             break;
         case cmd_Paste: {
-            ASnapClipboard* clipboard = SnapServices::GetClipboard();
+            ASnapClipboard* clipboard = PaneServices::Of(this).mClipboard;
             outEnabled = clipboard != nullptr && clipboard->HasVectorData();
             break;
         }

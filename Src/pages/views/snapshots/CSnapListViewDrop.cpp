@@ -8,6 +8,7 @@
 #include "CSnapListSlots.h"
 #include "CSnapListView.h"
 #include "LHandleStream.h"
+#include "PaneServices.h"
 #include "ProductCodes.h"
 #include "SnapMessages.h"
 #include "SnapServices.h"
@@ -120,7 +121,7 @@ void CSnapListView::AddPageAtDropIndex(CPenList* inPage) {
         return;
     }
     mDoc->AddSnap(inPage, mDropIndex, msg_SnapAdded);
-    SnapServices::PlayDropSound();
+    PaneServices::Of(this).PlayDropSound();
 }
 
 void CSnapListView::ReceiveDragItem(const SDropDrag& inDrag, const CDropItem& inItem) {
@@ -135,13 +136,13 @@ void CSnapListView::ReceiveDragItem(const SDropDrag& inDrag, const CDropItem& in
         } else {
             mDoc->AddSnaps(pages, mDropIndex, true);
         }
-        SnapServices::PlayDropSound();
+        PaneServices::Of(this).PlayDropSound();
         return;
     }
     if (inItem.pageStream) {
         CPenList* page = ReadDroppedPage(*inItem.pageStream);
         if (page == nullptr) {
-            SnapServices::Beep();  // a refused page adds nothing and says so
+            PaneServices::Of(this).Beep();  // a refused page adds nothing and says so
             return;
         }
         AddPageAtDropIndex(page);
@@ -150,14 +151,14 @@ void CSnapListView::ReceiveDragItem(const SDropDrag& inDrag, const CDropItem& in
     if (inItem.picture) {
         CPenList* page = PageFromPicture(*inItem.picture);
         if (page == nullptr) {
-            SnapServices::Beep();
+            PaneServices::Of(this).Beep();
             return;
         }
         AddPageAtDropIndex(page);
         return;
     }
     if (inItem.file) {
-        ASnapExport* exporter = SnapServices::GetExport();
+        ASnapExport* exporter = PaneServices::Of(this).mExport;
         PicHandle picture = nullptr;
         if (exporter == nullptr || !exporter->ImportImage(this, *inItem.file, &picture) || picture == nullptr) return;
         AddPageAtDropIndex(new CPenList(CPicRef(new CPicHandle(picture, true, true, false))));

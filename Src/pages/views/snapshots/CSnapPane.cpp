@@ -13,6 +13,7 @@
 #include "LUndoer.h"
 #include "LWindow.h"
 #include "PageImages.h"
+#include "PaneServices.h"
 #include "QDGuards.h"
 #include "ResourceStore.h"
 #include "SnapMessages.h"
@@ -21,7 +22,6 @@
 #include "TextUtils.h"
 #include "Ticks.h"
 #include "UDesktopText.h"
-#include "ViewServices.h"
 
 namespace {
 
@@ -29,8 +29,6 @@ namespace {
 // the thumbnail leaves.
 constexpr SInt16 kTitleStripMinHeight = 12;
 constexpr SInt16 kTitleStripMaxHeight = 16;
-
-bool BackdropSupported() { return ViewServices::GetCapabilities().mBackdropSupport; }
 
 void ToStr255(const std::string& text, Str255 out) {
     const size_t n = std::min<size_t>(text.size(), 255);
@@ -65,11 +63,15 @@ void CSnapPane::FinishCreateSelf() {
     CalcPortFrameRect(box);
     if (GetSuperView() != nullptr) mFocusBorder->InitializeFrame(GetSuperView(), box);
     if (mSnapGroup != nullptr) mSnapGroup->AddListener(this);
-    if (AViewSettingsSource* settings = ViewServices::GetSettingsSource()) {
+    const SPaneServices& services = PaneServices::Of(this);
+    if (AViewSettingsSource* settings = services.mSettings) {
         if (LBroadcaster* prefs = settings->GetPrefsBroadcaster()) prefs->AddListener(this);
     }
+    mBoardImage.mProjector = services.mProjector;
     ShowFocus(InSelectGroup());
 }
+
+bool CSnapPane::BackdropSupported() const { return PaneServices::Of(this).mCapabilities.mBackdropSupport; }
 
 bool CSnapPane::InSelectGroup() const {
     return mSnapGroup != nullptr && mPenList != nullptr && mSnapGroup->InGroup(mPenList);
@@ -101,7 +103,7 @@ void CSnapPane::Hide() {
 void CSnapPane::BeTarget() {
     ShowFocus(true);
     if (mSnapGroup != nullptr && mPenList != nullptr) mSnapGroup->SetSingleSelection(mPenList);
-    if (ADocumentWindow* window = SnapServices::FindDocumentWindow(this)) window->SelectBoard(mPenList, false);
+    if (ADocumentWindow* window = PaneServices::FindDocumentWindow(this)) window->SelectBoard(mPenList, false);
 }
 
 void CSnapPane::DontBeTarget() {
@@ -111,7 +113,7 @@ void CSnapPane::DontBeTarget() {
 }
 
 void CSnapPane::Deselect() {
-    if (ADocumentWindow* window = SnapServices::FindDocumentWindow(this)) window->SelectBoard(nullptr, true);
+    if (ADocumentWindow* window = PaneServices::FindDocumentWindow(this)) window->SelectBoard(nullptr, true);
 }
 
 StringPtr CSnapPane::GetDescriptor(Str255 outDescriptor) const {
@@ -224,16 +226,16 @@ void CSnapPane::ClickSelf(const SMouseDownEvent& inMouseDown) {
     if (!mSnapGroup->AddToGroup(mPenList)) {
         SwitchTarget(this);
         if (!shift && GetClickCount() == 2) {
-            if (ADocumentWindow* window = SnapServices::FindDocumentWindow(this)) window->GoToSelectionPanel();
+            if (ADocumentWindow* window = PaneServices::FindDocumentWindow(this)) window->GoToSelectionPanel();
             return;
         }
     }
-    ASnapExport* exporter = SnapServices::GetExport();
+    ASnapExport* exporter = PaneServices::Of(this).mExport;
     if (exporter != nullptr && ::WaitMouseMoved(inMouseDown.macEvent.where)) {
         UpdatePort();
         FocusDraw();
         bool toTrash = false;
-        if (exporter->HandleDrag(this, inMouseDown, mSnapGroup, &toTrash) && toTrash) SnapServices::Beep();
+        if (exporter->HandleDrag(this, inMouseDown, mSnapGroup, &toTrash) && toTrash) PaneServices::Of(this).Beep();
         return;
     }
     const Rect text = CalcLocalTextRect();
@@ -310,7 +312,7 @@ void CSnapPane::ListenToMessage(MessageT inMessage, void* ioParam) {
         case MessageT(kTitleEditPaneID):
             if (mEditing && mEditField != nullptr) {
                 if (mPenList != nullptr) mPenList->SetTitle(CString(mEditField->GetText()));
-                if (ASnapDocument* doc = SnapServices::FindOwnerDoc(this)) doc->DocSetModified(true);
+                if (ASnapDocument* doc = PaneServices::Of(this).FindOwnerDoc(this)) doc->DocSetModified(true);
                 mEditing = false;
                 mEditField = nullptr;
                 Refresh();
@@ -346,13 +348,13 @@ void CSnapPane::ListenToMessage(MessageT inMessage, void* ioParam) {
 }
 
 void CSnapPane::PostPageAction(int inActionIndex) {
-    ASnapDocument* doc = SnapServices::FindOwnerDoc(this);
+    ASnapDocument* doc = PaneServices::Of(this).FindOwnerDoc(this);
     if (doc != nullptr && mPenList != nullptr)
         LUndoer::PostActionFrom(this, doc->MakeSnapAction(inActionIndex, mPenList));
 }
 
 void CSnapPane::PostBackdrop(const CPicRef& inBackdrop) {
-    ASnapDocument* doc = SnapServices::FindOwnerDoc(this);
+    ASnapDocument* doc = PaneServices::Of(this).FindOwnerDoc(this);
     if (doc != nullptr && mPenList != nullptr) {
         LUndoer::PostActionFrom(this, doc->MakeChangeBackdropAction(mPenList, inBackdrop));
     }
@@ -376,12 +378,12 @@ bool CSnapPane::ObeyCommand(CommandT inCommand, void* ioParam) {
             PostPageAction(kSnapAction_Duplicate);
             return true;
         case cmd_ExportImage:
-            if (ASnapExport* exporter = SnapServices::GetExport(); exporter != nullptr && mPenList != nullptr) {
+            if (ASnapExport* exporter = PaneServices::Of(this).mExport; exporter != nullptr && mPenList != nullptr) {
                 exporter->ExportImage(this, mPenList);
             }
             return true;
         case cmd_SetBackdrop:
-            if (ASnapExport* exporter = SnapServices::GetExport();
+            if (ASnapExport* exporter = PaneServices::Of(this).mExport;
                 exporter != nullptr && BackdropSupported() && mPenList != nullptr) {
                 PicHandle picture = nullptr;
                 if (exporter->ImportImage(this, &picture) && picture != nullptr) {
@@ -393,7 +395,7 @@ bool CSnapPane::ObeyCommand(CommandT inCommand, void* ioParam) {
             if (BackdropSupported()) PostBackdrop(CPicRef());
             return true;
         case cmd_SetPenWidth:
-            if (AViewDocument* doc = ViewServices::FindOwnerDoc(this); doc != nullptr && mPenList != nullptr) {
+            if (AViewDocument* doc = PaneServices::Of(this).FindViewDoc(this); doc != nullptr && mPenList != nullptr) {
                 const double old = mPenList->GetMetrics().mPenSize;
                 double width = old;
                 if (CPenWidthDialog::HandleDialog(this, &width)) {
@@ -402,7 +404,7 @@ bool CSnapPane::ObeyCommand(CommandT inCommand, void* ioParam) {
             }
             return true;
         case cmd_SetCustomPenColor:
-            if (AViewDocument* doc = ViewServices::FindOwnerDoc(this); doc != nullptr && mPenList != nullptr) {
+            if (AViewDocument* doc = PaneServices::Of(this).FindViewDoc(this); doc != nullptr && mPenList != nullptr) {
                 const RGBColor old = mPenList->GetCustomPenColor();
                 RGBColor colour = old;
                 if (CPenColorDialog::HandleDialog(this, &colour)) {
@@ -411,7 +413,7 @@ bool CSnapPane::ObeyCommand(CommandT inCommand, void* ioParam) {
             }
             return true;
         case cmd_AddNotes:
-            if (ASnapDocument* doc = SnapServices::FindOwnerDoc(this);
+            if (ASnapDocument* doc = PaneServices::Of(this).FindOwnerDoc(this);
                 doc != nullptr && mPenList != nullptr && doc->CanAddNotes()) {
                 LUndoer::PostActionFrom(this, doc->MakeAddNotesAction(mPenList));
             }
@@ -446,10 +448,10 @@ void CSnapPane::FindCommandStatus(CommandT inCommand, Boolean& outEnabled, Boole
             outEnabled = true;
             break;
         case cmd_SetCustomPenColor:
-            outEnabled = !ViewServices::GetCapabilities().mProjectorSupport;
+            outEnabled = !PaneServices::Of(this).mCapabilities.mProjectorSupport;
             break;
         case cmd_AddNotes: {
-            ASnapDocument* doc = SnapServices::FindOwnerDoc(this);
+            ASnapDocument* doc = PaneServices::Of(this).FindOwnerDoc(this);
             outEnabled = doc != nullptr && doc->CanAddNotes();
             break;
         }

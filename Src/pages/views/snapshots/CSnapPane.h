@@ -89,6 +89,8 @@ private:
     void PostBackdrop(const CPicRef& inBackdrop);
     void OpenTitleEditor();
     void DrawTitle();
+    // Whether the application takes pictures as page backdrops.
+    bool BackdropSupported() const;
 
     CBoardImage mBoardImage;
     PageImages::ThumbPixels mThumbPixels;

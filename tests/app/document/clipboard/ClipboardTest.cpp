@@ -15,6 +15,7 @@
 #include "CPenListGroup.h"
 #include "CSnapListView.h"
 #include "CorvaneDocTestSupport.h"
+#include "PaneServices.h"
 #include "Pictures.h"
 #include "UScrap.h"
 
@@ -226,7 +227,6 @@ TEST_F(Clipboard, QuittingRendersThePromisesSoTheClipboardStillHoldsThePages) {
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(PageBytes(*pages[0]), first);
     EXPECT_FALSE(Requested(kPictureMime).empty());
-    EXPECT_EQ(SnapServices::GetClipboard(), nullptr) << "the views no longer ask the gone bridge";
 }
 
 TEST_F(Clipboard, APictureIsPutWithItsText) {
@@ -284,7 +284,7 @@ protected:
 };
 
 TEST_F(ClipboardInTheWindow, PasteIsEnabledWhileTheClipboardHoldsPages) {
-    EXPECT_EQ(SnapServices::GetClipboard(), &Scrap());
+    EXPECT_EQ(PaneServices::Of(mList).mClipboard, &Scrap());
     QGuiApplication::clipboard()->setText("text");
     EXPECT_FALSE(PasteEnabled());
     Scrap().PutVectorData(mFirst.get());

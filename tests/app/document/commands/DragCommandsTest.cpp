@@ -18,7 +18,7 @@
 #include "DragTestSupport.h"
 #include "EventPump.h"
 #include "FileManager.h"
-#include "SnapServices.h"
+#include "PaneServices.h"
 #include "TempFolder.h"
 
 namespace {
@@ -75,7 +75,7 @@ QByteArray FileBytes(const std::filesystem::path& path) {
 TEST_F(DragCommands, ASnapshotDraggedOutBecomesAFileWithItsImage) {
     Snapshot(1000, 1000);
     ASSERT_EQ(mList->CountSnaps(), 1);
-    auto* exporter = dynamic_cast<CAppSnapExport*>(SnapServices::GetExport());
+    auto* exporter = dynamic_cast<CAppSnapExport*>(PaneServices::Of(mList).mExport);
     ASSERT_NE(exporter, nullptr);
     exporter->GetGraphics().SetCurrentDragType(FourCC("PNGf"));
 
@@ -120,7 +120,8 @@ TEST_F(DragCommands, TheBoardsPageDragsOutAsOneFile) {
     });
     SMouseDownEvent mouse;
     bool toTrash = true;
-    ASSERT_TRUE(SnapServices::GetExport()->HandlePageDrag(nullptr, mouse, &renderer, Rect{0, 0, 92, 100}, &toTrash));
+    ASSERT_TRUE(
+        PaneServices::Of(mList).mExport->HandlePageDrag(nullptr, mouse, &renderer, Rect{0, 0, 92, 100}, &toTrash));
     EXPECT_FALSE(toTrash);
     ASSERT_EQ(urls.size(), 1);
     EXPECT_TRUE(std::filesystem::exists(urls[0].toLocalFile().toStdString()));

@@ -43,7 +43,7 @@ protected:
         mFormatName = formatName;
     }
     void Export(const std::vector<CPenList*>& pages) {
-        ASnapExport* exporter = SnapServices::GetExport();
+        ASnapExport* exporter = WindowServices().mExport;
         ASSERT_NE(exporter, nullptr);
         // The format index is known only once the request lists the formats.
         NavReplyRecord& reply = mDialogs.mPutAnswers.back().reply;
@@ -54,7 +54,7 @@ protected:
     }
     std::vector<NavFileType> FormatsOfProgram() {
         ScriptedNavDialogs probe;
-        SnapServices::GetExport()->ExportImages(nullptr, {&Live()});
+        WindowServices().mExport->ExportImages(nullptr, {&Live()});
         return probe.mRequests.empty() ? std::vector<NavFileType>() : probe.mRequests.back().formats;
     }
 
@@ -183,7 +183,7 @@ TEST_F(ExportCommands, APictureThatCannotBeReadIsRefusedSayingWhy) {
         EXPECT_NE(text.find(reason), std::string::npos) << name << ": " << text;
     }
     PicHandle dropped = nullptr;
-    EXPECT_FALSE(SnapServices::GetExport()->ImportImage(nullptr, fifo, &dropped)) << "the FIFO dropped";
+    EXPECT_FALSE(WindowServices().mExport->ImportImage(nullptr, fifo, &dropped)) << "the FIFO dropped";
     EXPECT_FALSE(watchdog.HadToLetGo()) << "an import waited on the FIFO";
 }
 

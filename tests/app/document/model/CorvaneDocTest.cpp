@@ -33,6 +33,7 @@ using DocTest::FakeLiveBoard;
 
 class FakeHost : public ACorvaneDocHost {
 public:
+    const SPaneServices& GetPaneServices() const override { return mServices; }
     ALiveBoard* GetLiveBoard() override { return mHasBoard ? &mBoard : nullptr; }
     CCorvaneSettings& GetSettings() override { return mSettings; }
     LBroadcaster* GetPrefsBroadcaster() override { return &mPrefs; }
@@ -57,6 +58,7 @@ public:
         std::vector<std::string> mClosed;
     };
 
+    SPaneServices mServices;
     FakeLiveBoard mBoard;
     bool mHasBoard = true;
     CCorvaneSettings mSettings;
@@ -98,26 +100,26 @@ protected:
         fs::create_directories(mFolder.Path() / "res" / "strings");
         WriteWhole(mFolder.Path() / "res" / "strings" / "test.json", R"({ "STR#": { "405": ["untitled"] } })");
         ResourceStore::SetRoot((mFolder.Path() / "res").string());
-        CCorvaneDoc::SetHost(&mHost);
-        CCorvaneDoc::SetWindowMaker([](LCommander* super) {
-            const unsigned char title[] =
-                "\x05"
-                "Board";
-            return new CWindow(super, Rect{60, 40, 560, 840}, title);
-        });
         mHost.mSettings.mGeneral.mRestoreWindowPlaces = true;
         CDocAutoTimers::ForgetLastSeenChange();
     }
     void TearDown() override {
         UFrontProcess::SetOracle(nullptr);
-        CCorvaneDoc::SetWindowMaker(nullptr);
-        CCorvaneDoc::SetHost(nullptr);
         ResourceStore::SetRoot("");
         FileSystem::SetSpecialFolder(kTemporaryFolderType, "");
     }
+    // The fake host, and a plain window in place of the document window's view resource.
+    SCorvaneDocParts Parts() {
+        return {mHost, nullptr, [](LCommander* super) {
+                    const unsigned char title[] =
+                        "\x05"
+                        "Board";
+                    return new CWindow(super, Rect{60, 40, 560, 840}, title);
+                }};
+    }
     // A document saved as a file of that name.
     CCorvaneDoc* SavedDoc(const std::string& name) {
-        auto* doc = new CCorvaneDoc(nullptr, nullptr);
+        auto* doc = new CCorvaneDoc(nullptr, Parts(), nullptr);
         FSSpec spec = SpecOf(mFolder.Path() / name);
         doc->DoAESave(spec, kCorvaneDocType);
         return doc;
@@ -139,7 +141,7 @@ protected:
 };
 
 TEST_F(CorvaneDoc, SnapsAChangedLiveBoardOnceWithTheSnapshotSound) {
-    std::unique_ptr<CCorvaneDoc> doc(new CCorvaneDoc(nullptr, nullptr));
+    std::unique_ptr<CCorvaneDoc> doc(new CCorvaneDoc(nullptr, Parts(), nullptr));
     EXPECT_FALSE(doc->IsModified());
     Str255 name;
     EXPECT_EQ(PString::ToString(doc->GetDescriptor(name)), "untitled") << "never nameless";
@@ -200,7 +202,7 @@ TEST_F(CorvaneDoc, SavesItsFileReopensItAndTellsTheApplicationWhenItCloses) {
 
     FSSpec spec = SpecOf(path);
     mHost.mPrintRecord.clear();
-    std::unique_ptr<CCorvaneDoc> again(new CCorvaneDoc(nullptr, &spec));
+    std::unique_ptr<CCorvaneDoc> again(new CCorvaneDoc(nullptr, Parts(), &spec));
     ASSERT_EQ(again->GetSnapList().Count(), 2);
     EXPECT_FALSE(again->IsModified()) << "the file's live page is the board's";
     EXPECT_EQ(again->GetPrintRecord(), (std::vector<UInt8>{7, 7}));
@@ -223,7 +225,7 @@ TEST_F(CorvaneDoc, AFailedOpenLeavesNoDocumentAndTheBoardUntouched) {
     const size_t listed = LDocument::sDocumentList.size();
 
     FSSpec spec = SpecOf(path);
-    EXPECT_ANY_THROW(new CCorvaneDoc(nullptr, &spec));
+    EXPECT_ANY_THROW(new CCorvaneDoc(nullptr, Parts(), &spec));
     EXPECT_EQ(CDoc::mDocList.size(), docs);
     EXPECT_EQ(LDocument::sDocumentList.size(), listed);
     EXPECT_EQ(mAlerts.mShown.size(), 1u) << "reported once";
@@ -231,7 +233,7 @@ TEST_F(CorvaneDoc, AFailedOpenLeavesNoDocumentAndTheBoardUntouched) {
 
     mHost.mHasBoard = false;
     try {
-        new CCorvaneDoc(nullptr, nullptr);
+        new CCorvaneDoc(nullptr, Parts(), nullptr);
         ADD_FAILURE() << "made without a board manager";
     } catch (const LException& e) {
         EXPECT_EQ(e.GetErrorCode(), err_NilPointer);
@@ -251,7 +253,7 @@ TEST_F(CorvaneDoc, AnOpenTakesThePagesOfItsCheckUnlessTheFileChangedSince) {
     lesson->GetSnapList().AddSnap(DocTest::InkedPage("second", 3000), -1, msg_SnapAdded);
     lesson->DoSave();
     lesson.reset();
-    std::unique_ptr<CCorvaneDoc> opened(new CCorvaneDoc(nullptr, &spec, std::move(checked)));
+    std::unique_ptr<CCorvaneDoc> opened(new CCorvaneDoc(nullptr, Parts(), &spec, std::move(checked)));
     EXPECT_EQ(opened->GetSnapList().Count(), 2) << "the file as saved last";
     opened.reset();
 
@@ -263,7 +265,7 @@ TEST_F(CorvaneDoc, AnOpenTakesThePagesOfItsCheckUnlessTheFileChangedSince) {
     EXPECT_FALSE(checked->TakeFor(spec)) << "what was read goes with the first answer";
 
     checked = CCorvaneDoc::CheckFile(spec);
-    opened = std::make_unique<CCorvaneDoc>(nullptr, &spec, std::move(checked));
+    opened = std::make_unique<CCorvaneDoc>(nullptr, Parts(), &spec, std::move(checked));
     ASSERT_EQ(opened->GetSnapList().Count(), 2);
     EXPECT_EQ(opened->GetSnapList().GetSnaps()[1]->GetStoredTitle(), CString("second"));
     EXPECT_FALSE(opened->IsModified());
@@ -299,7 +301,7 @@ TEST_F(CorvaneDoc, TheCheckOffersATornSavesBackupOnlyForATornLesson) {
         }
         EXPECT_EQ(SafeFileWriter::TornWriteBackup(path.string()), "");
         EXPECT_EQ(ReadWhole(path), torn ? older : newer);
-        std::unique_ptr<CCorvaneDoc> opened(new CCorvaneDoc(nullptr, &spec, std::move(checked)));
+        std::unique_ptr<CCorvaneDoc> opened(new CCorvaneDoc(nullptr, Parts(), &spec, std::move(checked)));
         EXPECT_EQ(opened->GetSnapList().Count(), torn ? 1 : 2);
         EXPECT_EQ(mAlerts.mShown.size(), torn ? 1u : 0u) << "asked once";
         fs::remove(backup);
@@ -307,7 +309,7 @@ TEST_F(CorvaneDoc, TheCheckOffersATornSavesBackupOnlyForATornLesson) {
 }
 
 TEST_F(CorvaneDoc, EraseAllWithTheProjectorInFrontErasesThePageThatEnabledIt) {
-    std::unique_ptr<CCorvaneDoc> doc(new CCorvaneDoc(nullptr, nullptr));
+    std::unique_ptr<CCorvaneDoc> doc(new CCorvaneDoc(nullptr, Parts(), nullptr));
     DocTest::Draw(mHost.mBoard.mLive, 500, 500);
     doc->DoSnap();
     CPenList* shown = doc->GetSnapList().GetSnaps()[0];
@@ -342,7 +344,7 @@ TEST_F(CorvaneDoc, EraseAllWithTheProjectorInFrontErasesThePageThatEnabledIt) {
 
 TEST_F(CorvaneDoc, WithTheProjectorOnSnapshotsAreScreenShotsOrTheAnnotatedPage) {
     RecordingSuper super;
-    std::unique_ptr<CCorvaneDoc> doc(new CCorvaneDoc(&super, nullptr));
+    std::unique_ptr<CCorvaneDoc> doc(new CCorvaneDoc(&super, Parts(), nullptr));
     mHost.mProjector.mOn = true;
     UFrontProcess::SetOracle([] { return false; });
     ASSERT_EQ(doc->GetProgramMode(), kMode_ProjectorBehind);
@@ -365,7 +367,7 @@ TEST_F(CorvaneDoc, WithTheProjectorOnSnapshotsAreScreenShotsOrTheAnnotatedPage) 
 }
 
 TEST_F(CorvaneDoc, TheSelectionFollowsTheTargetInTheWindowOrTheFullScreenBoard) {
-    std::unique_ptr<CCorvaneDoc> doc(new CCorvaneDoc(nullptr, nullptr));
+    std::unique_ptr<CCorvaneDoc> doc(new CCorvaneDoc(nullptr, Parts(), nullptr));
     for (SInt32 x : {500, 1500, 2500}) {
         DocTest::Draw(mHost.mBoard.mLive, x, 500);
         doc->DoSnap();
@@ -426,7 +428,7 @@ TEST_F(CorvaneDoc, RevertReadsTheFileAgainIntoAnEmptyListAndLeavesTheDocumentCle
     DocTest::Draw(mHost.mBoard.mLive, 4000, 4000);
     FSSpec spec = SpecOf(mFolder.Path() / "Reverted");
     doc.reset();
-    std::unique_ptr<CCorvaneDoc> again(new CCorvaneDoc(nullptr, &spec));
+    std::unique_ptr<CCorvaneDoc> again(new CCorvaneDoc(nullptr, Parts(), &spec));
     EXPECT_EQ(again->GetSnapList().Count(), 2);
     EXPECT_TRUE(again->IsModified());
 }
@@ -455,7 +457,7 @@ TEST_F(CorvaneDoc, AutosaveSavesAModifiedFileEveryChosenInterval) {
 TEST_F(CorvaneDoc, AnUntitledDocumentAsksAndItsSecondButtonTurnsAutosaveOff) {
     mHost.mSettings.mGeneral.mAutoSave = true;
     mHost.mSettings.mGeneral.mAutoSaveMinutes = 1;
-    std::unique_ptr<CCorvaneDoc> doc(new CCorvaneDoc(nullptr, nullptr));
+    std::unique_ptr<CCorvaneDoc> doc(new CCorvaneDoc(nullptr, Parts(), nullptr));
     DocTest::Draw(mHost.mBoard.mLive, 500, 500);
     mAlerts.mAnswer = 2;
     RunUntil(doc.get(), 1000 + 3600);
@@ -477,7 +479,7 @@ TEST_F(CorvaneDoc, AtTheSessionsEndUnsavedDocumentsAreWrittenWithoutAsking) {
     FileSystem::SetSpecialFolder(kPreferencesFolderType, preferences.string());
     const fs::path recovered = preferences / "Recovered Documents";
     for (const char* name : {"untitled.tvfl", "untitled 1.tvfl"}) {
-        std::unique_ptr<CCorvaneDoc> untitled(new CCorvaneDoc(nullptr, nullptr));
+        std::unique_ptr<CCorvaneDoc> untitled(new CCorvaneDoc(nullptr, Parts(), nullptr));
         DocTest::Draw(mHost.mBoard.mLive, 500, 500);
         untitled->DoSnap();
         ASSERT_TRUE(untitled->IsModified());
@@ -540,7 +542,7 @@ TEST_F(CorvaneDoc, ARecoveryFolderThatIsNotPrivateReceivesNothingAndIsReplaced) 
         fs::create_directory(shared);
         fs::permissions(shared, fs::perms(01777));
         c.plant();
-        std::unique_ptr<CCorvaneDoc> untitled(new CCorvaneDoc(nullptr, nullptr));
+        std::unique_ptr<CCorvaneDoc> untitled(new CCorvaneDoc(nullptr, Parts(), nullptr));
         DocTest::Draw(mHost.mBoard.mLive, 500, 500);
         untitled->DoSnap();
         untitled->SaveForSessionEnd();
@@ -608,7 +610,7 @@ TEST_F(CorvaneDoc, AReadOnlyLessonIsNotReplacedBySaveAutosaveOrTheSessionEnd) {
         const std::string before = ReadWhole(path);
         lesson.reset();
         FSSpec spec = SpecOf(path);
-        lesson = std::make_unique<CCorvaneDoc>(nullptr, &spec);
+        lesson = std::make_unique<CCorvaneDoc>(nullptr, Parts(), &spec);
         DocTest::Draw(mHost.mBoard.mLive, 700, 700);
         lesson->DoSnap();
         ASSERT_TRUE(lesson->IsModified());

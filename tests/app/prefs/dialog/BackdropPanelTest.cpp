@@ -6,9 +6,9 @@
 #include "CCorvanePrefViewBackdrop.h"
 #include "CPenList.h"
 #include "CSmallBoardView.h"
+#include "PaneServices.h"
 #include "PrefsDialogTestSupport.h"
 #include "TextUtils.h"
-#include "ViewServices.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ CPrefView_Backdrop& PanelIn(LWindow& d) {
 }
 
 TEST_F(BackdropPanel, ShowsTheChoicesPreviewsEachChangeAndStoresThemOnOk) {
-    CPenList* live = ViewServices::GetBoardManager()->GetLivePage();
+    CPenList* live = mApp->GetPaneServices().mBoardManager->GetLivePage();
     ASSERT_NE(live, nullptr);
     AppTest::DrawDot(*live);
     CCorvaneSettings settings;

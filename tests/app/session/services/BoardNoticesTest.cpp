@@ -77,7 +77,8 @@ protected:
         mPrevious = SetNotificationSink(mSink.get());
     }
     CBoardStatusNotifier& Notifier(SInt32 status = kRecordWorking) {
-        mNotifier = std::make_unique<CBoardStatusNotifier>(status, [this] { return mHaveBoards; });
+        mNotifier = std::make_unique<CBoardStatusNotifier>(
+            status, [this] { return mHaveBoards; }, [this] { return mProblem; });
         return *mNotifier;
     }
     // The clock moves on and the notifier gets its idle time, as the event loop gives it.
@@ -109,11 +110,12 @@ protected:
     ANotificationSink* mPrevious = nullptr;
     std::unique_ptr<CBoardStatusNotifier> mNotifier;
     bool mHaveBoards = true;
+    std::string mProblem;
 };
 
 TEST_F(BoardNotices, ABoardThatNeverWorkedIsNotCalledLostWhenWhatKeepsItFromWorkingIsKnown) {
     const std::string problem = "Cannot open /dev/nosuch: no such file or directory";
-    SnapServices::SetBoardProblemSource([&] { return problem; });
+    mProblem = problem;
     CBoardStatusNotifier& notifier = Notifier(kRecordNothingYet);
     notifier.SetStatus(kRecordBoardRemoved);
     Advance(CBoardStatusNotifier::kShowDelay + 1);
@@ -125,7 +127,6 @@ TEST_F(BoardNotices, ABoardThatNeverWorkedIsNotCalledLostWhenWhatKeepsItFromWork
     notifier.SetStatus(kRecordBoardRemoved);
     Advance(CBoardStatusNotifier::kShowDelay + 1);
     EXPECT_EQ(mService->Open(), Texts{TextOf(kRecordBoardRemoved)});
-    SnapServices::SetBoardProblemSource(nullptr);
 }
 
 TEST_F(BoardNotices, ALostBoardIsToldAfterTheDelayAndWorkingAgainIsToldFor120Ticks) {

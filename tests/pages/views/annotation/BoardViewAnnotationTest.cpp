@@ -52,14 +52,13 @@ struct RecordingAnnotation : AAnnotationServices {
 
 struct AnnotationFixture : ::testing::Test, DocWindowFixture<CBoardView> {
     AnnotationFixture() : DocWindowFixture<CBoardView>(420, 320) {
-        AnnotationServices::Set(&services_);
-        SnapServices::SetExport(&exporter);
+        root.services.mAnnotation = &services_;
+        root.services.mExport = &exporter;
         annotation = CBoardViewAnnotation::AttachTo(view);
         annotation->SetMouseSource(&mouse);
         view->SetLiveBoard(true);
         image = view->GetLocalImageFrame();
     }
-    ~AnnotationFixture() override { AnnotationServices::Set(nullptr); }
 
     // A view-local point at (x, y) of the page's image area, as port/global coordinates.
     Point Global(int x, int y) const {
@@ -163,7 +162,7 @@ TEST_F(AnnotationFixture, TheRemoteEraseButtonEndsThePenStrokeAndStartsAnEraserS
 TEST_F(AnnotationFixture, WithoutABoardManagerAStrokeFailsBeforeAnythingIsAdded) {
     view->mTool = EToolCode::RedPen;
     CPenList* shown = view->GetPenList();
-    ViewServices::SetBoardManager(nullptr);
+    root.services.mBoardManager = nullptr;
     try {
         Press(50, 50, {Global(60, 60)});
         FAIL() << "no error";
@@ -172,7 +171,6 @@ TEST_F(AnnotationFixture, WithoutABoardManagerAStrokeFailsBeforeAnythingIsAdded)
     }
     EXPECT_TRUE(shown->GetPens().empty());
     EXPECT_TRUE(services_.strokes.empty());
-    ViewServices::SetBoardManager(&board);
 }
 
 TEST_F(AnnotationFixture, TheRevealCurtainFollowsTheMouseAndEndsAt95PercentInTheViewsOwnCoordinates) {
@@ -288,7 +286,7 @@ TEST_F(AnnotationFixture, DropsAreAcceptedByFlavourAndAPictureBecomesTheBackdrop
     file.fileType = FourCC("????");
 
     EXPECT_FALSE(annotation->ItemIsAcceptable(DragOf(picture), picture));  // no backdrop support
-    ViewServices::SetCapabilities({false, true});
+    root.services.mCapabilities = {false, true};
     struct Case {
         const char* what;
         const CDropItem& item;
@@ -313,7 +311,6 @@ TEST_F(AnnotationFixture, DropsAreAcceptedByFlavourAndAPictureBecomesTheBackdrop
     annotation->ReceiveDragItem(DragOf(file), file);  // the import fails: nothing changes
     EXPECT_EQ(doc.posted.size(), 1u);
     EXPECT_EQ(exporter.imported.size(), 1u);
-    ViewServices::SetCapabilities({});
 }
 
 TEST_F(AnnotationFixture, ADoubleClickWithTheArrowOpensTheSelectionPanel) {

@@ -12,7 +12,9 @@ struct FullScreenFixture : ::testing::Test {
         AnnotationApp();
         main = displays.AddDisplay(Rect{0, 0, 768, 1024}, true);
         second = displays.AddDisplay(Rect{0, 1024, 600, 1824}, false);
-        screen = new CFullBoardScreen(nullptr, Rect{100, 100, 400, 500}, reinterpret_cast<const UInt8*>("\0"));
+        services.HandTo(document.services);
+        HandViewFakes(document.services, &settings, &board, &projector);
+        screen = new CFullBoardScreen(&document, Rect{100, 100, 400, 500}, reinterpret_cast<const UInt8*>("\0"));
         SPaneInfo info = PaneAt(screen, FourCC("BrdV"), 0, 0, 400, 300);
         view = new CBoardView(info, ImageOf(400, 300));
         view->FinishCreate();
@@ -35,10 +37,11 @@ struct FullScreenFixture : ::testing::Test {
     GDHandle main = nullptr;
     GDHandle second = nullptr;
     FakeViewDoc doc;
-    ScopedSnapServices services{&doc};
+    SnapFakes services{&doc};
     FakeViewSettings settings;
     FakeBoardManager board;
     FakeProjector projector;
+    ServicesCommander document;  // what the screen is made under, as a document makes it
     DocWindowRoot documentWindow{10, 10};
     CFullBoardScreen* screen = nullptr;
     CBoardView* view = nullptr;

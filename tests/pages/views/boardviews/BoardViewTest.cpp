@@ -52,7 +52,7 @@ TEST(BoardView, CommandStatusFollowsZoomPageAndApplication) {
         SAppCapabilities caps;
         caps.mBackdropSupport = setup.find("backdrop") != std::string::npos;
         caps.mProjectorSupport = setup.find("projector") != std::string::npos;
-        ViewServices::SetCapabilities(caps);
+        f.root.services.mCapabilities = caps;
         f.doc.canAddNotes = setup.find("notes") != std::string::npos;
         if (setup.find("picture") != std::string::npos)
             snap->SetBackdrop(RenderTest::SolidPicture(10, 10, RGBColor{0, 0, 0}));
@@ -92,7 +92,6 @@ TEST(BoardView, CommandStatusFollowsZoomPageAndApplication) {
     EXPECT_EQ(StatusOf(*f.view, cmd_ExportImage).name, "Export Board...");
     apply("notes");
     EXPECT_FALSE(StatusOf(*f.view, cmd_AddNotes).enabled) << "never on the live board";
-    ViewServices::SetCapabilities(SAppCapabilities{});
 }
 
 TEST(BoardView, ZoomLimitsByImageWidth) {
@@ -262,21 +261,21 @@ TEST(BoardView, LiveBoardAndItsButtonsNeedTheBoardManager) {
     f.view->SetLiveBoard(true);
     EXPECT_TRUE(f.view->ShowingButtons());
     EXPECT_EQ(f.view->GetButtonStrip(), (SButtonStrip{8, 5}));
-    ViewServices::SetBoardManager(nullptr);
+    f.root.services.mBoardManager = nullptr;
     EXPECT_THROW(f.view->GetButtonStrip(), LException);
-    ViewServices::SetBoardManager(&f.board);
+    f.root.services.mBoardManager = &f.board;
     f.view->SetLiveBoard(false);
     EXPECT_EQ(f.view->GetPenList(), nullptr);
-    ViewServices::SetBoardManager(nullptr);
+    f.root.services.mBoardManager = nullptr;
     EXPECT_THROW(f.view->SetLiveBoard(true), LException);
-    ViewServices::SetBoardManager(&f.board);
+    f.root.services.mBoardManager = &f.board;
 }
 
 TEST(BoardView, BackdropAndNotesCommandsPostThePagesActions) {
     BoardViewFixture f;
     CPenList* snap = f.doc.Append();
     Select(*f.view, snap, false);
-    ViewServices::SetCapabilities(SAppCapabilities{false, true});
+    f.root.services.mCapabilities = SAppCapabilities{false, true};
     f.view->ObeyCommand(cmd_RemoveBackdrop, nullptr);
     f.doc.canAddNotes = true;
     f.view->ObeyCommand(cmd_AddNotes, nullptr);
@@ -284,7 +283,7 @@ TEST(BoardView, BackdropAndNotesCommandsPostThePagesActions) {
     EXPECT_EQ(f.doc.posted[0].index, 14);
     EXPECT_EQ(f.doc.posted[1].index, 18);
     EXPECT_EQ(f.doc.posted[1].pages, std::vector<CPenList*>{snap});
-    ViewServices::SetCapabilities(SAppCapabilities{});
+    f.root.services.mCapabilities = SAppCapabilities{};
     f.view->ObeyCommand(cmd_RemoveBackdrop, nullptr);
     EXPECT_EQ(f.doc.posted.size(), 2u) << "without backdrop support nothing is posted";
 }

@@ -24,7 +24,8 @@ void* Value(SInt32 v) { return reinterpret_cast<void*>(std::intptr_t(v)); }
 // A palette laid out by hand as its view resource would: two radio groups and loose buttons.
 struct PaletteFixture : ::testing::Test {
     explicit PaletteFixture(bool withDoc = true) : services(withDoc ? &doc : nullptr) {
-        ViewServices::SetBoardManager(&boardManager);
+        services.HandTo(root.services);
+        root.services.mBoardManager = &boardManager;
         palette = new CCorvaneToolView(PaneIn(&root, 0, 0, 400, 40), ImageOf(400, 40));
         auto* colours = new LRadioGroupView(PaneIn(palette, 0, 0, 200, 40, FourCC("CoGR")), ImageOf(200, 40));
         int x = 0;
@@ -44,16 +45,15 @@ struct PaletteFixture : ::testing::Test {
         widths->FinishCreate();
         doc.mLineType = kPenLineFat;
     }
-    ~PaletteFixture() override { ViewServices::SetBoardManager(nullptr); }
     LRadioGroupView& Group(const char (&id)[5]) {
         return *dynamic_cast<LRadioGroupView*>(palette->FindPaneByID(FourCC(id)));
     }
     LPane& Button(PaneIDT id) { return *palette->FindPaneByID(id); }
 
     FakeSnapDoc doc;
-    ScopedSnapServices services;
+    SnapFakes services;
     FakeBoardManager boardManager;
-    RootView root{600, 100};
+    ServingRootView root{600, 100};
     CCorvaneToolView* palette;
 };
 
@@ -77,7 +77,7 @@ TEST_F(PaletteFixture, FinishingWiresTheToolsToTheDocumentAndShowsItsPenWidth) {
 }
 
 TEST_F(PaletteFixture, WithoutABoardManagerFinishingFails) {
-    ViewServices::SetBoardManager(nullptr);
+    root.services.mBoardManager = nullptr;
     try {
         palette->FinishCreate();
         FAIL() << "no error";
@@ -111,9 +111,8 @@ TEST_F(PaletteFixture, SetPenLineTypeBroadcastsOnlyAChange) {
 }
 
 TEST_F(PaletteFixture, GroupsFollowSuspendResumeAndTheProjectorMode) {
-    ViewServices::SetCapabilities({true, false});
+    root.services.mCapabilities = {true, false};
     palette->FinishCreate();
-    ViewServices::SetCapabilities({});
     LBroadcaster& app = services.application.broadcaster;
     EXPECT_TRUE(Button(1504).IsEnabled());
 

@@ -41,11 +41,13 @@ struct ReplayFixture : ::testing::Test {
     FakeViewSettings settings;
     FakeBoardManager board;
     FakeViewDoc doc;
+    ServicesCommander document;  // what owns the replay
     CPenList snap{800, 600};
-    CPenListReplay replay;
+    CPenListReplay replay{document};
     MessageLog log;
 
     ReplayFixture() {
+        HandViewFakes(document.services, &settings, &board);
         replay.AddListener(&log);
         replay.SetOwnerDoc(&doc);
     }
@@ -288,10 +290,10 @@ TEST_F(ReplayFixture, ReachingTheEndWithoutABoardManagerFails) {
     Write(snap, {1000, 1001});
     replay.SetPenList(&snap);
     replay.StartReplay(false);
-    ViewServices::SetBoardManager(nullptr);
+    document.services.mBoardManager = nullptr;
     clock.AdvanceTicks(5);
     EXPECT_THROW(Spend(), LException);
-    ViewServices::SetBoardManager(&board);
+    document.services.mBoardManager = &board;
     replay.StopReplay(false);
 }
 

@@ -88,6 +88,7 @@ namespace {
 
 struct StatusFixture : ::testing::Test {
     StatusFixture() {
+        services.HandTo(root.services);
         status = new CBoardStatusView(PaneIn(&root, 0, 0, 300, 20), ImageOf(300, 20));
         icon = new CIconSuitePane(PaneIn(status, 0, 0, 16, 16, FourCC("icSt")));
         text = new LStaticText(PaneIn(status, 20, 0, 280, 20, FourCC("MeSt")), reinterpret_cast<const UInt8*>("\0"), 0);
@@ -96,8 +97,8 @@ struct StatusFixture : ::testing::Test {
     }
     std::string Text() const { return text->GetText(); }
     FakeSnapDoc doc;
-    ScopedSnapServices services{&doc};
-    RootView root{300, 20};
+    SnapFakes services{&doc};
+    ServingRootView root{300, 20};
     CBoardStatusView* status;
     CIconSuitePane* icon;
     LStaticText* text;

@@ -8,14 +8,15 @@ namespace {
 struct SnapGroupFixture : ::testing::Test {
     SnapGroupFixture() {
         for (int i = 0; i < 6; ++i) doc.Append();
+        services.HandTo(list.services);
         group.AddListener(&log);
     }
     ~SnapGroupFixture() override { LCommander::SwitchTarget(nullptr); }
     CPenList* P(size_t i) { return doc.At(i); }
 
     FakeSnapDoc doc;
-    ScopedSnapServices services{&doc};
-    LCommander list{nullptr};
+    SnapFakes services{&doc};
+    ServicesCommander list;
     CSnapGroup group{&list, &doc};
     MessageLog log;
 };

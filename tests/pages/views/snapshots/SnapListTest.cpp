@@ -55,8 +55,8 @@ SDropDrag DragOf(std::vector<CDropItem> items, Point local = {0, 0}) {
 }
 
 // A document window with a backing image, so that the list draws.
-struct ShownDocWindow : TestRootView, ADocumentWindow {
-    ShownDocWindow(SInt16 width, SInt16 height) : TestRootView(width, height) { GiveImage(); }
+struct ShownDocWindow : ServingTestRootView, ADocumentWindow {
+    ShownDocWindow(SInt16 width, SInt16 height) : ServingTestRootView(width, height) { GiveImage(); }
     void SelectBoard(CPenList*, bool) override {}
     void GoToSelectionPanel() override {}
     void GetCurrentBoard(CPenList*& outPage, bool& outIsLive) override {
@@ -177,7 +177,7 @@ TEST(SnapListGrid, CommandsFollowTheSnapshotsAndTheClipboard) {
     f.doc.mBroadcaster.BroadcastMessage(msg_SnapAdded, f.doc.Append());
     EXPECT_TRUE(enabled(cmd_SelectAll));
     FakeExport exporter;
-    SnapServices::SetExport(&exporter);
+    f.window.services.mExport = &exporter;
     f.list->ObeyCommand(cmd_ExportImage, nullptr);
     EXPECT_EQ(exporter.exported, f.doc.GetSnaps());
     f.list->ObeyCommand(cmd_SelectAll, nullptr);
@@ -465,7 +465,7 @@ TEST(SnapListDrops, APromisedFileIsWrittenOnlyWhenItIsReceived) {
 
     SnapListFixture f(0);
     FakeExport exporter;
-    SnapServices::SetExport(&exporter);
+    f.window.services.mExport = &exporter;
     const auto items = PageDrag::ItemsOf(&drop);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_TRUE(f.list->ItemIsAcceptable(DragOf({}), items[0]));
@@ -479,10 +479,12 @@ TEST(SnapListDrops, APromisedFileIsWrittenOnlyWhenItIsReceived) {
 TEST(SnapListDrops, AQtDropOnTheWindowReachesTheListAtTheMousePosition) {
     TestApp();
     FakeSnapDoc doc;
-    ScopedSnapServices services(&doc);
+    SnapFakes services(&doc);
     doc.Append();
     doc.Append();
-    auto* window = new LWindow(nullptr, Rect{100, 100, 500, 400}, reinterpret_cast<const UInt8*>("\0"));
+    ServicesCommander host;
+    services.HandTo(host.services);
+    auto* window = new LWindow(&host, Rect{100, 100, 500, 400}, reinterpret_cast<const UInt8*>("\0"));
     auto* list = new CSnapListView(PaneIn(window, 0, 0, 230, 300), ImageOf(0, 0));
     list->FinishCreate();
     window->Show();
@@ -524,12 +526,13 @@ void IdleUntilNoMoreAsked(SInt32 inIdlersBefore) {
 TEST(SnapListThumbnails, DrawingMakesTheShownOnesAndIdleTimeThoseAScreenAway) {
     TestApp();
     FakeSnapDoc doc;
-    ScopedSnapServices services(&doc);
+    SnapFakes services(&doc);
     for (int i = 0; i < 60; ++i) {
         CPenList* page = doc.Append();
         page->SetPens({PageTest::Sample(20, 20 + i), PageTest::Sample(380, 280 - i, false)});
     }
     ShownDocWindow window(230, 204);  // two columns of two rows
+    services.HandTo(window.services);
     auto* list = new CSnapListView(PaneIn(&window, 0, 0, 230, 204), ImageOf(0, 0));
     list->FinishCreate();
     list->ScrollImageTo(0, 10 * 102, false);  // rows 10 and 11: pages 20 to 23
@@ -582,9 +585,10 @@ QImage DrawnAfresh(ShownDocWindow& window, CSnapListView& list) {
 TEST(SnapListThumbnails, KeptImagesDrawWhatDrawingAfreshDrawsAndLeaveWithTheBand) {
     TestApp();
     FakeSnapDoc doc;
-    ScopedSnapServices services(&doc);
+    SnapFakes services(&doc);
     for (int i = 0; i < 60; ++i) FillStrokedPage(*doc.Append(), i);
     ShownDocWindow window(230, 204);  // two columns of two rows
+    services.HandTo(window.services);
     auto* list = new CSnapListView(PaneIn(&window, 0, 0, 230, 204), ImageOf(0, 0));
     list->FinishCreate();
     list->ScrollImageTo(0, 10 * 102 + 40, false);  // rows 10 to 12, the first and last in part
@@ -623,9 +627,10 @@ TEST(SnapListThumbnails, KeptImagesDrawWhatDrawingAfreshDrawsAndLeaveWithTheBand
 TEST(SnapListThumbnails, KeptImagesFollowAChangedPageATitleAndTheRoomForIt) {
     TestApp();
     FakeSnapDoc doc;
-    ScopedSnapServices services(&doc);
+    SnapFakes services(&doc);
     for (int i = 0; i < 4; ++i) FillStrokedPage(*doc.Append(), i);
     ShownDocWindow window(230, 204);
+    services.HandTo(window.services);
     auto* list = new CSnapListView(PaneIn(&window, 0, 0, 230, 204), ImageOf(0, 0));
     list->FinishCreate();
     const SInt32 idlers = LPeriodical::CountIdlers();

@@ -100,7 +100,7 @@ TEST_F(SnapPaneFixture, APendingTitleEditIsCancelledByLosingTheTargetOrByADrag) 
 
     FakeExport exporter;
     exporter.toTrash = true;
-    SnapServices::SetExport(&exporter);
+    window.services.mExport = &exporter;
     UEventPump::NoteMouse(Point{300, 300}, true);  // held and already far away: a drag
     Click(2, false, true);
     UEventPump::NoteMouse(Point{300, 300}, false);
@@ -141,13 +141,13 @@ TEST_F(SnapPaneFixture, BackdropAndNotesCommandsFollowTheFlagsAndThePage) {
         Pane(0)->FindCommandStatus(command, on, usesMark, mark, name);
         return bool(on);
     };
-    ViewServices::SetCapabilities({false, false});
+    window.services.mCapabilities = SAppCapabilities{false, false};
     EXPECT_FALSE(enabled(cmd_SetBackdrop));
     EXPECT_TRUE(enabled(cmd_SetCustomPenColor));
     EXPECT_TRUE(enabled(cmd_SetPenWidth));
-    ViewServices::SetCapabilities({true, false});
+    window.services.mCapabilities = SAppCapabilities{true, false};
     EXPECT_FALSE(enabled(cmd_SetCustomPenColor));  // projector support present
-    ViewServices::SetCapabilities({false, true});
+    window.services.mCapabilities = SAppCapabilities{false, true};
     EXPECT_TRUE(enabled(cmd_SetBackdrop));
     EXPECT_FALSE(enabled(cmd_RemoveBackdrop));  // no picture to remove
     EXPECT_FALSE(enabled(cmd_AddNotes));
@@ -158,7 +158,6 @@ TEST_F(SnapPaneFixture, BackdropAndNotesCommandsFollowTheFlagsAndThePage) {
     ASSERT_EQ(doc.posted.size(), 2u);
     EXPECT_EQ(doc.posted[0].index, 18);
     EXPECT_EQ(doc.posted[1].index, 14);
-    ViewServices::SetCapabilities({});
 }
 
 TEST_F(SnapPaneFixture, APaneWhosePageDiesKeepsStandingWithoutIt) {
@@ -214,8 +213,8 @@ TEST_F(SnapPaneFixture, ARebuildWhileATitleIsEditedKeepsTheOldTitleAndTheListSta
 namespace {
 
 // A document window drawing into an image that starts black, so white labels show.
-struct DrawingDocWindow : TestRootView, ADocumentWindow {
-    DrawingDocWindow() : TestRootView(240, 120) {
+struct DrawingDocWindow : ServingTestRootView, ADocumentWindow {
+    DrawingDocWindow() : ServingTestRootView(240, 120) {
         GiveImage();
         image.fill(Qt::black);
     }
@@ -244,12 +243,13 @@ std::pair<int, int> WhiteRun(const QImage& image, int y, int from, int to) {
 TEST(SnapPaneTitle, AShortTitleGetsACentredLabelAndALongOneTheWholeStrip) {
     TestApp();
     FakeSnapDoc doc;
-    ScopedSnapServices services(&doc);
+    SnapFakes services(&doc);
     doc.Append();
     doc.Append();
     doc.At(0)->SetTitle(CString("Ab"));
     doc.At(1)->SetTitle(CString("A title far too long for the hundred pixels of a thumbnail strip"));
     DrawingDocWindow window;
+    services.HandTo(window.services);
     auto* list = new CSnapListView(PaneIn(&window, 0, 0, 230, 120), ImageOf(0, 0));
     list->FinishCreate();
     window.Draw(nullptr);
