@@ -18,14 +18,15 @@ EProgramMode CCorvaneDoc::GetProgramMode() const {
     state.mProjectorOn = projector.mOn;
     state.mAnnotating = projector.mAnnotating;
     state.mFrontApp = projector.mOn && !projector.mAnnotating ? CUserAttention::IsFrontApp() : true;
-    state.mFullScreen = mFullScreen;
+    state.mFullScreen = mFullScreen.IsOn();
     return ProgramMode::Compute(state);
 }
 
 CPenList& CCorvaneDoc::GetActivePenList() const {
     CPenList* shown = nullptr;
-    if (mFullScreen && mFullBoard != nullptr) {
-        if (CBoardView* view = mFullBoard->GetBoardView()) shown = view->GetPenList();
+    CFullBoardScreen* board = mFullScreen.GetBoard();
+    if (mFullScreen.IsOn() && board != nullptr) {
+        if (CBoardView* view = board->GetBoardView()) shown = view->GetPenList();
     } else if (mActivePageSource) {
         shown = mActivePageSource();
     }
