@@ -69,7 +69,8 @@ CCorvaneDoc::CCorvaneDoc(LCommander* inSuper, const SCorvaneDocParts& inParts, F
       mCheckedFile(std::move(inChecked)),
       mTimers(*this),
       mReplay(*this),
-      mFullScreen(*this, mSnaps) {
+      mFullScreen(*this, mSnaps),
+      mSnapping(*this, mSnaps) {
     try {
         Construct(inSpec, inParts.windowMaker);
     } catch (...) {
@@ -372,6 +373,25 @@ void CCorvaneDoc::CentreWindowOnItsScreen() {
     const int top = area.top + std::max(0, ((area.bottom - area.top) - (bounds.bottom - bounds.top)) / 2);
     mWindow->MoveWindowTo(SInt16(left), SInt16(top));
 }
+
+// ---- snapping
+
+CPenList& CCorvaneDoc::GetActivePenList() const {
+    CPenList* shown = nullptr;
+    CFullBoardScreen* board = mFullScreen.GetBoard();
+    if (mFullScreen.IsOn() && board != nullptr) {
+        if (CBoardView* view = board->GetBoardView()) shown = view->GetPenList();
+    } else if (mActivePageSource) {
+        shown = mActivePageSource();
+    }
+    return shown != nullptr ? *shown : LiveBoard().GetLivePage();
+}
+
+Handle CCorvaneDoc::GrabScreen() { return GetHost().GrabScreen(); }
+
+bool CCorvaneDoc::GetScreenQuad(SScreenQuad& outCorners) { return GetHost().GetScreenQuad(outCorners); }
+
+bool CCorvaneDoc::PassCommand(CommandT inCommand, void* ioParam) { return ProcessCommand(inCommand, ioParam); }
 
 // ---- full screen
 

@@ -20,6 +20,7 @@
 #include "CDoc.h"
 #include "CDocAutoTimers.h"
 #include "CDocFullScreen.h"
+#include "CDocSnapping.h"
 #include "CPenListReplay.h"
 #include "CSnapList.h"
 #include "CTimedPeriodical.h"
@@ -60,7 +61,8 @@ class CCorvaneDoc : public CDoc,
                     private ASnapListOwner,
                     private AAutoTimerClient,
                     private AKeptDocument,
-                    private AFullScreenDocument {
+                    private AFullScreenDocument,
+                    private ASnappingDocument {
 public:
     // A new untitled document without a file, else the file opened. Throws after
     // unlisting itself, so a failed open leaves no document behind. The pages of
@@ -165,29 +167,27 @@ public:
     // The document's print record becomes the one new documents start with.
     void RememberMyPrintRecord();
 
-    // Program modes, snapping and erasing.
-    EProgramMode GetProgramMode() const;
-    bool IsFullScreen() const { return mFullScreen.IsOn(); }
+    // Program modes, snapping and erasing (CDocSnapping.h).
+    EProgramMode GetProgramMode() const { return mSnapping.GetProgramMode(); }
+    bool IsFullScreen() const override { return mFullScreen.IsOn(); }
     // The flag alone, without the windows: only what the mode-dependent rules read changes.
     void NoteFullScreenMode(bool inOn) { mFullScreen.NoteMode(inOn); }
     // The page of the board view in use (nullptr: none, the live page stands in); set by the window.
     void SetActivePageSource(std::function<CPenList*()> inSource) { mActivePageSource = std::move(inSource); }
     // The page of the board in use: the full-screen board's in full-screen mode, else the window's.
-    CPenList& GetActivePenList() const;
-    bool CanSnap() const;
-    void DoSnap();
-    void DoScreenShot();
-    bool CanSnapEraseAll() const;
-    void DoSnapEraseAll();
-    bool CanEraseAll() const;
-    void DoEraseAll();
-    bool CanAddNotes() const;
-    // The live board's notes composited onto a page the caller keeps: the notes carried into the
-    // page's coordinates, or with Ctrl and Alt held (AddNotesDistort) the page carried into the
-    // board's. Nothing unless CanAddNotes and the projector knows where the screen lies; the live
-    // page stays as it is. Both throw err_NilPointer without a board manager.
-    void AddNotes(CPenList* ioPage);
-    void AddNotesDistort(CPenList* ioPage);
+    CPenList& GetActivePenList() const override;
+    bool CanSnap() const { return mSnapping.CanSnap(); }
+    void DoSnap() { mSnapping.DoSnap(); }
+    void DoScreenShot() { mSnapping.DoScreenShot(); }
+    bool CanSnapEraseAll() const { return mSnapping.CanSnapEraseAll(); }
+    void DoSnapEraseAll() { mSnapping.DoSnapEraseAll(); }
+    bool CanEraseAll() const { return mSnapping.CanEraseAll(); }
+    void DoEraseAll() { mSnapping.DoEraseAll(); }
+    bool CanAddNotes() const { return mSnapping.CanAddNotes(); }
+    // The live board's notes composited onto a page the caller keeps; the live page stays as it is. Both
+    // throw err_NilPointer without a board manager.
+    void AddNotes(CPenList* ioPage) { mSnapping.AddNotes(ioPage); }
+    void AddNotesDistort(CPenList* ioPage) { mSnapping.AddNotesDistort(ioPage); }
 
     // Full-screen mode (CDocFullScreen.h): the board fills a display, the floating toolbar beside it, the
     // window hidden.
@@ -223,7 +223,7 @@ protected:
     // What the window does for the document: a page leaving the list stops being shown, and the
     // window's small board lights up while a snapshot is taken. Nothing without a window that can.
     void DeselectSnapPage(CPenList* inPage) override;
-    virtual void HiliteSmallBoard(bool inOn);
+    void HiliteSmallBoard(bool inOn) override;
 
 private:
     static void RefuseOtherKindsOfFile(LFileStream& inStream);
@@ -246,16 +246,17 @@ private:
     bool WantsHorizontalToolbar() const override;
     CWindow* MakeHiddenWindow(ResIDT inPPob) override;
     void DeleteWindow(CWindow* inWindow) override;
+    // ASnappingDocument.
+    ALiveBoard& LiveBoard() const override;
+    Handle GrabScreen() override;
+    bool GetScreenQuad(SScreenQuad& outCorners) override;
+    bool PassCommand(CommandT inCommand, void* ioParam) override;
 
-    ALiveBoard& LiveBoard() const;
-    ProgramMode::SPages PageFigures() const;
     // The print dialog with the choice of pages added to it, opened on that choice.
     void RunPrintDialog(SInt32 inPageChoice);
     void PrepareBody();
     void Synchronize();
     void Construct(FSSpec* inSpec, const std::function<CWindow*(LCommander*)>& inWindowMaker);
-    // A grabbed picture offered up the chain; disposed when nobody takes it.
-    void OfferPicture(CommandT inCommand, Handle inPicture);
 
     ACorvaneDocHost* mHost;
     APagePublishing* mPublishing;
@@ -266,6 +267,7 @@ private:
     CPenListReplay mReplay;
     CWindow* mWindow = nullptr;
     CDocFullScreen mFullScreen;
+    CDocSnapping mSnapping;
     bool mModified = false;
     SInt32 mZoomState = 3;  // fit to window
     std::function<CPenList*()> mActivePageSource;
