@@ -68,7 +68,9 @@ CCorvaneDoc::CCorvaneDoc(LCommander* inSuper, const SCorvaneDocParts& inParts, F
       mBody(mSnaps, inParts.host.GetSettings().mPen.mDefaultLineType),
       mCheckedFile(std::move(inChecked)),
       mTimers(*this),
-      mReplay(*this) {
+      mReplay(*this),
+      mFullScreen(*this, mSnaps),
+      mSnapping(*this, mSnaps) {
     try {
         Construct(inSpec, inParts.windowMaker);
     } catch (...) {
@@ -287,11 +289,11 @@ bool CCorvaneDoc::ObeyCommand(CommandT inCommand, void* ioParam) {
 }
 
 void CCorvaneDoc::MakeCurrent() {
-    if (!mFullScreen && mWindow != nullptr) mWindow->Select();
+    if (!mFullScreen.IsOn() && mWindow != nullptr) mWindow->Select();
 }
 
 void CCorvaneDoc::ComeForward() {
-    LWindow* inUse = mFullScreen ? static_cast<LWindow*>(mFullBoard) : mWindow;
+    LWindow* inUse = mFullScreen.IsOn() ? static_cast<LWindow*>(mFullScreen.GetBoard()) : mWindow;
     if (inUse == nullptr) return;
     inUse->Unminimize();
     UDesktop::SelectDeskWindow(inUse);
@@ -305,7 +307,7 @@ SInt16 CCorvaneDoc::AskSaveChanges(bool inQuitting) {
 void CCorvaneDoc::GetUntitledSaveAsName(Str255 outName) { PString::Copy(outName, GetUntitledDocName()); }
 
 void CCorvaneDoc::DumpSnaps() {
-    mTemporaryPage = nullptr;
+    mFullScreen.ForgetTemporaryPage();
     mSnaps.DumpSnaps();
 }
 
@@ -372,12 +374,44 @@ void CCorvaneDoc::CentreWindowOnItsScreen() {
     mWindow->MoveWindowTo(SInt16(left), SInt16(top));
 }
 
+// ---- snapping
+
+CPenList& CCorvaneDoc::GetActivePenList() const {
+    CPenList* shown = nullptr;
+    CFullBoardScreen* board = mFullScreen.GetBoard();
+    if (mFullScreen.IsOn() && board != nullptr) {
+        if (CBoardView* view = board->GetBoardView()) shown = view->GetPenList();
+    } else if (mActivePageSource) {
+        shown = mActivePageSource();
+    }
+    return shown != nullptr ? *shown : LiveBoard().GetLivePage();
+}
+
+Handle CCorvaneDoc::GrabScreen() { return GetHost().GrabScreen(); }
+
+bool CCorvaneDoc::GetScreenQuad(SScreenQuad& outCorners) { return GetHost().GetScreenQuad(outCorners); }
+
+bool CCorvaneDoc::PassCommand(CommandT inCommand, void* ioParam) { return ProcessCommand(inCommand, ioParam); }
+
+// ---- full screen
+
+SProjectorState CCorvaneDoc::GetProjectorState() const { return GetHost().GetProjectorState(); }
+
+bool CCorvaneDoc::WantsHorizontalToolbar() const { return GetHost().GetSettings().mGeneral.mToolbarOrientation; }
+
+CWindow* CCorvaneDoc::MakeHiddenWindow(ResIDT inPPob) { return CreateDocWindow(inPPob, false); }
+
+void CCorvaneDoc::DeleteWindow(CWindow* inWindow) {
+    RemoveWindow(inWindow);
+    delete inWindow;
+}
+
 // ---- messages
 
 void CCorvaneDoc::ListenToMessage(MessageT inMessage, void* /*ioParam*/) {
     switch (inMessage) {
         case msg_PrefsChanged:
-            CheckToolbarOrientation();
+            mFullScreen.CheckToolbarOrientation();
             RefreshAutoSave();
             RefreshAutoSnap();
             break;
@@ -392,7 +426,7 @@ void CCorvaneDoc::ListenToMessage(MessageT inMessage, void* /*ioParam*/) {
 // A replay draws its page again as it was, and the temporary page is no part of the lesson: neither changes it.
 void CCorvaneDoc::PenPositionAdded(CPenList& page) {
     const bool replayed = mReplay.IsRunning() && mReplay.GetPenList() == &page;
-    if (replayed || &page == mTemporaryPage) return;
+    if (replayed || &page == mFullScreen.GetTemporaryPage()) return;
     DocSetModified(true);
 }
 
@@ -402,9 +436,9 @@ void CCorvaneDoc::FollowSnapPage(CPenList* inPage) { inPage->AddListener(this); 
 
 void CCorvaneDoc::DeselectSnapPage(CPenList* inPage) {
     if (auto* window = dynamic_cast<CCorvaneWindow*>(mWindow)) window->DontSelectBoard(inPage);
-    if (mFullBoard != nullptr && mFullBoard->GetBoardView() != nullptr &&
-        mFullBoard->GetBoardView()->GetPenList() == inPage) {
-        mFullBoard->DisplayCurrentBoard();
+    CFullBoardScreen* board = mFullScreen.GetBoard();
+    if (board != nullptr && board->GetBoardView() != nullptr && board->GetBoardView()->GetPenList() == inPage) {
+        board->DisplayCurrentBoard();
     }
 }
 
@@ -424,7 +458,7 @@ std::vector<CPenList*> CCorvaneDoc::IdentifySnapSelection(SInt32* outKind) const
         pages.push_back(page);
         kind = page == live ? kSnapSelection_LivePage : kSnapSelection_Selected;
     };
-    if (mFullScreen) {
+    if (mFullScreen.IsOn()) {
         onePage(&GetActivePenList());
     } else {
         LCommander* decider = LCommander::GetTarget();

@@ -19,6 +19,8 @@
 #include "CCorvaneDocStream.h"
 #include "CDoc.h"
 #include "CDocAutoTimers.h"
+#include "CDocFullScreen.h"
+#include "CDocSnapping.h"
 #include "CPenListReplay.h"
 #include "CSnapList.h"
 #include "CTimedPeriodical.h"
@@ -33,17 +35,12 @@
 #include "StringListIDs.h"
 
 class APagePublishing;
-class CCorvaneToolbar;
-class CFullBoardScreen;
 class CPenList;
 class LException;
 class LPane;
 class LPrintSpec;
 
 constexpr ResIDT PPob_DocumentWindow = 1000;
-constexpr ResIDT PPob_FullBoardScreen = 1010;
-constexpr ResIDT PPob_ToolbarHorizontal = 1090;  // the general preferences' toolbar-orientation flag set
-constexpr ResIDT PPob_ToolbarVertical = 1091;
 
 // What the application that makes a document hands it.
 struct SCorvaneDocParts {
@@ -63,7 +60,9 @@ class CCorvaneDoc : public CDoc,
                     public AServicesHost,
                     private ASnapListOwner,
                     private AAutoTimerClient,
-                    private AKeptDocument {
+                    private AKeptDocument,
+                    private AFullScreenDocument,
+                    private ASnappingDocument {
 public:
     // A new untitled document without a file, else the file opened. Throws after
     // unlisting itself, so a failed open leaves no document behind. The pages of
@@ -81,7 +80,7 @@ public:
     // host, publishing or services from then on.
     void ForgetHost();
     // The host's projector mode; nullptr without one.
-    ADocumentProjector* HostProjector() const { return mHost != nullptr ? mHost->FindProjector() : nullptr; }
+    ADocumentProjector* HostProjector() const override { return mHost != nullptr ? mHost->FindProjector() : nullptr; }
     // nullptr: the publish and mail commands stay disabled.
     APagePublishing* GetPublishing() const { return mPublishing; }
 
@@ -106,7 +105,7 @@ public:
     SInt16 AskSaveChanges(bool inQuitting) override;
     void GetUntitledSaveAsName(Str255 outName) override;
     // Also marks the document window's title while there are unsaved changes.
-    virtual void DocSetModified(bool inModified);
+    void DocSetModified(bool inModified) override;
     // The windows name a document as the desktop does: "lesson1", without the ending of every document.
     void SetCFDescriptor(const std::string& inDisplayName) override;
     // Whether the document's file is a copy among the recovered documents.
@@ -136,7 +135,7 @@ public:
     UInt32 GetChangeCount() const { return mSnaps.GetChangeCount(); }
     SInt32 GetZoomState() const { return mZoomState; }
     void SetZoomState(SInt32 inState) { mZoomState = inState; }
-    CWindow* GetDocWindow() const { return mWindow; }
+    CWindow* GetDocWindow() const override { return mWindow; }
     // Replays the page shown; bound to the live page until the window binds it elsewhere.
     CPenListReplay& GetReplay() { return mReplay; }
     // The print settings record, as opaque bytes.
@@ -168,47 +167,36 @@ public:
     // The document's print record becomes the one new documents start with.
     void RememberMyPrintRecord();
 
-    // Program modes, snapping and erasing.
-    EProgramMode GetProgramMode() const;
-    bool IsFullScreen() const { return mFullScreen; }
+    // Program modes, snapping and erasing (CDocSnapping.h).
+    EProgramMode GetProgramMode() const { return mSnapping.GetProgramMode(); }
+    bool IsFullScreen() const override { return mFullScreen.IsOn(); }
     // The flag alone, without the windows: only what the mode-dependent rules read changes.
-    void NoteFullScreenMode(bool inOn) { mFullScreen = inOn; }
+    void NoteFullScreenMode(bool inOn) { mFullScreen.NoteMode(inOn); }
     // The page of the board view in use (nullptr: none, the live page stands in); set by the window.
     void SetActivePageSource(std::function<CPenList*()> inSource) { mActivePageSource = std::move(inSource); }
     // The page of the board in use: the full-screen board's in full-screen mode, else the window's.
-    CPenList& GetActivePenList() const;
-    bool CanSnap() const;
-    void DoSnap();
-    void DoScreenShot();
-    bool CanSnapEraseAll() const;
-    void DoSnapEraseAll();
-    bool CanEraseAll() const;
-    void DoEraseAll();
-    bool CanAddNotes() const;
-    // The live board's notes composited onto a page the caller keeps: the notes carried into the
-    // page's coordinates, or with Ctrl and Alt held (AddNotesDistort) the page carried into the
-    // board's. Nothing unless CanAddNotes and the projector knows where the screen lies; the live
-    // page stays as it is. Both throw err_NilPointer without a board manager.
-    void AddNotes(CPenList* ioPage);
-    void AddNotesDistort(CPenList* ioPage);
+    CPenList& GetActivePenList() const override;
+    bool CanSnap() const { return mSnapping.CanSnap(); }
+    void DoSnap() { mSnapping.DoSnap(); }
+    void DoScreenShot() { mSnapping.DoScreenShot(); }
+    bool CanSnapEraseAll() const { return mSnapping.CanSnapEraseAll(); }
+    void DoSnapEraseAll() { mSnapping.DoSnapEraseAll(); }
+    bool CanEraseAll() const { return mSnapping.CanEraseAll(); }
+    void DoEraseAll() { mSnapping.DoEraseAll(); }
+    bool CanAddNotes() const { return mSnapping.CanAddNotes(); }
+    // The live board's notes composited onto a page the caller keeps; the live page stays as it is. Both
+    // throw err_NilPointer without a board manager.
+    void AddNotes(CPenList* ioPage) { mSnapping.AddNotes(ioPage); }
+    void AddNotesDistort(CPenList* ioPage) { mSnapping.AddNotesDistort(ioPage); }
 
-    // Full-screen mode: the board fills a display, the floating toolbar beside it, the window hidden.
-    // Entering without a display takes the projector's while projecting, else the window's home display.
-    // Nothing when the mode is already as asked.
-    void SetFullScreenMode(bool inOn, GDHandle inScreen);
-    bool IsFullBoardVisible() const;
-    // Both made on the first entry and kept until the document closes; nullptr before.
-    CFullBoardScreen* GetFullBoardScreen() const { return mFullBoard; }
-    CCorvaneToolbar* GetToolbar() const { return mToolbar; }
-    // A new toolbar of the orientation the preferences ask for, hidden, replacing none.
-    void CreateToolbar();
-    // Replaces the toolbar when the preferences now ask for the other orientation.
-    void CheckToolbarOrientation();
-    // A page shown while the projector presents full screen: appended and selected, and taken out and
-    // deleted again when full-screen mode ends while the projector still presents; else it stays, a
-    // snapshot like any other. Until then it leaves the document's changed mark as it was.
-    void AddTemporaryPage(CPenList* inPage);
-    CPenList* GetTemporaryPage() const { return mTemporaryPage; }
+    // Full-screen mode (CDocFullScreen.h): the board fills a display, the floating toolbar beside it, the
+    // window hidden.
+    void SetFullScreenMode(bool inOn, GDHandle inScreen) { mFullScreen.SetMode(inOn, inScreen); }
+    bool IsFullBoardVisible() const { return mFullScreen.IsBoardVisible(); }
+    CFullBoardScreen* GetFullBoardScreen() const { return mFullScreen.GetBoard(); }
+    CCorvaneToolbar* GetToolbar() const { return mFullScreen.GetToolbar(); }
+    void AddTemporaryPage(CPenList* inPage) { mFullScreen.AddTemporaryPage(inPage); }
+    CPenList* GetTemporaryPage() const { return mFullScreen.GetTemporaryPage(); }
 
     // Autosave and autosnap.
     void SpendTime() override;
@@ -235,7 +223,7 @@ protected:
     // What the window does for the document: a page leaving the list stops being shown, and the
     // window's small board lights up while a snapshot is taken. Nothing without a window that can.
     void DeselectSnapPage(CPenList* inPage) override;
-    virtual void HiliteSmallBoard(bool inOn);
+    void HiliteSmallBoard(bool inOn) override;
 
 private:
     static void RefuseOtherKindsOfFile(LFileStream& inStream);
@@ -253,20 +241,22 @@ private:
     SAutoSettings GetAutoSettings() const override;
     bool FrontWindowIsModal() const override;
     SInt32 GetLiveChangeCount() const override;
+    // AFullScreenDocument.
+    SProjectorState GetProjectorState() const override;
+    bool WantsHorizontalToolbar() const override;
+    CWindow* MakeHiddenWindow(ResIDT inPPob) override;
+    void DeleteWindow(CWindow* inWindow) override;
+    // ASnappingDocument.
+    ALiveBoard& LiveBoard() const override;
+    Handle GrabScreen() override;
+    bool GetScreenQuad(SScreenQuad& outCorners) override;
+    bool PassCommand(CommandT inCommand, void* ioParam) override;
 
-    ALiveBoard& LiveBoard() const;
-    ProgramMode::SPages PageFigures() const;
     // The print dialog with the choice of pages added to it, opened on that choice.
     void RunPrintDialog(SInt32 inPageChoice);
     void PrepareBody();
     void Synchronize();
     void Construct(FSSpec* inSpec, const std::function<CWindow*(LCommander*)>& inWindowMaker);
-    // A grabbed picture offered up the chain; disposed when nobody takes it.
-    void OfferPicture(CommandT inCommand, Handle inPicture);
-    bool ProjectorPresents() const;
-    void DropTemporaryPage();
-    void KeepTemporaryPage();
-    CFullBoardScreen& FullBoard();
 
     ACorvaneDocHost* mHost;
     APagePublishing* mPublishing;
@@ -276,15 +266,11 @@ private:
     CDocAutoTimers mTimers;
     CPenListReplay mReplay;
     CWindow* mWindow = nullptr;
-    bool mFullScreen = false;
+    CDocFullScreen mFullScreen;
+    CDocSnapping mSnapping;
     bool mModified = false;
     SInt32 mZoomState = 3;  // fit to window
     std::function<CPenList*()> mActivePageSource;
-    CFullBoardScreen* mFullBoard = nullptr;
-    CCorvaneToolbar* mToolbar = nullptr;
-    bool mToolbarOrientation = true;
-    GDHandle mToolbarScreen = nullptr;
-    CPenList* mTemporaryPage = nullptr;
     std::unique_ptr<LPrintSpec> mPrintSpec;
     std::vector<UInt8> mAppliedPrintRecord;  // the record the print settings were last set from or kept as
 

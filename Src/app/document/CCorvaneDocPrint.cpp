@@ -189,7 +189,7 @@ void CCorvaneDoc::DoCorvanePrint(CPenList* inPage) {
     ThrowIfNil_(printout);
     StWatchCursor watch;
     if (mWindow != nullptr) mWindow->UpdatePort();
-    if (IsFullBoardVisible()) mFullBoard->UpdatePort();
+    if (IsFullBoardVisible()) GetFullBoardScreen()->UpdatePort();
     Str255 title;
     GetDescriptor(title);
     printout->GoPrint(title, GetPrintSpec(), pages, true);

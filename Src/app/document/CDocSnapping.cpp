@@ -1,126 +1,115 @@
-// The document's modes, snapping and erasing: which page a snap copies or
-// erases in each program mode, screen shots, and the notes laid over a page.
+#include "CDocSnapping.h"
+
 #include "ALiveBoard.h"
-#include "CBoardView.h"
-#include "CCorvaneDoc.h"
 #include "CCorvaneSounds.h"
-#include "CFullBoardScreen.h"
 #include "CPenList.h"
+#include "CSnapList.h"
 #include "CUserAttention.h"
 #include "DocumentMessages.h"
 #include "EventPump.h"
+#include "LCommander.h"
 #include "NotesCompositing.h"
 #include "StWatchCursor.h"
 
-EProgramMode CCorvaneDoc::GetProgramMode() const {
-    const SProjectorState projector = GetHost().GetProjectorState();
+EProgramMode CDocSnapping::GetProgramMode() const {
+    const SProjectorState projector = mDoc.GetProjectorState();
     ProgramMode::SState state;
     state.mProjectorOn = projector.mOn;
     state.mAnnotating = projector.mAnnotating;
     state.mFrontApp = projector.mOn && !projector.mAnnotating ? CUserAttention::IsFrontApp() : true;
-    state.mFullScreen = mFullScreen;
+    state.mFullScreen = mDoc.IsFullScreen();
     return ProgramMode::Compute(state);
 }
 
-CPenList& CCorvaneDoc::GetActivePenList() const {
-    CPenList* shown = nullptr;
-    if (mFullScreen && mFullBoard != nullptr) {
-        if (CBoardView* view = mFullBoard->GetBoardView()) shown = view->GetPenList();
-    } else if (mActivePageSource) {
-        shown = mActivePageSource();
-    }
-    return shown != nullptr ? *shown : LiveBoard().GetLivePage();
-}
-
-ProgramMode::SPages CCorvaneDoc::PageFigures() const {
-    ALiveBoard& board = LiveBoard();
+ProgramMode::SPages CDocSnapping::PageFigures() const {
+    ALiveBoard& board = mDoc.LiveBoard();
     const CPenList& live = board.GetLivePage();
     ProgramMode::SPages pages;
     pages.mLiveHasInk = !live.GetPens().empty();
     pages.mLiveChangedSinceSnap = live.GetChangeCount() != board.GetSnapChangeCount();
-    pages.mActiveHasInk = !GetActivePenList().GetPens().empty();
+    pages.mActiveHasInk = !mDoc.GetActivePenList().GetPens().empty();
     return pages;
 }
 
 // The projector modes that snap the screen or the shown page need nothing of the board manager.
-bool CCorvaneDoc::CanSnap() const {
+bool CDocSnapping::CanSnap() const {
     const EProgramMode mode = GetProgramMode();
     if (ProgramMode::SnapKind(mode) != ProgramMode::ESnap::CopyLivePage) return true;
     return ProgramMode::CanSnap(mode, PageFigures());
 }
 
-void CCorvaneDoc::OfferPicture(CommandT inCommand, Handle inPicture) {
+void CDocSnapping::OfferPicture(CommandT inCommand, Handle inPicture) {
     if (inPicture == nullptr) return;
-    if (!ProcessCommand(inCommand, inPicture)) DisposeHandle(inPicture);
+    if (!mDoc.PassCommand(inCommand, inPicture)) DisposeHandle(inPicture);
 }
 
-void CCorvaneDoc::DoSnap() {
+void CDocSnapping::DoSnap() {
     if (!CanSnap()) return;
     switch (ProgramMode::SnapKind(GetProgramMode())) {
         case ProgramMode::ESnap::CopyLivePage: {
-            ALiveBoard& board = LiveBoard();
+            ALiveBoard& board = mDoc.LiveBoard();
             CPenList& live = board.GetLivePage();
             mSnaps.AddSnap(new CPenList(live), -1, msg_SnapAdded);
-            HiliteSmallBoard(true);
+            mDoc.HiliteSmallBoard(true);
             CCorvaneSounds::MakeASound(kSound_Snapshot);
-            HiliteSmallBoard(false);
+            mDoc.HiliteSmallBoard(false);
             board.SetSnapChangeCount(live.GetChangeCount());
             break;
         }
         case ProgramMode::ESnap::ScreenShotWithNotes: {
             StWatchCursor watch;
-            OfferPicture(cmd_AddScreenShotWithNotes, GetHost().GrabScreen());
+            OfferPicture(cmd_AddScreenShotWithNotes, mDoc.GrabScreen());
             break;
         }
         case ProgramMode::ESnap::ActivePageWithNotes:
-            ProcessCommand(cmd_SnapActivePageWithNotes, nullptr);
+            mDoc.PassCommand(cmd_SnapActivePageWithNotes, nullptr);
             break;
     }
     LCommander::SetUpdateCommandStatus(true);
 }
 
-void CCorvaneDoc::DoScreenShot() {
+void CDocSnapping::DoScreenShot() {
     if (ProgramMode::ScreenShotGrabsScreen(GetProgramMode())) {
         StWatchCursor watch;
-        OfferPicture(cmd_AddScreenShotSnap, GetHost().GrabScreen());
+        OfferPicture(cmd_AddScreenShotSnap, mDoc.GrabScreen());
     } else {
-        ProcessCommand(cmd_SnapActivePage, nullptr);
+        mDoc.PassCommand(cmd_SnapActivePage, nullptr);
     }
 }
 
-bool CCorvaneDoc::CanSnapEraseAll() const {
+bool CDocSnapping::CanSnapEraseAll() const {
     const EProgramMode mode = GetProgramMode();
     if (mode == kMode_ProjectorBehind || mode == kMode_Annotation) return true;
     return ProgramMode::CanSnapEraseAll(mode, PageFigures());
 }
 
-void CCorvaneDoc::DoSnapEraseAll() {
+void CDocSnapping::DoSnapEraseAll() {
     if (!CanSnapEraseAll()) return;
     const EProgramMode mode = GetProgramMode();
     DoSnap();
     if (mode == kMode_Annotation) {
-        CPenList& active = GetActivePenList();
+        CPenList& active = mDoc.GetActivePenList();
         if (!active.GetPens().empty()) active.Erase(false);
     }
-    CPenList& live = LiveBoard().GetLivePage();
+    CPenList& live = mDoc.LiveBoard().GetLivePage();
     if (!live.GetPens().empty()) live.Erase(false);
     LCommander::SetUpdateCommandStatus(true);
 }
 
-bool CCorvaneDoc::CanEraseAll() const {
+bool CDocSnapping::CanEraseAll() const {
     const EProgramMode mode = GetProgramMode();
     if (mode == kMode_ProjectorBehind) return false;
     return ProgramMode::CanEraseAll(mode, PageFigures());
 }
 
-void CCorvaneDoc::DoEraseAll() {
+void CDocSnapping::DoEraseAll() {
     if (!CanEraseAll()) return;
     switch (ProgramMode::ErasedByEraseAll(GetProgramMode())) {
         case ProgramMode::EErase::LivePage:
-            LiveBoard().GetLivePage().Erase(false);
+            mDoc.LiveBoard().GetLivePage().Erase(false);
             break;
         case ProgramMode::EErase::ActivePage:
-            GetActivePenList().Erase(false);
+            mDoc.GetActivePenList().Erase(false);
             break;
         case ProgramMode::EErase::Nothing:
             break;
@@ -128,27 +117,27 @@ void CCorvaneDoc::DoEraseAll() {
     LCommander::SetUpdateCommandStatus(true);
 }
 
-bool CCorvaneDoc::CanAddNotes() const {
-    return GetHost().GetProjectorState().mOn && !LiveBoard().GetLivePage().GetPens().empty();
+bool CDocSnapping::CanAddNotes() const {
+    return mDoc.GetProjectorState().mOn && !mDoc.LiveBoard().GetLivePage().GetPens().empty();
 }
 
-void CCorvaneDoc::AddNotes(CPenList* ioPage) {
+void CDocSnapping::AddNotes(CPenList* ioPage) {
     constexpr UInt32 kDistortKeys = cmdKey | optionKey;
     if ((GetCurrentKeyModifiers() & kDistortKeys) == kDistortKeys) {
         AddNotesDistort(ioPage);
         return;
     }
-    ALiveBoard& board = LiveBoard();
+    ALiveBoard& board = mDoc.LiveBoard();
     SScreenQuad screen;
-    if (ioPage == nullptr || !CanAddNotes() || !GetHost().GetScreenQuad(screen)) return;
+    if (ioPage == nullptr || !CanAddNotes() || !mDoc.GetScreenQuad(screen)) return;
     const CPenList notes(board.GetLivePage());
     NotesCompositing::AddNotes(*ioPage, notes, screen);
 }
 
-void CCorvaneDoc::AddNotesDistort(CPenList* ioPage) {
-    ALiveBoard& board = LiveBoard();
+void CDocSnapping::AddNotesDistort(CPenList* ioPage) {
+    ALiveBoard& board = mDoc.LiveBoard();
     SScreenQuad screen;
-    if (ioPage == nullptr || !CanAddNotes() || !GetHost().GetScreenQuad(screen)) return;
+    if (ioPage == nullptr || !CanAddNotes() || !mDoc.GetScreenQuad(screen)) return;
     const CPenList& live = board.GetLivePage();
     NotesCompositing::AddNotesDistort(*ioPage, live, live.GetMetrics(), screen);
 }
