@@ -573,7 +573,7 @@ void CProjector::RunPendingAction() {
 // In front and not annotating, the dashboard shows its buttons only; behind, its palette starts annotations.
 void CProjector::ResumedApplication() {
     if (mProjecting && mDashboard != nullptr) {
-        if (!mAnnotating && mPendingAction != kActionAnnotate) {
+        if (!mAnnotating && mPendingAction != kActionAnnotate && !PresenterHasAnotherProgramInFront()) {
             mDashboard->EnableAnnotation(false);
             if (mDashboard->IsDashboardVisible()) mHost.KeepDocumentsClearOfDashboard();
             RunPendingAction();
@@ -584,6 +584,15 @@ void CProjector::ResumedApplication() {
     }
     RunPendingAction();
     CCursorUtil::SetTheCursor(0);
+}
+
+// Qt may say this program is active for a moment while the presenter has another program in front (the dashboard
+// shown again, a slow window manager handing the front on after this program gave it back): the palette stays, or
+// the presenter's next tap on a pen lands on a folded dashboard. An action asked for, or a spot or a band on, is
+// this program in front by the presenter's choice.
+bool CProjector::PresenterHasAnotherProgramInFront() {
+    if (mPendingAction != kNoAction || mRevealing || mSpotlighting) return false;
+    return WhoIsInFront().otherProgram;
 }
 
 void CProjector::SuspendedApplication() {

@@ -179,6 +179,7 @@ private:
 
     CProjectorMapperBase& ChosenMapper();
     SFrontBefore WhoIsInFront();
+    bool PresenterHasAnotherProgramInFront();
     void FrontCommand(SInt32 action);
     void FrontCommand(SInt32 action, const SFrontBefore& front);
     void FrontTurnOn();

@@ -12,49 +12,11 @@
 
 namespace {
 
-class FakeDashboard : public ADashboard {
-public:
-    LBroadcaster& GetDashboardBroadcaster() override { return broadcaster; }
-    bool IsDashboardVisible() const override { return visible; }
-    void ShowDashboard() override { visible = true; }
-    void HideDashboard() override { visible = false; }
-    void RedrawDashboard() override {}
-    std::vector<UInt8> SaveDashboardPlace() override { return {UInt8(at.h), UInt8(at.v)}; }
-    void RestoreDashboardPlace(const std::vector<UInt8>& place) override {
-        at = Point{SInt16(place.at(1)), SInt16(place.at(0))};
-        ++restores;
-    }
-    void GetDashboardSize(SInt16& w, SInt16& h) const override {
-        w = 200;
-        h = 100;
-    }
-    void MoveDashboardTo(SInt16 left, SInt16 top) override { at = Point{top, left}; }
-    // A frame with a title bar.
-    Rect GetDashboardFrame() const override {
-        return Rect{SInt16(at.v - 20), SInt16(at.h - 1), SInt16(at.v + 105), SInt16(at.h + 201)};
-    }
-    OSType GetPenLineType() override { return lineType; }
-    void SetPenLineType(OSType type) override { lineType = type; }
-    void SetModalState(bool on) override { modal = on; }
-    void EnableAnnotation(bool on) override { annotationTools = on; }
-    void BeginFrontAnnotation() override { annotating = true; }
-    void EndFrontAnnotation() override { annotating = false; }
-
-    LBroadcaster broadcaster;
-    bool visible = false;
-    Point at{0, 0};
-    int restores = 0;
-    OSType lineType = 0;
-    bool modal = false;
-    bool annotationTools = false;
-    bool annotating = false;
-};
-
 class DashboardOfProjector : public ::testing::Test {
 protected:
     void SetUp() override { rig.host.dashboard = &dashboard; }
     SProjectorRig rig;
-    FakeDashboard dashboard;
+    CFakeDashboard dashboard;
 };
 
 struct CornerCase {

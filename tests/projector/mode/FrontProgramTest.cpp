@@ -1,8 +1,9 @@
 // Who is in front as a cover begins: the program the presenter has in front,
 // also in the moment after an annotation over it handed it the front back,
 // while the window manager has not made it active yet or this program has not
-// yet heard that it lost the focus; and the program a cover was over has the
-// front back after a calibration asked for during the cover.
+// yet heard that it lost the focus, when the dashboard keeps its pens too; and
+// the program a cover was over has the front back after a calibration asked
+// for during the cover.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,6 +39,18 @@ protected:
         rig.projector.NotifyScreenMode(false);
         ASSERT_EQ(rig.host.broughtBack, (std::vector<long>{42}));
     }
+    // That annotation left, then the presenter's desktop at the moment: the program in front, or this one brought
+    // forward since.
+    void LeaveTheAnnotationAtThe(const SMoment& moment) {
+        AnnotateOverTheProgramAndLeave();
+        if (moment.corvaneBroughtAfter) {
+            rig.host.front = false;
+            rig.projector.SuspendedApplication();
+            rig.host.front = true;
+            rig.projector.ResumedApplication();
+        }
+        rig.host.otherWindowActive = moment.otherWindowActive;
+    }
     // Any picture: the fake document takes it.
     Handle Picture() { return reinterpret_cast<Handle>(&rig); }
 
@@ -46,14 +59,7 @@ protected:
 
 TEST_P(FrontAfterAnAnnotation, ASpotlightTappedAtOnceIsOverTheProgramThePresenterHasInFront) {
     const SMoment& moment = GetParam();
-    AnnotateOverTheProgramAndLeave();
-    if (moment.corvaneBroughtAfter) {
-        rig.host.front = false;
-        rig.projector.SuspendedApplication();
-        rig.host.front = true;
-        rig.projector.ResumedApplication();
-    }
-    rig.host.otherWindowActive = moment.otherWindowActive;
+    LeaveTheAnnotationAtThe(moment);
     rig.host.screenPicture = Picture();
     rig.projector.Spotlight();
     rig.projector.ResumedApplication();
@@ -68,11 +74,31 @@ TEST_P(FrontAfterAnAnnotation, ASpotlightTappedAtOnceIsOverTheProgramThePresente
     EXPECT_EQ(rig.projector.GetProcessStackDepth(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, FrontAfterAnAnnotation,
-                         ::testing::Values(SMoment{"TheManagerHasNotYetMadeTheProgramActive", false, false, true},
-                                           SMoment{"ThisProgramHasNotYetHeardItLostTheFocus", true, false, true},
-                                           SMoment{"ThePresenterBroughtCorvaneForwardSince", false, true, false}),
-                         [](const ::testing::TestParamInfo<SMoment>& info) { return std::string(info.param.name); });
+// Qt may say this program is active again for a moment after the front was given back (the dashboard shown again, a
+// slow window manager): the dashboard keeps its pens while the presenter has the program in front, so the next tap
+// on a pen starts an annotation; brought forward by the presenter, this program has the dashboard's buttons only.
+class PensAfterAnAnnotation : public FrontAfterAnAnnotation {
+protected:
+    void SetUp() override { rig.host.dashboard = &dashboard; }
+    CFakeDashboard dashboard;
+};
+
+TEST_P(PensAfterAnAnnotation, AResumeKeepsThePensWhileThePresenterHasTheProgramInFront) {
+    const SMoment& moment = GetParam();
+    LeaveTheAnnotationAtThe(moment);
+    rig.projector.ResumedApplication();
+    EXPECT_EQ(dashboard.annotationTools, moment.overTheProgram)
+        << (moment.overTheProgram ? "the dashboard folds its pens over the program in front"
+                                  : "the dashboard shows pens with this program in front");
+}
+
+const auto kMoments = ::testing::Values(SMoment{"TheManagerHasNotYetMadeTheProgramActive", false, false, true},
+                                        SMoment{"ThisProgramHasNotYetHeardItLostTheFocus", true, false, true},
+                                        SMoment{"ThePresenterBroughtCorvaneForwardSince", false, true, false});
+const auto kMomentName = [](const ::testing::TestParamInfo<SMoment>& info) { return std::string(info.param.name); };
+
+INSTANTIATE_TEST_SUITE_P(Moments, FrontAfterAnAnnotation, kMoments, kMomentName);
+INSTANTIATE_TEST_SUITE_P(Moments, PensAfterAnAnnotation, kMoments, kMomentName);
 
 // Calibrate tapped with Spotlight on: the cover ends, the calibration runs with this program in front, and then the
 // program the Spotlight was over has the front back; over this program's own window, the front stays here.

@@ -1,6 +1,6 @@
 // Fakes around the projector: a poster that records what reaches the system,
-// a host that answers from fields, a board of a given size, and a projector
-// mode that the application's tests switch by hand.
+// a dashboard and a host that answer from fields, a board of a given size,
+// and a projector mode that the application's tests switch by hand.
 #pragma once
 
 #include <mutex>
@@ -51,6 +51,45 @@ private:
     std::vector<SPosted>& mLog;
     std::mutex& mMutex;
     Point mAt;
+};
+
+// A dashboard that answers from fields: where it stands, whether it shows, and what projector mode told it.
+class CFakeDashboard : public ADashboard {
+public:
+    LBroadcaster& GetDashboardBroadcaster() override { return broadcaster; }
+    bool IsDashboardVisible() const override { return visible; }
+    void ShowDashboard() override { visible = true; }
+    void HideDashboard() override { visible = false; }
+    void RedrawDashboard() override {}
+    std::vector<UInt8> SaveDashboardPlace() override { return {UInt8(at.h), UInt8(at.v)}; }
+    void RestoreDashboardPlace(const std::vector<UInt8>& place) override {
+        at = Point{SInt16(place.at(1)), SInt16(place.at(0))};
+        ++restores;
+    }
+    void GetDashboardSize(SInt16& w, SInt16& h) const override {
+        w = 200;
+        h = 100;
+    }
+    void MoveDashboardTo(SInt16 left, SInt16 top) override { at = Point{top, left}; }
+    // A frame with a title bar.
+    Rect GetDashboardFrame() const override {
+        return Rect{SInt16(at.v - 20), SInt16(at.h - 1), SInt16(at.v + 105), SInt16(at.h + 201)};
+    }
+    OSType GetPenLineType() override { return lineType; }
+    void SetPenLineType(OSType type) override { lineType = type; }
+    void SetModalState(bool on) override { modal = on; }
+    void EnableAnnotation(bool on) override { annotationTools = on; }
+    void BeginFrontAnnotation() override { annotating = true; }
+    void EndFrontAnnotation() override { annotating = false; }
+
+    LBroadcaster broadcaster;
+    bool visible = false;
+    Point at{0, 0};
+    int restores = 0;
+    OSType lineType = 0;
+    bool modal = false;
+    bool annotationTools = false;
+    bool annotating = false;
 };
 
 class CFakeProjectorHost : public AProjectorHost {
