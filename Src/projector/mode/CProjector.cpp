@@ -25,6 +25,7 @@ SInt16 ToPixel(double value) { return SInt16(std::trunc(std::clamp(value + 0.5, 
 CProjector::CProjector(AProjectorHost& host, AProjectorBoard& board, bool runTouchpadTimer)
     : mHost(host),
       mBoard(board),
+      mFront(host),
       mMakeCursorDevice([] { return std::make_unique<CCursorDeviceLike>(); }),
       mTouchpad(runTouchpadTimer) {
     mTouchpad.SetMouseInterface(this);
@@ -504,23 +505,7 @@ void CProjector::FrontCalibrate() {
 
 // ---- front commands
 
-CProjector::SFrontBefore CProjector::WhoIsInFront() {
-    SFrontBefore front;
-    front.known = mHost.GetFrontProcess(front.entry.process);
-    if (front.known) {
-        mHandedBack.reset();
-    } else if (mHandedBack) {
-        front.otherProgram = true;
-        front.known = true;
-        front.entry = *mHandedBack;
-        return front;
-    }
-    front.otherProgram = front.known || !mHost.IsFrontApp();
-    if (front.otherProgram) front.entry.visible = mHost.IsVisible();
-    return front;
-}
-
-void CProjector::FrontCommand(SInt32 action) { FrontCommand(action, WhoIsInFront()); }
+void CProjector::FrontCommand(SInt32 action) { FrontCommand(action, mFront.WhoIsInFront()); }
 
 void CProjector::FrontCommand(SInt32 action, const SFrontBefore& front) {
     if (action == kActionCalibrate) mCalibrationFromOtherProgram = front.otherProgram;
@@ -530,8 +515,7 @@ void CProjector::FrontCommand(SInt32 action, const SFrontBefore& front) {
         DashboardAction(action);
         return;
     }
-    mHandedBack.reset();
-    if (front.known) mProcessStack.push_back(front.entry);
+    mFront.TakeFrontFrom(front);
     if (!mHost.BringSelfToFront()) {
         mHost.Beep();
         return;
@@ -592,11 +576,11 @@ void CProjector::ResumedApplication() {
 // this program in front by the presenter's choice.
 bool CProjector::PresenterHasAnotherProgramInFront() {
     if (mPendingAction != kNoAction || mRevealing || mSpotlighting) return false;
-    return WhoIsInFront().otherProgram;
+    return mFront.WhoIsInFront().otherProgram;
 }
 
 void CProjector::SuspendedApplication() {
-    mHandedBack.reset();
+    mFront.FrontTaken();
     if (mProjecting && mDashboard != nullptr) mDashboard->EnableAnnotation(true);
     RunPendingAction();
     CCursorUtil::SetTheCursor(0);

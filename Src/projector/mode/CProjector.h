@@ -13,15 +13,14 @@
 
 #include <array>
 #include <atomic>
-#include <deque>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "AProjectorHost.h"
 #include "AProjectorMode.h"
 #include "ATouchpad.h"
 #include "CCursorDeviceLike.h"
+#include "CFrontTracker.h"
 #include "CPenPosition.h"
 #include "CPolynomialOrQuadraticMapper.h"
 #include "IMouse.h"
@@ -148,7 +147,7 @@ public:
     GDHandle GetCalibratedDevice() const { return mCalibratedDevice; }
     const Rect& GetScreenRect() const { return mScreenRect; }
     const CPolynomialOrQuadraticMapper& GetMapper() const { return mMapper; }
-    size_t GetProcessStackDepth() const { return mProcessStack.size(); }
+    size_t GetProcessStackDepth() const { return mFront.Depth(); }
 
 private:
     // The screen the projector shows: the chosen one, else the main one; nullptr without displays.
@@ -162,23 +161,9 @@ private:
         Rect screen{0, 0, 0, 0};
         bool strokesOutsideStayInk = false;
     };
-    struct SProcessEntry {
-        SFrontProcess process;
-        bool visible = true;
-    };
-    // Who was in front as an action was asked for, as the presenter has it: the window the desktop shows active,
-    // or the program this one last handed the front back to while the desktop has not yet made it active. Taken
-    // before the screen is grabbed: the dashboard, hidden for the picture and shown again, may take the focus
-    // meanwhile. This program's own state of being in front is only asked where the desktop names no window: it
-    // hears late that another program took the focus.
-    struct SFrontBefore {
-        bool otherProgram = false;
-        bool known = false;  // entry names the other program
-        SProcessEntry entry;
-    };
+    using SFrontBefore = CFrontTracker::SFrontBefore;
 
     CProjectorMapperBase& ChosenMapper();
-    SFrontBefore WhoIsInFront();
     bool PresenterHasAnotherProgramInFront();
     void FrontCommand(SInt32 action);
     void FrontCommand(SInt32 action, const SFrontBefore& front);
@@ -210,6 +195,8 @@ private:
 
     AProjectorHost& mHost;
     AProjectorBoard& mBoard;
+    // Who is in front, and the programs to give the front back to.
+    CFrontTracker mFront;
     CursorDeviceMaker mMakeCursorDevice;
     std::function<std::unique_ptr<AOnscreenKeyboard>()> mMakeKeyboard;
 
@@ -243,10 +230,6 @@ private:
     bool mSpotlighting = false;
     bool mCoverFromOtherProgram = false;  // the cover begun last took the front from another program
     Handle mGrabbedScreen = nullptr;
-    std::deque<SProcessEntry> mProcessStack;
-    // The program last given the front back, until the desktop takes the front from this program or an action
-    // begins: a slow window manager still shows this program's window active meanwhile.
-    std::optional<SProcessEntry> mHandedBack;
     std::unique_ptr<AOnscreenKeyboard> mKeyboard;
     std::unique_ptr<CCursorDeviceLike> mCursorDevice;
     TPublished<SInputState> mInput;
