@@ -113,9 +113,9 @@ void CProjector::FrontAnnotate() {
         mHost.SendToFrontDocument(cmd_FullScreenOn, mProjectorDevice, false);
         mHost.SetDocumentPenLineType(mDashboardPenLineType);
         mHost.SelectPenKind(mAnnotationPen);
-        if (mCentreCursor && mCursorDevice != nullptr) {
+        if (mCentreCursor) {
             const Rect& r = mScreenRect;
-            mCursorDevice->DoMoveTo(r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2);
+            mInput.MovePointerTo(r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2);
         }
     }
     if (picture != nullptr) mHost.DisposeScreen(picture);
