@@ -12,23 +12,8 @@
 #include "QuickDraw.h"
 #include "Ticks.h"
 
-namespace {
-
-UInt32 Pack(Point p) { return (UInt32(UInt16(p.v)) << 16) | UInt16(p.h); }
-Point Unpack(UInt32 packed) { return Point{SInt16(UInt16(packed >> 16)), SInt16(UInt16(packed & 0xFFFF))}; }
-
-// A mapped coordinate as a whole pixel: 0.5 added and truncated toward zero, kept inside 16 bits.
-SInt16 ToPixel(double value) { return SInt16(std::trunc(std::clamp(value + 0.5, -32768.0, 32767.0))); }
-
-}  // namespace
-
 CProjector::CProjector(AProjectorHost& host, AProjectorBoard& board, bool runTouchpadTimer)
-    : mHost(host),
-      mBoard(board),
-      mMakeCursorDevice([] { return std::make_unique<CCursorDeviceLike>(); }),
-      mTouchpad(runTouchpadTimer) {
-    mTouchpad.SetMouseInterface(this);
-}
+    : mHost(host), mBoard(board), mFront(host), mInput(host, runTouchpadTimer) {}
 
 CProjector::~CProjector() {
     mKeyboard.reset();
@@ -37,8 +22,7 @@ CProjector::~CProjector() {
     } catch (...) {
         LogCaughtFailure("~CProjector: turning projector mode off failed");
     }
-    mTouchpad.SetMouseInterface(nullptr);
-    StopInput();
+    mInput.Stop();
     if (mGrabbedScreen != nullptr) mHost.DisposeScreen(mGrabbedScreen);
 }
 
@@ -46,147 +30,15 @@ CProjectorMapperBase& CProjector::ChosenMapper() {
     return mMapper.mUsePolynomial ? static_cast<CProjectorMapperBase&>(mMapper.mPolynomial) : mMapper.mQuadratic;
 }
 
-// ---- input threads
+// ---- the input setting
 
-bool CProjector::Pen_Interrupt(const CPenPosition& sample) {
-    return mInput.Read([&](const SInputState& input) {
-        if (!input.projecting || input.device == nullptr) return false;
-        const CProjectorMapperBase& mapper = input.mapper.mUsePolynomial
-                                                 ? static_cast<const CProjectorMapperBase&>(input.mapper.mPolynomial)
-                                                 : input.mapper.mQuadratic;
-        // Only a finished fit moves the pointer.
-        if (!mapper.mValid || !mapper.mFinalized) return false;
-        double x = sample.mX;
-        double y = sample.mY;
-        mapper.ConvertToScreenCoords(x, y);
-        const bool finite = std::isfinite(x) && std::isfinite(y);
-        Point p{0, 0};
-        if (finite) p = Point{ToPixel(y), ToPixel(x)};
-        const bool inside = finite && PtInRect(p, &input.screen);
-
-        switch (mPenState.load()) {
-            case kPenLifted:
-                if (!inside && input.strokesOutsideStayInk) {
-                    mPenState.store(kPenInking);
-                    return false;
-                }
-                break;
-            case kPenInking:
-                if (!sample.mPenDown) mPenState.store(kPenLifted);
-                return !input.strokesOutsideStayInk;
-            default:
-                break;
-        }
-        if (sample.mPenDown) {
-            if (!inside) return true;
-            const bool press = !mMouseDownByPen.load();
-            // Where the move goes, until the window system answers the press with where it has the pointer.
-            if (press) mPressPoint.store(Pack(p));
-            if (press || Unpack(mPressPoint.load()) == p) {
-                mPressHiResH.store(x);
-                mPressHiResV.store(y);
-            }
-            // Set before the press is posted: the board view that takes the press asks for it at once.
-            mMouseDownByPen.store(true);
-            if (press) {
-                mPressPoint.store(Pack(input.device->DoMoveToAndMouseDown(p.h, p.v)));
-            } else {
-                input.device->DoMoveTo(p.h, p.v);
-                input.device->DoMouseUpDown(true);
-            }
-            mPenState.store(kPenPointing);
-            return true;
-        }
-        if (!finite) {
-            // Nowhere to go: the button the pen holds is let go where the pointer is.
-            input.device->DoMouseUpDown(false);
-            mMouseDownByPen.store(false);
-            mPenState.store(kPenLifted);
-            return true;
-        }
-        if (!inside) {
-            const SInt32 pinned = PinRect(&input.screen, p);
-            p = Point{SInt16(pinned >> 16), SInt16(pinned & 0xFFFF)};
-        }
-        input.device->DoMoveTo(p.h, p.v);
-        mMouseDownByPen.store(false);
-        input.device->DoMouseUpDown(false);
-        mPenState.store(kPenLifted);
-        return true;
-    });
-}
-
-void CProjector::TouchPad_Interrupt(int dx, int dy, bool button1, bool button2) {
-    mInput.Read([&](const SInputState& input) {
-        if (!input.projecting || input.device == nullptr) return;
-        const UInt32 ticks = TickCount();
-        Point p = input.device->GetGlobalMouse();
-        const bool tapAllowed = !button1 && !button2 && !mTouchpadButton1.load() && !mTouchpadButton2.load();
-        mTouchpad.HandleTouchpadInput(dx, dy, ticks, tapAllowed, p);
-        const SInt32 pinned = PinRect(&input.screen, p);
-        p = Point{SInt16(pinned >> 16), SInt16(pinned & 0xFFFF)};
-        if (Pack(p) == mLastPostedPoint.load() && button1 == mTouchpadButton1.load() &&
-            button2 == mTouchpadButton2.load())
-            return;
-        mTouchpadButton1.store(button1);
-        mTouchpadButton2.store(button2);
-        input.device->DoMoveToWithMouseButtons(p.h, p.v, button1, button2);
-        mLastPostedPoint.store(Pack(p));
-    });
-}
-
-void CProjector::PostMouseEvent(int h, int v, bool button1, bool button2) {
-    mInput.Read([&](const SInputState& input) {
-        if (input.device == nullptr) return;
-        input.device->DoMoveToWithMouseButtons(h, v, button1, button2);
-        mLastPostedPoint.store(Pack(Point{SInt16(v), SInt16(h)}));
-    });
-}
-
-// ---- the input state
-
-void CProjector::PublishInput() {
-    SInputState state;
-    state.projecting = mProjecting;
-    state.device = mCursorDevice.get();
-    state.mapper = mMapper;
-    state.screen = mScreenRect;
-    state.strokesOutsideStayInk = mStrokesOutsideStayInk;
-    mInput.Publish(state);
-}
-
-bool CProjector::OpenCursorDevice() {
-    try {
-        mCursorDevice = mMakeCursorDevice();
-    } catch (const LException& error) {
-        // The system's reason names services and devices a presenter cannot act on: it goes to the log, and the
-        // presenter hears what can be done.
-        if (!error.GetMessage().empty()) LogDiagnostic("Projector: no way to move the pointer: " + error.GetMessage());
-        mCursorDevice.reset();
-    }
-    if (mCursorDevice == nullptr) {
-        mHost.ShowError(kNoPointerAdvice);
-        return false;
-    }
-    return true;
-}
-
-bool CProjector::StartInput() {
-    if (mCursorDevice == nullptr && !OpenCursorDevice()) return false;
-    mPenState.store(kPenLifted);
-    mMouseDownByPen.store(false);
-    PublishInput();
-    return true;
-}
-
-void CProjector::StopInput() {
-    if (mCursorDevice == nullptr) return;
-    SInputState state;
-    state.mapper = mMapper;
-    mInput.Publish(state);
-    mInput.WaitForReaders();
-    mCursorDevice->DoMouseUpDown(false);
-    mCursorDevice.reset();
+CProjectorInput::SSetting CProjector::InputSetting() const {
+    CProjectorInput::SSetting setting;
+    setting.projecting = mProjecting;
+    setting.mapper = mMapper;
+    setting.screen = mScreenRect;
+    setting.strokesOutsideStayInk = mStrokesOutsideStayInk;
+    return setting;
 }
 
 void CProjector::FindScreenQuad() {
@@ -274,22 +126,22 @@ void CProjector::FrontTurnOn() {
     bool calibrationChanged = false;
     // Whether the pointer can be moved at all is known before the presenter is asked for a single touch.
     const bool on = candidate != nullptr && ChooseScreen(candidate, askForScreen, screenChanged) &&
-                    OpenCursorDevice() && TakeCalibration(candidate, calibrationChanged) && StartInput();
+                    mInput.OpenCursorDevice() && TakeCalibration(candidate, calibrationChanged) &&
+                    mInput.Start(InputSetting());
     if (on) {
-        mPenState.store(kPenLifted);
+        mInput.LiftPen();
         mStrokesOutsideStayInk = settings.outsideStaysInk && !mBoard.HavePointerOnlyBoard();
         mProjecting = true;
         PublishInput();
         FindScreenQuad();
         ShowDashboard(true);
         if (screenChanged || calibrationChanged) mHost.SaveCalibration(mProjectorDevice, mMapper, mCalibratedDevice);
-        mMouseDownByPen.store(false);
+        mInput.ForgetPenButton();
         SInt32 one = 1;
         BroadcastMessage(msg_ProjectorModeChanged, &one);
     } else {
         mProjecting = false;
-        // Never published: no input thread holds it.
-        mCursorDevice.reset();
+        mInput.DropUnpublishedDevice();
     }
     ResumeBoardButtons();
 }
@@ -392,9 +244,9 @@ void CProjector::CalibrateWhiteboardToDisplay(GDHandle screen) {
 
 void CProjector::TurnOff() {
     if (!mProjecting) return;
-    mMouseDownByPen.store(false);
+    mInput.ForgetPenButton();
     SuspendBoardButtons();
-    StopInput();
+    mInput.Stop();
     if (mSpotlighting || mRevealing || mAnnotating) ReturnFromAnnotation(true);
     ShowDashboard(false);
     mProjecting = false;
@@ -413,7 +265,7 @@ void CProjector::SetAutomatic(bool on) {
         if (mProjectorDevice == nullptr) return;
         mScreenRect = mProjectorDevice->gdRect;
         mProjecting = true;
-        if (!StartInput()) {
+        if (!mInput.Start(InputSetting())) {
             mProjecting = false;
             mAutomatic = false;
             PublishInput();
@@ -428,8 +280,8 @@ void CProjector::SetAutomatic(bool on) {
         BroadcastMessage(msg_ProjectorModeChanged, &one);
     } else {
         mProjecting = false;
-        mMouseDownByPen.store(false);
-        StopInput();
+        mInput.ForgetPenButton();
+        mInput.Stop();
         PublishInput();
         ShowDashboard(false);
         mAnnotating = false;
@@ -504,23 +356,7 @@ void CProjector::FrontCalibrate() {
 
 // ---- front commands
 
-CProjector::SFrontBefore CProjector::WhoIsInFront() {
-    SFrontBefore front;
-    front.known = mHost.GetFrontProcess(front.entry.process);
-    if (front.known) {
-        mHandedBack.reset();
-    } else if (mHandedBack) {
-        front.otherProgram = true;
-        front.known = true;
-        front.entry = *mHandedBack;
-        return front;
-    }
-    front.otherProgram = front.known || !mHost.IsFrontApp();
-    if (front.otherProgram) front.entry.visible = mHost.IsVisible();
-    return front;
-}
-
-void CProjector::FrontCommand(SInt32 action) { FrontCommand(action, WhoIsInFront()); }
+void CProjector::FrontCommand(SInt32 action) { FrontCommand(action, mFront.WhoIsInFront()); }
 
 void CProjector::FrontCommand(SInt32 action, const SFrontBefore& front) {
     if (action == kActionCalibrate) mCalibrationFromOtherProgram = front.otherProgram;
@@ -530,8 +366,7 @@ void CProjector::FrontCommand(SInt32 action, const SFrontBefore& front) {
         DashboardAction(action);
         return;
     }
-    mHandedBack.reset();
-    if (front.known) mProcessStack.push_back(front.entry);
+    mFront.TakeFrontFrom(front);
     if (!mHost.BringSelfToFront()) {
         mHost.Beep();
         return;
@@ -592,11 +427,11 @@ void CProjector::ResumedApplication() {
 // this program in front by the presenter's choice.
 bool CProjector::PresenterHasAnotherProgramInFront() {
     if (mPendingAction != kNoAction || mRevealing || mSpotlighting) return false;
-    return WhoIsInFront().otherProgram;
+    return mFront.WhoIsInFront().otherProgram;
 }
 
 void CProjector::SuspendedApplication() {
-    mHandedBack.reset();
+    mFront.FrontTaken();
     if (mProjecting && mDashboard != nullptr) mDashboard->EnableAnnotation(true);
     RunPendingAction();
     CCursorUtil::SetTheCursor(0);
@@ -623,12 +458,6 @@ void CProjector::ToggleKeyboard() {
 
 // ---- for the board views
 
-// The board view takes a press when the main thread gets to it, and on a busy machine the pen may have moved on
-// and let go by then: the press keeps its fine position until the pen presses again, whether the pen still holds
-// the button or not. Another press at that pixel gets a position inside the same pixel.
-bool CProjector::UseHiResMouse(Point p) const { return mProjecting && Unpack(mPressPoint.load()) == p; }
+bool CProjector::UseHiResMouse(Point p) const { return mProjecting && mInput.PressedAt(p); }
 
-void CProjector::GetHiResMouse(double& h, double& v) const {
-    h = mPressHiResH.load();
-    v = mPressHiResV.load();
-}
+void CProjector::GetHiResMouse(double& h, double& v) const { mInput.GetPressPosition(h, v); }

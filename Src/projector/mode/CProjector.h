@@ -1,40 +1,29 @@
 // Projector mode: while it is on, the board is the pointing device of one
-// projected screen. Pen samples are mapped through the calibration to mouse
-// moves, presses and releases; a remote's touchpad moves and clicks the
-// pointer; and the projector offers actions over the projected desktop. There
-// is one, owned by the application object.
-//
-// The pen and touchpad entries run on the board input thread and the
-// touchpad's timer thread; everything else runs on the main thread. The input
-// threads read one published state (the finalized mapper, the screen, the
-// cursor device) that the main thread replaces whole, so they never lock and
-// never see a cursor device or a mapper that is being replaced.
+// projected screen (its input, CProjectorInput, runs on the board input
+// thread and the touchpad's timer thread), and the projector offers actions
+// over the projected desktop. There is one, owned by the application object.
+// Apart from the input entries it runs on the main thread.
 #pragma once
 
 #include <array>
-#include <atomic>
-#include <deque>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "AProjectorHost.h"
 #include "AProjectorMode.h"
-#include "ATouchpad.h"
-#include "CCursorDeviceLike.h"
+#include "CFrontTracker.h"
 #include "CPenPosition.h"
 #include "CPolynomialOrQuadraticMapper.h"
-#include "IMouse.h"
+#include "CProjectorInput.h"
 #include "LBroadcaster.h"
 #include "LListener.h"
 #include "ProjectorCommands.h"
-#include "TPublished.h"
 #include "ViewMessages.h"  // msg_ProjectorModeChanged, the pen line types
 #include "WhiteboardServices.h"
 
 class AOnscreenKeyboard;
 
-class CProjector : public LListener, public LBroadcaster, public AProjectorMode, public IMouse {
+class CProjector : public LListener, public LBroadcaster, public AProjectorMode {
 public:
     enum EAction : SInt32 {
         kActionSwitchToCorvane = 0,
@@ -50,28 +39,26 @@ public:
     // The most calibration pairs a projection text may hand over: the mappers' arrays.
     static constexpr int kMaxProjectionPairs = CProjectorMapperBase::kMaxPoints;
 
-    // What the presenter is told when nothing lets projector mode move the pointer.
-    static constexpr const char* kNoPointerAdvice =
-        "Projector mode cannot move the pointer on this desktop. When the desktop asks whether Corvane may share "
-        "the screen or control the pointer, allow it. Or let Corvane move the pointer without asking: run "
-        "\"tools/run-corvane --allow-uinput\" once and log in again. Then switch projector mode on again.";
+    static constexpr const char* kNoPointerAdvice = CProjectorInput::kNoPointerAdvice;
 
     // The cursor device is made when projector mode starts; tests give their own maker.
-    using CursorDeviceMaker = std::function<std::unique_ptr<CCursorDeviceLike>()>;
+    using CursorDeviceMaker = CProjectorInput::CursorDeviceMaker;
 
     CProjector(AProjectorHost& host, AProjectorBoard& board, bool runTouchpadTimer = true);
     ~CProjector() override;
     CProjector(const CProjector&) = delete;
     CProjector& operator=(const CProjector&) = delete;
 
-    void SetCursorDeviceMaker(CursorDeviceMaker maker) { mMakeCursorDevice = std::move(maker); }
+    void SetCursorDeviceMaker(CursorDeviceMaker maker) { mInput.SetCursorDeviceMaker(std::move(maker)); }
 
     // Input thread.
     // True when the sample was used as mouse input (the board layer drops it), false when it stays ink.
-    bool Pen_Interrupt(const CPenPosition& sample);
-    void TouchPad_Interrupt(int dx, int dy, bool button1, bool button2);
-    // IMouse: also the touchpad's timer thread.
-    void PostMouseEvent(int h, int v, bool button1, bool button2) override;
+    bool Pen_Interrupt(const CPenPosition& sample) { return mInput.Pen_Interrupt(sample); }
+    void TouchPad_Interrupt(int dx, int dy, bool button1, bool button2) {
+        mInput.TouchPad_Interrupt(dx, dy, button1, button2);
+    }
+    // Also the touchpad's timer thread.
+    void PostMouseEvent(int h, int v, bool button1, bool button2) { mInput.PostMouseEvent(h, v, button1, button2); }
 
     // Main thread: the mode.
     bool IsOn() const override { return mProjecting; }
@@ -84,9 +71,7 @@ public:
         return mCoverFromOtherProgram && (mAnnotating || mRevealing || mSpotlighting);
     }
     // Any thread: projector mode is on and drives the pointer.
-    bool IsOnForInput() const {
-        return mInput.Read([](const SInputState& input) { return input.projecting && input.device != nullptr; });
-    }
+    bool IsOnForInput() const { return mInput.IsOnForInput(); }
     void TurnOn() override;
     void TurnOff() override;
     void EnableProjector(bool on) override;
@@ -148,37 +133,15 @@ public:
     GDHandle GetCalibratedDevice() const { return mCalibratedDevice; }
     const Rect& GetScreenRect() const { return mScreenRect; }
     const CPolynomialOrQuadraticMapper& GetMapper() const { return mMapper; }
-    size_t GetProcessStackDepth() const { return mProcessStack.size(); }
+    size_t GetProcessStackDepth() const { return mFront.Depth(); }
 
 private:
     // The screen the projector shows: the chosen one, else the main one; nullptr without displays.
     GDHandle ProjectedScreen() const;
 
-    // What the input threads read, published whole by the main thread.
-    struct SInputState {
-        bool projecting = false;
-        CCursorDeviceLike* device = nullptr;
-        CPolynomialOrQuadraticMapper mapper;
-        Rect screen{0, 0, 0, 0};
-        bool strokesOutsideStayInk = false;
-    };
-    struct SProcessEntry {
-        SFrontProcess process;
-        bool visible = true;
-    };
-    // Who was in front as an action was asked for, as the presenter has it: the window the desktop shows active,
-    // or the program this one last handed the front back to while the desktop has not yet made it active. Taken
-    // before the screen is grabbed: the dashboard, hidden for the picture and shown again, may take the focus
-    // meanwhile. This program's own state of being in front is only asked where the desktop names no window: it
-    // hears late that another program took the focus.
-    struct SFrontBefore {
-        bool otherProgram = false;
-        bool known = false;  // entry names the other program
-        SProcessEntry entry;
-    };
+    using SFrontBefore = CFrontTracker::SFrontBefore;
 
     CProjectorMapperBase& ChosenMapper();
-    SFrontBefore WhoIsInFront();
     bool PresenterHasAnotherProgramInFront();
     void FrontCommand(SInt32 action);
     void FrontCommand(SInt32 action, const SFrontBefore& front);
@@ -188,15 +151,9 @@ private:
     bool TakeCalibration(GDHandle screen, bool& outCalibrationChanged);
     bool InvokeCalibration(GDHandle screen);
     void CalibrateWhiteboardToDisplay(GDHandle screen);
-    // Makes the cursor device, not yet published; false (with the error shown) when none can be made.
-    bool OpenCursorDevice();
-    // Publishes the input state with the cursor device, made first when there is none; false (with the error
-    // shown) when no cursor device can be made.
-    bool StartInput();
-    // Publishes an input state without a device, waits until no input thread uses the old one, then
-    // releases the button it may hold and deletes it.
-    void StopInput();
-    void PublishInput();
+    // What the input threads are to read now.
+    CProjectorInput::SSetting InputSetting() const;
+    void PublishInput() { mInput.Publish(InputSetting()); }
     // The screen's corners carried back onto the board through the reverse of the mapping in use.
     void FindScreenQuad();
     void SuspendBoardButtons();
@@ -210,7 +167,8 @@ private:
 
     AProjectorHost& mHost;
     AProjectorBoard& mBoard;
-    CursorDeviceMaker mMakeCursorDevice;
+    // Who is in front, and the programs to give the front back to.
+    CFrontTracker mFront;
     std::function<std::unique_ptr<AOnscreenKeyboard>()> mMakeKeyboard;
 
     // Main thread.
@@ -243,26 +201,7 @@ private:
     bool mSpotlighting = false;
     bool mCoverFromOtherProgram = false;  // the cover begun last took the front from another program
     Handle mGrabbedScreen = nullptr;
-    std::deque<SProcessEntry> mProcessStack;
-    // The program last given the front back, until the desktop takes the front from this program or an action
-    // begins: a slow window manager still shows this program's window active meanwhile.
-    std::optional<SProcessEntry> mHandedBack;
     std::unique_ptr<AOnscreenKeyboard> mKeyboard;
-    std::unique_ptr<CCursorDeviceLike> mCursorDevice;
-    TPublished<SInputState> mInput;
-
-    // What the pen on the board is doing: lifted, drawing a stroke that began off the screen and stays ink,
-    // or down on the screen, holding the pointer's button.
-    enum EPenState : int { kPenLifted = 0, kPenInking = 1, kPenPointing = 2 };
-    // Written by the input threads; the main thread resets them while no device is published.
-    std::atomic<EPenState> mPenState{kPenLifted};
-    std::atomic<bool> mMouseDownByPen{false};
-    std::atomic<UInt32> mPressPoint{0};     // the pen's last press, kept after it lets go
-    std::atomic<double> mPressHiResH{0.0};  // the last fine position inside the press point
-    std::atomic<double> mPressHiResV{0.0};
-    std::atomic<bool> mTouchpadButton1{false};
-    std::atomic<bool> mTouchpadButton2{false};
-    std::atomic<UInt32> mLastPostedPoint{0};
-
-    ATouchpad mTouchpad;  // last: its timer calls back into the members above
+    // Last: the input threads and the touchpad's timer may still be in it until it is gone.
+    CProjectorInput mInput;
 };

@@ -12,7 +12,7 @@ void CProjector::Reveal() {
         ReturnFromAnnotation(true);
         return;
     }
-    const SFrontBefore front = WhoIsInFront();
+    const SFrontBefore front = mFront.WhoIsInFront();
     if (!mAnnotating && mGrabbedScreen == nullptr && !CoverShowsOwnWindow(front.otherProgram))
         mGrabbedScreen = GrabScreen();
     FrontCommand(kActionReveal, front);
@@ -23,14 +23,14 @@ void CProjector::Spotlight() {
         ReturnFromAnnotation(true);
         return;
     }
-    const SFrontBefore front = WhoIsInFront();
+    const SFrontBefore front = mFront.WhoIsInFront();
     if (!mAnnotating && mGrabbedScreen == nullptr && !CoverShowsOwnWindow(front.otherProgram))
         mGrabbedScreen = GrabScreen();
     FrontCommand(kActionSpotlight, front);
 }
 
 void CProjector::PrintScreen() {
-    const SFrontBefore front = WhoIsInFront();
+    const SFrontBefore front = mFront.WhoIsInFront();
     if (front.otherProgram && mGrabbedScreen == nullptr) mGrabbedScreen = GrabScreen();
     FrontCommand(kActionPrintScreen, front);
 }
@@ -39,7 +39,7 @@ void CProjector::Annotate(SInt32 penKind, bool centreCursor) {
     if (mAnnotating) return;
     mAnnotationPen = penKind;
     mCentreCursor = centreCursor;
-    const SFrontBefore front = WhoIsInFront();
+    const SFrontBefore front = mFront.WhoIsInFront();
     if (mGrabbedScreen == nullptr) mGrabbedScreen = GrabScreen();
     FrontCommand(kActionAnnotate, front);
 }
@@ -113,9 +113,9 @@ void CProjector::FrontAnnotate() {
         mHost.SendToFrontDocument(cmd_FullScreenOn, mProjectorDevice, false);
         mHost.SetDocumentPenLineType(mDashboardPenLineType);
         mHost.SelectPenKind(mAnnotationPen);
-        if (mCentreCursor && mCursorDevice != nullptr) {
+        if (mCentreCursor) {
             const Rect& r = mScreenRect;
-            mCursorDevice->DoMoveTo(r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2);
+            mInput.MovePointerTo(r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2);
         }
     }
     if (picture != nullptr) mHost.DisposeScreen(picture);
@@ -154,13 +154,7 @@ bool CProjector::ReturnFromAnnotation(bool returnToPrevious) {
     return true;
 }
 
-void CProjector::ReturnToPreviousApplication() {
-    if (mProcessStack.empty()) return;
-    const SProcessEntry entry = mProcessStack.back();
-    mProcessStack.pop_back();
-    mHost.SetFrontProcess(entry.process, entry.visible);
-    mHandedBack = entry;
-}
+void CProjector::ReturnToPreviousApplication() { mFront.GiveFrontBack(); }
 
 void CProjector::NotifyScreenMode(bool fullScreen) {
     // The dashboard hides for the picture of the screen; an annotation over it needs its palette, and reveal or
