@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "ChildEnd.h"
 #include "ProgramRun.h"
 
 namespace ProgramTest {
@@ -65,10 +66,7 @@ public:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos) {
             if (std::chrono::steady_clock::now() > deadline) {
-                if (mManager > 0) {
-                    kill(mManager, SIGTERM);
-                    waitpid(mManager, nullptr, 0);
-                }
+                EndChild(mManager);
                 mManager = -1;
                 return;
             }
@@ -77,11 +75,7 @@ public:
         }
     }
     ~XSession() {
-        for (pid_t pid : {mManager, mServer}) {
-            if (pid <= 0) continue;
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
+        for (pid_t pid : {mManager, mServer}) EndChild(pid);
     }
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;

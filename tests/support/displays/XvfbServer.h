@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "ChildEnd.h"
+
 extern char** environ;
 
 class XvfbServer {
@@ -55,9 +57,7 @@ public:
     const std::string& Display() const { return mDisplay; }
 
     void Stop() {
-        if (mPid <= 0) return;
-        kill(mPid, SIGTERM);
-        waitpid(mPid, nullptr, 0);
+        ProgramTest::EndChild(mPid);
         mPid = -1;
     }
 

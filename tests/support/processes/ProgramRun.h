@@ -1,7 +1,11 @@
 // Runs the Corvane program itself for a test: its arguments, the environment
 // it starts with (a private home, a chosen display or none), its standard
 // output and error caught in files, and a time limit after which it is asked
-// to quit as a session would ask it (TERM).
+// to quit as a session would ask it (TERM). It runs in a process group of its
+// own, and whatever it started and left running goes with it when the run
+// ends: a script stopped before its own clean-up could run (a simulator it
+// started, a Corvane held in a dialog) leaves nothing behind to answer the
+// ports and displays of later tests.
 #pragma once
 
 #include <fcntl.h>
@@ -17,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -66,7 +71,13 @@ public:
         std::vector<std::string> environment = inEnvironment;
         for (std::string& entry : environment) envp.push_back(entry.data());
         envp.push_back(nullptr);
-        if (posix_spawnp(&mPid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) mPid = -1;
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        if (posix_spawnp(&mPid, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) mPid = -1;
+        mGroup = mPid;
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
     }
     ~RunningProgram() { Stop(); }
@@ -101,17 +112,20 @@ public:
 
 private:
     void Stop() {
-        if (mPid <= 0) return;
-        kill(mPid, SIGTERM);
-        for (int i = 0; i < 250 && !Exited(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (mPid > 0) {
+            kill(mPid, SIGTERM);
+            for (int i = 0; i < 250 && !Exited(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         if (mPid > 0) {
             kill(mPid, SIGKILL);
             waitpid(mPid, nullptr, 0);
             mPid = -1;
         }
+        if (mGroup > 0) kill(-std::exchange(mGroup, -1), SIGKILL);
     }
     std::filesystem::path mOut, mErr;
     pid_t mPid = -1;
+    pid_t mGroup = -1;  // the program's process group, until its leftovers are ended
     int mExitCode = -1;
 };
 
