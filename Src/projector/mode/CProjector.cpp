@@ -1,19 +1,16 @@
 #include "CProjector.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
+#include <utility>
 
 #include "AOnscreenKeyboard.h"
 #include "CCursorUtil.h"
 #include "Diagnostics.h"
 #include "LException.h"
-#include "ProjectionText.h"
 #include "QuickDraw.h"
 #include "Ticks.h"
 
 CProjector::CProjector(AProjectorHost& host, AProjectorBoard& board, bool runTouchpadTimer)
-    : mHost(host), mBoard(board), mFront(host), mInput(host, runTouchpadTimer) {}
+    : mHost(host), mBoard(board), mFront(host), mCalibration(host, board), mInput(host, runTouchpadTimer) {}
 
 CProjector::~CProjector() {
     mKeyboard.reset();
@@ -26,43 +23,19 @@ CProjector::~CProjector() {
     if (mGrabbedScreen != nullptr) mHost.DisposeScreen(mGrabbedScreen);
 }
 
-CProjectorMapperBase& CProjector::ChosenMapper() {
-    return mMapper.mUsePolynomial ? static_cast<CProjectorMapperBase&>(mMapper.mPolynomial) : mMapper.mQuadratic;
-}
-
 // ---- the input setting
 
 CProjectorInput::SSetting CProjector::InputSetting() const {
     CProjectorInput::SSetting setting;
     setting.projecting = mProjecting;
-    setting.mapper = mMapper;
+    setting.mapper = mCalibration.GetMapper();
     setting.screen = mScreenRect;
     setting.strokesOutsideStayInk = mStrokesOutsideStayInk;
     return setting;
 }
 
-void CProjector::FindScreenQuad() {
-    mHasScreenQuad = false;
-    const std::unique_ptr<CProjectorMapperBase> reverse = ChosenMapper().Reverse();
-    if (reverse == nullptr || !reverse->mValid || !reverse->mFinalized) return;
-    const Rect& r = mScreenRect;
-    const SPoint32 corners[4] = {{r.left, r.top}, {r.left, r.bottom}, {r.right, r.top}, {r.right, r.bottom}};
-    for (int i = 0; i < 4; ++i) {
-        double x = corners[i].h;
-        double y = corners[i].v;
-        reverse->ConvertToScreenCoords(x, y);
-        if (!std::isfinite(x) || !std::isfinite(y)) return;
-        constexpr double kLimit = 2147483647.0;
-        mScreenQuad[i] = SPoint32{SInt32(std::clamp(std::round(x), -kLimit, kLimit)),
-                                  SInt32(std::clamp(std::round(y), -kLimit, kLimit))};
-    }
-    mHasScreenQuad = true;
-}
-
 bool CProjector::GetScreenQuad(std::array<SPoint32, 4>& outCorners) const {
-    if (!mProjecting || !mHasScreenQuad) return false;
-    outCorners = mScreenQuad;
-    return true;
+    return mProjecting && mCalibration.GetScreenQuad(outCorners);
 }
 
 // ---- board buttons
@@ -97,21 +70,12 @@ void CProjector::EnableProjector(bool on) {
     mHost.UpdateDockItems();
 }
 
-void CProjector::FrontTurnOn() {
+void CProjector::FrontTurnOn(bool forceCalibration) {
     if (mProjecting) return;
     const SProjectorSettings settings = mHost.GetSettings();
     bool askForScreen = mHost.WantsScreenChoice();
     if (settings.rememberMonitor || CountActiveScreens() == 1) mProjectorDevice = settings.projectorScreen;
-    if (!mCalibrationRead) {
-        if (settings.keepCalibration) {
-            std::fputs("<CProjector> previous calibration is true...", stderr);
-            if (!mCalibrationFromPanel) mMapper = settings.mapper;
-            mCalibratedDevice = settings.calibratedScreen;
-        } else {
-            mCalibrationFromPanel = false;
-        }
-        mCalibrationRead = true;
-    }
+    mCalibration.ReadStoredOnce(settings);
     GDHandle candidate = mProjectorDevice;
     if (candidate == nullptr) {
         candidate = GetMainDevice();
@@ -126,16 +90,18 @@ void CProjector::FrontTurnOn() {
     bool calibrationChanged = false;
     // Whether the pointer can be moved at all is known before the presenter is asked for a single touch.
     const bool on = candidate != nullptr && ChooseScreen(candidate, askForScreen, screenChanged) &&
-                    mInput.OpenCursorDevice() && TakeCalibration(candidate, calibrationChanged) &&
+                    mInput.OpenCursorDevice() && mCalibration.Take(candidate, forceCalibration, calibrationChanged) &&
                     mInput.Start(InputSetting());
     if (on) {
         mInput.LiftPen();
         mStrokesOutsideStayInk = settings.outsideStaysInk && !mBoard.HavePointerOnlyBoard();
         mProjecting = true;
         PublishInput();
-        FindScreenQuad();
+        mCalibration.FindScreenQuad(mScreenRect);
         ShowDashboard(true);
-        if (screenChanged || calibrationChanged) mHost.SaveCalibration(mProjectorDevice, mMapper, mCalibratedDevice);
+        if (screenChanged || calibrationChanged) {
+            mHost.SaveCalibration(mProjectorDevice, mCalibration.GetMapper(), mCalibration.GetCalibratedDevice());
+        }
         mInput.ForgetPenButton();
         SInt32 one = 1;
         BroadcastMessage(msg_ProjectorModeChanged, &one);
@@ -151,95 +117,13 @@ bool CProjector::ChooseScreen(GDHandle& ioCandidate, bool askForScreen, bool& io
         if (!mHost.ChooseScreen(ioCandidate)) return false;
         if (ioCandidate != mProjectorDevice) {
             mDashboardPlace.clear();
-            ChosenMapper().mValid = false;
             ioScreenChanged = true;
         }
     }
+    mCalibration.ProjectOn(ioCandidate, ioScreenChanged);
     mProjectorDevice = ioCandidate;
-    if (mCalibrationFromPanel) mCalibratedDevice = ioCandidate;
     mScreenRect = ioCandidate->gdRect;
-    mMapper.mPolynomial.SetScreenArea(mScreenRect);
-    if (mProjectorDevice != mCalibratedDevice) ChosenMapper().mValid = false;
     return true;
-}
-
-bool CProjector::TakeCalibration(GDHandle screen, bool& outCalibrationChanged) {
-    CProjectorMapperBase& mapper = ChosenMapper();
-    const bool keep = mapper.mValid && !mForceCalibration && mHost.GetSettings().keepCalibration;
-    if (keep) {
-        mapper.mFinalized = false;
-        // A stored calibration whose fit fails is no calibration: make a new one.
-        if (mapper.FinalizeMapping() && mapper.mFinalized) {
-            mapper.mValid = true;
-            return true;
-        }
-        mapper.mValid = false;
-    }
-    if (mCalibrationFromPanel) {
-        mCalibrationFromPanel = false;
-        mapper.mValid = true;
-        mCalibratedDevice = screen;
-        outCalibrationChanged = true;
-    } else if (InvokeCalibration(screen)) {
-        mCalibratedDevice = screen;
-        outCalibrationChanged = true;
-    } else if (!(mForceCalibration && mapper.mValid)) {
-        return false;
-    }
-    // A calibration may have switched the mapper's kind (the automatic alignment fills the polynomial one).
-    CProjectorMapperBase& calibrated = ChosenMapper();
-    calibrated.mFinalized = false;
-    if (!calibrated.FinalizeMapping() || !calibrated.mFinalized) {
-        calibrated.mValid = false;
-        mHost.ShowError("The projector calibration could not be used. Calibrate again.");
-        return false;
-    }
-    calibrated.mValid = true;
-    return true;
-}
-
-bool CProjector::InvokeCalibration(GDHandle screen) {
-    SInt32 restorePen = mBoard.GetPenKind();
-    if (IsEraserKind(restorePen)) {
-        mBoard.SetPenKind(msg_BlackPen);
-        restorePen = msg_BlackPen;
-    }
-    bool calibrated = true;
-    if (!mBoard.HaveActiveBoard() || !mHost.CanCalibrate()) {
-        CalibrateWhiteboardToDisplay(screen);
-        calibrated = ChosenMapper().mValid && ChosenMapper().mFinalized;
-    } else {
-        mCalibrating = true;
-        try {
-            calibrated = mHost.RunCalibration(screen, mMapper, mBoard.HaveSelfAligningBoard());
-        } catch (...) {
-            mCalibrating = false;
-            mBoard.SetPenKind(restorePen);
-            throw;
-        }
-        mCalibrating = false;
-    }
-    mBoard.SetPenKind(restorePen);
-    return calibrated;
-}
-
-void CProjector::CalibrateWhiteboardToDisplay(GDHandle screen) {
-    SInt32 width = 0;
-    SInt32 height = 0;
-    mBoard.GetBoardSize(width, height);
-    const Rect& r = screen->gdRect;
-    const SPoint32 board[4] = {{0, 0}, {0, height}, {width, 0}, {width, height}};
-    const SPoint32 pixels[4] = {{r.left, r.top}, {r.left, r.bottom}, {r.right, r.top}, {r.right, r.bottom}};
-    CProjectorMapperBase& mapper = ChosenMapper();
-    if (mapper.mNumPoints < 4) mapper.mNumPoints = 4;
-    for (int i = 0; i < 4; ++i) {
-        mapper.mBoardPoints[i] = board[i];
-        mapper.mScreenPoints[i] = pixels[i];
-        mapper.mFinalized = false;
-        mapper.SetModified(true);
-    }
-    mapper.mValid = true;
-    if (!mapper.FinalizeMapping()) mapper.mValid = false;
 }
 
 void CProjector::TurnOff() {
@@ -275,7 +159,7 @@ void CProjector::SetAutomatic(bool on) {
         mStrokesOutsideStayInk = false;
         mAnnotating = false;
         PublishInput();
-        FindScreenQuad();
+        mCalibration.FindScreenQuad(mScreenRect);
         SInt32 one = 1;
         BroadcastMessage(msg_ProjectorModeChanged, &one);
     } else {
@@ -291,33 +175,7 @@ void CProjector::SetAutomatic(bool on) {
 }
 
 bool CProjector::LoadProjectionText(const std::string& text, bool usePolynomial) {
-    std::vector<ProjectionText::SPair> pairs;
-    std::string error;
-    if (!ProjectionText::Parse(text, kMaxProjectionPairs, pairs, error)) {
-        LogDiagnostic("Projector: " + error + "; the calibration stays as it was");
-        return false;
-    }
-    CPolynomialOrQuadraticMapper loaded = mMapper;
-    loaded.mUsePolynomial = usePolynomial;
-    CProjectorMapperBase& mapper =
-        usePolynomial ? static_cast<CProjectorMapperBase&>(loaded.mPolynomial) : loaded.mQuadratic;
-    for (size_t i = 0; i < pairs.size(); ++i) {
-        int x = pairs[i].boardX;
-        int y = pairs[i].boardY;
-        mBoard.ConvertRawTouchCoord(x, y);
-        mapper.mBoardPoints[i] = SPoint32{x, y};
-        mapper.mScreenPoints[i] = SPoint32{pairs[i].screenH, pairs[i].screenV};
-        mapper.SetModified(true);
-    }
-    mapper.mNumPoints = SInt32(pairs.size());
-    mapper.mFinalized = false;
-    mapper.mValid = true;
-    if (!mapper.FinalizeMapping() || !mapper.mFinalized) {
-        LogDiagnostic("Projector: the handed-over calibration cannot be fitted; the calibration stays as it was");
-        return false;
-    }
-    mMapper = loaded;
-    mCalibrationFromPanel = true;
+    if (!mCalibration.LoadProjectionText(text, usePolynomial)) return false;
     if (mProjecting) PublishInput();
     return true;
 }
@@ -343,14 +201,7 @@ void CProjector::Calibrate() {
 void CProjector::FrontCalibrate() {
     const bool fromOtherProgram = std::exchange(mCalibrationFromOtherProgram, false);
     TurnOff();
-    mForceCalibration = true;
-    try {
-        FrontTurnOn();
-    } catch (...) {
-        mForceCalibration = false;
-        throw;
-    }
-    mForceCalibration = false;
+    FrontTurnOn(true);
     if (fromOtherProgram) ReturnToPreviousApplication();
 }
 

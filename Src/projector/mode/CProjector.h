@@ -1,11 +1,11 @@
 // Projector mode: while it is on, the board is the pointing device of one
 // projected screen (its input, CProjectorInput, runs on the board input
-// thread and the touchpad's timer thread), and the projector offers actions
-// over the projected desktop. There is one, owned by the application object.
+// thread and the touchpad's timer thread) mapped through its calibration
+// (CProjectorCalibration), and the projector offers actions over the
+// projected desktop. There is one, owned by the application object.
 // Apart from the input entries it runs on the main thread.
 #pragma once
 
-#include <array>
 #include <memory>
 #include <string>
 
@@ -14,6 +14,7 @@
 #include "CFrontTracker.h"
 #include "CPenPosition.h"
 #include "CPolynomialOrQuadraticMapper.h"
+#include "CProjectorCalibration.h"
 #include "CProjectorInput.h"
 #include "LBroadcaster.h"
 #include "LListener.h"
@@ -36,9 +37,6 @@ public:
     };
     static constexpr SInt32 kNoAction = -1;
     static constexpr SInt32 kActionSound = 1001;
-    // The most calibration pairs a projection text may hand over: the mappers' arrays.
-    static constexpr int kMaxProjectionPairs = CProjectorMapperBase::kMaxPoints;
-
     static constexpr const char* kNoPointerAdvice = CProjectorInput::kNoPointerAdvice;
 
     // The cursor device is made when projector mode starts; tests give their own maker.
@@ -66,7 +64,7 @@ public:
     bool IsAnnotating() const override { return mAnnotating; }
     bool IsRevealing() const override { return mRevealing; }
     bool IsSpotlighting() const override { return mSpotlighting; }
-    bool IsCalibrating() const override { return mCalibrating; }
+    bool IsCalibrating() const override { return mCalibration.IsCalibrating(); }
     bool IsCoverOverAnotherProgram() const override {
         return mCoverFromOtherProgram && (mAnnotating || mRevealing || mSpotlighting);
     }
@@ -76,8 +74,8 @@ public:
     void TurnOff() override;
     void EnableProjector(bool on) override;
     void SetAutomatic(bool on) override;
-    // A calibration handed over by the panel application: "|"-separated fields, the fourth the pair
-    // count, then four numbers per pair. A text that is malformed changes nothing; false then.
+    // A calibration handed over by the panel application (CProjectorCalibration::LoadProjectionText), used by
+    // the input at once while projecting. False when it changed nothing.
     bool LoadProjectionText(const std::string& text, bool usePolynomial);
     void SetProjectionFromMerrowind(std::string& text, bool usePolynomial) override;
     void Calibrate();
@@ -130,9 +128,9 @@ public:
     // The projection display while projector mode is on.
     GDHandle GetScreen() const override { return mProjecting ? mProjectorDevice : nullptr; }
     GDHandle GetProjectorDevice() const { return mProjectorDevice; }
-    GDHandle GetCalibratedDevice() const { return mCalibratedDevice; }
+    GDHandle GetCalibratedDevice() const { return mCalibration.GetCalibratedDevice(); }
     const Rect& GetScreenRect() const { return mScreenRect; }
-    const CPolynomialOrQuadraticMapper& GetMapper() const { return mMapper; }
+    const CPolynomialOrQuadraticMapper& GetMapper() const { return mCalibration.GetMapper(); }
     size_t GetProcessStackDepth() const { return mFront.Depth(); }
 
 private:
@@ -141,21 +139,16 @@ private:
 
     using SFrontBefore = CFrontTracker::SFrontBefore;
 
-    CProjectorMapperBase& ChosenMapper();
     bool PresenterHasAnotherProgramInFront();
     void FrontCommand(SInt32 action);
     void FrontCommand(SInt32 action, const SFrontBefore& front);
-    void FrontTurnOn();
-    // Steps of turning on; false when projector mode stays off.
+    // A forced turn-on makes a new calibration even where a valid one is kept.
+    void FrontTurnOn(bool forceCalibration = false);
+    // A step of turning on; false when projector mode stays off.
     bool ChooseScreen(GDHandle& ioCandidate, bool askForScreen, bool& ioScreenChanged);
-    bool TakeCalibration(GDHandle screen, bool& outCalibrationChanged);
-    bool InvokeCalibration(GDHandle screen);
-    void CalibrateWhiteboardToDisplay(GDHandle screen);
     // What the input threads are to read now.
     CProjectorInput::SSetting InputSetting() const;
     void PublishInput() { mInput.Publish(InputSetting()); }
-    // The screen's corners carried back onto the board through the reverse of the mapping in use.
-    void FindScreenQuad();
     void SuspendBoardButtons();
     void ResumeBoardButtons();
     void RunPendingAction();
@@ -174,17 +167,10 @@ private:
     // Main thread.
     bool mProjecting = false;
     bool mAutomatic = false;
-    CPolynomialOrQuadraticMapper mMapper;
-    bool mCalibrationRead = false;
-    bool mForceCalibration = false;
-    bool mCalibrating = false;
-    bool mCalibrationFromPanel = false;
+    CProjectorCalibration mCalibration;
     bool mCalibrationFromOtherProgram = false;  // the pending calibration took the front from another program
     GDHandle mProjectorDevice = nullptr;
-    GDHandle mCalibratedDevice = nullptr;
     Rect mScreenRect{0, 0, 0, 0};
-    std::array<SPoint32, 4> mScreenQuad{};
-    bool mHasScreenQuad = false;
     bool mStrokesOutsideStayInk = false;
     bool mModal = false;
     SInt32 mPendingAction = kNoAction;

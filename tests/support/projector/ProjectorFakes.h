@@ -3,6 +3,7 @@
 // and a projector mode that the application's tests switch by hand.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -108,9 +109,11 @@ public:
         if (chosenScreen != nullptr) ioScreen = chosenScreen;
         return true;
     }
-    bool RunCalibration(GDHandle, CPolynomialOrQuadraticMapper&, bool) override {
+    bool RunCalibration(GDHandle, CPolynomialOrQuadraticMapper& ioMapper, bool) override {
         ++calibrations;
         broughtBackBeforeCalibrations.push_back(broughtBack.size());
+        if (whileCalibrating) whileCalibrating();
+        if (calibrationFills) ioMapper = *calibrationFills;
         return calibrationResult;
     }
     bool CanCalibrate() override { return canCalibrate; }
@@ -157,6 +160,8 @@ public:
     GDHandle chosenScreen = nullptr;
     bool cancelChoice = false;
     bool calibrationResult = true;
+    std::optional<CPolynomialOrQuadraticMapper> calibrationFills;  // what the calibration dialog leaves in the mapper
+    std::function<void()> whileCalibrating;                        // runs as the calibration dialog would
     bool canCalibrate = false;
     bool buttonsEnabled = true;
     bool buttonsWereSuspended = false;
