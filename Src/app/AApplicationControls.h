@@ -1,7 +1,8 @@
 // The application's own state as its links read and change it: the board
 // status, the pen every document follows, the projector switch and the tray
 // items that show it, the board-status notices, the printing flag, a new
-// document, and the screen as a picture.
+// document, the screen as a picture, the saving of changed settings and
+// whether pictures can be had at all.
 #pragma once
 
 #include "DisplayList.h"
@@ -22,8 +23,14 @@ public:
     virtual void SuppressStatusNotifier(bool inSuppress) = 0;
     // Any thread: the boards' input host asks it.
     virtual bool IsPrinting() const = 0;
+    // The projector's print-screen path waits while a document prints.
+    virtual void SetPrinting(bool inPrinting) = 0;
     // A new document, which comes in front.
     virtual void OpenNewDocument() = 0;
     // A picture of the screen, or nullptr; the first time in a run that none can be had the presenter is told why.
     virtual Handle PictureOfScreen(GDHandle inScreen) = 0;
+    // The settings were changed: saved, and everyone told.
+    virtual void ChangedPreferences() = 0;
+    // Pictures as backdrops and image export are there (the start gate found them).
+    virtual bool HasImageFeature() const = 0;
 };

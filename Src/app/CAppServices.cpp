@@ -27,11 +27,12 @@ std::string CAppServices::DescribeBoardProblem() {
 
 CAppServices::CAppServices(CCorvaneDocApp& inApp)
     : mApp(inApp),
+      mDocumentHost(mPaneServices, inApp.mLiveBoardLink.get(), inApp, inApp, inApp),
       mSnapAppLink(inApp, inApp, inApp),
       mSettingsLink(inApp),
       mProjectorState(inApp),
       mTouchBoardLink(inApp),
-      mAnnotationLink(inApp, inApp),
+      mAnnotationLink(inApp, mDocumentHost),
       mBoardSelection(inApp, inApp, inApp.GetDownloadManager()) {
     CCorvaneDocApp* app = &mApp;
     // The file dialogs name the documents' file type.

@@ -1,7 +1,6 @@
 #include "CCorvaneDocApp.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "AlertIDs.h"
 #include "AlertSink.h"
@@ -91,10 +90,11 @@ CCorvaneDocApp::~CCorvaneDocApp() {
     for (LDocument* document : LDocument::sDocumentList) {
         if (auto* doc = dynamic_cast<CCorvaneDoc*>(document)) doc->ForgetHost();
     }
-    mServices.reset();
     SetProjector(nullptr);
-    // The ports are closed: no input thread reaches the projector's input host any more.
+    // The ports are closed: no input thread reaches the projector's input host any more. The projector's
+    // link reads the settings through the services' document host, so it goes first.
     mProjectorLink.reset();
+    mServices.reset();
     mBoardManagerLink.reset();
     mLiveBoardLink.reset();
     mWhiteboard.reset();
@@ -106,6 +106,11 @@ void CCorvaneDocApp::HoldServices(std::unique_ptr<CAppServices> inServices) { mS
 
 const SPaneServices& CCorvaneDocApp::GetPaneServices() const {
     return mServices != nullptr ? mServices->GetPaneServices() : PaneServices::None();
+}
+
+ACorvaneDocHost& CCorvaneDocApp::GetDocumentHost() const {
+    ThrowIfNil_(mServices);
+    return mServices->GetDocumentHost();
 }
 
 // ---- settings
@@ -132,8 +137,6 @@ CCorvaneSettings& CCorvaneDocApp::GetSettings() {
     ThrowIfNil_(prefs);
     return prefs->mSettings;
 }
-
-LBroadcaster* CCorvaneDocApp::GetPrefsBroadcaster() { return GetCorvanePrefs(); }
 
 // ---- board status and pens
 
@@ -167,13 +170,6 @@ void CCorvaneDocApp::SetProjector(AProjectorMode* inProjector) {
     mProjector = inProjector != nullptr ? inProjector : &gNoProjector;
 }
 
-// In projector mode the page shows the presented screen, not the dashboard over it.
-Handle CCorvaneDocApp::GrabScreen() {
-    if (mProjector->IsOn()) return mProjector->GrabScreen();
-    GDHandle screen = GetMainDevice();
-    return screen != nullptr ? PictureOfScreen(screen) : nullptr;
-}
-
 Handle CCorvaneDocApp::PictureOfScreen(GDHandle inScreen) {
     std::string whyNot;
     PicHandle picture = GrabScreenPicture(inScreen, whyNot);
@@ -186,7 +182,7 @@ Handle CCorvaneDocApp::PictureOfScreen(GDHandle inScreen) {
 }
 
 void CCorvaneDocApp::InstallProjector() {
-    mProjectorLink = std::make_unique<CProjectorLink>(*this, *this, *this, RequireWhiteboard());
+    mProjectorLink = std::make_unique<CProjectorLink>(*this, GetDocumentHost(), *this, RequireWhiteboard());
     SetProjector(&mProjectorLink->GetProjector());
     ScreenChoice::SetChooser([this](GDHandle& ioScreen, bool inAlwaysAsk) {
         return CScreenSelectDialog::HandleDialog(this, &ioScreen, inAlwaysAsk, false);
@@ -218,41 +214,6 @@ void CCorvaneDocApp::DesktopActivateSelf() {
             host->RemoveAttachment(mUtilityWindowClicks.get());
     }
     mProjector->SetModalState(false);
-}
-
-// ---- services for documents
-
-ALiveBoard* CCorvaneDocApp::GetLiveBoard() { return mLiveBoardLink.get(); }
-
-SProjectorState CCorvaneDocApp::GetProjectorState() {
-    SProjectorState state;
-    state.mOn = mProjector->IsOn();
-    state.mAnnotating = mProjector->IsAnnotating();
-    state.mSpotlight = mProjector->IsSpotlighting();
-    state.mReveal = mProjector->IsRevealing();
-    state.mOverAnotherProgram = mProjector->IsCoverOverAnotherProgram();
-    return state;
-}
-
-std::vector<UInt8> CCorvaneDocApp::GetLastPrintRecord() {
-    CCorvanePrefs* prefs = GetCorvanePrefs();
-    if (prefs == nullptr || prefs->GetPrintRecord() == nullptr) return {};
-    Handle record = prefs->GetPrintRecord();
-    const SInt32 size = GetHandleSize(record);
-    return std::vector<UInt8>(reinterpret_cast<UInt8*>(*record), reinterpret_cast<UInt8*>(*record) + size);
-}
-
-void CCorvaneDocApp::SetLastPrintRecord(const std::vector<UInt8>& inRecord) {
-    CCorvanePrefs* prefs = GetCorvanePrefs();
-    if (prefs == nullptr) return;
-    if (inRecord.empty()) {
-        prefs->SetPrintRecord(nullptr);
-        return;
-    }
-    Handle record = NewHandle(SInt32(inRecord.size()));
-    ThrowIfNil_(record);
-    std::memcpy(*record, inRecord.data(), inRecord.size());
-    prefs->SetPrintRecord(record);
 }
 
 // ---- suspend and resume

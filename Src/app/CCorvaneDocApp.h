@@ -1,13 +1,13 @@
 // The one application object: it builds and owns the board manager, the
 // board views' and documents' links to it, the status notifier and the tray
 // menu, and holds the services that CDesktopSession::WireApplication makes
-// (CAppServices), whose links reach it through the narrow interfaces it
-// implements; it runs the start-up that waits for the board manager
-// (documents reopened or a new one made, projector mode at start when asked,
-// the status notifier after 660 ticks) and records the documents open at
-// quit. Its menu commands go through its table (CAppCommandTable); its
-// received events, tray items and projector switch go to its command handler
-// (CAppCommandHandler).
+// (CAppServices), whose links, the documents' host among them, reach it
+// through the narrow interfaces it implements; it runs the start-up that
+// waits for the board manager (documents reopened or a new one made,
+// projector mode at start when asked, the status notifier after 660 ticks)
+// and records the documents open at quit. Its menu commands go through its
+// table (CAppCommandTable); its received events, tray items and projector
+// switch go to its command handler (CAppCommandHandler).
 #pragma once
 
 #include <sys/types.h>
@@ -19,7 +19,6 @@
 
 #include "AApplicationControls.h"
 #include "AApplicationParts.h"
-#include "ACorvaneDocHost.h"
 #include "AProjectorMode.h"
 #include "AReceivedEvents.h"
 #include "AlertIDs.h"
@@ -35,7 +34,9 @@
 #include "LBroadcaster.h"
 #include "LListener.h"
 #include "MacOS102Shm.h"
+#include "PaneServices.h"
 
+class ACorvaneDocHost;
 class CBoardStatusNotifier;
 class CCheckedDocumentFile;
 class CSysUtilWindowEventAttachment;
@@ -63,7 +64,7 @@ struct SCorvaneAppSetup {
 class CCorvaneDocApp : public CCorvaneApp,
                        public LBroadcaster,
                        public LListener,
-                       public ACorvaneDocHost,
+                       public AServicesHost,
                        public AApplicationParts,
                        public AApplicationControls,
                        public AReceivedEvents {
@@ -124,13 +125,14 @@ public:
     bool HasPreferencesDialog() const { return bool(mPreferencesDialog); }
     // The image export service: its formats, the export and the import of pictures.
     CExportGraphics& GetExportGraphics();
-    CCorvaneSettings& GetSettings() override;
+    CCorvaneSettings& GetSettings();
 
     // Board status and pens.
     void SetBoardStatus(SInt32 inStatus) override;
     SInt32 GetBoardStatus() const override { return mBoardStatus; }
     void SuppressStatusNotifier(bool inSuppress) override;
     bool IsPrinting() const override { return CCorvaneApp::IsPrinting(); }
+    void SetPrinting(bool inPrinting) override { CCorvaneApp::SetPrinting(inPrinting); }
     void OpenNewDocument() override { MakeNewDocument(); }
     CBoardStatusNotifier* GetStatusNotifier() const { return mNotifier.get(); }
     void BroadcastGlobalColor(SInt32 inPenKind) override;
@@ -149,7 +151,8 @@ public:
 
     // The projector; the stand-in answers that it is off and does nothing.
     void SetProjector(AProjectorMode* inProjector);
-    // Builds the real projector mode, owned by the application, and installs it here and in the board manager.
+    // Builds the real projector mode, owned by the application, and installs it here and in the board manager;
+    // after HoldServices, since its link reads the settings through the document host.
     void InstallProjector();
     CProjectorLink* GetProjectorLink() const { return mProjectorLink.get(); }
     AProjectorMode& GetProjector() const override { return *mProjector; }
@@ -177,25 +180,16 @@ public:
     bool mHasURLAccess = false;
     bool mImageFeature = false;
 
-    // ACorvaneDocHost.
-    // Those CAppServices built; none before it and after it went.
-    const SPaneServices& GetPaneServices() const override;
-    ALiveBoard* GetLiveBoard() override;
-    LBroadcaster* GetPrefsBroadcaster() override;
-    LListener* GetApplicationListener() override { return this; }
-    SProjectorState GetProjectorState() override;
-    ADocumentProjector* FindProjector() override { return mProjector; }
-    void SetPrinting(bool inPrinting) override { CCorvaneApp::SetPrinting(inPrinting); }
-    bool HasImageFeature() override { return mImageFeature; }
-    bool GetScreenQuad(SScreenQuad& outCorners) override { return mProjector->GetScreenQuad(outCorners); }
-    // The projected screen while projector mode is on, else the main screen.
-    Handle GrabScreen() override;
+    bool HasImageFeature() const override { return mImageFeature; }
     // The presenter is told only the first time, since every later try fails alike and would otherwise do
     // nothing without a word.
     Handle PictureOfScreen(GDHandle inScreen) override;
-    void ForceUserInteraction() override { AppForceUserInteraction(); }
-    std::vector<UInt8> GetLastPrintRecord() override;
-    void SetLastPrintRecord(const std::vector<UInt8>& inRecord) override;
+
+    // Those CAppServices built; none before it and after it went. Dialogs made under the application find
+    // them here.
+    const SPaneServices& GetPaneServices() const override;
+    // The host every document is made with, the services' own; err_NilPointer without them.
+    ACorvaneDocHost& GetDocumentHost() const;
 
 protected:
     void EventSuspend(const EventRecord& inMacEvent) override;
@@ -205,7 +199,7 @@ private:
     friend class CAppServices;
 
     void MakeStatusNotifier();
-    // What every document is made with: this application as its host, and the publishing service.
+    // What every document is made with: the services' document host, and the publishing service.
     SCorvaneDocParts DocumentParts();
     // The dialogs show documents by the name and file-name ending of their type.
     static void RegisterDocumentType();

@@ -29,7 +29,7 @@ CDoc* Fronted(CCorvaneDoc* inDoc) {
 
 }  // namespace
 
-SCorvaneDocParts CCorvaneDocApp::DocumentParts() { return {*this, mPublishing.get(), {}}; }
+SCorvaneDocParts CCorvaneDocApp::DocumentParts() { return {GetDocumentHost(), mPublishing.get(), {}}; }
 
 CDoc* CCorvaneDocApp::InternalOpenDocument(FSSpec* inSpec) {
     auto* doc = new CCorvaneCommandDoc(this, DocumentParts(), inSpec, mWhiteboard.get(), std::move(mCheckedFile));

@@ -1,8 +1,9 @@
 // What a document needs of the application around it: the board manager's
 // live board, the settings, the projector, the screen grab, the printing
 // record kept between documents, the pen colour every document follows, and
-// the user's attention. The application object implements it and hands it
-// to every document it makes.
+// the user's attention. The application's services serve it by a link
+// (CDocumentHostLink), which the application hands to every document it
+// makes.
 #pragma once
 
 #include <vector>

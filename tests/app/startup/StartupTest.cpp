@@ -496,7 +496,7 @@ TEST_F(Startup, HandsDocumentsWhatTheyUseOfTheProgramAndTakesItBackAtTheEnd) {
 
 // The program makes every document itself, and hands each what it reads of the program: one opened from its
 // file and a new one alike.
-TEST_F(Startup, EveryDocumentItMakesHasTheProgramAsItsHostAndItsPublishing) {
+TEST_F(Startup, EveryDocumentItMakesHasTheProgramsDocumentHostAndItsPublishing) {
     StartAndSettle();
     SaveFrontDocument("Lesson");
     QuitAndEnd();
@@ -508,7 +508,7 @@ TEST_F(Startup, EveryDocumentItMakesHasTheProgramAsItsHostAndItsPublishing) {
     const auto expectMadeByTheProgram = [&app](const char* inWhich) {
         CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
         ASSERT_NE(doc, nullptr) << inWhich;
-        EXPECT_EQ(&doc->GetHost(), static_cast<ACorvaneDocHost*>(&app)) << inWhich;
+        EXPECT_EQ(&doc->GetHost(), &app.GetDocumentHost()) << inWhich;
         EXPECT_EQ(doc->HostProjector(), &app.GetProjector()) << inWhich;
         EXPECT_NE(doc->GetPublishing(), nullptr) << inWhich << ": Publish and Mail would stay disabled";
     };

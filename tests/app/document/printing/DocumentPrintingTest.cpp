@@ -116,19 +116,20 @@ TEST_F(PrintingFixture, AJobThatCannotStartIsShownOnceAndLeavesTheDocument) {
 }
 
 TEST_F(PrintingFixture, PageSetupConfirmedBecomesTheRecordNewDocumentsStartWith) {
-    const std::vector<UInt8> before = mApp->GetLastPrintRecord();
+    ACorvaneDocHost& host = mApp->GetDocumentHost();
+    const std::vector<UInt8> before = host.GetLastPrintRecord();
     mDialogs.mAccept = false;
     mDialogs.mLandscape = true;
     mDoc->ProcessCommand(cmd_PageSetup, nullptr);
     EXPECT_EQ(mDialogs.mPageSetups, 1);
-    EXPECT_EQ(mApp->GetLastPrintRecord(), before) << "a cancelled page setup keeps the last record";
+    EXPECT_EQ(host.GetLastPrintRecord(), before) << "a cancelled page setup keeps the last record";
 
     mDialogs.mAccept = true;
     mDoc->ProcessCommand(cmd_PageSetup, nullptr);
-    const auto kept = PrintRecord::Read(mApp->GetLastPrintRecord());
+    const auto kept = PrintRecord::Read(host.GetLastPrintRecord());
     ASSERT_TRUE(kept.has_value());
     EXPECT_TRUE(kept->landscape);
-    EXPECT_EQ(mDoc->GetPrintRecord(), mApp->GetLastPrintRecord()) << "the document keeps it for its file";
+    EXPECT_EQ(mDoc->GetPrintRecord(), host.GetLastPrintRecord()) << "the document keeps it for its file";
 }
 
 TEST_F(PrintingFixture, PrintPreviewConfirmedGoesOnToThePrintDialog) {
