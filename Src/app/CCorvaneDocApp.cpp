@@ -1,7 +1,5 @@
 #include "CCorvaneDocApp.h"
 
-#include <cstdio>
-
 #include "AlertIDs.h"
 #include "AlertSink.h"
 #include "AppCommands.h"
