@@ -32,6 +32,7 @@
 #include "CalibrationTestSupport.h"
 #include "DocumentMessages.h"
 #include "LControl.h"
+#include "LMoreControls.h"
 #include "ProjectorTestSupport.h"
 #include "TouchBoardSimProcess.h"
 #include "UFrontProcess.h"
@@ -160,6 +161,16 @@ protected:
         ::OffsetRect(&spot, SInt16(topLeft.h - spot.left), SInt16(topLeft.v - spot.top));
         return spot;
     }
+    // What the program made of a strip's pen button, for a failure: the board's pen says whether the press arrived,
+    // the dashboard's chosen tool and the annotation whether something undid it after.
+    std::string WhereThePenWent(CDashboard& dashboard) {
+        const auto* group = dynamic_cast<LRadioGroupView*>(dashboard.FindPaneByID(FourCC("CoGR")));
+        const UInt32 tool = group != nullptr ? group->GetCurrentRadioID() : 0;
+        const char name[] = {char(tool >> 24), char(tool >> 16), char(tool >> 8), char(tool), 0};
+        return std::string("; the board's pen is ") + std::to_string(mApp->GetWhiteboard()->GetColor()) +
+               ", the dashboard's tool '" + name + "', " +
+               (Projector().IsAnnotating() ? "annotating" : "not annotating");
+    }
     // Whether the dashboard is the topmost of the managed windows, waiting for the manager.
     bool DashboardOnTop(CDashboard& dashboard) {
         const unsigned long id = dashboard.GetWidget()->windowHandle()->winId();
@@ -218,7 +229,8 @@ TEST_F(PresenterOnDesktop, AfterAnAnnotationTheProgramStaysInFrontAndTheDashboar
     mSim.Send("button green");
     LPane* green = dashboard.FindPaneByID(kTool_GreenPen);
     ASSERT_NE(green, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return green->GetValue() == 1; }, 10s)) << "the dashboard does not mark the green pen";
+    ASSERT_TRUE(RunUntil([&] { return green->GetValue() == 1; }, 10s))
+        << "the dashboard does not mark the green pen" << WhereThePenWent(dashboard);
     Tap(dashboard, kTool_GreenPen);
     EXPECT_TRUE(RunUntil([&] { return Projector().IsAnnotating(); }, 10s))
         << "the pen already chosen started no annotation";
