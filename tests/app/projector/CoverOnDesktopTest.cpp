@@ -37,42 +37,41 @@ protected:
     explicit CoverOnDesktop(int inWidth = kW, int inHeight = kH)
         : AppOnDesktop({"Xvfb", "openbox", "xdotool", "xlogo", "xsetroot", "import"}, inWidth, inHeight) {}
 
-    // Projector mode on, with the cursor's moves recorded.
-    CProjectorLink& StartProjecting() {
+    // Projector mode on, with the cursor's moves recorded (mLink). A failed set-up is fatal, so that the test
+    // stops with its message: each of these is called in ASSERT_NO_FATAL_FAILURE.
+    void StartProjecting() {
         Start().StartUp();
         Idle();
         mApp->InstallProjector();
-        CProjectorLink& link = *mApp->GetProjectorLink();
-        link.GetProjector().SetCursorDeviceMaker([this] {
+        mLink = mApp->GetProjectorLink();
+        ASSERT_NE(mLink, nullptr);
+        mLink->GetProjector().SetCursorDeviceMaker([this] {
             return std::make_unique<CCursorDeviceLike>(std::make_unique<CRecordingPoster>(mPosted, mMutex));
         });
         AppTest::KeepWholeBoardCalibration(*mApp, mScreen);
         UFrontProcess::SetOracle([] { return true; });
-        EXPECT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
+        const bool on = mApp->ProcessCommand(cmd_ToggleProjector);
         UFrontProcess::SetOracle(nullptr);
-        return link;
+        ASSERT_TRUE(on) << "projector mode did not turn on";
     }
     // Projector mode on, with another program in front, away from the middle and the top of the screen.
-    CProjectorLink& StartBehindAnotherProgram() {
-        CProjectorLink& link = StartProjecting();
+    void StartBehindAnotherProgram() {
+        ASSERT_NO_FATAL_FAILURE(StartProjecting());
         mOther = OpenOtherProgram("300x200+20+560");
-        EXPECT_FALSE(mOther.empty());
+        ASSERT_FALSE(mOther.empty()) << "the other program showed no window";
         mSession->Output("xdotool windowactivate --sync " + mOther);
-        EXPECT_TRUE(RunUntil([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, 10s))
+        ASSERT_TRUE(RunUntil([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, 10s))
             << "the program stayed active behind the other one";
-        return link;
     }
     // Projector mode on with the document window in front, holding the keys.
-    CProjectorLink& StartInFront() {
-        CProjectorLink& link = StartProjecting();
+    void StartInFront() {
+        ASSERT_NO_FATAL_FAILURE(StartProjecting());
         CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
-        EXPECT_NE(doc, nullptr);
-        if (doc != nullptr)
-            mSession->Output("xdotool windowactivate --sync " +
-                             std::to_string(doc->GetDocWindow()->GetWidget()->windowHandle()->winId()));
-        EXPECT_TRUE(RunUntil([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, 10s))
+        ASSERT_NE(doc, nullptr) << "the program opened no document";
+        mSession->Output("xdotool windowactivate --sync " +
+                         std::to_string(doc->GetDocWindow()->GetWidget()->windowHandle()->winId()));
+        ASSERT_TRUE(RunUntil([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, 10s))
             << "the program never came to the front";
-        return link;
     }
     // A shot of the screen; a null image when it could not be read.
     QImage Shot() {
@@ -113,6 +112,7 @@ protected:
 
     std::vector<SPosted> mPosted;
     std::mutex mMutex;
+    CProjectorLink* mLink = nullptr;
     std::string mOther;  // the other program's window
 };
 
@@ -142,7 +142,8 @@ QPoint ShiftBetween(const QImage& inBefore, const QImage& inDuring, const QRect&
 }
 
 TEST_F(CoverOnDesktop, TheSpotShowsTheScreenAndTheRestIsDimmed) {
-    CProjectorLink& link = StartBehindAnotherProgram();
+    ASSERT_NO_FATAL_FAILURE(StartBehindAnotherProgram());
+    CProjectorLink& link = *mLink;
     link.GetProjector().Spotlight();
     ASSERT_TRUE(RunUntil([&] { return link.GetProjector().IsSpotlighting(); }, 10s));
     CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
@@ -163,7 +164,8 @@ TEST_F(CoverOnDesktop, TheSpotShowsTheScreenAndTheRestIsDimmed) {
 }
 
 TEST_F(CoverOnDesktop, TheRevealedPartShowsTheScreenAndFollowsTheCurtain) {
-    CProjectorLink& link = StartBehindAnotherProgram();
+    ASSERT_NO_FATAL_FAILURE(StartBehindAnotherProgram());
+    CProjectorLink& link = *mLink;
     link.GetProjector().Reveal();
     ASSERT_TRUE(RunUntil([&] { return link.GetProjector().IsRevealing(); }, 10s));
     CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
@@ -193,7 +195,8 @@ TEST_F(CoverOnDesktop, TheRevealedPartShowsTheScreenAndFollowsTheCurtain) {
 // Over this program's own window the spot and the revealed part show the screen as it was before the cover: the
 // window with the page it showed, not a picture of the screen as a page of the document.
 TEST_F(CoverOnDesktop, OverThisProgramsWindowTheSpotAndTheRevealedPartShowTheScreenAsItWas) {
-    CProjectorLink& link = StartInFront();
+    ASSERT_NO_FATAL_FAILURE(StartInFront());
+    CProjectorLink& link = *mLink;
     CProjector& projector = link.GetProjector();
     CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
     ASSERT_NE(doc, nullptr);
@@ -253,7 +256,8 @@ TEST_F(CoverOnDesktop, OverThisProgramsWindowTheSpotAndTheRevealedPartShowTheScr
 // The pages the dashboard's Snapshot and Screen take over the presented program show the screen without the
 // dashboard, also where the window manager takes the dashboard's frame down late.
 TEST_F(CoverOnDesktop, SnapshotAndScreenPagesShowTheScreenWithoutTheDashboard) {
-    CProjectorLink& link = StartBehindAnotherProgram();
+    ASSERT_NO_FATAL_FAILURE(StartBehindAnotherProgram());
+    CProjectorLink& link = *mLink;
     CProjector& projector = link.GetProjector();
     mSession->Output("xsetroot -solid '#00C000'");
     auto* dashboard = dynamic_cast<LWindow*>(projector.GetDashboard());
@@ -317,7 +321,8 @@ protected:
 };
 
 TEST_F(AnnotationOnDesktop, TheAnnotationShowsTheScreenWhereItIs) {
-    CProjectorLink& link = StartBehindAnotherProgram();
+    ASSERT_NO_FATAL_FAILURE(StartBehindAnotherProgram());
+    CProjectorLink& link = *mLink;
     // The other program's window and what is around it: edges both ways.
     const QRect around(10, 545, 320, 215);
     QImage previous;

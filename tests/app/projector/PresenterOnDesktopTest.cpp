@@ -32,6 +32,7 @@
 #include "CalibrationTestSupport.h"
 #include "DocumentMessages.h"
 #include "LControl.h"
+#include "LMoreControls.h"
 #include "ProjectorTestSupport.h"
 #include "TouchBoardSimProcess.h"
 #include "UFrontProcess.h"
@@ -50,35 +51,35 @@ protected:
         CCarbonXSerialPort::SetExtraPortPaths({});
     }
 
-    // The program started with the board and a kept calibration, its document window in front.
-    CCorvaneDoc& StartWithBoard() {
-        EXPECT_TRUE(StartWithProjectorAndBoard(mSim)) << "the simulated board never answered";
+    // The program started with the board and a kept calibration, its document window (mDoc) in front. A failed
+    // set-up is fatal, so that the test stops with its message: each set-up is called in ASSERT_NO_FATAL_FAILURE.
+    void StartWithBoard() {
+        ASSERT_TRUE(StartWithProjectorAndBoard(mSim)) << "the simulated board never answered";
         AppTest::KeepWholeBoardCalibration(*mApp, mScreen);
-        CCorvaneDoc* doc = CCorvaneDoc::FindFrontDoc();
-        EXPECT_NE(doc, nullptr);
-        mDocWindow = doc->GetDocWindow()->GetWidget()->winId();
+        mDoc = CCorvaneDoc::FindFrontDoc();
+        ASSERT_NE(mDoc, nullptr) << "the program opened no document";
+        mDocWindow = mDoc->GetDocWindow()->GetWidget()->winId();
         mSession->Output("xdotool windowactivate --sync " + std::to_string(mDocWindow));
-        EXPECT_TRUE(RunUntil([] { return UFrontProcess::IsFront(); }, 10s)) << "Corvane never came to the front";
-        return *doc;
+        ASSERT_TRUE(RunUntil([] { return UFrontProcess::IsFront(); }, 10s)) << "Corvane never came to the front";
     }
-    // Projector mode on, then another program in front (by default over most of the screen); its dashboard, with its
-    // pens.
-    CDashboard& ProjectBehindAnotherProgram(const std::string& inGeometry = "1000x600+20+150") {
-        EXPECT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
+    // Projector mode on, then another program in front (by default over most of the screen); its dashboard
+    // (mDashboard), with its pens. Fatal when it fails, as StartWithBoard.
+    void ProjectBehindAnotherProgram(const std::string& inGeometry = "1000x600+20+150") {
+        ASSERT_TRUE(mApp->ProcessCommand(cmd_ToggleProjector));
         CProjector& projector = Projector();
-        EXPECT_TRUE(projector.IsOn());
-        auto* dashboard = dynamic_cast<CDashboard*>(projector.GetDashboard());
-        EXPECT_NE(dashboard, nullptr);
+        ASSERT_TRUE(projector.IsOn()) << "projector mode did not turn on";
+        mDashboard = dynamic_cast<CDashboard*>(projector.GetDashboard());
+        ASSERT_NE(mDashboard, nullptr) << "projector mode made no dashboard";
+        CDashboard& dashboard = *mDashboard;
         // The manager gives the focus to a window it maps: the program goes in front once the dashboard shows.
-        EXPECT_TRUE(DashboardManaged(*dashboard)) << "projector mode shows no dashboard";
+        ASSERT_TRUE(DashboardManaged(dashboard)) << "projector mode shows no dashboard";
         mOther = OpenOtherProgram(inGeometry);
-        EXPECT_FALSE(mOther.empty());
+        ASSERT_FALSE(mOther.empty()) << "the other program showed no window";
         mSession->Output("xprop -id " + mOther + " -f _NET_WM_PID 32c -set _NET_WM_PID " + mClient);
         mSession->Output("xdotool windowactivate --sync " + mOther);
-        EXPECT_TRUE(RunUntil([&] { return dashboard->AreAnnotationToolsEnabled(); }, kManagerDeadline))
+        ASSERT_TRUE(RunUntil([&] { return dashboard.AreAnnotationToolsEnabled(); }, kManagerDeadline))
             << "behind another program the dashboard shows no pens";
-        EXPECT_TRUE(DashboardOnTop(*dashboard)) << "the dashboard is under another window";
-        return *dashboard;
+        ASSERT_TRUE(DashboardOnTop(dashboard)) << "the dashboard is under another window";
     }
     CProjector& Projector() { return mApp->GetProjectorLink()->GetProjector(); }
     unsigned long Other() const { return std::stoul(mOther); }
@@ -160,6 +161,16 @@ protected:
         ::OffsetRect(&spot, SInt16(topLeft.h - spot.left), SInt16(topLeft.v - spot.top));
         return spot;
     }
+    // What the program made of a strip's pen button, for a failure: the board's pen says whether the press arrived,
+    // the dashboard's chosen tool and the annotation whether something undid it after.
+    std::string WhereThePenWent(CDashboard& dashboard) {
+        const auto* group = dynamic_cast<LRadioGroupView*>(dashboard.FindPaneByID(FourCC("CoGR")));
+        const UInt32 tool = group != nullptr ? group->GetCurrentRadioID() : 0;
+        const char name[] = {char(tool >> 24), char(tool >> 16), char(tool >> 8), char(tool), 0};
+        return std::string("; the board's pen is ") + std::to_string(mApp->GetWhiteboard()->GetColor()) +
+               ", the dashboard's tool '" + name + "', " +
+               (Projector().IsAnnotating() ? "annotating" : "not annotating");
+    }
     // Whether the dashboard is the topmost of the managed windows, waiting for the manager.
     bool DashboardOnTop(CDashboard& dashboard) {
         const unsigned long id = dashboard.GetWidget()->windowHandle()->winId();
@@ -188,6 +199,8 @@ protected:
     static constexpr PaneIDT kAnnotation = 0;  // a cover begun with a pen
 
     TouchBoardSimProcess mSim;
+    CCorvaneDoc* mDoc = nullptr;
+    CDashboard* mDashboard = nullptr;
     unsigned long mDocWindow = 0;
     std::string mOther;  // the other program's window
 };
@@ -195,8 +208,9 @@ protected:
 // Items of one presenter's run: an annotation begun from the dashboard over the program in front and ended with its
 // Esc leaves that program in front and the dashboard above it, and the pen then shown chosen starts another one.
 TEST_F(PresenterOnDesktop, AfterAnAnnotationTheProgramStaysInFrontAndTheDashboardAboveIt) {
-    StartWithBoard();
-    CDashboard& dashboard = ProjectBehindAnotherProgram();
+    ASSERT_NO_FATAL_FAILURE(StartWithBoard());
+    ASSERT_NO_FATAL_FAILURE(ProjectBehindAnotherProgram());
+    CDashboard& dashboard = *mDashboard;
     ASSERT_TRUE(StackedAbove(Other(), mDocWindow));
     ASSERT_TRUE(DashboardOnTop(dashboard));
 
@@ -215,7 +229,8 @@ TEST_F(PresenterOnDesktop, AfterAnAnnotationTheProgramStaysInFrontAndTheDashboar
     mSim.Send("button green");
     LPane* green = dashboard.FindPaneByID(kTool_GreenPen);
     ASSERT_NE(green, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return green->GetValue() == 1; }, 10s)) << "the dashboard does not mark the green pen";
+    ASSERT_TRUE(RunUntil([&] { return green->GetValue() == 1; }, 10s))
+        << "the dashboard does not mark the green pen" << WhereThePenWent(dashboard);
     Tap(dashboard, kTool_GreenPen);
     EXPECT_TRUE(RunUntil([&] { return Projector().IsAnnotating(); }, 10s))
         << "the pen already chosen started no annotation";
@@ -228,8 +243,9 @@ TEST_F(PresenterOnDesktop, AfterAnAnnotationTheProgramStaysInFrontAndTheDashboar
 // of the front given back. The Spotlight is over that program, and its end leaves the program in front, holding the
 // keys, and the dashboard above it.
 TEST_F(PresenterOnDesktop, ASpotlightAskedForAsAnAnnotationEndsIsOverTheProgramInFront) {
-    StartWithBoard();
-    CDashboard& dashboard = ProjectBehindAnotherProgram();
+    ASSERT_NO_FATAL_FAILURE(StartWithBoard());
+    ASSERT_NO_FATAL_FAILURE(ProjectBehindAnotherProgram());
+    CDashboard& dashboard = *mDashboard;
     Tap(dashboard, kTool_BluePen);
     ASSERT_TRUE(RunUntil([&] { return Projector().IsAnnotating(); }, 10s) && BoardAboveTheProgram())
         << "the blue pen started no annotation";
@@ -252,7 +268,8 @@ TEST_F(PresenterOnDesktop, ASpotlightAskedForAsAnAnnotationEndsIsOverTheProgramI
 // The strip's red pen chosen while only the document window is open: the full-screen palette made afterwards marks
 // red, as the document window's does.
 TEST_F(PresenterOnDesktop, TheFullScreenPaletteShowsThePenTheBoardChose) {
-    CCorvaneDoc& doc = StartWithBoard();
+    ASSERT_NO_FATAL_FAILURE(StartWithBoard());
+    CCorvaneDoc& doc = *mDoc;
     mSim.Send("button red");
     ASSERT_TRUE(RunUntil([&] { return mApp->GetWhiteboard()->GetColor() == msg_RedPen; }, 10s));
     ASSERT_TRUE(RunUntil([&] { return doc.GetDocWindow()->FindPaneByID(kTool_RedPen)->GetValue() == 1; }, 5s));
@@ -270,8 +287,10 @@ TEST_F(PresenterOnDesktop, TheFullScreenPaletteShowsThePenTheBoardChose) {
 // Spotlight from the dashboard over the program in front: the full-screen board covers the screen exactly, no
 // palette of ours lies over the dashboard's controls, and the dashboard's Spotlight ends it.
 TEST_F(PresenterOnDesktop, SpotlightCoversTheScreenExactlyAndLeavesTheDashboardFree) {
-    CCorvaneDoc& doc = StartWithBoard();
-    CDashboard& dashboard = ProjectBehindAnotherProgram();
+    ASSERT_NO_FATAL_FAILURE(StartWithBoard());
+    CCorvaneDoc& doc = *mDoc;
+    ASSERT_NO_FATAL_FAILURE(ProjectBehindAnotherProgram());
+    CDashboard& dashboard = *mDashboard;
     Tap(dashboard, FourCC("Spot"));
     ASSERT_TRUE(RunUntil([&] { return Projector().IsSpotlighting(); }, 10s)) << "Spotlight did not start";
     const std::string board = std::to_string(doc.GetFullBoardScreen()->GetWidget()->windowHandle()->winId());
@@ -298,8 +317,10 @@ TEST_F(PresenterOnDesktop, SpotlightCoversTheScreenExactlyAndLeavesTheDashboardF
 // Spotlight over the program in front: a drag from inside the spot, with the board pen or the mouse, moves the oval,
 // and one from its edge resizes it from there; the program beneath gets none of it, and Spotlight stays on.
 TEST_F(PresenterOnDesktop, ADragInTheSpotMovesOrResizesItAndSpotlightStays) {
-    CCorvaneDoc& doc = StartWithBoard();
-    CDashboard& dashboard = ProjectBehindAnotherProgram();
+    ASSERT_NO_FATAL_FAILURE(StartWithBoard());
+    CCorvaneDoc& doc = *mDoc;
+    ASSERT_NO_FATAL_FAILURE(ProjectBehindAnotherProgram());
+    CDashboard& dashboard = *mDashboard;
     ASSERT_TRUE(TapCover(dashboard, kSpotlight, true)) << "Spotlight did not start";
     CFullBoardScreen& board = *doc.GetFullBoardScreen();
 
@@ -379,9 +400,11 @@ TEST_F(PresenterOnDesktop, ADragInTheSpotMovesOrResizesItAndSpotlightStays) {
 // After an annotation the presented program changes what it shows (here the desktop beside it): Spotlight and Reveal
 // then show the screen as it is now, not the picture taken for the annotation.
 TEST_F(PresenterOnDesktop, SpotlightAndRevealAfterAnAnnotationShowTheScreenAsItIsNow) {
-    CCorvaneDoc& doc = StartWithBoard();
+    ASSERT_NO_FATAL_FAILURE(StartWithBoard());
+    CCorvaneDoc& doc = *mDoc;
     mSession->Output("xsetroot -solid '#C00000'");
-    CDashboard& dashboard = ProjectBehindAnotherProgram("300x200+20+560");
+    ASSERT_NO_FATAL_FAILURE(ProjectBehindAnotherProgram("300x200+20+560"));
+    CDashboard& dashboard = *mDashboard;
     ASSERT_TRUE(AnnotateAndEsc(dashboard));
     // xsetroot ends once the server has painted the root.
     mSession->Output("xsetroot -solid '#00C000'");
@@ -415,8 +438,10 @@ TEST_F(PresenterOnDesktop, SpotlightAndRevealAfterAnAnnotationShowTheScreenAsItI
 // it), and the dashboard in the one window it has had all along. Over the document window the cover leaves it where
 // it stands, so that the spot and the revealed part show it.
 TEST_F(PresenterOnDesktop, EveryWayOutOfACoverLeavesTheStackingAsItWas) {
-    CCorvaneDoc& doc = StartWithBoard();
-    CDashboard& dashboard = ProjectBehindAnotherProgram();
+    ASSERT_NO_FATAL_FAILURE(StartWithBoard());
+    CCorvaneDoc& doc = *mDoc;
+    ASSERT_NO_FATAL_FAILURE(ProjectBehindAnotherProgram());
+    CDashboard& dashboard = *mDashboard;
     const std::string thirdProcess =
         mSession->Output("xlogo -geometry 300x200+900+520 -title 'Third program' >/dev/null 2>&1 & echo $!");
     const std::string third = mSession->WaitForWindow("Third program", 10s);
@@ -499,8 +524,9 @@ TEST_F(PresenterOnDesktop, EveryWayOutOfACoverLeavesTheStackingAsItWas) {
 // A calibration begun from the dashboard over the program in front, done or cancelled, leaves that program in front
 // and active, so that the board's page buttons turn its pages, and the document window below it.
 TEST_F(PresenterOnDesktop, AfterACalibrationTheProgramThatWasInFrontIsInFrontAgain) {
-    StartWithBoard();
-    CDashboard& dashboard = ProjectBehindAnotherProgram();
+    ASSERT_NO_FATAL_FAILURE(StartWithBoard());
+    ASSERT_NO_FATAL_FAILURE(ProjectBehindAnotherProgram());
+    CDashboard& dashboard = *mDashboard;
     CalibrationTest::TrackDialogs<CSimpleCalibrationDialog>();
     constexpr SInt16 kW = ProgramTest::XSession::kScreenWidth, kH = ProgramTest::XSession::kScreenHeight;
     const Point corners[] = {{0, 0}, {0, kW}, {kH, kW}, {kH, 0}};
@@ -542,8 +568,9 @@ TEST_F(PresenterOnDesktop, AfterACalibrationTheProgramThatWasInFrontIsInFrontAga
 // Calibrate tapped on the dashboard with Spotlight on over the program in front: the Spotlight ends, the calibration
 // takes the presenter's touches, and once it is cancelled the program is in front again and holds the keys.
 TEST_F(PresenterOnDesktop, ACalibrationDuringASpotlightEndsItAndGivesTheProgramTheFrontBack) {
-    StartWithBoard();
-    CDashboard& dashboard = ProjectBehindAnotherProgram();
+    ASSERT_NO_FATAL_FAILURE(StartWithBoard());
+    ASSERT_NO_FATAL_FAILURE(ProjectBehindAnotherProgram());
+    CDashboard& dashboard = *mDashboard;
     ASSERT_TRUE(TapCover(dashboard, kSpotlight, true)) << "Spotlight did not start";
     CalibrationTest::TrackDialogs<CSimpleCalibrationDialog>();
     DialogUser::User user({{CalibrationTest::AsksForPoint(0), [](LWindow& w) { DialogUser::Press(w, "cncl"); }}}, 60s);
@@ -562,12 +589,14 @@ TEST_F(PresenterOnDesktop, ACalibrationDuringASpotlightEndsItAndGivesTheProgramT
 // and tapped there it starts an annotation that the board's pen writes; so it does again after an annotation left
 // with the arrow, which changed no palette's pen.
 TEST_F(PresenterOnDesktop, ThePenTheBoardChoseWritesWhenTappedOnTheDashboard) {
-    CCorvaneDoc& doc = StartWithBoard();
+    ASSERT_NO_FATAL_FAILURE(StartWithBoard());
+    CCorvaneDoc& doc = *mDoc;
     for (const auto& pick : {std::pair{"black", msg_BlackPen}, {"red", msg_RedPen}, {"black", msg_BlackPen}}) {
         mSim.Send(std::string("button ") + pick.first);
         ASSERT_TRUE(RunUntil([&] { return mApp->GetWhiteboard()->GetColor() == pick.second; }, 10s)) << pick.first;
     }
-    CDashboard& dashboard = ProjectBehindAnotherProgram();
+    ASSERT_NO_FATAL_FAILURE(ProjectBehindAnotherProgram());
+    CDashboard& dashboard = *mDashboard;
     for (const char* before : {"the board chose black", "an annotation left with the arrow"}) {
         SCOPED_TRACE(before);
         Tap(dashboard, kTool_BlackPen);
@@ -590,8 +619,9 @@ TEST_F(PresenterOnDesktop, ThePenTheBoardChoseWritesWhenTappedOnTheDashboard) {
 // The dashboard cuts its pens off while this program is in front and shows them again behind another, unfolded or
 // folded to its strip: it changes its size, never its window, which keeps its place above the others.
 TEST_F(PresenterOnDesktop, TheDashboardKeepsItsWindowWhenItsPensComeAndGo) {
-    StartWithBoard();
-    CDashboard& dashboard = ProjectBehindAnotherProgram();
+    ASSERT_NO_FATAL_FAILURE(StartWithBoard());
+    ASSERT_NO_FATAL_FAILURE(ProjectBehindAnotherProgram());
+    CDashboard& dashboard = *mDashboard;
     const unsigned long window = dashboard.GetWidget()->windowHandle()->winId();
     SInt16 width = 0, withPens = 0;
     dashboard.GetDashboardSize(width, withPens);
@@ -631,10 +661,11 @@ protected:
 
 // Moved clear of the dashboard for projector mode only: when it ends the window goes back to its place.
 TEST_F(PresenterOnSmallScreen, TheDocumentWindowComesForwardClearOfTheDashboardAndGoesBackAfterwards) {
-    StartWithBoard();
+    ASSERT_NO_FATAL_FAILURE(StartWithBoard());
     QRect before;
     ASSERT_TRUE(RunUntil([&] { return !(before = FramedPlace(mDocWindow)).isEmpty(); }, kManagerDeadline));
-    CDashboard& dashboard = ProjectBehindAnotherProgram("600x300+20+400");
+    ASSERT_NO_FATAL_FAILURE(ProjectBehindAnotherProgram("600x300+20+400"));
+    CDashboard& dashboard = *mDashboard;
     const unsigned long dashboardWindow = dashboard.GetWidget()->windowHandle()->winId();
     mSession->Output("xdotool windowactivate --sync " + std::to_string(mDocWindow));
     ASSERT_TRUE(RunUntil([] { return UFrontProcess::IsFront(); }, 10s)) << "Corvane never came to the front";
