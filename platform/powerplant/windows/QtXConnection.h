@@ -29,6 +29,18 @@ inline xcb_window_t Root(xcb_connection_t* inConnection) {
 template <typename T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
+// The child of the root that holds inWindow (the manager's frame around it, or the window itself); 0 when the
+// server does not answer.
+inline xcb_window_t TopLevelOf(xcb_connection_t* inConnection, xcb_window_t inWindow) {
+    for (xcb_window_t window = inWindow;;) {
+        const Reply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(inConnection, xcb_query_tree(inConnection, window), nullptr), &std::free);
+        if (tree == nullptr) return 0;
+        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) return window;
+        window = tree->parent;
+    }
+}
+
 constexpr std::uint8_t kEventKindMask = 0x7F;  // without the bit of events another client sent
 
 }  // namespace QtX

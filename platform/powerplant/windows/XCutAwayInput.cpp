@@ -11,18 +11,6 @@
 
 namespace {
 
-// The child of the root that holds inWindow (the manager's frame around it, or the window itself); 0 when the
-// server does not answer.
-xcb_window_t TopLevelOf(xcb_connection_t* inConnection, xcb_window_t inWindow) {
-    for (xcb_window_t window = inWindow;;) {
-        const QtX::Reply<xcb_query_tree_reply_t> tree(
-            xcb_query_tree_reply(inConnection, xcb_query_tree(inConnection, window), nullptr), &std::free);
-        if (tree == nullptr) return 0;
-        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) return window;
-        window = tree->parent;
-    }
-}
-
 Qt::MouseButton ButtonOf(std::uint8_t inDetail) {
     switch (inDetail) {
         case 1:
@@ -79,7 +67,7 @@ void XCutAwayInput::Follow() {
     const QtX::Reply<xcb_translate_coordinates_reply_t> place(
         xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, window, root, 0, 0), nullptr),
         &std::free);
-    const xcb_window_t frame = TopLevelOf(connection, window);
+    const xcb_window_t frame = QtX::TopLevelOf(connection, window);
     if (size == nullptr || place == nullptr || frame == 0 || root == 0) return;
     if (mInput == 0) {
         mInput = xcb_generate_id(connection);

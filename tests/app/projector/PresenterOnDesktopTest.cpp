@@ -34,6 +34,7 @@
 #include "LControl.h"
 #include "LMoreControls.h"
 #include "ProjectorTestSupport.h"
+#include "QtXConnection.h"
 #include "TouchBoardSimProcess.h"
 #include "UFrontProcess.h"
 
@@ -160,6 +161,19 @@ protected:
         board.PortToGlobalPoint(topLeft);
         ::OffsetRect(&spot, SInt16(topLeft.h - spot.left), SInt16(topLeft.v - spot.top));
         return spot;
+    }
+    // The server lets a press at a point through the full-screen board's cut: the window manager shapes the board's
+    // frame after the board, when it gets to it, and until then a press in a spot just moved reaches the frame.
+    static bool CutShowsOnServer(CFullBoardScreen& board, Point inAt) {
+        xcb_connection_t* connection = QtX::Connection();
+        const xcb_window_t frame = QtX::TopLevelOf(connection, xcb_window_t(board.GetWidget()->winId()));
+        const xcb_window_t root = QtX::Root(connection);
+        // The child of the root that holds a point, by the shapes the windows have now.
+        const QtX::Reply<xcb_translate_coordinates_reply_t> at(
+            xcb_translate_coordinates_reply(connection,
+                                            xcb_translate_coordinates(connection, root, root, inAt.h, inAt.v), nullptr),
+            &std::free);
+        return frame != 0 && at != nullptr && at->child != frame;
     }
     // What the program made of a strip's pen button, for a failure: the board's pen says whether the press arrived,
     // the dashboard's chosen tool and the annotation whether something undid it after.
@@ -350,6 +364,8 @@ TEST_F(PresenterOnDesktop, ADragInTheSpotMovesOrResizesItAndSpotlightStays) {
                            : drag.from == EFrom::RightEdge ? Point{middle.v, SInt16(before.right - 8)}
                                                            : Point{SInt16(before.bottom - 8), middle.h};
         const Point to{SInt16(from.v + drag.dv), SInt16(from.h + drag.dh)};
+        ASSERT_TRUE(RunUntil([&] { return CutShowsOnServer(board, from); }, kManagerDeadline))
+            << "the window manager never cut the spot out of the board's frame";
         if (pen) {
             mSim.Send("stroke " + AppTest::RawAt(*mApp, from) + " " + AppTest::RawAt(*mApp, to));
         } else {
