@@ -16,6 +16,14 @@ public:
     // The kind byte, then the selected mapper as a nested object without length.
     void StreamSelf(const CStreamData& data) override;
 
+    // The mapper the flag selects.
+    CProjectorMapperBase& Chosen() {
+        return mUsePolynomial ? static_cast<CProjectorMapperBase&>(mPolynomial) : mQuadratic;
+    }
+    const CProjectorMapperBase& Chosen() const {
+        return mUsePolynomial ? static_cast<const CProjectorMapperBase&>(mPolynomial) : mQuadratic;
+    }
+
     bool mUsePolynomial = false;
     CQuadraticMapper mQuadratic;
     CPolynomialMapper mPolynomial;

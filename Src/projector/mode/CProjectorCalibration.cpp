@@ -1,6 +1,7 @@
 #include "CProjectorCalibration.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -9,9 +10,15 @@
 #include "Diagnostics.h"
 #include "ProjectionText.h"
 
-CProjectorMapperBase& CProjectorCalibration::ChosenMapper() {
-    return mMapper.mUsePolynomial ? static_cast<CProjectorMapperBase&>(mMapper.mPolynomial) : mMapper.mQuadratic;
+namespace {
+
+// A screen's corners in the order of a calibration's first four pairs and of the screen's quadrilateral:
+// top-left, bottom-left, top-right, bottom-right.
+std::array<SPoint32, 4> CornersOf(const Rect& r) {
+    return {SPoint32{r.left, r.top}, SPoint32{r.left, r.bottom}, SPoint32{r.right, r.top}, SPoint32{r.right, r.bottom}};
 }
+
+}  // namespace
 
 void CProjectorCalibration::ReadStoredOnce(const SProjectorSettings& settings) {
     if (mStoredRead) return;
@@ -26,14 +33,14 @@ void CProjectorCalibration::ReadStoredOnce(const SProjectorSettings& settings) {
 }
 
 void CProjectorCalibration::ProjectOn(GDHandle screen, bool screenChanged) {
-    if (screenChanged) ChosenMapper().mValid = false;
+    if (screenChanged) mMapper.Chosen().mValid = false;
     if (mFromPanel) mCalibratedDevice = screen;
     mMapper.mPolynomial.SetScreenArea(screen->gdRect);
-    if (screen != mCalibratedDevice) ChosenMapper().mValid = false;
+    if (screen != mCalibratedDevice) mMapper.Chosen().mValid = false;
 }
 
 bool CProjectorCalibration::Take(GDHandle screen, bool force, bool& outChanged) {
-    CProjectorMapperBase& mapper = ChosenMapper();
+    CProjectorMapperBase& mapper = mMapper.Chosen();
     const bool keep = mapper.mValid && !force && mHost.GetSettings().keepCalibration;
     if (keep) {
         mapper.mFinalized = false;
@@ -56,7 +63,7 @@ bool CProjectorCalibration::Take(GDHandle screen, bool force, bool& outChanged) 
         return false;
     }
     // A calibration may have switched the mapper's kind (the automatic alignment fills the polynomial one).
-    CProjectorMapperBase& calibrated = ChosenMapper();
+    CProjectorMapperBase& calibrated = mMapper.Chosen();
     calibrated.mFinalized = false;
     if (!calibrated.FinalizeMapping() || !calibrated.mFinalized) {
         calibrated.mValid = false;
@@ -76,7 +83,7 @@ bool CProjectorCalibration::InvokeCalibration(GDHandle screen) {
     bool calibrated = true;
     if (!mBoard.HaveActiveBoard() || !mHost.CanCalibrate()) {
         CalibrateWhiteboardToDisplay(screen);
-        calibrated = ChosenMapper().mValid && ChosenMapper().mFinalized;
+        calibrated = mMapper.Chosen().mValid && mMapper.Chosen().mFinalized;
     } else {
         mCalibrating = true;
         try {
@@ -96,10 +103,9 @@ void CProjectorCalibration::CalibrateWhiteboardToDisplay(GDHandle screen) {
     SInt32 width = 0;
     SInt32 height = 0;
     mBoard.GetBoardSize(width, height);
-    const Rect& r = screen->gdRect;
     const SPoint32 board[4] = {{0, 0}, {0, height}, {width, 0}, {width, height}};
-    const SPoint32 pixels[4] = {{r.left, r.top}, {r.left, r.bottom}, {r.right, r.top}, {r.right, r.bottom}};
-    CProjectorMapperBase& mapper = ChosenMapper();
+    const std::array<SPoint32, 4> pixels = CornersOf(screen->gdRect);
+    CProjectorMapperBase& mapper = mMapper.Chosen();
     if (mapper.mNumPoints < 4) mapper.mNumPoints = 4;
     for (int i = 0; i < 4; ++i) {
         mapper.mBoardPoints[i] = board[i];
@@ -120,8 +126,7 @@ bool CProjectorCalibration::LoadProjectionText(const std::string& text, bool use
     }
     CPolynomialOrQuadraticMapper loaded = mMapper;
     loaded.mUsePolynomial = usePolynomial;
-    CProjectorMapperBase& mapper =
-        usePolynomial ? static_cast<CProjectorMapperBase&>(loaded.mPolynomial) : loaded.mQuadratic;
+    CProjectorMapperBase& mapper = loaded.Chosen();
     for (size_t i = 0; i < pairs.size(); ++i) {
         int x = pairs[i].boardX;
         int y = pairs[i].boardY;
@@ -144,10 +149,9 @@ bool CProjectorCalibration::LoadProjectionText(const std::string& text, bool use
 
 void CProjectorCalibration::FindScreenQuad(const Rect& screen) {
     mHasScreenQuad = false;
-    const std::unique_ptr<CProjectorMapperBase> reverse = ChosenMapper().Reverse();
+    const std::unique_ptr<CProjectorMapperBase> reverse = mMapper.Chosen().Reverse();
     if (reverse == nullptr || !reverse->mValid || !reverse->mFinalized) return;
-    const Rect& r = screen;
-    const SPoint32 corners[4] = {{r.left, r.top}, {r.left, r.bottom}, {r.right, r.top}, {r.right, r.bottom}};
+    const std::array<SPoint32, 4> corners = CornersOf(screen);
     for (int i = 0; i < 4; ++i) {
         double x = corners[i].h;
         double y = corners[i].v;

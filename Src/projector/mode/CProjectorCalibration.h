@@ -40,7 +40,6 @@ public:
     GDHandle GetCalibratedDevice() const { return mCalibratedDevice; }
 
 private:
-    CProjectorMapperBase& ChosenMapper();
     bool InvokeCalibration(GDHandle screen);
     void CalibrateWhiteboardToDisplay(GDHandle screen);
 

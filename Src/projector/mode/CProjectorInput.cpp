@@ -36,9 +36,7 @@ bool CProjectorInput::Pen_Interrupt(const CPenPosition& sample) {
     return mPublished.Read([&](const SState& state) {
         const SSetting& input = state.setting;
         if (!input.projecting || state.device == nullptr) return false;
-        const CProjectorMapperBase& mapper = input.mapper.mUsePolynomial
-                                                 ? static_cast<const CProjectorMapperBase&>(input.mapper.mPolynomial)
-                                                 : input.mapper.mQuadratic;
+        const CProjectorMapperBase& mapper = input.mapper.Chosen();
         // Only a finished fit moves the pointer.
         if (!mapper.mValid || !mapper.mFinalized) return false;
         double x = sample.mX;

@@ -215,8 +215,7 @@ bool CSimpleCalibrationDialog::SortCorners(std::array<int, 4>& outByQuadrant) co
 }
 
 bool CSimpleCalibrationDialog::Validate(SInt32 count) {
-    CProjectorMapperBase& mapper =
-        mMapper.mUsePolynomial ? static_cast<CProjectorMapperBase&>(mMapper.mPolynomial) : mMapper.mQuadratic;
+    CProjectorMapperBase& mapper = mMapper.Chosen();
     const Rect screen = mDevice != nullptr ? mDevice->gdRect : Rect{0, 0, 0, 0};
     const SPoint32 corners[4] = {{screen.left, screen.top},
                                  {screen.left, screen.bottom},

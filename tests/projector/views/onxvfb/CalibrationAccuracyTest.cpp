@@ -108,9 +108,7 @@ protected:
     // The 20 touches mapped as projector mode maps them, against the points touched; one of them also read back
     // as the X pointer's position.
     void Measure(TouchBoardSimProcess& sim, const std::string& method) {
-        const CPolynomialOrQuadraticMapper& chosen = Link().GetProjector().GetMapper();
-        const CProjectorMapperBase& mapper =
-            chosen.mUsePolynomial ? static_cast<const CProjectorMapperBase&>(chosen.mPolynomial) : chosen.mQuadratic;
+        const CProjectorMapperBase& mapper = Link().GetProjector().GetMapper().Chosen();
         double sum = 0, max = 0;
         int count = 0;
         for (double fy : {0.02, 0.34, 0.66, 0.98}) {
